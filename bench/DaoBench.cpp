@@ -1,0 +1,110 @@
+// Writes 100,000 Play rows in one transaction and reads them back, through the database layer and
+// through the raw sqlite3 API, so that the layer's overhead can be compared.
+
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include "frame/Catalogue.h"
+#include "platform/dao/Database.h"
+#include "platform/dao/Recordset.h"
+#include "platform/dao/Statement.h"
+#include "platform/dao/Transaction.h"
+
+namespace {
+
+constexpr int ROWS = 100000;
+const QString INSERT
+    = QStringLiteral("INSERT INTO Play (GameID, Codes, \"Desc\", Num, BaseFrom, BaseTo, Pos, PlayerID, BattingOrder) "
+                     "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)");
+
+void daoWriteRead(benchmark::State& state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        QTemporaryDir dir;
+        dao::Database db;
+        db.open(dir.filePath(QStringLiteral("b.mdb")), dao::Database::Mode::Create);
+        db.setSchema(frame::catalogue());
+        frame::createSchema(db);
+        state.ResumeTiming();
+        {
+            dao::Transaction tx(db);
+            dao::Statement& st = db.cached(INSERT);
+            for (int i = 0; i < ROWS; ++i) {
+                st.execute({1,
+                    QStringLiteral("1."),
+                    QStringLiteral(" 7 Single to left"),
+                    7,
+                    2,
+                    3,
+                    i % 30,
+                    QStringLiteral("12[7]"),
+                    i % 9 + 1});
+            }
+            tx.commit();
+        }
+        dao::Recordset rs(db, QStringLiteral("SELECT * FROM Play WHERE GameID = ? ORDER BY ID"), {1});
+        qint64 sum = 0;
+        for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
+            sum += rs.field(QStringLiteral("Num")).toLongLong() + rs.field(QStringLiteral("Desc")).toString().size();
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+}
+
+void rawWriteRead(benchmark::State& state)
+{
+    const QByteArray insert = INSERT.toUtf8();
+    for (auto _ : state) {
+        state.PauseTiming();
+        QTemporaryDir dir;
+        {
+            dao::Database db;
+            db.open(dir.filePath(QStringLiteral("b.mdb")), dao::Database::Mode::Create);
+            frame::createSchema(db);
+        }
+        sqlite3* db = nullptr;
+        sqlite3_open(dir.filePath(QStringLiteral("b.mdb")).toUtf8().constData(), &db);
+        sqlite3_exec(db, "PRAGMA synchronous = FULL", nullptr, nullptr, nullptr);
+        state.ResumeTiming();
+        sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db, insert.constData(), -1, &st, nullptr);
+        for (int i = 0; i < ROWS; ++i) {
+            const QByteArray codes = QStringLiteral("1.").toUtf8();
+            const QByteArray desc = QStringLiteral(" 7 Single to left").toUtf8();
+            const QByteArray pid = QStringLiteral("12[7]").toUtf8();
+            sqlite3_bind_int(st, 1, 1);
+            sqlite3_bind_text(st, 2, codes.constData(), int(codes.size()), SQLITE_TRANSIENT);
+            sqlite3_bind_text(st, 3, desc.constData(), int(desc.size()), SQLITE_TRANSIENT);
+            sqlite3_bind_int(st, 4, 7);
+            sqlite3_bind_int(st, 5, 2);
+            sqlite3_bind_int(st, 6, 3);
+            sqlite3_bind_int(st, 7, i % 30);
+            sqlite3_bind_text(st, 8, pid.constData(), int(pid.size()), SQLITE_TRANSIENT);
+            sqlite3_bind_int(st, 9, i % 9 + 1);
+            sqlite3_step(st);
+            sqlite3_reset(st);
+        }
+        sqlite3_finalize(st);
+        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+        sqlite3_prepare_v2(db, "SELECT * FROM Play WHERE GameID = ? ORDER BY ID", -1, &st, nullptr);
+        sqlite3_bind_int(st, 1, 1);
+        qint64 sum = 0;
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            sum += sqlite3_column_int64(st, 4)
+                + QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 3))).size();
+        }
+        sqlite3_finalize(st);
+        sqlite3_close(db);
+        benchmark::DoNotOptimize(sum);
+    }
+}
+
+} // namespace
+
+BENCHMARK(daoWriteRead)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(rawWriteRead)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_MAIN();

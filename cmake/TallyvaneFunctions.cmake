@@ -1,0 +1,68 @@
+# Build helpers shared by every folder: one flags target, one function per kind of target.
+
+add_library(tv_options INTERFACE)
+target_compile_features(tv_options INTERFACE cxx_std_20)
+target_compile_options(tv_options INTERFACE
+    -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Woverloaded-virtual
+    -Wold-style-cast -Wcast-qual -Wformat=2
+    $<$<BOOL:${TV_WERROR}>:-Werror>)
+target_compile_definitions(tv_options INTERFACE
+    QT_NO_CAST_TO_ASCII
+    QT_NO_NARROWING_CONVERSIONS_IN_CONNECT
+    QT_USE_QSTRINGBUILDER
+    QT_DISABLE_DEPRECATED_BEFORE=0x060400)
+if(BUILD_SHARED_LIBS)
+    # A shared build catches undeclared dependencies between subsystems.
+    target_link_options(tv_options INTERFACE -Wl,-z,defs)
+endif()
+
+# tv_add_module(NAME <target> SOURCES ... [PUBLIC_LINKS ...] [LINKS ...])
+# A subsystem library; its folder is the include root (headers are included as "sub/Header.h").
+function(tv_add_module)
+    cmake_parse_arguments(ARG "" "NAME" "SOURCES;PUBLIC_LINKS;LINKS" ${ARGN})
+    if(ARG_UNPARSED_ARGUMENTS)
+        message(FATAL_ERROR "tv_add_module: unknown arguments ${ARG_UNPARSED_ARGUMENTS}")
+    endif()
+    add_library(${ARG_NAME} ${ARG_SOURCES})
+    target_include_directories(${ARG_NAME} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+    target_link_libraries(${ARG_NAME} PUBLIC ${ARG_PUBLIC_LINKS} PRIVATE tv_options ${ARG_LINKS})
+    set_target_properties(${ARG_NAME} PROPERTIES AUTOMOC ON AUTOUIC ON)
+    if(BUILD_SHARED_LIBS)
+        install(TARGETS ${ARG_NAME} LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR})
+    endif()
+endfunction()
+
+# tv_add_gtest(NAME <target> SOURCES ... LINKS ...)
+function(tv_add_gtest)
+    cmake_parse_arguments(ARG "" "NAME" "SOURCES;LINKS" ${ARGN})
+    if(ARG_UNPARSED_ARGUMENTS)
+        message(FATAL_ERROR "tv_add_gtest: unknown arguments ${ARG_UNPARSED_ARGUMENTS}")
+    endif()
+    add_executable(${ARG_NAME} ${ARG_SOURCES})
+    target_link_libraries(${ARG_NAME} PRIVATE tv_options tv_testsupport ${ARG_LINKS} GTest::gtest_main GTest::gmock)
+    target_compile_definitions(${ARG_NAME} PRIVATE
+        TV_FIXTURES_DIR="${PROJECT_SOURCE_DIR}/tests/fixtures"
+        TV_SHIPPED_DB="${TV_SHIPPED_DB}")
+    add_dependencies(${ARG_NAME} tv_shipped_db)
+    gtest_discover_tests(${ARG_NAME} DISCOVERY_MODE PRE_TEST PROPERTIES LABELS headless)
+endfunction()
+
+# tv_add_qtest(NAME <target> SOURCES ... LINKS ...)
+function(tv_add_qtest)
+    cmake_parse_arguments(ARG "" "NAME" "SOURCES;LINKS" ${ARGN})
+    if(ARG_UNPARSED_ARGUMENTS)
+        message(FATAL_ERROR "tv_add_qtest: unknown arguments ${ARG_UNPARSED_ARGUMENTS}")
+    endif()
+    add_executable(${ARG_NAME} ${ARG_SOURCES})
+    set_target_properties(${ARG_NAME} PROPERTIES AUTOMOC ON)
+    target_link_libraries(${ARG_NAME} PRIVATE tv_options tv_testsupport_ui ${ARG_LINKS} Qt6::Test)
+    target_compile_definitions(${ARG_NAME} PRIVATE
+        TV_FIXTURES_DIR="${PROJECT_SOURCE_DIR}/tests/fixtures"
+        TV_SHIPPED_DB="${TV_SHIPPED_DB}")
+    add_dependencies(${ARG_NAME} tv_shipped_db)
+    add_test(NAME ${ARG_NAME} COMMAND ${ARG_NAME})
+    set_tests_properties(${ARG_NAME} PROPERTIES
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+        LABELS ui
+        TIMEOUT 120)
+endfunction()

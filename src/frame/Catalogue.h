@@ -1,0 +1,40 @@
+#pragma once
+
+#include <memory>
+
+#include <QString>
+#include <QStringList>
+
+#include "platform/dao/Schema.h"
+
+namespace dao {
+class Database;
+}
+
+namespace frame {
+
+// The address of the web statistics service's upload login page: the default (and the value the
+// upgrade restores) of Setup.WebAddr and Setup.WebAddrGet. The service's real host is not known
+// to us, so this is a placeholder under the reserved .example domain.
+inline const QString BUILTIN_UPLOAD_ADDRESS = QStringLiteral("https://www.ruvata.example/baseball/upload/login.cfm");
+
+// The schema version this program writes into PRAGMA user_version. A file with a larger number
+// was written by a newer program.
+inline constexpr int SCHEMA_VERSION = 1;
+
+// Program version stamp written into the Setup row.
+inline constexpr float PROGRAM_VERSION = 14.01f;
+inline constexpr int PROGRAM_BUILD = 4;
+
+// Every table of "tally.mdb" with its columns, types, defaults, rules and named indexes.
+std::shared_ptr<const dao::Schema> catalogue();
+
+// The counting and derived columns shared by Stats and StatsYTD, in their stored order
+// (after the bookkeeping columns).
+const QStringList& statsCountingColumns();
+const QStringList& statsDerivedColumns();
+
+// Creates every table and index of the catalogue in an empty database (the shipped file, fixtures).
+void createSchema(dao::Database& db);
+
+} // namespace frame

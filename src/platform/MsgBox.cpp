@@ -1,0 +1,41 @@
+#include "platform/MsgBox.h"
+
+#include <cstdio>
+
+namespace platform {
+
+namespace {
+
+std::shared_ptr<MsgBoxHandler>& current()
+{
+    static std::shared_ptr<MsgBoxHandler> handler;
+    return handler;
+}
+
+} // namespace
+
+std::shared_ptr<MsgBoxHandler> setMsgBoxHandler(std::shared_ptr<MsgBoxHandler> handler)
+{
+    auto old = std::move(current());
+    current() = std::move(handler);
+    return old;
+}
+
+MsgAnswer msgBox(const QString& text, MsgButtons buttons, MsgIcon icon, const QString& title)
+{
+    if (auto h = current()) {
+        return h->show(text, buttons, icon, title.isEmpty() ? DEFAULT_MSGBOX_TITLE : title);
+    }
+    std::fprintf(stderr, "%s: %s\n", qUtf8Printable(title), qUtf8Printable(text));
+    switch (buttons) {
+    case MsgButtons::YesNo:
+    case MsgButtons::YesNoCancel:
+        return MsgAnswer::Yes;
+    case MsgButtons::RetryCancel:
+        return MsgAnswer::Retry;
+    default:
+        return MsgAnswer::Ok;
+    }
+}
+
+} // namespace platform

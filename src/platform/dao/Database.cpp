@@ -1,0 +1,276 @@
+#include "platform/dao/Database.h"
+
+#include <QFileInfo>
+
+#include <sqlite3.h>
+
+#include "platform/dao/Error.h"
+#include "platform/dao/JetFunctions.h"
+#include "platform/dao/Statement.h"
+
+namespace dao {
+
+void check(sqlite3* db, int rc, const QString& sql)
+{
+    if (rc == SQLITE_OK || rc == SQLITE_ROW || rc == SQLITE_DONE) {
+        return;
+    }
+    const int ext = db ? sqlite3_extended_errcode(db) : rc;
+    const QString msg = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
+    throw Error(ext, msg, sql);
+}
+
+void Database::Closer::operator()(sqlite3* db) const
+{
+    sqlite3_close_v2(db);
+}
+
+Database::Database() = default;
+
+Database::~Database()
+{
+    close();
+}
+
+void Database::open(const QString& path, Mode mode)
+{
+    close();
+    int flags = 0;
+    switch (mode) {
+    case Mode::ReadWrite:
+        flags = SQLITE_OPEN_READWRITE;
+        break;
+    case Mode::ReadOnly:
+        flags = SQLITE_OPEN_READONLY;
+        break;
+    case Mode::Create:
+        flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+        break;
+    }
+    if (mode != Mode::Create && !QFileInfo::exists(path)) {
+        throw Error(SQLITE_CANTOPEN, QStringLiteral("Could not find file '%1'.").arg(path));
+    }
+    sqlite3* raw = nullptr;
+    const QByteArray p = path.toUtf8();
+    const int rc = sqlite3_open_v2(p.constData(), &raw, flags | SQLITE_OPEN_NOMUTEX, nullptr);
+    std::unique_ptr<sqlite3, Closer> guard(raw);
+    if (rc != SQLITE_OK) {
+        check(raw, rc, {});
+    }
+    sqlite3_extended_result_codes(raw, 1);
+    sqlite3_busy_timeout(raw, 2000);
+    m_db = std::move(guard);
+    m_path = path;
+    try {
+        // Reading the schema fails at once on a file that is not a database.
+        queryValue(QStringLiteral("SELECT count(*) FROM sqlite_schema"));
+        if (mode != Mode::ReadOnly) {
+            execute(QStringLiteral("PRAGMA journal_mode = DELETE"));
+        }
+        execute(QStringLiteral("PRAGMA synchronous = FULL"));
+        execute(QStringLiteral("PRAGMA foreign_keys = OFF"));
+        registerJetFunctions(raw);
+    } catch (...) {
+        close();
+        throw;
+    }
+}
+
+void Database::close()
+{
+    m_cache.clear();
+    m_db.reset();
+    m_depth = 0;
+    m_doomed = false;
+}
+
+bool Database::isOpen() const
+{
+    return m_db != nullptr;
+}
+
+const QString& Database::path() const
+{
+    return m_path;
+}
+
+void Database::setSchema(std::shared_ptr<const Schema> schema)
+{
+    m_schema = std::move(schema);
+}
+
+const Schema* Database::schema() const
+{
+    return m_schema.get();
+}
+
+void Database::execute(const QString& sql, const QVariantList& params)
+{
+    if (params.isEmpty()) {
+        if (!isOpen()) {
+            throw Error(Error::NotOpen, QStringLiteral("The database is not open."), sql);
+        }
+        // Several statements may stand in one text (DDL); none takes values.
+        const QByteArray utf8 = sql.toUtf8();
+        char* err = nullptr;
+        const int rc = sqlite3_exec(m_db.get(), utf8.constData(), nullptr, nullptr, &err);
+        sqlite3_free(err);
+        check(m_db.get(), rc, sql);
+        return;
+    }
+    Statement st(*this, sql);
+    st.execute(params);
+}
+
+QVariant Database::queryValue(const QString& sql, const QVariantList& params)
+{
+    Statement& st = cached(sql);
+    st.bindAll(params);
+    QVariant v;
+    if (st.step()) {
+        v = st.value(0);
+    }
+    st.reset();
+    return v;
+}
+
+QList<QVariantList> Database::queryRows(const QString& sql, const QVariantList& params)
+{
+    Statement st(*this, sql);
+    st.bindAll(params);
+    QList<QVariantList> rows;
+    while (st.step()) {
+        rows.append(st.row());
+    }
+    return rows;
+}
+
+Statement& Database::cached(const QString& sql)
+{
+    auto it = m_cache.find(sql);
+    if (it == m_cache.end()) {
+        it = m_cache.emplace(sql, std::make_unique<Statement>(*this, sql, true)).first;
+    }
+    return *it->second;
+}
+
+qint64 Database::lastInsertId() const
+{
+    return sqlite3_last_insert_rowid(m_db.get());
+}
+
+int Database::changes() const
+{
+    return sqlite3_changes(m_db.get());
+}
+
+int Database::transactionDepth() const
+{
+    return m_depth;
+}
+
+void Database::beginUnit()
+{
+    if (!isOpen()) {
+        throw Error(Error::NotOpen, QStringLiteral("The database is not open."));
+    }
+    if (m_depth == 0) {
+        execute(QStringLiteral("BEGIN IMMEDIATE"));
+        m_doomed = false;
+    }
+    ++m_depth;
+}
+
+void Database::endUnit(bool commit)
+{
+    if (m_depth <= 0) {
+        return;
+    }
+    --m_depth;
+    if (!commit) {
+        m_doomed = true;
+    }
+    if (m_depth > 0) {
+        if (commit && m_doomed) {
+            throw Error(Error::TransactionDoomed, QStringLiteral("The work was undone because an inner step failed."));
+        }
+        return;
+    }
+    if (m_doomed) {
+        m_doomed = false;
+        if (isOpen() && !sqlite3_get_autocommit(m_db.get())) {
+            sqlite3_exec(m_db.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+        }
+        if (commit) {
+            throw Error(Error::TransactionDoomed, QStringLiteral("The work was undone because an inner step failed."));
+        }
+        return;
+    }
+    try {
+        execute(QStringLiteral("COMMIT"));
+    } catch (...) {
+        if (isOpen() && !sqlite3_get_autocommit(m_db.get())) {
+            sqlite3_exec(m_db.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+        }
+        throw;
+    }
+}
+
+bool Database::integrityCheck(QString* detail)
+{
+    const auto rows = queryRows(QStringLiteral("PRAGMA integrity_check(20)"));
+    QStringList problems;
+    for (const auto& r : rows) {
+        problems << r.value(0).toString();
+    }
+    const bool ok = problems.size() == 1 && problems.first() == u"ok";
+    if (detail) {
+        *detail = ok ? QString() : problems.join(u'\n');
+    }
+    return ok;
+}
+
+void Database::compact()
+{
+    execute(QStringLiteral("VACUUM"));
+}
+
+void Database::copyTo(const QString& target)
+{
+    execute(QStringLiteral("VACUUM INTO ?"), {target});
+}
+
+bool Database::tableExists(const QString& table)
+{
+    return queryValue(
+               QStringLiteral("SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name = ? COLLATE NOCASE"),
+               {table})
+               .toLongLong()
+        > 0;
+}
+
+QStringList Database::columnNames(const QString& table)
+{
+    QStringList names;
+    for (const auto& r : queryRows(QStringLiteral("SELECT name FROM pragma_table_info(?)"), {table})) {
+        names << r.value(0).toString();
+    }
+    return names;
+}
+
+int Database::userVersion()
+{
+    return int(queryValue(QStringLiteral("PRAGMA user_version")).toLongLong());
+}
+
+void Database::setUserVersion(int version)
+{
+    execute(QStringLiteral("PRAGMA user_version = %1").arg(version));
+}
+
+sqlite3* Database::handle() const
+{
+    return m_db.get();
+}
+
+} // namespace dao

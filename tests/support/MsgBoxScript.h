@@ -1,0 +1,59 @@
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <memory>
+
+#include <QString>
+#include <QStringList>
+
+#include "platform/MsgBox.h"
+
+namespace testsupport {
+
+// A message-box handler for tests: a queue of expected boxes (text, answer). A box that is not the
+// next expected one, or any box when the queue is empty, is a failure reported through onFailure
+// (and kept in failures()); it is answered Cancel/No.
+class MsgBoxScript : public platform::MsgBoxHandler
+{
+public:
+    struct Expected
+    {
+        QString text;
+        platform::MsgAnswer answer = platform::MsgAnswer::Ok;
+        bool prefixOnly = false; // match the beginning of the text only
+    };
+
+    platform::MsgAnswer show(
+        const QString& text, platform::MsgButtons buttons, platform::MsgIcon icon, const QString& title) override;
+
+    void expect(const QString& text, platform::MsgAnswer answer = platform::MsgAnswer::Ok);
+    void expectPrefix(const QString& prefix, platform::MsgAnswer answer = platform::MsgAnswer::Ok);
+    int pending() const;
+    const QStringList& shown() const; // texts of every box shown
+    const QStringList& titles() const;
+    const QStringList& failures() const;
+    std::function<void(const QString&)> onFailure;
+
+private:
+    std::deque<Expected> m_queue;
+    QStringList m_shown;
+    QStringList m_titles;
+    QStringList m_failures;
+};
+
+// Installs a script for the life of the guard and puts the previous handler back afterwards.
+class ScopedMsgBoxScript
+{
+public:
+    ScopedMsgBoxScript();
+    ~ScopedMsgBoxScript();
+    MsgBoxScript& operator*();
+    MsgBoxScript* operator->();
+
+private:
+    std::shared_ptr<MsgBoxScript> m_script;
+    std::shared_ptr<platform::MsgBoxHandler> m_previous;
+};
+
+} // namespace testsupport
