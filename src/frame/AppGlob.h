@@ -1,0 +1,188 @@
+#pragma once
+
+#include <array>
+#include <memory>
+
+#include <QString>
+#include <QVariant>
+
+#include "platform/dao/Database.h"
+#include "platform/dao/Recordset.h"
+
+// The state that several windows and the engine share, with the program's lifetime. The program has
+// one thread, so nothing here is locked; each variable has a fixed set of writers (see the comments).
+// Start values are those resetState() restores: 0, the empty text, false, an empty variant or no
+// recordset, unless the definition says otherwise.
+namespace APPGLOB {
+
+// ---- Database and the current game's recordsets ---------------------------------------------------
+
+// The one working database. Start-up opens it (and hands it the catalogue as its schema); backup,
+// restore and repair close and reopen it. Closed until then.
+extern dao::Database gDatabase;
+// The database file name relative to the working folder: "tally.mdb".
+extern QString gsDatabasePath;
+
+// The current game's rows, set by the game loader while a game is on the board, empty otherwise:
+// the Game row (edited field by field while scoring), the visiting and home teams' names, and the
+// game's Play rows in play order.
+extern std::unique_ptr<dao::Recordset> grsGame;
+extern std::unique_ptr<dao::Recordset> grsVisitorTeam;
+extern std::unique_ptr<dao::Recordset> grsHomeTeam;
+extern std::unique_ptr<dao::Recordset> grsPlays;
+
+// ---- Settings copies (from the Setup row at start-up and by the setup dialog) and fixed names -------
+
+extern qint16 giSetupBatters; // Setup.Batters, 0 = any number
+extern qint16 giSetupFielders; // Setup.Fielders, 0 = any number
+extern qint16 giSetupInnings; // Setup.InningsPerGame
+extern qint16 giDisplayStats; // Setup.DisplayStats: 1 = a click on a player opens his season statistics
+extern qint16 giInningRecap; // Setup.InningRecap: not 0 = show the half-inning summary
+extern qint16 giSportType; // Setup.Type: 1 baseball, 0 softball
+extern QString gsWebAddr; // Setup.WebAddr: the service's upload page
+extern QString gsWebAddrGet; // Setup.WebAddrGet: kept and edited, opened nowhere
+extern QString gsOwnTeamRuvataID; // Setup.TeamID as text; "0" until start-up has read the Setup row
+extern QString gsIniFile; // "tally.ini"
+extern QString gsReportFont; // "Times New Roman": league report and support editor printout
+
+// ---- Current-game state (the game on the scoring board) --------------------------------------------
+
+extern qint32 glCurrentGameID; // 0 = no game; written only by the game loader
+extern QString gsGameStatus; // "Sched", "In Prog", "Complete", "Final"; empty without a game
+extern qint16 giHalf; // 1 top (visitor bats), 2 bottom (home bats)
+extern qint16 giInning;
+extern qint32 glVisitorTeamID; // Game.ATeamID
+extern qint32 glHomeTeamID; // Game.HTeamID
+extern QString gsVisitorName;
+extern QString gsHomeName;
+extern qint16 giGameInnings; // Game.Innings
+extern QString gsHomeSide; // Game.HomeSide, "L" or "R"; "L" without a game
+// Team colours as 0x00BBGGRR longs; without a game white back and black fore.
+extern qint32 glVisitorBackColor;
+extern qint32 glVisitorForeColor;
+extern qint32 glHomeBackColor;
+extern qint32 glHomeForeColor;
+extern qint16 giBatterSeq; // sequence number of the latest plate appearance (first field of a runner tag)
+// Slot of the batter brought up last (before the half-inning's first batter: the slot of the next
+// one); 0 = that team has not batted yet in the game.
+extern qint16 giVisitorBatterSlot;
+extern qint16 giHomeBatterSlot;
+extern qint16 giVisitorBatters; // batters in the visitor's line-up
+extern qint16 giHomeBatters;
+// Pitcher counters shown in the pitcher grids (columns "P", "B", "S").
+extern qint16 giVisitorPitcherNum; // jersey number
+extern qint16 giVisitorPitcherPitches;
+extern qint16 giVisitorPitcherBalls;
+extern qint16 giVisitorPitcherStrikes;
+extern qint16 giHomePitcherNum;
+extern qint16 giHomePitcherPitches;
+extern qint16 giHomePitcherBalls;
+extern qint16 giHomePitcherStrikes;
+
+// ---- Play-code dictionary, runner-move table and the play choice filter -----------------------------
+
+// Capacities. The tables are 1-based: element 0 is never used, so a row number indexes directly.
+inline constexpr int PLAY_CODE_CAPACITY = 60;
+inline constexpr int PLAY_MOVE_CAPACITY = 120;
+inline constexpr int PLAY_CHOICE_CAPACITY = 10;
+
+// One dictionary row: the code letters written into Play.Codes (may be empty), the play's name and
+// the category letters that steer the engine ("P"/"B"/"S" pitch letter, "A" automatic advance,
+// "C" catcher id).
+struct PlayCode
+{
+    QString Code;
+    QString Description;
+    QString Category;
+};
+
+// One runner-move row: a drag from FromSpot to ToSpot offers dictionary row PlayCodeIndex.
+// Spots: 0 out, 1 due up, 2 at bat, 3-5 first to third, 6 scored, 7-9 between bases (pending).
+struct PlayMove
+{
+    qint16 FromSpot = 0;
+    qint16 ToSpot = 0;
+    qint16 PlayCodeIndex = 0;
+};
+
+// Built once at the board's first activation, unchanged afterwards.
+extern std::array<PlayCode, PLAY_CODE_CAPACITY + 1> gPlayCodes; // rows 1..giPlayCodeCount
+extern qint16 giPlayCodeCount;
+extern std::array<PlayMove, PLAY_MOVE_CAPACITY + 1> gPlayMoves; // rows 1..giPlayMoveCount
+extern qint16 giPlayMoveCount;
+
+// Dictionary rows the engine finds by name (set while the dictionary is built).
+extern qint16 giHomeRunPlay;
+extern qint16 giWalkPlay;
+extern qint16 giIntentionalWalkPlay;
+extern qint16 giHitByPitchPlay;
+extern qint16 giStrikeOutSwingingPlay;
+extern qint16 giStrikeOutLookingPlay;
+extern qint16 giAdvanceToSecondPlay;
+extern qint16 giAdvanceToThirdPlay;
+extern qint16 giIllegalPitchPlay;
+extern qint16 giRunOnIllegalPitchPlay;
+extern qint16 giSkipBatterPlay;
+extern qint16 giTieBreakPlay;
+extern qint16 giSwitchOutFirstPlay;
+extern qint16 giSwitchOutNextPlay;
+
+// The play panel offers only dictionary rows among giPlayChoices[1..giPlayChoiceCount];
+// a count of 0 means no limit.
+extern std::array<qint16, PLAY_CHOICE_CAPACITY + 1> giPlayChoices;
+extern qint16 giPlayChoiceCount;
+
+// ---- The play panel's answer (valid from an accepted close until the next opening) ------------------
+
+extern qint16 giPnlPlayIndex; // the chosen dictionary row
+extern QString gsPnlFielders; // fielding sequence in square brackets, or empty
+extern qint16 giPnlFromBase;
+extern qint16 giPnlToBase;
+extern bool gbPnlAutoAdvance; // the chosen play's category contains "A"
+extern QString gsPnlFlags; // extra code letters from the panel's check boxes
+extern QString gsPnlDescSuffix; // appended to the play description
+extern QString gsPnlPitcherTag; // "(pitcher id)", for passed balls followed by "{catcher id}"
+extern QString gsPnlComment; // empty for none
+
+// ---- Window coordination flags ----------------------------------------------------------------------
+
+extern bool gbPlayPanelOpen; // the engine waits for the play panel while true
+extern bool gbPnlAccepted; // the panel closed with OK
+extern bool gbPnlErrorFocus; // fielder clicks on the board go to the panel's error box
+extern bool gbInningRecapPending; // the half-inning summary is loaded and waits to be shown
+extern bool gbStatViewOpen; // the statistics viewer is loaded
+extern qint32 glRecapRow; // line-up grid row the at-bat recap starts from
+extern bool gbTeamColorsChanged; // the board must repaint the team colours
+
+// ---- The open report markup file (one at a time) -----------------------------------------------------
+
+extern qint16 giPrtFile; // file number
+extern QString gsPrtFileName; // full name
+extern qint16 giPrtPage;
+extern qint16 giPrtLine; // line counter of the current page
+extern qint16 giPrtLPP; // lines per page
+extern QString gsPrtFont;
+extern qint16 giPrtFontSize;
+extern QString gsPrtOrientation; // "Portrait" or "Landscape"
+extern QString gsPrtFooterTop; // e.g. "10.25in"
+
+// ---- Window parameters --------------------------------------------------------------------------------
+
+// Arguments a window reads while it loads (and then sets back to the empty text); pickers also
+// answer in gvParm1 or gvParm2. An empty QVariant is "nothing".
+extern QVariant gvParm1;
+extern QVariant gvParm2;
+extern QVariant gvParm3;
+extern QVariant gvParm4;
+extern QVariant gvResult; // the answer a window leaves for its opener
+// The report dialog's team filter: "name,id|" per team, or empty for no filter.
+extern QString gsTeamList;
+
+// ---- Tests ---------------------------------------------------------------------------------------------
+
+// Puts every variable above back to its start value: the game recordsets are released first, then
+// gDatabase is closed (its schema is kept, so reopening a file needs no new setSchema call).
+// For test fixtures; the program itself never calls it.
+void resetState();
+
+} // namespace APPGLOB

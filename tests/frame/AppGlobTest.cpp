@@ -1,0 +1,92 @@
+#include "frame/AppGlob.h"
+
+#include <gtest/gtest.h>
+
+#include "frame/Catalogue.h"
+#include "support/TestDb.h"
+
+namespace {
+
+class AppGlobReset : public ::testing::Test
+{
+protected:
+    void TearDown() override
+    {
+        APPGLOB::resetState();
+    }
+};
+
+// Catches start values that differ from what windows expect before start-up or after a test.
+TEST_F(AppGlobReset, StartValues)
+{
+    APPGLOB::resetState();
+    EXPECT_EQ(APPGLOB::gsDatabasePath, QStringLiteral("tally.mdb"));
+    EXPECT_EQ(APPGLOB::gsIniFile, QStringLiteral("tally.ini"));
+    EXPECT_EQ(APPGLOB::gsReportFont, QStringLiteral("Times New Roman"));
+    EXPECT_EQ(APPGLOB::gsOwnTeamRuvataID, QStringLiteral("0"));
+    EXPECT_EQ(APPGLOB::gsHomeSide, QStringLiteral("L"));
+    EXPECT_EQ(APPGLOB::glVisitorBackColor, 0xFFFFFF);
+    EXPECT_EQ(APPGLOB::glHomeForeColor, 0);
+    EXPECT_EQ(APPGLOB::glCurrentGameID, 0);
+    EXPECT_FALSE(APPGLOB::gvParm1.isValid());
+    EXPECT_FALSE(APPGLOB::gbPlayPanelOpen);
+    EXPECT_FALSE(APPGLOB::gDatabase.isOpen());
+}
+
+// Catches a reset that forgets variables, so one test's game or play tables leak into the next.
+TEST_F(AppGlobReset, ResetRestoresEveryKindOfVariable)
+{
+    testsupport::TestDb t;
+    APPGLOB::gDatabase.open(t.path());
+    APPGLOB::gDatabase.setSchema(frame::catalogue());
+    APPGLOB::grsGame = std::make_unique<dao::Recordset>(
+        APPGLOB::gDatabase, QStringLiteral("SELECT * FROM Game WHERE ID = ?"), QVariantList {1});
+    APPGLOB::grsPlays = std::make_unique<dao::Recordset>(
+        APPGLOB::gDatabase, QStringLiteral("SELECT * FROM Play WHERE GameID = ? ORDER BY ID"), QVariantList {1});
+    APPGLOB::glCurrentGameID = 12;
+    APPGLOB::gsGameStatus = QStringLiteral("In Prog");
+    APPGLOB::gsHomeSide = QStringLiteral("R");
+    APPGLOB::glHomeBackColor = 255;
+    APPGLOB::gsOwnTeamRuvataID = QStringLiteral("4711");
+    APPGLOB::gPlayCodes[1] = {QStringLiteral("4RI"), QStringLiteral("Home Run"), QStringLiteral("AP")};
+    APPGLOB::giPlayCodeCount = 1;
+    APPGLOB::gPlayMoves[1] = {2, 6, 1};
+    APPGLOB::giPlayMoveCount = 1;
+    APPGLOB::giPlayChoices[1] = 7;
+    APPGLOB::giPlayChoiceCount = 1;
+    APPGLOB::giWalkPlay = 7;
+    APPGLOB::gbPlayPanelOpen = true;
+    APPGLOB::gvParm2 = QStringLiteral("BACKUP");
+    APPGLOB::gvResult = true;
+    APPGLOB::gsTeamList = QStringLiteral("Hawks,3|");
+    APPGLOB::giPrtLPP = 55;
+
+    APPGLOB::resetState();
+
+    EXPECT_FALSE(APPGLOB::grsGame);
+    EXPECT_FALSE(APPGLOB::grsPlays);
+    EXPECT_FALSE(APPGLOB::gDatabase.isOpen());
+    EXPECT_EQ(APPGLOB::glCurrentGameID, 0);
+    EXPECT_TRUE(APPGLOB::gsGameStatus.isEmpty());
+    EXPECT_EQ(APPGLOB::gsHomeSide, QStringLiteral("L"));
+    EXPECT_EQ(APPGLOB::glHomeBackColor, 0xFFFFFF);
+    EXPECT_EQ(APPGLOB::gsOwnTeamRuvataID, QStringLiteral("0"));
+    EXPECT_TRUE(APPGLOB::gPlayCodes[1].Code.isEmpty());
+    EXPECT_EQ(APPGLOB::giPlayCodeCount, 0);
+    EXPECT_EQ(APPGLOB::gPlayMoves[1].ToSpot, 0);
+    EXPECT_EQ(APPGLOB::giPlayMoveCount, 0);
+    EXPECT_EQ(APPGLOB::giPlayChoices[1], 0);
+    EXPECT_EQ(APPGLOB::giPlayChoiceCount, 0);
+    EXPECT_EQ(APPGLOB::giWalkPlay, 0);
+    EXPECT_FALSE(APPGLOB::gbPlayPanelOpen);
+    EXPECT_FALSE(APPGLOB::gvParm2.isValid());
+    EXPECT_FALSE(APPGLOB::gvResult.isValid());
+    EXPECT_TRUE(APPGLOB::gsTeamList.isEmpty());
+    EXPECT_EQ(APPGLOB::giPrtLPP, 0);
+
+    // The kept schema lets a reopened database hand out updatable recordsets at once.
+    APPGLOB::gDatabase.open(t.path());
+    EXPECT_TRUE(dao::Recordset(APPGLOB::gDatabase, QStringLiteral("SELECT * FROM Game")).updatable());
+}
+
+} // namespace
