@@ -1,0 +1,197 @@
+#include "frame/TextUtil.h"
+
+#include <cmath>
+#include <limits>
+
+#include <QDate>
+#include <QStringList>
+#include <QSysInfo>
+
+#include "platform/Numbers.h"
+
+namespace APPGLOB {
+
+namespace {
+
+// A read number as a Long; out of range reads as 0 rather than wrapping.
+qint32 toLong(double value)
+{
+    const double rounded = std::nearbyint(value);
+    if (!(rounded >= double(std::numeric_limits<qint32>::min())
+            && rounded <= double(std::numeric_limits<qint32>::max()))) {
+        return 0;
+    }
+    return qint32(platform::roundHalfEven(value));
+}
+
+bool isAsciiDigit(QChar c)
+{
+    return c >= u'0' && c <= u'9';
+}
+
+// A run of ASCII digits as a number; nullopt when empty, not all digits or beyond 32 bits.
+std::optional<qint32> digitsValue(QStringView digits)
+{
+    if (digits.isEmpty()) {
+        return std::nullopt;
+    }
+    qint64 v = 0;
+    for (QChar c : digits) {
+        if (!isAsciiDigit(c)) {
+            return std::nullopt;
+        }
+        v = v * 10 + (c.unicode() - u'0');
+        if (v > std::numeric_limits<qint32>::max()) {
+            return std::nullopt;
+        }
+    }
+    return qint32(v);
+}
+
+} // namespace
+
+void gmParseNumParen(const QString& text, qint32& first, qint32& inner)
+{
+    first = toLong(platform::val(text));
+    const qsizetype open = text.indexOf(u'(');
+    const qsizetype close = text.indexOf(u')');
+    if (open >= 0 && close >= open + 2) {
+        inner = toLong(platform::val(QStringView(text).mid(open + 1, close - open - 1)));
+    } else {
+        inner = -1;
+    }
+}
+
+qint32 gmNthNumber(const QString& text, qint16 n)
+{
+    if (n < 1) {
+        return 0;
+    }
+    int count = 0;
+    bool inRun = false;
+    qsizetype runStart = 0;
+    qsizetype runEnd = -1;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (isAsciiDigit(text.at(i))) {
+            if (!inRun) {
+                inRun = true;
+                ++count;
+                runStart = i;
+            }
+            runEnd = i;
+        } else if (inRun) {
+            inRun = false;
+            if (count == n) {
+                break;
+            }
+        }
+    }
+    if (count != n) {
+        return 0;
+    }
+    return digitsValue(QStringView(text).mid(runStart, runEnd - runStart + 1)).value_or(0);
+}
+
+bool gmIsBlankOrZero(const QVariant& value)
+{
+    if (!value.isValid() || value.isNull()) {
+        return false;
+    }
+    QString s = value.toString();
+    qsizetype b = 0;
+    qsizetype e = s.size();
+    while (b < e && s.at(b) == u' ') {
+        ++b;
+    }
+    while (e > b && s.at(e - 1) == u' ') {
+        --e;
+    }
+    const QStringView trimmed = QStringView(s).mid(b, e - b);
+    return trimmed.isEmpty() || trimmed == u"0";
+}
+
+QString gmReverseString(const QString& text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = text.size(); i > 0;) {
+        --i;
+        if (i > 0 && text.at(i).isLowSurrogate() && text.at(i - 1).isHighSurrogate()) {
+            out.append(text.at(i - 1));
+            out.append(text.at(i));
+            --i;
+        } else {
+            out.append(text.at(i));
+        }
+    }
+    return out;
+}
+
+qint16 gmInStrFromEnd(const QString& find, const QString& search)
+{
+    const qsizetype pos = gmReverseString(search).indexOf(gmReverseString(find)) + 1;
+    // Callers search short texts; a position beyond the 16-bit range is reported as not found.
+    return pos <= std::numeric_limits<qint16>::max() ? qint16(pos) : qint16(0);
+}
+
+std::optional<QString> gmFixDateYear(const QString& text, int currentYear)
+{
+    QString sep;
+    for (const char* candidate : {"/", "-", ".", ","}) {
+        if (text.contains(QLatin1String(candidate))) {
+            sep = QLatin1String(candidate);
+            break;
+        }
+    }
+    if (sep.isEmpty()) {
+        return std::nullopt;
+    }
+    const QStringList parts = text.split(sep);
+    if (parts.size() != 3) {
+        return std::nullopt;
+    }
+    const std::optional<qint32> month = digitsValue(parts.at(0).trimmed());
+    const std::optional<qint32> day = digitsValue(parts.at(1).trimmed());
+    const std::optional<qint32> yearRead = digitsValue(parts.at(2).trimmed()); // after the last separator
+    if (!month || !day || !yearRead) {
+        return std::nullopt;
+    }
+
+    const qint32 y = *yearRead;
+    int year = 0;
+    if (y == 0) {
+        year = 2000;
+    } else if (y > 1000) {
+        year = y;
+    } else if (y < 100) {
+        // A 100-year window ending 49 years after the current year.
+        const int century = (currentYear + 50) / 100;
+        const int pivot = (currentYear + 50) % 100;
+        year = y < pivot ? century * 100 + y : (century - 1) * 100 + y;
+    } else if (y < 200) {
+        year = 1999;
+    } else {
+        year = currentYear;
+    }
+    if (year > 9999) {
+        return std::nullopt;
+    }
+    // Day and month must name a real day of the completed year (no rolling over into the next month).
+    const QDate date(year, *month, *day);
+    if (!date.isValid()) {
+        return std::nullopt;
+    }
+    return QStringLiteral("%1/%2/%3").arg(date.month()).arg(date.day()).arg(date.year(), 4, 10, QLatin1Char('0'));
+}
+
+std::optional<QString> gmFixDateYear(const QString& text)
+{
+    return gmFixDateYear(text, QDate::currentDate().year());
+}
+
+QString gmGetWindowsVersion()
+{
+    return QSysInfo::prettyProductName();
+}
+
+} // namespace APPGLOB
