@@ -1,5 +1,6 @@
-// Writes 100,000 Play rows in one transaction and reads them back, through the database layer and
-// through the raw sqlite3 API, so that the layer's overhead can be compared.
+// Writes 100,000 Play rows in one transaction and reads them back (every column of every row),
+// through the database layer and through the raw sqlite3 API, so that the layer's overhead can be
+// compared.
 
 #include <QTemporaryDir>
 
@@ -93,9 +94,19 @@ void rawWriteRead(benchmark::State& state)
         sqlite3_prepare_v2(db, "SELECT * FROM Play WHERE GameID = ? ORDER BY ID", -1, &st, nullptr);
         sqlite3_bind_int(st, 1, 1);
         qint64 sum = 0;
+        // Every column of every row is fetched into a Qt value, as a reader of the rows would.
         while (sqlite3_step(st) == SQLITE_ROW) {
-            sum += sqlite3_column_int64(st, 4)
-                + QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 3))).size();
+            const int n = sqlite3_column_count(st);
+            for (int c = 0; c < n; ++c) {
+                if (sqlite3_column_type(st, c) == SQLITE_TEXT) {
+                    const QString text = QString::fromUtf8(
+                        reinterpret_cast<const char*>(sqlite3_column_text(st, c)), sqlite3_column_bytes(st, c));
+                    sum += c == 3 ? text.size() : 0;
+                } else {
+                    const qint64 v = sqlite3_column_int64(st, c);
+                    sum += c == 4 ? v : 0;
+                }
+            }
         }
         sqlite3_finalize(st);
         sqlite3_close(db);

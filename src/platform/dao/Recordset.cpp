@@ -75,12 +75,14 @@ void Recordset::load()
     st.bindAll(m_params);
     m_names.clear();
     m_index.clear();
+    m_exact.clear();
     const int n = st.columnCount();
     std::vector<const FieldDef*> defs(size_t(n), nullptr);
     for (int i = 0; i < n; ++i) {
         const QString name = st.columnName(i);
         m_names << name;
         m_index.insert(name.toLower(), i);
+        m_exact.insert(name, i);
         if (m_def) {
             defs[size_t(i)] = m_def->field(name);
         }
@@ -208,6 +210,10 @@ bool Recordset::hasField(const QString& name) const
 
 int Recordset::fieldIndex(const QString& name) const
 {
+    const auto it = m_exact.constFind(name);
+    if (it != m_exact.cend()) {
+        return *it;
+    }
     return m_index.value(name.toLower(), -1);
 }
 

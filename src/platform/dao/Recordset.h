@@ -95,6 +95,7 @@ private:
     int m_keyColumn = -1;
     QStringList m_names;
     QHash<QString, int> m_index; // lower-case name -> column
+    QHash<QString, int> m_exact; // name as stored -> column (the common spelling, no case folding)
     std::vector<Row> m_rows;
     std::vector<bool> m_deleted;
     int m_pos = -1;

@@ -275,7 +275,9 @@ QVariant fromStored(const FieldDef& f, const QVariant& value)
     case ColType::Counter:
     case ColType::Long:
     case ColType::Integer:
-        return value.typeId() == QMetaType::QString ? QVariant(value) : QVariant(value.toLongLong());
+        return value.typeId() == QMetaType::LongLong || value.typeId() == QMetaType::QString
+            ? value
+            : QVariant(value.toLongLong());
     case ColType::Single:
         return QVariant(static_cast<float>(value.toDouble()));
     case ColType::Double:
@@ -285,7 +287,7 @@ QVariant fromStored(const FieldDef& f, const QVariant& value)
     case ColType::DateTime:
     case ColType::Text:
     case ColType::Memo:
-        return QVariant(value.toString());
+        return value.typeId() == QMetaType::QString ? value : QVariant(value.toString());
     }
     return value;
 }

@@ -103,7 +103,8 @@ void Statement::bind(const QString& name, const QVariant& value)
 
 void Statement::bindAll(const QVariantList& values)
 {
-    reset();
+    // Every parameter is bound below, so the old bindings need no clearing.
+    sqlite3_reset(m_stmt.get());
     const int expected = sqlite3_bind_parameter_count(m_stmt.get());
     if (values.size() != expected) {
         throw Error(Error::UnknownParameter,
