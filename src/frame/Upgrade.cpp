@@ -1,0 +1,462 @@
+#include "frame/Upgrade.h"
+
+#include <sqlite3.h>
+
+#include "frame/Catalogue.h"
+#include "platform/dao/Database.h"
+#include "platform/dao/Error.h"
+#include "platform/dao/Schema.h"
+#include "platform/dao/Transaction.h"
+
+namespace frame {
+
+namespace {
+
+// The schema version that introduced every step below. Files from before PRAGMA user_version was
+// written read 0.
+constexpr int V1 = 1;
+
+// A column the upgrade adds when a file lacks it, with the statements that fill it when it is new
+// (beyond the catalogue default that the ALTER already gives every row).
+struct AddedColumn
+{
+    const char* table;
+    const char* column;
+    QStringList followUp;
+};
+
+const QList<AddedColumn>& addedColumns()
+{
+    static const QList<AddedColumn> cols = {
+        {"Setup", "Version", {}},
+        {"Setup", "Build", {QStringLiteral("UPDATE Setup SET Build = %1").arg(PROGRAM_BUILD)}},
+        {"Setup", "DisplayStats", {QStringLiteral("UPDATE Setup SET DisplayStats = 1")}},
+        {"Setup", "WebAddr", {}},
+        {"Setup", "WebAddrGet", {}},
+        {"Setup", "TeamID", {}},
+        {"Setup", "DefenseVisible", {}},
+        {"Setup", "BattingOrderVisible", {}},
+        {"Setup", "PlayLogWinVisible", {}},
+        {"Setup", "PitchingWinVisible", {}},
+        {"Setup", "ScoreboardWinVisible", {}},
+        {"League", "RuvataID", {}},
+        {"Team", "RuvataID", {}},
+        {"Roster", "BoxOrd", {}},
+        {"Player", "BoxOrd", {}},
+        {"Player", "RuvataID", {}},
+        {"Game", "RuvataID", {}},
+        {"Stats", "StatStrikeoutsCS", {}},
+        {"StatsYTD", "StatStrikeoutsCS", {}},
+        {"Stats", "StatStrikeoutsCL", {}},
+        {"StatsYTD", "StatStrikeoutsCL", {}},
+        {"CustomReports", "FontSize", {QStringLiteral("UPDATE CustomReports SET FontSize = 12")}},
+        {"CustomReports",
+            "LPP",
+            {QStringLiteral("UPDATE CustomReports SET LPP = 55 WHERE Orientation = 1"),
+                QStringLiteral("UPDATE CustomReports SET LPP = 35 WHERE Orientation = 2")}},
+    };
+    return cols;
+}
+
+const QStringList& ruvataTables()
+{
+    static const QStringList tables
+        = {QStringLiteral("League"), QStringLiteral("Team"), QStringLiteral("Player"), QStringLiteral("Game")};
+    return tables;
+}
+
+bool hasColumn(dao::Database& db, const QString& table, const QString& column)
+{
+    return db.columnNames(table).contains(column, Qt::CaseInsensitive);
+}
+
+const dao::TableDef& catalogueTable(const QString& name)
+{
+    const dao::TableDef* t = catalogue()->table(name);
+    Q_ASSERT(t);
+    return *t;
+}
+
+bool indexExists(dao::Database& db, const QString& name)
+{
+    return db.queryValue(QStringLiteral("SELECT count(*) FROM sqlite_schema WHERE type = 'index' AND name = ? "
+                                        "COLLATE NOCASE"),
+                 {name})
+               .toLongLong()
+        > 0;
+}
+
+QString ruvataIndexName(const QString& table)
+{
+    const dao::TableDef& t = catalogueTable(table);
+    return t.sqlIndexName(*t.index(QStringLiteral("RuvataID")));
+}
+
+// Whether League refuses an Innings value outside 3..12. Probed by inserting one such row inside a
+// savepoint that is always rolled back; nothing stays in the file. Unknown (another failure) counts
+// as present, so that a file we do not understand is left alone.
+bool leagueRuleMissing(dao::Database& db)
+{
+    db.execute(QStringLiteral("SAVEPOINT tv_probe"));
+    bool missing = false;
+    try {
+        db.execute(QStringLiteral("INSERT INTO League (Innings) VALUES (?)"), {99});
+        missing = true;
+    } catch (const dao::Error&) {
+        missing = false;
+    }
+    db.execute(QStringLiteral("ROLLBACK TO tv_probe"));
+    db.execute(QStringLiteral("RELEASE tv_probe"));
+    return missing;
+}
+
+bool rowExists(dao::Database& db, const QString& sql, const QVariantList& params)
+{
+    return !db.queryRows(sql, params).isEmpty();
+}
+
+class Upgrader
+{
+public:
+    Upgrader(dao::Database& db, UpgradeReport& report)
+        : m_db(db)
+        , m_report(report)
+    {
+    }
+
+    void run()
+    {
+        addColumns();
+        addRuvataIndexes();
+        if (m_report.fromVersion < V1) {
+            leagueInningsRule();
+            statisticDefinitions();
+            strikeoutSplit();
+            earlierCompanyName();
+            emptyClutchStrikeouts();
+        }
+    }
+
+    bool added(const QString& table, const QString& column) const
+    {
+        return m_added.contains(table + u'.' + column, Qt::CaseInsensitive);
+    }
+
+private:
+    void note(const QString& change)
+    {
+        m_report.changes << change;
+    }
+
+    void exec(const QString& sql, const QVariantList& params = {})
+    {
+        m_db.execute(sql, params);
+    }
+
+    void addColumns()
+    {
+        for (const auto& c : addedColumns()) {
+            const QString table = QString::fromLatin1(c.table);
+            const QString column = QString::fromLatin1(c.column);
+            // The upgrade never creates a missing table; start-up reports it.
+            if (!m_db.tableExists(table) || hasColumn(m_db, table, column)) {
+                continue;
+            }
+            const dao::TableDef& def = catalogueTable(table);
+            const dao::FieldDef* f = def.field(column);
+            Q_ASSERT(f);
+            exec(QStringLiteral("ALTER TABLE ") + dao::quoteIdent(def.name) + QStringLiteral(" ADD COLUMN ")
+                + def.columnSql(*f));
+            for (const auto& sql : c.followUp) {
+                exec(sql);
+            }
+            m_added << table + u'.' + column;
+            note(QStringLiteral("added %1.%2").arg(table, column));
+        }
+    }
+
+    void addRuvataIndexes()
+    {
+        for (const auto& table : ruvataTables()) {
+            if (!m_db.tableExists(table) || !hasColumn(m_db, table, QStringLiteral("RuvataID"))) {
+                continue;
+            }
+            const QString name = ruvataIndexName(table);
+            if (indexExists(m_db, name)) {
+                continue;
+            }
+            exec(QStringLiteral("CREATE INDEX %1 ON %2 (\"RuvataID\")")
+                     .arg(dao::quoteIdent(name), dao::quoteIdent(table)));
+            note(QStringLiteral("created index %1").arg(name));
+        }
+    }
+
+    // SQLite cannot add a CHECK to an existing column, so League is rebuilt under the catalogue's
+    // definition. Columns the catalogue does not know are carried over as they are; the key
+    // counter keeps its high-water mark so that deleted keys are not handed out again. When stored
+    // rows break the rule, the table is left as it is: the rule is not worth a changed value.
+    void leagueInningsRule()
+    {
+        const QString table = QStringLiteral("League");
+        if (!m_db.tableExists(table) || !hasColumn(m_db, table, QStringLiteral("Innings"))
+            || !leagueRuleMissing(m_db)) {
+            return;
+        }
+        const qint64 breaking
+            = m_db.queryValue(QStringLiteral("SELECT count(*) FROM League WHERE Innings IS NOT NULL AND "
+                                             "(Innings < 3 OR Innings > 12)"))
+                  .toLongLong();
+        if (breaking > 0) {
+            note(QStringLiteral("League innings rule not set: %1 league(s) outside 3 to 12 innings").arg(breaking));
+            return;
+        }
+        dao::TableDef def = catalogueTable(table);
+        const QString work = QStringLiteral("League_tv_rebuild");
+        QStringList shared;
+        QStringList extraDefs;
+        for (const auto& r :
+            m_db.queryRows(QStringLiteral("SELECT name, type FROM pragma_table_info(?) ORDER BY cid"), {table})) {
+            const QString name = r.value(0).toString();
+            shared << dao::quoteIdent(name);
+            if (!def.field(name)) {
+                extraDefs << dao::quoteIdent(name) + u' ' + r.value(1).toString();
+            }
+        }
+        QStringList columnsSql;
+        for (const auto& f : def.fields) {
+            columnsSql << def.columnSql(f);
+        }
+        columnsSql << extraDefs;
+        // Catalogue columns the old table lacks take their defaults.
+        const QVariant seq
+            = m_db.queryValue(QStringLiteral("SELECT seq FROM sqlite_sequence WHERE name = ? COLLATE NOCASE"), {table});
+        exec(QStringLiteral("CREATE TABLE ") + dao::quoteIdent(work) + QStringLiteral(" (\n    ")
+            + columnsSql.join(QStringLiteral(",\n    ")) + QStringLiteral("\n)"));
+        exec(QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM %3")
+                 .arg(dao::quoteIdent(work), shared.join(QStringLiteral(", ")), dao::quoteIdent(table)));
+        exec(QStringLiteral("DROP TABLE ") + dao::quoteIdent(table));
+        exec(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(dao::quoteIdent(work), dao::quoteIdent(table)));
+        for (const auto& sql : def.createIndexSql()) {
+            exec(sql);
+        }
+        if (!seq.isNull()) {
+            exec(QStringLiteral("UPDATE sqlite_sequence SET seq = max(seq, ?) WHERE name = ?"), {seq, table});
+            if (m_db.changes() == 0) {
+                exec(QStringLiteral("INSERT INTO sqlite_sequence (name, seq) VALUES (?, ?)"), {table, seq});
+            }
+        }
+        note(QStringLiteral("set the League innings rule (3 to 12)"));
+    }
+
+    bool hasStatistics()
+    {
+        return m_db.tableExists(QStringLiteral("Statistics"));
+    }
+
+    bool userCodeTaken(const QString& userCode)
+    {
+        return rowExists(m_db, QStringLiteral("SELECT 1 FROM Statistics WHERE UserCode = ?"), {userCode});
+    }
+
+    void statisticDefinitions()
+    {
+        if (!hasStatistics()) {
+            return;
+        }
+
+        struct Def
+        {
+            const char* userCode;
+            const char* compCode;
+            int orderNo;
+            QVariant formula;
+            const char* caption;
+            const char* statType;
+            QVariant totalType;
+        };
+
+        const QList<Def> defs = {
+            {"Comment", "Comments", 14, {}, "Commnt", "Team", {}},
+            {"Position2", "Position", 13, QStringLiteral(" "), "Pos", "Team", 1},
+            {"DoublePlay", "defdoubleplays", 63, QStringLiteral(" "), "DP", "Statistics", 1},
+            {"TriplePlay", "deftripleplays", 64, QStringLiteral(" "), "TP", "Statistics", 1},
+        };
+        for (const auto& d : defs) {
+            const QString userCode = QString::fromLatin1(d.userCode);
+            if (userCodeTaken(userCode)) {
+                continue;
+            }
+            exec(QStringLiteral("INSERT INTO Statistics (UserCode, CompCode, OrderNo, Formula, DefDecPositions, "
+                                "DefaultCaption, StatType, TotalType) VALUES (?, ?, ?, ?, 0, ?, ?, coalesce(?, 0))"),
+                {userCode,
+                    QString::fromLatin1(d.compCode),
+                    d.orderNo,
+                    d.formula,
+                    QString::fromLatin1(d.caption),
+                    QString::fromLatin1(d.statType),
+                    d.totalType});
+            note(QStringLiteral("added statistic %1").arg(userCode));
+        }
+    }
+
+    // Strikeouts were counted as swinging and looking; the clutch kinds came later. Game rows
+    // counted before then hold their clutch strikeouts as looking ones, so those move, but only when
+    // the clutch column has just been added: on a file that already has it the counts are right.
+    void strikeoutSplit()
+    {
+        if (!hasStatistics()
+            || rowExists(m_db, QStringLiteral("SELECT 1 FROM Statistics WHERE StatisticID = ?"), {100})) {
+            return;
+        }
+        exec(QStringLiteral("UPDATE Statistics SET UserCode = ? WHERE StatisticID = ?"),
+            {QStringLiteral("Strikeouts-S"), 16});
+        exec(QStringLiteral("UPDATE Statistics SET UserCode = ? WHERE StatisticID = ?"),
+            {QStringLiteral("Strikeouts-L"), 17});
+        exec(QStringLiteral("UPDATE Statistics SET Formula = ? WHERE StatisticID = ?"),
+            {QStringLiteral("[16] + [17] + [100] + [101]"), 85});
+        const QString insert = QStringLiteral(
+            "INSERT INTO Statistics (StatisticID, UserCode, CompCode, OrderNo, DefDecPositions, DefaultCaption, "
+            "StatType, TotalType) VALUES (?, ?, ?, ?, 0, ?, 'Statistics', 1)");
+        if (!userCodeTaken(QStringLiteral("Strikeouts-CS"))) {
+            exec(insert,
+                {100,
+                    QStringLiteral("Strikeouts-CS"),
+                    QStringLiteral("statstrikeoutsCS"),
+                    125,
+                    QStringLiteral("K-CS")});
+        }
+        if (!userCodeTaken(QStringLiteral("Strikeouts-CL"))
+            && !rowExists(m_db, QStringLiteral("SELECT 1 FROM Statistics WHERE StatisticID = ?"), {101})) {
+            exec(insert,
+                {101,
+                    QStringLiteral("Strikeouts-CL"),
+                    QStringLiteral("statstrikeoutsCL"),
+                    126,
+                    QStringLiteral("K-CL")});
+        }
+        note(QStringLiteral("split the strikeout statistics"));
+        if (added(QStringLiteral("Stats"), QStringLiteral("StatStrikeoutsCS"))
+            && hasColumn(m_db, QStringLiteral("Stats"), QStringLiteral("StatStrikeoutsL"))) {
+            exec(QStringLiteral("UPDATE Stats SET StatStrikeoutsCS = StatStrikeoutsL"));
+            exec(QStringLiteral("UPDATE Stats SET StatStrikeoutsL = 0"));
+            note(QStringLiteral("moved game rows' looking strikeouts into clutch strikeouts swinging"));
+        }
+    }
+
+    void earlierCompanyName()
+    {
+        const QString name = QStringLiteral("PELLARK");
+        const QString now = QStringLiteral("Vantrel");
+        if (m_db.tableExists(QStringLiteral("CustomReports"))
+            && hasColumn(m_db, QStringLiteral("CustomReports"), QStringLiteral("Header1"))) {
+            exec(
+                QStringLiteral("UPDATE CustomReports SET Header1 = ? WHERE instr(upper(Header1), ?) > 0"), {now, name});
+            if (m_db.changes() > 0) {
+                note(QStringLiteral("renamed the company in %1 report heading(s)").arg(m_db.changes()));
+            }
+        }
+        if (m_db.tableExists(QStringLiteral("Setup"))
+            && hasColumn(m_db, QStringLiteral("Setup"), QStringLiteral("Heading1"))) {
+            exec(QStringLiteral("UPDATE Setup SET Heading1 = ? WHERE instr(upper(Heading1), ?) > 0"), {now, name});
+            if (m_db.changes() > 0) {
+                note(QStringLiteral("renamed the company in the report heading of the settings"));
+            }
+        }
+    }
+
+    void emptyClutchStrikeouts()
+    {
+        for (const char* table : {"Stats", "StatsYTD"}) {
+            for (const char* column : {"StatStrikeoutsCS", "StatStrikeoutsCL"}) {
+                const QString t = QString::fromLatin1(table);
+                const QString c = QString::fromLatin1(column);
+                if (!m_db.tableExists(t) || !hasColumn(m_db, t, c)) {
+                    continue;
+                }
+                exec(QStringLiteral("UPDATE %1 SET %2 = 0 WHERE %2 IS NULL")
+                         .arg(dao::quoteIdent(t), dao::quoteIdent(c)));
+                if (m_db.changes() > 0) {
+                    note(QStringLiteral("set empty %1.%2 to 0").arg(t, c));
+                }
+            }
+        }
+    }
+
+    dao::Database& m_db;
+    UpgradeReport& m_report;
+    QStringList m_added;
+};
+
+} // namespace
+
+SchemaState schemaState(dao::Database& db)
+{
+    const int version = db.userVersion();
+    if (version > SCHEMA_VERSION) {
+        return SchemaState::Newer;
+    }
+    if (version < SCHEMA_VERSION) {
+        return SchemaState::NeedsUpgrade;
+    }
+    for (const auto& c : addedColumns()) {
+        const QString table = QString::fromLatin1(c.table);
+        if (db.tableExists(table) && !hasColumn(db, table, QString::fromLatin1(c.column))) {
+            return SchemaState::NeedsUpgrade;
+        }
+    }
+    for (const auto& table : ruvataTables()) {
+        if (db.tableExists(table) && hasColumn(db, table, QStringLiteral("RuvataID"))
+            && !indexExists(db, ruvataIndexName(table))) {
+            return SchemaState::NeedsUpgrade;
+        }
+    }
+    return SchemaState::Current;
+}
+
+QString newerFileMessage(const QString& path, int fileVersion)
+{
+    return QStringLiteral("The database file %1 was written by a newer version of Tallyvane "
+                          "(schema %2; this program reads up to schema %3).\nPlease use the newer program "
+                          "with this file; it has not been changed.")
+        .arg(path)
+        .arg(fileVersion)
+        .arg(SCHEMA_VERSION);
+}
+
+UpgradeReport fmUpdateDatabase(dao::Database& db)
+{
+    UpgradeReport report;
+    report.fromVersion = db.userVersion();
+    if (report.fromVersion > SCHEMA_VERSION) {
+        throw dao::Error(SQLITE_ERROR, newerFileMessage(db.path(), report.fromVersion));
+    }
+    dao::Transaction tx(db);
+    Upgrader up(db, report);
+    up.run();
+    if (report.fromVersion < SCHEMA_VERSION) {
+        db.setUserVersion(SCHEMA_VERSION);
+        report.changes << QStringLiteral("schema version %1 -> %2").arg(report.fromVersion).arg(SCHEMA_VERSION);
+    }
+    tx.commit();
+    return report;
+}
+
+QStringList missingCatalogueColumns(dao::Database& db)
+{
+    QStringList missing;
+    for (const auto& t : catalogue()->tables()) {
+        const QStringList stored = db.columnNames(t.name);
+        if (stored.isEmpty()) {
+            missing << t.name;
+            continue;
+        }
+        for (const auto& f : t.fields) {
+            if (!stored.contains(f.name, Qt::CaseInsensitive)) {
+                missing << t.name + u'.' + f.name;
+            }
+        }
+    }
+    return missing;
+}
+
+} // namespace frame

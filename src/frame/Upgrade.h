@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace dao {
+class Database;
+}
+
+namespace frame {
+
+// Where a database file stands against this program's schema.
+enum class SchemaState
+{
+    Current, // nothing to do
+    NeedsUpgrade, // written by an older program, or lacks what the upgrade adds
+    Newer, // PRAGMA user_version above SCHEMA_VERSION: written by a newer program; never touched
+};
+
+// What one run of the upgrade did: one line per change, empty when the file needed nothing.
+struct UpgradeReport
+{
+    int fromVersion = 0;
+    QStringList changes;
+};
+
+SchemaState schemaState(dao::Database& db);
+
+// The message shown when a file comes from a newer program.
+QString newerFileMessage(const QString& path, int fileVersion);
+
+// Brings an older "tally.mdb" up to the catalogue's schema: adds the columns, indexes, the League
+// innings rule and the statistic definitions that older files lack, moves the looking strikeouts
+// of game rows into the clutch column when that column is new, renames the earlier company name in
+// report headings, and writes SCHEMA_VERSION into PRAGMA user_version.
+//
+// Structural steps probe first and add only what is missing; data steps run only when their column
+// was added in this run, or once when the file's version is below the one that introduced them, so
+// a second run changes nothing and no value the user entered is overwritten. The whole upgrade is
+// one transaction: on any failure dao::Error is thrown and the file is as it was. A file from a
+// newer program is refused with dao::Error and not changed.
+UpgradeReport fmUpdateDatabase(dao::Database& db);
+
+// Tables and columns of the catalogue that the open file lacks, as "Table" or "Table.Column".
+// Start-up refuses to work on a file that lacks any of them.
+QStringList missingCatalogueColumns(dao::Database& db);
+
+} // namespace frame

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+
+namespace dao {
+class Database;
+}
+
+namespace testsupport {
+
+// Writes a database file in the shape older programs left: every table of the catalogue, but
+// without the columns, RuvataID indexes, League innings rule and statistic definitions that the
+// upgrade adds, PRAGMA user_version 0, and a few rows the upgrade must carry over or fix:
+// - Setup: one row with the given id, Heading1 "Pellark Sports League", Type 0 (softball), Batters 10;
+// - League 1 "Metro" (9 innings); Team 1 and 2; Player 1 on team 1; Game 1; Roster 1;
+// - Statistics 16 "Strikeouts", 17 "StrikeoutsL", 85 "Strikeouts" sum of [16] + [17];
+// - Stats: game 1 player 1 with StatStrikeoutsS 2 and StatStrikeoutsL 3; StatsYTD the same season row;
+// - CustomReports: 1 portrait "PELLARK box", 2 landscape "Season", 3 orientation 3 "pellark x".
+void writeOldShapeDb(const QString& path, int setupId = 1);
+
+// The whole content of a database as text: user_version, every schema entry, every row of every
+// table in key order. Two files with equal dumps hold the same data.
+QString dumpDatabase(dao::Database& db);
+QString dumpDatabaseFile(const QString& path);
+
+} // namespace testsupport
