@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QString>
+
+namespace platform {
+
+// One settings file in the classic profile (INI) format: "[Section]" lines followed by "key=value"
+// lines. Sections and keys are found case-insensitively; blanks around keys and values are ignored,
+// and a value in matching quotes is read without them. Lines starting with ";" or "#" are comments.
+//
+// Every call reads the file afresh, so several Profile objects (or other programs) may share a file.
+// A write changes only the line of its key, or adds that line at the end of its section, or adds the
+// section at the end of the file; every other byte stays as it was (line ends, comments, blank lines,
+// order). The file and its folders are created when missing; the new file is replaced in one step.
+class Profile
+{
+public:
+    // The program's "tally.ini" (platform::iniFilePath()).
+    Profile();
+    explicit Profile(QString filePath);
+
+    const QString& filePath() const;
+
+    // The value of key in section; defaultValue when the file, the section or the key is missing.
+    // A key that is present with nothing after "=" reads as the empty text.
+    QString readString(const QString& section, const QString& key, const QString& defaultValue = {}) const;
+
+    // Writes one key. Returns false, leaving the file as it was, when the section or key name is
+    // empty or cannot stand in the file (line breaks, "]" in a section, "=" in a key, blanks around
+    // a key), when the value holds a line break, or when the file cannot be read or written.
+    bool writeString(const QString& section, const QString& key, const QString& value);
+
+private:
+    QString m_filePath;
+};
+
+} // namespace platform

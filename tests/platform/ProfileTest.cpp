@@ -1,0 +1,219 @@
+#include "platform/Profile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include "platform/Paths.h"
+
+namespace {
+
+class ProfileTest : public ::testing::Test
+{
+protected:
+    QString path() const
+    {
+        return m_dir.filePath(QStringLiteral("tally.ini"));
+    }
+
+    void writeBytes(const QByteArray& bytes) const
+    {
+        QFile file(path());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+
+    QByteArray readBytes() const
+    {
+        QFile file(path());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+    }
+
+    QTemporaryDir m_dir;
+};
+
+struct WriteCase
+{
+    const char* name;
+    QByteArray before; // "<missing>": no file
+    const char* section;
+    const char* key;
+    const char* value;
+    QByteArray after;
+};
+
+class ProfileWrite : public ProfileTest, public ::testing::WithParamInterface<WriteCase>
+{
+};
+
+// Writing one key changes only that key's line (or adds one line or one section); any other byte
+// touched would lose the user's comments, order or line ends.
+TEST_P(ProfileWrite, ChangesOnlyThatKey)
+{
+    const WriteCase& c = GetParam();
+    if (c.before != "<missing>") {
+        writeBytes(c.before);
+    }
+    platform::Profile profile(path());
+    ASSERT_TRUE(
+        profile.writeString(QString::fromUtf8(c.section), QString::fromUtf8(c.key), QString::fromUtf8(c.value)));
+    EXPECT_EQ(readBytes().toStdString(), c.after.toStdString());
+    EXPECT_EQ(profile.readString(QString::fromUtf8(c.section), QString::fromUtf8(c.key)), QString::fromUtf8(c.value));
+}
+
+INSTANTIATE_TEST_SUITE_P(Profile,
+    ProfileWrite,
+    ::testing::Values(
+        WriteCase {"ReplacesValueKeepingSpacingCommentsAndCrLf",
+            "; Tallyvane settings\r\n[Game_Search]\r\nDate=0\r\nStatus=All\r\n\r\n[directory]\r\n  current =  "
+            "/old/place\r\n"
+            "# trailing comment\r\nOther=1\r\n",
+            "Directory",
+            "Current",
+            "/home/scorer/tally",
+            "; Tallyvane settings\r\n[Game_Search]\r\nDate=0\r\nStatus=All\r\n\r\n[directory]\r\n  current =  "
+            "/home/scorer/tally\r\n# trailing comment\r\nOther=1\r\n"},
+        WriteCase {"AddsKeyAfterLastKeyOfSection",
+            "[Directory]\nOther=1\n\n[Game_Search]\nDate=5\n",
+            "directory",
+            "Current",
+            "/x",
+            "[Directory]\nOther=1\nCurrent=/x\n\n[Game_Search]\nDate=5\n"},
+        WriteCase {"AddsKeyToSectionWithoutKeys",
+            "[Directory]\r\n[Other]\r\nk=1\r\n",
+            "Directory",
+            "Current",
+            "/x",
+            "[Directory]\r\nCurrent=/x\r\n[Other]\r\nk=1\r\n"},
+        WriteCase {"AddsSectionAtEndWithFilesLineEnd",
+            "[A]\r\nk=1\r\n",
+            "Directory",
+            "Current",
+            "/x",
+            "[A]\r\nk=1\r\n\r\n[Directory]\r\nCurrent=/x\r\n"},
+        WriteCase {"AddsKeyAfterUnterminatedLastLine", "[A]\nk=1", "A", "j", "2", "[A]\nk=1\nj=2"},
+        WriteCase {"AddsSectionAfterUnterminatedLastLine", "[A]\nk=1", "B", "x", "2", "[A]\nk=1\n\n[B]\nx=2\n"},
+        WriteCase {"CreatesMissingFile", "<missing>", "Directory", "Current", "/x", "[Directory]\nCurrent=/x\n"},
+        WriteCase {"CommentedKeyIsNotTheKey",
+            "[Directory]\n;Current=old\n",
+            "Directory",
+            "Current",
+            "new",
+            "[Directory]\nCurrent=new\n;Current=old\n"},
+        WriteCase {"KeepsByteOrderMark",
+            "\xEF\xBB\xBF[Directory]\nCurrent=a\n",
+            "Directory",
+            "Current",
+            "b",
+            "\xEF\xBB\xBF[Directory]\nCurrent=b\n"},
+        WriteCase {"QuotesValueWithOuterBlanks", "[S]\nk=1\n", "S", "k", " padded ", "[S]\nk=\" padded \"\n"},
+        WriteCase {"WritesEmptyValue", "[S]\nk=1\n", "S", "k", "", "[S]\nk=\n"}),
+    [](const ::testing::TestParamInfo<WriteCase>& row) { return std::string(row.param.name); });
+
+// Sections and keys are found in any case, blanks and quotes around values are dropped, the first
+// of two equal keys counts, and keys outside any section or in comments are not found.
+TEST_F(ProfileTest, ReadsCaseInsensitivelyWithOldRules)
+{
+    writeBytes("stray=1\r\n[game_search]\r\n DATE = 12345 \r\nStatus=\"Final\"\r\nstatus=Other\r\n;Hidden=1\r\n"
+               "Empty=\r\n[Directory]\r\nCurrent=/x\r\n");
+    const platform::Profile profile(path());
+    EXPECT_EQ(profile.readString(QStringLiteral("Game_Search"), QStringLiteral("Date")), QStringLiteral("12345"));
+    EXPECT_EQ(profile.readString(QStringLiteral("GAME_SEARCH"), QStringLiteral("Status")), QStringLiteral("Final"));
+    EXPECT_EQ(
+        profile.readString(QStringLiteral("Game_Search"), QStringLiteral("Empty"), QStringLiteral("d")), QString());
+    EXPECT_EQ(profile.readString(QStringLiteral("Game_Search"), QStringLiteral("Hidden"), QStringLiteral("d")),
+        QStringLiteral("d"));
+    EXPECT_EQ(profile.readString(QStringLiteral("Game_Search"), QStringLiteral("stray"), QStringLiteral("d")),
+        QStringLiteral("d"));
+    EXPECT_EQ(profile.readString(QStringLiteral("Game_Search"), QStringLiteral("Current"), QStringLiteral("d")),
+        QStringLiteral("d"));
+    EXPECT_EQ(profile.readString(QStringLiteral("Nowhere"), QStringLiteral("Date"), QStringLiteral("0")),
+        QStringLiteral("0"));
+}
+
+// A missing file reads as defaults and is only created by a write, folders included.
+TEST_F(ProfileTest, MissingFileGivesDefaultAndWriteCreatesFolders)
+{
+    const QString nested = m_dir.filePath(QStringLiteral("a/b/tally.ini"));
+    platform::Profile profile(nested);
+    EXPECT_EQ(profile.readString(QStringLiteral("Game_Search"), QStringLiteral("Status"), QStringLiteral("All")),
+        QStringLiteral("All"));
+    EXPECT_FALSE(QFile::exists(nested));
+    ASSERT_TRUE(profile.writeString(QStringLiteral("Game_Search"), QStringLiteral("Status"), QStringLiteral("Final")));
+    EXPECT_EQ(platform::Profile(nested).readString(QStringLiteral("game_search"), QStringLiteral("status")),
+        QStringLiteral("Final"));
+}
+
+// Names and values that cannot stand in the file are refused, not written half-broken.
+TEST_F(ProfileTest, RefusesWhatWouldBreakTheFile)
+{
+    const QByteArray before = "[S]\nk=1\n";
+    writeBytes(before);
+    platform::Profile profile(path());
+    EXPECT_FALSE(profile.writeString(QStringLiteral("S"), QStringLiteral("k"), QStringLiteral("1\n[Evil]")));
+    EXPECT_FALSE(profile.writeString(QStringLiteral("S"), QStringLiteral("a=b"), QStringLiteral("1")));
+    EXPECT_FALSE(profile.writeString(QStringLiteral("S]"), QStringLiteral("k"), QStringLiteral("1")));
+    EXPECT_FALSE(profile.writeString(QString(), QStringLiteral("k"), QStringLiteral("1")));
+    EXPECT_FALSE(profile.writeString(QStringLiteral("S"), QStringLiteral(" k"), QStringLiteral("1")));
+    EXPECT_EQ(readBytes(), before);
+}
+
+// A settings file that exists but cannot be read is not replaced by one holding a single key.
+TEST_F(ProfileTest, UnreadableFileIsNotOverwritten)
+{
+    ASSERT_TRUE(QDir(m_dir.path()).mkdir(QStringLiteral("tally.ini")));
+    platform::Profile profile(path());
+    EXPECT_FALSE(profile.writeString(QStringLiteral("Directory"), QStringLiteral("Current"), QStringLiteral("/x")));
+    EXPECT_EQ(profile.readString(QStringLiteral("Directory"), QStringLiteral("Current"), QStringLiteral("d")),
+        QStringLiteral("d"));
+    EXPECT_TRUE(QFileInfo(path()).isDir());
+}
+
+// Restores an environment variable when the test ends.
+class EnvGuard
+{
+public:
+    explicit EnvGuard(const char* name)
+        : m_name(name)
+        , m_had(qEnvironmentVariableIsSet(name))
+        , m_value(qgetenv(name))
+    {
+    }
+
+    ~EnvGuard()
+    {
+        if (m_had) {
+            qputenv(m_name, m_value);
+        } else {
+            qunsetenv(m_name);
+        }
+    }
+
+private:
+    const char* m_name;
+    bool m_had;
+    QByteArray m_value;
+};
+
+// The settings file lives under XDG_CONFIG_HOME (or ~/.config) and work files under TEMP.
+TEST(Paths, FollowEnvironment)
+{
+    const EnvGuard xdg("XDG_CONFIG_HOME");
+    const EnvGuard temp("TEMP");
+    QTemporaryDir dir;
+    qputenv("XDG_CONFIG_HOME", dir.path().toUtf8());
+    EXPECT_EQ(platform::iniFilePath(), dir.filePath(QStringLiteral("tallyvane/tally.ini")));
+    qputenv("XDG_CONFIG_HOME", "relative/dir");
+    EXPECT_EQ(platform::configDir(), QDir::homePath() + QStringLiteral("/.config/tallyvane"));
+    qunsetenv("XDG_CONFIG_HOME");
+    EXPECT_EQ(platform::configDir(), QDir::homePath() + QStringLiteral("/.config/tallyvane"));
+
+    qputenv("TEMP", dir.path().toUtf8());
+    EXPECT_EQ(platform::tempDir(), dir.path());
+    qunsetenv("TEMP");
+    EXPECT_EQ(platform::tempDir(), QDir::tempPath());
+}
+
+} // namespace
