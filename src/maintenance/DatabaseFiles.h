@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QString>
+
+namespace maintenance {
+
+// File work on the working database "tally.mdb": backup, restore and repair. Each closes the shared
+// database (APPGLOB::gmCloseDatabase, which also takes the current game off the board) before it
+// touches the file and opens it again afterwards, and tells the user the outcome through
+// platform::msgBox. A name the user typed is taken relative to the current directory (the working
+// folder). Every file is replaced by writing a complete, verified copy beside it and renaming that
+// copy into place, so an interruption leaves either the old file or the new one, never half of one.
+
+// "Tallybak.mdb": the working file as it was before the last restore or rebuild.
+inline const QString SYSTEM_BACKUP_NAME = QStringLiteral("Tallybak.mdb");
+// The repair's work file; "Pack0001.MDB" and upward when a leftover holds this name.
+inline const QString REPAIR_WORK_NAME = QStringLiteral("Pack####.MDB");
+// The name the backup and restore offer.
+inline const QString DEFAULT_BACKUP_NAME = QStringLiteral("TALLY.BAK");
+
+enum class RestoreKind
+{
+    Restore, // from the menu: asks first, refuses the working file and the system backup
+    RestoreMissing, // at start-up with no working file: no question, "Tallybak.mdb" is a valid source
+};
+
+// The working database file, absolute (APPGLOB::gsDatabasePath in the current directory).
+QString workingDatabasePath();
+QString systemBackupPath();
+
+// Whether path names the same file as other (after resolving "..", symbolic links and hard links).
+bool sameFile(const QString& path, const QString& other);
+
+// Empty when path is a sound database this program can open (opens, passes the integrity check,
+// has a Setup table with a row, is not from a newer program); otherwise what is wrong with it.
+QString checkDatabaseFile(const QString& path);
+
+// Writes a consistent, compacted copy of the working database to target, replacing an older file
+// there only once the new copy is complete and verified. Refuses the working database, the system
+// backup and the repair's work files as targets (nothing is closed then). True when the backup
+// exists and passed its check.
+bool backupDatabase(const QString& target);
+
+// Puts the backup source in place as the working database. The source is checked before anything
+// is closed or changed. The working file that is replaced becomes the system backup first; when
+// the restored file cannot be opened, that system backup is put back (or, with no working file
+// before, the restored copy is taken away again, so start-up still finds the file missing). The
+// source is never changed or deleted. "Backup restored successfully" is said only after the
+// restored file has been opened. True on success.
+bool restoreDatabase(const QString& source, RestoreKind kind);
+
+// Checks the working file and, when it is damaged or compact is set, rebuilds it into a fresh work
+// file, verifies that, keeps the old file as the system backup and renames the rebuilt one into
+// place. True when the working file is sound and open afterwards.
+bool repairDatabase(bool compact);
+
+} // namespace maintenance
