@@ -1,0 +1,173 @@
+#include "scoring/GameRecord.h"
+
+#include <QStringList>
+
+#include "frame/AppGlob.h"
+#include "platform/MsgBox.h"
+#include "platform/dao/Error.h"
+#include "platform/dao/Recordset.h"
+#include "scoring/BoardModel.h"
+
+namespace APPGLOB {
+
+namespace {
+
+constexpr qint32 WHITE = 0xFFFFFF;
+constexpr qint32 GREY = 0xC0C0C0;
+
+const QStringList& gameFieldWhitelist()
+{
+    static const QStringList columns = {QStringLiteral("Status"),
+        QStringLiteral("AR"),
+        QStringLiteral("AH"),
+        QStringLiteral("AE"),
+        QStringLiteral("HR"),
+        QStringLiteral("HH"),
+        QStringLiteral("HE")};
+    return columns;
+}
+
+void reportGameFieldError(const QString& column, const dao::Error& e)
+{
+    platform::msgBox(QStringLiteral("Error saving %1 of the current game").arg(column) + u'\n'
+            + QString::number(e.number()) + QStringLiteral(":  ") + e.description(),
+        platform::MsgButtons::Ok,
+        platform::MsgIcon::Exclamation,
+        QStringLiteral("Set Game Field"));
+}
+
+struct TeamColors
+{
+    bool found = false;
+    qint32 back = WHITE;
+    qint32 fore = 0;
+};
+
+TeamColors readTeamColors(qint64 teamId)
+{
+    const auto rows
+        = gDatabase.queryRows(QStringLiteral("SELECT BackColor, ForeColor FROM Team WHERE ID = ?"), {teamId});
+    if (rows.isEmpty()) {
+        return {};
+    }
+    return {true, qint32(rows.first().value(0).toLongLong()), qint32(rows.first().value(1).toLongLong())};
+}
+
+QString teamName(const std::unique_ptr<dao::Recordset>& team, const QString& previous)
+{
+    if (!team || team->eof()) {
+        return previous;
+    }
+    return team->field(QStringLiteral("Name")).toString();
+}
+
+void paintOffence(scoring::BoardModel& board, qint32 back, qint32 fore)
+{
+    board.ssBattingOrder.row = 0;
+    board.ssBattingOrder.col = 0;
+    board.shpBattingColor = back;
+    board.ssBattingOrder.foreColor = fore;
+    for (int i = 1; i <= scoring::SPOT_LAST; ++i) {
+        board.lblOff[size_t(i)].backColor = back;
+        board.lblOff[size_t(i)].foreColor = fore;
+    }
+}
+
+void paintDefence(scoring::BoardModel& board, qint32 back, qint32 fore)
+{
+    board.ssDefense.row = 0;
+    board.ssDefense.col = 0;
+    board.shpDefenseColor = back;
+    board.ssDefense.foreColor = fore;
+    for (int i = 1; i <= scoring::FIELDER_COUNT; ++i) {
+        board.lblDef[size_t(i)].backColor = back;
+        board.lblDef[size_t(i)].foreColor = fore;
+    }
+}
+
+} // namespace
+
+bool gmSetGameField(const QString& column, const QVariant& value)
+{
+    if (!gameFieldWhitelist().contains(column)) {
+        reportGameFieldError(column,
+            dao::Error(dao::Error::UnknownField, QStringLiteral("Item not found in this collection: %1.").arg(column)));
+        return false;
+    }
+    try {
+        if (!grsGame || grsGame->eof()) {
+            throw dao::Error(dao::Error::NoCurrentRecord, QStringLiteral("No current record."));
+        }
+        grsGame->edit();
+        try {
+            grsGame->setField(column, value);
+            grsGame->update();
+        } catch (...) {
+            grsGame->cancelUpdate();
+            throw;
+        }
+    } catch (const dao::Error& e) {
+        reportGameFieldError(column, e);
+        return false;
+    }
+    return true;
+}
+
+void gmSetGameColors(scoring::BoardModel& board)
+{
+    if (glCurrentGameID == 0) {
+        glVisitorBackColor = WHITE;
+        glVisitorForeColor = 0;
+        glHomeBackColor = WHITE;
+        glHomeForeColor = 0;
+        return;
+    }
+    const bool haveGame = grsGame && !grsGame->eof();
+    const TeamColors visitor
+        = haveGame ? readTeamColors(grsGame->field(QStringLiteral("ATeamID")).toLongLong()) : TeamColors();
+    if (visitor.found) {
+        glVisitorBackColor = visitor.back;
+        glVisitorForeColor = visitor.fore;
+    } else {
+        platform::msgBox(QStringLiteral("Cannot locate proper team colors for visiting team"),
+            platform::MsgButtons::Ok,
+            platform::MsgIcon::None,
+            QStringLiteral("Set Game Colors"));
+    }
+    const TeamColors home
+        = haveGame ? readTeamColors(grsGame->field(QStringLiteral("HTeamID")).toLongLong()) : TeamColors();
+    if (home.found) {
+        glHomeBackColor = home.back;
+        glHomeForeColor = home.fore;
+    } else {
+        platform::msgBox(QStringLiteral("Cannot locate proper team colors for home team"),
+            platform::MsgButtons::Ok,
+            platform::MsgIcon::None,
+            QStringLiteral("Set Game Colors"));
+    }
+    gsHomeName = teamName(grsHomeTeam, gsHomeName);
+    gsVisitorName = teamName(grsVisitorTeam, gsVisitorName);
+    board.lblAwayPitch = gsVisitorName;
+    board.lblHomePitch = gsHomeName;
+
+    if (giHalf == 2) {
+        paintDefence(board, glVisitorBackColor, glVisitorForeColor);
+        paintOffence(board, glHomeBackColor, glHomeForeColor);
+    } else {
+        paintOffence(board, glVisitorBackColor, glVisitorForeColor);
+        paintDefence(board, glHomeBackColor, glHomeForeColor);
+    }
+    board.ssDefense.backColor = board.ssDefense.foreColor == WHITE ? GREY : WHITE;
+    board.ssBattingOrder.backColor = board.ssBattingOrder.foreColor == WHITE ? GREY : WHITE;
+
+    board.GrdRHE.setTextMatrix(2, 0, gsHomeName);
+    board.GrdRHE.setTextMatrix(1, 0, gsVisitorName);
+    board.GrdRHE.row = 1;
+    board.GrdRHE.col = 0;
+
+    board.changed(scoring::BoardPart::Colors);
+    board.changed(scoring::BoardPart::Pitchers);
+    board.changed(scoring::BoardPart::Scoreboard);
+}
+
+} // namespace APPGLOB

@@ -1,0 +1,184 @@
+#pragma once
+
+#include <QString>
+
+#include "scoring/BoardModel.h"
+#include "scoring/GameStatus.h"
+#include "scoring/RunnerTag.h"
+
+namespace dao {
+class Recordset;
+}
+
+namespace scoring {
+
+class PlayStep;
+
+// The live scoring engine: the procedures of the old scoring board, under their old names, working
+// on the board model it owns and on the current game's rows in the database (APPGLOB::gDatabase,
+// grsGame, grsPlays and the current-game state of APPGLOB).
+//
+// Database work: every procedure that writes several rows runs them as one unit (dao::Transaction);
+// when a caller already holds a transaction the unit joins it. A database failure throws dao::Error
+// to the caller (the window's handler shows it); when the failing unit was the outermost one the
+// engine rolls it back and re-reads grsPlays and the play log, so that the board never shows rows
+// the file does not hold. The count, runners and other board state are not rolled back.
+//
+// The engine asks the user only through message boxes (platform::msgBox) and through the play step
+// it is handed (PlayStep); it never shows a window itself.
+class ScoringEngine
+{
+public:
+    // Passed as the pitcher to fmUpdatePitcher: the fielding side's current pitcher.
+    static constexpr qint32 CURRENT_PITCHER = -1;
+
+    ScoringEngine();
+    ~ScoringEngine();
+    ScoringEngine(const ScoringEngine&) = delete;
+    ScoringEngine& operator=(const ScoringEngine&) = delete;
+
+    BoardModel& board();
+    const BoardModel& board() const;
+
+    // The play step used by ball four, strike three and Out; not owned. Without one those clicks
+    // record nothing.
+    void setPlayStep(PlayStep* step);
+
+    // ---- Runner tags -----------------------------------------------------------------------------
+
+    // Writes the runner tag of lblOff(base). A batting slot or id of 0, or a base outside 1..9, is
+    // reported ("fmSetTagInfo error.  Base=..."); the tag is written all the same when the base exists.
+    void fmSetTagInfo(qint16 base, qint16 sequence, qint32 id, qint16 batord, qint32 pitchid);
+    // The tag of lblOff(base) read through APPGLOB::gmGetTagInfo (warnings included).
+    RunnerTag tagInfo(qint16 base, qint32 pitcherIfMissing = 0) const;
+
+    // ---- Play rows ---------------------------------------------------------------------------------
+
+    // The one writer of new Play rows. codes are merged into the last row's codes (no letter twice,
+    // "?" for a row left without letters); a code "B" marks a pitch, whose letter in desc collects in
+    // the batter's at-bat row. newRecord writes into an open row (appending one when the last row is
+    // not open); closeRecord appends an open row afterwards. num is the jersey as typed (written into
+    // Desc by the callers, into Num as jerseyPlayNum()); zeros and a playerId of "" or "0" are not
+    // written; baseFrom 7..9 is stored as 3..5. Mirrors the row in lstPlayLog and feeds the pitcher
+    // grid ("P" registers the pitcher named by playerId; a one-letter pitch counts for the current one).
+    void fmAddPlay(const QString& codes,
+        const QString& desc,
+        bool newRecord,
+        bool closeRecord,
+        const QString& num = QString(),
+        qint16 baseFrom = 0,
+        qint16 baseTo = 0,
+        qint16 pos = 0,
+        const QString& playerId = QString(),
+        qint16 battingOrder = 0);
+
+    // ---- Pitches and the count -----------------------------------------------------------------------
+
+    void cmdBall_Click();
+    void cmdStrike_Click();
+    void cmdFoul_Click();
+    void cmdOut_Click();
+    // The play step for a move of the player at fromBase to toBase (see PlayStep).
+    bool fmDoPlay(qint16 fromBase, qint16 toBase);
+    // lblBalls, lblStrikes, lblOuts show the count with a leading blank; lblStatus the game status.
+    void fmShowCount();
+    // Counts the pitch letters after the first ":" of pitches (all of them without one) into balls,
+    // strikes and total: "B" a ball; "S", "F", "P" a strike; "f" a strike only with countFoulTip;
+    // each of them one pitch. subtract 0 resets the counters first, -1 subtracts, anything else adds.
+    static void fmCountPitches(
+        bool countFoulTip, const QString& pitches, qint16 subtract, qint16& balls, qint16& strikes, qint16& total);
+
+    // ---- Game status, half-inning rows, left on base ---------------------------------------------
+
+    GameStatus gameStatus() const; // APPGLOB::gsGameStatus as a value (None for an unknown text)
+    // Shows and stores a new status; "Final" empties the runner labels and closes play entry.
+    void fmSetStatus(const QString& status);
+    void fmSetStatus(GameStatus status);
+    // The status label's change handler: play buttons and the Play menu follow "In Prog".
+    void lblStatus_Change();
+    // Writes the "T" row (batting team and inning) and the "P" row (pitcher) of a new half-inning.
+    void fmStartHalfInning();
+    // Empties the inning cells and zeroes R, H, E of both sides; resetGame also zeroes the Game row's.
+    void fmClearScoreboard(bool resetGame);
+    // Marks with "*" the rows that put the runners (and the batter) still on spots 2..5 there, except
+    // the given spot, and counts the runners into the batting side's left-on-base cell.
+    void fmMarkLeftOnBase(qint16 spot);
+    // Takes the "*" marks of the last half-inning away again and recounts both sides' left on base
+    // from the marks that remain.
+    void fmClearLeftOnBase();
+
+    // ---- Scoreboard cells (side 1 visitor, any other home) ----------------------------------------
+
+    void fmAddRuns(qint16 inning, qint16 side, qint16 runs);
+    void fmAddHits(qint16 side, qint16 count);
+    void fmAddErrors(qint16 side, qint16 count);
+    void fmSetLeftOnBase(qint16 side, qint16 count);
+    qint16 fmGetLeftOnBase(qint16 side);
+
+    // ---- Play-entry control states -----------------------------------------------------------------
+
+    // 0 no batter at the plate, 1 a batter at the plate, 2 a play being entered, 3 closed.
+    void fmEnableControls(qint16 state);
+    void fmEnablePitchButtons(bool& enable);
+
+    // ---- Half-innings, batters and pitchers ---------------------------------------------------------
+
+    void fmNewHalfInning(bool nextBatter);
+    // Brings the batting team's next batter (back -1: the one before) into the due-up label.
+    void fmNextOnDeck(qint16 back);
+    // Pitcher grids. pitcherId names the pitcher by player id: CURRENT_PITCHER for the fielding
+    // side's current pitcher, 0 for no change; another id registers a new pitcher (a new grid row,
+    // counts of this call not added), whose jersey is shown as typed in his Roster row. Counts are
+    // added (negative counts take them back). reset blanks both grids and forgets both pitchers.
+    void fmUpdatePitcher(qint32 pitcherId,
+        const QString& jersey,
+        qint16 balls,
+        qint16 strikes,
+        qint16 pitches,
+        qint16 strikeouts,
+        qint16 walks,
+        bool reset = false);
+    // Moves a player's label. Handles the due-up batter coming to the plate (1 to 2): his at-bat row,
+    // the next batter on deck and a "Sched" game turning "In Prog".
+    void fmMoveRunner(qint16 playType, qint16 fromBase, qint16 toBase, bool autoAdvance);
+
+    // ---- Line-ups of the current game --------------------------------------------------------------
+
+    // Opens both line-up queries for the side at bat and the side in the field and refills the grids.
+    void fmFillRosterGrids();
+    // giVisitorBatters / giHomeBatters := the game's Roster rows of each team with a batting slot
+    // above 0 (the rows the batting grid lists first).
+    void fmCountBatters(qint32 visitorTeamId, qint32 homeTeamId);
+    // Refills ssBattingOrder and ssDefense from rsBattingOrder and rsDefense; a query that is not
+    // open leaves its grid as it is.
+    void fmRefreshRosters();
+    // The batting side's edge (bBattingOnRight) and the fielder labels, each showing the player who
+    // holds that position in the defence grid. The window places its controls itself.
+    void fmArrangeGrids();
+    // Puts a substituted player on the board: on the first runner label holding his batting slot
+    // (offense), or on the fielder label of his position; a new player at position 1 becomes the
+    // pitcher. updateRoster also writes his slot and position into the game's Roster row (a negative
+    // value leaves that column) and requeries the line-up. Throws dao::Error when he has no Roster row.
+    void fmSwapPlayers(qint32 playerId, qint16 newOrd, qint16 newPos, qint16 oldPos, bool isOffense, bool updateRoster);
+
+    // Re-reads grsPlays and rebuilds the play log from it; for a caller whose own transaction was
+    // rolled back around engine calls.
+    void resyncPlays();
+
+private:
+    template <typename Work> void inUnit(Work&& work);
+    dao::Recordset& plays();
+    void appendPlayRow(bool blankTexts);
+    void mirrorInPlayLog();
+    void batterToPlate();
+    qint16 battingTeamBatters() const;
+    qint16 scoreboardValue(int row, int col) const;
+    void recountLeftOnBase();
+
+    BoardModel m_board;
+    PlayStep* m_playStep = nullptr;
+    bool m_ballInProgress = false;
+    bool m_strikeInProgress = false;
+};
+
+} // namespace scoring

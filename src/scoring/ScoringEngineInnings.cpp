@@ -1,0 +1,452 @@
+// Half-innings, the batter coming up, the pitcher grids and the line-ups of the current game.
+
+#include <algorithm>
+
+#include "frame/AppGlob.h"
+#include "frame/QueryValue.h"
+#include "platform/MsgBox.h"
+#include "platform/Numbers.h"
+#include "platform/dao/Error.h"
+#include "platform/dao/Recordset.h"
+#include "scoring/GameRecord.h"
+#include "scoring/Jersey.h"
+#include "scoring/ScoringEngineUnit.h"
+
+namespace scoring {
+
+namespace {
+
+constexpr int PITCHER_TOTALS_GROWTH = 10;
+
+const QString LINEUP_SELECT = QStringLiteral(
+    "SELECT Roster.CurOrd AS Ord, Roster.CurPos AS Pos, Roster.Num, Player.WholeName AS Name, Player.\"Desc\", "
+    "Player.Bats, Player.ID FROM Player, Roster WHERE Roster.GameID = ? AND Roster.PlayerID = Player.ID "
+    "AND Roster.TeamID = ? ");
+const QString BATTING_ORDER_SQL
+    = LINEUP_SELECT + QStringLiteral("AND Roster.CurOrd <> 0 ORDER BY sgn(Roster.CurOrd) DESC, Roster.CurOrd");
+const QString DEFENSE_SQL
+    = LINEUP_SELECT + QStringLiteral("AND Roster.CurPos <> 0 ORDER BY sgn(Roster.CurPos) DESC, Roster.CurPos");
+
+QString battingTeamName()
+{
+    const auto& team = APPGLOB::giHalf == 2 ? APPGLOB::grsHomeTeam : APPGLOB::grsVisitorTeam;
+    return team && !team->eof() ? team->field(QStringLiteral("Name")).toString() : QString();
+}
+
+QString fieldingTeamName()
+{
+    const auto& team = APPGLOB::giHalf == 2 ? APPGLOB::grsVisitorTeam : APPGLOB::grsHomeTeam;
+    return team && !team->eof() ? team->field(QStringLiteral("Name")).toString() : QString();
+}
+
+qint64 cellNumber(const BoardGrid& grid, int row, int col)
+{
+    return qint64(platform::val(grid.textMatrix(row, col)));
+}
+
+} // namespace
+
+// ---- Half-innings and the next batter --------------------------------------------------------------
+
+void ScoringEngine::fmNewHalfInning(bool nextBatter)
+{
+    m_board.iBalls = 0;
+    m_board.iStrikes = 0;
+    m_board.iOuts = 0;
+    fmShowCount();
+    m_board.iBattersUp = 0;
+    bool firstHalf = false;
+    if (APPGLOB::giInning == 0) {
+        APPGLOB::giInning = 1;
+        APPGLOB::giHalf = 1;
+        firstHalf = true;
+    }
+    if (APPGLOB::giHalf == 1 && APPGLOB::giInning > APPGLOB::giSetupInnings && APPGLOB::giInning <= RHE_LAST_INNING) {
+        m_board.GrdRHE.setTextMatrix(0, APPGLOB::giInning, QString::number(APPGLOB::giInning));
+        m_board.changed(BoardPart::Scoreboard);
+    }
+    for (int i = 1; i <= SPOT_LAST; ++i) {
+        m_board.lblOff[size_t(i)].clear();
+    }
+    m_board.changed(BoardPart::Runners);
+    APPGLOB::gmSetGameColors(m_board);
+    fmFillRosterGrids();
+    fmArrangeGrids();
+    if (firstHalf) {
+        fmStartHalfInning();
+    }
+    m_board.iBattersUp = 0;
+    fmShowCount();
+    fmEnableControls(0);
+    if (nextBatter) {
+        fmNextOnDeck(1);
+    }
+}
+
+qint16 ScoringEngine::battingTeamBatters() const
+{
+    return APPGLOB::giHalf == 2 ? APPGLOB::giHomeBatters : APPGLOB::giVisitorBatters;
+}
+
+void ScoringEngine::fmNextOnDeck(qint16 back)
+{
+    const GameStatus status = gameStatus();
+    if (m_board.lblOff[SPOT_DUE_UP].visible || closesPlayEntry(status)) {
+        return;
+    }
+    try {
+        if (APPGLOB::giInning == 0) {
+            APPGLOB::giInning = 1;
+            APPGLOB::giHalf = 1;
+            fmStartHalfInning();
+            APPGLOB::giBatterSeq = 0;
+            APPGLOB::giHomeBatterSlot = 0;
+            APPGLOB::giVisitorBatterSlot = 0;
+        }
+        qint16& slotVar = APPGLOB::giHalf == 2 ? APPGLOB::giHomeBatterSlot : APPGLOB::giVisitorBatterSlot;
+        qint16 s = slotVar == 0 ? qint16(1) : slotVar;
+        // The order wraps at the team's batters on the game roster, the count fmCountBatters keeps.
+        const qint16 n = battingTeamBatters();
+        if (m_board.iBattersUp != 0) {
+            if (back == -1) {
+                s = s <= 1 ? n : qint16(s - 1);
+            } else {
+                s = s >= n ? qint16(1) : qint16(s + 1);
+            }
+        }
+        slotVar = s;
+        ++m_board.iBattersUp;
+
+        // The batter is the line-up row holding slot s, whatever his jersey reads.
+        BoardGrid& grid = m_board.ssBattingOrder;
+        for (int r = 1; r < grid.rows(); ++r) {
+            if (cellNumber(grid, r, LINEUP_ORD) != s) {
+                continue;
+            }
+            const qint64 playerId = cellNumber(grid, r, LINEUP_ID);
+            if (playerId > 0) {
+                BoardLabel& dueUp = m_board.lblOff[SPOT_DUE_UP];
+                dueUp.caption = grid.textMatrix(r, LINEUP_NUM);
+                dueUp.visible = true;
+                fmSetTagInfo(SPOT_DUE_UP, qint16(APPGLOB::giBatterSeq + 1), qint32(playerId), s, -1);
+            }
+            grid.row = r;
+            grid.col = LINEUP_ORD;
+            grid.topRow = std::min(grid.topRow, r);
+            break;
+        }
+        m_board.changed(BoardPart::Runners);
+        m_board.changed(BoardPart::Lineups);
+    } catch (const dao::Error& e) {
+        platform::msgBox(QStringLiteral("Error processing the next on-deck batter") + u'\n'
+                + QString::number(e.number()) + QStringLiteral(":  ") + e.description(),
+            platform::MsgButtons::Ok,
+            platform::MsgIcon::Exclamation,
+            QStringLiteral("fmNextOnDeck"));
+    }
+}
+
+// ---- Pitcher grids -----------------------------------------------------------------------------------
+
+void ScoringEngine::fmUpdatePitcher(qint32 pitcherId,
+    const QString& jersey,
+    qint16 balls,
+    qint16 strikes,
+    qint16 pitches,
+    qint16 strikeouts,
+    qint16 walks,
+    bool reset)
+{
+    if (reset) {
+        for (BoardGrid* g : {&m_board.grdAwayPitch, &m_board.grdHomePitch}) {
+            g->clearRows(1, g->rows() - 1);
+        }
+        m_board.iVisitorPitcherRows = 0;
+        m_board.iHomePitcherRows = 0;
+        m_board.visitorPitcherId = 0;
+        m_board.homePitcherId = 0;
+        APPGLOB::giVisitorPitcherNum = 0;
+        APPGLOB::giHomePitcherNum = 0;
+        m_board.resetPitcherTotals();
+        m_board.changed(BoardPart::Pitchers);
+        return;
+    }
+    if (pitcherId == 0) {
+        return;
+    }
+    // The fielding side: the home team while the visitor bats.
+    const bool home = APPGLOB::giHalf != 2;
+    BoardGrid& grid = home ? m_board.grdHomePitch : m_board.grdAwayPitch;
+    qint32& currentId = home ? m_board.homePitcherId : m_board.visitorPitcherId;
+    qint16& currentNum = home ? APPGLOB::giHomePitcherNum : APPGLOB::giVisitorPitcherNum;
+    qint16& sidePitches = home ? APPGLOB::giHomePitcherPitches : APPGLOB::giVisitorPitcherPitches;
+    qint16& sideBalls = home ? APPGLOB::giHomePitcherBalls : APPGLOB::giVisitorPitcherBalls;
+    qint16& sideStrikes = home ? APPGLOB::giHomePitcherStrikes : APPGLOB::giVisitorPitcherStrikes;
+    qint16& rows = home ? m_board.iHomePitcherRows : m_board.iVisitorPitcherRows;
+    const qint32 teamId = home ? APPGLOB::glHomeTeamID : APPGLOB::glVisitorTeamID;
+
+    try {
+        if (pitcherId != CURRENT_PITCHER && pitcherId != currentId) {
+            currentId = pitcherId;
+            sidePitches = 0;
+            sideBalls = 0;
+            sideStrikes = 0;
+            ++rows;
+            if (rows >= grid.rows()) {
+                grid.setRows(rows + 1);
+            }
+            grid.row = rows;
+            // Found by player id in the current game's roster, never by jersey or by the label's text.
+            const auto found = APPGLOB::gDatabase.queryRows(
+                QStringLiteral("SELECT Player.Name, Roster.Num FROM Roster INNER JOIN Player ON Roster.PlayerID = "
+                               "Player.ID WHERE Roster.GameID = ? AND Roster.TeamID = ? AND Roster.PlayerID = ?"),
+                {APPGLOB::glCurrentGameID, teamId, pitcherId});
+            const QString shownJersey = found.isEmpty() ? jersey : found.first().value(1).toString();
+            currentNum = jerseyPlayNum(shownJersey);
+            if (found.isEmpty()) {
+                grid.setTextMatrix(rows, PITCH_NAME, QStringLiteral("Unknown"));
+            } else {
+                grid.setTextMatrix(rows, PITCH_NAME, found.first().value(0).toString());
+                grid.setTextMatrix(rows, PITCH_NUM, shownJersey);
+            }
+        } else {
+            if (currentId == 0) {
+                platform::msgBox(QStringLiteral("Error trying to update pitcher data\nDesc: Invalid Pitcher Number\n"
+                                                "Contact Technical Support if problem persists"),
+                    platform::MsgButtons::Ok,
+                    platform::MsgIcon::Exclamation,
+                    QStringLiteral("Update Pitcher Data"));
+                return;
+            }
+            sideBalls += balls;
+            sideStrikes += strikes;
+            sidePitches += pitches;
+            grid.row = rows;
+        }
+        grid.setTextMatrix(rows, PITCH_PITCHES, QString::number(sidePitches));
+        grid.setTextMatrix(rows, PITCH_BALLS, QString::number(sideBalls));
+        grid.setTextMatrix(rows, PITCH_STRIKES, QString::number(sideStrikes));
+
+        auto& totals = m_board.iPitcherTotals;
+        if (size_t(rows) >= totals[0].size()) {
+            for (auto& column : totals) {
+                column.resize(column.size() + PITCHER_TOTALS_GROWTH, 0);
+            }
+        }
+        totals[home ? 0 : 2][size_t(rows)] += walks;
+        totals[home ? 1 : 3][size_t(rows)] += strikeouts;
+        m_board.changed(BoardPart::Pitchers);
+    } catch (const dao::Error& e) {
+        platform::msgBox(QStringLiteral("Error trying to update pitcher data\nDesc: ") + e.description()
+                + QStringLiteral("\nNumber: ") + QString::number(e.number())
+                + QStringLiteral("\nSource: fmUpdatePitcher\nContact Technical Support if problem persists"),
+            platform::MsgButtons::Ok,
+            platform::MsgIcon::Exclamation,
+            QStringLiteral("Update Pitcher Data"));
+    }
+}
+
+// ---- Runner moves ----------------------------------------------------------------------------------
+
+void ScoringEngine::fmMoveRunner(qint16 playType, qint16 fromBase, qint16 toBase, bool autoAdvance)
+{
+    Q_UNUSED(playType);
+    Q_UNUSED(autoAdvance);
+    if (fromBase == SPOT_DUE_UP && toBase == SPOT_AT_BAT) {
+        batterToPlate();
+    }
+    // Moves of runners and of the batter leaving the plate follow the play that was chosen; they are
+    // not handled here yet.
+}
+
+void ScoringEngine::batterToPlate()
+{
+    BoardLabel& dueUp = m_board.lblOff[SPOT_DUE_UP];
+    BoardLabel& atBat = m_board.lblOff[SPOT_AT_BAT];
+    inUnit([&] {
+        atBat.caption = dueUp.caption;
+        atBat.visible = true;
+        ++APPGLOB::giBatterSeq;
+        atBat.tag = dueUp.tag;
+        dueUp.clear();
+        m_board.changed(BoardPart::Runners);
+
+        const RunnerTag batter = tagInfo(SPOT_AT_BAT);
+        fmAddPlay(QStringLiteral("AB"),
+            atBat.caption + QStringLiteral(" at bat: "),
+            true,
+            false,
+            atBat.caption,
+            SPOT_DUE_UP,
+            SPOT_AT_BAT,
+            batter.sequence,
+            QString::number(batter.playerId),
+            batter.slot);
+        fmNextOnDeck(1);
+        if (gameStatus() == GameStatus::Sched) {
+            fmSetStatus(GameStatus::InProg);
+        }
+    });
+    fmEnableControls(1);
+}
+
+// ---- Line-ups of the current game ------------------------------------------------------------------
+
+void ScoringEngine::fmCountBatters(qint32 visitorTeamId, qint32 homeTeamId)
+{
+    const QString sql = QStringLiteral("SELECT Count(*) FROM Roster WHERE GameID = ? AND TeamID = ? AND CurOrd > 0");
+    APPGLOB::giVisitorBatters = qint16(APPGLOB::gmQueryLong(sql, {APPGLOB::glCurrentGameID, visitorTeamId}));
+    APPGLOB::giHomeBatters = qint16(APPGLOB::gmQueryLong(sql, {APPGLOB::glCurrentGameID, homeTeamId}));
+}
+
+void ScoringEngine::fmFillRosterGrids()
+{
+    if (APPGLOB::glCurrentGameID == 0) {
+        return;
+    }
+    const bool homeBats = APPGLOB::giHalf == 2;
+    const qint32 battingTeam = homeBats ? APPGLOB::glHomeTeamID : APPGLOB::glVisitorTeamID;
+    const qint32 fieldingTeam = homeBats ? APPGLOB::glVisitorTeamID : APPGLOB::glHomeTeamID;
+    try {
+        fmCountBatters(APPGLOB::glVisitorTeamID, APPGLOB::glHomeTeamID);
+
+        m_board.ssBattingOrder.setTextMatrix(0, LINEUP_NAME, battingTeamName());
+        m_board.rsBattingOrder.reset();
+        m_board.rsBattingOrder = std::make_unique<dao::Recordset>(
+            APPGLOB::gDatabase, BATTING_ORDER_SQL, QVariantList {APPGLOB::glCurrentGameID, battingTeam});
+        m_board.ssBattingOrder.setRows(std::max(m_board.rsBattingOrder->recordCount() + 1, 10));
+        m_board.ssBattingOrder.row = 1;
+        m_board.ssBattingOrder.col = 1;
+
+        m_board.ssDefense.setTextMatrix(0, LINEUP_NAME, fieldingTeamName());
+        m_board.rsDefense.reset();
+        m_board.rsDefense = std::make_unique<dao::Recordset>(
+            APPGLOB::gDatabase, DEFENSE_SQL, QVariantList {APPGLOB::glCurrentGameID, fieldingTeam});
+        m_board.ssDefense.setRows(std::max(m_board.rsDefense->recordCount() + 1, 10));
+        m_board.ssDefense.row = 1;
+        m_board.ssDefense.col = 1;
+
+        fmRefreshRosters();
+    } catch (const dao::Error& e) {
+        platform::msgBox(QStringLiteral("Error in fmFillRosterGrids") + u'\n' + QString::number(e.number())
+                + QStringLiteral(":  ") + e.description(),
+            platform::MsgButtons::Ok,
+            platform::MsgIcon::Critical,
+            QStringLiteral("Error Filling Roster Grids"));
+    }
+    m_board.changed(BoardPart::Lineups);
+}
+
+void ScoringEngine::fmRefreshRosters()
+{
+    const std::pair<BoardGrid*, dao::Recordset*> pairs[]
+        = {{&m_board.ssBattingOrder, m_board.rsBattingOrder.get()}, {&m_board.ssDefense, m_board.rsDefense.get()}};
+    for (const auto& [grid, rs] : pairs) {
+        if (!rs) {
+            continue; // no game was ever opened: the grid stays as it is
+        }
+        const int n = rs->recordCount();
+        grid->setRows(n + 1);
+        int r = 1;
+        for (rs->moveFirst(); !rs->eof() && r <= n; rs->moveNext(), ++r) {
+            for (int c = LINEUP_ORD; c <= LINEUP_ID; ++c) {
+                grid->setTextMatrix(r, c, rs->field(c).toString());
+            }
+        }
+        grid->setFixedRows(grid->rows() >= 2 ? 1 : 0);
+    }
+    m_board.changed(BoardPart::Lineups);
+}
+
+void ScoringEngine::fmArrangeGrids()
+{
+    const bool homeLeft = APPGLOB::gsHomeSide == u"L";
+    if (APPGLOB::giHalf == 2 || APPGLOB::glCurrentGameID == 0) {
+        m_board.bBattingOnRight = !homeLeft;
+    } else {
+        m_board.bBattingOnRight = homeLeft;
+    }
+    for (int i = 1; i <= FIELDER_COUNT; ++i) {
+        m_board.lblDef[size_t(i)].visible = false;
+    }
+    if (APPGLOB::glCurrentGameID > 0) {
+        // Each fielder label shows the player who holds that position, found by the position column
+        // (a line-up with a gap must not put the catcher on the pitcher's label).
+        BoardGrid& grid = m_board.ssDefense;
+        for (int r = 1; r < grid.rows(); ++r) {
+            const qint64 position = cellNumber(grid, r, LINEUP_POS);
+            const qint64 playerId = cellNumber(grid, r, LINEUP_ID);
+            if (position < 1 || position > FIELDER_COUNT || playerId <= 0) {
+                continue;
+            }
+            BoardLabel& label = m_board.lblDef[size_t(position)];
+            if (label.visible) {
+                continue; // two players at one position: the first keeps it
+            }
+            label.caption = grid.textMatrix(r, LINEUP_NUM);
+            label.tag = QString::number(playerId);
+            label.visible = true;
+            grid.row = r;
+            grid.col = LINEUP_ID;
+        }
+    }
+    m_board.changed(BoardPart::Fielders);
+    m_board.changed(BoardPart::Lineups);
+}
+
+void ScoringEngine::fmSwapPlayers(
+    qint32 playerId, qint16 newOrd, qint16 newPos, qint16 oldPos, bool isOffense, bool updateRoster)
+{
+    const auto rows
+        = APPGLOB::gDatabase.queryRows(QStringLiteral("SELECT Num FROM Roster WHERE PlayerID = ? AND GameID = ?"),
+            {playerId, APPGLOB::glCurrentGameID});
+    if (rows.isEmpty()) {
+        throw dao::Error(
+            dao::Error::NoCurrentRecord, QStringLiteral("Player %1 is not on the roster of this game.").arg(playerId));
+    }
+    const QString jersey = rows.first().value(0).toString();
+    if (updateRoster) {
+        APPGLOB::gDatabase.execute(
+            QStringLiteral("UPDATE Roster SET CurOrd = CASE WHEN ? < 0 THEN CurOrd ELSE ? END, "
+                           "CurPos = CASE WHEN ? < 0 THEN CurPos ELSE ? END WHERE PlayerID = ? AND GameID = ?"),
+            {newOrd, newOrd, newPos, newPos, playerId, APPGLOB::glCurrentGameID});
+        auto& rs = isOffense ? m_board.rsBattingOrder : m_board.rsDefense;
+        if (rs) {
+            rs->requery();
+        }
+    }
+    if (isOffense && newOrd != 0) {
+        for (qint16 spot = 1; spot <= SPOT_LAST; ++spot) {
+            BoardLabel& label = m_board.lblOff[size_t(spot)];
+            if (!label.visible) {
+                continue;
+            }
+            const RunnerTag tag = tagInfo(spot);
+            if (tag.slot == newOrd) {
+                label.caption = jersey;
+                fmSetTagInfo(spot, tag.sequence, playerId, tag.slot, tag.pitcherId);
+                break;
+            }
+        }
+        m_board.changed(BoardPart::Runners);
+    }
+    if (!isOffense && newPos >= 1 && newPos <= FIELDER_COUNT) {
+        BoardLabel& label = m_board.lblDef[size_t(newPos)];
+        label.caption = jersey;
+        label.tag = QString::number(playerId);
+        label.visible = true;
+        m_board.changed(BoardPart::Fielders);
+    }
+    if (newPos == 1 && newPos != oldPos) {
+        // A batting-team player becomes his own team's pitcher: flip the side around the call.
+        if (isOffense) {
+            APPGLOB::giHalf = qint16(3 - APPGLOB::giHalf);
+        }
+        fmUpdatePitcher(playerId, jersey, 0, 0, 0, 0, 0);
+        if (isOffense) {
+            APPGLOB::giHalf = qint16(3 - APPGLOB::giHalf);
+        }
+    }
+}
+
+} // namespace scoring

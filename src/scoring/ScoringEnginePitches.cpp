@@ -1,0 +1,162 @@
+// Pitches and the count.
+
+#include "frame/AppGlob.h"
+#include "platform/Numbers.h"
+#include "scoring/ScoringEngine.h"
+
+namespace scoring {
+
+namespace {
+
+// The old number-to-text conversion: a blank kept for the sign of a number that has none.
+QString signedText(qint16 n)
+{
+    return n < 0 ? QString::number(n) : u' ' + QString::number(n);
+}
+
+class InProgress
+{
+public:
+    explicit InProgress(bool& flag)
+        : m_flag(flag)
+    {
+        m_flag = true;
+    }
+
+    ~InProgress()
+    {
+        m_flag = false;
+    }
+
+    InProgress(const InProgress&) = delete;
+    InProgress& operator=(const InProgress&) = delete;
+
+private:
+    bool& m_flag;
+};
+
+// Limits the play panel to two dictionary rows for the life of the guard (ball four, strike three).
+class PlayChoices
+{
+public:
+    PlayChoices(qint16 first, qint16 second)
+    {
+        APPGLOB::giPlayChoices[1] = first;
+        APPGLOB::giPlayChoices[2] = second;
+        APPGLOB::giPlayChoiceCount = 2;
+    }
+
+    ~PlayChoices()
+    {
+        APPGLOB::giPlayChoiceCount = 0;
+    }
+
+    PlayChoices(const PlayChoices&) = delete;
+    PlayChoices& operator=(const PlayChoices&) = delete;
+};
+
+} // namespace
+
+void ScoringEngine::cmdBall_Click()
+{
+    if (m_board.bPlayWriterBusy || m_ballInProgress) {
+        return;
+    }
+    InProgress busy(m_ballInProgress);
+    if (platform::val(m_board.lblBalls) >= 3) {
+        // Ball four: the count is not raised; the walk resets it when the batter leaves the plate.
+        PlayChoices choices(APPGLOB::giWalkPlay, APPGLOB::giIntentionalWalkPlay);
+        fmDoPlay(SPOT_AT_BAT, SPOT_FIRST);
+    } else {
+        fmAddPlay(QStringLiteral("B"), QStringLiteral("B"), false, false);
+        ++m_board.iBalls;
+    }
+    fmShowCount();
+}
+
+void ScoringEngine::cmdStrike_Click()
+{
+    if (m_board.bPlayWriterBusy || m_strikeInProgress) {
+        return;
+    }
+    InProgress busy(m_strikeInProgress);
+    if (m_board.iStrikes >= 2) {
+        PlayChoices choices(APPGLOB::giStrikeOutLookingPlay, APPGLOB::giStrikeOutSwingingPlay);
+        fmDoPlay(SPOT_AT_BAT, 0);
+    } else {
+        ++m_board.iStrikes;
+        fmAddPlay(QStringLiteral("S"), QStringLiteral("S"), false, false);
+    }
+    fmShowCount();
+}
+
+void ScoringEngine::cmdFoul_Click()
+{
+    if (m_board.bPlayWriterBusy) {
+        return;
+    }
+    if (m_board.iStrikes >= 2) {
+        fmAddPlay(QStringLiteral("B"), QStringLiteral("f"), false, false);
+    } else {
+        ++m_board.iStrikes;
+        fmShowCount();
+        fmAddPlay(QStringLiteral("B"), QStringLiteral("F"), false, false);
+    }
+}
+
+void ScoringEngine::cmdOut_Click()
+{
+    if (m_board.bPlayWriterBusy) {
+        return;
+    }
+    fmDoPlay(SPOT_AT_BAT, 0);
+}
+
+void ScoringEngine::fmShowCount()
+{
+    m_board.lblBalls = signedText(m_board.iBalls);
+    m_board.lblStrikes = signedText(m_board.iStrikes);
+    m_board.lblOuts = signedText(m_board.iOuts);
+    const bool statusChanged = m_board.lblStatus != APPGLOB::gsGameStatus;
+    m_board.lblStatus = APPGLOB::gsGameStatus;
+    m_board.changed(BoardPart::Count);
+    if (statusChanged) {
+        lblStatus_Change();
+    }
+}
+
+void ScoringEngine::fmCountPitches(
+    bool countFoulTip, const QString& pitches, qint16 subtract, qint16& balls, qint16& strikes, qint16& total)
+{
+    if (subtract == 0) {
+        balls = 0;
+        strikes = 0;
+        total = 0;
+    }
+    const qint16 step = subtract == -1 ? -1 : 1;
+    const qsizetype colon = pitches.indexOf(u':');
+    for (qsizetype i = colon + 1; i < pitches.size(); ++i) {
+        switch (pitches.at(i).unicode()) {
+        case u'B':
+            balls += step;
+            total += step;
+            break;
+        case u'S':
+        case u'F':
+        case u'P':
+            strikes += step;
+            total += step;
+            break;
+        case u'f':
+            total += step;
+            if (countFoulTip) {
+                strikes += step;
+            }
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+} // namespace scoring

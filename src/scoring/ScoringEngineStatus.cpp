@@ -1,0 +1,343 @@
+// Game status, half-inning start rows, scoreboard cells, left on base and play-entry states.
+
+#include <algorithm>
+#include <limits>
+
+#include "frame/AppGlob.h"
+#include "platform/Numbers.h"
+#include "platform/dao/Recordset.h"
+#include "scoring/GameRecord.h"
+#include "scoring/ScoringEngineUnit.h"
+
+namespace scoring {
+
+namespace {
+
+const QString F_CODES = QStringLiteral("Codes");
+const QString F_PLAYER_ID = QStringLiteral("PlayerID");
+const QString F_BASE_TO = QStringLiteral("BaseTo");
+
+qint16 toInt16(double v)
+{
+    return qint16(platform::roundHalfEven(
+        std::clamp(v, double(std::numeric_limits<qint16>::min()), double(std::numeric_limits<qint16>::max()))));
+}
+
+int sideRow(qint16 side)
+{
+    return side == 1 ? 1 : 2;
+}
+
+// The player a Play row is about: the leading number of its PlayerID, compared whole (player 12 is
+// not player 123).
+qint64 rowPlayerId(const dao::Recordset& rs)
+{
+    return qint64(platform::val(rs.field(F_PLAYER_ID).toString()));
+}
+
+} // namespace
+
+GameStatus ScoringEngine::gameStatus() const
+{
+    return gameStatusFromText(APPGLOB::gsGameStatus).value_or(GameStatus::None);
+}
+
+void ScoringEngine::fmSetStatus(GameStatus status)
+{
+    fmSetStatus(gameStatusText(status));
+}
+
+void ScoringEngine::fmSetStatus(const QString& status)
+{
+    const bool final = status == gameStatusText(GameStatus::Final);
+    m_board.controls.mnuUnfinalize = final;
+    m_board.controls.mnuFinalize = !final;
+    m_board.changed(BoardPart::Controls);
+    if (status == APPGLOB::gsGameStatus) {
+        return;
+    }
+    APPGLOB::gsGameStatus = status;
+    fmShowCount();
+    if (status.isEmpty()) {
+        return;
+    }
+    APPGLOB::gmSetGameField(QStringLiteral("Status"), status);
+    if (final) {
+        for (int i = 1; i <= SPOT_LAST; ++i) {
+            m_board.lblOff[size_t(i)].clear();
+        }
+        m_board.changed(BoardPart::Runners);
+        fmEnableControls(3);
+    }
+}
+
+void ScoringEngine::lblStatus_Change()
+{
+    const QString s = m_board.lblStatus;
+    const bool inProg = s == gameStatusText(GameStatus::InProg);
+    BoardControls& c = m_board.controls;
+    c.cmdBall = inProg;
+    c.cmdStrike = inProg;
+    c.cmdFoul = inProg;
+    c.cmdOut = inProg;
+    c.cmdSubstitute = inProg;
+    c.mnuPlay = inProg;
+    c.mnuFinalize = true;
+    if (s == gameStatusText(GameStatus::Final)) {
+        c.mnuFinalize = false;
+        c.mnuUnfinalize = true;
+    }
+    m_board.changed(BoardPart::Controls);
+    if (!s.isEmpty()) {
+        fmSetStatus(s);
+    }
+}
+
+void ScoringEngine::fmStartHalfInning()
+{
+    const qint32 battingTeam = APPGLOB::giHalf == 1 ? APPGLOB::glVisitorTeamID : APPGLOB::glHomeTeamID;
+    const BoardLabel& pitcher = m_board.lblDef[1];
+    inUnit([&] {
+        fmAddPlay(QStringLiteral("T"),
+            m_board.ssBattingOrder.textMatrix(0, LINEUP_NAME) + u' ' + QString::number(APPGLOB::giInning),
+            true,
+            true,
+            QString(),
+            0,
+            0,
+            0,
+            QString::number(battingTeam),
+            0);
+        fmAddPlay(QStringLiteral("P"),
+            pitcher.caption + QStringLiteral(" Pitching"),
+            true,
+            true,
+            pitcher.caption,
+            0,
+            0,
+            0,
+            QString::number(qint64(platform::val(pitcher.tag))),
+            0);
+    });
+}
+
+void ScoringEngine::fmClearScoreboard(bool resetGame)
+{
+    for (int row = 1; row <= 2; ++row) {
+        for (int col = 1; col <= RHE_LAST_INNING; ++col) {
+            m_board.GrdRHE.setTextMatrix(row, col, QString());
+        }
+        for (int col = RHE_RUNS; col <= RHE_ERRORS; ++col) {
+            m_board.GrdRHE.setTextMatrix(row, col, QStringLiteral("0"));
+        }
+    }
+    m_board.changed(BoardPart::Scoreboard);
+    if (resetGame && APPGLOB::grsGame && !APPGLOB::grsGame->eof()) {
+        dao::Recordset& game = *APPGLOB::grsGame;
+        game.edit();
+        try {
+            for (const char* column : {"AR", "AH", "AE", "HR", "HH", "HE"}) {
+                game.setField(QString::fromLatin1(column), 0);
+            }
+            game.update();
+        } catch (...) {
+            game.cancelUpdate();
+            throw;
+        }
+    }
+}
+
+void ScoringEngine::fmMarkLeftOnBase(qint16 spot)
+{
+    qint16 lob = fmGetLeftOnBase(APPGLOB::giHalf);
+    inUnit([&] {
+        dao::Recordset& rs = plays();
+        for (qint16 label = SPOT_AT_BAT; label <= SPOT_THIRD; ++label) {
+            if (label == spot || !m_board.lblOff[size_t(label)].visible) {
+                continue;
+            }
+            const qint32 playerId = tagInfo(label).playerId;
+            for (rs.moveLast(); !rs.eof(); rs.movePrevious()) {
+                const QString codes = rs.field(F_CODES).toString().trimmed();
+                if (codes.contains(u'T')) {
+                    break; // the half-inning starts here: nobody to mark
+                }
+                if (!codes.contains(u'*') && rowPlayerId(rs) == playerId && rs.field(F_BASE_TO).toLongLong() == label) {
+                    rs.edit();
+                    rs.setField(F_CODES, QString(codes + u'*'));
+                    rs.update();
+                    if (!codes.contains(QStringLiteral("AB"))) {
+                        ++lob; // the batter at the plate is marked but not counted
+                    }
+                    break;
+                }
+            }
+        }
+        rs.moveLast();
+    });
+    fmSetLeftOnBase(APPGLOB::giHalf, lob);
+}
+
+void ScoringEngine::fmClearLeftOnBase()
+{
+    inUnit([&] {
+        dao::Recordset& rs = plays();
+        for (rs.moveLast(); !rs.eof(); rs.movePrevious()) {
+            QString codes = rs.field(F_CODES).toString().trimmed();
+            if (codes.contains(u'T')) {
+                break;
+            }
+            const qsizetype star = codes.indexOf(u'*');
+            if (star >= 0) {
+                codes.remove(star, 1);
+                rs.edit();
+                rs.setField(F_CODES, codes);
+                rs.update();
+            }
+        }
+        rs.moveLast();
+    });
+    recountLeftOnBase();
+}
+
+// Both sides' left on base from the "*" marks of the whole game, the way the replay counts them:
+// each "T" row switches the batting side, a marked row that is not an at-bat row is one runner.
+void ScoringEngine::recountLeftOnBase()
+{
+    dao::Recordset& rs = plays();
+    qint16 counts[3] = {0, 0, 0};
+    int half = 0;
+    for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
+        const QString codes = rs.field(F_CODES).toString();
+        if (codes.contains(u'T')) {
+            half = half == 1 ? 2 : 1;
+        }
+        if (half != 0 && codes.contains(u'*') && !codes.contains(QStringLiteral("AB"))) {
+            ++counts[half];
+        }
+    }
+    rs.moveLast();
+    fmSetLeftOnBase(1, counts[1]);
+    fmSetLeftOnBase(2, counts[2]);
+}
+
+// ---- Scoreboard cells ------------------------------------------------------------------------------
+
+qint16 ScoringEngine::scoreboardValue(int row, int col) const
+{
+    return toInt16(platform::val(m_board.GrdRHE.textMatrix(row, col)));
+}
+
+void ScoringEngine::fmAddRuns(qint16 inning, qint16 side, qint16 runs)
+{
+    const int row = sideRow(side);
+    // Innings past the last scoreboard column still count in the total, once.
+    if (inning >= 1 && inning <= RHE_LAST_INNING) {
+        const qint16 v = toInt16(double(scoreboardValue(row, inning)) + runs);
+        m_board.GrdRHE.setTextMatrix(row, inning, v == 0 ? QString() : QString::number(v));
+    }
+    const qint16 r = toInt16(double(scoreboardValue(row, RHE_RUNS)) + runs);
+    m_board.GrdRHE.setTextMatrix(row, RHE_RUNS, QString::number(r));
+    m_board.GrdRHE.row = row;
+    m_board.GrdRHE.col = RHE_RUNS;
+    m_board.changed(BoardPart::Scoreboard);
+    APPGLOB::gmSetGameField(row == 1 ? QStringLiteral("AR") : QStringLiteral("HR"), scoreboardValue(row, RHE_RUNS));
+}
+
+void ScoringEngine::fmAddHits(qint16 side, qint16 count)
+{
+    const int row = sideRow(side);
+    const qint16 t = toInt16(double(scoreboardValue(row, RHE_HITS)) + count);
+    m_board.GrdRHE.setTextMatrix(row, RHE_HITS, QString::number(t));
+    m_board.GrdRHE.row = row;
+    m_board.GrdRHE.col = RHE_HITS;
+    m_board.changed(BoardPart::Scoreboard);
+    APPGLOB::gmSetGameField(row == 1 ? QStringLiteral("AH") : QStringLiteral("HH"), t);
+}
+
+void ScoringEngine::fmAddErrors(qint16 side, qint16 count)
+{
+    const int row = sideRow(side);
+    const qint16 t = toInt16(double(scoreboardValue(row, RHE_ERRORS)) + count);
+    m_board.GrdRHE.setTextMatrix(row, RHE_ERRORS, QString::number(t));
+    m_board.GrdRHE.row = row;
+    m_board.GrdRHE.col = RHE_ERRORS;
+    m_board.changed(BoardPart::Scoreboard);
+    APPGLOB::gmSetGameField(row == 1 ? QStringLiteral("AE") : QStringLiteral("HE"), t);
+}
+
+void ScoringEngine::fmSetLeftOnBase(qint16 side, qint16 count)
+{
+    const int row = sideRow(side);
+    m_board.GrdRHE.setTextMatrix(row, RHE_LOB, QString::number(count));
+    m_board.GrdRHE.row = row;
+    m_board.GrdRHE.col = RHE_LOB;
+    m_board.changed(BoardPart::Scoreboard);
+}
+
+qint16 ScoringEngine::fmGetLeftOnBase(qint16 side)
+{
+    const int row = sideRow(side);
+    m_board.GrdRHE.row = row;
+    m_board.GrdRHE.col = RHE_LOB;
+    return scoreboardValue(row, RHE_LOB);
+}
+
+// ---- Play-entry control states -----------------------------------------------------------------------
+
+void ScoringEngine::fmEnableControls(qint16 state)
+{
+    BoardControls& c = m_board.controls;
+    const bool inProg = m_board.lblStatus == gameStatusText(GameStatus::InProg);
+    switch (state) {
+    case 0:
+    case 1:
+        c.cmdBall = c.cmdStrike = c.cmdFoul = c.cmdOut = state == 1;
+        if (inProg) {
+            c.cmdSubstitute = true;
+        }
+        c.mnuGame = c.mnuTeam = c.mnuLeague = true;
+        if (inProg) {
+            c.mnuPlay = true;
+        }
+        c.mnuEvents = c.mnuWindow = c.mnuMaint = true;
+        c.mnuFile = true;
+        c.mnuReports = true;
+        c.mnuUndo = true;
+        break;
+    case 2:
+        c.cmdBall = c.cmdStrike = c.cmdFoul = c.cmdOut = false;
+        c.cmdSubstitute = false;
+        c.mnuGame = c.mnuTeam = c.mnuLeague = false;
+        c.mnuPlay = false;
+        c.mnuEvents = c.mnuWindow = c.mnuMaint = false;
+        c.mnuFile = false;
+        c.mnuReports = false;
+        c.mnuUndo = false;
+        break;
+    case 3:
+        c.cmdBall = c.cmdStrike = c.cmdFoul = c.cmdOut = false;
+        c.cmdSubstitute = false;
+        c.mnuGame = c.mnuTeam = c.mnuLeague = true;
+        c.mnuEvents = c.mnuWindow = c.mnuMaint = true;
+        c.mnuReports = true;
+        c.mnuUndo = false;
+        break;
+    default:
+        break;
+    }
+    m_board.iPlayEntryState = state;
+    m_board.changed(BoardPart::Controls);
+}
+
+void ScoringEngine::fmEnablePitchButtons(bool& enable)
+{
+    if (closesPlayEntry(gameStatus())) {
+        enable = false;
+    }
+    BoardControls& c = m_board.controls;
+    c.cmdBall = c.cmdStrike = c.cmdFoul = c.cmdOut = enable;
+    m_board.changed(BoardPart::Controls);
+}
+
+} // namespace scoring

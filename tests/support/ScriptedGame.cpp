@@ -1,0 +1,331 @@
+#include "support/ScriptedGame.h"
+
+#include "frame/AppGlob.h"
+#include "frame/Catalogue.h"
+#include "platform/dao/Recordset.h"
+#include "platform/dao/Transaction.h"
+#include "scoring/GameRecord.h"
+#include "support/TestDb.h"
+
+namespace testsupport {
+
+namespace {
+
+FixturePlayer player(const char* num, const char* name, qint16 ord, qint16 pos)
+{
+    return FixturePlayer {QString::fromLatin1(num), QString::fromLatin1(name), ord, pos, true, false};
+}
+
+} // namespace
+
+FixtureTeam ScriptedGame::defaultVisitors()
+{
+    FixtureTeam t;
+    t.name = QStringLiteral("Visitors");
+    t.backColor = 0x0000FF; // red
+    t.foreColor = 0xFFFFFF; // white numbers: the grid gets a grey background
+    t.players = {
+        player("07", "Abel", 1, 8),
+        player("00", "Baker", 2, 6),
+        player("0", "Cole", 3, 4),
+        player("12", "Dunn", 4, 3),
+        player("A1", "Ames", 5, 5),
+        player("23", "Ford", 6, 7),
+        player("31", "Gray", 7, 9),
+        player("44", "Hale", 8, 2),
+        player("17", "Irwin", 9, 1),
+    };
+    FixturePlayer gone = player("99", "Left", 10, 0);
+    gone.deleted = true;
+    FixturePlayer benched = player("88", "Bench", 11, 0);
+    benched.active = false;
+    t.players << gone << benched;
+    return t;
+}
+
+FixtureTeam ScriptedGame::defaultHome()
+{
+    FixtureTeam t;
+    t.name = QStringLiteral("Home Team");
+    t.backColor = 0xFF0000; // blue
+    t.foreColor = 0x000000;
+    t.players = {
+        player("3", "Kent", 1, 8),
+        player("8", "Lowe", 2, 6),
+        player("12", "Moss", 3, 3),
+        player("24", "Nash", 4, 5),
+        player("33", "Orr", 5, 7),
+        player("5", "Park", 6, 2),
+        player("9", "Quinn", 7, 9),
+        player("15", "Reed", 8, 4),
+        player("0", "Stone", 9, 1),
+    };
+    return t;
+}
+
+ScriptedGame::ScriptedGame(Storage storage)
+    : ScriptedGame(defaultVisitors(), defaultHome(), storage)
+{
+}
+
+ScriptedGame::ScriptedGame(const FixtureTeam& visitors, const FixtureTeam& home, Storage storage)
+{
+    APPGLOB::resetState();
+    if (storage == Storage::TempFile) {
+        m_file = std::make_unique<TestDb>(true);
+        m_file->db().close();
+        APPGLOB::gDatabase.open(m_file->path());
+        APPGLOB::gDatabase.setSchema(frame::catalogue());
+    } else {
+        APPGLOB::gDatabase.open(QStringLiteral(":memory:"), dao::Database::Mode::Create);
+        APPGLOB::gDatabase.setSchema(frame::catalogue());
+        frame::createSchema(APPGLOB::gDatabase);
+    }
+    APPGLOB::giSetupInnings = 9;
+    APPGLOB::giSportType = 1;
+    APPGLOB::gmInitPlayCodes();
+    buildFixture(visitors, home);
+    m_engine.setPlayStep(this);
+}
+
+ScriptedGame::~ScriptedGame()
+{
+    m_engine.setPlayStep(nullptr);
+    m_engine.board().rsBattingOrder.reset();
+    m_engine.board().rsDefense.reset();
+    APPGLOB::resetState();
+}
+
+qint32 ScriptedGame::addTeam(qint32 leagueId, const FixtureTeam& team, QHash<QString, qint32>& jerseys)
+{
+    dao::Database& db = APPGLOB::gDatabase;
+    db.execute(QStringLiteral("INSERT INTO Team (LeagueID, Name, BackColor, ForeColor) VALUES (?, ?, ?, ?)"),
+        {leagueId, team.name, team.backColor, team.foreColor});
+    const qint32 teamId = qint32(db.lastInsertId());
+    for (const FixturePlayer& p : team.players) {
+        db.execute(QStringLiteral("INSERT INTO Player (TeamID, Num, Name, FirstName, WholeName, Bats, Active, "
+                                  "DeleteCode, Ord, Pos) VALUES (?, ?, ?, ?, ?, 'R', ?, ?, ?, ?)"),
+            {teamId,
+                p.num,
+                p.name,
+                QStringLiteral("Pat"),
+                QString(p.name + QStringLiteral(", Pat")),
+                p.active ? -1 : 0,
+                p.deleted,
+                p.ord,
+                p.pos});
+        jerseys.insert(p.num, qint32(db.lastInsertId()));
+    }
+    return teamId;
+}
+
+void ScriptedGame::buildFixture(const FixtureTeam& visitors, const FixtureTeam& home)
+{
+    dao::Database& db = APPGLOB::gDatabase;
+    dao::Transaction unit(db);
+    db.execute(QStringLiteral("INSERT INTO League (Name, Innings) VALUES (?, ?)"), {QStringLiteral("Test League"), 9});
+    const qint32 leagueId = qint32(db.lastInsertId());
+    m_visitorTeamId = addTeam(leagueId, visitors, m_visitorPlayers);
+    m_homeTeamId = addTeam(leagueId, home, m_homePlayers);
+    db.execute(QStringLiteral("INSERT INTO Game (WhenPlayed, WhenPlayedTime, Location, ATeamID, ALeagueID, HTeamID, "
+                              "HLeagueID, HomeSide, Innings, Status) VALUES ('2024-05-04', '7:00 PM', 'Field 1', ?, "
+                              "?, ?, ?, 'L', 9, 'Sched')"),
+        {m_visitorTeamId, leagueId, m_homeTeamId, leagueId});
+    m_gameId = qint32(db.lastInsertId());
+    // The game roster as the roster build writes it: the active, not deleted players of both teams.
+    db.execute(QStringLiteral("INSERT INTO Roster (GameID, TeamID, PlayerID, Num, Name, StartOrd, StartPos, CurOrd, "
+                              "CurPos, EditOrd, EditPos, BoxOrd) SELECT ?, TeamID, ID, Num, Name, Ord, Pos, Ord, Pos, "
+                              "Ord, Pos, Ord FROM Player WHERE (TeamID = ? OR TeamID = ?) AND Active <> 0 AND "
+                              "DeleteCode = 0 ORDER BY ID"),
+        {m_gameId, m_visitorTeamId, m_homeTeamId});
+    unit.commit();
+}
+
+scoring::ScoringEngine& ScriptedGame::engine()
+{
+    return m_engine;
+}
+
+scoring::BoardModel& ScriptedGame::board()
+{
+    return m_engine.board();
+}
+
+qint32 ScriptedGame::gameId() const
+{
+    return m_gameId;
+}
+
+qint32 ScriptedGame::visitorTeamId() const
+{
+    return m_visitorTeamId;
+}
+
+qint32 ScriptedGame::homeTeamId() const
+{
+    return m_homeTeamId;
+}
+
+qint32 ScriptedGame::visitor(const QString& jersey) const
+{
+    return m_visitorPlayers.value(jersey);
+}
+
+qint32 ScriptedGame::home(const QString& jersey) const
+{
+    return m_homePlayers.value(jersey);
+}
+
+QString ScriptedGame::databasePath() const
+{
+    return m_file ? m_file->path() : QString();
+}
+
+void ScriptedGame::makeCurrent()
+{
+    using namespace APPGLOB;
+    scoring::ScoringEngine& e = m_engine;
+    scoring::BoardModel& b = e.board();
+
+    // The previous game leaves the board.
+    grsGame.reset();
+    grsPlays.reset();
+    glCurrentGameID = 0;
+    gsHomeSide = QStringLiteral("L");
+    glVisitorTeamID = 0;
+    glHomeTeamID = 0;
+    e.fmSetStatus(QString());
+    b.iBalls = b.iStrikes = b.iOuts = b.iBattersUp = 0;
+    giInning = giBatterSeq = giHomeBatterSlot = giVisitorBatterSlot = giHalf = 0;
+    e.fmShowCount();
+    e.fmClearScoreboard(false);
+    for (auto& label : b.lblOff) {
+        label.clear();
+    }
+    for (auto& label : b.lblDef) {
+        label.clear();
+    }
+    grsVisitorTeam.reset();
+    grsHomeTeam.reset();
+    giVisitorPitcherPitches = giVisitorPitcherBalls = giVisitorPitcherStrikes = 0;
+    giHomePitcherPitches = giHomePitcherBalls = giHomePitcherStrikes = 0;
+    giVisitorPitcherNum = giHomePitcherNum = 0;
+    e.fmUpdatePitcher(0, QString(), 0, 0, 0, 0, 0, true);
+    b.lstPlayLog.clear();
+
+    glCurrentGameID = m_gameId;
+    b.lblgameid = QString::number(m_gameId);
+    grsGame = std::make_unique<dao::Recordset>(
+        gDatabase, QStringLiteral("Select * from Game where ID = ?"), QVariantList {m_gameId});
+    gsHomeSide = grsGame->field(QStringLiteral("HomeSide")).toString();
+    glVisitorTeamID = qint32(grsGame->field(QStringLiteral("ATeamID")).toLongLong());
+    glHomeTeamID = qint32(grsGame->field(QStringLiteral("HTeamID")).toLongLong());
+    giGameInnings = qint16(grsGame->field(QStringLiteral("Innings")).toInt());
+    e.fmSetStatus(grsGame->field(QStringLiteral("Status")).toString());
+    e.fmEnableControls(scoring::closesPlayEntry(e.gameStatus()) ? 3 : 0);
+
+    grsPlays = std::make_unique<dao::Recordset>(
+        gDatabase, QStringLiteral("Select * from Play where GameID = ? Order by ID"), QVariantList {m_gameId});
+    if (grsPlays->eof()) {
+        grsPlays->addNew();
+        grsPlays->setField(QStringLiteral("GameID"), m_gameId);
+        grsPlays->setField(QStringLiteral("Codes"), QStringLiteral(" "));
+        grsPlays->setField(QStringLiteral("Desc"), QStringLiteral(" "));
+        grsPlays->setField(QStringLiteral("PlayerID"), QStringLiteral(" "));
+        grsPlays->update();
+        grsPlays->moveLast();
+        b.lstPlayLog.addItem(QStringLiteral(" "));
+    } else {
+        e.resyncPlays();
+    }
+    if (giHalf == 0) {
+        giHalf = 1;
+    }
+    for (int col = 1; col <= scoring::RHE_LAST_INNING; ++col) {
+        b.GrdRHE.setTextMatrix(0, col, col <= giGameInnings ? QString::number(col) : QString());
+    }
+    const char* totals[2][3] = {{"AR", "AH", "AE"}, {"HR", "HH", "HE"}};
+    for (int side = 0; side < 2; ++side) {
+        for (int i = 0; i < 3; ++i) {
+            b.GrdRHE.setTextMatrix(
+                side + 1, scoring::RHE_RUNS + i, grsGame->field(QString::fromLatin1(totals[side][i])).toString());
+        }
+    }
+    grsVisitorTeam = std::make_unique<dao::Recordset>(
+        gDatabase, QStringLiteral("Select Name from Team where ID = ?"), QVariantList {glVisitorTeamID});
+    grsHomeTeam = std::make_unique<dao::Recordset>(
+        gDatabase, QStringLiteral("Select Name from Team where ID = ?"), QVariantList {glHomeTeamID});
+    if (e.gameStatus() == scoring::GameStatus::Sched) {
+        e.fmFillRosterGrids();
+        e.fmArrangeGrids();
+    }
+    APPGLOB::gmSetGameColors(b);
+}
+
+void ScriptedGame::startFirstHalfInning()
+{
+    m_engine.fmNewHalfInning(true);
+}
+
+void ScriptedGame::batterUp()
+{
+    m_engine.fmMoveRunner(0, scoring::SPOT_DUE_UP, scoring::SPOT_AT_BAT, false);
+}
+
+void ScriptedGame::pitches(QStringView clicks)
+{
+    for (QChar c : clicks) {
+        switch (c.unicode()) {
+        case u'B':
+            m_engine.cmdBall_Click();
+            break;
+        case u'S':
+            m_engine.cmdStrike_Click();
+            break;
+        case u'F':
+        case u'f':
+            m_engine.cmdFoul_Click();
+            break;
+        case u'O':
+            m_engine.cmdOut_Click();
+            break;
+        default:
+            Q_ASSERT_X(false, "ScriptedGame::pitches", "unknown click");
+            break;
+        }
+    }
+}
+
+QList<ScriptedGame::PlayRow> ScriptedGame::playRows() const
+{
+    QList<PlayRow> out;
+    const auto rows = APPGLOB::gDatabase.queryRows(
+        QStringLiteral("SELECT ID, Codes, \"Desc\", Num, BaseFrom, BaseTo, Pos, PlayerID, BattingOrder FROM Play "
+                       "WHERE GameID = ? ORDER BY ID"),
+        {m_gameId});
+    for (const auto& r : rows) {
+        out.append(PlayRow {r.value(0).toLongLong(),
+            r.value(1).toString(),
+            r.value(2).toString(),
+            r.value(3).toLongLong(),
+            r.value(4).toLongLong(),
+            r.value(5).toLongLong(),
+            r.value(6).toLongLong(),
+            r.value(7).toString(),
+            r.value(8).toLongLong()});
+    }
+    return out;
+}
+
+bool ScriptedGame::fmDoPlay(scoring::ScoringEngine& engine, qint16 fromBase, qint16 toBase)
+{
+    m_requests.append(PlayRequest {fromBase, toBase, scoring::offeredPlays(fromBase, toBase)});
+    return onPlay ? onPlay(engine, fromBase, toBase) : false;
+}
+
+const QList<ScriptedGame::PlayRequest>& ScriptedGame::playRequests() const
+{
+    return m_requests;
+}
+
+} // namespace testsupport
