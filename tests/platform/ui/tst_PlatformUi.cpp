@@ -1,0 +1,201 @@
+#include <QApplication>
+#include <QColorDialog>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include "platform/Twips.h"
+#include "platform/ui/Beep.h"
+#include "platform/ui/Colors.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/ShellOpen.h"
+#include "support/DialogScript.h"
+#include "support/UiTest.h"
+
+class tst_PlatformUi : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanup();
+    void coloursRoundTripThroughQColor();
+    void shellOpenHandsOnlyAcceptedTargetsToTheDesktop();
+    void shellOpenReportsWhenNothingOpened();
+    void oldFiltersBecomeNameFilters();
+    void dialogScriptAnswersAndCatchesSurprises();
+    void realFileDialogReturnsTheChosenPath();
+    void realColorDialogReturnsOleColour();
+    void realColorDialogCancelled();
+    void beepGoesThroughHandler();
+
+private:
+    QTemporaryDir m_scratch;
+};
+
+void tst_PlatformUi::initTestCase()
+{
+    testsupport::prepareUiTest(m_scratch.path());
+}
+
+void tst_PlatformUi::cleanup()
+{
+    platform::setUrlOpener({});
+    platform::setBeepHandler({});
+}
+
+// Stored 0x00BBGGRR values paint as the same colour and come back unchanged.
+void tst_PlatformUi::coloursRoundTripThroughQColor()
+{
+    QCOMPARE(platform::colorFromOle(platform::oleRgb(0, 192, 0)), QColor(0, 192, 0));
+    QCOMPARE(platform::colorFromOle(0x0080FF), QColor(255, 128, 0));
+    QCOMPARE(platform::oleFromColor(QColor(255, 128, 0)), 0x0080FF);
+    for (const qint32 ole : {0, 0xFFFFFF, 0xC0C0C0, 0x123456, 0x00C000}) {
+        QCOMPARE(platform::oleFromColor(platform::colorFromOle(ole)), ole);
+    }
+    QCOMPARE(platform::oleFromColor(QColor::fromHsv(120, 255, 192)), platform::oleRgb(0, 192, 0));
+}
+
+// The opener sees web and mail addresses and existing documents only; a target that a shell would
+// have run as a command never reaches it.
+void tst_PlatformUi::shellOpenHandsOnlyAcceptedTargetsToTheDesktop()
+{
+    QList<QUrl> opened;
+    platform::setUrlOpener([&opened](const QUrl& url) {
+        opened << url;
+        return true;
+    });
+    const QString help = QDir(m_scratch.path()).filePath(QStringLiteral("Tally.chm"));
+    QFile file(help);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+
+    QVERIFY(platform::shellOpen(QStringLiteral("https://example.com/upload")).ok);
+    QVERIFY(platform::shellOpen(QStringLiteral("mailto:help@example.com")).ok);
+    QVERIFY(platform::shellOpen(help).ok);
+    const platform::ShellTarget refused = platform::shellOpen(QStringLiteral("Tally.chm & calc"));
+    QVERIFY(!refused.ok);
+    QVERIFY(!refused.reason.isEmpty());
+    QVERIFY(!platform::shellOpen(QStringLiteral("javascript:alert(1)")).ok);
+    QCOMPARE(opened.size(), 3);
+    QCOMPARE(opened.at(0), QUrl(QStringLiteral("https://example.com/upload")));
+    QCOMPARE(opened.at(2), QUrl::fromLocalFile(QFileInfo(help).canonicalFilePath()));
+}
+
+// When the desktop cannot open an accepted target, the caller is told so instead of success.
+void tst_PlatformUi::shellOpenReportsWhenNothingOpened()
+{
+    platform::setUrlOpener([](const QUrl&) { return false; });
+    const platform::ShellTarget result = platform::shellOpen(QStringLiteral("https://example.com"));
+    QVERIFY(!result.ok);
+    QVERIFY(result.reason.contains(QStringLiteral("https://example.com")));
+}
+
+// The old "Description|pattern" filters keep every entry and match names in either case.
+void tst_PlatformUi::oldFiltersBecomeNameFilters()
+{
+    QCOMPARE(platform::nameFiltersFromOld(QStringLiteral("Tallyvane Backups|*.bak|MS Access Files (*.mdb)|*.mdb")),
+        QStringList({QStringLiteral("Tallyvane Backups (*.bak *.BAK)"),
+            QStringLiteral("MS Access Files (*.mdb) (*.mdb *.MDB)")}));
+    QCOMPARE(platform::nameFiltersFromOld(
+                 QStringLiteral("Ruvata Rosters and Schedules|ROSTER.RUV|All RUV Files (*.RUV)|*.RUV")),
+        QStringList({QStringLiteral("Ruvata Rosters and Schedules (ROSTER.RUV roster.ruv)"),
+            QStringLiteral("All RUV Files (*.RUV) (*.RUV *.ruv)")}));
+    QCOMPARE(platform::nameFiltersFromOld(QStringLiteral("Text|*.txt;*.log")),
+        QStringList({QStringLiteral("Text (*.txt *.TXT *.log *.LOG)")}));
+    QVERIFY(platform::nameFiltersFromOld(QString()).isEmpty());
+}
+
+// Scripted dialogs answer in order; a dialog nobody expected is a failure answered as cancelled.
+void tst_PlatformUi::dialogScriptAnswersAndCatchesSurprises()
+{
+    testsupport::ScopedDialogScript script;
+    script->expectFile(QStringLiteral("/tmp/x/Tally.Bak"), QStringLiteral("Backup Tallyvane Database"));
+    script->expectColor(platform::oleRgb(1, 2, 3));
+    script->expectColor(std::nullopt);
+
+    platform::FileDialogRequest request;
+    request.mode = platform::FileDialogMode::Save;
+    request.title = QStringLiteral("Backup Tallyvane Database");
+    request.defaultName = QStringLiteral("Tally.Bak");
+    QCOMPARE(platform::fileDialog(request), QStringLiteral("/tmp/x/Tally.Bak"));
+    QCOMPARE(platform::colorDialog(0xFF, QStringLiteral("Select Uniform Color")), platform::oleRgb(1, 2, 3));
+    QCOMPARE(platform::colorDialog(0), std::nullopt);
+    QCOMPARE(script->pending(), 0);
+    QCOMPARE(script->fileRequests().at(0).defaultName, QStringLiteral("Tally.Bak"));
+    QCOMPARE(script->colorRequests(), QList<qint32>({0xFF, 0}));
+    QVERIFY(script->failures().isEmpty());
+
+    QCOMPARE(platform::fileDialog(platform::FileDialogMode::Open, QStringLiteral("Surprise"), QString()), QString());
+    QCOMPARE(script->failures().size(), 1);
+}
+
+namespace {
+
+// Runs action on the next modal dialog of type T once it is shown.
+template <typename T, typename Action> void onModal(Action action)
+{
+    QTimer::singleShot(0, [action] {
+        QTRY_VERIFY(qobject_cast<T*>(QApplication::activeModalWidget()) != nullptr);
+        action(qobject_cast<T*>(QApplication::activeModalWidget()));
+    });
+}
+
+} // namespace
+
+// The real file dialog gets the request's title, folder and name, and its answer comes back.
+void tst_PlatformUi::realFileDialogReturnsTheChosenPath()
+{
+    QString title;
+    onModal<QFileDialog>([&title](QFileDialog* dialog) {
+        title = dialog->windowTitle();
+        QMetaObject::invokeMethod(dialog, "accept"); // protected in QFileDialog, a slot of QDialog
+    });
+    platform::FileDialogRequest request;
+    request.mode = platform::FileDialogMode::Save;
+    request.title = QStringLiteral("Export Tallyvane Game");
+    request.filter = QStringLiteral("Tallyvane Exports|*.mdb");
+    request.startFolder = m_scratch.path();
+    request.defaultName = QStringLiteral("Game12");
+    request.defaultSuffix = QStringLiteral("mdb");
+    const QString path = platform::fileDialog(request);
+    QCOMPARE(title, request.title);
+    QCOMPARE(QFileInfo(path).absoluteFilePath(), QDir(m_scratch.path()).filePath(QStringLiteral("Game12.mdb")));
+}
+
+// The real colour dialog starts on the stored colour and answers the chosen one as 0x00BBGGRR.
+void tst_PlatformUi::realColorDialogReturnsOleColour()
+{
+    QColor initial;
+    onModal<QColorDialog>([&initial](QColorDialog* dialog) {
+        initial = dialog->currentColor();
+        dialog->setCurrentColor(QColor(10, 20, 30));
+        dialog->accept();
+    });
+    QCOMPARE(platform::colorDialog(platform::oleRgb(255, 128, 0), QStringLiteral("Select Number Color")),
+        platform::oleRgb(10, 20, 30));
+    QCOMPARE(initial, QColor(255, 128, 0));
+}
+
+// Cancelling the colour dialog answers nothing, so the caller changes nothing.
+void tst_PlatformUi::realColorDialogCancelled()
+{
+    onModal<QColorDialog>([](QColorDialog* dialog) { dialog->reject(); });
+    QCOMPARE(platform::colorDialog(0), std::nullopt);
+}
+
+// Beeps reach the installed handler (tests count them) instead of the speaker.
+void tst_PlatformUi::beepGoesThroughHandler()
+{
+    int beeps = 0;
+    platform::setBeepHandler([&beeps] { ++beeps; });
+    platform::beep();
+    platform::beep();
+    QCOMPARE(beeps, 2);
+}
+
+QTEST_MAIN(tst_PlatformUi)
+#include "tst_PlatformUi.moc"
