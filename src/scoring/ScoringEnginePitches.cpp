@@ -85,7 +85,7 @@ void ScoringEngine::cmdStrike_Click()
         fmDoPlay(SPOT_AT_BAT, 0);
     } else {
         ++m_board.iStrikes;
-        fmAddPlay(QStringLiteral("S"), QStringLiteral("S"), false, false);
+        fmAddPlay(QStringLiteral("B"), QStringLiteral("S"), false, false);
     }
     fmShowCount();
 }

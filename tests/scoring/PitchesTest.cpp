@@ -1,0 +1,216 @@
+#include <gtest/gtest.h>
+
+#include "QtPrint.h"
+#include "frame/AppGlob.h"
+#include "frame/QueryValue.h"
+#include "support/MsgBoxScript.h"
+#include "support/ScriptedGame.h"
+
+namespace {
+
+using testsupport::ScriptedGame;
+
+QStringList offered(const ScriptedGame::PlayRequest& request)
+{
+    QStringList out;
+    for (const auto& o : request.offered) {
+        out << o.description;
+    }
+    return out;
+}
+
+// A game made current with the visitors' lead-off batter ("07") at the plate and "00" due up.
+class Pitches : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        game.makeCurrent();
+        game.startFirstHalfInning();
+        game.batterUp();
+    }
+
+    ScriptedGame::PlayRow lastRow() const
+    {
+        return game.playRows().constLast();
+    }
+
+    testsupport::ScopedMsgBoxScript boxes;
+    ScriptedGame game;
+};
+
+// Catches pitch letters scattered over several rows, a count that follows the letters wrongly, a
+// jersey read as a number ("07" shown as "7"), or a pitcher wearing "0" never registered.
+TEST_F(Pitches, PlateAppearanceCollectsInTheAtBatRow)
+{
+    game.pitches(u"BSFFB");
+    const auto rows = game.playRows();
+    ASSERT_EQ(rows.size(), 3); // T, P, the at-bat row (still open for the batter's play)
+    const auto& ab = rows.at(2);
+    EXPECT_EQ(ab.codes, "AB");
+    EXPECT_EQ(ab.desc, "07 at bat: BSFfB");
+    EXPECT_EQ(ab.num, 7);
+    EXPECT_EQ(ab.baseFrom, 1);
+    EXPECT_EQ(ab.baseTo, 2);
+    EXPECT_EQ(ab.pos, 1);
+    EXPECT_EQ(ab.playerId, QString::number(game.visitor("07")));
+    EXPECT_EQ(ab.battingOrder, 1);
+
+    const auto& b = game.board();
+    EXPECT_EQ(b.iBalls, 2);
+    EXPECT_EQ(b.iStrikes, 2);
+    EXPECT_EQ(b.lblBalls, " 2");
+    EXPECT_EQ(b.lblStrikes, " 2");
+    EXPECT_EQ(b.lblOuts, " 0");
+    EXPECT_EQ(b.lblOff[2].caption, "07");
+    EXPECT_EQ(b.lblOff[1].caption, "00");
+
+    // The home pitcher wears "0": registered by player id, his pitches counted.
+    EXPECT_EQ(b.iHomePitcherRows, 1);
+    EXPECT_EQ(b.grdHomePitch.textMatrix(1, 0), "Stone");
+    EXPECT_EQ(b.grdHomePitch.textMatrix(1, 1), "5");
+    EXPECT_EQ(b.grdHomePitch.textMatrix(1, 2), "2");
+    EXPECT_EQ(b.grdHomePitch.textMatrix(1, 3), "3");
+    EXPECT_EQ(b.grdHomePitch.textMatrix(1, 4), "0");
+    EXPECT_EQ(APPGLOB::giHomePitcherPitches, 5);
+    EXPECT_EQ(boxes->failures(), QStringList());
+
+    // The play log mirrors the rows: the loader's blank item, then one item per row.
+    ASSERT_EQ(b.lstPlayLog.count(), 4);
+    EXPECT_EQ(b.lstPlayLog.item(3).text, "07 at bat: BSFfB");
+    EXPECT_EQ(b.lstPlayLog.item(3).itemData, ab.id);
+}
+
+// Catches the batter coming up without his at-bat row, the status left "Sched", or the pitch
+// buttons left off for the batter at the plate.
+TEST_F(Pitches, BatterAtThePlateStartsTheGame)
+{
+    EXPECT_EQ(APPGLOB::gsGameStatus, "In Prog");
+    EXPECT_EQ(
+        APPGLOB::gmQueryString(QStringLiteral("SELECT Status FROM Game WHERE ID = ?"), {game.gameId()}), "In Prog");
+    EXPECT_EQ(APPGLOB::giBatterSeq, 1);
+    EXPECT_EQ(game.board().iPlayEntryState, 1);
+    EXPECT_TRUE(game.board().controls.cmdBall);
+    EXPECT_TRUE(game.board().controls.mnuPlay);
+    // The due-up batter's tag: next sequence, his id, slot 2, no pitcher yet.
+    EXPECT_EQ(game.board().lblOff[1].tag, QStringLiteral("2(%1)2{-1}").arg(game.visitor("00")));
+    EXPECT_EQ(game.board().lblOff[2].tag, QStringLiteral("1(%1)1{-1}").arg(game.visitor("07")));
+}
+
+// Catches a foul with two strikes that raises the count or goes uncounted for the pitcher.
+TEST_F(Pitches, FoulWithTwoStrikesKeepsTheCount)
+{
+    game.pitches(u"SSFF");
+    EXPECT_EQ(lastRow().desc, "07 at bat: SSff");
+    EXPECT_EQ(game.board().iStrikes, 2);
+    EXPECT_EQ(game.board().lblStrikes, " 2");
+    EXPECT_EQ(APPGLOB::giHomePitcherStrikes, 4);
+    EXPECT_EQ(APPGLOB::giHomePitcherPitches, 4);
+}
+
+// Catches ball four written as a pitch, a filter left on after the panel, or the wrong plays offered.
+TEST_F(Pitches, BallFourOffersOnlyTheWalksAndCancelWritesNothing)
+{
+    game.pitches(u"BBB");
+    const auto before = game.playRows();
+    game.pitches(u"B");
+    ASSERT_EQ(game.playRequests().size(), 1);
+    const auto& request = game.playRequests().first();
+    EXPECT_EQ(request.fromBase, 2);
+    EXPECT_EQ(request.toBase, 3);
+    EXPECT_EQ(offered(request), (QStringList {"Walk", "Intentional Walk"}));
+    EXPECT_EQ(APPGLOB::giPlayChoiceCount, 0);
+    EXPECT_EQ(game.board().iBalls, 3);
+    EXPECT_EQ(game.board().lblBalls, " 3");
+    EXPECT_EQ(game.playRows().constLast().desc, before.constLast().desc);
+    EXPECT_EQ(game.playRows().size(), before.size());
+}
+
+// Catches strike three written as a pitch or offering the wrong plays.
+TEST_F(Pitches, StrikeThreeOffersOnlyTheStrikeOuts)
+{
+    game.pitches(u"SSS");
+    ASSERT_EQ(game.playRequests().size(), 1);
+    EXPECT_EQ(game.playRequests().first().toBase, 0);
+    EXPECT_EQ(offered(game.playRequests().first()), (QStringList {"Strike Out-S", "Strike Out-L"}));
+    EXPECT_EQ(game.board().iStrikes, 2);
+    EXPECT_EQ(lastRow().desc, "07 at bat: SS");
+}
+
+// Catches the Out button limited by a stale filter.
+TEST_F(Pitches, OutOffersEveryBatterOut)
+{
+    APPGLOB::giPlayChoiceCount = 0;
+    game.pitches(u"O");
+    ASSERT_EQ(game.playRequests().size(), 1);
+    EXPECT_EQ(game.playRequests().first().offered.size(), 13);
+}
+
+// Catches a second Ball click acting while the first one waits for the play panel.
+TEST_F(Pitches, BallIgnoredWhileItsPlayIsOpen)
+{
+    game.pitches(u"BBB");
+    int inner = 0;
+    game.onPlay = [&](scoring::ScoringEngine& engine, qint16, qint16) {
+        engine.cmdBall_Click();
+        ++inner;
+        return false;
+    };
+    game.pitches(u"B");
+    EXPECT_EQ(inner, 1);
+    EXPECT_EQ(game.playRequests().size(), 1);
+}
+
+struct CountCase
+{
+    const char* name;
+    const char* pitches;
+    bool foulTip;
+    qint16 balls;
+    qint16 strikes;
+    qint16 total;
+};
+
+class CountPitches : public ::testing::TestWithParam<CountCase>
+{
+};
+
+// Catches letters before the colon counted (a jersey "B7"), or "f" counted as a strike when it must not be.
+TEST_P(CountPitches, CountsTheLettersAfterTheColon)
+{
+    const CountCase& c = GetParam();
+    qint16 balls = 9;
+    qint16 strikes = 9;
+    qint16 total = 9;
+    scoring::ScoringEngine::fmCountPitches(c.foulTip, QString::fromLatin1(c.pitches), 0, balls, strikes, total);
+    EXPECT_EQ(balls, c.balls);
+    EXPECT_EQ(strikes, c.strikes);
+    EXPECT_EQ(total, c.total);
+    // Subtracting the same text brings the counters back to 0.
+    scoring::ScoringEngine::fmCountPitches(c.foulTip, QString::fromLatin1(c.pitches), -1, balls, strikes, total);
+    EXPECT_EQ(balls, 0);
+    EXPECT_EQ(strikes, 0);
+    EXPECT_EQ(total, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts,
+    CountPitches,
+    ::testing::Values(CountCase {"NoFoulTips", "12 at bat: BSFfP", false, 1, 3, 5},
+        CountCase {"FoulTips", "12 at bat: BSFfP", true, 1, 4, 5},
+        CountCase {"JerseyWithLetters", "B7 at bat: SB", false, 1, 1, 2},
+        CountCase {"Continuation", "BBf", false, 2, 0, 3}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+// Catches adding counts that resets them (the replay adds continuation rows to an at-bat's count).
+TEST(CountPitchesAdd, NonZeroSubtractAdds)
+{
+    qint16 balls = 1;
+    qint16 strikes = 1;
+    qint16 total = 2;
+    scoring::ScoringEngine::fmCountPitches(false, QStringLiteral("BS"), 1, balls, strikes, total);
+    EXPECT_EQ(balls, 2);
+    EXPECT_EQ(strikes, 2);
+    EXPECT_EQ(total, 4);
+}
+
+} // namespace
