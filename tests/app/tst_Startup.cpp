@@ -1,0 +1,327 @@
+#include <functional>
+#include <memory>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLockFile>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QtTest>
+
+#include "app/AppStartup.h"
+#include "board/ui/frmMain.h"
+#include "frame/AppGlob.h"
+#include "frame/Catalogue.h"
+#include "frame/CloseDatabase.h"
+#include "frame/UpgradeFixture.h"
+#include "maintenance/ui/frmBackup.h"
+#include "maintenance/ui/frmQuickStart.h"
+#include "platform/Paths.h"
+#include "platform/Profile.h"
+#include "platform/dao/Database.h"
+#include "support/DialogScript.h"
+#include "support/MsgBoxScript.h"
+#include "support/TestDb.h"
+#include "support/UiTest.h"
+
+namespace {
+
+// Runs action on the backup window once it is shown modally (start-up's exec() blocks the test).
+void whenBackupWindowShows(std::function<void(frmBackup*)> action)
+{
+    auto* poll = new QTimer;
+    poll->setInterval(10);
+    QObject::connect(poll, &QTimer::timeout, [poll, action] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            auto* dlg = qobject_cast<frmBackup*>(w);
+            if (dlg && dlg->isVisible()) {
+                poll->stop();
+                poll->deleteLater();
+                action(dlg);
+                return;
+            }
+        }
+    });
+    poll->start();
+}
+
+frmQuickStart* openGuide()
+{
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (auto* g = qobject_cast<frmQuickStart*>(w); g && g->isVisible()) {
+            return g;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+class tst_Startup : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void normalStartWritesTheIniAndStampsTheVersion();
+    void secondInstanceIsTold();
+    void missingDatabaseNotRestoredEndsTheProgram();
+    void missingDatabaseRestoredStartsOnIt();
+    void setupRowsFiveAndSevenKeepRowFive();
+    void oldFileIsUpgradedOnceAndTheNextStartChangesNothing();
+    void unusableDatabaseStopsWithAMessage();
+    void closingStoresTheCurrentGame();
+    void closingIsRefusedWhileAPlayIsPending();
+
+private:
+    QString dbPath() const
+    {
+        return QDir(m_work->path()).filePath(QStringLiteral("tally.mdb"));
+    }
+
+    void copyShipped()
+    {
+        QVERIFY(QFile::copy(testsupport::shippedDbPath(), dbPath()));
+        QFile::setPermissions(dbPath(), QFile::ReadOwner | QFile::WriteOwner);
+    }
+
+    void edit(const QString& sql, const QVariantList& params = {})
+    {
+        dao::Database db;
+        db.open(dbPath());
+        db.execute(sql, params);
+    }
+
+    QVariant setupValue(const char* column)
+    {
+        dao::Database db;
+        db.open(dbPath(), dao::Database::Mode::ReadOnly);
+        return db.queryValue(QStringLiteral("SELECT %1 FROM Setup WHERE ID = 1").arg(QString::fromLatin1(column)));
+    }
+
+    // Closes the board through its window, as the user would, and forgets it.
+    void closeBoard()
+    {
+        if (m_board) {
+            m_board->close();
+            m_board.reset();
+        }
+    }
+
+    std::unique_ptr<QTemporaryDir> m_work;
+    std::unique_ptr<QTemporaryDir> m_scratch;
+    std::unique_ptr<testsupport::ScopedMsgBoxScript> m_msg;
+    std::unique_ptr<frmMain> m_board;
+    QString m_previousDir;
+};
+
+void tst_Startup::init()
+{
+    m_previousDir = QDir::currentPath();
+    m_work = std::make_unique<QTemporaryDir>();
+    m_scratch = std::make_unique<QTemporaryDir>();
+    testsupport::prepareUiTest(m_scratch->path());
+    APPGLOB::resetState();
+    m_msg = std::make_unique<testsupport::ScopedMsgBoxScript>();
+    (*m_msg)->onFailure = [](const QString& m) {
+        QFAIL(qPrintable(m));
+    };
+}
+
+void tst_Startup::cleanup()
+{
+    closeBoard();
+    QCOMPARE((*m_msg)->pending(), 0);
+    m_msg.reset();
+    APPGLOB::gmCloseDatabase();
+    APPGLOB::resetState();
+    QDir::setCurrent(m_previousDir);
+    m_work.reset();
+    m_scratch.reset();
+}
+
+// A normal start shows the board with its caption and hint, writes the working folder into
+// tally.ini, stamps the version, and opens the guide beside the board when no game is current.
+void tst_Startup::normalStartWritesTheIniAndStampsTheVersion()
+{
+    copyShipped();
+    edit(QStringLiteral("UPDATE Setup SET Version = 13, Build = 3, CurrentGameID = 0"));
+
+    m_board = app::runStartup(m_work->path());
+
+    QVERIFY(m_board);
+    QVERIFY(m_board->isVisible());
+    QCOMPARE(m_board->windowTitle(), QStringLiteral("Tallyvane Baseball"));
+    QCOMPARE(m_board->lblExplain->text(), QStringLiteral("Welcome to Tallyvane..."));
+    QVERIFY(m_board->width() >= 644 && m_board->height() >= 483);
+    QCOMPARE(
+        platform::Profile(platform::iniFilePath()).readString(QStringLiteral("Directory"), QStringLiteral("Current")),
+        QDir(m_work->path()).absolutePath());
+    QCOMPARE(float(setupValue("Version").toDouble()), frame::PROGRAM_VERSION);
+    QCOMPARE(setupValue("Build").toInt(), frame::PROGRAM_BUILD);
+    frmQuickStart* guide = openGuide();
+    QVERIFY(guide);
+    QCOMPARE(guide->parentWidget(), m_board.get());
+    QCOMPARE(guide->node(QStringLiteral("LG"))->checkState(0), Qt::Unchecked);
+}
+
+// A second instance is told that the program already runs, and gets no lock.
+void tst_Startup::secondInstanceIsTold()
+{
+    const QString lockDir = m_scratch->filePath(QStringLiteral("run"));
+    const auto first = app::takeInstanceLock(lockDir);
+    QVERIFY(first);
+
+    (*m_msg)->expect(QStringLiteral("Tally already running"));
+    QVERIFY(!app::takeInstanceLock(lockDir));
+    QCOMPARE((*m_msg)->titles().value(0), QStringLiteral("Tallyvane32"));
+}
+
+// Without tally.mdb the restore window opens in its missing-file mode; cancelling it ends the
+// program with the message and creates no file.
+void tst_Startup::missingDatabaseNotRestoredEndsTheProgram()
+{
+    QString title;
+    QString name;
+    whenBackupWindowShows([&](frmBackup* dlg) {
+        title = dlg->windowTitle();
+        name = dlg->txtName->text();
+        QTest::mouseClick(dlg->cmdCancel, Qt::LeftButton);
+    });
+    (*m_msg)->expect(QStringLiteral("Tally.MDB database file was not restored."));
+
+    m_board = app::runStartup(m_work->path());
+
+    QVERIFY(!m_board);
+    QCOMPARE(title, QStringLiteral("Restore Database"));
+    QCOMPARE(name, QStringLiteral("TALLY.MDB"));
+    QCOMPARE(APPGLOB::gvParm2.toString(), QStringLiteral("RESTORE_MISSING_TALLY_MDB"));
+    QVERIFY(QDir(m_work->path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+}
+
+// A backup chosen in the missing-file mode becomes tally.mdb and the program starts on it.
+void tst_Startup::missingDatabaseRestoredStartsOnIt()
+{
+    const QString backup = m_scratch->filePath(QStringLiteral("Season.bak"));
+    QVERIFY(QFile::copy(testsupport::shippedDbPath(), backup));
+    QFile::setPermissions(backup, QFile::ReadOwner | QFile::WriteOwner);
+    {
+        dao::Database db;
+        db.open(backup);
+        db.execute(QStringLiteral("UPDATE Setup SET Type = 0"));
+    }
+    testsupport::ScopedDialogScript dialogs;
+    dialogs->expectFile(backup, QStringLiteral("Restore Tallyvane Backup"));
+    whenBackupWindowShows([](frmBackup* dlg) {
+        QTest::mouseClick(dlg->cmdFind, Qt::LeftButton);
+        QTest::mouseClick(dlg->cmdOK, Qt::LeftButton);
+    });
+    (*m_msg)->expect(QStringLiteral("Backup restored successfully"));
+
+    m_board = app::runStartup(m_work->path());
+
+    QVERIFY(m_board);
+    QCOMPARE(m_board->windowTitle(), QStringLiteral("Tallyvane Softball"));
+    QVERIFY(QFile::exists(dbPath()));
+    QVERIFY(QFile::exists(backup));
+    QCOMPARE(dialogs->fileRequests().value(0).filter,
+        QStringLiteral("MS Access Files (*.mdb)|*.mdb|Tallyvane Backups|*.bak"));
+}
+
+// Setup rows 5 and 7 and none with ID 1: row 5's settings become row 1.
+void tst_Startup::setupRowsFiveAndSevenKeepRowFive()
+{
+    copyShipped();
+    edit(QStringLiteral("DELETE FROM Setup"));
+    edit(QStringLiteral("INSERT INTO Setup (ID, Type, Batters) VALUES (5, 0, 11), (7, 1, 9)"));
+
+    m_board = app::runStartup(m_work->path());
+
+    QVERIFY(m_board);
+    QCOMPARE(m_board->windowTitle(), QStringLiteral("Tallyvane Softball"));
+    QCOMPARE(APPGLOB::giSetupBatters, qint16(11));
+    closeBoard();
+    dao::Database db;
+    db.open(dbPath(), dao::Database::Mode::ReadOnly);
+    QCOMPARE(db.queryValue(QStringLiteral("SELECT group_concat(ID) FROM Setup")).toString(), QStringLiteral("1"));
+}
+
+// An old file is upgraded at its first start; the second start leaves it byte for byte in content.
+void tst_Startup::oldFileIsUpgradedOnceAndTheNextStartChangesNothing()
+{
+    testsupport::writeOldShapeDb(dbPath(), 3);
+
+    m_board = app::runStartup(m_work->path());
+    QVERIFY(m_board);
+    QCOMPARE(APPGLOB::gDatabase.userVersion(), frame::SCHEMA_VERSION);
+    closeBoard();
+    const QString afterFirst = testsupport::dumpDatabaseFile(dbPath());
+
+    m_board = app::runStartup(m_work->path());
+    QVERIFY(m_board);
+    closeBoard();
+    QCOMPARE(testsupport::dumpDatabaseFile(dbPath()), afterFirst);
+}
+
+// A file the program cannot use stops start-up with a clear message and no board.
+void tst_Startup::unusableDatabaseStopsWithAMessage()
+{
+    copyShipped();
+    edit(QStringLiteral("PRAGMA user_version = 99"));
+    (*m_msg)->expectPrefix(QStringLiteral("The database file "));
+
+    m_board = app::runStartup(m_work->path());
+
+    QVERIFY(!m_board);
+    QVERIFY((*m_msg)->shown().value(0).contains(QStringLiteral("newer version")));
+}
+
+// Closing the board stores the current game for the next start and closes the database.
+void tst_Startup::closingStoresTheCurrentGame()
+{
+    copyShipped();
+    m_board = app::runStartup(m_work->path());
+    QVERIFY(m_board);
+    QSignalSpy closed(m_board.get(), &frmMain::closed);
+    APPGLOB::glCurrentGameID = 4321;
+
+    QVERIFY(m_board->close());
+
+    QCOMPARE(closed.count(), 1);
+    QVERIFY(!APPGLOB::gDatabase.isOpen());
+    QCOMPARE(APPGLOB::glCurrentGameID, 0);
+    QCOMPARE(setupValue("CurrentGameID").toInt(), 4321);
+    m_board.reset();
+}
+
+// While a runner move is pending the board refuses to close and stores nothing.
+void tst_Startup::closingIsRefusedWhileAPlayIsPending()
+{
+    copyShipped();
+    m_board = app::runStartup(m_work->path());
+    QVERIFY(m_board);
+    bool pending = true;
+    m_board->setPendingMoveTest([&] { return pending; });
+    APPGLOB::glCurrentGameID = 99;
+
+    (*m_msg)->expect(QStringLiteral("You must complete the play before exiting"));
+    QVERIFY(!m_board->close());
+    QVERIFY(m_board->isVisible());
+    QVERIFY(APPGLOB::gDatabase.isOpen());
+    QCOMPARE(APPGLOB::gDatabase.queryValue(QStringLiteral("SELECT CurrentGameID FROM Setup WHERE ID = 1")).toInt(), 0);
+
+    pending = false;
+    QVERIFY(m_board->close());
+    QCOMPARE(setupValue("CurrentGameID").toInt(), 99);
+    m_board.reset();
+}
+
+QTEST_MAIN(tst_Startup)
+#include "tst_Startup.moc"

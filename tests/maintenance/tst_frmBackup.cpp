@@ -1,0 +1,282 @@
+#include <memory>
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "frame/AppGlob.h"
+#include "frame/CloseDatabase.h"
+#include "frame/Startup.h"
+#include "frame/UpgradeFixture.h"
+#include "maintenance/ui/frmBackup.h"
+#include "platform/dao/Database.h"
+#include "support/DialogScript.h"
+#include "support/MsgBoxScript.h"
+#include "support/TestDb.h"
+#include "support/UiTest.h"
+
+using platform::MsgAnswer;
+
+class tst_frmBackup : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void modeSetUp_data();
+    void modeSetUp();
+    void emptyNameAsksForAFile();
+    void backupThenRestoreRoundTrips();
+    void textFileOfferedAsBackupIsRefused();
+    void failedMissingRestoreStaysInItsMode();
+    void repairWithCompactionCloses();
+    void cancelAnswersFalse();
+
+private:
+    QString file(const QString& name) const
+    {
+        return QDir(m_work->path()).filePath(name);
+    }
+
+    // Opens the window as its opener does: parameters first, then the window.
+    std::unique_ptr<frmBackup> open(const QVariant& parm1, const QVariant& parm2)
+    {
+        APPGLOB::gvParm1 = parm1;
+        APPGLOB::gvParm2 = parm2;
+        auto dlg = std::make_unique<frmBackup>();
+        dlg->show();
+        return dlg;
+    }
+
+    void typeName(frmBackup& dlg, const QString& name)
+    {
+        dlg.txtName->clear();
+        QTest::keyClicks(dlg.txtName, name);
+    }
+
+    std::unique_ptr<QTemporaryDir> m_work;
+    std::unique_ptr<testsupport::ScopedMsgBoxScript> m_msg;
+    QString m_previousDir;
+};
+
+void tst_frmBackup::init()
+{
+    m_previousDir = QDir::currentPath();
+    m_work = std::make_unique<QTemporaryDir>();
+    testsupport::prepareUiTest(m_work->filePath(QStringLiteral("scratch")));
+    QDir::setCurrent(m_work->path());
+    APPGLOB::resetState();
+    m_msg = std::make_unique<testsupport::ScopedMsgBoxScript>();
+    (*m_msg)->onFailure = [](const QString& m) {
+        QFAIL(qPrintable(m));
+    };
+    const QString db = file(QStringLiteral("tally.mdb"));
+    QVERIFY(QFile::copy(testsupport::shippedDbPath(), db));
+    QFile::setPermissions(db, QFile::ReadOwner | QFile::WriteOwner);
+    QVERIFY(frame::openWorkingDatabase(APPGLOB::gDatabase, db).ok);
+    APPGLOB::gDatabase.execute(QStringLiteral("INSERT INTO League (Name, Innings) VALUES ('Metro', 9), ('County', 7)"));
+}
+
+void tst_frmBackup::cleanup()
+{
+    QCOMPARE((*m_msg)->pending(), 0);
+    m_msg.reset();
+    APPGLOB::gmCloseDatabase();
+    APPGLOB::resetState();
+    QDir::setCurrent(m_previousDir);
+    m_work.reset();
+}
+
+void tst_frmBackup::modeSetUp_data()
+{
+    QTest::addColumn<QString>("parm1");
+    QTest::addColumn<QString>("parm2");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("labelStart");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<bool>("browse");
+    QTest::addColumn<bool>("compress");
+
+    const QString backupLabel = QStringLiteral("Enter a file name or click 'Find' to choose one.   This will be");
+    QTest::newRow("backup") << ""
+                            << "BACKUP"
+                            << "Backup Database" << backupLabel << "TALLY.BAK" << int(frmBackup::ModeBackup) << true
+                            << true;
+    QTest::newRow("restore") << ""
+                             << "restore"
+                             << "Restore Database"
+                             << "Enter a file name or click 'Find' to choose one to restore.  Caution"
+                             << "TALLY.BAK" << int(frmBackup::ModeRestore) << true << true;
+    QTest::newRow("missing") << ""
+                             << "RESTORE_MISSING_TALLY_MDB"
+                             << "Restore Database"
+                             << "There is no TALLY.MDB in the current directory ("
+                             << "TALLY.MDB" << int(frmBackup::ModeRestore) << true << true;
+    QTest::newRow("repair") << ""
+                            << "REPAIR"
+                            << "Repair Database"
+                            << "Click 'OK' to repair the database and remove deleted records."
+                            << "@working" << int(frmBackup::ModeRepair) << false << true;
+    QTest::newRow("unknown") << ""
+                             << "SOMETHING"
+                             << "Backup Database" << backupLabel << "" << int(frmBackup::ModeBackup) << true << true;
+    // The export mode keeps its place: a game id wins over any keyword.
+    QTest::newRow("export") << "12"
+                            << "RESTORE"
+                            << "Export Game"
+                            << "Enter a file name or click 'Find' to choose one.\n"
+                            << "" << int(frmBackup::ModeExport) << true << false;
+}
+
+// Each opener's parameters give the window its mode, texts and controls.
+void tst_frmBackup::modeSetUp()
+{
+    QFETCH(QString, parm1);
+    QFETCH(QString, parm2);
+    QFETCH(QString, title);
+    QFETCH(QString, labelStart);
+    QFETCH(QString, name);
+    QFETCH(int, mode);
+    QFETCH(bool, browse);
+    QFETCH(bool, compress);
+
+    const auto dlg = open(parm1, parm2);
+
+    QCOMPARE(dlg->windowTitle(), title);
+    QVERIFY2(dlg->Label1->text().startsWith(labelStart), qPrintable(dlg->Label1->text()));
+    // "@working": the working database with its folder.
+    QCOMPARE(dlg->txtName->text(), name == u"@working" ? file(QStringLiteral("tally.mdb")) : name);
+    QCOMPARE(dlg->mode(), mode);
+    QCOMPARE(dlg->cmdFind->isVisible(), browse);
+    QCOMPARE(dlg->txtName->isEnabled(), mode != frmBackup::ModeRepair);
+    QCOMPARE(dlg->chkCompress->isVisible(), compress);
+    QCOMPARE(APPGLOB::gvParm2.toString(), parm2);
+    if (mode == frmBackup::ModeExport) {
+        QCOMPARE(dlg->lblgameid->text(), QStringLiteral("12"));
+        QCOMPARE(APPGLOB::gvParm1.toString(), QString());
+        QCOMPARE(dlg->cmdOK->text(), QStringLiteral("Export"));
+    }
+}
+
+// OK with nothing in the name box asks for a file and does nothing else.
+void tst_frmBackup::emptyNameAsksForAFile()
+{
+    const auto dlg = open(QString(), QStringLiteral("BACKUP"));
+    typeName(*dlg, QStringLiteral("   "));
+    (*m_msg)->expect(QStringLiteral("You must specify a file!"));
+
+    QTest::mouseClick(dlg->cmdOK, Qt::LeftButton);
+
+    QVERIFY(dlg->isVisible());
+    QVERIFY(APPGLOB::gDatabase.isOpen());
+}
+
+// A backup written through the window and restored through the window gives back the same data.
+void tst_frmBackup::backupThenRestoreRoundTrips()
+{
+    const QString original = testsupport::dumpDatabase(APPGLOB::gDatabase);
+    const QString target = file(QStringLiteral("Season.bak"));
+    {
+        testsupport::ScopedDialogScript dialogs;
+        dialogs->expectFile(target, QStringLiteral("Backup Tallyvane Database"));
+        const auto dlg = open(QString(), QStringLiteral("BACKUP"));
+        QTest::mouseClick(dlg->cmdFind, Qt::LeftButton);
+        QCOMPARE(dlg->txtName->text(), target);
+        QCOMPARE(dialogs->fileRequests().value(0).mode, platform::FileDialogMode::Save);
+        QCOMPARE(dialogs->fileRequests().value(0).defaultName, QStringLiteral("Tally.Bak"));
+        (*m_msg)->expect(QStringLiteral("TALLY.MDB Database has been backed up to ") + target);
+        QTest::mouseClick(dlg->cmdOK, Qt::LeftButton);
+        QVERIFY(!dlg->isVisible());
+        QCOMPARE(APPGLOB::gvResult, QVariant(true));
+    }
+
+    APPGLOB::gDatabase.execute(QStringLiteral("DELETE FROM League"));
+    const auto dlg = open(QString(), QStringLiteral("RESTORE"));
+    typeName(*dlg, target);
+    (*m_msg)->expectPrefix(QStringLiteral("You have chosen to restore a backup."), MsgAnswer::Yes);
+    (*m_msg)->expect(QStringLiteral("Backup restored successfully"));
+    QTest::mouseClick(dlg->cmdOK, Qt::LeftButton);
+
+    QVERIFY(!dlg->isVisible());
+    QCOMPARE(APPGLOB::gvResult, QVariant(true));
+    QVERIFY(APPGLOB::gDatabase.isOpen());
+    QCOMPARE(testsupport::dumpDatabase(APPGLOB::gDatabase), original);
+}
+
+// A text file offered as a backup is refused; the working database stays open and unchanged.
+void tst_frmBackup::textFileOfferedAsBackupIsRefused()
+{
+    const QString notes = file(QStringLiteral("notes.txt"));
+    {
+        QFile f(notes);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("Not a database at all.\n");
+    }
+    const QString before = testsupport::dumpDatabase(APPGLOB::gDatabase);
+    const auto dlg = open(QString(), QStringLiteral("RESTORE"));
+    typeName(*dlg, notes);
+    (*m_msg)->expectPrefix(QStringLiteral("You have chosen to restore a backup."), MsgAnswer::Yes);
+    (*m_msg)->expectPrefix(
+        QStringLiteral("The selected file (") + notes + QStringLiteral(") is not a Tallyvane database"));
+
+    QTest::mouseClick(dlg->cmdOK, Qt::LeftButton);
+
+    QVERIFY(dlg->isVisible());
+    QCOMPARE(APPGLOB::gvResult, QVariant(false));
+    QVERIFY(APPGLOB::gDatabase.isOpen());
+    QCOMPARE(testsupport::dumpDatabase(APPGLOB::gDatabase), before);
+}
+
+// A failed restore of the missing file keeps the window open in its mode for another choice.
+void tst_frmBackup::failedMissingRestoreStaysInItsMode()
+{
+    APPGLOB::gmCloseDatabase();
+    QVERIFY(QFile::remove(file(QStringLiteral("tally.mdb"))));
+    const auto dlg = open(QString(), QStringLiteral("RESTORE_MISSING_TALLY_MDB"));
+    (*m_msg)->expect(QStringLiteral("The selected file (TALLY.MDB) does not exist.\nPlease select an existing file."));
+
+    QTest::mouseClick(dlg->cmdOK, Qt::LeftButton);
+
+    QVERIFY(dlg->isVisible());
+    QCOMPARE(dlg->windowTitle(), QStringLiteral("Restore Database"));
+    QCOMPARE(APPGLOB::gvResult, QVariant(false));
+    QVERIFY(!QFile::exists(file(QStringLiteral("tally.mdb"))));
+}
+
+// A repair with compaction replaces the file, keeps the data and closes the window.
+void tst_frmBackup::repairWithCompactionCloses()
+{
+    const QString before = testsupport::dumpDatabase(APPGLOB::gDatabase);
+    const auto dlg = open(QString(), QStringLiteral("REPAIR"));
+    dlg->chkCompress->setChecked(true);
+    (*m_msg)->expect(QStringLiteral("Database Repaired and Deleted Records have been Removed!"));
+
+    QTest::mouseClick(dlg->cmdOK, Qt::LeftButton);
+
+    QVERIFY(!dlg->isVisible());
+    QCOMPARE(APPGLOB::gvResult, QVariant(true));
+    QCOMPARE(testsupport::dumpDatabase(APPGLOB::gDatabase), before);
+    QVERIFY(QFile::exists(file(QStringLiteral("Tallybak.mdb"))));
+}
+
+// Cancel answers false and touches nothing.
+void tst_frmBackup::cancelAnswersFalse()
+{
+    APPGLOB::gvResult = true;
+    const auto dlg = open(QString(), QStringLiteral("RESTORE"));
+    QTest::mouseClick(dlg->cmdCancel, Qt::LeftButton);
+    QVERIFY(!dlg->isVisible());
+    QCOMPARE(APPGLOB::gvResult, QVariant(false));
+    QVERIFY(APPGLOB::gDatabase.isOpen());
+}
+
+QTEST_MAIN(tst_frmBackup)
+#include "tst_frmBackup.moc"
