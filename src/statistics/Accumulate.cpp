@@ -1,0 +1,370 @@
+#include <algorithm>
+#include <limits>
+#include <unordered_map>
+
+#include <QDateTime>
+#include <QStringList>
+
+#include "frame/AppGlob.h"
+#include "frame/Catalogue.h"
+#include "platform/MsgBox.h"
+#include "platform/dao/Database.h"
+#include "platform/dao/Error.h"
+#include "platform/dao/Schema.h"
+#include "platform/dao/Statement.h"
+#include "platform/dao/Transaction.h"
+#include "statistics/GameCount.h"
+#include "statistics/StatCalc.h"
+
+namespace STATCALC {
+
+namespace {
+
+using detail::PlayerLine;
+
+const QString FINAL = QStringLiteral("Final");
+const QString IN_PROG = QStringLiteral("In Prog");
+
+struct Outcome
+{
+    bool tie = true;
+    qint32 winner = 0;
+    qint32 loser = 0;
+};
+
+struct GameRow
+{
+    qint32 visitor = 0;
+    qint32 home = 0;
+    Outcome outcome;
+};
+
+qint32 toLong(const QVariant& v)
+{
+    return v.isNull() ? 0 : qint32(v.toLongLong());
+}
+
+// The Game row, checked for the direction asked, with the outcome to apply: when adding, the one
+// the stored runs show (equal or missing runs are a tie); when taking out, the one recorded when
+// the game was added (WinningTeamID, 0 for a tie), whatever the runs show now.
+GameRow readGame(dao::Database& db, qint32 gameId, bool add)
+{
+    const auto rows = db.queryRows(
+        QStringLiteral("SELECT ATeamID, HTeamID, AR, HR, Status, WinningTeamID FROM Game WHERE ID = ?"), {gameId});
+    if (rows.isEmpty()) {
+        throw dao::Error(
+            dao::Error::NoCurrentRecord, QStringLiteral("The game (ID %1) is not in the database.").arg(gameId));
+    }
+    const QVariantList& r = rows.first();
+    GameRow g;
+    g.visitor = toLong(r.at(0));
+    g.home = toLong(r.at(1));
+    const bool isFinal = r.at(4).toString() == FINAL;
+    if (add && isFinal) {
+        throw dao::Error(ERR_ALREADY_ADDED, QStringLiteral("The game's statistics are already in the season totals."));
+    }
+    if (!add && !isFinal) {
+        throw dao::Error(
+            ERR_NOT_ADDED, QStringLiteral("The game is not finalized; its statistics are not in the season totals."));
+    }
+    if (add) {
+        if (!r.at(2).isNull() && !r.at(3).isNull() && r.at(2).toLongLong() != r.at(3).toLongLong()) {
+            const bool visitorWon = r.at(2).toLongLong() > r.at(3).toLongLong();
+            g.outcome = {false, visitorWon ? g.visitor : g.home, visitorWon ? g.home : g.visitor};
+        }
+    } else {
+        const qint32 winner = toLong(r.at(5));
+        if (winner != 0) {
+            if (winner != g.visitor && winner != g.home) {
+                throw dao::Error(ERR_OUTCOME,
+                    QStringLiteral("The recorded winner (team ID %1) is neither team of the game.").arg(winner));
+            }
+            g.outcome = {false, winner, winner == g.visitor ? g.home : g.visitor};
+        }
+    }
+    return g;
+}
+
+QString countingColumnList()
+{
+    QStringList cols;
+    for (const auto& c : frame::statsCountingColumns()) {
+        cols << dao::quoteIdent(c);
+    }
+    return cols.join(u", ");
+}
+
+// The game's Stats rows as stored, for a game added without a recount or taken out.
+std::vector<PlayerLine> readGameLines(dao::Database& db, qint32 gameId)
+{
+    const auto rows = db.queryRows(QStringLiteral("SELECT PlayerID, TeamID, ") + countingColumnList()
+            + QStringLiteral(" FROM Stats WHERE GameID = ? ORDER BY PlayerID, StatsID"),
+        {gameId});
+    std::vector<PlayerLine> lines;
+    lines.reserve(size_t(rows.size()));
+    for (const auto& r : rows) {
+        PlayerLine l;
+        l.playerId = toLong(r.at(0));
+        l.teamId = toLong(r.at(1));
+        l.counts.reserve(size_t(r.size() - 2));
+        for (qsizetype i = 2; i < r.size(); ++i) {
+            l.counts.push_back(toLong(r.at(i))); // a missing value counts as 0
+        }
+        lines.push_back(std::move(l));
+    }
+    return lines;
+}
+
+struct SeasonRow
+{
+    qint64 statsId = 0; // 0 = to be created
+    qint32 playerId = 0;
+    qint32 teamId = 0;
+    std::vector<qint64> counts;
+    bool changed = false;
+};
+
+// Season rows of both teams after the game's lines were added (sign +1) or taken off (-1). A
+// player's row is found under either team; a player without one gets a new row under the team of
+// his game row.
+std::vector<SeasonRow> sumSeason(
+    dao::Database& db, const GameRow& game, const std::vector<PlayerLine>& gameLines, int sign)
+{
+    const auto rows = db.queryRows(QStringLiteral("SELECT StatsID, PlayerID, ") + countingColumnList()
+            + QStringLiteral(" FROM StatsYTD WHERE Period = 'YTD' AND (TeamID = ? OR TeamID = ?)"
+                             " ORDER BY PlayerID, StatsID"),
+        {game.visitor, game.home});
+    std::vector<SeasonRow> season;
+    season.reserve(size_t(rows.size()) + gameLines.size());
+    std::unordered_map<qint32, size_t> byPlayer;
+    for (const auto& r : rows) {
+        SeasonRow s;
+        s.statsId = r.at(0).toLongLong();
+        s.playerId = toLong(r.at(1));
+        for (qsizetype i = 2; i < r.size(); ++i) {
+            s.counts.push_back(r.at(i).isNull() ? 0 : r.at(i).toLongLong());
+        }
+        byPlayer.emplace(s.playerId, season.size()); // the first row of a player is his
+        season.push_back(std::move(s));
+    }
+    std::vector<const PlayerLine*> ordered;
+    for (const auto& l : gameLines) {
+        ordered.push_back(&l);
+    }
+    std::stable_sort(
+        ordered.begin(), ordered.end(), [](const auto* a, const auto* b) { return a->playerId < b->playerId; });
+    for (const PlayerLine* l : ordered) {
+        auto it = byPlayer.find(l->playerId);
+        if (it == byPlayer.end()) {
+            SeasonRow s;
+            s.playerId = l->playerId;
+            s.teamId = l->teamId;
+            s.counts.assign(l->counts.size(), 0);
+            it = byPlayer.emplace(l->playerId, season.size()).first;
+            season.push_back(std::move(s));
+        }
+        SeasonRow& s = season[it->second];
+        for (size_t i = 0; i < s.counts.size() && i < l->counts.size(); ++i) {
+            s.counts[i] += sign * qint64(l->counts[i]);
+        }
+        s.changed = true;
+    }
+    return season;
+}
+
+void checkSeasonFits(dao::Database& db, const std::vector<SeasonRow>& season)
+{
+    const QStringList& names = frame::statsCountingColumns();
+    for (const auto& s : season) {
+        if (!s.changed) {
+            continue;
+        }
+        for (size_t i = 0; i < s.counts.size(); ++i) {
+            if (s.counts[i] < std::numeric_limits<qint16>::min() || s.counts[i] > std::numeric_limits<qint16>::max()) {
+                throw dao::Error(dao::Error::ValueOutOfRange,
+                    QStringLiteral("Overflow: the season total %1 of %2 would be %3, more than the column holds.")
+                        .arg(names.at(qsizetype(i)), detail::playerLabel(db, s.playerId))
+                        .arg(s.counts[i]));
+            }
+        }
+    }
+}
+
+void writeSeason(dao::Database& db, const std::vector<SeasonRow>& season)
+{
+    static const QString updateSql = []() -> QString {
+        QStringList sets;
+        for (const auto& c : frame::statsCountingColumns()) {
+            sets << dao::quoteIdent(c) + QStringLiteral(" = ?");
+        }
+        return QStringLiteral("UPDATE StatsYTD SET ") + sets.join(u", ") + QStringLiteral(" WHERE StatsID = ?");
+    }();
+    static const QString insertSql = []() -> QString {
+        QStringList marks;
+        for (qsizetype i = 0; i < frame::statsCountingColumns().size(); ++i) {
+            marks << QStringLiteral("?");
+        }
+        return QStringLiteral("INSERT INTO StatsYTD (GameID, TeamID, PlayerID, EventID, \"Type\", Period, "
+                              "WhenCompiled, %1) VALUES (0, ?, ?, 0, 'Player', 'YTD', ?, %2)")
+            .arg(countingColumnList(), marks.join(QStringLiteral(", ")));
+    }();
+    const QString now = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    for (const auto& s : season) {
+        if (!s.changed) {
+            continue;
+        }
+        QVariantList values;
+        values.reserve(qsizetype(s.counts.size()) + 3);
+        if (s.statsId == 0) {
+            values << s.teamId << s.playerId << now;
+        }
+        for (const qint64 v : s.counts) {
+            values << v;
+        }
+        if (s.statsId == 0) {
+            db.cached(insertSql).execute(values);
+        } else {
+            values << s.statsId;
+            db.cached(updateSql).execute(values);
+        }
+    }
+}
+
+struct TeamStanding
+{
+    qint32 id = 0;
+    qint64 wins = 0;
+    qint64 losses = 0;
+    qint64 ties = 0;
+};
+
+// Both teams' standings moved by one game (step +1 or -1). A team id without a Team row is passed
+// over.
+std::vector<TeamStanding> moveStandings(dao::Database& db, const GameRow& game, int step)
+{
+    const auto rows
+        = db.queryRows(QStringLiteral("SELECT ID, Wins, Losses, Ties FROM Team WHERE ID = ? OR ID = ? ORDER BY ID"),
+            {game.visitor, game.home});
+    std::vector<TeamStanding> teams;
+    for (const auto& r : rows) {
+        teams.push_back({toLong(r.at(0)), r.at(1).toLongLong(), r.at(2).toLongLong(), r.at(3).toLongLong()});
+    }
+    for (auto& t : teams) {
+        if (game.outcome.tie) {
+            t.ties += step;
+            continue;
+        }
+        // A team that played itself gets the win and the loss.
+        if (t.id == game.outcome.winner) {
+            t.wins += step;
+        }
+        if (t.id == game.outcome.loser) {
+            t.losses += step;
+        }
+    }
+    for (const auto& t : teams) {
+        for (const qint64 v : {t.wins, t.losses, t.ties}) {
+            if (v < std::numeric_limits<qint16>::min() || v > std::numeric_limits<qint16>::max()) {
+                throw dao::Error(dao::Error::ValueOutOfRange,
+                    QStringLiteral("Overflow: the standings of team ID %1 do not fit the Team table.").arg(t.id));
+            }
+        }
+    }
+    return teams;
+}
+
+void writeStandings(dao::Database& db, const std::vector<TeamStanding>& teams)
+{
+    for (const auto& t : teams) {
+        const qint64 played = t.wins + t.losses + t.ties;
+        const double pct = played == 0 ? 0.0 : double(t.wins) / double(played);
+        db.execute(QStringLiteral("UPDATE Team SET Wins = ?, Losses = ?, Ties = ?, WinPct = ? WHERE ID = ?"),
+            {t.wins, t.losses, t.ties, pct, t.id});
+    }
+}
+
+// Everything of one addition or subtraction, planned in memory and checked before the first write.
+void accumulate(dao::Database& db, qint32 gameId, bool add, bool recount, const ingame::GameOverDecisions& decisions)
+{
+    const GameRow game = readGame(db, gameId, add);
+
+    std::optional<detail::GameCount> count;
+    std::vector<PlayerLine> gameLines;
+    if (add && recount) {
+        count = detail::countGame(db, gameId, game.visitor, game.home, decisions);
+        if (!count) {
+            throw dao::Error(ERR_NO_PLAYS, QStringLiteral("The game has no plays to count."));
+        }
+        detail::checkFits(db, *count);
+        gameLines = count->lines;
+    } else {
+        gameLines = readGameLines(db, gameId);
+    }
+    const int step = add ? 1 : -1;
+    const std::vector<SeasonRow> season = sumSeason(db, game, gameLines, step);
+    checkSeasonFits(db, season);
+    const std::vector<TeamStanding> standings = moveStandings(db, game, step);
+
+    if (count) {
+        detail::writeGameCount(db, *count);
+    }
+    if (add) {
+        fmCalcDerivedStats(QStringLiteral("Stats.GameID = ?"), QStringLiteral("Stats"), {gameId});
+    }
+    writeSeason(db, season);
+    fmCalcDerivedStats(QStringLiteral("StatsYTD.\"Type\" = 'Player' AND (StatsYTD.TeamID = ? OR StatsYTD.TeamID = ?)"),
+        QStringLiteral("StatsYTD"),
+        {game.visitor, game.home});
+    if (!add) {
+        db.execute(QStringLiteral("DELETE FROM Stats WHERE GameID = ?"), {gameId});
+    }
+    writeStandings(db, standings);
+    if (add) {
+        db.execute(QStringLiteral("UPDATE Game SET Status = ?, WinningTeamID = ? WHERE ID = ?"),
+            {FINAL, game.outcome.tie ? 0 : game.outcome.winner, gameId});
+    } else {
+        db.execute(QStringLiteral("UPDATE Game SET Status = ? WHERE ID = ?"), {IN_PROG, gameId});
+    }
+}
+
+void report(int number, const QString& description)
+{
+    platform::msgBox(QStringLiteral("Error accumulating stats\r\n%1:  %2").arg(number).arg(description),
+        platform::MsgButtons::Ok,
+        platform::MsgIcon::Exclamation,
+        QStringLiteral("Stats Accumulation"));
+}
+
+} // namespace
+
+bool fmCountGameStats(qint32 gameId, const ingame::GameOverDecisions& decisions)
+{
+    dao::Database& db = APPGLOB::gDatabase;
+    const auto [visitor, home] = detail::gameTeams(db, gameId);
+    const auto count = detail::countGame(db, gameId, visitor, home, decisions);
+    if (!count) {
+        db.execute(QStringLiteral("DELETE FROM Inning WHERE GameID = ?"), {gameId});
+        return false;
+    }
+    detail::checkFits(db, *count);
+    detail::writeGameCount(db, *count);
+    return true;
+}
+
+bool fmAccumulateStats(qint32 gameId, bool add, bool recount, const ingame::GameOverDecisions& decisions)
+{
+    dao::Database& db = APPGLOB::gDatabase;
+    try {
+        dao::Transaction unit(db);
+        accumulate(db, gameId, add, recount, decisions);
+        unit.commit();
+        return true;
+    } catch (const dao::Error& e) {
+        report(e.number(), e.description());
+    } catch (const std::exception& e) {
+        report(0, QString::fromLocal8Bit(e.what()));
+    }
+    return false;
+}
+
+} // namespace STATCALC

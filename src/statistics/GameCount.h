@@ -1,0 +1,66 @@
+#pragma once
+
+#include <array>
+#include <optional>
+#include <vector>
+
+#include <QString>
+
+#include "ingame/GameOverDecisions.h"
+
+namespace dao {
+class Database;
+}
+
+// The count of one game held in memory until it is written, so that every value can be checked
+// against its column before anything is stored. Internal to the statistics library.
+namespace STATCALC::detail {
+
+// One player's Stats row of the game.
+struct PlayerLine
+{
+    qint32 playerId = 0;
+    qint32 teamId = 0;
+    std::vector<qint32> counts; // by position in frame::statsCountingColumns()
+};
+
+struct HalfLine
+{
+    qint32 runs = 0;
+    qint32 hits = 0;
+    qint32 errors = 0;
+    qint32 leftOnBase = 0;
+};
+
+struct GameCount
+{
+    qint32 gameId = 0;
+    qint32 visitorTeamId = 0;
+    qint32 homeTeamId = 0;
+    std::vector<PlayerLine> lines; // in the order the players were first credited
+    // The line score to store: entry n holds inning n (0 = game totals), [0] top, [1] bottom.
+    std::vector<std::array<HalfLine, 2>> innings;
+};
+
+// Walks the game's Play rows. No value when the game has none. Throws dao::Error when the rows
+// cannot be read; shows the count's warnings (unknown code letter, player id 0) as it goes.
+std::optional<GameCount> countGame(dao::Database& db,
+    qint32 gameId,
+    qint32 visitorTeamId,
+    qint32 homeTeamId,
+    const ingame::GameOverDecisions& decisions);
+
+// Throws dao::Error (ValueOutOfRange) naming the player, column and value when a count of the game
+// does not fit a 16-bit column.
+void checkFits(dao::Database& db, const GameCount& count);
+
+// Replaces the game's Stats and Inning rows with the count.
+void writeGameCount(dao::Database& db, const GameCount& count);
+
+// Reads ATeamID and HTeamID of the game; throws dao::Error when the game does not exist.
+std::pair<qint32, qint32> gameTeams(dao::Database& db, qint32 gameId);
+
+// "<player name> (ID n)" for messages, or "player ID n" when the player is unknown.
+QString playerLabel(dao::Database& db, qint32 playerId);
+
+} // namespace STATCALC::detail

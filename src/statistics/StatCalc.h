@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QString>
+#include <QVariantList>
+
+#include "ingame/GameOverDecisions.h"
+
+// The statistics engine: a game's Play rows counted into its Stats and Inning rows, games added to
+// and taken out of the season rows (StatsYTD) and the teams' standings, and the derived columns.
+// Everything works on APPGLOB::gDatabase.
+namespace STATCALC {
+
+// Numbers of the dao::Error the engine raises itself (the database layer's own are below 20000).
+inline constexpr int ERR_ALREADY_ADDED = 20001; // adding a game whose status is already "Final"
+inline constexpr int ERR_NOT_ADDED = 20002; // taking out a game that is not "Final"
+inline constexpr int ERR_NO_PLAYS = 20003; // a recount of a game without Play rows
+inline constexpr int ERR_OUTCOME = 20004; // the recorded winner names neither team of the game
+
+// Recounts one game from an empty slate: deletes its Stats and Inning rows, walks its Play rows in
+// play order and writes one Stats row per player credited (created in the order players are first
+// met, TeamID from table Player) and two Inning rows per inning (Num 0 holding the game totals),
+// sized to the game however many innings it ran. Decisions and games pitched come from decisions.
+// Returns false when the game has no Play rows (its Inning rows are then deleted, nothing else is
+// touched). Throws dao::Error on any failure, before writing anything when a count does not fit its
+// 16-bit column; the caller's transaction decides what stays. Unknown code letters and missing
+// player ids are reported in message boxes and counted as nothing, as the scorekeeper expects.
+bool fmCountGameStats(qint32 gameId, const ingame::GameOverDecisions& decisions);
+
+// Recomputes the eight derived columns of the rows of tableName ("Stats" or "StatsYTD"; any other
+// name throws) that pass condition (SQL text from our own constants without the word "where", its
+// values bound from params; empty for every row) and whose team and league exist. Every division is
+// real; a zero divisor gives 0. Throws dao::Error on failure.
+void fmCalcDerivedStats(const QString& condition, const QString& tableName, const QVariantList& params = {});
+
+// Adds a game to the season (add true) or takes it out again (add false), in one transaction that
+// also moves both teams' standings and records the game's state in its Game row: adding sets Status
+// "Final" and WinningTeamID to the outcome applied (0 for a tie), and is refused for a game already
+// "Final"; taking out is refused unless the game is "Final", reverses exactly the recorded outcome,
+// deletes the game's Stats rows and sets Status "In Prog". With recount (adding only) the game is
+// first recounted with decisions. Nested in a caller's transaction it joins it. On any failure the
+// unit is rolled back, the user is told ("Error accumulating stats", title "Stats Accumulation")
+// and false comes back.
+bool fmAccumulateStats(qint32 gameId, bool add, bool recount, const ingame::GameOverDecisions& decisions = {});
+
+} // namespace STATCALC
