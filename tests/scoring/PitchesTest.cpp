@@ -3,6 +3,7 @@
 #include "QtPrint.h"
 #include "frame/AppGlob.h"
 #include "frame/QueryValue.h"
+#include "platform/dao/Database.h"
 #include "support/MsgBoxScript.h"
 #include "support/ScriptedGame.h"
 
@@ -95,6 +96,17 @@ TEST_F(Pitches, BatterAtThePlateStartsTheGame)
     // The due-up batter's tag: next sequence, his id, slot 2, no pitcher yet.
     EXPECT_EQ(game.board().lblOff[1].tag, QStringLiteral("2(%1)2{-1}").arg(game.visitor("00")));
     EXPECT_EQ(game.board().lblOff[2].tag, QStringLiteral("1(%1)1{-1}").arg(game.visitor("07")));
+}
+
+// Catches a pitch left in an open transaction: another connection must find it in the file at once.
+TEST_F(Pitches, PitchIsInTheFileWhenTheClickReturns)
+{
+    game.pitches(u"B");
+    EXPECT_EQ(APPGLOB::gDatabase.transactionDepth(), 0);
+    dao::Database reader;
+    reader.open(game.databasePath(), dao::Database::Mode::ReadOnly);
+    EXPECT_EQ(
+        reader.queryValue(QStringLiteral("SELECT \"Desc\" FROM Play WHERE Codes = 'AB'")).toString(), "07 at bat: B");
 }
 
 // Catches a foul with two strikes that raises the count or goes uncounted for the pitcher.
