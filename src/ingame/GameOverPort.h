@@ -1,0 +1,19 @@
+#pragma once
+
+#include <optional>
+
+#include "ingame/GameOverDecisions.h"
+
+namespace ingame {
+
+// How the finalize asks the scorekeeper for the end-of-game decisions: the window layer shows the
+// end-of-game dialog, tests answer from a script.
+class GameOverPort
+{
+public:
+    virtual ~GameOverPort() = default;
+    // The decisions for the game, or none when the scorekeeper cancelled.
+    virtual std::optional<GameOverDecisions> askGameOver(qint32 gameId) = 0;
+};
+
+} // namespace ingame
