@@ -188,6 +188,9 @@ frmQuickStart::frmQuickStart(QWidget* board, QWidget* parent)
     treSteps->setObjectName(QStringLiteral("treSteps"));
     treSteps->setHeaderHidden(true);
     treSteps->setColumnCount(1);
+    // Long step texts scroll sideways rather than being cut short.
+    treSteps->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    treSteps->header()->setStretchLastSection(false);
     treSteps->setGeometry(width() / 5, 0, width() - width() / 5, height());
     connect(treSteps, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) { treSteps_NodeClick(item); });
 
