@@ -1,0 +1,498 @@
+#include <memory>
+
+#include <QAction>
+#include <QDir>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "board/ui/frmMain.h"
+#include "frame/AppGlob.h"
+#include "platform/Twips.h"
+#include "platform/ui/Grid.h"
+#include "scoring/BoardModel.h"
+#include "scoring/GameRecord.h"
+#include "scoring/ScoringEngine.h"
+#include "support/MsgBoxScript.h"
+#include "support/ScriptedGame.h"
+#include "support/UiTest.h"
+
+namespace {
+
+QString indexed(const char* name, int index)
+{
+    return QString::fromLatin1(name) + u'(' + QString::number(index) + u')';
+}
+
+QPoint centre(const QWidget* w)
+{
+    return w->geometry().center();
+}
+
+// The stored colour a pixel of an image shows.
+qint32 pixel(const QImage& img, board::POINTAPI p)
+{
+    const QColor c = img.pixelColor(p.x, p.y);
+    return platform::oleRgb(c.red(), c.green(), c.blue());
+}
+
+// Every control the play-entry states switch, by objectName.
+const QStringList SWITCHED = {QStringLiteral("cmdBall"),
+    QStringLiteral("cmdStrike"),
+    QStringLiteral("cmdFoul"),
+    QStringLiteral("cmdOut"),
+    QStringLiteral("cmdSubstitute"),
+    QStringLiteral("mnuGame"),
+    QStringLiteral("mnuTeam"),
+    QStringLiteral("mnuLeague"),
+    QStringLiteral("mnuPlay"),
+    QStringLiteral("mnuEvents"),
+    QStringLiteral("mnuWindow"),
+    QStringLiteral("mnuMaint"),
+    QStringLiteral("mnuFile"),
+    QStringLiteral("mnuReports"),
+    QStringLiteral("mnuUndo")};
+
+} // namespace
+
+class tst_frmMain : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void showsJerseysOnTheirSpots();
+    void showsCountScoreboardAndPlayLog();
+    void followsTheModelAfterItIsShown();
+    void ballClickWritesThePitchAndTheCountChanges();
+    void controlsFollowThePlayEntryState_data();
+    void controlsFollowThePlayEntryState();
+    void pitchButtonsStayOffForAFinalGame();
+    void hintLineStylesAndClearing();
+    void windowSnapsToItsMinimumAndSpreadsWhenLarger();
+    void emptyBoardWithoutAGame();
+    void bottomHalfMirrorsTheBoard();
+    void fieldAndDugoutsArePainted();
+    void screenshotOfAGameInProgress();
+
+private:
+    // The fixture game: first half-inning begun, lead-off batter "07" up, count 1-1, two visitor runs
+    // and three hits in the first, one home error.
+    void scoreFixtureGame();
+    frmMain& showBoard();
+    template <typename T> T* child(const QString& name) const;
+    bool enabled(const QString& name) const;
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<testsupport::ScopedMsgBoxScript> m_boxes;
+    std::unique_ptr<testsupport::ScriptedGame> m_game;
+    std::unique_ptr<frmMain> m_board;
+};
+
+void tst_frmMain::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    testsupport::prepareUiTest(m_dir->path());
+    m_boxes = std::make_unique<testsupport::ScopedMsgBoxScript>();
+    (*m_boxes)->onFailure = [](const QString& text) {
+        QFAIL(qPrintable(QStringLiteral("unexpected box: ") + text));
+    };
+    m_game = std::make_unique<testsupport::ScriptedGame>();
+}
+
+void tst_frmMain::cleanup()
+{
+    m_board.reset();
+    m_game.reset();
+    QCOMPARE((*m_boxes)->failures(), QStringList());
+    QCOMPARE((*m_boxes)->pending(), 0);
+    m_boxes.reset();
+    m_dir.reset();
+}
+
+void tst_frmMain::scoreFixtureGame()
+{
+    m_game->makeCurrent();
+    m_game->startFirstHalfInning();
+    m_game->batterUp();
+    m_game->pitches(u"BS");
+    scoring::ScoringEngine& e = m_game->engine();
+    e.fmAddRuns(1, 1, 1);
+    e.fmAddRuns(1, 1, 1);
+    e.fmAddHits(1, 3);
+    e.fmAddErrors(2, 1);
+}
+
+frmMain& tst_frmMain::showBoard()
+{
+    m_board = std::make_unique<frmMain>(m_game->engine());
+    m_board->show();
+    if (!QTest::qWaitForWindowExposed(m_board.get())) {
+        qWarning("board not exposed");
+    }
+    return *m_board;
+}
+
+template <typename T> T* tst_frmMain::child(const QString& name) const
+{
+    T* found = m_board->findChild<T*>(name);
+    if (!found) {
+        qWarning("no control %s", qPrintable(name));
+    }
+    return found;
+}
+
+bool tst_frmMain::enabled(const QString& name) const
+{
+    if (auto* b = m_board->findChild<QPushButton*>(name)) {
+        return b->isEnabled();
+    }
+    auto* a = m_board->findChild<QAction*>(name);
+    return a && a->isEnabled();
+}
+
+// Catches players drawn on the wrong spot: batter, due-up batter and every fielder by position.
+void tst_frmMain::showsJerseysOnTheirSpots()
+{
+    scoreFixtureGame();
+    frmMain& w = showBoard();
+    const board::FieldGeometry& g = w.field();
+
+    auto* batter = child<QLabel>(indexed("lblOff", 2));
+    auto* plate = child<QLabel>(indexed("lblBase", 2));
+    QVERIFY(batter->isVisible());
+    QCOMPARE(batter->text(), QStringLiteral("07"));
+    // A right-handed batter stands left of the plate.
+    QCOMPARE(batter->x(), plate->x() - batter->width());
+    QCOMPARE(batter->y(), plate->y());
+
+    auto* dueUp = child<QLabel>(indexed("lblOff", 1));
+    QVERIFY(dueUp->isVisible());
+    QCOMPARE(dueUp->text(), QStringLiteral("00"));
+    // Top half, home team on the third-base side: the visitors bat from the right.
+    QCOMPARE(dueUp->x(), child<QLabel>(indexed("lblOff", 6))->x() + g.iDueUpOffset);
+    QVERIFY(dueUp->x() > g.ptSpot[2].x);
+
+    for (int spot = 3; spot <= 9; ++spot) {
+        QVERIFY(!child<QLabel>(indexed("lblOff", spot))->isVisible());
+        QCOMPARE(child<QLabel>(indexed("lblOff", spot))->pos(), child<QLabel>(indexed("lblBase", spot))->pos());
+    }
+    for (int spot = 3; spot <= 6; ++spot) {
+        const QLabel* base = child<QLabel>(indexed("lblBase", spot));
+        QVERIFY(base->isVisible());
+        QVERIFY(qAbs(centre(base).x() - g.ptSpot[size_t(spot)].x) <= 1);
+        QVERIFY(qAbs(centre(base).y() - g.ptSpot[size_t(spot)].y) <= 1);
+    }
+
+    // The home team fields: the jersey of each position's player on that position's label.
+    const QStringList jerseyAt = {"", "0", "5", "12", "15", "24", "8", "33", "3", "9"};
+    for (int pos = 1; pos <= 9; ++pos) {
+        const QLabel* l = child<QLabel>(indexed("lblDef", pos));
+        QVERIFY2(l->isVisible(), qPrintable(l->objectName()));
+        QCOMPARE(l->text(), jerseyAt.at(pos));
+        QVERIFY(qAbs(centre(l).x() - g.ptFielder[size_t(pos)].x) <= 1);
+        QVERIFY(qAbs(centre(l).y() - g.ptFielder[size_t(pos)].y) <= 1);
+    }
+    QVERIFY(!child<QLabel>(indexed("lblDef", 10))->isVisible());
+}
+
+// Catches a count, scoreboard or play log that shows something other than the model holds.
+void tst_frmMain::showsCountScoreboardAndPlayLog()
+{
+    scoreFixtureGame();
+    showBoard();
+    const scoring::BoardModel& b = m_game->board();
+    QCOMPARE(child<QLabel>("lblBalls")->text(), QStringLiteral(" 1"));
+    QCOMPARE(child<QLabel>("lblStrikes")->text(), QStringLiteral(" 1"));
+    QCOMPARE(child<QLabel>("lblOuts")->text(), QStringLiteral(" 0"));
+    QCOMPARE(child<QLabel>("lblStatus")->text(), QStringLiteral("In Prog"));
+
+    auto* rhe = child<platform::Grid>("GrdRHE");
+    QCOMPARE(rhe->textMatrix(1, 0), QStringLiteral("Visitors"));
+    QCOMPARE(rhe->textMatrix(2, 0), QStringLiteral("Home Team"));
+    QCOMPARE(rhe->textMatrix(0, 1), QStringLiteral("1"));
+    QCOMPARE(rhe->textMatrix(0, scoring::RHE_LOB), QStringLiteral("lob"));
+    QCOMPARE(rhe->textMatrix(1, 1), QStringLiteral("2"));
+    QCOMPARE(rhe->textMatrix(1, scoring::RHE_RUNS), QStringLiteral("2"));
+    QCOMPARE(rhe->textMatrix(1, scoring::RHE_HITS), QStringLiteral("3"));
+    QCOMPARE(rhe->textMatrix(2, scoring::RHE_ERRORS), QStringLiteral("1"));
+    QCOMPARE(rhe->textMatrix(2, 1), QString());
+    for (int r = 0; r < 3; ++r) {
+        for (int c = 0; c < 25; ++c) {
+            QCOMPARE(rhe->textMatrix(r, c), b.GrdRHE.textMatrix(r, c));
+        }
+    }
+
+    auto* log = child<QListWidget>("lstPlayLog");
+    QCOMPARE(log->count(), b.lstPlayLog.count());
+    for (int i = 0; i < log->count(); ++i) {
+        QCOMPARE(log->item(i)->text(), b.lstPlayLog.item(i).text);
+    }
+    QVERIFY(log->item(log->count() - 1)->text().contains(QStringLiteral("07 at bat: BS")));
+
+    auto* away = child<platform::Grid>("grdAwayPitch");
+    auto* home = child<platform::Grid>("grdHomePitch");
+    QCOMPARE(home->textMatrix(0, 0), QStringLiteral("Name"));
+    QCOMPARE(home->textMatrix(1, scoring::PITCH_PITCHES), b.grdHomePitch.textMatrix(1, scoring::PITCH_PITCHES));
+    QCOMPARE(away->rows(), b.grdAwayPitch.rows());
+    QCOMPARE(child<QLabel>("lblHomePitch")->text(), QStringLiteral("Home Team"));
+
+    auto* batting = child<platform::Grid>("ssBattingOrder");
+    QCOMPARE(batting->rows(), b.ssBattingOrder.rows());
+    QCOMPARE(batting->textMatrix(1, scoring::LINEUP_NUM), QStringLiteral("07"));
+    QCOMPARE(batting->textMatrix(0, 0), QStringLiteral("Bat"));
+}
+
+// Catches a board that draws only once: changes the engine makes after the window opened must show.
+void tst_frmMain::followsTheModelAfterItIsShown()
+{
+    m_game->makeCurrent();
+    showBoard();
+    QVERIFY(!child<QLabel>(indexed("lblOff", 2))->isVisible());
+    m_game->startFirstHalfInning();
+    m_game->batterUp();
+    m_game->pitches(u"BBS");
+    m_game->engine().fmAddRuns(1, 1, 1);
+    QVERIFY(child<QLabel>(indexed("lblOff", 2))->isVisible());
+    QCOMPARE(child<QLabel>("lblBalls")->text(), QStringLiteral(" 2"));
+    QCOMPARE(child<platform::Grid>("GrdRHE")->textMatrix(1, 1), QStringLiteral("1"));
+    auto* log = child<QListWidget>("lstPlayLog");
+    QVERIFY(log->item(log->count() - 1)->text().contains(QStringLiteral("at bat: BBS")));
+}
+
+// Catches a Ball button that is not wired to the engine or a count label that does not follow.
+void tst_frmMain::ballClickWritesThePitchAndTheCountChanges()
+{
+    scoreFixtureGame();
+    showBoard();
+    QLabel* balls = child<QLabel>("lblBalls");
+    QCOMPARE(balls->text(), QStringLiteral(" 1"));
+    QTest::mouseClick(child<QPushButton>("cmdBall"), Qt::LeftButton);
+    QCOMPARE(balls->text(), QStringLiteral(" 2"));
+    const auto rows = m_game->playRows();
+    QVERIFY(rows.last().desc.endsWith(QStringLiteral("07 at bat: BSB")));
+}
+
+void tst_frmMain::controlsFollowThePlayEntryState_data()
+{
+    QTest::addColumn<QString>("status");
+    QTest::addColumn<QList<int>>("states"); // the fmEnableControls calls, in order
+    QTest::addColumn<QStringList>("on"); // the switched controls expected enabled; the others off
+    const QStringList menusOn = {"mnuGame", "mnuTeam", "mnuLeague", "mnuEvents", "mnuWindow", "mnuMaint", "mnuReports"};
+    QTest::newRow("Sched, state 0: Subst and Play as the status left them (off)")
+        << "Sched" << QList<int> {0} << (menusOn + QStringList {"mnuFile", "mnuUndo"});
+    QTest::newRow("In Prog, state 0: no pitch buttons")
+        << "In Prog" << QList<int> {0} << (menusOn + QStringList {"mnuFile", "mnuUndo", "cmdSubstitute", "mnuPlay"});
+    QTest::newRow("In Prog, state 1: pitch buttons on")
+        << "In Prog" << QList<int> {1}
+        << (menusOn
+               + QStringList {
+                   "mnuFile", "mnuUndo", "cmdSubstitute", "mnuPlay", "cmdBall", "cmdStrike", "cmdFoul", "cmdOut"});
+    QTest::newRow("In Prog, state 2: everything listed off") << "In Prog" << QList<int> {2} << QStringList();
+    QTest::newRow("In Prog, state 2 then 3: File and Play stay off") << "In Prog" << QList<int> {2, 3} << menusOn;
+    QTest::newRow("In Prog, state 1 then 3: File and Play stay on")
+        << "In Prog" << QList<int> {1, 3} << (menusOn + QStringList {"mnuFile", "mnuPlay"});
+    QTest::newRow("Final: closed, the Play menu off with the status")
+        << "Final" << QList<int> {} << (menusOn + QStringList {"mnuFile"});
+    QTest::newRow("In Prog, state 5 switches nothing")
+        << "In Prog" << QList<int> {1, 5}
+        << (menusOn
+               + QStringList {
+                   "mnuFile", "mnuUndo", "cmdSubstitute", "mnuPlay", "cmdBall", "cmdStrike", "cmdFoul", "cmdOut"});
+}
+
+// Catches buttons or menu actions out of step with the play-entry table, the status comparisons or
+// the kept entries.
+void tst_frmMain::controlsFollowThePlayEntryState()
+{
+    QFETCH(QString, status);
+    QFETCH(QList<int>, states);
+    QFETCH(QStringList, on);
+    m_game->makeCurrent();
+    showBoard();
+    scoring::ScoringEngine& e = m_game->engine();
+    if (status != QLatin1String("Sched")) {
+        m_game->startFirstHalfInning();
+        m_game->batterUp();
+        QCOMPARE(APPGLOB::gsGameStatus, QStringLiteral("In Prog"));
+    }
+    if (status == QLatin1String("Final")) {
+        e.fmSetStatus(status);
+        QCOMPARE(e.board().iPlayEntryState, qint16(3));
+    }
+    for (int s : states) {
+        e.fmEnableControls(qint16(s));
+    }
+    if (!states.isEmpty()) {
+        QCOMPARE(e.board().iPlayEntryState, qint16(states.last()));
+    }
+    for (const QString& name : SWITCHED) {
+        QVERIFY2(enabled(name) == on.contains(name), qPrintable(name));
+    }
+    QVERIFY(enabled(QStringLiteral("mnuHelp")));
+}
+
+// Catches pitch buttons that a Final game lets back on, or a focus left on a button.
+void tst_frmMain::pitchButtonsStayOffForAFinalGame()
+{
+    scoreFixtureGame();
+    frmMain& w = showBoard();
+    w.activateWindow();
+    m_game->engine().fmSetStatus(QStringLiteral("Final"));
+    bool enable = true;
+    w.fmEnablePitchButtons(enable);
+    QVERIFY(!enable);
+    for (const char* name : {"cmdBall", "cmdStrike", "cmdFoul", "cmdOut"}) {
+        QVERIFY(!enabled(QString::fromLatin1(name)));
+    }
+    QCOMPARE(QApplication::focusWidget(), child<QWidget>("txtSomewhereToGetFocus"));
+}
+
+// Catches a hint line whose styles look wrong, that clears too soon, or that never clears.
+void tst_frmMain::hintLineStylesAndClearing()
+{
+    frmMain& w = showBoard();
+    qint64 now = 100000;
+    w.setHintClock([&now] { return now; });
+    QLabel* hint = child<QLabel>("lblExplain");
+    const int surfaceWidth = w.centralWidget()->width();
+
+    w.fmExplain(QStringLiteral("Drag to next base to complete this play"), QStringLiteral("BOLD"));
+    QCOMPARE(hint->text(), QStringLiteral("Drag to next base to complete this play"));
+    QCOMPARE(hint->frameShape(), QFrame::Box);
+    QCOMPARE(hint->font().pointSize(), 8);
+    QVERIFY(hint->font().bold());
+    QVERIFY(hint->autoFillBackground());
+    QVERIFY(qAbs(hint->x() - (surfaceWidth - hint->width()) / 2) <= 1);
+
+    w.setHintKey(QStringLiteral("O12"));
+    now += 999;
+    w.fmExplain(QString(), QStringLiteral("CLEAR"));
+    QCOMPARE(hint->text(), QStringLiteral("Drag to next base to complete this play"));
+    QCOMPARE(w.sHintKey(), QStringLiteral("O12"));
+    now += 1;
+    w.fmExplain(QString(), QStringLiteral("clear"));
+    QCOMPARE(hint->text(), QString());
+    QCOMPARE(hint->frameShape(), QFrame::NoFrame);
+    QCOMPARE(w.sHintKey(), QString());
+
+    // A CLEAR long after (another minute) clears too: the time is measured, not the clock's seconds.
+    w.fmExplain(QStringLiteral("12: Moss"), QStringLiteral("subtle"));
+    QCOMPARE(hint->font().pointSize(), 12);
+    QVERIFY(!hint->autoFillBackground());
+    now += 65000;
+    w.fmExplain(QString(), QStringLiteral("CLEAR"));
+    QCOMPARE(hint->text(), QString());
+
+    // Another style only re-centres the line.
+    w.fmExplain(QStringLiteral("Welcome"), QStringLiteral("SUBTLE"));
+    w.fmExplain(QStringLiteral("ignored"), QStringLiteral("LOUD"));
+    QCOMPARE(hint->text(), QStringLiteral("Welcome"));
+}
+
+// Catches a board that can be made smaller than its minimum, or that does not spread to a larger size.
+void tst_frmMain::windowSnapsToItsMinimumAndSpreadsWhenLarger()
+{
+    scoreFixtureGame();
+    frmMain& w = showBoard();
+    const QSize minimum(platform::twipsToPixels(9660), platform::twipsToPixels(7245));
+    w.resize(300, 200);
+    QCOMPARE(w.size(), minimum);
+    w.resize(1000, 700);
+    QTRY_COMPARE(w.centralWidget()->width(), 1000);
+    const QWidget* s = w.centralWidget();
+    auto* batting = child<QWidget>("ssBattingOrder");
+    auto* defense = child<QWidget>("ssDefense");
+    // Top half, home side "L": the visitors bat from the right edge.
+    QCOMPARE(batting->x() + batting->width(), s->width() - 3);
+    QCOMPARE(defense->x(), 3);
+    QCOMPARE(batting->y() + batting->height(), s->height() - 3);
+    auto* foul = child<QWidget>("cmdFoul");
+    QVERIFY(qAbs(foul->x() + foul->width() / 2 - s->width() / 2) <= 1);
+    auto* ball = child<QWidget>("cmdBall");
+    auto* strike = child<QWidget>("cmdStrike");
+    auto* subst = child<QWidget>("cmdSubstitute");
+    auto* out = child<QWidget>("cmdOut");
+    QCOMPARE(strike->x(), ball->x() + ball->width() + 2);
+    QCOMPARE(foul->x(), strike->x() + strike->width() + 2);
+    QCOMPARE(subst->x(), foul->x() + foul->width() + 2);
+    QCOMPARE(out->x(), subst->x() + subst->width() + 2);
+    auto* pitcher = child<QWidget>("picPitcher");
+    QCOMPARE(pitcher->x() + pitcher->width(), s->width());
+    auto* log = child<QWidget>("lstPlayLog");
+    QCOMPARE(log->y() + log->height(), child<QWidget>("shpDefenseColor")->y() - 5);
+    // The field follows: the diamond is centred between the line-up grids.
+    QCOMPARE(w.field().ptSpot[1].x, batting->width() + (s->width() - 2 * batting->width()) / 2);
+}
+
+// Catches a board without a game that shows fielders or puts the batting grid on the wrong side.
+void tst_frmMain::emptyBoardWithoutAGame()
+{
+    APPGLOB::gsHomeSide = QStringLiteral("L");
+    frmMain& w = showBoard();
+    for (int pos = 1; pos <= 10; ++pos) {
+        QVERIFY(!child<QLabel>(indexed("lblDef", pos))->isVisible());
+    }
+    QCOMPARE(child<QWidget>("ssBattingOrder")->x(), 3);
+    QVERIFY(child<QWidget>("ssDefense")->x() > w.width() / 2);
+    // No game: both dugouts white.
+    const QImage& img = w.fieldImage();
+    const board::FieldGeometry& g = w.field();
+    const qint32 white = platform::oleRgb(255, 255, 255);
+    QCOMPARE(pixel(img, g.at(g.ptDugoutLeft, -12.4, -23)), white);
+    QCOMPARE(pixel(img, g.at(g.ptDugoutRight, 12.4, -23)), white);
+}
+
+// Catches a bottom half drawn like the top half: grids, due-up label and team colours must swap.
+void tst_frmMain::bottomHalfMirrorsTheBoard()
+{
+    scoreFixtureGame();
+    frmMain& w = showBoard();
+    APPGLOB::giHalf = 2;
+    w.fmArrangeGrids();
+    APPGLOB::gmSetGameColors(m_game->board());
+    QCOMPARE(child<QWidget>("ssBattingOrder")->x(), 3);
+    auto* dueUp = child<QLabel>(indexed("lblOff", 1));
+    QCOMPARE(dueUp->x(), child<QLabel>(indexed("lblOff", 6))->x() - w.field().iDueUpOffset);
+    // Home team (blue back, black numbers) now bats: runner labels in its colours.
+    const QPalette pal = child<QLabel>(indexed("lblOff", 2))->palette();
+    QCOMPARE(pal.color(QPalette::Window), QColor(0, 0, 255));
+    QCOMPARE(pal.color(QPalette::WindowText), QColor(0, 0, 0));
+}
+
+// Catches a field image without the diamond or with the dugouts in the wrong teams' colours.
+void tst_frmMain::fieldAndDugoutsArePainted()
+{
+    scoreFixtureGame();
+    frmMain& w = showBoard();
+    const QImage& img = w.fieldImage();
+    const board::FieldGeometry& g = w.field();
+    QCOMPARE(pixel(img, g.ptSpot[1]), w.lDirtColor()); // the mound
+    QCOMPARE(pixel(img, g.at(g.ptSpot[1], 20, 20)), w.lGrassColor()); // infield grass
+    QCOMPARE(pixel(img, {2, img.height() - 2}), w.lGrassColor()); // the background
+    // Home side "L": the home team's blue on the third-base dugout, the visitors' red on the other.
+    QCOMPARE(pixel(img, g.at(g.ptDugoutLeft, -12.4, -23)), platform::oleRgb(0, 0, 255));
+    QCOMPARE(pixel(img, g.at(g.ptDugoutRight, 12.4, -23)), platform::oleRgb(255, 0, 0));
+    const QRect third = child<QLabel>(indexed("lblDugout", 1))->geometry();
+    const QRect first = child<QLabel>(indexed("lblDugout", 3))->geometry();
+    QCOMPARE(third.size(), first.size());
+    QVERIFY(qAbs(third.left() + first.right() + 1 - 2 * g.ptSpot[6].x) <= 1);
+}
+
+// Writes what the scorekeeper sees into the build folder for a look; catches a board that cannot grab.
+void tst_frmMain::screenshotOfAGameInProgress()
+{
+    scoreFixtureGame();
+    frmMain& w = showBoard();
+    w.fmExplain(QStringLiteral("Welcome to Tallyvane..."), QStringLiteral("SUBTLE"));
+    const QString file = QDir(QStringLiteral(TV_BOARD_SHOT_DIR)).filePath(QStringLiteral("board-in-progress.png"));
+    QVERIFY(w.grab().save(file));
+    QVERIFY(QFileInfo::exists(file));
+}
+
+QTEST_MAIN(tst_frmMain)
+#include "tst_frmMain.moc"
