@@ -77,6 +77,10 @@ private slots:
     void emptyBoardWithoutAGame();
     void bottomHalfMirrorsTheBoard();
     void fieldAndDugoutsArePainted();
+    void scoreboardColumnWidths();
+    void emptyLineupKeepsItsHeaderRowUnfixed();
+    void leftHandedBatterStandsRightOfThePlate();
+    void doubleClickOnBallsOutlinesTheFieldLabels();
     void screenshotOfAGameInProgress();
 
 private:
@@ -481,6 +485,85 @@ void tst_frmMain::fieldAndDugoutsArePainted()
     const QRect first = child<QLabel>(indexed("lblDugout", 3))->geometry();
     QCOMPARE(third.size(), first.size());
     QVERIFY(qAbs(third.left() + first.right() + 1 - 2 * g.ptSpot[6].x) <= 1);
+}
+
+// Catches scoreboard columns that do not share the window's width as the board always did.
+void tst_frmMain::scoreboardColumnWidths()
+{
+    frmMain& w = showBoard();
+    auto* rhe = child<platform::Grid>("GrdRHE");
+    const int width = platform::pixelsToTwips(w.width());
+    const int onePixel = 15;
+    QVERIFY(qAbs(rhe->colWidth(0) - width * 0.31) <= onePixel);
+    for (int c = 2; c < scoring::RHE_LOB; ++c) {
+        QCOMPARE(rhe->colWidth(c), rhe->colWidth(1));
+    }
+    QVERIFY(qAbs(rhe->colWidth(scoring::RHE_LOB) - rhe->colWidth(1) * 1.3) <= onePixel);
+    // Three rows high, the count labels just below it.
+    QCOMPARE(child<QLabel>("lblBallsLabel")->y(), rhe->height() + 3);
+    w.fmShowScoreboard(false);
+    QVERIFY(!rhe->isVisible());
+    QCOMPARE(child<QLabel>("lblStatus")->y(), 3);
+}
+
+// Catches a line-up grid that keeps a fixed row (or old rows) when its query has no player.
+void tst_frmMain::emptyLineupKeepsItsHeaderRowUnfixed()
+{
+    m_game->makeCurrent();
+    showBoard();
+    scoring::BoardModel& b = m_game->board();
+    b.ssDefense.setRows(1);
+    b.ssDefense.setFixedRows(0);
+    b.changed(scoring::BoardPart::Lineups);
+    auto* defense = child<platform::Grid>("ssDefense");
+    QCOMPARE(defense->rows(), 1);
+    QCOMPARE(defense->fixedRows(), 0);
+    QCOMPARE(defense->textMatrix(0, scoring::LINEUP_POS), QStringLiteral("Pos"));
+}
+
+// Catches a left-handed batter drawn on the right-handed side of the plate.
+void tst_frmMain::leftHandedBatterStandsRightOfThePlate()
+{
+    scoreFixtureGame();
+    showBoard();
+    scoring::BoardModel& b = m_game->board();
+    b.sBatterBats = QStringLiteral("L");
+    b.changed(scoring::BoardPart::Runners);
+    auto* batter = child<QLabel>(indexed("lblOff", 2));
+    auto* plate = child<QLabel>(indexed("lblBase", 2));
+    QCOMPARE(batter->x(), plate->x() + batter->width());
+}
+
+// Catches outlines that miss a label (or reach fielder 10), or that the next arrangement keeps on bases.
+void tst_frmMain::doubleClickOnBallsOutlinesTheFieldLabels()
+{
+    scoreFixtureGame();
+    frmMain& w = showBoard();
+    const auto framed = [this](const char* name, int i) {
+        return child<QLabel>(indexed(name, i))->frameShape() == QFrame::Box;
+    };
+    for (int i = 3; i <= 9; ++i) {
+        QVERIFY(!framed("lblBase", i));
+        QCOMPARE(child<QLabel>(indexed("lblBase", i))->isVisible(), i <= 6);
+    }
+    QVERIFY(!framed("lblDef", 1));
+    QTest::mouseDClick(child<QLabel>("lblBallsLabel"), Qt::LeftButton);
+    for (int i = 2; i <= 9; ++i) {
+        QVERIFY(framed("lblBase", i));
+        QVERIFY(framed("lblOff", i));
+        QVERIFY(framed("lblDef", i));
+    }
+    QVERIFY(framed("lblOff", 1));
+    QVERIFY(framed("lblDef", 1));
+    QVERIFY(framed("lblDugout", 1));
+    QVERIFY(framed("lblDugout", 3));
+    QVERIFY(!framed("lblDef", 10));
+    w.fmArrangeField();
+    for (int i = 3; i <= 9; ++i) {
+        QVERIFY(!framed("lblBase", i));
+    }
+    QVERIFY(framed("lblBase", 2));
+    QVERIFY(framed("lblDef", 1));
 }
 
 // Writes what the scorekeeper sees into the build folder for a look; catches a board that cannot grab.

@@ -29,6 +29,7 @@
 #include "platform/ui/Grid.h"
 #include "scoring/BoardModel.h"
 #include "scoring/GameRecord.h"
+#include "scoring/PlayCodes.h"
 #include "scoring/ScoringEngine.h"
 
 namespace {
@@ -231,6 +232,38 @@ void frmMain::resizeEvent(QResizeEvent* event)
     placeHiddenControls();
 }
 
+void frmMain::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    if (!m_activated) {
+        Form_Activate();
+    }
+}
+
+// Completes the board the first time it is shown, before start-up loads the current game: the
+// play-code dictionary, the line-ups, the grid arrangement, the team colours and the dugouts.
+void frmMain::Form_Activate()
+{
+    m_activated = true;
+    if (APPGLOB::giPlayCodeCount == 0) {
+        APPGLOB::gmInitPlayCodes();
+    }
+    m_engine->fmFillRosterGrids();
+    fmArrangeGrids();
+    APPGLOB::gmSetGameColors(m_engine->board());
+    fmDrawDugouts();
+}
+
+bool frmMain::eventFilter(QObject* watched, QEvent* event)
+{
+    // A double click on the " Balls:" caption outlines the field labels (lblBallsLabel_DblClick).
+    if (watched == lblBallsLabel && event->type() == QEvent::MouseButtonDblClick) {
+        fmShowFieldLabels();
+        return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
 void frmMain::placeHiddenControls()
 {
     // Entirely outside the client area, so it can hold the focus without being seen.
@@ -281,6 +314,7 @@ void frmMain::buildControls()
     lblOuts = label(QStringLiteral("lblOuts"));
     lblStatusLabel = label(QStringLiteral("lblStatusLabel"), QStringLiteral(" Status:"));
     lblStatus = label(QStringLiteral("lblStatus"));
+    lblBallsLabel->installEventFilter(this);
     int x = COUNT_ROW_LEFT;
     for (QLabel* l :
         {lblBallsLabel, lblBalls, lblStrikesLabel, lblStrikes, lblOutsLabel, lblOuts, lblStatusLabel, lblStatus}) {

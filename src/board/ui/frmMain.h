@@ -19,6 +19,7 @@ class QListWidget;
 class QMenu;
 class QPushButton;
 class QResizeEvent;
+class QShowEvent;
 class BoardSurface;
 
 namespace platform {
@@ -126,6 +127,8 @@ protected:
     void boardChanged(scoring::BoardPart part) override;
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void init();
@@ -133,6 +136,7 @@ private:
     void buildControls();
     void buildMenus();
     void Form_Resize();
+    void Form_Activate();
     void placeHiddenControls();
     void placeGrids();
     void placeFieldLabels();
@@ -160,6 +164,7 @@ private:
     BoardSurface* m_surface = nullptr;
     board::FieldGeometry m_field;
     bool m_arranged = false;
+    bool m_activated = false; // the first activation has completed the board
     bool m_hintShown = false;
     qint64 m_hintShownAt = 0;
     QString m_hintKey;
