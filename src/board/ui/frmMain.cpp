@@ -602,7 +602,7 @@ void frmMain::fmSetupGrids()
             g->setColumnHidden(c, true);
         }
     }
-    fmShowScoreboard(GrdRHE->isVisibleTo(this) || !GrdRHE->isHidden());
+    fmShowScoreboard(!GrdRHE->isHidden());
 }
 
 void frmMain::fmShowScoreboard(bool show)
