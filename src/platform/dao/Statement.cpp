@@ -36,6 +36,7 @@ void Statement::reset()
 {
     sqlite3_reset(m_stmt.get());
     sqlite3_clear_bindings(m_stmt.get());
+    m_bound.clear();
 }
 
 void Statement::bind(int index, const QVariant& value)
@@ -65,11 +66,19 @@ void Statement::bind(int index, const QVariant& value)
             rc = sqlite3_bind_double(s, index, value.toDouble());
             break;
         case QMetaType::QByteArray: {
-            const QByteArray b = value.toByteArray();
-            rc = sqlite3_bind_blob64(s, index, b.constData(), sqlite3_uint64(b.size()), SQLITE_TRANSIENT);
+            m_bound.push_back(value.toByteArray());
+            const QByteArray& b = m_bound.back();
+            rc = sqlite3_bind_blob64(s, index, b.constData(), sqlite3_uint64(b.size()), SQLITE_STATIC);
             break;
         }
         default: {
+            if (value.typeId() == QMetaType::QString) {
+                m_bound.push_back(static_cast<const QString*>(value.constData())->toUtf8());
+                const QByteArray& utf8 = m_bound.back();
+                rc = sqlite3_bind_text64(
+                    s, index, utf8.constData(), sqlite3_uint64(utf8.size()), SQLITE_STATIC, SQLITE_UTF8);
+                break;
+            }
             QString text;
             if (value.typeId() == QMetaType::QDate) {
                 text = value.toDate().toString(Qt::ISODate);
@@ -78,9 +87,10 @@ void Statement::bind(int index, const QVariant& value)
             } else {
                 text = value.toString();
             }
-            const QByteArray utf8 = text.toUtf8();
+            m_bound.push_back(text.toUtf8());
+            const QByteArray& utf8 = m_bound.back();
             rc = sqlite3_bind_text64(
-                s, index, utf8.constData(), sqlite3_uint64(utf8.size()), SQLITE_TRANSIENT, SQLITE_UTF8);
+                s, index, utf8.constData(), sqlite3_uint64(utf8.size()), SQLITE_STATIC, SQLITE_UTF8);
             break;
         }
         }
@@ -111,8 +121,14 @@ void Statement::bindAll(const QVariantList& values)
             QStringLiteral("The statement takes %1 values, %2 were given.").arg(expected).arg(values.size()),
             m_sql);
     }
-    for (int i = 0; i < values.size(); ++i) {
-        bind(i + 1, values.at(i));
+    m_bound.clear(); // every old binding is replaced below before the next step
+    try {
+        for (int i = 0; i < values.size(); ++i) {
+            bind(i + 1, values.at(i));
+        }
+    } catch (...) {
+        reset(); // no binding may point at a released value
+        throw;
     }
 }
 

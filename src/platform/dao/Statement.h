@@ -1,7 +1,9 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -49,6 +51,9 @@ private:
     Database& m_db;
     QString m_sql;
     std::unique_ptr<sqlite3_stmt, Finalizer> m_stmt;
+    // Bound texts and blobs live here until the statement is reset or rebound, so that SQLite can
+    // use them in place instead of copying each value.
+    std::vector<QByteArray> m_bound;
 };
 
 } // namespace dao
