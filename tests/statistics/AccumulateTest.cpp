@@ -242,7 +242,6 @@ TEST_F(Accumulate, AFailureDoomsTheCallersUnit)
 // Catches a 16-bit count that wraps or is skipped instead of stopping the finalize before any write.
 TEST_F(Accumulate, OverflowIsReportedBeforeAnythingIsWritten)
 {
-    const QStringList before = snapshot();
     exec(QStringLiteral("UPDATE StatsYTD SET StatAtBats = 32767 WHERE PlayerID = 11"));
     const QStringList full = snapshot();
     m_boxes->expect(QStringLiteral("Error accumulating stats\r\n10001:  Overflow: the season total StatAtBats of V11 "
@@ -251,12 +250,12 @@ TEST_F(Accumulate, OverflowIsReportedBeforeAnythingIsWritten)
     EXPECT_EQ(snapshot(), full);
 
     exec(QStringLiteral("UPDATE StatsYTD SET StatAtBats = 10 WHERE PlayerID = 11"));
-    addPlay(
-        m_game, QStringLiteral("AB"), QStringLiteral("41 at bat: ") + QString(32768, u'B'), QStringLiteral("41"), 1);
+    addPlay(m_game, QStringLiteral("AB"), QStringLiteral("41 at bat: ") + QString(32768, u'B'), QStringLiteral("41"), 1);
+    const QStringList pitched = snapshot();
     m_boxes->expect(QStringLiteral("Error accumulating stats\r\n10001:  Overflow: PitchPitches of V31 (ID 31) in this "
                                    "game would be 32771, more than the column holds."));
     EXPECT_FALSE(add());
-    EXPECT_EQ(snapshot(), before);
+    EXPECT_EQ(snapshot(), pitched);
 }
 
 // Catches a recount of a game without plays reported as a success.

@@ -55,6 +55,32 @@ void StatsTest::addHalf(qint32 gameId, qint32 battingTeam, qint32 pitcherId)
 
 Counts StatsTest::counts(const QString& table, qint32 gameId, qint32 playerId, const QString& period)
 {
+    return readCounts(table, gameId, playerId, period);
+}
+
+int StatsTest::statsRows(const QString& table, qint32 gameId)
+{
+    if (gameId < 0) {
+        return int(APPGLOB::gDatabase.queryValue(QStringLiteral("SELECT count(*) FROM ") + table).toLongLong());
+    }
+    return int(
+        APPGLOB::gDatabase
+            .queryValue(QStringLiteral("SELECT count(*) FROM ") + table + QStringLiteral(" WHERE GameID = ?"), {gameId})
+            .toLongLong());
+}
+
+QVariant StatsTest::value(const QString& sql, const QVariantList& params)
+{
+    return APPGLOB::gDatabase.queryValue(sql, params);
+}
+
+QStringList StatsTest::snapshot()
+{
+    return tableSnapshot();
+}
+
+Counts readCounts(const QString& table, qint32 gameId, qint32 playerId, const QString& period)
+{
     QStringList cols;
     for (const auto& c : frame::statsCountingColumns()) {
         cols << dao::quoteIdent(c);
@@ -78,26 +104,10 @@ Counts StatsTest::counts(const QString& table, qint32 gameId, qint32 playerId, c
     return out;
 }
 
-int StatsTest::statsRows(const QString& table, qint32 gameId)
-{
-    if (gameId < 0) {
-        return int(APPGLOB::gDatabase.queryValue(QStringLiteral("SELECT count(*) FROM ") + table).toLongLong());
-    }
-    return int(
-        APPGLOB::gDatabase
-            .queryValue(QStringLiteral("SELECT count(*) FROM ") + table + QStringLiteral(" WHERE GameID = ?"), {gameId})
-            .toLongLong());
-}
-
-QVariant StatsTest::value(const QString& sql, const QVariantList& params)
-{
-    return APPGLOB::gDatabase.queryValue(sql, params);
-}
-
-QStringList StatsTest::snapshot()
+QStringList tableSnapshot()
 {
     QStringList out;
-    for (const char* table : {"Stats", "StatsYTD", "Inning", "Team", "Game"}) {
+    for (const char* table : {"Stats", "StatsYTD", "Inning", "Team", "Game", "Play"}) {
         const auto rows = APPGLOB::gDatabase.queryRows(QStringLiteral("SELECT * FROM ") + QLatin1String(table));
         for (const auto& r : rows) {
             QStringList cells;

@@ -24,6 +24,14 @@ namespace statstest {
 // what a player was credited and every other column is checked to be 0).
 using Counts = std::map<QString, qint64>;
 
+// The counting columns of a player's row in Stats (period "Game") or StatsYTD ("YTD") of
+// APPGLOB::gDatabase; a failure when there is not exactly one such row or a column is Null.
+Counts readCounts(const QString& table, qint32 gameId, qint32 playerId, const QString& period = QStringLiteral("Game"));
+
+// Every row of the tables a finalize touches (Stats, StatsYTD, Inning, Team, Game, Play), one text
+// per row, for before/after comparisons.
+QStringList tableSnapshot();
+
 // A schema-only database as APPGLOB::gDatabase with two teams in a seven-inning league, and a
 // message-box script that fails the test on any box it was not told to expect.
 class StatsTest : public ::testing::Test

@@ -1,0 +1,214 @@
+#include "statistics/GameCommands.h"
+
+#include "frame/AppGlob.h"
+#include "frame/GameRoster.h"
+#include "ingame/GameOverPort.h"
+#include "ingame/GameOverSave.h"
+#include "platform/MsgBox.h"
+#include "platform/dao/Error.h"
+#include "platform/dao/Recordset.h"
+#include "platform/dao/Transaction.h"
+#include "scoring/GameStatus.h"
+#include "scoring/ScoringEngine.h"
+#include "statistics/StatCalc.h"
+
+namespace {
+
+const QString SCHED = QStringLiteral("Sched");
+const QString IN_PROG = QStringLiteral("In Prog");
+const QString FINAL = QStringLiteral("Final");
+
+QString errorLine(const dao::Error& e)
+{
+    return QStringLiteral("%1:  %2").arg(e.number()).arg(e.description());
+}
+
+} // namespace
+
+GameCommands::GameCommands(scoring::ScoringEngine& engine, ingame::GameOverPort& gameOver)
+    : m_engine(engine)
+    , m_gameOver(gameOver)
+{
+}
+
+void GameCommands::setGameLoader(std::function<void(qint32)> loader)
+{
+    m_loader = std::move(loader);
+}
+
+void GameCommands::setBusyIndicator(std::function<void(bool)> busy)
+{
+    m_busy = std::move(busy);
+}
+
+const GameMenuState& GameCommands::menu() const
+{
+    return m_menu;
+}
+
+void GameCommands::busy(bool on)
+{
+    if (m_busy) {
+        m_busy(on);
+    }
+}
+
+void GameCommands::mnuGame_Click()
+{
+    m_menu.mnuGameStart = APPGLOB::gsGameStatus == SCHED && APPGLOB::glCurrentGameID != 0;
+    if (APPGLOB::glVisitorTeamID != 0) {
+        const bool sched = m_engine.board().lblStatus == SCHED;
+        m_menu.mnuTeamAwayRoster = sched;
+        m_menu.mnuTeamHomeRoster = sched;
+        m_menu.mnuTeamAwayRosterCaption = QStringLiteral("&A: ") + APPGLOB::gsVisitorName + QStringLiteral(" Roster ");
+        m_menu.mnuTeamHomeRosterCaption = QStringLiteral("&H: ") + APPGLOB::gsHomeName + QStringLiteral(" Roster ");
+    } else {
+        m_menu.mnuTeamAwayRoster = false;
+        m_menu.mnuTeamHomeRoster = false;
+        m_menu.mnuTeamAwayRosterCaption = QStringLiteral("Away");
+        m_menu.mnuTeamHomeRosterCaption = QStringLiteral("Home");
+    }
+}
+
+void GameCommands::mnuGameStart_Click()
+{
+    const qint32 gameId = APPGLOB::glCurrentGameID;
+    if (gameId == 0 || APPGLOB::gsGameStatus != SCHED) {
+        return; // the menu item is disabled then
+    }
+    const QString status = APPGLOB::gsGameStatus;
+    try {
+        if (APPGLOB::gmCheckGameLineups(gameId, true, true) != 0) {
+            platform::msgBox(QStringLiteral("Please correct roster before starting this game"));
+            return;
+        }
+        dao::Transaction unit(APPGLOB::gDatabase);
+        APPGLOB::gmBuildGameRoster(gameId);
+        m_engine.fmSetStatus(IN_PROG);
+        unit.commit();
+    } catch (const dao::Error& e) {
+        restoreBoard(status, m_engine.fmGetLeftOnBase(1), m_engine.fmGetLeftOnBase(2));
+        platform::msgBox(QStringLiteral("Error starting the game\r\n") + errorLine(e),
+            platform::MsgButtons::Ok,
+            platform::MsgIcon::Exclamation,
+            QStringLiteral("Start Game"));
+        return;
+    }
+    if (m_loader) {
+        m_loader(gameId);
+    }
+}
+
+void GameCommands::mnuFinalize_Click()
+{
+    fmFinalizeGame(true);
+}
+
+void GameCommands::mnuUnfinalize_Click()
+{
+    fmFinalizeGame(false);
+}
+
+void GameCommands::fmFinalizeGame(bool finalize)
+{
+    const qint32 gameId = APPGLOB::glCurrentGameID;
+    if (gameId == 0) {
+        platform::msgBox(QStringLiteral("No Current Game!"));
+        return;
+    }
+    std::optional<ingame::GameOverDecisions> decisions;
+    if (finalize) {
+        if (APPGLOB::gsGameStatus != IN_PROG) {
+            platform::msgBox(QStringLiteral("Can only finalize completed or in progress game"));
+            return;
+        }
+        decisions = m_gameOver.askGameOver(gameId);
+        if (!decisions) {
+            return;
+        }
+    } else {
+        // Only a finalized game has statistics in the season to take out.
+        if (APPGLOB::gsGameStatus != FINAL) {
+            platform::msgBox(QStringLiteral("Game not finalized"));
+            return;
+        }
+        if (platform::msgBox(QStringLiteral("Unfinalize statistics for this game?"),
+                platform::MsgButtons::YesNo,
+                platform::MsgIcon::Question)
+            != platform::MsgAnswer::Yes) {
+            return;
+        }
+    }
+
+    const QString status = APPGLOB::gsGameStatus;
+    const qint16 visitorLeftOnBase = m_engine.fmGetLeftOnBase(1);
+    const qint16 homeLeftOnBase = m_engine.fmGetLeftOnBase(2);
+    busy(true);
+    bool ok = false;
+    try {
+        dao::Transaction unit(APPGLOB::gDatabase);
+        if (finalize) {
+            m_engine.fmMarkLeftOnBase(-1); // the players still on the field are left on base
+            ingame::saveGameOver(gameId, *decisions);
+            ok = STATCALC::fmAccumulateStats(gameId, true, true, *decisions);
+            if (ok) {
+                m_engine.fmSetStatus(FINAL);
+            }
+        } else {
+            ok = STATCALC::fmAccumulateStats(gameId, false, true);
+            if (ok) {
+                m_engine.fmSetStatus(IN_PROG);
+                m_engine.fmClearLeftOnBase();
+            }
+        }
+        if (ok) {
+            unit.commit();
+        }
+    } catch (const dao::Error& e) {
+        restoreBoard(status, visitorLeftOnBase, homeLeftOnBase);
+        busy(false);
+        platform::msgBox(
+            QStringLiteral("Error calculating stats\r\nContact Tech Support if error persists\r\n") + errorLine(e),
+            platform::MsgButtons::Ok,
+            platform::MsgIcon::Exclamation,
+            QStringLiteral("Stat Gather"));
+        return;
+    }
+    if (!ok) {
+        restoreBoard(status, visitorLeftOnBase, homeLeftOnBase);
+        busy(false);
+        platform::msgBox(
+            finalize ? QStringLiteral("Game finalization failed") : QStringLiteral("Game unfinalization failed"));
+        return;
+    }
+    if (finalize) {
+        bool enable = false;
+        m_engine.fmEnablePitchButtons(enable);
+        m_engine.fmEnableControls(3);
+        m_engine.fmShowCount();
+    } else if (m_loader) {
+        m_loader(gameId);
+    }
+    busy(false);
+    platform::msgBox(finalize ? QStringLiteral("Game finalized") : QStringLiteral("Game unfinalized"));
+}
+
+// After a rolled-back unit: the game's rows read again from the file, the left-on-base cells and
+// the status as they were, without writing anything.
+void GameCommands::restoreBoard(const QString& status, qint16 visitorLeftOnBase, qint16 homeLeftOnBase)
+{
+    try {
+        if (APPGLOB::grsGame) {
+            APPGLOB::grsGame->requery();
+        }
+        m_engine.resyncPlays();
+    } catch (const dao::Error&) {
+        // The board keeps what it shows; the user has been told of the failure.
+    }
+    m_engine.fmSetLeftOnBase(1, visitorLeftOnBase);
+    m_engine.fmSetLeftOnBase(2, homeLeftOnBase);
+    if (APPGLOB::gsGameStatus != status) {
+        APPGLOB::gsGameStatus = status;
+        m_engine.fmShowCount(); // the label and the menus follow; the stored status was rolled back
+    }
+}
