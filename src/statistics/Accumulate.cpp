@@ -340,14 +340,17 @@ void report(int number, const QString& description)
 bool fmCountGameStats(qint32 gameId, const ingame::GameOverDecisions& decisions)
 {
     dao::Database& db = APPGLOB::gDatabase;
+    dao::Transaction unit(db);
     const auto [visitor, home] = detail::gameTeams(db, gameId);
     const auto count = detail::countGame(db, gameId, visitor, home, decisions);
     if (!count) {
         db.execute(QStringLiteral("DELETE FROM Inning WHERE GameID = ?"), {gameId});
+        unit.commit();
         return false;
     }
     detail::checkFits(db, *count);
     detail::writeGameCount(db, *count);
+    unit.commit();
     return true;
 }
 

@@ -23,6 +23,21 @@ QString errorLine(const dao::Error& e)
     return QStringLiteral("%1:  %2").arg(e.number()).arg(e.description());
 }
 
+void reportStatGather(const dao::Error& e)
+{
+    platform::msgBox(
+        QStringLiteral("Error calculating stats\r\nContact Tech Support if error persists\r\n") + errorLine(e),
+        platform::MsgButtons::Ok,
+        platform::MsgIcon::Exclamation,
+        QStringLiteral("Stat Gather"));
+}
+
+// Any other failure is reported like a database error without a number.
+dao::Error asError(const std::exception& e)
+{
+    return dao::Error(0, QString::fromLocal8Bit(e.what()));
+}
+
 } // namespace
 
 GameCommands::GameCommands(scoring::ScoringEngine& engine, ingame::GameOverPort& gameOver)
@@ -86,7 +101,9 @@ void GameCommands::mnuGameStart_Click()
         APPGLOB::gmBuildGameRoster(gameId);
         m_engine.fmSetStatus(IN_PROG);
         unit.commit();
-    } catch (const dao::Error& e) {
+    } catch (const std::exception& failure) {
+        const auto* dbError = dynamic_cast<const dao::Error*>(&failure);
+        const dao::Error e = dbError ? *dbError : asError(failure);
         restoreBoard(status, m_engine.fmGetLeftOnBase(1), m_engine.fmGetLeftOnBase(2));
         platform::msgBox(QStringLiteral("Error starting the game\r\n") + errorLine(e),
             platform::MsgButtons::Ok,
@@ -122,7 +139,13 @@ void GameCommands::fmFinalizeGame(bool finalize)
             platform::msgBox(QStringLiteral("Can only finalize completed or in progress game"));
             return;
         }
-        decisions = m_gameOver.askGameOver(gameId);
+        try {
+            decisions = m_gameOver.askGameOver(gameId);
+        } catch (const std::exception& failure) {
+            const auto* dbError = dynamic_cast<const dao::Error*>(&failure);
+            reportStatGather(dbError ? *dbError : asError(failure));
+            return;
+        }
         if (!decisions) {
             return;
         }
@@ -164,14 +187,12 @@ void GameCommands::fmFinalizeGame(bool finalize)
         if (ok) {
             unit.commit();
         }
-    } catch (const dao::Error& e) {
+    } catch (const std::exception& failure) {
+        const auto* dbError = dynamic_cast<const dao::Error*>(&failure);
+        const dao::Error e = dbError ? *dbError : asError(failure);
         restoreBoard(status, visitorLeftOnBase, homeLeftOnBase);
         busy(false);
-        platform::msgBox(
-            QStringLiteral("Error calculating stats\r\nContact Tech Support if error persists\r\n") + errorLine(e),
-            platform::MsgButtons::Ok,
-            platform::MsgIcon::Exclamation,
-            QStringLiteral("Stat Gather"));
+        reportStatGather(e);
         return;
     }
     if (!ok) {

@@ -770,6 +770,29 @@ TEST_F(FinalizeGame, AFailureMidCountLeavesTheDatabaseUnchanged)
     EXPECT_EQ(readCounts(QStringLiteral("Stats"), g.gameId(), h("9")).at(QStringLiteral("StatLeftOnBase")), 1);
 }
 
+// Catches a failure outside the count (storing the decisions) ending the program, or leaving the
+// left-on-base marks or the status behind.
+TEST_F(FinalizeGame, AFailureStoringTheDecisionsIsReported)
+{
+    start();
+    top1();
+    bottom1();
+    top2();
+    bottom2UntilQuinn();
+    showRunners();
+    decideVisitorsWin();
+    APPGLOB::gDatabase.execute(QStringLiteral("CREATE TEMP TRIGGER failGame BEFORE UPDATE OF Comments ON Game "
+                                              "BEGIN SELECT RAISE(ABORT, 'locked'); END"));
+    const QStringList before = tableSnapshot();
+    m_boxes->expectPrefix(QStringLiteral("Error calculating stats\r\nContact Tech Support if error persists\r\n"));
+    m_commands.mnuFinalize_Click();
+    EXPECT_TRUE(m_boxes->shown().at(0).endsWith(QStringLiteral(":  locked")));
+    EXPECT_EQ(m_boxes->titles().at(0), QStringLiteral("Stat Gather"));
+    EXPECT_EQ(tableSnapshot(), before);
+    EXPECT_EQ(APPGLOB::gsGameStatus, QStringLiteral("In Prog"));
+    EXPECT_EQ(m_busy, (QList<bool> {true, false}));
+}
+
 // Catches Start with a faulty line-up, or the Game menu's items enabled and named wrongly.
 TEST_F(FinalizeGame, StartChecksTheLineups)
 {
