@@ -1,8 +1,8 @@
 // Scores 10,000 pitches through the engine, as the pitch buttons do, into an in-memory database
 // (the engine's own cost) and into a database file with the program's durability settings (every
 // pitch committed, synchronous FULL, before the click returns). Batters come up in turn; every
-// seventh click is ball four, which writes the last pitch letter, a walk row and brings the next
-// batter to the plate.
+// seventh click is ball four: the last pitch letter, the walk row and the forced runners' rows are
+// written, a runner forced home completes his run, and the next batter comes to the plate.
 
 #include <benchmark/benchmark.h>
 
@@ -13,31 +13,6 @@ namespace {
 constexpr int PITCHES = 10000;
 const QString CLICKS = QStringLiteral("BSFFBBB"); // the last ball is ball four
 
-bool walk(scoring::ScoringEngine& e, qint16 fromBase, qint16 toBase)
-{
-    scoring::BoardModel& b = e.board();
-    const scoring::RunnerTag batter = e.tagInfo(fromBase);
-    const QString jersey = b.lblOff[size_t(fromBase)].caption;
-    const QString id = QString::number(batter.playerId);
-    e.fmAddPlay(QStringLiteral("B"), QStringLiteral("B"), false, false, jersey, 0, 0, batter.sequence, id, batter.slot);
-    e.fmAddPlay(QStringLiteral("W."),
-        QStringLiteral("    ") + jersey + QStringLiteral(" Walk->1 "),
-        true,
-        true,
-        jersey,
-        fromBase,
-        toBase,
-        batter.sequence,
-        id,
-        batter.slot);
-    b.lblOff[size_t(fromBase)].clear();
-    b.iBalls = 0;
-    b.iStrikes = 0;
-    e.fmShowCount();
-    e.fmMoveRunner(0, scoring::SPOT_DUE_UP, scoring::SPOT_AT_BAT, false);
-    return true;
-}
-
 void scorePitches(benchmark::State& state, testsupport::ScriptedGame::Storage storage)
 {
     for (auto _ : state) {
@@ -46,13 +21,28 @@ void scorePitches(benchmark::State& state, testsupport::ScriptedGame::Storage st
         game.makeCurrent();
         game.startFirstHalfInning();
         game.batterUp();
-        game.onPlay = walk;
+        game.onPlay = [&game](scoring::ScoringEngine&, const testsupport::ScriptedGame::PlayRequest& request) {
+            const QString play
+                = request.fromBase == scoring::SPOT_AT_BAT ? QStringLiteral("Walk") : QStringLiteral("Run");
+            return game.answerFor(request, testsupport::PanelChoice {play});
+        };
+        scoring::BoardModel& board = game.board();
         state.ResumeTiming();
         for (int i = 0; i < PITCHES; ++i) {
             game.pitches(QStringView(CLICKS).mid(i % CLICKS.size(), 1));
+            if (board.lblOff[scoring::SPOT_LAST].visible) {
+                game.engine().fmDoPlay(scoring::SPOT_LAST, scoring::SPOT_SCORED);
+            }
+            if (!board.lblOff[scoring::SPOT_AT_BAT].visible) {
+                game.batterUp();
+            }
         }
         state.PauseTiming();
-        if (game.playRequests().size() != PITCHES / CLICKS.size()) {
+        int walks = 0;
+        for (const auto& request : game.playRequests()) {
+            walks += request.fromBase == scoring::SPOT_AT_BAT ? 1 : 0;
+        }
+        if (walks != PITCHES / CLICKS.size()) {
             state.SkipWithError("the at-bats did not end as scripted");
         }
         state.ResumeTiming();

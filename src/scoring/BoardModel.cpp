@@ -71,6 +71,14 @@ void BoardModel::changed(BoardPart part)
     }
 }
 
+void BoardModel::animateRunner(qint16 fromSpot, qint16 toSpot, qint16 halfLeg)
+{
+    const auto observers = m_observers;
+    for (BoardObserver* o : observers) {
+        o->fmAnimateRunner(fromSpot, toSpot, halfLeg);
+    }
+}
+
 void BoardModel::resetPitcherTotals()
 {
     for (auto& column : iPitcherTotals) {

@@ -23,8 +23,10 @@ namespace scoring {
 inline constexpr int SPOT_DUE_UP = 1;
 inline constexpr int SPOT_AT_BAT = 2;
 inline constexpr int SPOT_FIRST = 3;
+inline constexpr int SPOT_SECOND = 4;
 inline constexpr int SPOT_THIRD = 5;
 inline constexpr int SPOT_SCORED = 6;
+inline constexpr int SPOT_PENDING_FIRST = 7; // 7-9: left first, second, third; spot - 4 is the base left
 inline constexpr int SPOT_LAST = 9;
 inline constexpr int FIELDER_COUNT = 10; // positions 1..10, 10 the extra fielder
 
@@ -66,6 +68,8 @@ public:
     void addObserver(BoardObserver* observer);
     void removeObserver(BoardObserver* observer);
     void changed(BoardPart part);
+    // Tells the observers that a runner is about to move (BoardObserver::fmAnimateRunner).
+    void animateRunner(qint16 fromSpot, qint16 toSpot, qint16 halfLeg);
 
     // Runner labels by spot 1..9: caption = jersey as typed, tag = runner tag text.
     std::array<BoardLabel, SPOT_LAST + 1> lblOff;
@@ -104,6 +108,7 @@ public:
     std::array<qint16, SPOT_LAST + 1> iPendingTarget {}; // elements 7..9
     std::array<bool, SPOT_LAST + 1> bPendingForced {}; // elements 7..9
     qint16 iHitLocation = 0; // fielder position picked by the hit-location drag, 0 none
+    bool lneBallHitToVisible = false; // the hit line drawn by that drag is shown
     // Walks and strikeouts per pitcher-grid row: [0][row] home walks, [1][row] home strikeouts,
     // [2][row] visitor walks, [3][row] visitor strikeouts; [4] unused. Rows grow by 10.
     std::array<std::vector<qint16>, 5> iPitcherTotals;

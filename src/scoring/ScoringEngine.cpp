@@ -7,8 +7,8 @@
 #include "platform/dao/Recordset.h"
 #include "platform/dao/Transaction.h"
 #include "scoring/Jersey.h"
-#include "scoring/PlayStep.h"
 #include "scoring/ScoringEngineUnit.h"
+#include "scoring/ScoringText.h"
 #include "scoring/TagInfo.h"
 
 namespace scoring {
@@ -52,24 +52,6 @@ private:
     bool& m_flag;
 };
 
-QString leftTrimmed(const QString& s)
-{
-    qsizetype i = 0;
-    while (i < s.size() && s.at(i) == u' ') {
-        ++i;
-    }
-    return s.mid(i);
-}
-
-QString rightTrimmed(const QString& s)
-{
-    qsizetype n = s.size();
-    while (n > 0 && s.at(n - 1) == u' ') {
-        --n;
-    }
-    return s.left(n);
-}
-
 } // namespace
 
 ScoringEngine::ScoringEngine() = default;
@@ -89,6 +71,11 @@ const BoardModel& ScoringEngine::board() const
 void ScoringEngine::setPlayStep(PlayStep* step)
 {
     m_playStep = step;
+}
+
+void ScoringEngine::setInningRecap(InningRecapPort* recap)
+{
+    m_inningRecap = recap;
 }
 
 dao::Recordset& ScoringEngine::plays()
@@ -266,16 +253,6 @@ void ScoringEngine::fmAddPlay(const QString& codes,
             fmUpdatePitcher(CURRENT_PITCHER, QString(), 0, 1, 1, 0, 0);
         }
     }
-}
-
-// ---- Play step -------------------------------------------------------------------------------------
-
-bool ScoringEngine::fmDoPlay(qint16 fromBase, qint16 toBase)
-{
-    if (!m_playStep) {
-        return false;
-    }
-    return m_playStep->fmDoPlay(*this, fromBase, toBase);
 }
 
 } // namespace scoring

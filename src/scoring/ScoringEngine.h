@@ -12,6 +12,7 @@ class Recordset;
 
 namespace scoring {
 
+class InningRecapPort;
 class PlayStep;
 
 // The live scoring engine: the procedures of the old scoring board, under their old names, working
@@ -24,8 +25,13 @@ class PlayStep;
 // engine rolls it back and re-reads grsPlays and the play log, so that the board never shows rows
 // the file does not hold. The count, runners and other board state are not rolled back.
 //
-// The engine asks the user only through message boxes (platform::msgBox) and through the play step
-// it is handed (PlayStep); it never shows a window itself.
+// A play with everything it moves (its rows, the runners' forced rows, the out, the side change and
+// the new half-inning's start rows) is one unit: when it fails, the file keeps none of it and the
+// board (runners, count, outs, scoreboard, innings, batting slots, pitcher counts) is put back as it
+// was before the play.
+//
+// The engine asks the user only through message boxes (platform::msgBox), the play step it is
+// handed (PlayStep) and the half-inning summary (InningRecapPort); it never shows a window itself.
 class ScoringEngine
 {
 public:
@@ -40,9 +46,11 @@ public:
     BoardModel& board();
     const BoardModel& board() const;
 
-    // The play step used by ball four, strike three and Out; not owned. Without one those clicks
-    // record nothing.
+    // The play step through which fmDoPlay asks for the play of a move; not owned. Without one
+    // every move is answered as a cancelled panel: nothing is recorded.
     void setPlayStep(PlayStep* step);
+    // The half-inning summary; not owned. Without one (the default) no summary is prepared or shown.
+    void setInningRecap(InningRecapPort* recap);
 
     // ---- Runner tags -----------------------------------------------------------------------------
 
@@ -78,8 +86,29 @@ public:
     void cmdStrike_Click();
     void cmdFoul_Click();
     void cmdOut_Click();
-    // The play step for a move of the player at fromBase to toBase (see PlayStep).
+    // The play of a move of the player at fromBase to toBase: asks the play step (the play panel)
+    // for it and applies the answer (fmApplyPlay), the panel's comment included. Returns true when a
+    // play was applied. A forced pending runner (spots 7-9) cannot be put out: that move returns
+    // false without asking. A spot outside 1..9, or a target other than 0 or 2..9, is reported
+    // ("invalid base ") and refused. After the play, a prepared half-inning summary is shown.
     bool fmDoPlay(qint16 fromBase, qint16 toBase);
+    // Applies a play: the at-bat row's last pitch letter, the play row (codes with "G", "F" and "."
+    // added and the flags merged; the play-log text with its suffixes; the player text with the
+    // fielders' and error fielders' ids and pitcherTag), the comment row when comment is not empty,
+    // runs, hits and errors into the scoreboard and the Game row, the pitcher's walk or strikeout,
+    // then the move with its automatic advances (fmMoveRunner) or the out (fmRecordOut), the count
+    // reset for a batter and the play-entry state. Only the panel's own play passes a comment; the
+    // automatic advances, skip batter, switch innings and tie break call it with none.
+    // Returns false, having written nothing, for a dictionary row or spot that does not exist.
+    bool fmApplyPlay(qint16 playIndex,
+        const QString& fielders,
+        qint16 fromBase,
+        qint16 toBase,
+        bool autoAdvance,
+        const QString& flags,
+        const QString& descSuffix,
+        const QString& pitcherTag,
+        const QString& comment = QString());
     // lblBalls, lblStrikes, lblOuts show the count with a leading blank; lblStatus the game status.
     void fmShowCount();
     // Counts the pitch letters after the first ":" of pitches (all of them without one) into balls,
@@ -138,9 +167,31 @@ public:
         qint16 strikeouts,
         qint16 walks,
         bool reset = false);
-    // Moves a player's label. Handles the due-up batter coming to the plate (1 to 2): his at-bat row,
-    // the next batter on deck and a "Sched" game turning "In Prog".
-    void fmMoveRunner(qint16 playType, qint16 fromBase, qint16 toBase, bool autoAdvance);
+    // Moves a player's label once his play is written. The due-up batter coming to the plate (1 to
+    // 2) gets his at-bat row, the next batter comes on deck and a "Sched" game turns "In Prog".
+    // Any other move first pushes the runners in the way (batted earlier, standing on a base up to
+    // toBase) into the pending spots, or, with autoAdvance, carries out the play's automatic
+    // advances, lead runner first: a home run sends every runner pending toward home, forced; a
+    // walk, intentional walk or hit batter moves the forced runners with their own "F" rows (a
+    // runner forced from third goes pending toward home); an illegal pitch moves every other runner
+    // on by one base ("Z" and "F" rows, third pending toward home) and the mover without advances.
+    // A spot outside 1..9 or a target outside 2..9 is reported ("invalid base ") and refused,
+    // nothing moved: returns false.
+    bool fmMoveRunner(qint16 playType, qint16 fromBase, qint16 toBase, bool autoAdvance);
+    // Records the out of the player at spot (1..9). The third out marks the runners left on base,
+    // steps the batting slot back when a runner made it while a batter was at bat (that batter
+    // leads off next time), writes "0" into a scoreless inning cell, switches sides, prepares the
+    // half-inning summary and starts the new half-inning with its "T" and "P" rows.
+    void fmRecordOut(qint16 spot);
+    // Moves the runner on base spot (3..5) into the pending spot spot + 4; he must then reach at
+    // least toSpot + 1 (home when toSpot is 6). forced: he was pushed by a forced advance and cannot
+    // be put out. Nothing happens when that base is empty.
+    void fmSetPendingRunner(qint16 spot, qint16 toSpot, bool forced);
+    // Shows a runner running from fromSpot to toSpot (see BoardObserver::fmAnimateRunner).
+    void fmAnimateRunner(qint16 fromSpot, qint16 toSpot, qint16 halfLeg);
+    // The fielding team's player at a position (1..10) by the defence grid's position column, 0 when
+    // nobody plays there.
+    qint32 fielderPlayerId(qint16 position) const;
 
     // ---- Line-ups of the current game --------------------------------------------------------------
 
@@ -166,7 +217,24 @@ public:
     void resyncPlays();
 
 private:
+    struct PlaySnapshot;
     template <typename Work> void inUnit(Work&& work);
+    template <typename Work> void inPlayUnit(Work&& work);
+    PlaySnapshot captureState() const;
+    void restoreState(const PlaySnapshot& before);
+    bool refuseSpots(qint16 fromBase, qint16 toBase, bool outAllowed);
+    void applyPlay(qint16 playIndex,
+        QString fielders,
+        qint16 fromBase,
+        qint16 toBase,
+        bool autoAdvance,
+        QString flags,
+        const QString& descSuffix,
+        const QString& pitcherTag,
+        const QString& comment);
+    void moveRunner(qint16 playType, qint16 fromBase, qint16 toBase, bool autoAdvance);
+    void applyForcedAdvance(qint16 playIndex, qint16 fromBase, qint16 toBase);
+    QString fielderIds(const QString& typed, QChar open, QChar close) const;
     dao::Recordset& plays();
     void appendPlayRow(bool blankTexts);
     void mirrorInPlayLog();
@@ -177,6 +245,7 @@ private:
 
     BoardModel m_board;
     PlayStep* m_playStep = nullptr;
+    InningRecapPort* m_inningRecap = nullptr;
     bool m_ballInProgress = false;
     bool m_strikeInProgress = false;
 };

@@ -246,18 +246,7 @@ void ScoringEngine::fmUpdatePitcher(qint32 pitcherId,
     }
 }
 
-// ---- Runner moves ----------------------------------------------------------------------------------
-
-void ScoringEngine::fmMoveRunner(qint16 playType, qint16 fromBase, qint16 toBase, bool autoAdvance)
-{
-    Q_UNUSED(playType);
-    Q_UNUSED(autoAdvance);
-    if (fromBase == SPOT_DUE_UP && toBase == SPOT_AT_BAT) {
-        batterToPlate();
-    }
-    // Moves of runners and of the batter leaving the plate follow the play that was chosen; they are
-    // not handled here yet.
-}
+// ---- The batter comes to the plate ------------------------------------------------------------------
 
 void ScoringEngine::batterToPlate()
 {

@@ -163,10 +163,10 @@ TEST_F(Pitches, BallIgnoredWhileItsPlayIsOpen)
 {
     game.pitches(u"BBB");
     int inner = 0;
-    game.onPlay = [&](scoring::ScoringEngine& engine, qint16, qint16) {
+    game.onPlay = [&](scoring::ScoringEngine& engine, const ScriptedGame::PlayRequest&) {
         engine.cmdBall_Click();
         ++inner;
-        return false;
+        return std::optional<scoring::PlayAnswer>();
     };
     game.pitches(u"B");
     EXPECT_EQ(inner, 1);

@@ -87,15 +87,16 @@ protected:
         };
         m_port.visitor = g.visitorTeamId();
         m_port.home = g.homeTeamId();
-        g.onPlay = [this](scoring::ScoringEngine&, qint16, qint16 toBase) {
+        // The play is written here by hand; the engine is answered as by a cancelled panel, so that
+        // it applies nothing more.
+        g.onPlay = [this](scoring::ScoringEngine&, const testsupport::ScriptedGame::PlayRequest& request) {
             EXPECT_TRUE(m_step.has_value()) << "a play step nobody expected";
-            if (!m_step) {
-                return false;
+            if (m_step) {
+                const Step s = *m_step;
+                m_step.reset();
+                batterPlay(s.lastPitch, s.codes, s.what, request.toBase, s.positions);
             }
-            const Step s = *m_step;
-            m_step.reset();
-            batterPlay(s.lastPitch, s.codes, s.what, toBase, s.positions);
-            return true;
+            return std::optional<scoring::PlayAnswer>();
         };
         m_commands.setGameLoader([this](qint32) { g.makeCurrent(); });
         m_commands.setBusyIndicator([this](bool on) { m_busy.append(on); });

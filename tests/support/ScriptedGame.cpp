@@ -1,10 +1,13 @@
 #include "support/ScriptedGame.h"
 
+#include <stdexcept>
+
 #include "frame/AppGlob.h"
 #include "frame/Catalogue.h"
 #include "platform/dao/Recordset.h"
 #include "platform/dao/Transaction.h"
 #include "scoring/GameRecord.h"
+#include "scoring/PlayPanelAnswer.h"
 #include "support/TestDb.h"
 
 namespace testsupport {
@@ -86,11 +89,13 @@ ScriptedGame::ScriptedGame(const FixtureTeam& visitors, const FixtureTeam& home,
     APPGLOB::gmInitPlayCodes();
     buildFixture(visitors, home);
     m_engine.setPlayStep(this);
+    m_engine.setInningRecap(this);
 }
 
 ScriptedGame::~ScriptedGame()
 {
     m_engine.setPlayStep(nullptr);
+    m_engine.setInningRecap(nullptr);
     m_engine.board().rsBattingOrder.reset();
     m_engine.board().rsDefense.reset();
     APPGLOB::resetState();
@@ -317,10 +322,108 @@ QList<ScriptedGame::PlayRow> ScriptedGame::playRows() const
     return out;
 }
 
-bool ScriptedGame::fmDoPlay(scoring::ScoringEngine& engine, qint16 fromBase, qint16 toBase)
+void ScriptedGame::answer(const PanelChoice& choice)
 {
-    m_requests.append(PlayRequest {fromBase, toBase, scoring::offeredPlays(fromBase, toBase)});
-    return onPlay ? onPlay(engine, fromBase, toBase) : false;
+    m_answers.push_back(choice);
+}
+
+bool ScriptedGame::move(qint16 fromBase, qint16 toBase, const PanelChoice& choice)
+{
+    m_moveChoice = choice;
+    const bool applied = m_engine.fmDoPlay(fromBase, toBase);
+    m_moveChoice.reset();
+    return applied;
+}
+
+std::optional<scoring::PlayAnswer> ScriptedGame::answerFor(const PlayRequest& request, const PanelChoice& choice) const
+{
+    if (choice.play.isEmpty()) {
+        return std::nullopt;
+    }
+    const auto wrong = [&](const QString& what) {
+        return std::invalid_argument(QStringLiteral("%1 for the move %2 -> %3")
+                                         .arg(what)
+                                         .arg(request.fromBase)
+                                         .arg(request.toBase)
+                                         .toStdString());
+    };
+    qint16 playIndex = 0;
+    int seen = 0;
+    for (const scoring::PlayOffer& offer : request.offered) {
+        if (offer.description == choice.play && ++seen == choice.nth) {
+            playIndex = offer.playIndex;
+            break;
+        }
+    }
+    if (playIndex == 0) {
+        throw wrong(QStringLiteral("\"%1\" is not listed").arg(choice.play));
+    }
+    const scoring::PlayPanelEnabled enabled = scoring::playPanelEnabled(request.fromBase, request.toBase);
+    if ((choice.rbi && !enabled.rbi) || (choice.unearned && !enabled.unearned) || (choice.wellHit && !enabled.wellHit)
+        || (choice.clutch && !enabled.clutch) || (choice.doublePlay && !enabled.doublePlay)
+        || (choice.triplePlay && !enabled.triplePlay)) {
+        throw wrong(QStringLiteral("a disabled box is ticked"));
+    }
+    scoring::PlayPanelBoxes boxes;
+    boxes.playIndex = playIndex;
+    boxes.fromBase = request.fromBase;
+    boxes.toBase = request.toBase;
+    // The panel's fielder box starts with the hit location when the drag picked one.
+    boxes.defense
+        = request.hitLocation > 0 && choice.defense.isEmpty() ? QString::number(request.hitLocation) : choice.defense;
+    boxes.errors = choice.errors;
+    boxes.error = choice.error;
+    boxes.rbi = choice.rbi;
+    boxes.wellHit = choice.wellHit;
+    boxes.doublePlay = choice.doublePlay;
+    boxes.triplePlay = choice.triplePlay;
+    boxes.clutch = choice.clutch;
+    boxes.unearned = choice.unearned;
+    boxes.comment = choice.comment;
+    return scoring::playPanelAnswer(m_engine, boxes);
+}
+
+std::optional<scoring::PlayAnswer> ScriptedGame::choosePlay(
+    scoring::ScoringEngine& engine, qint16 fromBase, qint16 toBase, qint16 hitLocation)
+{
+    m_requests.append(PlayRequest {fromBase, toBase, scoring::offeredPlays(fromBase, toBase), hitLocation});
+    const PlayRequest& request = m_requests.constLast();
+    if (onPlay) {
+        return onPlay(engine, request);
+    }
+    if (m_moveChoice) {
+        const PanelChoice choice = *m_moveChoice;
+        m_moveChoice.reset();
+        return answerFor(request, choice);
+    }
+    if (!m_answers.empty()) {
+        const PanelChoice choice = m_answers.front();
+        m_answers.pop_front();
+        return answerFor(request, choice);
+    }
+    return std::nullopt;
+}
+
+void ScriptedGame::loadInningRecap(scoring::ScoringEngine&)
+{
+    ++m_recapLoads;
+    APPGLOB::gbInningRecapPending = true;
+}
+
+void ScriptedGame::showInningRecap(scoring::ScoringEngine&)
+{
+    ++m_recapShows;
+    APPGLOB::gbInningRecapPending = false;
+}
+
+int ScriptedGame::recapLoads() const
+{
+    return m_recapLoads;
+}
+
+int ScriptedGame::recapShows() const
+{
+    return m_recapShows;
 }
 
 const QList<ScriptedGame::PlayRequest>& ScriptedGame::playRequests() const

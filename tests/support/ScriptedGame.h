@@ -1,13 +1,16 @@
 #pragma once
 
+#include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringView>
 
+#include "scoring/InningRecapPort.h"
 #include "scoring/PlayCodes.h"
 #include "scoring/PlayStep.h"
 #include "scoring/ScoringEngine.h"
@@ -34,12 +37,31 @@ struct FixtureTeam
     QList<FixturePlayer> players;
 };
 
+// What the scorekeeper does in the play panel for one move: the play picked from the list by its
+// name, what is typed into the boxes and which boxes are ticked. An empty play is Cancel.
+struct PanelChoice
+{
+    QString play {}; // the entry's text, as listed ("Single")
+    int nth = 1; // which entry of that name, for names listed twice ("Out-Switch Innings")
+    QString defense {}; // typed into the Defense box ("6-3")
+    QString errors {}; // typed into the error box
+    bool error = false;
+    bool rbi = false;
+    bool wellHit = false;
+    bool doublePlay = false;
+    bool triplePlay = false;
+    bool clutch = false;
+    bool unearned = false;
+    QString comment {};
+};
+
 // Drives the scoring engine the way a scorekeeper does, with no window. The constructor builds a
 // two-team fixture (league, teams, players, a scheduled game and its roster rows, as the roster build
 // writes them) in a fresh database opened into APPGLOB::gDatabase, builds the play-code tables and
-// hands the engine this object as its play step. makeCurrent() puts the game on the board as the
-// game loader does for a scheduled game. The destructor resets every APPGLOB variable.
-class ScriptedGame : public scoring::PlayStep
+// hands the engine this object as its play step and its half-inning summary. makeCurrent() puts the
+// game on the board as the game loader does for a scheduled game. The destructor resets every
+// APPGLOB variable.
+class ScriptedGame : public scoring::PlayStep, public scoring::InningRecapPort
 {
 public:
     enum class Storage
@@ -53,6 +75,7 @@ public:
         qint16 fromBase = 0;
         qint16 toBase = 0;
         QList<scoring::PlayOffer> offered; // as the play panel would list them
+        qint16 hitLocation = 0;
     };
 
     // One Play row as stored (NULL numbers read as 0, NULL texts as "").
@@ -101,15 +124,35 @@ public:
     void batterUp();
     // Clicks the pitch buttons: 'B' Ball, 'S' Strike, 'F' or 'f' Foul, 'O' Out.
     void pitches(QStringView clicks);
+    // The answer to the next play request (ball four, strike three, Out, a move); answers queue up
+    // and are used in order. A request with no answer left is cancelled.
+    void answer(const PanelChoice& choice);
+    // A drag of the player at fromBase to toBase and the play chosen for it in the panel (through
+    // the engine's fmDoPlay). Returns what fmDoPlay returned; a move refused before the panel opens
+    // (a forced runner put out) leaves the choice unused.
+    bool move(qint16 fromBase, qint16 toBase, const PanelChoice& choice);
+    // The answer the play panel gives for the request with these boxes, worked out as the panel
+    // does (nothing for Cancel). Throws std::invalid_argument when the play is not listed for the
+    // move or a box the panel disables for it is ticked: the script is wrong, not the engine.
+    std::optional<scoring::PlayAnswer> answerFor(const PlayRequest& request, const PanelChoice& choice) const;
 
     // The game's Play rows as stored, in play order.
     QList<PlayRow> playRows() const;
 
-    // The play step: every request is recorded with the plays the panel would offer; onPlay answers
-    // it (the default answer is a cancelled panel: nothing written).
-    bool fmDoPlay(scoring::ScoringEngine& engine, qint16 fromBase, qint16 toBase) override;
-    std::function<bool(scoring::ScoringEngine&, qint16 fromBase, qint16 toBase)> onPlay;
+    // The play step: every request is recorded with the plays the panel would offer. onPlay, when
+    // set, answers it; otherwise the next queued answer (move(), answer()) does; with none the
+    // panel is cancelled (nothing written).
+    std::optional<scoring::PlayAnswer> choosePlay(
+        scoring::ScoringEngine& engine, qint16 fromBase, qint16 toBase, qint16 hitLocation) override;
+    std::function<std::optional<scoring::PlayAnswer>(scoring::ScoringEngine&, const PlayRequest&)> onPlay;
     const QList<PlayRequest>& playRequests() const;
+
+    // The half-inning summary: counts how often it was prepared and shown; preparing it sets
+    // APPGLOB::gbInningRecapPending, showing it clears the flag (its OK).
+    void loadInningRecap(scoring::ScoringEngine& engine) override;
+    void showInningRecap(scoring::ScoringEngine& engine) override;
+    int recapLoads() const;
+    int recapShows() const;
 
 private:
     void buildFixture(const FixtureTeam& visitors, const FixtureTeam& home);
@@ -123,6 +166,10 @@ private:
     QHash<QString, qint32> m_visitorPlayers;
     QHash<QString, qint32> m_homePlayers;
     QList<PlayRequest> m_requests;
+    std::deque<PanelChoice> m_answers;
+    std::optional<PanelChoice> m_moveChoice;
+    int m_recapLoads = 0;
+    int m_recapShows = 0;
 };
 
 } // namespace testsupport

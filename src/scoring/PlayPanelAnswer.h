@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QString>
+
+#include "scoring/PlayStep.h"
+
+namespace scoring {
+
+class ScoringEngine;
+
+// The play panel's boxes when its OK is pressed: the chosen play, the move, what was typed and
+// which boxes are ticked.
+struct PlayPanelBoxes
+{
+    qint16 playIndex = 0; // dictionary row of the selected entry
+    qint16 fromBase = 0;
+    qint16 toBase = 0;
+    QString defense; // the Defense box as typed ("6-4-3")
+    QString errors; // the error box as typed
+    bool error = false;
+    bool rbi = false;
+    bool wellHit = false;
+    bool doublePlay = false;
+    bool triplePlay = false;
+    bool clutch = false;
+    bool unearned = false;
+    QString comment;
+};
+
+// Which of the panel's check boxes can be ticked for a move (Error always can).
+struct PlayPanelEnabled
+{
+    bool rbi = false; // scoring moves (to spot 6)
+    bool unearned = false;
+    bool wellHit = false; // the batter's moves (from spot 2)
+    bool clutch = false;
+    bool doublePlay = false; // outs (to spot 0)
+    bool triplePlay = false;
+};
+
+PlayPanelEnabled playPanelEnabled(qint16 fromBase, qint16 toBase);
+
+// The answer the panel gives for its boxes, in the formats the play applier reads:
+// - fielders: "[" + the Defense box + "]" unless that box is blank;
+// - flags: "I", "!", "6", "7", "@", "U", "E" for the ticked boxes, in that order;
+// - descSuffix: " (Unearned)", then " (RBI)", then " <" + the error box + ">" when Error is ticked
+//   and the box is not blank;
+// - pitcherTag: "(" id ")" for the responsible pitcher: the pitcher now pitching (the tag of the
+//   pitcher's fielder label) when the batter reaches a base or scores, the pitcher in the runner's
+//   tag for a runner (spot 3 and up), none for a batter put out; then "{" catcher id "}" when the
+//   play's category holds "C";
+// - comment: trailing blanks cut.
+PlayAnswer playPanelAnswer(const ScoringEngine& engine, const PlayPanelBoxes& boxes);
+
+} // namespace scoring

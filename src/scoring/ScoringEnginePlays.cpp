@@ -1,0 +1,725 @@
+// Applying a play, runner moves and automatic advances, outs and the side change.
+
+#include <algorithm>
+
+#include "frame/AppGlob.h"
+#include "platform/MsgBox.h"
+#include "platform/Numbers.h"
+#include "platform/dao/Recordset.h"
+#include "scoring/GameRecord.h"
+#include "scoring/InningRecapPort.h"
+#include "scoring/PlayStep.h"
+#include "scoring/ScoringEngineUnit.h"
+#include "scoring/ScoringText.h"
+
+namespace scoring {
+
+namespace {
+
+const QString PLAY_INDENT = QStringLiteral("    ");
+const QString COMMENT_INDENT = QStringLiteral("     ");
+
+bool isPending(qint16 spot)
+{
+    return spot >= SPOT_PENDING_FIRST && spot <= SPOT_LAST;
+}
+
+// The old number-to-text conversion: a blank kept for the sign of a number that has none.
+QString signedText(qint16 n)
+{
+    return n < 0 ? QString::number(n) : u' ' + QString::number(n);
+}
+
+// The pitch letter that ends the batter's at-bat for a play of this category, or none.
+QChar lastPitchLetter(const QString& category)
+{
+    for (QChar letter : {u'P', u'B', u'S'}) {
+        if (category.contains(letter)) {
+            return letter;
+        }
+    }
+    return {};
+}
+
+bool containsAny(const QString& text, QStringView letters)
+{
+    for (QChar c : letters) {
+        if (text.contains(c)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+// ---- The board as it was before a play ---------------------------------------------------------
+
+// Everything a play may change on the board and in the current-game state, so that a play whose
+// transaction failed leaves the board as the file has it. The play log is re-read from the file
+// by the unit itself.
+struct ScoringEngine::PlaySnapshot
+{
+    explicit PlaySnapshot(const BoardModel& b)
+        : lblOff(b.lblOff)
+        , lblDef(b.lblDef)
+        , lblBalls(b.lblBalls)
+        , lblStrikes(b.lblStrikes)
+        , lblOuts(b.lblOuts)
+        , lblStatus(b.lblStatus)
+        , GrdRHE(b.GrdRHE)
+        , ssBattingOrder(b.ssBattingOrder)
+        , ssDefense(b.ssDefense)
+        , grdAwayPitch(b.grdAwayPitch)
+        , grdHomePitch(b.grdHomePitch)
+        , shpBattingColor(b.shpBattingColor)
+        , shpDefenseColor(b.shpDefenseColor)
+        , controls(b.controls)
+        , iBalls(b.iBalls)
+        , iStrikes(b.iStrikes)
+        , iOuts(b.iOuts)
+        , iBattersUp(b.iBattersUp)
+        , iPlayEntryState(b.iPlayEntryState)
+        , iPendingTarget(b.iPendingTarget)
+        , bPendingForced(b.bPendingForced)
+        , iPitcherTotals(b.iPitcherTotals)
+        , iVisitorPitcherRows(b.iVisitorPitcherRows)
+        , iHomePitcherRows(b.iHomePitcherRows)
+        , bBattingOnRight(b.bBattingOnRight)
+        , visitorPitcherId(b.visitorPitcherId)
+        , homePitcherId(b.homePitcherId)
+        , lneBallHitToVisible(b.lneBallHitToVisible)
+    {
+    }
+
+    std::array<BoardLabel, SPOT_LAST + 1> lblOff;
+    std::array<BoardLabel, FIELDER_COUNT + 1> lblDef;
+    QString lblBalls;
+    QString lblStrikes;
+    QString lblOuts;
+    QString lblStatus;
+    BoardGrid GrdRHE;
+    BoardGrid ssBattingOrder;
+    BoardGrid ssDefense;
+    BoardGrid grdAwayPitch;
+    BoardGrid grdHomePitch;
+    qint32 shpBattingColor;
+    qint32 shpDefenseColor;
+    BoardControls controls;
+    qint16 iBalls;
+    qint16 iStrikes;
+    qint16 iOuts;
+    qint16 iBattersUp;
+    qint16 iPlayEntryState;
+    std::array<qint16, SPOT_LAST + 1> iPendingTarget;
+    std::array<bool, SPOT_LAST + 1> bPendingForced;
+    std::array<std::vector<qint16>, 5> iPitcherTotals;
+    qint16 iVisitorPitcherRows;
+    qint16 iHomePitcherRows;
+    bool bBattingOnRight;
+    qint32 visitorPitcherId;
+    qint32 homePitcherId;
+    bool lneBallHitToVisible;
+
+    qint16 giInning = APPGLOB::giInning;
+    qint16 giHalf = APPGLOB::giHalf;
+    qint16 giBatterSeq = APPGLOB::giBatterSeq;
+    qint16 giVisitorBatterSlot = APPGLOB::giVisitorBatterSlot;
+    qint16 giHomeBatterSlot = APPGLOB::giHomeBatterSlot;
+    qint16 giVisitorBatters = APPGLOB::giVisitorBatters;
+    qint16 giHomeBatters = APPGLOB::giHomeBatters;
+    qint16 giVisitorPitcherNum = APPGLOB::giVisitorPitcherNum;
+    qint16 giVisitorPitcherPitches = APPGLOB::giVisitorPitcherPitches;
+    qint16 giVisitorPitcherBalls = APPGLOB::giVisitorPitcherBalls;
+    qint16 giVisitorPitcherStrikes = APPGLOB::giVisitorPitcherStrikes;
+    qint16 giHomePitcherNum = APPGLOB::giHomePitcherNum;
+    qint16 giHomePitcherPitches = APPGLOB::giHomePitcherPitches;
+    qint16 giHomePitcherBalls = APPGLOB::giHomePitcherBalls;
+    qint16 giHomePitcherStrikes = APPGLOB::giHomePitcherStrikes;
+    QString gsGameStatus = APPGLOB::gsGameStatus;
+    bool gbInningRecapPending = APPGLOB::gbInningRecapPending;
+};
+
+ScoringEngine::PlaySnapshot ScoringEngine::captureState() const
+{
+    return PlaySnapshot(m_board);
+}
+
+void ScoringEngine::restoreState(const PlaySnapshot& s)
+{
+    const bool sidesChanged = APPGLOB::giHalf != s.giHalf;
+    APPGLOB::giInning = s.giInning;
+    APPGLOB::giHalf = s.giHalf;
+    APPGLOB::giBatterSeq = s.giBatterSeq;
+    APPGLOB::giVisitorBatterSlot = s.giVisitorBatterSlot;
+    APPGLOB::giHomeBatterSlot = s.giHomeBatterSlot;
+    APPGLOB::giVisitorBatters = s.giVisitorBatters;
+    APPGLOB::giHomeBatters = s.giHomeBatters;
+    APPGLOB::giVisitorPitcherNum = s.giVisitorPitcherNum;
+    APPGLOB::giVisitorPitcherPitches = s.giVisitorPitcherPitches;
+    APPGLOB::giVisitorPitcherBalls = s.giVisitorPitcherBalls;
+    APPGLOB::giVisitorPitcherStrikes = s.giVisitorPitcherStrikes;
+    APPGLOB::giHomePitcherNum = s.giHomePitcherNum;
+    APPGLOB::giHomePitcherPitches = s.giHomePitcherPitches;
+    APPGLOB::giHomePitcherBalls = s.giHomePitcherBalls;
+    APPGLOB::giHomePitcherStrikes = s.giHomePitcherStrikes;
+    APPGLOB::gsGameStatus = s.gsGameStatus;
+    APPGLOB::gbInningRecapPending = s.gbInningRecapPending;
+    try {
+        if (APPGLOB::grsGame) {
+            APPGLOB::grsGame->requery(); // the Game row's totals and status as the file keeps them
+        }
+        if (sidesChanged) {
+            // The line-up queries follow the batting side again; the grids come back from the copy.
+            fmFillRosterGrids();
+            APPGLOB::gmSetGameColors(m_board);
+        }
+    } catch (...) {
+        // The failure of the play is the one the caller must see.
+    }
+    BoardModel& b = m_board;
+    b.lblOff = s.lblOff;
+    b.lblDef = s.lblDef;
+    b.lblBalls = s.lblBalls;
+    b.lblStrikes = s.lblStrikes;
+    b.lblOuts = s.lblOuts;
+    b.lblStatus = s.lblStatus;
+    b.GrdRHE = s.GrdRHE;
+    b.ssBattingOrder = s.ssBattingOrder;
+    b.ssDefense = s.ssDefense;
+    b.grdAwayPitch = s.grdAwayPitch;
+    b.grdHomePitch = s.grdHomePitch;
+    b.shpBattingColor = s.shpBattingColor;
+    b.shpDefenseColor = s.shpDefenseColor;
+    b.controls = s.controls;
+    b.iBalls = s.iBalls;
+    b.iStrikes = s.iStrikes;
+    b.iOuts = s.iOuts;
+    b.iBattersUp = s.iBattersUp;
+    b.iPlayEntryState = s.iPlayEntryState;
+    b.iPendingTarget = s.iPendingTarget;
+    b.bPendingForced = s.bPendingForced;
+    b.iPitcherTotals = s.iPitcherTotals;
+    b.iVisitorPitcherRows = s.iVisitorPitcherRows;
+    b.iHomePitcherRows = s.iHomePitcherRows;
+    b.bBattingOnRight = s.bBattingOnRight;
+    b.visitorPitcherId = s.visitorPitcherId;
+    b.homePitcherId = s.homePitcherId;
+    b.lneBallHitToVisible = s.lneBallHitToVisible;
+    for (BoardPart part : {BoardPart::Runners,
+             BoardPart::Fielders,
+             BoardPart::Count,
+             BoardPart::Lineups,
+             BoardPart::Scoreboard,
+             BoardPart::Pitchers,
+             BoardPart::Controls,
+             BoardPart::Colors}) {
+        b.changed(part);
+    }
+}
+
+// A unit of work that changes the board as well as the file: when the outermost unit fails, the
+// board is put back as it was before it. Inside a caller's transaction the caller owns the outcome.
+template <typename Work> void ScoringEngine::inPlayUnit(Work&& work)
+{
+    if (APPGLOB::gDatabase.transactionDepth() > 0) {
+        inUnit(std::forward<Work>(work));
+        return;
+    }
+    const PlaySnapshot before = captureState();
+    try {
+        inUnit(std::forward<Work>(work));
+    } catch (...) {
+        restoreState(before);
+        throw;
+    }
+}
+
+// ---- Spots ----------------------------------------------------------------------------------------
+
+// A move starts on a spot 1..9 and ends on 2..9, or on 0 (out) where an out is a possible end.
+// Anything else is refused with the board's "invalid base " message; nothing is changed.
+bool ScoringEngine::refuseSpots(qint16 fromBase, qint16 toBase, bool outAllowed)
+{
+    if (fromBase < SPOT_DUE_UP || fromBase > SPOT_LAST) {
+        platform::msgBox(QStringLiteral("invalid base ") + QString::number(fromBase));
+        return true;
+    }
+    if (!((toBase >= SPOT_AT_BAT && toBase <= SPOT_LAST) || (outAllowed && toBase == 0))) {
+        platform::msgBox(QStringLiteral("invalid base ") + QString::number(toBase));
+        return true;
+    }
+    return false;
+}
+
+qint32 ScoringEngine::fielderPlayerId(qint16 position) const
+{
+    if (position < 1 || position > FIELDER_COUNT) {
+        return 0;
+    }
+    // By the position column, as the fielder labels are filled: a line-up with a gap must not
+    // credit the player of the next row.
+    const BoardGrid& grid = m_board.ssDefense;
+    for (int r = 1; r < grid.rows(); ++r) {
+        const qint64 id = qint64(platform::val(grid.textMatrix(r, LINEUP_ID)));
+        if (qint64(platform::val(grid.textMatrix(r, LINEUP_POS))) == position && id > 0) {
+            return qint32(id);
+        }
+    }
+    return 0;
+}
+
+// The player ids of the positions typed between the first open and the first close bracket of
+// typed ("[6-3]" or " <6>"), as open id "-" id ... close; positions nobody plays are left out.
+// The walk reads the number where it stands; after a position that names a player it goes on after
+// the next "-". A number that names nobody ("11") is passed over whole, so that its last digit is
+// not read again as a position of its own; any other character is passed over by itself.
+QString ScoringEngine::fielderIds(const QString& typed, QChar open, QChar close) const
+{
+    const qsizetype first = typed.indexOf(open);
+    const qsizetype last = typed.indexOf(close);
+    if (first < 0 || last <= first) {
+        return QString();
+    }
+    const QString inner = typed.mid(first + 1, last - first - 1);
+    QString out;
+    qsizetype i = 0;
+    while (i < inner.size()) {
+        qsizetype end = i;
+        while (end < inner.size() && inner.at(end) >= u'0' && inner.at(end) <= u'9') {
+            ++end;
+        }
+        if (end == i) {
+            ++i;
+            continue;
+        }
+        const double position = platform::val(inner.mid(i, end - i));
+        const qint32 id = position >= 1 && position <= FIELDER_COUNT ? fielderPlayerId(qint16(position)) : 0;
+        if (id == 0) {
+            i = end;
+            continue;
+        }
+        out += (out.isEmpty() ? open : u'-') + QString::number(id);
+        const qsizetype dash = inner.indexOf(u'-', end);
+        if (dash < 0) {
+            break;
+        }
+        i = dash + 1;
+    }
+    return out.isEmpty() ? out : out + close;
+}
+
+// ---- The play step ---------------------------------------------------------------------------------
+
+bool ScoringEngine::fmDoPlay(qint16 fromBase, qint16 toBase)
+{
+    if (isPending(fromBase) && toBase == 0 && m_board.bPendingForced[size_t(fromBase)]) {
+        return false; // a runner forced on cannot be put out
+    }
+    if (refuseSpots(fromBase, toBase, true)) {
+        return false;
+    }
+    const auto plateState = [this] {
+        return qint16(m_board.lblOff[SPOT_AT_BAT].visible ? 1 : 0);
+    };
+
+    APPGLOB::gvParm1 = signedText(fromBase);
+    APPGLOB::gvParm2 = signedText(toBase);
+    APPGLOB::gbPnlAccepted = false;
+    fmEnableControls(2);
+    APPGLOB::gbPlayPanelOpen = true;
+    std::optional<PlayAnswer> answer;
+    try {
+        if (m_playStep) {
+            answer = m_playStep->choosePlay(*this, fromBase, toBase, m_board.iHitLocation);
+        }
+    } catch (...) {
+        APPGLOB::gbPlayPanelOpen = false;
+        fmEnableControls(plateState());
+        throw;
+    }
+    APPGLOB::gbPlayPanelOpen = false;
+    APPGLOB::gvParm1 = QString();
+    APPGLOB::gvParm2 = QString();
+
+    if (answer) {
+        APPGLOB::giPnlPlayIndex = answer->playIndex;
+        APPGLOB::gsPnlFielders = answer->fielders;
+        APPGLOB::giPnlFromBase = answer->fromBase;
+        APPGLOB::giPnlToBase = answer->toBase;
+        APPGLOB::gbPnlAutoAdvance = answer->autoAdvance;
+        APPGLOB::gsPnlFlags = answer->flags;
+        APPGLOB::gsPnlDescSuffix = answer->descSuffix;
+        APPGLOB::gsPnlPitcherTag = answer->pitcherTag;
+        APPGLOB::gsPnlComment = answer->comment;
+        APPGLOB::gbPnlAccepted = true;
+        m_board.lneBallHitToVisible = false;
+        m_board.changed(BoardPart::Runners);
+
+        // The comment belongs to this play alone: no later direct call may write it again.
+        const QString comment = APPGLOB::gsPnlComment;
+        APPGLOB::gsPnlComment.clear();
+        bool applied = false;
+        try {
+            applied = fmApplyPlay(APPGLOB::giPnlPlayIndex,
+                APPGLOB::gsPnlFielders,
+                APPGLOB::giPnlFromBase,
+                APPGLOB::giPnlToBase,
+                APPGLOB::gbPnlAutoAdvance,
+                APPGLOB::gsPnlFlags,
+                APPGLOB::gsPnlDescSuffix,
+                APPGLOB::gsPnlPitcherTag,
+                comment);
+        } catch (...) {
+            APPGLOB::gbPnlAccepted = false;
+            fmEnableControls(plateState());
+            throw;
+        }
+        if (applied) {
+            const qint16 from = APPGLOB::giPnlFromBase;
+            if (from >= SPOT_DUE_UP && from <= SPOT_LAST) {
+                BoardLabel& label = m_board.lblOff[size_t(from)];
+                label.backColor = m_board.lblOff[SPOT_DUE_UP].backColor;
+                label.foreColor = m_board.lblOff[SPOT_DUE_UP].foreColor;
+                m_board.changed(BoardPart::Runners);
+            }
+        } else {
+            APPGLOB::gbPnlAccepted = false;
+            fmEnableControls(plateState());
+        }
+    } else {
+        fmEnableControls(plateState());
+    }
+
+    if (APPGLOB::giInningRecap != 0 && APPGLOB::gbInningRecapPending && m_inningRecap) {
+        m_inningRecap->showInningRecap(*this);
+    }
+    return APPGLOB::gbPnlAccepted;
+}
+
+// ---- Applying a play --------------------------------------------------------------------------------
+
+bool ScoringEngine::fmApplyPlay(qint16 playIndex,
+    const QString& fielders,
+    qint16 fromBase,
+    qint16 toBase,
+    bool autoAdvance,
+    const QString& flags,
+    const QString& descSuffix,
+    const QString& pitcherTag,
+    const QString& comment)
+{
+    if (playIndex < 1 || playIndex > APPGLOB::giPlayCodeCount) {
+        return false;
+    }
+    if (refuseSpots(fromBase, toBase, true)) {
+        return false;
+    }
+    inPlayUnit(
+        [&] { applyPlay(playIndex, fielders, fromBase, toBase, autoAdvance, flags, descSuffix, pitcherTag, comment); });
+    return true;
+}
+
+void ScoringEngine::applyPlay(qint16 playIndex,
+    QString fielders,
+    qint16 fromBase,
+    qint16 toBase,
+    bool autoAdvance,
+    QString flags,
+    const QString& descSuffix,
+    const QString& pitcherTag,
+    const QString& comment)
+{
+    const APPGLOB::PlayCode& play = APPGLOB::gPlayCodes[size_t(playIndex)];
+    const auto& off = m_board.lblOff;
+
+    // Codes: the play's letters, "G" for a home run with the bases loaded, "F" for a runner leaving
+    // a pending spot or forced ahead of a pending runner, "." for the batter, then the flags.
+    QString codes = play.Code;
+    if (codes.contains(u'4') && off[SPOT_FIRST].visible && off[SPOT_SECOND].visible && off[SPOT_THIRD].visible) {
+        codes += u'G';
+    }
+    if (isPending(fromBase)) {
+        flags += u'F';
+    } else if (fromBase >= SPOT_SECOND && toBase <= SPOT_THIRD && off[size_t(fromBase + 3)].visible) {
+        flags += u'F';
+    }
+    if (fromBase == SPOT_AT_BAT) {
+        flags += u'.';
+    }
+    for (QChar c : flags) {
+        if (!codes.contains(c)) {
+            codes += c;
+        }
+    }
+
+    const RunnerTag mover = tagInfo(fromBase);
+    const QString jersey = off[size_t(fromBase)].caption;
+    const QString moverId = QString::number(mover.playerId);
+
+    const QChar pitch = lastPitchLetter(play.Category);
+    if (!pitch.isNull()) {
+        fmAddPlay(QStringLiteral("B"), QString(pitch), false, false, jersey, 0, 0, mover.sequence, moverId, mover.slot);
+    }
+    if (codes.contains(u'O') && codes.contains(u'K') && fielders.isEmpty()) {
+        fielders = QStringLiteral("[2]"); // a strikeout's putout goes to the catcher
+    }
+    if (codes.contains(u'Q') || codes.contains(u'W')) {
+        fmUpdatePitcher(CURRENT_PITCHER, QString(), 0, 0, 0, 0, 1);
+    } else if (codes.contains(u'~') || codes.contains(u'K')) {
+        fmUpdatePitcher(CURRENT_PITCHER, QString(), 0, 0, 0, 1, 0);
+    }
+
+    QString playerText = moverId + fielderIds(fielders, u'[', u']') + fielderIds(descSuffix, u'<', u'>') + pitcherTag;
+
+    QString text = codes.contains(u'9') ? play.Description : PLAY_INDENT + jersey + u' ' + play.Description;
+    if (toBase >= SPOT_FIRST && toBase <= SPOT_THIRD) {
+        text += QStringLiteral("->") + QString::number(toBase - 2);
+    }
+    text += u' ' + fielders + descSuffix;
+    if (codes.contains(u'4')) {
+        text = rightTrimmed(text) + QStringLiteral(" (RBI)");
+    }
+    if (toBase >= SPOT_FIRST && !playerText.contains(u'(')) {
+        playerText += u'(' + QString::number(mover.pitcherId) + u')';
+    }
+
+    fmAddPlay(codes, text, true, true, jersey, fromBase, toBase, mover.sequence, playerText, mover.slot);
+    if (!comment.isEmpty()) {
+        fmAddPlay(QStringLiteral("+"),
+            COMMENT_INDENT + comment,
+            true,
+            true,
+            jersey,
+            0,
+            0,
+            mover.sequence,
+            playerText,
+            mover.slot);
+    }
+
+    if (codes.contains(u'R')) {
+        fmAddRuns(APPGLOB::giInning, APPGLOB::giHalf, 1);
+        m_board.lblOff[SPOT_SCORED].clear();
+        m_board.changed(BoardPart::Runners);
+    }
+    if (containsAny(codes, u"1234")) {
+        fmAddHits(APPGLOB::giHalf, 1);
+    }
+    if (codes.contains(u'E')) {
+        fmAddErrors(qint16(3 - APPGLOB::giHalf), 1); // once per play, however many fielders erred
+    }
+
+    if (toBase != 0) {
+        moveRunner(playIndex, fromBase, toBase, autoAdvance);
+    } else if (codes.contains(u'5')) {
+        if (fromBase == SPOT_DUE_UP) {
+            m_board.lblOff[SPOT_DUE_UP].clear(); // the skipped batter
+            m_board.changed(BoardPart::Runners);
+        }
+    } else if (codes.contains(u'9')) {
+        if (m_board.iOuts >= 2) {
+            fmRecordOut(fromBase);
+        } else {
+            ++m_board.iOuts;
+            fmShowCount();
+        }
+    } else {
+        fmRecordOut(fromBase);
+    }
+
+    if (fromBase == SPOT_AT_BAT) {
+        m_board.iBalls = 0;
+        m_board.iStrikes = 0;
+        fmShowCount();
+    }
+    fmEnableControls(m_board.lblOff[SPOT_AT_BAT].visible ? 1 : 0);
+}
+
+// ---- Runner moves --------------------------------------------------------------------------------
+
+bool ScoringEngine::fmMoveRunner(qint16 playType, qint16 fromBase, qint16 toBase, bool autoAdvance)
+{
+    if (refuseSpots(fromBase, toBase, false)) {
+        return false;
+    }
+    inPlayUnit([&] { moveRunner(playType, fromBase, toBase, autoAdvance); });
+    return true;
+}
+
+void ScoringEngine::applyForcedAdvance(qint16 playIndex, qint16 fromBase, qint16 toBase)
+{
+    applyPlay(playIndex, QString(), fromBase, toBase, false, QStringLiteral("F"), QString(), QString(), QString());
+}
+
+void ScoringEngine::moveRunner(qint16 playType, qint16 fromBase, qint16 toBase, bool autoAdvance)
+{
+    if (fromBase == SPOT_DUE_UP && toBase == SPOT_AT_BAT) {
+        batterToPlate();
+        return;
+    }
+    auto& off = m_board.lblOff;
+    const qint16 moverSequence = tagInfo(fromBase).sequence;
+
+    if (!autoAdvance) {
+        // Runners in the way who batted before the mover make room: each goes pending toward the
+        // base after the mover's target. Only the bases can hold such a runner.
+        const qint16 from = isPending(fromBase) ? qint16(fromBase - 4) : fromBase;
+        for (qint16 i = std::max<qint16>(qint16(from + 1), SPOT_FIRST); i <= toBase && i <= SPOT_THIRD; ++i) {
+            if (off[size_t(i)].visible && tagInfo(i).sequence <= moverSequence) {
+                fmAnimateRunner(i, toBase, 1);
+                fmSetPendingRunner(i, toBase, false);
+            }
+        }
+    } else if (playType == APPGLOB::giHomeRunPlay) {
+        for (qint16 i = SPOT_THIRD; i >= SPOT_FIRST; --i) {
+            if (off[size_t(i)].visible) {
+                fmAnimateRunner(i, qint16(i + 1), 1);
+                fmSetPendingRunner(i, SPOT_SCORED, true);
+            }
+        }
+    } else if (playType == APPGLOB::giWalkPlay || playType == APPGLOB::giIntentionalWalkPlay
+        || playType == APPGLOB::giHitByPitchPlay) {
+        // The forced runners: those on the bases from the target up to the first empty one.
+        qint16 empty = toBase;
+        while (empty <= SPOT_THIRD && off[size_t(empty)].visible) {
+            ++empty;
+        }
+        for (qint16 j = qint16(empty - 1); j >= toBase; --j) {
+            if (j == SPOT_THIRD) {
+                fmAnimateRunner(SPOT_THIRD, SPOT_SCORED, 1);
+                fmSetPendingRunner(SPOT_THIRD, SPOT_SCORED, true);
+            } else if (j == SPOT_SECOND) {
+                applyForcedAdvance(APPGLOB::giAdvanceToThirdPlay, SPOT_SECOND, SPOT_THIRD);
+            } else if (j == SPOT_FIRST) {
+                applyForcedAdvance(APPGLOB::giAdvanceToSecondPlay, SPOT_FIRST, SPOT_SECOND);
+            }
+        }
+    } else if (playType == APPGLOB::giIllegalPitchPlay || playType == APPGLOB::giRunOnIllegalPitchPlay) {
+        // Every runner moves up one base, lead runner first; the mover makes his own move.
+        for (qint16 i = SPOT_THIRD; i >= SPOT_FIRST; --i) {
+            if (!off[size_t(i)].visible) {
+                continue;
+            }
+            if (i == fromBase) {
+                moveRunner(playType, fromBase, toBase, false);
+            } else if (i == SPOT_FIRST) {
+                applyForcedAdvance(APPGLOB::giIllegalPitchPlay, SPOT_FIRST, SPOT_SECOND);
+            } else if (i == SPOT_SECOND) {
+                applyForcedAdvance(APPGLOB::giIllegalPitchPlay, SPOT_SECOND, SPOT_THIRD);
+            } else {
+                fmAnimateRunner(SPOT_THIRD, SPOT_SCORED, 1);
+                fmSetPendingRunner(SPOT_THIRD, SPOT_SCORED, true);
+            }
+        }
+        return;
+    } else {
+        const QString name = playType >= 1 && playType <= APPGLOB::giPlayCodeCount
+            ? APPGLOB::gPlayCodes[size_t(playType)].Description
+            : QString();
+        platform::msgBox(QStringLiteral("No action defined for autoadvance play type '") + name + u'\'');
+    }
+
+    // The move itself.
+    fmAnimateRunner(fromBase, toBase, 0);
+    BoardLabel& source = off[size_t(fromBase)];
+    if (toBase != SPOT_SCORED) {
+        BoardLabel& target = off[size_t(toBase)];
+        target.caption = source.caption;
+        target.visible = true;
+        RunnerTag tag = tagInfo(fromBase);
+        if (fromBase == SPOT_AT_BAT || (fromBase == SPOT_DUE_UP && toBase == SPOT_SECOND)) {
+            tag.pitcherId = qint32(platform::val(m_board.lblDef[1].tag)); // his runs are this pitcher's
+        }
+        fmSetTagInfo(toBase, tag.sequence, tag.playerId, tag.slot, tag.pitcherId);
+    }
+    source.clear();
+    source.backColor = off[SPOT_DUE_UP].backColor;
+    source.foreColor = off[SPOT_DUE_UP].foreColor;
+    m_board.changed(BoardPart::Runners);
+    if (fromBase == SPOT_AT_BAT) {
+        m_board.iBalls = 0;
+        m_board.iStrikes = 0;
+        fmShowCount();
+        if (m_board.iPlayEntryState != 2) {
+            fmEnableControls(0); // a batter moved outside the panel: nobody at the plate now
+        }
+    }
+    if (isPending(fromBase)) {
+        m_board.iPendingTarget[size_t(fromBase)] = 0;
+        m_board.bPendingForced[size_t(fromBase)] = false;
+    }
+}
+
+void ScoringEngine::fmSetPendingRunner(qint16 spot, qint16 toSpot, bool forced)
+{
+    if (spot < SPOT_FIRST || spot > SPOT_THIRD || !m_board.lblOff[size_t(spot)].visible) {
+        return;
+    }
+    BoardLabel& base = m_board.lblOff[size_t(spot)];
+    BoardLabel& pending = m_board.lblOff[size_t(spot + 4)];
+    pending.visible = true;
+    pending.caption = base.caption;
+    const RunnerTag tag = tagInfo(spot);
+    fmSetTagInfo(qint16(spot + 4), tag.sequence, tag.playerId, tag.slot, tag.pitcherId);
+    base.clear();
+    m_board.iPendingTarget[size_t(spot + 4)] = toSpot == SPOT_SCORED ? qint16(SPOT_SCORED) : qint16(toSpot + 1);
+    m_board.bPendingForced[size_t(spot + 4)] = forced;
+    m_board.changed(BoardPart::Runners);
+}
+
+void ScoringEngine::fmAnimateRunner(qint16 fromSpot, qint16 toSpot, qint16 halfLeg)
+{
+    m_board.animateRunner(fromSpot, toSpot, halfLeg);
+}
+
+// ---- Outs and the side change --------------------------------------------------------------------
+
+void ScoringEngine::fmRecordOut(qint16 spot)
+{
+    inPlayUnit([&] {
+        if (spot == SPOT_AT_BAT) {
+            m_board.iBalls = 0;
+            m_board.iStrikes = 0;
+        }
+        ++m_board.iOuts;
+        if (m_board.iOuts < 3) {
+            fmShowCount();
+            if (spot >= SPOT_DUE_UP && spot <= SPOT_LAST) {
+                m_board.lblOff[size_t(spot)].clear();
+                m_board.changed(BoardPart::Runners);
+            }
+            fmEnableControls(0);
+            return;
+        }
+
+        fmMarkLeftOnBase(spot);
+        if (spot != SPOT_AT_BAT && m_board.lblOff[SPOT_AT_BAT].visible) {
+            // A runner made the third out while a batter was at bat: that batter leads off his
+            // side's next half-inning, so the slot goes back from the batter due up to him.
+            qint16& slot = APPGLOB::giHalf == 2 ? APPGLOB::giHomeBatterSlot : APPGLOB::giVisitorBatterSlot;
+            if (slot == 0) {
+                platform::msgBox(QStringLiteral("fmPlayUndo Problem"));
+            } else {
+                slot = slot <= 1 ? battingTeamBatters() : qint16(slot - 1);
+            }
+        }
+        const int row = APPGLOB::giHalf == 2 ? 2 : 1;
+        if (APPGLOB::giInning >= 1 && APPGLOB::giInning <= RHE_LAST_INNING
+            && m_board.GrdRHE.textMatrix(row, APPGLOB::giInning).isEmpty()) {
+            m_board.GrdRHE.setTextMatrix(row, APPGLOB::giInning, QStringLiteral("0"));
+            m_board.changed(BoardPart::Scoreboard);
+        }
+        APPGLOB::giHalf = qint16(3 - APPGLOB::giHalf);
+        if (APPGLOB::giHalf == 1) {
+            ++APPGLOB::giInning;
+        }
+        if (APPGLOB::giInningRecap != 0 && m_inningRecap) {
+            m_inningRecap->loadInningRecap(*this);
+        }
+        fmNewHalfInning(true);
+        fmStartHalfInning();
+    });
+}
+
+} // namespace scoring
