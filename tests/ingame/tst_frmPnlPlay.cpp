@@ -1,0 +1,337 @@
+#include <functional>
+#include <memory>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPointer>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+#include "frame/AppGlob.h"
+#include "ingame/ui/PlayPanelPort.h"
+#include "ingame/ui/frmPnlPlay.h"
+#include "support/MsgBoxScript.h"
+#include "support/ScriptedGame.h"
+#include "support/UiTest.h"
+
+// The play panel on the scripted fixture game, opened by the engine through the panel's port:
+// the visitors' "07" is at bat, the home team ("0" pitching, "5" catching) in the field.
+class tst_frmPnlPlay : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void offersThePlaysOfTheMoveAndCancelWritesNothing();
+    void typedFieldersAndTheChosenPlayAreRecorded();
+    void runnersPlayAnswersItsErrorsPitcherAndCatcher();
+    void fielderKeysDeleteAndTheErrorBox();
+    void keyboardAloneRecordsBallFour();
+    void okWithoutAPlayAsksForOne();
+
+private:
+    // Runs body on the open panel while the engine waits for it; the panel is cancelled afterwards
+    // if body left it open (a failed check must not leave the engine waiting).
+    void withPanel(const std::function<void(frmPnlPlay&)>& body);
+    static QStringList entries(const QListWidget* list);
+    static void clickEntry(QListWidget* list, const QString& text);
+    QString v(const char* jersey) const;
+    QString h(const char* jersey) const;
+
+    std::unique_ptr<QTemporaryDir> m_work;
+    std::unique_ptr<testsupport::ScopedMsgBoxScript> m_msg;
+    std::unique_ptr<testsupport::ScriptedGame> m_game;
+    std::unique_ptr<PlayPanelPort> m_port;
+    bool m_panelSeen = false;
+};
+
+void tst_frmPnlPlay::init()
+{
+    m_work = std::make_unique<QTemporaryDir>();
+    testsupport::prepareUiTest(m_work->path());
+    m_msg = std::make_unique<testsupport::ScopedMsgBoxScript>();
+    (*m_msg)->onFailure = [](const QString& m) {
+        QFAIL(qPrintable(m));
+    };
+    m_game = std::make_unique<testsupport::ScriptedGame>(testsupport::ScriptedGame::Storage::Memory);
+    m_game->makeCurrent();
+    m_game->startFirstHalfInning();
+    m_game->batterUp();
+    m_port = std::make_unique<PlayPanelPort>();
+    m_game->engine().setPlayStep(m_port.get());
+    m_panelSeen = false;
+}
+
+void tst_frmPnlPlay::cleanup()
+{
+    m_game->engine().setPlayStep(m_game.get());
+    m_port.reset();
+    m_game.reset();
+    m_msg.reset();
+    m_work.reset();
+}
+
+void tst_frmPnlPlay::withPanel(const std::function<void(frmPnlPlay&)>& body)
+{
+    QTimer::singleShot(0, this, [this, body] {
+        QPointer<frmPnlPlay> panel = m_port->openPanel();
+        if (!panel) {
+            return;
+        }
+        m_panelSeen = true;
+        body(*panel);
+        if (panel && panel->isVisible()) {
+            panel->cmdCancel_Click();
+        }
+    });
+}
+
+QStringList tst_frmPnlPlay::entries(const QListWidget* list)
+{
+    QStringList out;
+    for (int i = 0; i < list->count(); ++i) {
+        out << list->item(i)->text();
+    }
+    return out;
+}
+
+void tst_frmPnlPlay::clickEntry(QListWidget* list, const QString& text)
+{
+    const auto found = list->findItems(text, Qt::MatchExactly);
+    QVERIFY(!found.isEmpty());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(found.first()).center());
+}
+
+QString tst_frmPnlPlay::v(const char* jersey) const
+{
+    return QString::number(m_game->visitor(QLatin1String(jersey)));
+}
+
+QString tst_frmPnlPlay::h(const char* jersey) const
+{
+    return QString::number(m_game->home(QLatin1String(jersey)));
+}
+
+// Catches plays offered out of order or for another move, boxes enabled that the move cannot use,
+// the hit location not carried into the fielder box, the runner left blinking, or a cancelled panel
+// that writes a row or leaves the engine thinking the panel is open.
+void tst_frmPnlPlay::offersThePlaysOfTheMoveAndCancelWritesNothing()
+{
+    const auto rowsBefore = m_game->playRows();
+    scoring::BoardModel& board = m_game->board();
+    board.iHitLocation = 7;
+    const qint32 normalBack = board.lblOff[scoring::SPOT_AT_BAT].backColor;
+    QStringList listed;
+    withPanel([&](frmPnlPlay& p) {
+        QCOMPARE(p.windowTitle(), QStringLiteral("Play Selection"));
+        listed = entries(p.lstPlay);
+        QCOMPARE(p.lstPlay->currentRow(), 0);
+        QVERIFY(p.lstPlay->item(0)->isSelected());
+        QCOMPARE(p.txtDefense->text(), QStringLiteral("7"));
+        QVERIFY(p.chkWellHit->isEnabled());
+        QVERIFY(p.chkClutch->isEnabled());
+        QVERIFY(p.chkError->isEnabled());
+        QVERIFY(!p.chkRBI->isEnabled());
+        QVERIFY(!p.chkUnearned->isEnabled());
+        QVERIFY(!p.chkDoublePlay->isEnabled());
+        QVERIFY(!p.chkTriplePlay->isEnabled());
+        QVERIFY(APPGLOB::gbPlayPanelOpen);
+        QCOMPARE(board.iPlayEntryState, qint16(2));
+        // The moved runner blinks on the board.
+        QTRY_VERIFY(board.lblOff[scoring::SPOT_AT_BAT].backColor != normalBack);
+        QTest::mouseClick(p.cmdCancel, Qt::LeftButton);
+    });
+    QVERIFY(!m_game->engine().fmDoPlay(scoring::SPOT_AT_BAT, scoring::SPOT_FIRST));
+    QVERIFY(m_panelSeen);
+    QCOMPARE(listed,
+        (QStringList {"Single",
+            "Fielders choice",
+            "Base on Error",
+            "Walk",
+            "Intentional Walk",
+            "Hit by Pitch",
+            "Strike Out/PB",
+            "Strike Out/WP",
+            "Interference",
+            "SAB",
+            "SAF",
+            "Other"}));
+    QCOMPARE(m_game->playRows().size(), rowsBefore.size());
+    QCOMPARE(m_game->playRows().constLast().desc, rowsBefore.constLast().desc);
+    QVERIFY(!APPGLOB::gbPlayPanelOpen);
+    QVERIFY(!APPGLOB::gbPnlAccepted);
+    QCOMPARE(board.lblOff[scoring::SPOT_AT_BAT].backColor, normalBack);
+    QCOMPARE(board.lblOff[scoring::SPOT_AT_BAT].caption, QStringLiteral("07"));
+    QCOMPARE(board.iPlayEntryState, qint16(1));
+    QVERIFY(!m_port->openPanel());
+}
+
+// Catches a chosen play, typed fielders, a ticked box or a comment that do not reach the answer
+// variables and the Play rows, or a comment whose leading blanks are lost.
+void tst_frmPnlPlay::typedFieldersAndTheChosenPlayAreRecorded()
+{
+    withPanel([&](frmPnlPlay& p) {
+        QCOMPARE(p.lstPlay->count(), 13);
+        clickEntry(p.lstPlay, QStringLiteral("Ground out"));
+        QTest::mouseClick(p.txtDefense, Qt::LeftButton);
+        QTest::keyClicks(p.txtDefense, QStringLiteral("6-3"));
+        QTest::mouseClick(p.chkWellHit, Qt::LeftButton);
+        QTest::keyClicks(p.txtComment, QStringLiteral("  nice play  "));
+        QTest::mouseClick(p.cmdOK, Qt::LeftButton);
+    });
+    m_game->engine().cmdOut_Click();
+    QVERIFY(m_panelSeen);
+
+    QCOMPARE(APPGLOB::giPnlPlayIndex, qint16(16));
+    QCOMPARE(APPGLOB::gsPnlFielders, QStringLiteral("[6-3]"));
+    QCOMPARE(APPGLOB::giPnlFromBase, qint16(2));
+    QCOMPARE(APPGLOB::giPnlToBase, qint16(0));
+    QVERIFY(!APPGLOB::gbPnlAutoAdvance);
+    QCOMPARE(APPGLOB::gsPnlFlags, QStringLiteral("!"));
+    QCOMPARE(APPGLOB::gsPnlDescSuffix, QString());
+    QCOMPARE(APPGLOB::gsPnlPitcherTag, QString()); // a batter put out is charged to no pitcher
+    QVERIFY(APPGLOB::gbPnlAccepted);
+    QVERIFY(!APPGLOB::gbPlayPanelOpen);
+
+    const auto rows = m_game->playRows();
+    QCOMPARE(rows.size(), 6); // T, P, at-bat, play, comment, open
+    QCOMPARE(rows.at(3).codes, QStringLiteral("O!."));
+    QCOMPARE(rows.at(3).desc, QStringLiteral("     07 Ground out [6-3]"));
+    QCOMPARE(rows.at(3).playerId, v("07") + u'[' + h("8") + u'-' + h("12") + u']');
+    QCOMPARE(rows.at(4).codes, QStringLiteral("+"));
+    QCOMPARE(rows.at(4).desc, QStringLiteral("       nice play"));
+    QCOMPARE(m_game->board().iOuts, qint16(1));
+}
+
+// Catches a runner's answer without the error letter and positions, with the current pitcher
+// instead of the one who put the runner on, or without the catcher of a passed ball.
+void tst_frmPnlPlay::runnersPlayAnswersItsErrorsPitcherAndCatcher()
+{
+    // "07" reaches first off the home pitcher (scripted), then the panel is asked directly.
+    m_game->engine().setPlayStep(m_game.get());
+    m_game->move(scoring::SPOT_AT_BAT, scoring::SPOT_FIRST, {.play = QStringLiteral("Single")});
+    m_game->batterUp();
+
+    APPGLOB::gvParm1 = QStringLiteral(" 3");
+    APPGLOB::gvParm2 = QStringLiteral(" 4");
+    APPGLOB::gbPnlAccepted = false;
+    APPGLOB::gbPlayPanelOpen = true;
+    withPanel([&](frmPnlPlay& p) {
+        QCOMPARE(entries(p.lstPlay),
+            (QStringList {"Advance", "Stolen base", "Illegal Pitch", "Wild pitch", "Passed ball", "Other"}));
+        QVERIFY(!p.chkWellHit->isEnabled());
+        clickEntry(p.lstPlay, QStringLiteral("Passed ball"));
+        QTest::mouseClick(p.chkError, Qt::LeftButton);
+        QTest::keyClicks(p.txtError, QStringLiteral("2"));
+        QTest::mouseClick(p.cmdOK, Qt::LeftButton);
+    });
+    const auto answer = m_port->choosePlay(m_game->engine(), 3, 4, 0);
+    QVERIFY(m_panelSeen);
+    QVERIFY(answer.has_value());
+    QCOMPARE(answer->playIndex, qint16(40));
+    QCOMPARE(answer->fromBase, qint16(3));
+    QCOMPARE(answer->toBase, qint16(4));
+    QCOMPARE(answer->fielders, QString());
+    QCOMPARE(answer->flags, QStringLiteral("E"));
+    QCOMPARE(answer->descSuffix, QStringLiteral(" <2>"));
+    QCOMPARE(answer->pitcherTag, u'(' + h("0") + QStringLiteral("){") + h("5") + u'}');
+    QCOMPARE(APPGLOB::gsPnlPitcherTag, answer->pitcherTag);
+    QVERIFY(!APPGLOB::gbPlayPanelOpen);
+    QCOMPARE(APPGLOB::gvParm1.toString(), QString()); // read and emptied
+}
+
+// Catches function keys that add hidden fielders or work with Shift, Delete that edits the focused
+// box instead of emptying the fielder box, error positions that go to the Defense box, or an error
+// box that keeps its text when Error is ticked again.
+void tst_frmPnlPlay::fielderKeysDeleteAndTheErrorBox()
+{
+    withPanel([&](frmPnlPlay& p) {
+        QTRY_VERIFY(p.isActiveWindow());
+        p.txtDefense->setFocus();
+        QTest::keyClicks(p.txtDefense, QStringLiteral("6"));
+        QTest::keyClick(p.txtDefense, Qt::Key_F4);
+        QTest::keyClick(p.txtDefense, Qt::Key_F3);
+        QCOMPARE(p.txtDefense->text(), QStringLiteral("6-4-3"));
+        QTest::keyClick(p.txtDefense, Qt::Key_F10); // nine fielders: nobody at 10
+        QTest::keyClick(p.txtDefense, Qt::Key_F3, Qt::ShiftModifier);
+        QCOMPARE(p.txtDefense->text(), QStringLiteral("6-4-3"));
+
+        p.txtComment->setFocus();
+        QTest::keyClicks(p.txtComment, QStringLiteral("abc"));
+        QTest::keyClick(p.txtComment, Qt::Key_Home);
+        QTest::keyClick(p.txtComment, Qt::Key_Delete);
+        QCOMPARE(p.txtDefense->text(), QString());
+        QCOMPARE(p.txtComment->text(), QStringLiteral("abc"));
+
+        QTest::mouseClick(p.chkError, Qt::LeftButton);
+        QVERIFY(p.chkError->isChecked());
+        QVERIFY(APPGLOB::gbPnlErrorFocus);
+        QTest::keyClick(p.chkError, Qt::Key_F6);
+        QCOMPARE(p.txtError->text(), QStringLiteral("6"));
+        QCOMPARE(p.txtDefense->text(), QString());
+        QTest::mouseClick(p.chkError, Qt::LeftButton);
+        QTest::mouseClick(p.chkError, Qt::LeftButton);
+        QCOMPARE(p.txtError->text(), QString());
+
+        // The board's fielder clicks follow the error focus, not the box.
+        p.fmAddFielder(5);
+        QCOMPARE(p.txtError->text(), QStringLiteral("5"));
+        p.txtDefense->setFocus();
+        QTRY_VERIFY(!APPGLOB::gbPnlErrorFocus);
+        p.fmAddFielder(8);
+        p.fmAddFielder(4);
+        QCOMPARE(p.txtDefense->text(), QStringLiteral("8-4"));
+        QTest::keyClick(p.txtDefense, Qt::Key_Escape);
+    });
+    QVERIFY(!m_game->engine().fmDoPlay(scoring::SPOT_AT_BAT, scoring::SPOT_FIRST));
+    QVERIFY(m_panelSeen);
+    QVERIFY(!APPGLOB::gbPnlAccepted);
+}
+
+// Catches a panel that opens without the keyboard focus on its list and the first play selected,
+// so that ball four could not be recorded with the keyboard alone.
+void tst_frmPnlPlay::keyboardAloneRecordsBallFour()
+{
+    m_game->pitches(u"BBB");
+    withPanel([&](frmPnlPlay& p) {
+        QCOMPARE(entries(p.lstPlay), (QStringList {"Walk", "Intentional Walk"}));
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(p.lstPlay));
+        QCOMPARE(p.lstPlay->currentItem()->text(), QStringLiteral("Walk"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    });
+    m_game->pitches(u"B");
+    QVERIFY(m_panelSeen);
+    const auto rows = m_game->playRows();
+    QCOMPARE(rows.at(2).desc, QStringLiteral("07 at bat: BBBB"));
+    QCOMPARE(rows.at(3).codes, QStringLiteral("W."));
+    QCOMPARE(m_game->board().lblOff[scoring::SPOT_FIRST].caption, QStringLiteral("07"));
+    QCOMPARE(APPGLOB::giPlayChoiceCount, qint16(0));
+}
+
+// Catches OK without a play that closes the panel or records anything.
+void tst_frmPnlPlay::okWithoutAPlayAsksForOne()
+{
+    (*m_msg)->expect(QStringLiteral("Select play for player 07"));
+    bool stayedOpen = false;
+    withPanel([&](frmPnlPlay& p) {
+        p.lstPlay->clearSelection();
+        QTest::mouseClick(p.cmdOK, Qt::LeftButton);
+        stayedOpen = p.isVisible() && APPGLOB::gbPlayPanelOpen;
+        p.close(); // the close box: as Cancel
+    });
+    const int rows = m_game->playRows().size();
+    QVERIFY(!m_game->engine().fmDoPlay(scoring::SPOT_AT_BAT, scoring::SPOT_FIRST));
+    QVERIFY(stayedOpen);
+    QCOMPARE((*m_msg)->pending(), 0);
+    QCOMPARE(m_game->playRows().size(), rows);
+    QVERIFY(!APPGLOB::gbPlayPanelOpen);
+}
+
+QTEST_MAIN(tst_frmPnlPlay)
+#include "tst_frmPnlPlay.moc"
