@@ -50,6 +50,9 @@ std::optional<scoring::PlayAnswer> PlayPanelPort::choosePlay(
     // The loop has returned to this frame, so none of the panel's handlers is still running.
     delete m_panel.data();
     m_panel = nullptr;
+    if (m_board) {
+        m_board->activateWindow(); // the keyboard goes back to the board for the next pitch
+    }
     return answer;
 }
 
