@@ -285,47 +285,74 @@ qint16 ScoringEngine::fmGetLeftOnBase(qint16 side)
 
 // ---- Play-entry control states -----------------------------------------------------------------------
 
+namespace {
+
+// What a play-entry state does to one control: switch it on or off, leave it as it is, or switch
+// it on only while the status caption reads "In Prog" (and leave it otherwise).
+enum class Effect
+{
+    On,
+    Off,
+    Kept,
+    InProg
+};
+
+struct ControlRule
+{
+    bool BoardControls::*control;
+    Effect state[4]; // play-entry states 0 to 3
+};
+
+constexpr Effect ON = Effect::On;
+constexpr Effect OFF = Effect::Off;
+constexpr Effect KEPT = Effect::Kept;
+constexpr Effect IN_PROG = Effect::InProg;
+
+// The whole state table; every control not listed (the Help menu among them) keeps its state.
+const ControlRule CONTROL_RULES[] = {
+    {&BoardControls::cmdBall, {OFF, ON, OFF, OFF}},
+    {&BoardControls::cmdStrike, {OFF, ON, OFF, OFF}},
+    {&BoardControls::cmdFoul, {OFF, ON, OFF, OFF}},
+    {&BoardControls::cmdOut, {OFF, ON, OFF, OFF}},
+    {&BoardControls::cmdSubstitute, {IN_PROG, IN_PROG, OFF, OFF}},
+    {&BoardControls::mnuGame, {ON, ON, OFF, ON}},
+    {&BoardControls::mnuTeam, {ON, ON, OFF, ON}},
+    {&BoardControls::mnuLeague, {ON, ON, OFF, ON}},
+    {&BoardControls::mnuPlay, {IN_PROG, IN_PROG, OFF, KEPT}},
+    {&BoardControls::mnuEvents, {ON, ON, OFF, ON}},
+    {&BoardControls::mnuWindow, {ON, ON, OFF, ON}},
+    {&BoardControls::mnuMaint, {ON, ON, OFF, ON}},
+    {&BoardControls::mnuFile, {ON, ON, OFF, KEPT}},
+    {&BoardControls::mnuReports, {ON, ON, OFF, ON}},
+    {&BoardControls::mnuUndo, {ON, ON, OFF, OFF}},
+};
+
+} // namespace
+
 void ScoringEngine::fmEnableControls(qint16 state)
 {
-    BoardControls& c = m_board.controls;
-    const bool inProg = m_board.lblStatus == gameStatusText(GameStatus::InProg);
-    switch (state) {
-    case 0:
-    case 1:
-        c.cmdBall = c.cmdStrike = c.cmdFoul = c.cmdOut = state == 1;
-        if (inProg) {
-            c.cmdSubstitute = true;
+    if (state >= 0 && state <= 3) {
+        const bool inProg = m_board.lblStatus == gameStatusText(GameStatus::InProg);
+        for (const ControlRule& rule : CONTROL_RULES) {
+            bool& enabled = m_board.controls.*rule.control;
+            switch (rule.state[state]) {
+            case Effect::On:
+                enabled = true;
+                break;
+            case Effect::Off:
+                enabled = false;
+                break;
+            case Effect::InProg:
+                if (inProg) {
+                    enabled = true;
+                }
+                break;
+            case Effect::Kept:
+                break;
+            }
         }
-        c.mnuGame = c.mnuTeam = c.mnuLeague = true;
-        if (inProg) {
-            c.mnuPlay = true;
-        }
-        c.mnuEvents = c.mnuWindow = c.mnuMaint = true;
-        c.mnuFile = true;
-        c.mnuReports = true;
-        c.mnuUndo = true;
-        break;
-    case 2:
-        c.cmdBall = c.cmdStrike = c.cmdFoul = c.cmdOut = false;
-        c.cmdSubstitute = false;
-        c.mnuGame = c.mnuTeam = c.mnuLeague = false;
-        c.mnuPlay = false;
-        c.mnuEvents = c.mnuWindow = c.mnuMaint = false;
-        c.mnuFile = false;
-        c.mnuReports = false;
-        c.mnuUndo = false;
-        break;
-    case 3:
-        c.cmdBall = c.cmdStrike = c.cmdFoul = c.cmdOut = false;
-        c.cmdSubstitute = false;
-        c.mnuGame = c.mnuTeam = c.mnuLeague = true;
-        c.mnuEvents = c.mnuWindow = c.mnuMaint = true;
-        c.mnuReports = true;
-        c.mnuUndo = false;
-        break;
-    default:
-        break;
     }
+    // A state outside 0 to 3 switches nothing but is recorded all the same.
     m_board.iPlayEntryState = state;
     m_board.changed(BoardPart::Controls);
 }
