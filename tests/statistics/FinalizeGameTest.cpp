@@ -56,29 +56,13 @@ public:
     ingame::GameOverDecisions lineScore;
 };
 
-// The scripted game of these tests, scored on the engine. The engine writes the half-inning rows,
-// the at-bat rows and the pitch letters; the rows of the plays themselves are written through its
-// play writer as the play panel's answer is written (the engine's runner moves are still to come),
-// and the runners still on base at the third out are put on their labels for the engine to mark.
+// The scripted game of these tests, scored on the engine as a scorekeeper does: batters come up,
+// pitches are clicked, runners are dragged and the play is chosen in the panel; the engine writes
+// every row, marks the runners left on base and changes sides at the third out.
 class FinalizeGame : public ::testing::Test
 {
 protected:
-    struct Runner
-    {
-        qint32 id = 0;
-        QString jersey;
-        qint16 seq = 0;
-        qint16 slot = 0;
-        qint16 base = 0;
-    };
-
-    struct Step
-    {
-        QChar lastPitch;
-        QString codes;
-        QString what;
-        QList<int> positions;
-    };
+    using Choice = testsupport::PanelChoice;
 
     void SetUp() override
     {
@@ -87,17 +71,6 @@ protected:
         };
         m_port.visitor = g.visitorTeamId();
         m_port.home = g.homeTeamId();
-        // The play is written here by hand; the engine is answered as by a cancelled panel, so that
-        // it applies nothing more.
-        g.onPlay = [this](scoring::ScoringEngine&, const testsupport::ScriptedGame::PlayRequest& request) {
-            EXPECT_TRUE(m_step.has_value()) << "a play step nobody expected";
-            if (m_step) {
-                const Step s = *m_step;
-                m_step.reset();
-                batterPlay(s.lastPitch, s.codes, s.what, request.toBase, s.positions);
-            }
-            return std::optional<scoring::PlayAnswer>();
-        };
         m_commands.setGameLoader([this](qint32) { g.makeCurrent(); });
         m_commands.setBusyIndicator([this](bool on) { m_busy.append(on); });
         auto& db = APPGLOB::gDatabase;
@@ -126,134 +99,41 @@ protected:
         return g.home(QLatin1String(jersey));
     }
 
-    // The fielding team's player at a position.
-    qint32 fielder(int position)
+    // The spot of the runner wearing the jersey (a base, or between bases while his move is pending).
+    qint16 spotOf(const char* jersey)
     {
-        const qint32 team = APPGLOB::giHalf == 1 ? g.homeTeamId() : g.visitorTeamId();
-        return qint32(APPGLOB::gDatabase
-                          .queryValue(QStringLiteral("SELECT PlayerID FROM Roster WHERE GameID = ? AND TeamID = ? AND "
-                                                     "CurPos = ?"),
-                              {g.gameId(), team, position})
-                          .toLongLong());
+        for (qint16 spot = scoring::SPOT_FIRST; spot <= scoring::SPOT_LAST; ++spot) {
+            const auto& label = g.board().lblOff[size_t(spot)];
+            if (spot != scoring::SPOT_SCORED && label.visible && label.caption == QLatin1String(jersey)) {
+                return spot;
+            }
+        }
+        ADD_FAILURE() << "no runner " << jersey << " on the board";
+        return 0;
     }
 
-    QString fielders(const QList<int>& positions, bool ids)
-    {
-        QStringList parts;
-        for (int p : positions) {
-            parts << QString::number(ids ? fielder(p) : p);
-        }
-        return parts.join(u'-');
-    }
-
-    // The batter's play as the engine writes an accepted play: its last pitch letter in the at-bat
-    // row, then the play row (fielders, error fielders, the pitcher for a batter who is not out).
-    void batterPlay(QChar lastPitch,
-        const QString& codes,
-        const QString& what,
-        qint16 toBase,
-        const QList<int>& positions = {},
-        const QList<int>& errorPositions = {})
-    {
-        auto& e = g.engine();
-        auto& b = g.board();
-        const auto t = e.tagInfo(scoring::SPOT_AT_BAT);
-        const QString jersey = b.lblOff[scoring::SPOT_AT_BAT].caption;
-        e.fmAddPlay(QStringLiteral("B"),
-            QString(lastPitch),
-            false,
-            false,
-            jersey,
-            0,
-            0,
-            t.sequence,
-            QString::number(t.playerId),
-            t.slot);
-        QString desc = QStringLiteral("    ") + jersey + u' ' + what;
-        QString player = QString::number(t.playerId);
-        if (!positions.isEmpty()) {
-            desc += QStringLiteral(" [") + fielders(positions, false) + u']';
-            player += u'[' + fielders(positions, true) + u']';
-        }
-        if (!errorPositions.isEmpty()) {
-            desc += QStringLiteral(" <") + fielders(errorPositions, false) + u'>';
-            player += u'<' + fielders(errorPositions, true) + u'>';
-        }
-        if (toBase != 0) {
-            player += u'(' + QString::number(fielder(1)) + u')';
-        }
-        e.fmAddPlay(codes, desc, true, true, jersey, scoring::SPOT_AT_BAT, toBase, t.sequence, player, t.slot);
-        b.iBalls = 0;
-        b.iStrikes = 0;
-        e.fmShowCount();
-        b.lblOff[scoring::SPOT_AT_BAT].clear();
-        if (toBase >= scoring::SPOT_FIRST && toBase <= scoring::SPOT_THIRD) {
-            m_runners[jersey] = {t.playerId, jersey, t.sequence, t.slot, toBase};
-        }
-    }
-
-    // A runner's move: codes as the dictionary row writes them ("" for an advance).
-    void runnerPlay(
-        const char* jersey, const QString& codes, const QString& what, qint16 toBase, const QList<int>& positions = {})
-    {
-        Runner r = m_runners.at(QLatin1String(jersey));
-        m_runners.erase(QLatin1String(jersey));
-        const qint16 base = r.base;
-        QString desc = QStringLiteral("    ") + r.jersey + u' ' + what;
-        QString player = QString::number(r.id);
-        if (!positions.isEmpty()) {
-            desc += QStringLiteral(" [") + fielders(positions, false) + u']';
-            player += u'[' + fielders(positions, true) + u']';
-        }
-        player += u'(' + QString::number(fielder(1)) + u')';
-        g.engine().fmAddPlay(codes, desc, true, true, r.jersey, base, toBase, r.seq, player, r.slot);
-        if (toBase >= scoring::SPOT_FIRST && toBase <= scoring::SPOT_THIRD) {
-            r.base = toBase;
-            m_runners[r.jersey] = r;
-        }
-    }
-
-    void up(QStringView pitches = {})
+    // The next batter comes up, takes the pitches and puts the ball in play.
+    void bat(QStringView pitches, qint16 toBase, const Choice& choice)
     {
         g.batterUp();
         g.pitches(pitches);
+        EXPECT_TRUE(g.move(scoring::SPOT_AT_BAT, toBase, choice)) << choice.play.toStdString();
     }
 
-    // Pitches whose last one ends the at-bat through the play step (ball four, strike three).
-    void upUntil(QStringView pitches, const Step& step)
+    // The next batter comes up and the last of the pitches ends his at-bat (ball four, strike three)
+    // with the play chosen.
+    void batUntil(QStringView pitches, const Choice& choice)
     {
         g.batterUp();
-        m_step = step;
+        g.answer(choice);
+        const auto requests = g.playRequests().size();
         g.pitches(pitches);
-        EXPECT_FALSE(m_step.has_value()) << "the last pitch did not end the at-bat";
+        EXPECT_EQ(g.playRequests().size(), requests + 1) << "the last pitch did not end the at-bat";
     }
 
-    // The runners still on base shown on their labels, as the runner moves leave them.
-    void showRunners()
+    void run(const char* jersey, qint16 toBase, const Choice& choice)
     {
-        for (const auto& [jersey, r] : m_runners) {
-            auto& label = g.board().lblOff[size_t(r.base)];
-            label.visible = true;
-            label.caption = jersey;
-            g.engine().fmSetTagInfo(r.base, r.seq, r.id, r.slot, fielder(1));
-        }
-    }
-
-    // The third out: the runners left on base are marked, the sides change and the next half-inning
-    // begins with its rows.
-    void sidesChange()
-    {
-        showRunners();
-        g.engine().fmMarkLeftOnBase(scoring::SPOT_AT_BAT);
-        m_runners.clear();
-        if (APPGLOB::giHalf == 1) {
-            APPGLOB::giHalf = 2;
-        } else {
-            APPGLOB::giHalf = 1;
-            ++APPGLOB::giInning;
-        }
-        g.engine().fmNewHalfInning(true);
-        g.engine().fmStartHalfInning();
+        EXPECT_TRUE(g.move(spotOf(jersey), toBase, choice)) << jersey << ' ' << choice.play.toStdString();
     }
 
     void start()
@@ -265,78 +145,67 @@ protected:
 
     void top1()
     {
-        up(u"BS");
-        batterPlay(u'P', QStringLiteral("1."), QStringLiteral("Single"), 3, {8}); // Abel
-        upUntil(u"BBBB", {u'B', QStringLiteral("W."), QStringLiteral("Walk"), {}}); // Baker
-        runnerPlay("07", QStringLiteral("F"), QStringLiteral("Advance->2nd"), 4); // Abel forced
-        upUntil(u"SFS", {u'S', QStringLiteral("KO."), QStringLiteral("Strike Out-S"), {2}}); // Cole
-        up(u"B"); // Dunn
-        runnerPlay("07", QStringLiteral("S"), QStringLiteral("Stolen base->3rd"), 5); // Abel steals
+        bat(u"BS", 3, {.play = QStringLiteral("Single"), .defense = QStringLiteral("8")}); // Abel
+        batUntil(u"BBBB", {.play = QStringLiteral("Walk")}); // Baker; Abel forced to second
+        batUntil(u"SFS", {.play = QStringLiteral("Strike Out-S")}); // Cole
+        g.batterUp(); // Dunn
+        g.pitches(u"B");
+        run("07", 5, {.play = QStringLiteral("Stolen base")}); // Abel steals third
         g.pitches(u"S");
-        batterPlay(u'P', QStringLiteral("2."), QStringLiteral("Double"), 4, {7});
-        runnerPlay("07", QStringLiteral("RI"), QStringLiteral("Run"), 6); // Abel scores
-        runnerPlay("00", QString(), QStringLiteral("Advance->3rd"), 5); // Baker
-        up(u"F"); // Ames
-        batterPlay(u'P', QStringLiteral("YO."), QStringLiteral("SAF"), 0, {9});
-        runnerPlay("00", QStringLiteral("RI"), QStringLiteral("Run"), 6); // Baker scores
-        up(u"BS"); // Ford
-        batterPlay(u'P', QStringLiteral("^.E"), QStringLiteral("Base on Error"), 3, {6}, {6});
-        up(u"S"); // Gray
-        batterPlay(u'P', QStringLiteral("O."), QStringLiteral("Ground out"), 0, {4, 3});
-        sidesChange(); // Dunn and Ford left on base
+        EXPECT_TRUE(g.move(scoring::SPOT_AT_BAT,
+            4,
+            {.play = QStringLiteral("Double"), .defense = QStringLiteral("7")})); // Baker pushed ahead
+        run("07", 6, {.play = QStringLiteral("Run"), .rbi = true});
+        run("00", 5, {.play = QStringLiteral("Advance")});
+        bat(u"F", 0, {.play = QStringLiteral("SAF"), .defense = QStringLiteral("9")}); // Ames
+        run("00", 6, {.play = QStringLiteral("Run"), .rbi = true});
+        bat(u"BS",
+            3,
+            {.play = QStringLiteral("Base on Error"),
+                .defense = QStringLiteral("6"),
+                .errors = QStringLiteral("6"),
+                .error = true}); // Ford
+        bat(u"S", 0, {.play = QStringLiteral("Ground out"), .defense = QStringLiteral("4-3")}); // Gray: three out
     }
 
     void bottom1()
     {
-        up(u"BBS");
-        batterPlay(u'P', QStringLiteral("4RI."), QStringLiteral("Home Run (RBI)"), 6); // Kent
-        upUntil(u"SFS", {u'S', QStringLiteral("KO~."), QStringLiteral("Strike Out-L"), {2}}); // Lowe
-        upUntil(u"BBBB", {u'B', QStringLiteral("W."), QStringLiteral("Walk"), {}}); // Moss
-        up(); // Nash grounds into a double play, the lead runner first
-        runnerPlay("12", QStringLiteral("O6"), QStringLiteral("Force out"), 0, {6, 4}); // Moss
-        batterPlay(u'P', QStringLiteral("O."), QStringLiteral("Ground out"), 0, {4, 3});
-        sidesChange();
+        bat(u"BBS", 6, {.play = QStringLiteral("Home Run")}); // Kent
+        batUntil(u"SFS", {.play = QStringLiteral("Strike Out-L")}); // Lowe
+        batUntil(u"BBBB", {.play = QStringLiteral("Walk")}); // Moss
+        g.batterUp(); // Nash grounds into a double play, the lead runner first
+        run("12", 0, {.play = QStringLiteral("Force out"), .defense = QStringLiteral("6-4"), .doublePlay = true});
+        EXPECT_TRUE(
+            g.move(scoring::SPOT_AT_BAT, 0, {.play = QStringLiteral("Ground out"), .defense = QStringLiteral("4-3")}));
     }
 
     void top2()
     {
-        up(u"S");
-        batterPlay(u'P', QStringLiteral("1."), QStringLiteral("Single"), 3, {9}); // Hale
-        upUntil(u"SSBS", {u'S', QStringLiteral("KO."), QStringLiteral("Strike Out-S"), {2}}); // Irwin
-        upUntil(u"BBSBB", {u'B', QStringLiteral("W."), QStringLiteral("Walk"), {}}); // Abel
-        runnerPlay("44", QStringLiteral("F"), QStringLiteral("Advance->2nd"), 4); // Hale forced
-        up(); // Baker
-        batterPlay(u'P', QStringLiteral("O."), QStringLiteral("Fly out"), 0, {8});
-        up(u"B"); // Cole
-        batterPlay(u'P', QStringLiteral("1."), QStringLiteral("Single"), 3, {7});
-        runnerPlay("44", QStringLiteral("RI"), QStringLiteral("Run"), 6); // Hale scores
-        runnerPlay("07", QString(), QStringLiteral("Advance->2nd"), 4); // Abel
-        up(); // Dunn
-        batterPlay(u'P', QStringLiteral("O."), QStringLiteral("Ground out"), 0, {6, 3});
-        sidesChange(); // Abel and Cole left on base
+        bat(u"S", 3, {.play = QStringLiteral("Single"), .defense = QStringLiteral("9")}); // Hale
+        batUntil(u"SSBS", {.play = QStringLiteral("Strike Out-S")}); // Irwin
+        batUntil(u"BBSBB", {.play = QStringLiteral("Walk")}); // Abel; Hale forced to second
+        bat(u"", 0, {.play = QStringLiteral("Fly out"), .defense = QStringLiteral("8")}); // Baker
+        bat(u"B", 3, {.play = QStringLiteral("Single"), .defense = QStringLiteral("7")}); // Cole; Abel pushed
+        run("44", 6, {.play = QStringLiteral("Run"), .rbi = true});
+        run("07", 4, {.play = QStringLiteral("Advance")});
+        bat(u"", 0, {.play = QStringLiteral("Ground out"), .defense = QStringLiteral("6-3")}); // Dunn: three out
     }
 
     // The home half up to Quinn's run-scoring single, Quinn on first.
     void bottom2UntilQuinn()
     {
-        up(u"BS");
-        batterPlay(u'P', QStringLiteral("2."), QStringLiteral("Double"), 4, {7}); // Orr
-        up(); // Park
-        batterPlay(u'P', QStringLiteral("O."), QStringLiteral("Ground out"), 0, {4, 3});
-        runnerPlay("33", QString(), QStringLiteral("Advance->3rd"), 5); // Orr
-        up(u"B"); // Quinn
-        batterPlay(u'P', QStringLiteral("1."), QStringLiteral("Single"), 3, {8});
-        runnerPlay("33", QStringLiteral("RI"), QStringLiteral("Run"), 6); // Orr scores
+        bat(u"BS", 4, {.play = QStringLiteral("Double"), .defense = QStringLiteral("7")}); // Orr
+        bat(u"", 0, {.play = QStringLiteral("Ground out"), .defense = QStringLiteral("4-3")}); // Park
+        run("33", 5, {.play = QStringLiteral("Advance")});
+        bat(u"B", 3, {.play = QStringLiteral("Single"), .defense = QStringLiteral("8")}); // Quinn
+        run("33", 6, {.play = QStringLiteral("Run"), .rbi = true});
     }
 
     void bottom2()
     {
         bottom2UntilQuinn();
-        up(); // Reed
-        batterPlay(u'P', QStringLiteral("O."), QStringLiteral("Fly out"), 0, {9});
-        up(u"S"); // Stone
-        batterPlay(u'P', QStringLiteral("O."), QStringLiteral("Ground out"), 0, {3});
-        sidesChange(); // Quinn left on base; the top of the third begins, nobody comes up
+        bat(u"", 0, {.play = QStringLiteral("Fly out"), .defense = QStringLiteral("9")}); // Reed
+        bat(u"S", 0, {.play = QStringLiteral("Ground out"), .defense = QStringLiteral("3")}); // Stone: Quinn stranded
     }
 
     // Visitors 3 runs, 4 hits, no error; home 2 runs, 3 hits, 1 error.
@@ -376,8 +245,6 @@ protected:
     ScriptedGame g;
     ScriptedGameOver m_port;
     GameCommands m_commands {g.engine(), m_port};
-    std::map<QString, Runner> m_runners;
-    std::optional<Step> m_step;
     QList<bool> m_busy;
 };
 
@@ -742,7 +609,6 @@ TEST_F(FinalizeGame, AFailureMidCountLeavesTheDatabaseUnchanged)
     bottom1();
     top2();
     bottom2UntilQuinn(); // the game is called with Quinn on first
-    showRunners();
     decideVisitorsWin();
     const qint16 homeLeftOnBase = g.engine().fmGetLeftOnBase(2);
     APPGLOB::gDatabase.execute(QStringLiteral("CREATE TEMP TRIGGER failSeason BEFORE INSERT ON StatsYTD "
@@ -780,7 +646,6 @@ TEST_F(FinalizeGame, AFailureStoringTheDecisionsIsReported)
     bottom1();
     top2();
     bottom2UntilQuinn();
-    showRunners();
     decideVisitorsWin();
     APPGLOB::gDatabase.execute(QStringLiteral("CREATE TEMP TRIGGER failGame BEFORE UPDATE OF Comments ON Game "
                                               "BEGIN SELECT RAISE(ABORT, 'locked'); END"));
