@@ -250,7 +250,8 @@ TEST_F(Accumulate, OverflowIsReportedBeforeAnythingIsWritten)
     EXPECT_EQ(snapshot(), full);
 
     exec(QStringLiteral("UPDATE StatsYTD SET StatAtBats = 10 WHERE PlayerID = 11"));
-    addPlay(m_game, QStringLiteral("AB"), QStringLiteral("41 at bat: ") + QString(32768, u'B'), QStringLiteral("41"), 1);
+    addPlay(
+        m_game, QStringLiteral("AB"), QStringLiteral("41 at bat: ") + QString(32768, u'B'), QStringLiteral("41"), 1);
     const QStringList pitched = snapshot();
     m_boxes->expect(QStringLiteral("Error accumulating stats\r\n10001:  Overflow: PitchPitches of V31 (ID 31) in this "
                                    "game would be 32771, more than the column holds."));
