@@ -72,6 +72,7 @@ private slots:
     void controlsFollowThePlayEntryState_data();
     void controlsFollowThePlayEntryState();
     void pitchButtonsStayOffForAFinalGame();
+    void itemsWithoutTheirWindowStayDisabled();
     void hintLineStylesAndClearing();
     void windowSnapsToItsMinimumAndSpreadsWhenLarger();
     void emptyBoardWithoutAGame();
@@ -318,6 +319,10 @@ void tst_frmMain::controlsFollowThePlayEntryState()
     QFETCH(QStringList, on);
     m_game->makeCurrent();
     showBoard();
+    // The items that open a window follow the states once their windows exist.
+    for (const char* window : {"frmEvents", "frmSetup", "frmReports", "mnuUndo"}) {
+        m_board->setWindowOpener(QString::fromLatin1(window), [] {});
+    }
     scoring::ScoringEngine& e = m_game->engine();
     if (status != QLatin1String("Sched")) {
         m_game->startFirstHalfInning();
@@ -338,6 +343,57 @@ void tst_frmMain::controlsFollowThePlayEntryState()
         QVERIFY2(enabled(name) == on.contains(name), qPrintable(name));
     }
     QVERIFY(enabled(QStringLiteral("mnuHelp")));
+}
+
+// Catches a menu item enabled although nothing stands behind it yet, or one that stays disabled
+// once its window is there.
+void tst_frmMain::itemsWithoutTheirWindowStayDisabled()
+{
+    m_game->makeCurrent();
+    m_game->startFirstHalfInning();
+    showBoard();
+    m_game->engine().fmEnableControls(0);
+    for (const char* name : {"mnuEvents",
+             "mnuReports",
+             "mnuMaint",
+             "mnuUndo",
+             "mnuLeagueInfo",
+             "mnuTeamNew",
+             "mnuGameNew",
+             "mnuComments",
+             "mnuFetch",
+             "mnuSendGames",
+             "mnuMaintSeason",
+             "mnuPlaySkip",
+             "mnuTieBreak",
+             "mnuSwitchInnings",
+             "mnuQuick",
+             "mnuHelpAbout"}) {
+        QVERIFY2(!enabled(QString::fromLatin1(name)), name);
+    }
+    // The windows this board opens itself, and the help items.
+    for (const char* name : {"mnuBackup",
+             "mnuRestore",
+             "mnuRepair",
+             "mnuQuickStart",
+             "mnuHelpContents",
+             "mnuGotoWebsite",
+             "mnuFileExit",
+             "mnuBattingOrder",
+             "mnuScoreBoard"}) {
+        QVERIFY2(enabled(QString::fromLatin1(name)), name);
+    }
+    // Nothing shows the two rules items.
+    for (const char* name : {"mnuHelpRuleCont", "mnuHelpRuleSearch"}) {
+        auto* a = m_board->findChild<QAction*>(QString::fromLatin1(name));
+        QVERIFY(a && !a->isVisible() && !a->isEnabled());
+    }
+    m_board->setWindowOpener(QStringLiteral("frmLeague"), [] {});
+    m_board->setWindowOpener(QStringLiteral("frmEvents"), [] {});
+    QVERIFY(enabled(QStringLiteral("mnuLeagueInfo")));
+    QVERIFY(enabled(QStringLiteral("mnuEvents")));
+    m_game->engine().fmEnableControls(2);
+    QVERIFY(!enabled(QStringLiteral("mnuEvents"))); // and still follows the play-entry state
 }
 
 // Catches pitch buttons that a Final game lets back on, or a focus left on a button.

@@ -1,6 +1,7 @@
 #include "board/ui/frmMain.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QElapsedTimer>
 #include <QFrame>
@@ -13,14 +14,18 @@
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QShowEvent>
+#include <QTimer>
 
 #include "board/ui/BoardSurface.h"
 #include "board/ui/FieldPicture.h"
 #include "board/ui/FldDraw.h"
+#include "board/ui/LineControl.h"
 #include "frame/AppGlob.h"
 #include "frame/CloseDatabase.h"
 #include "frame/Startup.h"
 #include "frame/ui/AppGlobUi.h"
+#include "ingame/ui/GameOverDialogPort.h"
+#include "ingame/ui/PlayPanelPort.h"
 #include "platform/MsgBox.h"
 #include "platform/Numbers.h"
 #include "platform/Twips.h"
@@ -31,6 +36,7 @@
 #include "scoring/GameRecord.h"
 #include "scoring/PlayCodes.h"
 #include "scoring/ScoringEngine.h"
+#include "statistics/GameCommands.h"
 
 namespace {
 
@@ -131,6 +137,9 @@ frmMain::frmMain(QWidget* parent)
     , m_engine(m_ownEngine.get())
 {
     init();
+    // Ball four, strike three, Out and every drag ask for their play in the play panel.
+    m_playPort = std::make_unique<PlayPanelPort>(this);
+    m_engine->setPlayStep(m_playPort.get());
 }
 
 frmMain::frmMain(scoring::ScoringEngine& engine, QWidget* parent)
@@ -142,8 +151,12 @@ frmMain::frmMain(scoring::ScoringEngine& engine, QWidget* parent)
 
 frmMain::~frmMain()
 {
+    if (m_playPort) {
+        m_engine->setPlayStep(nullptr);
+    }
     APPGLOB::setCloseDatabaseHook(nullptr);
     m_engine->board().removeObserver(this);
+    qApp->removeEventFilter(this);
 }
 
 void frmMain::init()
@@ -164,6 +177,12 @@ void frmMain::init()
     connect(cmdStrike, &QPushButton::clicked, this, [this] { cmdStrike_Click(); });
     connect(cmdFoul, &QPushButton::clicked, this, [this] { cmdFoul_Click(); });
     connect(cmdOut, &QPushButton::clicked, this, [this] { cmdOut_Click(); });
+    m_gameLoader = [this](qint32 gameId) {
+        fmLoadGame(gameId);
+    };
+    installInputHandlers();
+    connectMenus();
+    buildRunnerImages();
     setMinimumSize(twips(MIN_WIDTH_TWIPS), twips(MIN_HEIGHT_TWIPS));
     resize(minimumSize());
     placeHiddenControls();
@@ -195,11 +214,22 @@ void frmMain::fmStartupLayout()
 
 void frmMain::fmLoadGame(qint32 gameId)
 {
+    // The game loader of the scoring engine is called here once it exists. Whatever it made
+    // current, the hidden label names it, since the menus and other windows read it.
     Q_UNUSED(gameId);
+    lblgameid->setText(APPGLOB::glCurrentGameID > 0 ? QString::number(APPGLOB::glCurrentGameID) : QString());
+}
+
+void frmMain::setGameLoader(std::function<void(qint32)> loader)
+{
+    m_gameLoader = loader ? std::move(loader) : [this](qint32 gameId) {
+        fmLoadGame(gameId);
+    };
 }
 
 void frmMain::fmClearGame()
 {
+    m_engine->board().lblgameid.clear();
     lblgameid->clear();
 }
 
@@ -210,6 +240,10 @@ void frmMain::setPendingMoveTest(std::function<bool()> test)
 
 void frmMain::closeEvent(QCloseEvent* event)
 {
+    if (m_animating) {
+        event->ignore(); // a runner is running: the move is not finished yet
+        return;
+    }
     if (m_pendingMoveTest && m_pendingMoveTest()) {
         platform::msgBox(QStringLiteral("You must complete the play before exiting"));
         event->ignore();
@@ -256,6 +290,9 @@ void frmMain::Form_Activate()
 
 bool frmMain::eventFilter(QObject* watched, QEvent* event)
 {
+    if (boardInputFilter(watched, event)) {
+        return true;
+    }
     // A double click on the " Balls:" caption outlines the field labels (lblBallsLabel_DblClick).
     if (watched == lblBallsLabel && event->type() == QEvent::MouseButtonDblClick) {
         fmShowFieldLabels();
@@ -667,6 +704,7 @@ void frmMain::Form_Resize()
         return;
     }
     m_surface->resizeImage();
+    lneBallHitTo->setGeometry(m_surface->rect());
     {
         QPainter p(&m_surface->image());
         FLDDRAW::fdDrawBar(
@@ -923,7 +961,10 @@ void frmMain::drawAll()
     drawPitchers();
     drawControls();
     drawColors();
-    lblgameid->setText(m_engine->board().lblgameid);
+    // The label names the current game whether the loader wrote the model's copy or not.
+    const QString& modelId = m_engine->board().lblgameid;
+    lblgameid->setText(
+        modelId.isEmpty() && APPGLOB::glCurrentGameID > 0 ? QString::number(APPGLOB::glCurrentGameID) : modelId);
 }
 
 void frmMain::drawRunners()
@@ -934,6 +975,9 @@ void frmMain::drawRunners()
         QLabel* l = lblOff[size_t(i)];
         l->setText(m.caption);
         l->setVisible(m.visible);
+    }
+    if (!board.lneBallHitToVisible) {
+        hideHitLine(); // a play was accepted
     }
     if (m_arranged) {
         // The batter stands on the side his Bats value names.
@@ -1032,7 +1076,15 @@ void frmMain::drawPitchers()
 
 void frmMain::drawControls()
 {
-    const scoring::BoardControls& c = m_engine->board().controls;
+    scoring::BoardModel& board = m_engine->board();
+    // A play panel has been answered (accepted or cancelled): its hit location is used up, so that
+    // it neither pre-fills a later panel nor takes a later strikeout from the catcher.
+    if (m_drawnEntryState == 2 && board.iPlayEntryState != 2) {
+        board.iHitLocation = 0;
+        hideHitLine();
+    }
+    m_drawnEntryState = board.iPlayEntryState;
+    const scoring::BoardControls& c = board.controls;
     cmdBall->setEnabled(c.cmdBall);
     cmdStrike->setEnabled(c.cmdStrike);
     cmdFoul->setEnabled(c.cmdFoul);
@@ -1050,6 +1102,7 @@ void frmMain::drawControls()
     mnuWindow->menuAction()->setEnabled(c.mnuWindow);
     mnuFinalize->setEnabled(c.mnuFinalize);
     mnuUnfinalize->setEnabled(c.mnuUnfinalize);
+    applyAvailability();
 }
 
 void frmMain::drawColors()

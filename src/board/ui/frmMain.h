@@ -3,24 +3,37 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 
+#include <QHash>
 #include <QMainWindow>
+#include <QPoint>
 #include <QString>
 
+#include "board/BoardRulesState.h"
+#include "board/DragRules.h"
 #include "board/FieldGeometry.h"
+#include "board/KeyTable.h"
 #include "scoring/BoardObserver.h"
 
 class QAction;
 class QCloseEvent;
 class QFrame;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QListWidget;
 class QMenu;
+class QMouseEvent;
 class QPushButton;
 class QResizeEvent;
 class QShowEvent;
+class QTimer;
 class BoardSurface;
+class GameCommands;
+class GameOverDialogPort;
+class LineControl;
+class PlayPanelPort;
 
 namespace platform {
 class Grid;
@@ -44,7 +57,7 @@ class frmMain : public QMainWindow, public scoring::BoardObserver
     Q_OBJECT
 
 public:
-    // A board with an engine of its own.
+    // A board with an engine of its own, which asks for plays through the play panel.
     explicit frmMain(QWidget* parent = nullptr);
     // A board on an engine someone else owns (it must outlive the window).
     explicit frmMain(scoring::ScoringEngine& engine, QWidget* parent = nullptr);
@@ -61,8 +74,8 @@ public:
     // The start-up size: 9600 by 7200 twips asked, raised to the board's minimum of 9660 by 7245
     // twips, then centred on the screen.
     void fmStartupLayout();
-    // Resumes a stored game at start-up. The game loader comes with the scoring engine; until then
-    // there is no game to load and the board stays empty.
+    // Makes a stored game current (0: none) and keeps lblgameid showing it. The game loader comes
+    // with the scoring engine; until then there is no game to load and the board stays as it is.
     void fmLoadGame(qint32 gameId);
     // Takes the current game off the board (an empty game-id label). Called while the database
     // is being closed, before it goes.
@@ -70,6 +83,39 @@ public:
     // Whether a runner move is pending (a runner between bases whose play is not finished). The
     // scoring engine installs the test; while it answers true the board refuses to close.
     void setPendingMoveTest(std::function<bool()> test);
+    // Who makes a game current for the board (start-up, after Backup, Restore and Repair, a new
+    // game id in lblgameid): by default fmLoadGame. Tests stand in for the loader here.
+    void setGameLoader(std::function<void(qint32 gameId)> loader);
+    // The Setup row's panel flags as start-up read them (BattingOrderVisible, DefenseVisible,
+    // PlayLogWinVisible, PitchingWinVisible, ScoreboardWinVisible): each flag that was read sets
+    // its Window item's check mark and shows or hides its panel; a flag not read leaves the design.
+    void fmApplyPanelFlags(const std::array<std::optional<bool>, 5>& flags);
+
+    // ---- Windows of the other parts of the program ------------------------------------------------
+
+    // Opens a window (or runs a command) of another part of the program by its name: "frmBackup",
+    // "frmQuickStart", "frmPlayer", "frmNewStat", "frmBat", "frmComments", "frmRoster", "frmTeam",
+    // "frmLeague", "frmEvents", "frmGame", "frmReports", "frmSetup", "frmPurge", "frmImportRoster",
+    // "frmQuickRef", "frmAboutS", "SendGameResults", and the engine commands "mnuPlaySkip",
+    // "mnuUndo", "mnuTieBreak", "mnuSwitchInnings". The board sets the window parameters before and
+    // does its own part after; a modal window is shown (exec) inside the opener. A menu item whose
+    // window or command has no opener stays disabled. A null opener removes it.
+    void setWindowOpener(const QString& name, std::function<void()> open);
+    bool hasWindowOpener(const QString& name) const;
+
+    // ---- Runner animation --------------------------------------------------------------------------
+
+    // The running figure along the base paths when the engine moves a runner; on by default. While
+    // it runs the board takes no input (mouse, keys, menus, closing).
+    void setRunnerAnimation(bool on);
+    bool isAnimating() const;
+    // Runs the figure for a move from fromSpot to toSpot (halfLeg: 0 the whole way, 1 stopping in
+    // the middle of the last path, 2 starting from the middle of the first; a runner between bases
+    // always starts from the middle). The engine calls it through the board model's observers.
+    void fmAnimateRunner(qint16 fromSpot, qint16 toSpot, qint16 halfLeg) override;
+    // Runs the figure along base path `base` (2 home to first .. 5 third to home), whole (part 0)
+    // or its first (1) or second (2) half, 70 milliseconds a step.
+    void fmMoveRunnerImage(qint16 base, qint16 part = 0);
 
     // ---- Layout, field and hint line -------------------------------------------------------------
 
@@ -116,8 +162,9 @@ public:
 
     // Controls start-up and shutdown reach directly.
     QLabel* lblExplain = nullptr; // the hint line
-    QLabel* lblgameid = nullptr; // hidden: the current game's id
+    QLabel* lblgameid = nullptr; // hidden: the current game's id; a new id written here loads that game
     QLineEdit* txtSomewhereToGetFocus = nullptr; // outside the client area; parks the keyboard focus
+    QTimer* tmrClick = nullptr; // opens the window a line-up grid click asked for, after the click
 
 signals:
     // The board has closed for good (its database closed); the program ends.
@@ -159,7 +206,84 @@ private:
     void runCommand(const QString& title, const std::function<void()>& command);
     static void copyGrid(const scoring::BoardGrid& from, platform::Grid* to);
 
+    // ---- Input (frmMainInput.cpp) --------------------------------------------------------------------
+    void installInputHandlers();
+    bool boardInputFilter(QObject* watched, QEvent* event);
+    bool blocksInput(QObject* watched, QEvent* event) const;
+    bool runnerLabelEvent(qint16 index, QEvent* event);
+    bool baseLabelEvent(qint16 index, QEvent* event);
+    bool fielderLabelEvent(qint16 index, QEvent* event);
+    bool lineupGridEvent(platform::Grid* grid, QEvent* event);
+    void endRunnerDrag(const QPoint& surfacePos);
+    board::BoardRulesState rulesState() const;
+    board::PlateLabels plateLabels() const;
+    void carryOut(const board::DropDecision& decision);
+    void Form_DragDrop(qint16 source, float x, float y);
+    void lblBase_DragDrop(qint16 index, qint16 source, float x, float y);
+    void lblOff_DragDrop(qint16 index, qint16 source, float x, float y);
+    void outDrop(qint16 source); // lblDugout, ssBattingOrder, ssDefense, lblOutLeft/Right _DragDrop
+    void lblOff_MouseMove(qint16 index);
+    void lblDef_MouseMove(qint16 index);
+    void lblDugout_MouseMove();
+    void Form_MouseMove();
+    void lblDef_Click(qint16 index);
+    void pitcherGrid_Click(platform::Grid* grid, int row, int col);
+    void lineupGrid_MouseUp(platform::Grid* grid, Qt::MouseButton button);
+    void tmrClick_Timer();
+    void hitDragMove(const QPoint& globalPos);
+    void hideHitLine();
+    // The play panel while it is open (a window of its own), or null.
+    QWidget* openPlayPanel() const;
+    bool keyEvent(QKeyEvent* event, bool shortcutOverride);
+    void Form_KeyDown(int key, Qt::KeyboardModifiers modifiers);
+    bool pressAccessKey(int key);
+    void runBoardCommand(board::BoardCommand command);
+
+    // ---- Menus and panels (frmMainMenus.cpp) ----------------------------------------------------------
+    void connectMenus();
+    void mnuGame_Click();
+    void applyAvailability();
+    bool openWindow(const QString& name);
+    void databaseWork(const QString& mode);
+    void mnuFetch_Click();
+    void mnuSendGames_Click();
+    void mnuReports_Click();
+    void mnuMaint_Click();
+    void mnuBackup_Click();
+    void mnuRestore_Click();
+    void mnuRepair_Click();
+    void mnuMaintSeason_Click();
+    void mnuFileExit_Click();
+    void mnuLeagueInfo_Click();
+    void mnuTeamNew_Click();
+    void mnuEvents_Click();
+    void mnuGameNew_Click();
+    void mnuComments_Click();
+    void mnuTeamHomeRoster_Click();
+    void mnuTeamAwayRoster_Click();
+    void mnuPlaySkip_Click();
+    void mnuUndo_Click();
+    void mnuTieBreak_Click();
+    void mnuSwitchInnings_Click();
+    void mnuBattingOrder_Click();
+    void mnuDefense_Click();
+    void mnuPlaylog_Click();
+    void mnuWinPitcher_Click();
+    void mnuScoreBoard_Click();
+    void mnuQuick_Click();
+    void mnuQuickStart_Click();
+    void mnuHelpContents_Click();
+    void mnuGotoWebsite_Click();
+    void mnuHelpAbout_Click();
+    void storePanelFlag(const char* column, bool visible);
+    void showPanel(QAction* item, bool visible);
+
+    // ---- Runner animation (frmMainAnimation.cpp) --------------------------------------------------------
+    void buildRunnerImages();
+    void animationPause(int milliseconds);
+
     std::unique_ptr<scoring::ScoringEngine> m_ownEngine;
+    std::unique_ptr<PlayPanelPort> m_playPort; // the play panel, for a board with its own engine
     scoring::ScoringEngine* m_engine = nullptr;
     BoardSurface* m_surface = nullptr;
     board::FieldGeometry m_field;
@@ -170,6 +294,28 @@ private:
     QString m_hintKey;
     std::function<qint64()> m_clock;
     std::function<bool()> m_pendingMoveTest;
+    std::function<void(qint32)> m_gameLoader;
+    QHash<QString, std::function<void()>> m_openers;
+    std::unique_ptr<GameOverDialogPort> m_gameOverPort;
+    std::unique_ptr<GameCommands> m_gameCommands;
+
+    // Manual drag of a runner label: the source label, the pointer's offset inside it.
+    qint16 m_dragSource = 0;
+    QPoint m_dragGrab;
+    QFrame* m_dragOutline = nullptr;
+    // Hit-location drag from home plate (bHitDrag) and a click on a base label.
+    bool m_bHitDrag = false;
+    QPoint m_hitDragStart; // global pointer position of the press
+    qint16 m_pressedBase = 0;
+    qint16 m_pressedFielder = 0;
+    // The play-entry state the board last drew, to see a play panel being answered.
+    qint16 m_drawnEntryState = 0;
+    QString m_tmrClickTag;
+    // Keyboard: the key whose key-down was handled at its shortcut override.
+    int m_keyHandledAtOverride = 0;
+    // Runner animation.
+    bool m_animationOn = true;
+    bool m_animating = false;
 
     // ---- Controls, under their old names -----------------------------------------------------------
     platform::Grid* GrdRHE = nullptr;
@@ -202,6 +348,9 @@ private:
     std::array<QLabel*, 4> lblDugout {}; // 1 and 3
     QLabel* lblOutLeft = nullptr;
     QLabel* lblOutRight = nullptr;
+    LineControl* lneBallHitTo = nullptr;
+    QLabel* imgRunLeft = nullptr;
+    QLabel* imgRunRight = nullptr;
 
     // ---- Menus -------------------------------------------------------------------------------------
     QMenu* mnuFile = nullptr;

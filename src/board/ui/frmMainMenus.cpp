@@ -1,0 +1,528 @@
+// The scoring board's menus: what each item opens, with which window parameters and what the board
+// does afterwards; the five Window items that show or hide the board's panels and keep the choice in
+// the Setup row; the help items. Windows of other parts of the program are reached through openers
+// registered by name (setWindowOpener); an item whose window has none stays disabled.
+
+#include <QAction>
+#include <QApplication>
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+
+#include "board/ui/BoardSurface.h"
+#include "board/ui/frmMain.h"
+#include "frame/AppGlob.h"
+#include "frame/QueryValue.h"
+#include "frame/ui/UtilUi.h"
+#include "ingame/ui/GameOverDialogPort.h"
+#include "maintenance/ui/frmBackup.h"
+#include "maintenance/ui/frmQuickStart.h"
+#include "platform/MsgBox.h"
+#include "platform/dao/Error.h"
+#include "platform/dao/Recordset.h"
+#include "platform/ui/Grid.h"
+#include "scoring/BoardModel.h"
+#include "scoring/GameRecord.h"
+#include "scoring/ScoringEngine.h"
+#include "statistics/GameCommands.h"
+
+namespace {
+
+// The maker's page for this program; the host is a placeholder until the program has a home.
+const QString WEBSITE = QStringLiteral("https://www.tallyvane.example/scoring.htm");
+const QString HELP_FILE = QStringLiteral("Tally.chm");
+
+} // namespace
+
+void frmMain::connectMenus()
+{
+    const auto on = [this](QAction* item, void (frmMain::*handler)()) {
+        connect(item, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
+    };
+    on(mnuFetch, &frmMain::mnuFetch_Click);
+    on(mnuSendGames, &frmMain::mnuSendGames_Click);
+    on(mnuReports, &frmMain::mnuReports_Click);
+    on(mnuMaint, &frmMain::mnuMaint_Click);
+    on(mnuBackup, &frmMain::mnuBackup_Click);
+    on(mnuRestore, &frmMain::mnuRestore_Click);
+    on(mnuRepair, &frmMain::mnuRepair_Click);
+    on(mnuMaintSeason, &frmMain::mnuMaintSeason_Click);
+    on(mnuFileExit, &frmMain::mnuFileExit_Click);
+    on(mnuLeagueInfo, &frmMain::mnuLeagueInfo_Click);
+    on(mnuTeamNew, &frmMain::mnuTeamNew_Click);
+    on(mnuEvents, &frmMain::mnuEvents_Click);
+    on(mnuGameNew, &frmMain::mnuGameNew_Click);
+    on(mnuComments, &frmMain::mnuComments_Click);
+    on(mnuTeamHomeRoster, &frmMain::mnuTeamHomeRoster_Click);
+    on(mnuTeamAwayRoster, &frmMain::mnuTeamAwayRoster_Click);
+    on(mnuPlaySkip, &frmMain::mnuPlaySkip_Click);
+    on(mnuUndo, &frmMain::mnuUndo_Click);
+    on(mnuTieBreak, &frmMain::mnuTieBreak_Click);
+    on(mnuSwitchInnings, &frmMain::mnuSwitchInnings_Click);
+    on(mnuQuick, &frmMain::mnuQuick_Click);
+    on(mnuQuickStart, &frmMain::mnuQuickStart_Click);
+    on(mnuHelpContents, &frmMain::mnuHelpContents_Click);
+    on(mnuGotoWebsite, &frmMain::mnuGotoWebsite_Click);
+    on(mnuHelpAbout, &frmMain::mnuHelpAbout_Click);
+
+    // The panel items invert their own check mark (the keys call them too): the menu's own toggle is
+    // taken back first.
+    const auto panel = [this](QAction* item, void (frmMain::*handler)()) {
+        connect(item, &QAction::triggered, this, [this, item, handler](bool checked) {
+            item->setChecked(!checked);
+            (this->*handler)();
+        });
+    };
+    panel(mnuBattingOrder, &frmMain::mnuBattingOrder_Click);
+    panel(mnuDefense, &frmMain::mnuDefense_Click);
+    panel(mnuPlaylog, &frmMain::mnuPlaylog_Click);
+    panel(mnuWinPitcher, &frmMain::mnuWinPitcher_Click);
+    panel(mnuScoreBoard, &frmMain::mnuScoreBoard_Click);
+
+    // The Game menu: Start, Finalize and Unfinalize on the current game.
+    m_gameOverPort = std::make_unique<GameOverDialogPort>(this);
+    m_gameCommands = std::make_unique<GameCommands>(*m_engine, *m_gameOverPort);
+    m_gameCommands->setGameLoader([this](qint32 gameId) { m_gameLoader(gameId); });
+    m_gameCommands->setBusyIndicator([](bool busy) {
+        if (busy) {
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+        } else if (QApplication::overrideCursor()) {
+            QApplication::restoreOverrideCursor();
+        }
+    });
+    connect(mnuGame, &QMenu::aboutToShow, this, [this] { mnuGame_Click(); });
+    connect(mnuGameStart, &QAction::triggered, this, [this] { m_gameCommands->mnuGameStart_Click(); });
+    connect(mnuFinalize, &QAction::triggered, this, [this] { m_gameCommands->mnuFinalize_Click(); });
+    connect(mnuUnfinalize, &QAction::triggered, this, [this] { m_gameCommands->mnuUnfinalize_Click(); });
+
+    // The windows of other parts that this board opens itself.
+    setWindowOpener(QStringLiteral("frmBackup"), [this] {
+        frmBackup window(this);
+        window.exec();
+    });
+    setWindowOpener(QStringLiteral("frmQuickStart"), [this] {
+        // One guide beside the board: shown again and brought to the front when it is open.
+        auto* guide = findChild<frmQuickStart*>();
+        if (!guide) {
+            guide = new frmQuickStart(this, this);
+        }
+        guide->show();
+        guide->raise();
+        guide->activateWindow();
+    });
+}
+
+void frmMain::mnuGame_Click()
+{
+    m_gameCommands->mnuGame_Click();
+    const GameMenuState& m = m_gameCommands->menu();
+    mnuGameStart->setEnabled(m.mnuGameStart);
+    mnuTeamAwayRoster->setEnabled(m.mnuTeamAwayRoster);
+    mnuTeamHomeRoster->setEnabled(m.mnuTeamHomeRoster);
+    mnuTeamAwayRoster->setText(m.mnuTeamAwayRosterCaption);
+    mnuTeamHomeRoster->setText(m.mnuTeamHomeRosterCaption);
+    applyAvailability();
+}
+
+// ---- Windows of other parts -----------------------------------------------------------------------------
+
+void frmMain::setWindowOpener(const QString& name, std::function<void()> open)
+{
+    if (open) {
+        m_openers.insert(name, std::move(open));
+    } else {
+        m_openers.remove(name);
+    }
+    drawControls();
+}
+
+bool frmMain::hasWindowOpener(const QString& name) const
+{
+    return m_openers.contains(name);
+}
+
+// Items that open a window (or run a command) of another part of the program are enabled only once
+// that part has registered its opener. Those marked followsModel take their enabled state from the
+// board model otherwise (play-entry states, game status, the Game menu); the others are then always
+// enabled.
+void frmMain::applyAvailability()
+{
+    struct NeedsWindow
+    {
+        QAction* item;
+        const char* window;
+        bool followsModel;
+    };
+
+    const NeedsWindow needs[] = {
+        {mnuFetch, "frmImportRoster", false},
+        {mnuSendGames, "SendGameResults", false},
+        {mnuReports, "frmReports", true},
+        {mnuMaint, "frmSetup", true},
+        {mnuBackup, "frmBackup", false},
+        {mnuRestore, "frmBackup", false},
+        {mnuRepair, "frmBackup", false},
+        {mnuMaintSeason, "frmPurge", false},
+        {mnuLeagueInfo, "frmLeague", false},
+        {mnuTeamNew, "frmTeam", false},
+        {mnuEvents, "frmEvents", true},
+        {mnuGameNew, "frmGame", false},
+        {mnuComments, "frmComments", false},
+        {mnuTeamHomeRoster, "frmRoster", true},
+        {mnuTeamAwayRoster, "frmRoster", true},
+        {mnuPlaySkip, "mnuPlaySkip", false},
+        {mnuUndo, "mnuUndo", true},
+        {mnuTieBreak, "mnuTieBreak", false},
+        {mnuSwitchInnings, "mnuSwitchInnings", false},
+        {mnuQuick, "frmQuickRef", false},
+        {mnuQuickStart, "frmQuickStart", false},
+        {mnuHelpAbout, "frmAboutS", false},
+    };
+    for (const NeedsWindow& n : needs) {
+        if (!hasWindowOpener(QString::fromLatin1(n.window))) {
+            n.item->setEnabled(false);
+        } else if (!n.followsModel) {
+            n.item->setEnabled(true);
+        }
+    }
+}
+
+bool frmMain::openWindow(const QString& name)
+{
+    const auto it = m_openers.constFind(name);
+    if (it == m_openers.constEnd()) {
+        return false;
+    }
+    // A copy: the window may register or remove openers while it is open.
+    const std::function<void()> open = it.value();
+    try {
+        open();
+    } catch (const dao::Error& e) {
+        platform::msgBox(QStringLiteral("The database refused the change.\n") + QString::number(e.number())
+                + QStringLiteral(":  ") + e.description(),
+            platform::MsgButtons::Ok,
+            platform::MsgIcon::Exclamation,
+            name);
+    }
+    return true;
+}
+
+// ---- File ------------------------------------------------------------------------------------------------
+
+void frmMain::mnuFetch_Click()
+{
+    openWindow(QStringLiteral("frmImportRoster"));
+}
+
+void frmMain::mnuSendGames_Click()
+{
+    openWindow(QStringLiteral("SendGameResults"));
+}
+
+void frmMain::mnuReports_Click()
+{
+    // The report designer sets the pointer back itself while it loads.
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    openWindow(QStringLiteral("frmReports"));
+    while (QApplication::overrideCursor()) {
+        QApplication::restoreOverrideCursor();
+    }
+}
+
+void frmMain::mnuMaint_Click()
+{
+    openWindow(QStringLiteral("frmSetup"));
+}
+
+// Backup, restore and repair close the database and take the current game off the board. The game
+// comes back afterwards: the same one after a backup or repair (or a restore that did not happen),
+// the restored file's stored current game after a restore.
+void frmMain::databaseWork(const QString& mode)
+{
+    const qint32 before = APPGLOB::glCurrentGameID;
+    APPGLOB::gvParm1 = QString();
+    APPGLOB::gvParm2 = mode;
+    APPGLOB::gvResult = QVariant();
+    if (!openWindow(QStringLiteral("frmBackup")) || !APPGLOB::gDatabase.isOpen()) {
+        return;
+    }
+    qint32 game = before;
+    const bool restored
+        = mode == u"RESTORE" && APPGLOB::gvResult.typeId() == QMetaType::Bool && APPGLOB::gvResult.toBool();
+    if (restored) {
+        try {
+            game = APPGLOB::gmQueryLong(QStringLiteral("SELECT CurrentGameID FROM Setup WHERE ID = 1"));
+        } catch (const dao::Error&) {
+            game = 0; // a restored file without a readable current game leaves the board empty
+        }
+    }
+    if (game > 0 && APPGLOB::glCurrentGameID != game) {
+        m_gameLoader(game);
+    }
+}
+
+void frmMain::mnuBackup_Click()
+{
+    databaseWork(QStringLiteral("BACKUP"));
+}
+
+void frmMain::mnuRestore_Click()
+{
+    databaseWork(QStringLiteral("RESTORE"));
+}
+
+void frmMain::mnuRepair_Click()
+{
+    databaseWork(QStringLiteral("REPAIR"));
+}
+
+void frmMain::mnuMaintSeason_Click()
+{
+    if (!openWindow(QStringLiteral("frmPurge"))) {
+        return;
+    }
+    if (APPGLOB::gvResult.toString() == u"Games") {
+        // The games were purged: the board keeps no current game.
+        m_gameLoader(0);
+        fmClearGame();
+    }
+}
+
+void frmMain::mnuFileExit_Click()
+{
+    close();
+}
+
+// ---- League ----------------------------------------------------------------------------------------------
+
+void frmMain::mnuLeagueInfo_Click()
+{
+    // The league window sets the pointer back when it is activated.
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    openWindow(QStringLiteral("frmLeague"));
+    while (QApplication::overrideCursor()) {
+        QApplication::restoreOverrideCursor();
+    }
+}
+
+void frmMain::mnuTeamNew_Click()
+{
+    APPGLOB::gbTeamColorsChanged = false;
+    APPGLOB::gvParm1 = QString();
+    openWindow(QStringLiteral("frmTeam"));
+    if (APPGLOB::gbTeamColorsChanged) {
+        APPGLOB::gmSetGameColors(m_engine->board());
+        fmDrawDugouts();
+    }
+    APPGLOB::gbTeamColorsChanged = false;
+}
+
+void frmMain::mnuEvents_Click()
+{
+    openWindow(QStringLiteral("frmEvents"));
+}
+
+// ---- Game ------------------------------------------------------------------------------------------------
+
+void frmMain::mnuGameNew_Click()
+{
+    openWindow(QStringLiteral("frmGame"));
+}
+
+void frmMain::mnuComments_Click()
+{
+    if (APPGLOB::glCurrentGameID == 0) {
+        platform::msgBox(QStringLiteral("No current game"));
+        return;
+    }
+    openWindow(QStringLiteral("frmComments"));
+}
+
+void frmMain::mnuTeamHomeRoster_Click()
+{
+    if (lblgameid->text().isEmpty()) {
+        return;
+    }
+    APPGLOB::gvParm1 = APPGLOB::glHomeTeamID;
+    openWindow(QStringLiteral("frmRoster"));
+    QCoreApplication::processEvents();
+    // Every home player the game's roster lacks joins it, with no batting slot or position; a
+    // failing step is passed over, as the line-up editor has done its work already.
+    try {
+        const qint32 game = APPGLOB::glCurrentGameID;
+        const qint32 team = APPGLOB::glHomeTeamID;
+        APPGLOB::gDatabase.execute(
+            QStringLiteral("INSERT INTO Roster (GameID, TeamID, PlayerID, Num, Name, StartOrd, StartPos, CurOrd, "
+                           "CurPos) SELECT ?, TeamID, ID, Num, Name, 0, 0, 0, 0 FROM Player WHERE TeamID = ? AND ID "
+                           "NOT IN (SELECT PlayerID FROM Roster WHERE GameID = ? AND TeamID = ?)"),
+            {game, team, game, team});
+    } catch (const dao::Error&) {
+    }
+    scoring::BoardModel& b = m_engine->board();
+    for (auto* rs : {b.rsBattingOrder.get(), b.rsDefense.get()}) {
+        if (rs) {
+            try {
+                rs->requery();
+            } catch (const dao::Error&) {
+            }
+        }
+    }
+    try {
+        fmRefreshRosters();
+    } catch (const dao::Error&) {
+    }
+}
+
+void frmMain::mnuTeamAwayRoster_Click()
+{
+    if (lblgameid->text().isEmpty()) {
+        return;
+    }
+    APPGLOB::gvParm1 = APPGLOB::glVisitorTeamID;
+    openWindow(QStringLiteral("frmRoster"));
+}
+
+// ---- Play ------------------------------------------------------------------------------------------------
+
+void frmMain::mnuPlaySkip_Click()
+{
+    openWindow(QStringLiteral("mnuPlaySkip"));
+}
+
+void frmMain::mnuUndo_Click()
+{
+    openWindow(QStringLiteral("mnuUndo"));
+}
+
+void frmMain::mnuTieBreak_Click()
+{
+    openWindow(QStringLiteral("mnuTieBreak"));
+}
+
+void frmMain::mnuSwitchInnings_Click()
+{
+    openWindow(QStringLiteral("mnuSwitchInnings"));
+}
+
+// ---- Window panels ---------------------------------------------------------------------------------------
+
+// Stores a panel's choice in the Setup row (Yes/No: -1 or 0). A failure leaves the board as the
+// user asked; the next start shows the panel as stored before.
+void frmMain::storePanelFlag(const char* column, bool visible)
+{
+    if (!APPGLOB::gDatabase.isOpen()) {
+        return;
+    }
+    try {
+        // The column name comes from the fixed list of panel columns below, never from outside.
+        APPGLOB::gDatabase.execute(
+            QStringLiteral("UPDATE Setup SET ") + QString::fromLatin1(column) + QStringLiteral(" = ?"),
+            {visible ? -1 : 0});
+    } catch (const dao::Error& e) {
+        platform::msgBox(QStringLiteral("The panel setting could not be stored.\n") + QString::number(e.number())
+                + QStringLiteral(":  ") + e.description(),
+            platform::MsgButtons::Ok,
+            platform::MsgIcon::Exclamation,
+            QStringLiteral("Window"));
+    }
+}
+
+void frmMain::showPanel(QAction* item, bool visible)
+{
+    item->setChecked(visible);
+    if (item == mnuBattingOrder) {
+        ssBattingOrder->setVisible(visible);
+        shpBattingColor->setVisible(visible);
+    } else if (item == mnuDefense) {
+        ssDefense->setVisible(visible);
+        shpDefenseColor->setVisible(visible);
+    } else if (item == mnuPlaylog) {
+        lstPlayLog->setVisible(visible);
+    } else if (item == mnuWinPitcher) {
+        picPitcher->setVisible(visible);
+    } else if (item == mnuScoreBoard) {
+        fmShowScoreboard(visible);
+    }
+}
+
+void frmMain::mnuBattingOrder_Click()
+{
+    showPanel(mnuBattingOrder, !mnuBattingOrder->isChecked());
+    storePanelFlag("BattingOrderVisible", !ssBattingOrder->isHidden());
+}
+
+void frmMain::mnuDefense_Click()
+{
+    showPanel(mnuDefense, !mnuDefense->isChecked());
+    storePanelFlag("DefenseVisible", !ssDefense->isHidden());
+}
+
+void frmMain::mnuPlaylog_Click()
+{
+    showPanel(mnuPlaylog, !mnuPlaylog->isChecked());
+    storePanelFlag("PlayLogWinVisible", !lstPlayLog->isHidden());
+}
+
+void frmMain::mnuWinPitcher_Click()
+{
+    showPanel(mnuWinPitcher, !mnuWinPitcher->isChecked());
+    QCoreApplication::processEvents();
+    storePanelFlag("PitchingWinVisible", mnuWinPitcher->isChecked());
+    txtSomewhereToGetFocus->setFocus();
+}
+
+void frmMain::mnuScoreBoard_Click()
+{
+    showPanel(mnuScoreBoard, !mnuScoreBoard->isChecked());
+    QCoreApplication::processEvents();
+    storePanelFlag("ScoreboardWinVisible", !GrdRHE->isHidden());
+    txtSomewhereToGetFocus->setFocus();
+}
+
+void frmMain::fmApplyPanelFlags(const std::array<std::optional<bool>, 5>& flags)
+{
+    QAction* const items[] = {mnuBattingOrder, mnuDefense, mnuPlaylog, mnuWinPitcher, mnuScoreBoard};
+    for (size_t i = 0; i < flags.size(); ++i) {
+        if (flags[i]) {
+            showPanel(items[i], *flags[i]);
+        }
+    }
+}
+
+// ---- Help ------------------------------------------------------------------------------------------------
+
+void frmMain::mnuQuick_Click()
+{
+    openWindow(QStringLiteral("frmQuickRef"));
+}
+
+void frmMain::mnuQuickStart_Click()
+{
+    openWindow(QStringLiteral("frmQuickStart"));
+}
+
+void frmMain::mnuHelpContents_Click()
+{
+    if (!QFileInfo(HELP_FILE).isFile()) {
+        platform::msgBox(QStringLiteral("The help file \"") + HELP_FILE
+                + QStringLiteral("\" is not installed in the program's folder."),
+            platform::MsgButtons::Ok,
+            platform::MsgIcon::Information);
+        return;
+    }
+    UTIL::utShellOpen(HELP_FILE, 2);
+}
+
+void frmMain::mnuGotoWebsite_Click()
+{
+    UTIL::utShellOpen(WEBSITE);
+}
+
+void frmMain::mnuHelpAbout_Click()
+{
+    openWindow(QStringLiteral("frmAboutS"));
+}
