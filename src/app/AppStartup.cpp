@@ -50,7 +50,7 @@ std::unique_ptr<frmMain> runStartup(const QString& workDir)
         platform::msgBox(started.message, platform::MsgButtons::Ok, platform::MsgIcon::Critical);
         return nullptr;
     }
-    // The panel flags in started.panels are for the board's panels, which it lays out itself.
+    board->fmApplyPanelFlags(started.panels);
     board->setWindowTitle(frame::boardCaption(giSportType));
     board->fmStartupLayout();
     board->show();

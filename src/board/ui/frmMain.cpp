@@ -217,6 +217,17 @@ void frmMain::fmLoadGame(qint32 gameId)
     // The game loader of the scoring engine is called here once it exists. Whatever it made
     // current, the hidden label names it, since the menus and other windows read it.
     Q_UNUSED(gameId);
+    showGameId();
+}
+
+void frmMain::loadGame(qint32 gameId)
+{
+    m_gameLoader(gameId);
+    showGameId();
+}
+
+void frmMain::showGameId()
+{
     lblgameid->setText(APPGLOB::glCurrentGameID > 0 ? QString::number(APPGLOB::glCurrentGameID) : QString());
 }
 

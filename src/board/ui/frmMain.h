@@ -205,6 +205,9 @@ private:
     // Runs one engine command from a button; a database error is shown, never thrown on.
     void runCommand(const QString& title, const std::function<void()>& command);
     static void copyGrid(const scoring::BoardGrid& from, platform::Grid* to);
+    // Makes a game current through the game loader (0: none), then lblgameid names it.
+    void loadGame(qint32 gameId);
+    void showGameId();
 
     // ---- Input (frmMainInput.cpp) --------------------------------------------------------------------
     void installInputHandlers();

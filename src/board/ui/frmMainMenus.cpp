@@ -86,7 +86,7 @@ void frmMain::connectMenus()
     // The Game menu: Start, Finalize and Unfinalize on the current game.
     m_gameOverPort = std::make_unique<GameOverDialogPort>(this);
     m_gameCommands = std::make_unique<GameCommands>(*m_engine, *m_gameOverPort);
-    m_gameCommands->setGameLoader([this](qint32 gameId) { m_gameLoader(gameId); });
+    m_gameCommands->setGameLoader([this](qint32 gameId) { loadGame(gameId); });
     m_gameCommands->setBusyIndicator([](bool busy) {
         if (busy) {
             QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -261,7 +261,7 @@ void frmMain::databaseWork(const QString& mode)
         }
     }
     if (game > 0 && APPGLOB::glCurrentGameID != game) {
-        m_gameLoader(game);
+        loadGame(game);
     }
 }
 
@@ -287,7 +287,7 @@ void frmMain::mnuMaintSeason_Click()
     }
     if (APPGLOB::gvResult.toString() == u"Games") {
         // The games were purged: the board keeps no current game.
-        m_gameLoader(0);
+        loadGame(0);
         fmClearGame();
     }
 }
