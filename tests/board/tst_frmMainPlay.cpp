@@ -47,6 +47,7 @@ private slots:
     void fourAltBsOpenThePanelForTheWalk();
     void threeAltSsAndThePanelRecordTheStrikeout();
     void altFIsFoulAndF10OpensTheFileMenu();
+    void altOAndAltUPressOutAndSubst();
     void keypadDigitsAndUnknownKeysOnlyMoveTheFocus();
     void undoAndSkipKeysWaitForThePanel();
     void undoKeyTakesBackThePlay();
@@ -409,6 +410,20 @@ void tst_frmMainPlay::altFIsFoulAndF10OpensTheFileMenu()
         static_cast<QWidget*>(board().findChild<QMenu*>(QStringLiteral("mnuWindow"))));
     QApplication::activePopupWidget()->close();
     QCOMPARE(model().iStrikes, qint16(1));
+}
+
+// Catches the Out and Subst buttons' access keys lost to the board's key table.
+void tst_frmMainPlay::altOAndAltUPressOutAndSubst()
+{
+    showBoard();
+    batterUp();
+    QSignalSpy subst(child<QPushButton>(QStringLiteral("cmdSubstitute")), &QPushButton::clicked);
+    key(Qt::Key_U, Qt::AltModifier);
+    QCOMPARE(subst.count(), 1);
+    QString move;
+    onPanel([&move](frmPnlPlay& p) { move = p.lblFrom->text().trimmed() + u'>' + p.lblTo->text().trimmed(); });
+    key(Qt::Key_O, Qt::AltModifier);
+    QCOMPARE(move, QStringLiteral("2>0"));
 }
 
 // Catches keypad digits taken as moves, or keys that reach the focused control.
