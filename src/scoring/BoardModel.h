@@ -80,7 +80,8 @@ public:
     QString lblStrikes;
     QString lblOuts;
     QString lblStatus;
-    QString lblgameid; // the current game's id as text
+    QString lblgameid; // the current game's id as text ("" without a game)
+    QString Caption; // the window caption: the sport, then the loaded game's date, time and place
     QString lblAwayPitch = QStringLiteral("Visitor");
     QString lblHomePitch = QStringLiteral("Home");
 
@@ -121,6 +122,19 @@ public:
     // jersey: two players may wear the same number, and "0" or "00" are jerseys like any other.
     qint32 visitorPitcherId = 0;
     qint32 homePitcherId = 0;
+
+    // Who each pitcher-grid row is (element r - 1 for row r) and the Play row whose writing made him a
+    // pitcher of the grid ("P", "PD", "PV"), so that undoing that row takes the grid row back.
+    struct PitcherEntry
+    {
+        qint32 playerId = 0;
+        qint64 playRowId = 0;
+
+        friend bool operator==(const PitcherEntry&, const PitcherEntry&) = default;
+    };
+
+    std::vector<PitcherEntry> visitorPitchers;
+    std::vector<PitcherEntry> homePitchers;
 
     // Re-creates the walks-and-strikeouts table with rows 0..10, all 0.
     void resetPitcherTotals();

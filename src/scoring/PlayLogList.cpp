@@ -32,6 +32,11 @@ void PlayLogList::setItemText(int index, const QString& text)
     m_items[index].text = text;
 }
 
+void PlayLogList::removeItem(int index)
+{
+    m_items.removeAt(index);
+}
+
 void PlayLogList::clear()
 {
     m_items.clear();

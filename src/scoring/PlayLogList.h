@@ -23,6 +23,7 @@ public:
     void addItem(const QString& text); // without item data
     void addItem(const QString& text, qint64 itemData);
     void setItemText(int index, const QString& text);
+    void removeItem(int index);
     void clear();
 
     int topIndex = 0; // the first item in view

@@ -148,6 +148,7 @@ void ScoringEngine::mirrorInPlayLog()
     dao::Recordset& rs = plays();
     const qint64 rowId = rs.field(F_ID).toLongLong();
     const QString desc = rs.field(F_DESC).toString();
+    m_lastPlayRowId = rowId;
     PlayLogList& log = m_board.lstPlayLog;
     const int n = log.count();
     if (n > 0 && log.item(n - 1).hasItemData && log.item(n - 1).itemData == rowId) {

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <vector>
+
+#include <QHash>
 #include <QString>
 
 #include "scoring/BoardModel.h"
@@ -14,6 +17,7 @@ namespace scoring {
 
 class InningRecapPort;
 class PlayStep;
+struct StoredPlay;
 
 // The live scoring engine: the procedures of the old scoring board, under their old names, working
 // on the board model it owns and on the current game's rows in the database (APPGLOB::gDatabase,
@@ -212,6 +216,55 @@ public:
     // value leaves that column) and requeries the line-up. Throws dao::Error when he has no Roster row.
     void fmSwapPlayers(qint32 playerId, qint16 newOrd, qint16 newPos, qint16 oldPos, bool isOffense, bool updateRoster);
 
+    // ---- Loading and replaying a game ---------------------------------------------------------------
+
+    // Makes gameId the current game (0: none) and shows it: the Game, team and Play rows opened into
+    // APPGLOB, the caption, the scoreboard totals and the play log; a game "In Prog" is rebuilt from
+    // its Play rows (fmPlayback) and gets its first half-inning when it has none; a game without
+    // rows gets its open blank row. Loading the current game again reloads it. lblgameid names the
+    // loaded game afterwards ("" for none). Its writes (the blank row, missing roster rows, the Game
+    // row's totals counted again) are one unit. Never throws: a database failure is reported
+    // ("Load Game") and leaves no game current.
+    void fmLoadGame(qint32 gameId);
+    // Writes the hidden game-id label as another window does to make a game current; a text that
+    // differs from the label runs its change handler.
+    void setGameIdLabel(const QString& text);
+    // The label's change handler: loads the game the label names when it is not the current one;
+    // "" or "0" clears the board.
+    void lblgameid_Change();
+    // Rebuilds the board from grsPlays for a game "In Prog" or "Sched": a first pass over every row
+    // for the scoreboard, innings, batting side and slots, left on base and pitcher grids, a second
+    // pass over the current half-inning for the batter, the runners (pending moves included), the
+    // count and the outs. A runner carries the pitcher his row names. Called by fmLoadGame.
+    void fmPlayback();
+
+    // ---- Undo ----------------------------------------------------------------------------------------
+
+    // Takes back the last play group after asking "Undo '<Desc>'?": the play, the rows written after
+    // it (forced runners, runs, comments, substitutions, the next half-inning's start rows, which
+    // reopens the half-inning before). One unit: when it fails the file and the board stay as they
+    // were. A game with fewer than 3 Play rows, or nothing but start rows, has nothing to undo.
+    void mnuUndo_Click();
+    // Reverses and deletes one Play row (by its ID): runs, hits, errors, outs, the batting slot and
+    // sequence, a substitution, the pitcher's counts and registration, the count, the runner labels,
+    // and for the batter's own play the last pitch letter it wrote. Runs inside mnuUndo_Click's unit.
+    void fmPlayUndo(qint64 rowId);
+    // Puts the batter and runners of the current half-inning back on their labels from the remaining
+    // rows (as a reload places them), with the count and the outs.
+    void fmRestoreRunners();
+
+    // ---- Skip batter, switch innings, tie break ----------------------------------------------------
+
+    void mnuPlaySkip_Click();
+    // The due-up batter loses his turn ("Skip Batter") and the next one comes up; refused while a
+    // batter is at bat; asks first.
+    void fmSkipBatter();
+    // Ends the half-inning with the missing outs ("Out-Switch Innings"), after asking.
+    void mnuSwitchInnings_Click();
+    // The tie-break rule at the start of a half-inning: the batter before the lead-off is put on
+    // second, charged to the pitcher on the mound, and the lead-off comes up again.
+    void mnuTieBreak_Click();
+
     // Re-reads grsPlays and rebuilds the play log from it; for a caller whose own transaction was
     // rolled back around engine calls.
     void resyncPlays();
@@ -242,12 +295,25 @@ private:
     qint16 battingTeamBatters() const;
     qint16 scoreboardValue(int row, int col) const;
     void recountLeftOnBase();
+    void loadGame(qint32 gameId);
+    void clearGame();
+    void fillPlayLog();
+    bool replayHalfInning(const std::vector<StoredPlay>& rows);
+    QString rosterJersey(qint32 playerId) const;
+    void unregisterPitcher(qint64 playRowId);
+    void undoAfter(qint64 startRowId, bool crossedStart);
+    void reopenHalfInning();
+    void removeLastPitchLetter(QChar letter);
+    void removePlayLogItem(qint64 rowId);
 
     BoardModel m_board;
     PlayStep* m_playStep = nullptr;
     InningRecapPort* m_inningRecap = nullptr;
     bool m_ballInProgress = false;
     bool m_strikeInProgress = false;
+    bool m_undoInProgress = false;
+    qint64 m_lastPlayRowId = 0; // the Play row written last (the one a new pitcher is registered by)
+    QHash<qint32, QString> m_replayJerseys; // player id -> jersey as typed, while a replay runs
 };
 
 } // namespace scoring

@@ -165,6 +165,8 @@ void ScoringEngine::fmUpdatePitcher(qint32 pitcherId,
         m_board.iHomePitcherRows = 0;
         m_board.visitorPitcherId = 0;
         m_board.homePitcherId = 0;
+        m_board.visitorPitchers.clear();
+        m_board.homePitchers.clear();
         APPGLOB::giVisitorPitcherNum = 0;
         APPGLOB::giHomePitcherNum = 0;
         m_board.resetPitcherTotals();
@@ -183,6 +185,7 @@ void ScoringEngine::fmUpdatePitcher(qint32 pitcherId,
     qint16& sideBalls = home ? APPGLOB::giHomePitcherBalls : APPGLOB::giVisitorPitcherBalls;
     qint16& sideStrikes = home ? APPGLOB::giHomePitcherStrikes : APPGLOB::giVisitorPitcherStrikes;
     qint16& rows = home ? m_board.iHomePitcherRows : m_board.iVisitorPitcherRows;
+    auto& entries = home ? m_board.homePitchers : m_board.visitorPitchers;
     const qint32 teamId = home ? APPGLOB::glHomeTeamID : APPGLOB::glVisitorTeamID;
 
     try {
@@ -196,6 +199,8 @@ void ScoringEngine::fmUpdatePitcher(qint32 pitcherId,
                 grid.setRows(rows + 1);
             }
             grid.row = rows;
+            entries.resize(size_t(rows - 1));
+            entries.push_back({pitcherId, m_lastPlayRowId});
             // Found by player id in the current game's roster, never by jersey or by the label's text.
             const auto found = APPGLOB::gDatabase.queryRows(
                 QStringLiteral("SELECT Player.Name, Roster.Num FROM Roster INNER JOIN Player ON Roster.PlayerID = "

@@ -53,93 +53,6 @@ bool containsAny(const QString& text, QStringView letters)
 
 } // namespace
 
-// ---- The board as it was before a play ---------------------------------------------------------
-
-// Everything a play may change on the board and in the current-game state, so that a play whose
-// transaction failed leaves the board as the file has it. The play log is re-read from the file
-// by the unit itself.
-struct ScoringEngine::PlaySnapshot
-{
-    explicit PlaySnapshot(const BoardModel& b)
-        : lblOff(b.lblOff)
-        , lblDef(b.lblDef)
-        , lblBalls(b.lblBalls)
-        , lblStrikes(b.lblStrikes)
-        , lblOuts(b.lblOuts)
-        , lblStatus(b.lblStatus)
-        , GrdRHE(b.GrdRHE)
-        , ssBattingOrder(b.ssBattingOrder)
-        , ssDefense(b.ssDefense)
-        , grdAwayPitch(b.grdAwayPitch)
-        , grdHomePitch(b.grdHomePitch)
-        , shpBattingColor(b.shpBattingColor)
-        , shpDefenseColor(b.shpDefenseColor)
-        , controls(b.controls)
-        , iBalls(b.iBalls)
-        , iStrikes(b.iStrikes)
-        , iOuts(b.iOuts)
-        , iBattersUp(b.iBattersUp)
-        , iPlayEntryState(b.iPlayEntryState)
-        , iPendingTarget(b.iPendingTarget)
-        , bPendingForced(b.bPendingForced)
-        , iPitcherTotals(b.iPitcherTotals)
-        , iVisitorPitcherRows(b.iVisitorPitcherRows)
-        , iHomePitcherRows(b.iHomePitcherRows)
-        , bBattingOnRight(b.bBattingOnRight)
-        , visitorPitcherId(b.visitorPitcherId)
-        , homePitcherId(b.homePitcherId)
-        , lneBallHitToVisible(b.lneBallHitToVisible)
-    {
-    }
-
-    std::array<BoardLabel, SPOT_LAST + 1> lblOff;
-    std::array<BoardLabel, FIELDER_COUNT + 1> lblDef;
-    QString lblBalls;
-    QString lblStrikes;
-    QString lblOuts;
-    QString lblStatus;
-    BoardGrid GrdRHE;
-    BoardGrid ssBattingOrder;
-    BoardGrid ssDefense;
-    BoardGrid grdAwayPitch;
-    BoardGrid grdHomePitch;
-    qint32 shpBattingColor;
-    qint32 shpDefenseColor;
-    BoardControls controls;
-    qint16 iBalls;
-    qint16 iStrikes;
-    qint16 iOuts;
-    qint16 iBattersUp;
-    qint16 iPlayEntryState;
-    std::array<qint16, SPOT_LAST + 1> iPendingTarget;
-    std::array<bool, SPOT_LAST + 1> bPendingForced;
-    std::array<std::vector<qint16>, 5> iPitcherTotals;
-    qint16 iVisitorPitcherRows;
-    qint16 iHomePitcherRows;
-    bool bBattingOnRight;
-    qint32 visitorPitcherId;
-    qint32 homePitcherId;
-    bool lneBallHitToVisible;
-
-    qint16 giInning = APPGLOB::giInning;
-    qint16 giHalf = APPGLOB::giHalf;
-    qint16 giBatterSeq = APPGLOB::giBatterSeq;
-    qint16 giVisitorBatterSlot = APPGLOB::giVisitorBatterSlot;
-    qint16 giHomeBatterSlot = APPGLOB::giHomeBatterSlot;
-    qint16 giVisitorBatters = APPGLOB::giVisitorBatters;
-    qint16 giHomeBatters = APPGLOB::giHomeBatters;
-    qint16 giVisitorPitcherNum = APPGLOB::giVisitorPitcherNum;
-    qint16 giVisitorPitcherPitches = APPGLOB::giVisitorPitcherPitches;
-    qint16 giVisitorPitcherBalls = APPGLOB::giVisitorPitcherBalls;
-    qint16 giVisitorPitcherStrikes = APPGLOB::giVisitorPitcherStrikes;
-    qint16 giHomePitcherNum = APPGLOB::giHomePitcherNum;
-    qint16 giHomePitcherPitches = APPGLOB::giHomePitcherPitches;
-    qint16 giHomePitcherBalls = APPGLOB::giHomePitcherBalls;
-    qint16 giHomePitcherStrikes = APPGLOB::giHomePitcherStrikes;
-    QString gsGameStatus = APPGLOB::gsGameStatus;
-    bool gbInningRecapPending = APPGLOB::gbInningRecapPending;
-};
-
 ScoringEngine::PlaySnapshot ScoringEngine::captureState() const
 {
     return PlaySnapshot(m_board);
@@ -205,6 +118,8 @@ void ScoringEngine::restoreState(const PlaySnapshot& s)
     b.bBattingOnRight = s.bBattingOnRight;
     b.visitorPitcherId = s.visitorPitcherId;
     b.homePitcherId = s.homePitcherId;
+    b.visitorPitchers = s.visitorPitchers;
+    b.homePitchers = s.homePitchers;
     b.lneBallHitToVisible = s.lneBallHitToVisible;
     for (BoardPart part : {BoardPart::Runners,
              BoardPart::Fielders,
@@ -215,23 +130,6 @@ void ScoringEngine::restoreState(const PlaySnapshot& s)
              BoardPart::Controls,
              BoardPart::Colors}) {
         b.changed(part);
-    }
-}
-
-// A unit of work that changes the board as well as the file: when the outermost unit fails, the
-// board is put back as it was before it. Inside a caller's transaction the caller owns the outcome.
-template <typename Work> void ScoringEngine::inPlayUnit(Work&& work)
-{
-    if (APPGLOB::gDatabase.transactionDepth() > 0) {
-        inUnit(std::forward<Work>(work));
-        return;
-    }
-    const PlaySnapshot before = captureState();
-    try {
-        inUnit(std::forward<Work>(work));
-    } catch (...) {
-        restoreState(before);
-        throw;
     }
 }
 
@@ -481,7 +379,10 @@ void ScoringEngine::applyPlay(qint16 playIndex,
         text = rightTrimmed(text) + QStringLiteral(" (RBI)");
     }
     if (toBase >= SPOT_FIRST && !playerText.contains(u'(')) {
-        playerText += u'(' + QString::number(mover.pitcherId) + u')';
+        // A batter (or the tie-break runner) is charged to the pitcher on the mound, as his tag will
+        // be; a runner keeps the pitcher his tag names.
+        const qint32 pitcher = fromBase <= SPOT_AT_BAT ? qint32(platform::val(m_board.lblDef[1].tag)) : mover.pitcherId;
+        playerText += u'(' + QString::number(pitcher) + u')';
     }
 
     fmAddPlay(codes, text, true, true, jersey, fromBase, toBase, mover.sequence, playerText, mover.slot);

@@ -1,6 +1,10 @@
 #pragma once
 
-// Private to the engine's sources: the unit of work around a multi-row change.
+// Private to the engine's sources: the unit of work around a multi-row change, and the board as
+// it was before a play, put back when the play's unit fails.
+
+#include <array>
+#include <vector>
 
 #include "frame/AppGlob.h"
 #include "platform/dao/Transaction.h"
@@ -28,6 +32,112 @@ template <typename Work> void ScoringEngine::inUnit(Work&& work)
         } catch (...) {
             // The first failure is the one the caller must see.
         }
+        throw;
+    }
+}
+
+// Everything a play may change on the board and in the current-game state, so that a play whose
+// transaction failed leaves the board as the file has it. The play log is re-read from the file
+// by the unit itself.
+struct ScoringEngine::PlaySnapshot
+{
+    explicit PlaySnapshot(const BoardModel& b)
+        : lblOff(b.lblOff)
+        , lblDef(b.lblDef)
+        , lblBalls(b.lblBalls)
+        , lblStrikes(b.lblStrikes)
+        , lblOuts(b.lblOuts)
+        , lblStatus(b.lblStatus)
+        , GrdRHE(b.GrdRHE)
+        , ssBattingOrder(b.ssBattingOrder)
+        , ssDefense(b.ssDefense)
+        , grdAwayPitch(b.grdAwayPitch)
+        , grdHomePitch(b.grdHomePitch)
+        , shpBattingColor(b.shpBattingColor)
+        , shpDefenseColor(b.shpDefenseColor)
+        , controls(b.controls)
+        , iBalls(b.iBalls)
+        , iStrikes(b.iStrikes)
+        , iOuts(b.iOuts)
+        , iBattersUp(b.iBattersUp)
+        , iPlayEntryState(b.iPlayEntryState)
+        , iPendingTarget(b.iPendingTarget)
+        , bPendingForced(b.bPendingForced)
+        , iPitcherTotals(b.iPitcherTotals)
+        , iVisitorPitcherRows(b.iVisitorPitcherRows)
+        , iHomePitcherRows(b.iHomePitcherRows)
+        , bBattingOnRight(b.bBattingOnRight)
+        , visitorPitcherId(b.visitorPitcherId)
+        , homePitcherId(b.homePitcherId)
+        , visitorPitchers(b.visitorPitchers)
+        , homePitchers(b.homePitchers)
+        , lneBallHitToVisible(b.lneBallHitToVisible)
+    {
+    }
+
+    std::array<BoardLabel, SPOT_LAST + 1> lblOff;
+    std::array<BoardLabel, FIELDER_COUNT + 1> lblDef;
+    QString lblBalls;
+    QString lblStrikes;
+    QString lblOuts;
+    QString lblStatus;
+    BoardGrid GrdRHE;
+    BoardGrid ssBattingOrder;
+    BoardGrid ssDefense;
+    BoardGrid grdAwayPitch;
+    BoardGrid grdHomePitch;
+    qint32 shpBattingColor;
+    qint32 shpDefenseColor;
+    BoardControls controls;
+    qint16 iBalls;
+    qint16 iStrikes;
+    qint16 iOuts;
+    qint16 iBattersUp;
+    qint16 iPlayEntryState;
+    std::array<qint16, SPOT_LAST + 1> iPendingTarget;
+    std::array<bool, SPOT_LAST + 1> bPendingForced;
+    std::array<std::vector<qint16>, 5> iPitcherTotals;
+    qint16 iVisitorPitcherRows;
+    qint16 iHomePitcherRows;
+    bool bBattingOnRight;
+    qint32 visitorPitcherId;
+    qint32 homePitcherId;
+    std::vector<BoardModel::PitcherEntry> visitorPitchers;
+    std::vector<BoardModel::PitcherEntry> homePitchers;
+    bool lneBallHitToVisible;
+
+    qint16 giInning = APPGLOB::giInning;
+    qint16 giHalf = APPGLOB::giHalf;
+    qint16 giBatterSeq = APPGLOB::giBatterSeq;
+    qint16 giVisitorBatterSlot = APPGLOB::giVisitorBatterSlot;
+    qint16 giHomeBatterSlot = APPGLOB::giHomeBatterSlot;
+    qint16 giVisitorBatters = APPGLOB::giVisitorBatters;
+    qint16 giHomeBatters = APPGLOB::giHomeBatters;
+    qint16 giVisitorPitcherNum = APPGLOB::giVisitorPitcherNum;
+    qint16 giVisitorPitcherPitches = APPGLOB::giVisitorPitcherPitches;
+    qint16 giVisitorPitcherBalls = APPGLOB::giVisitorPitcherBalls;
+    qint16 giVisitorPitcherStrikes = APPGLOB::giVisitorPitcherStrikes;
+    qint16 giHomePitcherNum = APPGLOB::giHomePitcherNum;
+    qint16 giHomePitcherPitches = APPGLOB::giHomePitcherPitches;
+    qint16 giHomePitcherBalls = APPGLOB::giHomePitcherBalls;
+    qint16 giHomePitcherStrikes = APPGLOB::giHomePitcherStrikes;
+    QString gsGameStatus = APPGLOB::gsGameStatus;
+    bool gbInningRecapPending = APPGLOB::gbInningRecapPending;
+};
+
+// A unit of work that changes the board as well as the file: when the outermost unit fails, the
+// board is put back as it was before it. Inside a caller's transaction the caller owns the outcome.
+template <typename Work> void ScoringEngine::inPlayUnit(Work&& work)
+{
+    if (APPGLOB::gDatabase.transactionDepth() > 0) {
+        inUnit(std::forward<Work>(work));
+        return;
+    }
+    const PlaySnapshot before = captureState();
+    try {
+        inUnit(std::forward<Work>(work));
+    } catch (...) {
+        restoreState(before);
         throw;
     }
 }

@@ -188,83 +188,7 @@ QString ScriptedGame::databasePath() const
 
 void ScriptedGame::makeCurrent()
 {
-    using namespace APPGLOB;
-    scoring::ScoringEngine& e = m_engine;
-    scoring::BoardModel& b = e.board();
-
-    // The previous game leaves the board.
-    grsGame.reset();
-    grsPlays.reset();
-    glCurrentGameID = 0;
-    gsHomeSide = QStringLiteral("L");
-    glVisitorTeamID = 0;
-    glHomeTeamID = 0;
-    e.fmSetStatus(QString());
-    b.iBalls = b.iStrikes = b.iOuts = b.iBattersUp = 0;
-    giInning = giBatterSeq = giHomeBatterSlot = giVisitorBatterSlot = giHalf = 0;
-    e.fmShowCount();
-    e.fmClearScoreboard(false);
-    for (auto& label : b.lblOff) {
-        label.clear();
-    }
-    for (auto& label : b.lblDef) {
-        label.clear();
-    }
-    grsVisitorTeam.reset();
-    grsHomeTeam.reset();
-    giVisitorPitcherPitches = giVisitorPitcherBalls = giVisitorPitcherStrikes = 0;
-    giHomePitcherPitches = giHomePitcherBalls = giHomePitcherStrikes = 0;
-    giVisitorPitcherNum = giHomePitcherNum = 0;
-    e.fmUpdatePitcher(0, QString(), 0, 0, 0, 0, 0, true);
-    b.lstPlayLog.clear();
-
-    glCurrentGameID = m_gameId;
-    b.lblgameid = QString::number(m_gameId);
-    grsGame = std::make_unique<dao::Recordset>(
-        gDatabase, QStringLiteral("Select * from Game where ID = ?"), QVariantList {m_gameId});
-    gsHomeSide = grsGame->field(QStringLiteral("HomeSide")).toString();
-    glVisitorTeamID = qint32(grsGame->field(QStringLiteral("ATeamID")).toLongLong());
-    glHomeTeamID = qint32(grsGame->field(QStringLiteral("HTeamID")).toLongLong());
-    giGameInnings = qint16(grsGame->field(QStringLiteral("Innings")).toInt());
-    e.fmSetStatus(grsGame->field(QStringLiteral("Status")).toString());
-    e.fmEnableControls(scoring::closesPlayEntry(e.gameStatus()) ? 3 : 0);
-
-    grsPlays = std::make_unique<dao::Recordset>(
-        gDatabase, QStringLiteral("Select * from Play where GameID = ? Order by ID"), QVariantList {m_gameId});
-    if (grsPlays->eof()) {
-        grsPlays->addNew();
-        grsPlays->setField(QStringLiteral("GameID"), m_gameId);
-        grsPlays->setField(QStringLiteral("Codes"), QStringLiteral(" "));
-        grsPlays->setField(QStringLiteral("Desc"), QStringLiteral(" "));
-        grsPlays->setField(QStringLiteral("PlayerID"), QStringLiteral(" "));
-        grsPlays->update();
-        grsPlays->moveLast();
-        b.lstPlayLog.addItem(QStringLiteral(" "));
-    } else {
-        e.resyncPlays();
-    }
-    if (giHalf == 0) {
-        giHalf = 1;
-    }
-    for (int col = 1; col <= scoring::RHE_LAST_INNING; ++col) {
-        b.GrdRHE.setTextMatrix(0, col, col <= giGameInnings ? QString::number(col) : QString());
-    }
-    const char* totals[2][3] = {{"AR", "AH", "AE"}, {"HR", "HH", "HE"}};
-    for (int side = 0; side < 2; ++side) {
-        for (int i = 0; i < 3; ++i) {
-            b.GrdRHE.setTextMatrix(
-                side + 1, scoring::RHE_RUNS + i, grsGame->field(QString::fromLatin1(totals[side][i])).toString());
-        }
-    }
-    grsVisitorTeam = std::make_unique<dao::Recordset>(
-        gDatabase, QStringLiteral("Select Name from Team where ID = ?"), QVariantList {glVisitorTeamID});
-    grsHomeTeam = std::make_unique<dao::Recordset>(
-        gDatabase, QStringLiteral("Select Name from Team where ID = ?"), QVariantList {glHomeTeamID});
-    if (e.gameStatus() == scoring::GameStatus::Sched) {
-        e.fmFillRosterGrids();
-        e.fmArrangeGrids();
-    }
-    APPGLOB::gmSetGameColors(b);
+    m_engine.fmLoadGame(m_gameId);
 }
 
 void ScriptedGame::startFirstHalfInning()
@@ -320,6 +244,68 @@ QList<ScriptedGame::PlayRow> ScriptedGame::playRows() const
             r.value(8).toLongLong()});
     }
     return out;
+}
+
+void ScriptedGame::substitute(const QList<Substitution>& changes)
+{
+    dao::Database& db = APPGLOB::gDatabase;
+    const qint32 gameId = APPGLOB::glCurrentGameID;
+    for (const Substitution& c : changes) {
+        const bool onRoster
+            = db.queryValue(QStringLiteral("SELECT COUNT(*) FROM Roster WHERE GameID = ? AND PlayerID = ?"),
+                    {gameId, c.playerId})
+                  .toLongLong()
+            > 0;
+        if (!onRoster) {
+            db.execute(QStringLiteral("INSERT INTO Roster (GameID, TeamID, PlayerID, Num, Name, StartOrd, StartPos, "
+                                      "CurOrd, CurPos, EditOrd, EditPos) SELECT ?, TeamID, ID, Num, Name, 0, 0, 0, 0, "
+                                      "?, ? FROM Player WHERE ID = ?"),
+                {gameId, c.ord, c.pos, c.playerId});
+        } else {
+            db.execute(QStringLiteral("UPDATE Roster SET EditOrd = ?, EditPos = ? WHERE GameID = ? AND PlayerID = ?"),
+                {c.ord, c.pos, gameId, c.playerId});
+        }
+    }
+    const auto rows = db.queryRows(
+        QStringLiteral("SELECT PlayerID, TeamID, Num, CurOrd, CurPos, EditOrd, EditPos FROM Roster WHERE GameID = ? "
+                       "AND (CurOrd <> EditOrd OR CurPos <> EditPos) ORDER BY TeamID, EditOrd"),
+        {gameId});
+    for (const auto& r : rows) {
+        const qint32 playerId = qint32(r.value(0).toLongLong());
+        const qint32 teamId = qint32(r.value(1).toLongLong());
+        const QString num = r.value(2).toString();
+        const qint16 curOrd = qint16(r.value(3).toLongLong());
+        const qint16 curPos = qint16(r.value(4).toLongLong());
+        const qint16 editOrd = qint16(r.value(5).toLongLong());
+        const qint16 editPos = qint16(r.value(6).toLongLong());
+        db.execute(QStringLiteral("UPDATE Roster SET CurOrd = EditOrd, CurPos = EditPos WHERE GameID = ? AND "
+                                  "PlayerID = ?"),
+            {gameId, playerId});
+        const bool batting = (APPGLOB::giHalf == 1 && teamId == APPGLOB::glVisitorTeamID)
+            || (APPGLOB::giHalf == 2 && teamId == APPGLOB::glHomeTeamID);
+        QString codes = batting ? QStringLiteral("V") : QStringLiteral("D");
+        if (editPos == 1) {
+            codes.prepend(u'P');
+        }
+        const QString desc = (batting ? QStringLiteral("Off Sub ") : QStringLiteral("Def Sub ")) + num
+            + QStringLiteral("(%1->%2,%3->%4)").arg(curOrd).arg(editOrd).arg(curPos).arg(editPos);
+        m_engine.fmAddPlay(codes, desc, true, true, num, 0, 0, 0, QString::number(playerId), editOrd);
+        m_engine.fmSwapPlayers(playerId, editOrd, editPos, curPos, batting, false);
+    }
+    m_engine.fmFillRosterGrids();
+    m_engine.fmArrangeGrids();
+    scoring::BoardModel& b = m_engine.board();
+    for (qint16 spot = 1; spot <= scoring::SPOT_LAST; ++spot) {
+        if (!b.lblOff[size_t(spot)].visible) {
+            continue;
+        }
+        const auto jersey = db.queryRows(QStringLiteral("SELECT Num FROM Roster WHERE GameID = ? AND PlayerID = ?"),
+            {gameId, m_engine.tagInfo(spot).playerId});
+        if (!jersey.isEmpty()) {
+            b.lblOff[size_t(spot)].caption = jersey.first().value(0).toString();
+        }
+    }
+    b.changed(scoring::BoardPart::Runners);
 }
 
 void ScriptedGame::answer(const PanelChoice& choice)

@@ -58,9 +58,8 @@ struct PanelChoice
 // Drives the scoring engine the way a scorekeeper does, with no window. The constructor builds a
 // two-team fixture (league, teams, players, a scheduled game and its roster rows, as the roster build
 // writes them) in a fresh database opened into APPGLOB::gDatabase, builds the play-code tables and
-// hands the engine this object as its play step and its half-inning summary. makeCurrent() puts the
-// game on the board as the game loader does for a scheduled game. The destructor resets every
-// APPGLOB variable.
+// hands the engine this object as its play step and its half-inning summary. makeCurrent() loads the
+// game with the engine's loader. The destructor resets every APPGLOB variable.
 class ScriptedGame : public scoring::PlayStep, public scoring::InningRecapPort
 {
 public:
@@ -114,9 +113,9 @@ public:
     qint32 home(const QString& jersey) const;
     QString databasePath() const; // empty for an in-memory database
 
-    // Makes the fixture game current as the loader does for a scheduled game: the Game, team and
-    // Play rows opened into APPGLOB, the open blank row appended when the game has no rows, the
-    // status shown, both line-ups filled and arranged, the team colours painted.
+    // Makes the fixture game current through the engine's game loader (fmLoadGame): a scheduled
+    // game shows its line-ups, a game in progress is rebuilt from its Play rows; when it is already
+    // current it is loaded again.
     void makeCurrent();
     // The first half-inning begins: its "T" and "P" rows are written and the lead-off batter is due up.
     void startFirstHalfInning();
@@ -138,6 +137,22 @@ public:
 
     // The game's Play rows as stored, in play order.
     QList<PlayRow> playRows() const;
+
+    // One player's wanted batting slot and position (0 none), as the substitutions window stores it.
+    struct Substitution
+    {
+        qint32 playerId = 0;
+        qint16 ord = 0;
+        qint16 pos = 0;
+    };
+
+    // Applies substitutions as the board's Substitute command does once its window has saved: a
+    // player new to the game gets a Roster row; every Roster row whose wanted slot or position
+    // differs becomes current and writes its row ("V"/"D", "PV"/"PD" for the new pitcher, "Off Sub
+    // "/"Def Sub " jersey "(" old slot "->" new slot "," old position "->" new position ")") in team
+    // and new-slot order, the player goes onto the board (fmSwapPlayers), then the line-ups are
+    // refilled and arranged and the runner labels show their players' jerseys.
+    void substitute(const QList<Substitution>& changes);
 
     // The play step: every request is recorded with the plays the panel would offer. onPlay, when
     // set, answers it; otherwise the next queued answer (move(), answer()) does; with none the

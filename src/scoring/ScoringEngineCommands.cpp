@@ -1,0 +1,104 @@
+// The Play menu's own plays: skip batter, switch innings and the tie-break rule.
+
+#include "frame/AppGlob.h"
+#include "platform/MsgBox.h"
+#include "platform/Numbers.h"
+#include "scoring/InningRecapPort.h"
+#include "scoring/ScoringEngineUnit.h"
+
+namespace scoring {
+
+namespace {
+
+bool playMenuOpen(const ScoringEngine& engine)
+{
+    return APPGLOB::glCurrentGameID != 0 && APPGLOB::grsPlays && engine.gameStatus() == GameStatus::InProg;
+}
+
+} // namespace
+
+void ScoringEngine::mnuPlaySkip_Click()
+{
+    fmSkipBatter();
+}
+
+void ScoringEngine::fmSkipBatter()
+{
+    if (!playMenuOpen(*this)) {
+        return;
+    }
+    const auto& off = m_board.lblOff;
+    if (off[SPOT_AT_BAT].visible) {
+        platform::msgBox(QStringLiteral("You cannot skip a future batter while someone is at bat"));
+        return;
+    }
+    if (!off[SPOT_DUE_UP].visible) {
+        return; // nobody is due up: there is no batter to skip
+    }
+    if (platform::msgBox(
+            QStringLiteral("Skip batter # ") + off[SPOT_DUE_UP].caption + u'?', platform::MsgButtons::YesNo)
+        != platform::MsgAnswer::Yes) {
+        return;
+    }
+    inPlayUnit([&] {
+        fmApplyPlay(APPGLOB::giSkipBatterPlay, QString(), SPOT_DUE_UP, 0, false, QString(), QString(), QString());
+        fmNextOnDeck(1);
+    });
+}
+
+void ScoringEngine::mnuSwitchInnings_Click()
+{
+    if (!playMenuOpen(*this)) {
+        return;
+    }
+    if (platform::msgBox(QStringLiteral("Switch Innings? "), platform::MsgButtons::YesNo, platform::MsgIcon::Question)
+        != platform::MsgAnswer::Yes) {
+        return;
+    }
+    const int outs = 3 - m_board.iOuts;
+    // All the outs are one unit: the half-inning ends whole or not at all.
+    inPlayUnit([&] {
+        for (int i = 1; i <= outs; ++i) {
+            fmApplyPlay(i == 1 ? APPGLOB::giSwitchOutFirstPlay : APPGLOB::giSwitchOutNextPlay,
+                QString(),
+                SPOT_DUE_UP,
+                0,
+                false,
+                QString(),
+                QString(),
+                QString());
+        }
+    });
+    if (APPGLOB::giInningRecap != 0 && APPGLOB::gbInningRecapPending && m_inningRecap) {
+        m_inningRecap->showInningRecap(*this);
+    }
+}
+
+void ScoringEngine::mnuTieBreak_Click()
+{
+    if (!playMenuOpen(*this)) {
+        return;
+    }
+    if (m_board.iBattersUp >= 2) {
+        platform::msgBox(
+            QStringLiteral("International Tie Break Rule:") + QChar(13) + QStringLiteral("   cannot be executed now."));
+        return;
+    }
+    if (platform::msgBox(QStringLiteral("Apply International Tie Break Rule? "),
+            platform::MsgButtons::YesNo,
+            platform::MsgIcon::Question)
+        != platform::MsgAnswer::Yes) {
+        return;
+    }
+    inPlayUnit([&] {
+        const QString pitcherTag = u'(' + QString::number(qint64(platform::val(m_board.lblDef[1].tag))) + u')';
+        m_board.lblOff[SPOT_DUE_UP].visible = false; // so that the batter before him can be brought up
+        fmNextOnDeck(-1);
+        fmApplyPlay(
+            APPGLOB::giTieBreakPlay, QString(), SPOT_DUE_UP, SPOT_SECOND, false, QString(), QString(), pitcherTag);
+        fmNextOnDeck(1);
+        m_board.iBattersUp = 1; // as if only the lead-off had come up
+    });
+}
+
+} // namespace scoring

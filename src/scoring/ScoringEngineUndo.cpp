@@ -1,0 +1,568 @@
+// Undo: taking back the last play group, reopening the half-inning before when it reaches back.
+
+#include <algorithm>
+
+#include "frame/AppGlob.h"
+#include "platform/MsgBox.h"
+#include "platform/Numbers.h"
+#include "platform/dao/Recordset.h"
+#include "scoring/GameRecord.h"
+#include "scoring/Jersey.h"
+#include "scoring/PlayCodes.h"
+#include "scoring/ScoringEngineUnit.h"
+#include "scoring/ScoringText.h"
+#include "scoring/StoredPlay.h"
+
+namespace scoring {
+
+namespace {
+
+const QString F_ID = QStringLiteral("ID");
+const QString F_CODES = QStringLiteral("Codes");
+const QString F_DESC = QStringLiteral("Desc");
+
+// Moves the recordset onto the row with this key; false when it is gone.
+bool seekRow(dao::Recordset& rs, qint64 rowId)
+{
+    return rs.findFirst([rowId](const dao::Recordset& r) { return r.field(F_ID).toLongLong() == rowId; });
+}
+
+qint16& battingSlot()
+{
+    return APPGLOB::giHalf == 2 ? APPGLOB::giHomeBatterSlot : APPGLOB::giVisitorBatterSlot;
+}
+
+// The pitch letter the batter's play of this row ended his at-bat with ("P" ball in play, "B" ball,
+// "S" strike), or none ("Other", "Out-Other"). The play is found by its name in the row's text
+// among the plays offered for the move; a row whose text names none of them (rewritten by the play
+// editor) is judged by its codes.
+QChar pitchLetterOfPlay(const StoredPlay& row)
+{
+    const qint16 to = row.baseTo >= SPOT_FIRST && row.baseTo <= SPOT_SCORED ? row.baseTo : qint16(0);
+    const QString text = row.desc + u' ';
+    for (const PlayOffer& offer : offeredPlays(SPOT_AT_BAT, to)) {
+        const QString named = u' ' + offer.description + (to >= SPOT_FIRST && to <= SPOT_THIRD ? u"->" : u" ");
+        if (!text.contains(named)) {
+            continue;
+        }
+        const QString& category = APPGLOB::gPlayCodes[size_t(offer.playIndex)].Category;
+        for (QChar letter : {u'P', u'B', u'S'}) {
+            if (category.contains(letter)) {
+                return letter;
+            }
+        }
+        return {};
+    }
+    if (row.has(u'?')) {
+        return {};
+    }
+    if (row.hasAny(u"WQH")) {
+        return u'B';
+    }
+    return row.has(u'K') ? QChar(u'S') : QChar(u'P');
+}
+
+} // namespace
+
+// ---- The command -----------------------------------------------------------------------------------
+
+void ScoringEngine::mnuUndo_Click()
+{
+    if (m_undoInProgress || !APPGLOB::grsPlays || APPGLOB::glCurrentGameID == 0) {
+        return;
+    }
+    const GameStatus status = gameStatus();
+    if (status == GameStatus::None || closesPlayEntry(status)) {
+        return;
+    }
+
+    struct InProgress
+    {
+        bool& flag;
+
+        explicit InProgress(bool& f)
+            : flag(f)
+        {
+            flag = true;
+        }
+
+        ~InProgress()
+        {
+            flag = false;
+        }
+
+        InProgress(const InProgress&) = delete;
+        InProgress& operator=(const InProgress&) = delete;
+    } busy(m_undoInProgress);
+
+    dao::Recordset& rs = plays();
+    if (rs.recordCount() < 3) {
+        return;
+    }
+
+    // Walk back to the play to take back: rows without text, runners scoring, forced runners and
+    // comments belong to the play before them; substitution rows form a group with it; start rows
+    // of a half-inning are crossed (the half-inning before is reopened).
+    QChar group;
+    bool crossedStart = false;
+    bool found = false;
+    qint64 startRowId = 0;
+    QString question;
+    QString groupFirstDesc;
+    const auto rowBefore = [&rs](qint64& id) {
+        rs.movePrevious();
+        if (rs.eof()) {
+            rs.moveFirst();
+        }
+        id = rs.field(F_ID).toLongLong();
+    };
+    for (rs.moveLast(); !rs.eof(); rs.movePrevious()) {
+        const QString desc = rs.field(F_DESC).toString();
+        const QString codes = rs.field(F_CODES).toString();
+        if (rightTrimmed(desc).isEmpty()) {
+            continue;
+        }
+        if (group.isNull()) {
+            if (codes.contains(u'V')) {
+                group = u'V';
+                groupFirstDesc = desc;
+            } else if (codes.contains(u'R') && !codes.contains(u'4')) {
+            } else if (codes.contains(u'D')) {
+                group = u'D';
+                groupFirstDesc = desc;
+            } else if (codes.contains(u'P') || codes.contains(u'T')) {
+                crossedStart = true;
+            } else if (codes.contains(u'F') || codes.contains(u'+')) {
+            } else {
+                // The play itself: it and everything after it go.
+                question = desc;
+                found = true;
+                rowBefore(startRowId);
+                break;
+            }
+            continue;
+        }
+        if (codes.contains(group)) {
+            groupFirstDesc = desc;
+            continue;
+        }
+        found = true;
+        if (codes.contains(u'T') || (codes.contains(u'P') && !codes.contains(u'D') && !codes.contains(u'V'))) {
+            // Substitutions right after a half-inning's start rows: the group alone goes; the start
+            // rows stay, since the board stays in that half-inning.
+            question = groupFirstDesc;
+            startRowId = rs.field(F_ID).toLongLong();
+        } else {
+            // The play before the group goes with it, together with the row before that play.
+            question = desc;
+            rs.movePrevious();
+            if (rs.eof()) {
+                rs.moveFirst();
+            }
+            rowBefore(startRowId);
+        }
+        break;
+    }
+    rs.moveLast();
+    if (!found) {
+        return; // nothing but start rows, forced runners or substitutions: nothing to take back
+    }
+
+    if (platform::msgBox(QStringLiteral("Undo '") + question + QStringLiteral("'?"), platform::MsgButtons::YesNo)
+        != platform::MsgAnswer::Yes) {
+        return;
+    }
+    inPlayUnit([&] { undoAfter(startRowId, crossedStart); });
+}
+
+// Takes back every row after the start row, newest plate appearance first, then puts the board in
+// order: pending runners back on their bases, the reopened half-inning's runners and marks, the
+// line-ups after substitutions, the open last row, the batters brought up and the due-up batter.
+void ScoringEngine::undoAfter(qint64 startRowId, bool crossedStart)
+{
+    dao::Recordset& rs = plays();
+    if (crossedStart) {
+        reopenHalfInning();
+    }
+
+    struct Later
+    {
+        qint64 id;
+        qint16 pos;
+        bool substitution;
+    };
+
+    std::vector<Later> later;
+    if (seekRow(rs, startRowId)) {
+        for (rs.moveNext(); !rs.eof(); rs.moveNext()) {
+            const StoredPlay r = StoredPlay::read(rs);
+            later.push_back({r.id, r.pos, r.has(u'V') || r.has(u'D')});
+        }
+    }
+    bool substitutions = false;
+    while (!later.empty()) {
+        // The last of the rows with the greatest sequence: the newest plate appearance, its rows
+        // from the last to the first; rows of no player (start rows, open rows) at the end.
+        size_t pick = 0;
+        for (size_t i = 1; i < later.size(); ++i) {
+            if (later[i].pos >= later[pick].pos) {
+                pick = i;
+            }
+        }
+        const Later row = later[pick];
+        later.erase(later.begin() + qsizetype(pick));
+        substitutions = substitutions || row.substitution;
+        fmPlayUndo(row.id);
+    }
+
+    // Runners whose move was pending go back to their bases.
+    auto& off = m_board.lblOff;
+    for (qint16 spot = SPOT_FIRST; spot <= SPOT_THIRD; ++spot) {
+        BoardLabel& base = off[size_t(spot)];
+        BoardLabel& twin = off[size_t(spot + 4)];
+        if (!base.visible && twin.visible) {
+            base.caption = twin.caption;
+            base.tag = twin.tag;
+            base.visible = true;
+            twin.clear();
+            m_board.iPendingTarget[size_t(spot + 4)] = 0;
+            m_board.bPendingForced[size_t(spot + 4)] = false;
+        }
+    }
+    m_board.changed(BoardPart::Runners);
+
+    if (substitutions) {
+        // The line-ups as the roster has them again.
+        fmFillRosterGrids();
+        fmArrangeGrids();
+    }
+    // A pending move's target and whether it was forced are in no row: with a runner still pending
+    // (or a reopened half-inning), the runners are placed as a reload places them.
+    if (crossedStart || off[7].visible || off[8].visible || off[9].visible) {
+        fmRestoreRunners();
+    }
+    if (crossedStart) {
+        fmClearLeftOnBase();
+    }
+
+    // The last row is again an open row or the at-bat record of the batter at the plate.
+    rs.moveLast();
+    if (!rs.eof() && !rightTrimmed(rs.field(F_DESC).toString()).isEmpty()
+        && !rs.field(F_CODES).toString().contains(u'B')) {
+        appendPlayRow(false);
+    }
+
+    // The batters brought up in this half-inning, from its rows.
+    qint16 broughtUp = 0;
+    qint16 lastSlot = 0;
+    for (rs.moveLast(); !rs.eof(); rs.movePrevious()) {
+        const QString codes = rs.field(F_CODES).toString();
+        if (codes.contains(u'T')) {
+            break;
+        }
+        if (codes.contains(u'A') || codes.contains(u'5')) {
+            if (broughtUp == 0) {
+                lastSlot = qint16(rs.field(QStringLiteral("BattingOrder")).toLongLong());
+            }
+            ++broughtUp;
+        }
+    }
+    rs.moveLast();
+    if (off[SPOT_DUE_UP].visible) {
+        m_board.iBattersUp = qint16(broughtUp + 1);
+    } else {
+        // The batter to bring up: after the last one of a reopened half-inning, else the one the
+        // slot names (the batter who was due up).
+        if (crossedStart && broughtUp > 0) {
+            battingSlot() = lastSlot;
+            m_board.iBattersUp = broughtUp;
+        } else {
+            m_board.iBattersUp = 0;
+        }
+        const qint16 before = m_board.iBattersUp;
+        fmNextOnDeck(1);
+        m_board.iBattersUp = qint16(broughtUp + (m_board.iBattersUp - before));
+    }
+    fmShowCount();
+    fmEnableControls(off[SPOT_AT_BAT].visible ? 1 : 0);
+}
+
+// The half-inning before comes back: side and inning, three outs (the undone out brings them to
+// two), nobody due up, its colours and line-ups.
+void ScoringEngine::reopenHalfInning()
+{
+    const qint16 closingInning = APPGLOB::giInning;
+    const qint16 closingHalf = APPGLOB::giHalf;
+    APPGLOB::giHalf = qint16(3 - APPGLOB::giHalf);
+    if (APPGLOB::giHalf == 2) {
+        --APPGLOB::giInning;
+    }
+    m_board.iOuts = 3;
+    m_board.iBattersUp = 0;
+    m_board.lblOff[SPOT_DUE_UP].clear();
+    // The reopened half-inning is open again: the "0" its third out wrote goes (a cell with runs
+    // never reads "0"), and a taken-back extra inning loses its heading.
+    const int row = APPGLOB::giHalf == 2 ? 2 : 1;
+    if (APPGLOB::giInning >= 1 && APPGLOB::giInning <= RHE_LAST_INNING
+        && m_board.GrdRHE.textMatrix(row, APPGLOB::giInning) == u"0") {
+        m_board.GrdRHE.setTextMatrix(row, APPGLOB::giInning, QString());
+    }
+    if (closingHalf == 1 && closingInning > APPGLOB::giGameInnings && closingInning <= RHE_LAST_INNING) {
+        m_board.GrdRHE.setTextMatrix(0, closingInning, QString());
+    }
+    m_board.changed(BoardPart::Runners);
+    m_board.changed(BoardPart::Scoreboard);
+    APPGLOB::gmSetGameColors(m_board);
+    fmFillRosterGrids();
+    fmArrangeGrids();
+}
+
+// ---- One row ---------------------------------------------------------------------------------------
+
+void ScoringEngine::fmPlayUndo(qint64 rowId)
+{
+    dao::Recordset& rs = plays();
+    if (!seekRow(rs, rowId)) {
+        return;
+    }
+    StoredPlay r = StoredPlay::read(rs);
+    r.codes = leftTrimmed(r.codes);
+    const qint32 playerNo = r.player();
+    const auto deleteRow = [&] {
+        removePlayLogItem(r.id);
+        if (seekRow(rs, r.id)) {
+            rs.deleteRecord();
+        }
+        rs.moveLast();
+    };
+
+    if (r.has(u'T') || (r.has(u'P') && !r.has(u'D') && !r.has(u'V'))) {
+        unregisterPitcher(r.id);
+        deleteRow();
+        return;
+    }
+    if (r.has(u'R')) {
+        fmAddRuns(APPGLOB::giInning, APPGLOB::giHalf, -1);
+    }
+    if (r.has(u'9')) {
+        m_board.iBattersUp = 1;
+    }
+    if (r.hasAny(u"1234")) {
+        fmAddHits(APPGLOB::giHalf, -1);
+    }
+    if (r.has(u'E')) {
+        fmAddErrors(qint16(3 - APPGLOB::giHalf), -1);
+    }
+    if (r.has(u'O')) {
+        --m_board.iOuts;
+    }
+    if ((r.has(u'A') || r.has(u'5')) && m_board.iBattersUp > 1) {
+        --m_board.iBattersUp;
+    }
+
+    auto& off = m_board.lblOff;
+    if (r.has(u'D') || r.has(u'V')) {
+        // Back to the slot and position he had. A pitcher who left the mound is the pitcher again
+        // through his successor's row, whose registration goes with it; the swap registers nobody.
+        const StoredPlay::Substitution sub = r.substitution();
+        fmSwapPlayers(playerNo, sub.oldOrd, sub.oldPos, sub.oldPos, r.has(u'V'), true);
+        unregisterPitcher(r.id);
+    } else {
+        if (!r.has(u'8') && r.baseFrom >= SPOT_DUE_UP && r.baseFrom <= SPOT_THIRD) {
+            // Back where he came from, or into the pending spot of that base when a runner who
+            // batted after him stands there or ahead.
+            qint16 spot = r.baseFrom;
+            qint16 pushedBy = 0;
+            if (spot >= SPOT_FIRST) {
+                for (qint16 s = spot; s <= SPOT_THIRD; ++s) {
+                    if (off[size_t(s)].visible && tagInfo(s).sequence > r.pos) {
+                        pushedBy = s;
+                        break;
+                    }
+                }
+                if (pushedBy != 0) {
+                    m_board.iPendingTarget[size_t(spot + 4)] = qint16(std::min<int>(pushedBy + 1, SPOT_SCORED));
+                    m_board.bPendingForced[size_t(spot + 4)] = false;
+                    spot = qint16(spot + 4);
+                }
+            }
+            BoardLabel& label = off[size_t(spot)];
+            label.caption = rosterJersey(playerNo);
+            label.visible = true;
+            // Due up or at the plate nobody is charged to a pitcher yet.
+            const qint32 pitcher = spot <= SPOT_AT_BAT ? -1 : r.pitcher();
+            fmSetTagInfo(spot, r.pos, playerNo, r.battingOrder, pitcher);
+        }
+        if (r.baseTo >= 1 && r.baseTo <= SPOT_LAST) {
+            off[size_t(r.baseTo)].clear();
+        }
+        m_board.changed(BoardPart::Runners);
+        if (r.has(u'5') || r.has(u'A')) {
+            qint16& slot = battingSlot();
+            if (slot == 0) {
+                platform::msgBox(QStringLiteral("fmPlayUndo Problem"));
+            } else {
+                slot = slot <= 1 ? battingTeamBatters() : qint16(slot - 1);
+            }
+            APPGLOB::giBatterSeq = qint16(r.pos - 1);
+        }
+    }
+
+    if (r.has(u'B')) {
+        qint16 balls = 0;
+        qint16 strikes = 0;
+        qint16 pitches = 0;
+        fmCountPitches(true, r.desc, 0, balls, strikes, pitches);
+        if (pitches != 0) {
+            fmUpdatePitcher(CURRENT_PITCHER, QString(), qint16(-balls), qint16(-strikes), qint16(-pitches), 0, 0);
+        }
+        qint16 total = 0;
+        fmCountPitches(false, r.desc, -1, m_board.iBalls, m_board.iStrikes, total);
+    }
+    if (r.has(u'Q') || r.has(u'W')) {
+        fmUpdatePitcher(CURRENT_PITCHER, QString(), 0, 0, 0, 0, -1);
+    } else if (r.has(u'~') || r.has(u'K')) {
+        fmUpdatePitcher(CURRENT_PITCHER, QString(), 0, 0, 0, -1, 0);
+    }
+
+    deleteRow();
+    if (r.has(u'V')) {
+        return;
+    }
+    if (r.baseFrom == SPOT_AT_BAT) {
+        removeLastPitchLetter(pitchLetterOfPlay(r));
+    }
+    m_board.iBalls = std::max<qint16>(m_board.iBalls, 0);
+    m_board.iStrikes = std::max<qint16>(m_board.iStrikes, 0);
+    fmShowCount();
+}
+
+// After the batter's own play is undone: the pitch letter that play wrote into his at-bat record
+// (the last letter of the latest row holding pitches) goes, and only when it is that letter, so a
+// play that wrote none ("Other", "Out-Other") never takes a real pitch away. The count is then the
+// at-bat's remaining letters.
+void ScoringEngine::removeLastPitchLetter(QChar letter)
+{
+    m_board.iBalls = 0;
+    m_board.iStrikes = 0;
+    dao::Recordset& rs = plays();
+    bool looked = false;
+    for (rs.moveLast(); !rs.eof() && rs.recordCount() >= 3; rs.movePrevious()) {
+        const QString codes = rs.field(F_CODES).toString();
+        QString desc = rs.field(F_DESC).toString();
+        bool deleted = false;
+        if (codes.contains(u'B')) {
+            const qsizetype colon = desc.indexOf(u':');
+            const bool hasLetters = colon >= 0 ? colon + 1 < desc.size() : !desc.isEmpty();
+            if (!looked && hasLetters) {
+                looked = true;
+                if (!letter.isNull() && desc.endsWith(letter)) {
+                    desc.chop(1);
+                    qint16 balls = 0;
+                    qint16 strikes = 0;
+                    qint16 pitches = 0;
+                    fmCountPitches(true, QString(letter), 0, balls, strikes, pitches);
+                    fmUpdatePitcher(
+                        CURRENT_PITCHER, QString(), qint16(-balls), qint16(-strikes), qint16(-pitches), 0, 0);
+                    const qint64 id = rs.field(F_ID).toLongLong();
+                    if (desc.trimmed().isEmpty()) {
+                        removePlayLogItem(id);
+                        rs.deleteRecord();
+                        deleted = true;
+                    } else {
+                        rs.edit();
+                        rs.setField(F_DESC, desc);
+                        rs.update();
+                        PlayLogList& log = m_board.lstPlayLog;
+                        for (int i = log.count() - 1; i >= 0; --i) {
+                            if (log.item(i).hasItemData && log.item(i).itemData == id) {
+                                log.setItemText(i, desc);
+                                break;
+                            }
+                        }
+                        m_board.changed(BoardPart::PlayLog);
+                    }
+                }
+            }
+            if (!deleted) {
+                qint16 total = 0;
+                fmCountPitches(false, desc, 1, m_board.iBalls, m_board.iStrikes, total);
+            }
+        }
+        if (codes.contains(u'A')) {
+            break; // the at-bat record starts the at-bat
+        }
+    }
+    rs.moveLast();
+}
+
+void ScoringEngine::removePlayLogItem(qint64 rowId)
+{
+    PlayLogList& log = m_board.lstPlayLog;
+    for (int i = log.count() - 1; i >= 0; --i) {
+        if (log.item(i).hasItemData && log.item(i).itemData == rowId) {
+            log.removeItem(i);
+            break;
+        }
+    }
+    log.listIndex = -1;
+    m_board.changed(BoardPart::PlayLog);
+}
+
+// Takes back the pitcher-grid row that the Play row rowId registered ("P", "PD", "PV"), when it is
+// its side's last: the pitcher before him is current again with the counts his row shows.
+void ScoringEngine::unregisterPitcher(qint64 playRowId)
+{
+    for (const bool home : {false, true}) {
+        auto& entries = home ? m_board.homePitchers : m_board.visitorPitchers;
+        if (entries.empty() || entries.back().playRowId != playRowId) {
+            continue;
+        }
+        BoardGrid& grid = home ? m_board.grdHomePitch : m_board.grdAwayPitch;
+        qint16& rows = home ? m_board.iHomePitcherRows : m_board.iVisitorPitcherRows;
+        qint32& currentId = home ? m_board.homePitcherId : m_board.visitorPitcherId;
+        qint16& currentNum = home ? APPGLOB::giHomePitcherNum : APPGLOB::giVisitorPitcherNum;
+        qint16& sidePitches = home ? APPGLOB::giHomePitcherPitches : APPGLOB::giVisitorPitcherPitches;
+        qint16& sideBalls = home ? APPGLOB::giHomePitcherBalls : APPGLOB::giVisitorPitcherBalls;
+        qint16& sideStrikes = home ? APPGLOB::giHomePitcherStrikes : APPGLOB::giVisitorPitcherStrikes;
+        auto& totals = m_board.iPitcherTotals;
+        if (rows >= 1) {
+            grid.clearRows(rows, rows);
+            if (size_t(rows) < totals[0].size()) {
+                totals[home ? 0 : 2][size_t(rows)] = 0;
+                totals[home ? 1 : 3][size_t(rows)] = 0;
+            }
+            --rows;
+        }
+        entries.pop_back();
+        currentId = entries.empty() ? 0 : entries.back().playerId;
+        const auto cell = [&grid, &rows](int col) {
+            return qint16(platform::val(grid.textMatrix(rows, col)));
+        };
+        sidePitches = rows >= 1 ? cell(PITCH_PITCHES) : qint16(0);
+        sideBalls = rows >= 1 ? cell(PITCH_BALLS) : qint16(0);
+        sideStrikes = rows >= 1 ? cell(PITCH_STRIKES) : qint16(0);
+        currentNum = rows >= 1 ? jerseyPlayNum(grid.textMatrix(rows, PITCH_NUM)) : qint16(0);
+        grid.row = rows;
+        m_board.changed(BoardPart::Pitchers);
+    }
+}
+
+void ScoringEngine::fmRestoreRunners()
+{
+    dao::Recordset& rs = plays();
+    std::vector<StoredPlay> rows;
+    for (rs.moveLast(); !rs.eof(); rs.movePrevious()) {
+        StoredPlay r = StoredPlay::read(rs);
+        if (leftTrimmed(r.codes).contains(u'T')) {
+            break;
+        }
+        rows.push_back(std::move(r));
+    }
+    std::reverse(rows.begin(), rows.end());
+    replayHalfInning(rows);
+    rs.moveLast();
+    fmShowCount();
+}
+
+} // namespace scoring
