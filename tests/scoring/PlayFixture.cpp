@@ -3,6 +3,7 @@
 #include "QtPrint.h"
 #include "frame/AppGlob.h"
 #include "frame/QueryValue.h"
+#include "scoring/GameStatus.h"
 
 namespace scoringtest {
 
@@ -43,6 +44,17 @@ void PlayTest::SetUp()
     };
     game.makeCurrent();
     game.startFirstHalfInning();
+    game.batterUp();
+}
+
+void StartedGameTest::SetUp()
+{
+    boxes->onFailure = [](const QString& m) {
+        ADD_FAILURE() << "unexpected box: " << m.toStdString();
+    };
+    game.makeCurrent();
+    engine().fmSetStatus(scoring::GameStatus::InProg);
+    game.makeCurrent();
     game.batterUp();
 }
 

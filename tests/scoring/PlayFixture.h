@@ -76,4 +76,15 @@ protected:
     std::vector<Animation> animations;
 };
 
+// The same game started as the Game menu starts it: status "In Prog", then loaded again (the loader
+// starts the first half-inning), with "07" at the plate and "00" due up. Message boxes not expected
+// fail the test.
+class StartedGameTest : public PlayTest
+{
+protected:
+    using PlayTest::PlayTest;
+
+    void SetUp() override;
+};
+
 } // namespace scoringtest

@@ -149,6 +149,11 @@ struct Scenario
     std::function<void(Script&)> script;
 };
 
+void PrintTo(const Scenario& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class ReloadedBoard : public ::testing::TestWithParam<Scenario>
 {
 protected:
