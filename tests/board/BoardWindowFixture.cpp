@@ -47,6 +47,7 @@ BoardWindowFixture::~BoardWindowFixture()
 
 void BoardWindowFixture::setUp(testsupport::ScriptedGame::Storage storage)
 {
+    tearDown(); // whatever an earlier test left behind goes first
     m_dir = std::make_unique<QTemporaryDir>();
     testsupport::prepareUiTest(m_dir->path());
     m_boxes = std::make_unique<testsupport::ScopedMsgBoxScript>();

@@ -320,7 +320,7 @@ void tst_frmMain::controlsFollowThePlayEntryState()
     m_game->makeCurrent();
     showBoard();
     // The items that open a window follow the states once their windows exist.
-    for (const char* window : {"frmEvents", "frmSetup", "frmReports", "mnuUndo"}) {
+    for (const char* window : {"frmEvents", "frmSetup", "frmReports"}) {
         m_board->setWindowOpener(QString::fromLatin1(window), [] {});
     }
     scoring::ScoringEngine& e = m_game->engine();
@@ -356,7 +356,6 @@ void tst_frmMain::itemsWithoutTheirWindowStayDisabled()
     for (const char* name : {"mnuEvents",
              "mnuReports",
              "mnuMaint",
-             "mnuUndo",
              "mnuLeagueInfo",
              "mnuTeamNew",
              "mnuGameNew",
@@ -364,14 +363,11 @@ void tst_frmMain::itemsWithoutTheirWindowStayDisabled()
              "mnuFetch",
              "mnuSendGames",
              "mnuMaintSeason",
-             "mnuPlaySkip",
-             "mnuTieBreak",
-             "mnuSwitchInnings",
              "mnuQuick",
              "mnuHelpAbout"}) {
         QVERIFY2(!enabled(QString::fromLatin1(name)), name);
     }
-    // The windows this board opens itself, and the help items.
+    // The windows this board opens itself, the engine's commands and the help items.
     for (const char* name : {"mnuBackup",
              "mnuRestore",
              "mnuRepair",
@@ -380,7 +376,11 @@ void tst_frmMain::itemsWithoutTheirWindowStayDisabled()
              "mnuGotoWebsite",
              "mnuFileExit",
              "mnuBattingOrder",
-             "mnuScoreBoard"}) {
+             "mnuScoreBoard",
+             "mnuUndo",
+             "mnuPlaySkip",
+             "mnuTieBreak",
+             "mnuSwitchInnings"}) {
         QVERIFY2(enabled(QString::fromLatin1(name)), name);
     }
     // Nothing shows the two rules items.

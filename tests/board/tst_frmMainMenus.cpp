@@ -64,11 +64,14 @@ void tst_frmMainMenus::init()
 
 void tst_frmMainMenus::cleanup()
 {
-    QCOMPARE(boxes()->failures(), QStringList());
-    QCOMPARE(boxes()->pending(), 0);
+    // Torn down before the checks, so that a failed one leaves nothing behind for the next test.
+    const QStringList failures = boxes()->failures();
+    const int pending = boxes()->pending();
     tearDown();
     QDir::setCurrent(m_previousDir);
     platform::setUrlOpener({});
+    QCOMPARE(failures, QStringList());
+    QCOMPARE(pending, 0);
 }
 
 void tst_frmMainMenus::choose(const char* menuName, const char* itemName)
@@ -181,11 +184,10 @@ void tst_frmMainMenus::backupAndRepairMakeTheSameGameCurrentAgain()
     game().makeCurrent();
     game().startFirstHalfInning();
     showBoard();
+    // The board's own loader, watched.
     board().setGameLoader([this](qint32 id) {
         m_loaded << id;
-        if (id == game().gameId()) {
-            game().makeCurrent();
-        }
+        board().fmLoadGame(id);
     });
     databaseWindow();
     const QString id = QString::number(game().gameId());
@@ -195,6 +197,8 @@ void tst_frmMainMenus::backupAndRepairMakeTheSameGameCurrentAgain()
         QCOMPARE(m_loaded, QList<qint32> {game().gameId()});
         QCOMPARE(APPGLOB::glCurrentGameID, game().gameId());
         QCOMPARE(child<QLabel>(QStringLiteral("lblgameid"))->text(), id);
+        QVERIFY(model().rsBattingOrder); // the line-ups are back on the board
+        QCOMPARE(child<platform::Grid>(QStringLiteral("ssBattingOrder"))->textMatrix(1, 2), QStringLiteral("07"));
     }
     // A window closed without touching the file changes nothing.
     board().setWindowOpener(QStringLiteral("frmBackup"), [] {});
@@ -230,7 +234,10 @@ void tst_frmMainMenus::newSeasonThatPurgedGamesClearsTheBoard()
     setUp();
     game().makeCurrent();
     showBoard();
-    board().setGameLoader([this](qint32 id) { m_loaded << id; });
+    board().setGameLoader([this](qint32 id) {
+        m_loaded << id;
+        game().engine().fmLoadGame(id);
+    });
     QString result;
     board().setWindowOpener(QStringLiteral("frmPurge"), [&result] { APPGLOB::gvResult = result; });
     result = QStringLiteral("Purged");

@@ -83,9 +83,12 @@ void tst_frmMainPlay::init()
 
 void tst_frmMainPlay::cleanup()
 {
-    QCOMPARE(boxes()->failures(), QStringList());
-    QCOMPARE(boxes()->pending(), 0);
+    // Torn down before the checks, so that a failed one leaves nothing behind for the next test.
+    const QStringList failures = boxes()->failures();
+    const int pending = boxes()->pending();
     tearDown();
+    QCOMPARE(failures, QStringList());
+    QCOMPARE(pending, 0);
 }
 
 void tst_frmMainPlay::batterUp()
@@ -441,14 +444,12 @@ void tst_frmMainPlay::keypadDigitsAndUnknownKeysOnlyMoveTheFocus()
     QVERIFY(!model().lblOff[2].visible);
 }
 
-// Catches U or S deleting or writing rows while a play panel waits for its answer.
+// Catches U or S deleting or writing rows while a play panel waits for its answer (the commands ask
+// or refuse in a box, so any box while the panel is open fails the test).
 void tst_frmMainPlay::undoAndSkipKeysWaitForThePanel()
 {
     showBoard();
     batterUp();
-    QStringList ran;
-    board().setWindowOpener(QStringLiteral("mnuUndo"), [&ran] { ran << QStringLiteral("undo"); });
-    board().setWindowOpener(QStringLiteral("mnuPlaySkip"), [&ran] { ran << QStringLiteral("skip"); });
     onPanel([this](frmPnlPlay& p) {
         // The board window has the keyboard for a moment while the panel is open.
         board().activateWindow();
@@ -458,18 +459,37 @@ void tst_frmMainPlay::undoAndSkipKeysWaitForThePanel()
     });
     drag(off(2), at(base(3)));
     QCOMPARE(panelsSeen(), 1);
-    QCOMPARE(ran, QStringList());
+    QCOMPARE(boxes()->shown(), QStringList());
+    boxes()->expectPrefix(QStringLiteral("Undo '"), platform::MsgAnswer::No);
     key(Qt::Key_U);
+    boxes()->expect(QStringLiteral("You cannot skip a future batter while someone is at bat"));
     key(Qt::Key_S);
     key(Qt::Key_U, Qt::ShiftModifier);
-    QCOMPARE(ran, (QStringList {"undo", "skip"}));
+    QCOMPARE(boxes()->shown().size(), 2);
 }
 
-// Catches U not taking back the last play.
+// Catches U not taking back the last play: its row, the runner and the batter back at the plate.
 void tst_frmMainPlay::undoKeyTakesBackThePlay()
 {
-    QSKIP("Undo (mnuUndo_Click with its grouping walk) comes with the scoring engine's undo, which is not "
-          "built yet; the board calls it through the \"mnuUndo\" opener (see undoAndSkipKeysWaitForThePanel)");
+    showBoard();
+    batterUp();
+    const auto before = game().playRows();
+    onPanel([](frmPnlPlay& p) { choose(p, QStringLiteral("Single"), QStringLiteral("7")); });
+    key(Qt::Key_1, Qt::AltModifier);
+    QVERIFY(model().lblOff[3].visible);
+    boxes()->expect(QStringLiteral("Undo '     07 Single->1 [7]'?"), platform::MsgAnswer::Yes);
+    key(Qt::Key_U);
+    QCOMPARE(boxes()->pending(), 0);
+    const auto after = game().playRows();
+    QCOMPARE(after.size(), before.size());
+    for (int i = 0; i < after.size(); ++i) {
+        QCOMPARE(after.at(i).codes, before.at(i).codes);
+        QCOMPARE(after.at(i).desc, before.at(i).desc);
+    }
+    QVERIFY(!off(3)->isVisible());
+    QVERIFY(off(2)->isVisible());
+    QCOMPARE(off(2)->text(), QStringLiteral("07"));
+    QCOMPARE(child<platform::Grid>(QStringLiteral("GrdRHE"))->textMatrix(1, scoring::RHE_HITS), QStringLiteral("0"));
 }
 
 // ---- Hints, pop-ups and clicks -------------------------------------------------------------------------

@@ -130,6 +130,15 @@ void tst_frmMainProgram::keyboardAloneScoresAndTheGameGoesOnAfterARestart()
     QVERIFY(QTest::qWaitForWindowActive(m_board.get()));
     const scoring::BoardModel& b = m_board->engine().board();
 
+    // Game, Start: the scheduled game passes its line-up check and its first half-inning begins.
+    key(Qt::Key_G, Qt::AltModifier);
+    QTRY_VERIFY(QApplication::activePopupWidget());
+    QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_S);
+    QTRY_COMPARE(b.lblStatus, QStringLiteral("In Prog"));
+    QVERIFY(b.lblOff[1].visible);
+    m_board->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_board.get()));
+
     key(Qt::Key_0, Qt::AltModifier); // "07" comes up
     QVERIFY(b.lblOff[2].visible);
     enterInPanel();

@@ -214,9 +214,9 @@ void frmMain::fmStartupLayout()
 
 void frmMain::fmLoadGame(qint32 gameId)
 {
-    // The game loader of the scoring engine is called here once it exists. Whatever it made
-    // current, the hidden label names it, since the menus and other windows read it.
-    Q_UNUSED(gameId);
+    // The engine's loader reports its own failures and never throws.
+    m_engine->fmLoadGame(gameId);
+    fmArrangeGrids();
     showGameId();
 }
 
@@ -240,7 +240,8 @@ void frmMain::setGameLoader(std::function<void(qint32)> loader)
 
 void frmMain::fmClearGame()
 {
-    m_engine->board().lblgameid.clear();
+    // An empty game-id label takes the game off the board (the engine's change handler).
+    m_engine->setGameIdLabel(QString());
     lblgameid->clear();
 }
 
@@ -973,6 +974,9 @@ void frmMain::drawAll()
     drawControls();
     drawColors();
     // The label names the current game whether the loader wrote the model's copy or not.
+    if (!m_engine->board().Caption.isEmpty()) {
+        setWindowTitle(m_engine->board().Caption);
+    }
     const QString& modelId = m_engine->board().lblgameid;
     lblgameid->setText(
         modelId.isEmpty() && APPGLOB::glCurrentGameID > 0 ? QString::number(APPGLOB::glCurrentGameID) : modelId);

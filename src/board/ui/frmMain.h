@@ -74,11 +74,11 @@ public:
     // The start-up size: 9600 by 7200 twips asked, raised to the board's minimum of 9660 by 7245
     // twips, then centred on the screen.
     void fmStartupLayout();
-    // Makes a stored game current (0: none) and keeps lblgameid showing it. The game loader comes
-    // with the scoring engine; until then there is no game to load and the board stays as it is.
+    // Makes a stored game current (0: none) through the engine's game loader, arranges the board
+    // for it and keeps lblgameid naming it.
     void fmLoadGame(qint32 gameId);
-    // Takes the current game off the board (an empty game-id label). Called while the database
-    // is being closed, before it goes.
+    // Takes the current game off the board (an empty game-id label, whose change handler clears
+    // the board). Called while the database is being closed, before it goes.
     void fmClearGame();
     // Whether a runner move is pending (a runner between bases whose play is not finished). The
     // scoring engine installs the test; while it answers true the board refuses to close.
@@ -96,8 +96,7 @@ public:
     // Opens a window (or runs a command) of another part of the program by its name: "frmBackup",
     // "frmQuickStart", "frmPlayer", "frmNewStat", "frmBat", "frmComments", "frmRoster", "frmTeam",
     // "frmLeague", "frmEvents", "frmGame", "frmReports", "frmSetup", "frmPurge", "frmImportRoster",
-    // "frmQuickRef", "frmAboutS", "SendGameResults", and the engine commands "mnuPlaySkip",
-    // "mnuUndo", "mnuTieBreak", "mnuSwitchInnings". The board sets the window parameters before and
+    // "frmQuickRef", "frmAboutS", "SendGameResults". The board sets the window parameters before and
     // does its own part after; a modal window is shown (exec) inside the opener. A menu item whose
     // window or command has no opener stays disabled. A null opener removes it.
     void setWindowOpener(const QString& name, std::function<void()> open);

@@ -174,10 +174,6 @@ void frmMain::applyAvailability()
         {mnuComments, "frmComments", false},
         {mnuTeamHomeRoster, "frmRoster", true},
         {mnuTeamAwayRoster, "frmRoster", true},
-        {mnuPlaySkip, "mnuPlaySkip", false},
-        {mnuUndo, "mnuUndo", true},
-        {mnuTieBreak, "mnuTieBreak", false},
-        {mnuSwitchInnings, "mnuSwitchInnings", false},
         {mnuQuick, "frmQuickRef", false},
         {mnuQuickStart, "frmQuickStart", false},
         {mnuHelpAbout, "frmAboutS", false},
@@ -288,7 +284,6 @@ void frmMain::mnuMaintSeason_Click()
     if (APPGLOB::gvResult.toString() == u"Games") {
         // The games were purged: the board keeps no current game.
         loadGame(0);
-        fmClearGame();
     }
 }
 
@@ -390,22 +385,22 @@ void frmMain::mnuTeamAwayRoster_Click()
 
 void frmMain::mnuPlaySkip_Click()
 {
-    openWindow(QStringLiteral("mnuPlaySkip"));
+    runCommand(QStringLiteral("Skip Batter"), [this] { m_engine->mnuPlaySkip_Click(); });
 }
 
 void frmMain::mnuUndo_Click()
 {
-    openWindow(QStringLiteral("mnuUndo"));
+    runCommand(QStringLiteral("Undo"), [this] { m_engine->mnuUndo_Click(); });
 }
 
 void frmMain::mnuTieBreak_Click()
 {
-    openWindow(QStringLiteral("mnuTieBreak"));
+    runCommand(QStringLiteral("Tie Break"), [this] { m_engine->mnuTieBreak_Click(); });
 }
 
 void frmMain::mnuSwitchInnings_Click()
 {
-    openWindow(QStringLiteral("mnuSwitchInnings"));
+    runCommand(QStringLiteral("Switch Innings"), [this] { m_engine->mnuSwitchInnings_Click(); });
 }
 
 // ---- Window panels ---------------------------------------------------------------------------------------
