@@ -121,10 +121,7 @@ void tst_frmMainProgram::keyboardAloneScoresAndTheGameGoesOnAfterARestart()
 
     m_board = app::runStartup(m_work->path());
     QVERIFY(m_board);
-    if (APPGLOB::glCurrentGameID != gameId) {
-        QSKIP("Start-up cannot resume the stored game yet: the game loader (fmLoadGame, with the replay of the "
-              "Play rows) comes with the scoring engine's loading and replaying, not built yet");
-    }
+    QCOMPARE(APPGLOB::glCurrentGameID, gameId); // the stored game is resumed
     m_board->setRunnerAnimation(false);
     m_board->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(m_board.get()));
