@@ -21,6 +21,26 @@
 
 using boardtest::Row;
 
+namespace {
+
+// Counts the moves of a widget (the running figure's steps).
+class MoveCounter : public QObject
+{
+public:
+    int moves = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Move) {
+            ++moves;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+} // namespace
+
 // The scoring board on the scripted fixture game (visitors "07", "00", "0", "12", "A1" ... bat first;
 // the home team fields with "0" pitching, "5" catching, "33" in left), driven by real mouse and key
 // events, with the real play panel.
@@ -636,11 +656,15 @@ void tst_frmMainPlay::figureRunsWhileTheBoardTakesNoInput()
     QVERIFY(!right->isVisible());
     QCOMPARE(model().iBalls, qint16(0));
     QCOMPARE(right->pos(), base(3)->pos()); // it ended on first
-    // A pending runner from first runs half a leg.
+    // A pending runner from first runs half a leg: from its middle, in five steps.
+    MoveCounter steps;
+    left->installEventFilter(&steps);
     clock.restart();
     board().fmAnimateRunner(7, 4, 0);
-    QVERIFY(clock.elapsed() >= 300 && clock.elapsed() < 650);
+    QVERIFY(clock.elapsed() >= 300);
+    QCOMPARE(steps.moves, 1 + 5); // put at the middle, then five steps
     QCOMPARE(left->pos(), base(4)->pos()); // first to second runs leftward on this board
+    left->removeEventFilter(&steps);
     board().fmAnimateRunner(4, 5, 0);
     QCOMPARE(left->pos(), base(5)->pos());
     click(widget(QStringLiteral("cmdBall")));
