@@ -30,28 +30,6 @@ const QString BLANK = QStringLiteral(" ");
 // Shows the last 11 items of a list of 12 or more.
 constexpr int PLAY_LOG_IN_VIEW = 11;
 
-// Clears a flag on every exit, also when a database error leaves the procedure.
-class FlagGuard
-{
-public:
-    explicit FlagGuard(bool& flag)
-        : m_flag(flag)
-    {
-        m_flag = true;
-    }
-
-    ~FlagGuard()
-    {
-        m_flag = false;
-    }
-
-    FlagGuard(const FlagGuard&) = delete;
-    FlagGuard& operator=(const FlagGuard&) = delete;
-
-private:
-    bool& m_flag;
-};
-
 } // namespace
 
 ScoringEngine::ScoringEngine() = default;

@@ -76,24 +76,7 @@ void ScoringEngine::mnuUndo_Click()
         return;
     }
 
-    struct InProgress
-    {
-        bool& flag;
-
-        explicit InProgress(bool& f)
-            : flag(f)
-        {
-            flag = true;
-        }
-
-        ~InProgress()
-        {
-            flag = false;
-        }
-
-        InProgress(const InProgress&) = delete;
-        InProgress& operator=(const InProgress&) = delete;
-    } busy(m_undoInProgress);
+    FlagGuard busy(m_undoInProgress);
 
     dao::Recordset& rs = plays();
     if (rs.recordCount() < 3) {
@@ -123,17 +106,16 @@ void ScoringEngine::mnuUndo_Click()
             continue;
         }
         if (group.isNull()) {
+            const bool runnerScoring = codes.contains(u'R') && !codes.contains(u'4');
             if (codes.contains(u'V')) {
                 group = u'V';
                 groupFirstDesc = desc;
-            } else if (codes.contains(u'R') && !codes.contains(u'4')) {
-            } else if (codes.contains(u'D')) {
+            } else if (!runnerScoring && codes.contains(u'D')) {
                 group = u'D';
                 groupFirstDesc = desc;
-            } else if (codes.contains(u'P') || codes.contains(u'T')) {
+            } else if (!runnerScoring && (codes.contains(u'P') || codes.contains(u'T'))) {
                 crossedStart = true;
-            } else if (codes.contains(u'F') || codes.contains(u'+')) {
-            } else {
+            } else if (!runnerScoring && !codes.contains(u'F') && !codes.contains(u'+')) {
                 // The play itself: it and everything after it go.
                 question = desc;
                 found = true;

@@ -12,6 +12,28 @@
 
 namespace scoring {
 
+// Clears a flag on every exit, also when a database error leaves the procedure.
+class FlagGuard
+{
+public:
+    explicit FlagGuard(bool& flag)
+        : m_flag(flag)
+    {
+        m_flag = true;
+    }
+
+    ~FlagGuard()
+    {
+        m_flag = false;
+    }
+
+    FlagGuard(const FlagGuard&) = delete;
+    FlagGuard& operator=(const FlagGuard&) = delete;
+
+private:
+    bool& m_flag;
+};
+
 // Runs work as one transaction (joining the caller's when there is one). On any failure the unit is
 // rolled back and, when it was the outermost unit, grsPlays and the play log are re-read so that the
 // board shows what the file holds; the failure then goes on to the caller.
