@@ -59,6 +59,7 @@ private slots:
     void dragTheBatterToFirstAndChooseSingle();
     void runnerDroppedOnTheDugoutOrGridIsOut();
     void hitLocationPrefillsOnePanelOnly();
+    void boardWithARunnerBetweenBasesStaysOpen();
 
     // Keys.
     void altZeroThenAltOneDoesTheSameByKeyboard();
@@ -287,6 +288,23 @@ void tst_frmMainPlay::hitLocationPrefillsOnePanelOnly()
     // A click on a base label is only told how to bring a batter up.
     click(base(4));
     QCOMPARE(lastHint(), QStringLiteral("Click the \"On Deck\" batter to make him \"At Bat\""));
+}
+
+// Catches a board that closes (and stores its game) while a runner's move is not finished.
+void tst_frmMainPlay::boardWithARunnerBetweenBasesStaysOpen()
+{
+    showBoard();
+    batterUp();
+    onPanel([](frmPnlPlay& p) { choose(p, QStringLiteral("Walk")); });
+    drag(off(2), at(base(3)));
+    click(off(1));
+    onPanel([](frmPnlPlay& p) { choose(p, QStringLiteral("Double")); });
+    drag(off(2), at(base(4)));
+    QVERIFY(model().lblOff[7].visible); // "07" pushed from first
+    boxes()->expect(QStringLiteral("You must complete the play before exiting"));
+    QVERIFY(!board().close());
+    QVERIFY(board().isVisible());
+    QVERIFY(APPGLOB::gDatabase.isOpen());
 }
 
 // ---- Keys ------------------------------------------------------------------------------------------------

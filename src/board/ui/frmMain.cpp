@@ -180,6 +180,11 @@ void frmMain::init()
     m_gameLoader = [this](qint32 gameId) {
         fmLoadGame(gameId);
     };
+    // A runner between bases (pending labels 7 to 9) keeps the board from closing.
+    m_pendingMoveTest = [this] {
+        const scoring::BoardModel& b = m_engine->board();
+        return b.lblOff[7].visible || b.lblOff[8].visible || b.lblOff[9].visible;
+    };
     installInputHandlers();
     connectMenus();
     buildRunnerImages();

@@ -80,8 +80,8 @@ public:
     // Takes the current game off the board (an empty game-id label, whose change handler clears
     // the board). Called while the database is being closed, before it goes.
     void fmClearGame();
-    // Whether a runner move is pending (a runner between bases whose play is not finished). The
-    // scoring engine installs the test; while it answers true the board refuses to close.
+    // Whether a runner move is pending (a runner between bases whose play is not finished); while
+    // it answers true the board refuses to close. By default the board's pending labels 7 to 9.
     void setPendingMoveTest(std::function<bool()> test);
     // Who makes a game current for the board (start-up, after Backup, Restore and Repair, a new
     // game id in lblgameid): by default fmLoadGame. Tests stand in for the loader here.
