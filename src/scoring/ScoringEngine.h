@@ -293,6 +293,7 @@ private:
     void mirrorInPlayLog();
     void batterToPlate();
     qint16 battingTeamBatters() const;
+    void setScoreboardTotal(int row, int col, qint16 value, const QString& gameField);
     qint16 scoreboardValue(int row, int col) const;
     void recountLeftOnBase();
     void loadGame(qint32 gameId);

@@ -228,6 +228,19 @@ qint16 ScoringEngine::scoreboardValue(int row, int col) const
     return toInt16(platform::val(m_board.GrdRHE.textMatrix(row, col)));
 }
 
+// Writes one total cell of a side's scoreboard row, makes it the grid's current cell, and keeps
+// the Game row's column in step when one is given.
+void ScoringEngine::setScoreboardTotal(int row, int col, qint16 value, const QString& gameField)
+{
+    m_board.GrdRHE.setTextMatrix(row, col, QString::number(value));
+    m_board.GrdRHE.row = row;
+    m_board.GrdRHE.col = col;
+    m_board.changed(BoardPart::Scoreboard);
+    if (!gameField.isEmpty()) {
+        APPGLOB::gmSetGameField(gameField, value);
+    }
+}
+
 void ScoringEngine::fmAddRuns(qint16 inning, qint16 side, qint16 runs)
 {
     const int row = sideRow(side);
@@ -236,43 +249,33 @@ void ScoringEngine::fmAddRuns(qint16 inning, qint16 side, qint16 runs)
         const qint16 v = toInt16(double(scoreboardValue(row, inning)) + runs);
         m_board.GrdRHE.setTextMatrix(row, inning, v == 0 ? QString() : QString::number(v));
     }
-    const qint16 r = toInt16(double(scoreboardValue(row, RHE_RUNS)) + runs);
-    m_board.GrdRHE.setTextMatrix(row, RHE_RUNS, QString::number(r));
-    m_board.GrdRHE.row = row;
-    m_board.GrdRHE.col = RHE_RUNS;
-    m_board.changed(BoardPart::Scoreboard);
-    APPGLOB::gmSetGameField(row == 1 ? QStringLiteral("AR") : QStringLiteral("HR"), scoreboardValue(row, RHE_RUNS));
+    setScoreboardTotal(row,
+        RHE_RUNS,
+        toInt16(double(scoreboardValue(row, RHE_RUNS)) + runs),
+        row == 1 ? QStringLiteral("AR") : QStringLiteral("HR"));
 }
 
 void ScoringEngine::fmAddHits(qint16 side, qint16 count)
 {
     const int row = sideRow(side);
-    const qint16 t = toInt16(double(scoreboardValue(row, RHE_HITS)) + count);
-    m_board.GrdRHE.setTextMatrix(row, RHE_HITS, QString::number(t));
-    m_board.GrdRHE.row = row;
-    m_board.GrdRHE.col = RHE_HITS;
-    m_board.changed(BoardPart::Scoreboard);
-    APPGLOB::gmSetGameField(row == 1 ? QStringLiteral("AH") : QStringLiteral("HH"), t);
+    setScoreboardTotal(row,
+        RHE_HITS,
+        toInt16(double(scoreboardValue(row, RHE_HITS)) + count),
+        row == 1 ? QStringLiteral("AH") : QStringLiteral("HH"));
 }
 
 void ScoringEngine::fmAddErrors(qint16 side, qint16 count)
 {
     const int row = sideRow(side);
-    const qint16 t = toInt16(double(scoreboardValue(row, RHE_ERRORS)) + count);
-    m_board.GrdRHE.setTextMatrix(row, RHE_ERRORS, QString::number(t));
-    m_board.GrdRHE.row = row;
-    m_board.GrdRHE.col = RHE_ERRORS;
-    m_board.changed(BoardPart::Scoreboard);
-    APPGLOB::gmSetGameField(row == 1 ? QStringLiteral("AE") : QStringLiteral("HE"), t);
+    setScoreboardTotal(row,
+        RHE_ERRORS,
+        toInt16(double(scoreboardValue(row, RHE_ERRORS)) + count),
+        row == 1 ? QStringLiteral("AE") : QStringLiteral("HE"));
 }
 
 void ScoringEngine::fmSetLeftOnBase(qint16 side, qint16 count)
 {
-    const int row = sideRow(side);
-    m_board.GrdRHE.setTextMatrix(row, RHE_LOB, QString::number(count));
-    m_board.GrdRHE.row = row;
-    m_board.GrdRHE.col = RHE_LOB;
-    m_board.changed(BoardPart::Scoreboard);
+    setScoreboardTotal(sideRow(side), RHE_LOB, count, QString());
 }
 
 qint16 ScoringEngine::fmGetLeftOnBase(qint16 side)
