@@ -1,15 +1,75 @@
 #include "app/AppStartup.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QLockFile>
 
+#include "board/GameMenuCommands.h"
 #include "board/ui/frmMain.h"
 #include "frame/AppGlob.h"
 #include "frame/Startup.h"
+#include "ingame/ui/GameOverDialogPort.h"
+#include "ingame/ui/PlayPanelPort.h"
 #include "maintenance/ui/frmBackup.h"
 #include "maintenance/ui/frmQuickStart.h"
 #include "platform/MsgBox.h"
+#include "statistics/GameCommands.h"
+
+namespace {
+
+// The board's Game menu on the statistics library's commands, working on the board's engine and
+// reloading through the board's game loader; the end-of-game decisions are asked in the real dialog
+// over the board. Kept by the board, so the board outlives it.
+class BoardGameMenu : public board::GameMenuCommands
+{
+public:
+    explicit BoardGameMenu(frmMain& window)
+        : m_gameOver(&window)
+        , m_commands(window.engine(), m_gameOver)
+    {
+        m_commands.setGameLoader([&window](qint32 gameId) { window.loadGame(gameId); });
+        m_commands.setBusyIndicator([](bool busy) {
+            if (busy) {
+                QApplication::setOverrideCursor(Qt::WaitCursor);
+            } else if (QApplication::overrideCursor()) {
+                QApplication::restoreOverrideCursor();
+            }
+        });
+    }
+
+    board::GameMenuItems mnuGame_Click() override
+    {
+        m_commands.mnuGame_Click();
+        const GameMenuState& m = m_commands.menu();
+        return {m.mnuGameStart,
+            m.mnuTeamAwayRoster,
+            m.mnuTeamHomeRoster,
+            m.mnuTeamAwayRosterCaption,
+            m.mnuTeamHomeRosterCaption};
+    }
+
+    void mnuGameStart_Click() override
+    {
+        m_commands.mnuGameStart_Click();
+    }
+
+    void mnuFinalize_Click() override
+    {
+        m_commands.mnuFinalize_Click();
+    }
+
+    void mnuUnfinalize_Click() override
+    {
+        m_commands.mnuUnfinalize_Click();
+    }
+
+private:
+    GameOverDialogPort m_gameOver; // before m_commands, which holds on to it
+    GameCommands m_commands;
+};
+
+} // namespace
 
 namespace app {
 
@@ -22,11 +82,35 @@ std::unique_ptr<QLockFile> takeInstanceLock(const QString& lockDir)
     return lock;
 }
 
+void wireBoard(frmMain& board)
+{
+    // Ball four, strike three, Out and every drag ask for their play in the play panel.
+    board.setPlayStep(std::make_unique<PlayPanelPort>(&board));
+    board.setGameMenuCommands(std::make_unique<BoardGameMenu>(board));
+    // Backup, Restore and Repair: the board sets the window's mode before and makes a game current
+    // again after it.
+    board.setWindowOpener(QStringLiteral("frmBackup"), [&board] {
+        frmBackup window(&board);
+        window.exec();
+    });
+    board.setWindowOpener(QStringLiteral("frmQuickStart"), [&board] {
+        // One guide beside the board: shown again and brought to the front when it is open.
+        auto* guide = board.findChild<frmQuickStart*>();
+        if (!guide) {
+            guide = new frmQuickStart(&board, &board);
+        }
+        guide->show();
+        guide->raise();
+        guide->activateWindow();
+    });
+}
+
 std::unique_ptr<frmMain> runStartup(const QString& workDir)
 {
     using namespace APPGLOB;
     QDir::setCurrent(workDir);
     auto board = std::make_unique<frmMain>();
+    wireBoard(*board);
     gbPlayPanelOpen = false;
     gbStatViewOpen = false;
     board->fmExplain(QStringLiteral("Welcome to Tallyvane..."), QStringLiteral("SUBTLE"));

@@ -10,9 +10,9 @@
 #include <QWindow>
 #include <QtTest>
 
+#include "app/AppStartup.h"
 #include "board/ui/frmMain.h"
 #include "frame/AppGlob.h"
-#include "ingame/ui/PlayPanelPort.h"
 #include "ingame/ui/frmPnlPlay.h"
 #include "support/MsgBoxScript.h"
 #include "support/UiTest.h"
@@ -62,8 +62,7 @@ frmMain& BoardWindowFixture::showBoard()
 {
     m_board = std::make_unique<frmMain>(m_game->engine());
     m_board->setRunnerAnimation(false);
-    m_port = std::make_unique<PlayPanelPort>(m_board.get());
-    m_game->engine().setPlayStep(m_port.get());
+    app::wireBoard(*m_board);
     m_board->show();
     if (!QTest::qWaitForWindowExposed(m_board.get())) {
         qWarning("board not exposed");
@@ -82,11 +81,11 @@ void BoardWindowFixture::tearDown()
         m_panelPoll->deleteLater();
         m_panelPoll = nullptr;
     }
+    // The board takes its play panel off the engine when it goes; the script answers again after.
+    m_board.reset();
     if (m_game) {
         m_game->engine().setPlayStep(m_game.get());
     }
-    m_port.reset();
-    m_board.reset();
     m_game.reset();
     m_boxes.reset();
     m_dir.reset();
@@ -193,8 +192,13 @@ void BoardWindowFixture::onPanel(const std::function<void(frmPnlPlay&)>& body)
     }
     m_panelPoll->disconnect();
     connect(m_panelPoll, &QTimer::timeout, this, [this, body] {
-        QPointer<frmPnlPlay> panel = m_port ? m_port->openPanel() : nullptr;
-        if (!panel || !panel->isVisible()) {
+        QPointer<frmPnlPlay> panel;
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (auto* p = qobject_cast<frmPnlPlay*>(w); p && p->isVisible()) {
+                panel = p;
+            }
+        }
+        if (!panel) {
             return;
         }
         m_panelPoll->stop();

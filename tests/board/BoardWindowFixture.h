@@ -14,7 +14,6 @@ class QTimer;
 class QWidget;
 class frmMain;
 class frmPnlPlay;
-class PlayPanelPort;
 
 namespace testsupport {
 class ScopedMsgBoxScript;
@@ -38,9 +37,10 @@ struct Row
 // "" when the stored row is the expected one, else what differs.
 QString rowDiff(const testsupport::ScriptedGame::PlayRow& actual, const Row& expected);
 
-// The scoring board shown on the scripted fixture game, with the real play panel as the engine's
-// play step: mouse events go through the window system (hit-testing and the implicit mouse grab
-// included), keys to the focused control. The runner animation is off unless a test turns it on.
+// The scoring board shown on the scripted fixture game, wired as the program wires it (the real play
+// panel as the engine's play step, the Game menu commands, the backup window and the guide): mouse
+// events go through the window system (hit-testing and the implicit mouse grab included), keys to
+// the focused control. The runner animation is off unless a test turns it on.
 class BoardWindowFixture : public QObject
 {
     Q_OBJECT
@@ -94,7 +94,6 @@ private:
     std::unique_ptr<testsupport::ScopedMsgBoxScript> m_boxes;
     std::unique_ptr<testsupport::ScriptedGame> m_game;
     std::unique_ptr<frmMain> m_board;
-    std::unique_ptr<PlayPanelPort> m_port;
     QTimer* m_panelPoll = nullptr;
     int m_panelsSeen = 0;
 };

@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "app/AppStartup.h"
 #include "board/ui/frmMain.h"
 #include "frame/AppGlob.h"
 #include "platform/Twips.h"
@@ -345,13 +346,20 @@ void tst_frmMain::controlsFollowThePlayEntryState()
     QVERIFY(enabled(QStringLiteral("mnuHelp")));
 }
 
-// Catches a menu item enabled although nothing stands behind it yet, or one that stays disabled
-// once its window is there.
+// Catches a menu item enabled although nothing stands behind it yet (no window, no Game menu
+// commands), or one that stays disabled once its window is there.
 void tst_frmMain::itemsWithoutTheirWindowStayDisabled()
 {
     m_game->makeCurrent();
     m_game->startFirstHalfInning();
     showBoard();
+    // Unwired, nothing stands behind the backup window, the guide or the Game menu's commands.
+    for (const char* name : {"mnuBackup", "mnuQuickStart", "mnuGameStart", "mnuFinalize"}) {
+        QVERIFY2(!enabled(QString::fromLatin1(name)), name);
+    }
+    app::wireBoard(*m_board); // the windows the program hands the board, and nothing more
+    QVERIFY(enabled(QStringLiteral("mnuGameStart")));
+    QVERIFY(enabled(QStringLiteral("mnuFinalize"))); // a game in progress can be finalized
     m_game->engine().fmEnableControls(0);
     for (const char* name : {"mnuEvents",
              "mnuReports",
@@ -367,7 +375,7 @@ void tst_frmMain::itemsWithoutTheirWindowStayDisabled()
              "mnuHelpAbout"}) {
         QVERIFY2(!enabled(QString::fromLatin1(name)), name);
     }
-    // The windows this board opens itself, the engine's commands and the help items.
+    // The windows the program wires in, the engine's commands and the help items.
     for (const char* name : {"mnuBackup",
              "mnuRestore",
              "mnuRepair",

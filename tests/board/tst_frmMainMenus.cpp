@@ -13,6 +13,7 @@
 #include <QtTest>
 
 #include "BoardWindowFixture.h"
+#include "app/AppStartup.h"
 #include "board/ui/frmMain.h"
 #include "frame/AppGlob.h"
 #include "frame/CloseDatabase.h"
@@ -129,6 +130,7 @@ void tst_frmMainMenus::windowMenuHidesAndShowsAPanelAndTheSetupRowKeepsIt()
     APPGLOB::gmCloseDatabase();
     const auto start = [&work] {
         auto board = std::make_unique<frmMain>();
+        app::wireBoard(*board);
         const frame::StartupResult started = frame::startDatabase(work.path());
         if (!started.ok) {
             qWarning("start-up failed: %s", qPrintable(started.message));

@@ -16,6 +16,7 @@
 #include <QShowEvent>
 #include <QTimer>
 
+#include "board/GameMenuCommands.h"
 #include "board/ui/BoardSurface.h"
 #include "board/ui/FieldPicture.h"
 #include "board/ui/FldDraw.h"
@@ -24,8 +25,6 @@
 #include "frame/CloseDatabase.h"
 #include "frame/Startup.h"
 #include "frame/ui/AppGlobUi.h"
-#include "ingame/ui/GameOverDialogPort.h"
-#include "ingame/ui/PlayPanelPort.h"
 #include "platform/MsgBox.h"
 #include "platform/Numbers.h"
 #include "platform/Twips.h"
@@ -35,8 +34,8 @@
 #include "scoring/BoardModel.h"
 #include "scoring/GameRecord.h"
 #include "scoring/PlayCodes.h"
+#include "scoring/PlayStep.h"
 #include "scoring/ScoringEngine.h"
-#include "statistics/GameCommands.h"
 
 namespace {
 
@@ -137,9 +136,6 @@ frmMain::frmMain(QWidget* parent)
     , m_engine(m_ownEngine.get())
 {
     init();
-    // Ball four, strike three, Out and every drag ask for their play in the play panel.
-    m_playPort = std::make_unique<PlayPanelPort>(this);
-    m_engine->setPlayStep(m_playPort.get());
 }
 
 frmMain::frmMain(scoring::ScoringEngine& engine, QWidget* parent)
@@ -151,7 +147,7 @@ frmMain::frmMain(scoring::ScoringEngine& engine, QWidget* parent)
 
 frmMain::~frmMain()
 {
-    if (m_playPort) {
+    if (m_playStep) {
         m_engine->setPlayStep(nullptr);
     }
     APPGLOB::setCloseDatabaseHook(nullptr);

@@ -30,10 +30,11 @@ class QResizeEvent;
 class QShowEvent;
 class QTimer;
 class BoardSurface;
-class GameCommands;
-class GameOverDialogPort;
 class LineControl;
-class PlayPanelPort;
+
+namespace board {
+class GameMenuCommands;
+}
 
 namespace platform {
 class Grid;
@@ -41,6 +42,7 @@ class Grid;
 
 namespace scoring {
 class BoardGrid;
+class PlayStep;
 class ScoringEngine;
 } // namespace scoring
 
@@ -48,6 +50,10 @@ class ScoringEngine;
 // count, both line-ups, the pitchers' counts, the scoreboard and the play log. It draws the engine's
 // board model (it observes it and redraws the part that changed) and hands the scorekeeper's commands
 // to the engine. Start-up sizes and shows it; closing it is the program's shutdown.
+//
+// The windows of later parts of the program (the play panel, the end-of-game dialog, backup, the
+// guide, ...) are not known here: the program wires them in through the play step, the Game menu
+// commands and the window openers below.
 //
 // Measures are pixels of the client area (the central BoardSurface, origin top left); grid column
 // widths are twips. Controls carry the old control names as members and objectNames; the elements of
@@ -57,7 +63,7 @@ class frmMain : public QMainWindow, public scoring::BoardObserver
     Q_OBJECT
 
 public:
-    // A board with an engine of its own, which asks for plays through the play panel.
+    // A board with an engine of its own; the program hands it the play step (setPlayStep).
     explicit frmMain(QWidget* parent = nullptr);
     // A board on an engine someone else owns (it must outlive the window).
     explicit frmMain(scoring::ScoringEngine& engine, QWidget* parent = nullptr);
@@ -77,6 +83,9 @@ public:
     // Makes a stored game current (0: none) through the engine's game loader, arranges the board
     // for it and keeps lblgameid naming it.
     void fmLoadGame(qint32 gameId);
+    // Makes a game current through the game loader below (0: none), then lblgameid names it: what
+    // the board's own commands and the Game menu's reload a game with.
+    void loadGame(qint32 gameId);
     // Takes the current game off the board (an empty game-id label, whose change handler clears
     // the board). Called while the database is being closed, before it goes.
     void fmClearGame();
@@ -92,6 +101,12 @@ public:
     void fmApplyPanelFlags(const std::array<std::optional<bool>, 5>& flags);
 
     // ---- Windows of the other parts of the program ------------------------------------------------
+
+    // The engine's play step (the play panel), kept by the board: set on its engine now and taken
+    // off again when the board goes, before an engine of its own does.
+    void setPlayStep(std::unique_ptr<scoring::PlayStep> step);
+    // The Game menu's Start, Finalize and Unfinalize; without them the three items stay disabled.
+    void setGameMenuCommands(std::unique_ptr<board::GameMenuCommands> commands);
 
     // Opens a window (or runs a command) of another part of the program by its name: "frmBackup",
     // "frmQuickStart", "frmPlayer", "frmNewStat", "frmBat", "frmComments", "frmRoster", "frmTeam",
@@ -204,8 +219,6 @@ private:
     // Runs one engine command from a button; a database error is shown, never thrown on.
     void runCommand(const QString& title, const std::function<void()>& command);
     static void copyGrid(const scoring::BoardGrid& from, platform::Grid* to);
-    // Makes a game current through the game loader (0: none), then lblgameid names it.
-    void loadGame(qint32 gameId);
     void showGameId();
 
     // ---- Input (frmMainInput.cpp) --------------------------------------------------------------------
@@ -234,7 +247,7 @@ private:
     void tmrClick_Timer();
     void hitDragMove(const QPoint& globalPos);
     void hideHitLine();
-    // The play panel while it is open (a window of its own), or null.
+    // The play panel while it is open (a top-level window named "frmPnlPlay"), or null.
     QWidget* openPlayPanel() const;
     bool keyEvent(QKeyEvent* event, bool shortcutOverride);
     void Form_KeyDown(int key, Qt::KeyboardModifiers modifiers);
@@ -284,8 +297,10 @@ private:
     void buildRunnerImages();
     void animationPause(int milliseconds);
 
+    // Declared first, so that it goes last: the play step and the Game menu commands use it.
     std::unique_ptr<scoring::ScoringEngine> m_ownEngine;
-    std::unique_ptr<PlayPanelPort> m_playPort; // the play panel, for a board with its own engine
+    std::unique_ptr<scoring::PlayStep> m_playStep;
+    std::unique_ptr<board::GameMenuCommands> m_gameMenu;
     scoring::ScoringEngine* m_engine = nullptr;
     BoardSurface* m_surface = nullptr;
     board::FieldGeometry m_field;
@@ -298,8 +313,6 @@ private:
     std::function<bool()> m_pendingMoveTest;
     std::function<void(qint32)> m_gameLoader;
     QHash<QString, std::function<void()>> m_openers;
-    std::unique_ptr<GameOverDialogPort> m_gameOverPort;
-    std::unique_ptr<GameCommands> m_gameCommands;
 
     // Manual drag of a runner label: the source label, the pointer's offset inside it.
     qint16 m_dragSource = 0;

@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMetaObject>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTimer>
@@ -23,7 +24,6 @@
 #include "board/ui/frmMain.h"
 #include "frame/AppGlob.h"
 #include "frame/ui/AppGlobUi.h"
-#include "ingame/ui/frmPnlPlay.h"
 #include "platform/MsgBox.h"
 #include "platform/Numbers.h"
 #include "platform/ui/Grid.h"
@@ -526,9 +526,10 @@ void frmMain::lblDef_Click(qint16 index)
     const qint32 id = leading32(m_engine->board().lblDef[size_t(index)].tag);
     if (APPGLOB::gbPlayPanelOpen) {
         // The fielder's position goes into the open play panel (its fielder box, or its error box
-        // while that has the focus): 6, 4, 3 clicked make 6-4-3.
-        if (auto* panel = qobject_cast<frmPnlPlay*>(openPlayPanel())) {
-            panel->fmAddFielder(index);
+        // while that has the focus): 6, 4, 3 clicked make 6-4-3. The panel is a window of the
+        // in-game dialogs, which come after the board: it is called by its invokable method's name.
+        if (QWidget* panel = openPlayPanel()) {
+            QMetaObject::invokeMethod(panel, "fmAddFielder", Q_ARG(int, index));
         }
         return;
     }

@@ -1,7 +1,8 @@
 // The scoring board's menus: what each item opens, with which window parameters and what the board
 // does afterwards; the five Window items that show or hide the board's panels and keep the choice in
 // the Setup row; the help items. Windows of other parts of the program are reached through openers
-// registered by name (setWindowOpener); an item whose window has none stays disabled.
+// registered by name (setWindowOpener), the Game menu's commands through the port the program hands
+// the board (setGameMenuCommands); an item with nothing behind it stays disabled.
 
 #include <QAction>
 #include <QApplication>
@@ -13,22 +14,20 @@
 #include <QListWidget>
 #include <QMenu>
 
+#include "board/GameMenuCommands.h"
 #include "board/ui/BoardSurface.h"
 #include "board/ui/frmMain.h"
 #include "frame/AppGlob.h"
 #include "frame/QueryValue.h"
 #include "frame/ui/UtilUi.h"
-#include "ingame/ui/GameOverDialogPort.h"
-#include "maintenance/ui/frmBackup.h"
-#include "maintenance/ui/frmQuickStart.h"
 #include "platform/MsgBox.h"
 #include "platform/dao/Error.h"
 #include "platform/dao/Recordset.h"
 #include "platform/ui/Grid.h"
 #include "scoring/BoardModel.h"
 #include "scoring/GameRecord.h"
+#include "scoring/PlayStep.h"
 #include "scoring/ScoringEngine.h"
-#include "statistics/GameCommands.h"
 
 namespace {
 
@@ -84,51 +83,54 @@ void frmMain::connectMenus()
     panel(mnuScoreBoard, &frmMain::mnuScoreBoard_Click);
 
     // The Game menu: Start, Finalize and Unfinalize on the current game.
-    m_gameOverPort = std::make_unique<GameOverDialogPort>(this);
-    m_gameCommands = std::make_unique<GameCommands>(*m_engine, *m_gameOverPort);
-    m_gameCommands->setGameLoader([this](qint32 gameId) { loadGame(gameId); });
-    m_gameCommands->setBusyIndicator([](bool busy) {
-        if (busy) {
-            QApplication::setOverrideCursor(Qt::WaitCursor);
-        } else if (QApplication::overrideCursor()) {
-            QApplication::restoreOverrideCursor();
-        }
-    });
     connect(mnuGame, &QMenu::aboutToShow, this, [this] { mnuGame_Click(); });
-    connect(mnuGameStart, &QAction::triggered, this, [this] { m_gameCommands->mnuGameStart_Click(); });
-    connect(mnuFinalize, &QAction::triggered, this, [this] { m_gameCommands->mnuFinalize_Click(); });
-    connect(mnuUnfinalize, &QAction::triggered, this, [this] { m_gameCommands->mnuUnfinalize_Click(); });
-
-    // The windows of other parts that this board opens itself.
-    setWindowOpener(QStringLiteral("frmBackup"), [this] {
-        frmBackup window(this);
-        window.exec();
-    });
-    setWindowOpener(QStringLiteral("frmQuickStart"), [this] {
-        // One guide beside the board: shown again and brought to the front when it is open.
-        auto* guide = findChild<frmQuickStart*>();
-        if (!guide) {
-            guide = new frmQuickStart(this, this);
+    connect(mnuGameStart, &QAction::triggered, this, [this] {
+        if (m_gameMenu) {
+            m_gameMenu->mnuGameStart_Click();
         }
-        guide->show();
-        guide->raise();
-        guide->activateWindow();
+    });
+    connect(mnuFinalize, &QAction::triggered, this, [this] {
+        if (m_gameMenu) {
+            m_gameMenu->mnuFinalize_Click();
+        }
+    });
+    connect(mnuUnfinalize, &QAction::triggered, this, [this] {
+        if (m_gameMenu) {
+            m_gameMenu->mnuUnfinalize_Click();
+        }
     });
 }
 
 void frmMain::mnuGame_Click()
 {
-    m_gameCommands->mnuGame_Click();
-    const GameMenuState& m = m_gameCommands->menu();
-    mnuGameStart->setEnabled(m.mnuGameStart);
-    mnuTeamAwayRoster->setEnabled(m.mnuTeamAwayRoster);
-    mnuTeamHomeRoster->setEnabled(m.mnuTeamHomeRoster);
-    mnuTeamAwayRoster->setText(m.mnuTeamAwayRosterCaption);
-    mnuTeamHomeRoster->setText(m.mnuTeamHomeRosterCaption);
+    if (m_gameMenu) {
+        const board::GameMenuItems m = m_gameMenu->mnuGame_Click();
+        mnuGameStart->setEnabled(m.mnuGameStart);
+        mnuTeamAwayRoster->setEnabled(m.mnuTeamAwayRoster);
+        mnuTeamHomeRoster->setEnabled(m.mnuTeamHomeRoster);
+        mnuTeamAwayRoster->setText(m.mnuTeamAwayRosterCaption);
+        mnuTeamHomeRoster->setText(m.mnuTeamHomeRosterCaption);
+    }
     applyAvailability();
 }
 
 // ---- Windows of other parts -----------------------------------------------------------------------------
+
+void frmMain::setPlayStep(std::unique_ptr<scoring::PlayStep> step)
+{
+    // The engine is pointed at the new step before the old one goes, so it never holds a dangling one.
+    m_engine->setPlayStep(step.get());
+    m_playStep = std::move(step);
+}
+
+void frmMain::setGameMenuCommands(std::unique_ptr<board::GameMenuCommands> commands)
+{
+    m_gameMenu = std::move(commands);
+    // Start is enabled until the menu first opens and asks the commands; Finalize and Unfinalize
+    // follow the game's status (drawControls).
+    mnuGameStart->setEnabled(m_gameMenu != nullptr);
+    drawControls();
+}
 
 void frmMain::setWindowOpener(const QString& name, std::function<void()> open)
 {
@@ -183,6 +185,11 @@ void frmMain::applyAvailability()
             n.item->setEnabled(false);
         } else if (!n.followsModel) {
             n.item->setEnabled(true);
+        }
+    }
+    if (!m_gameMenu) {
+        for (QAction* item : {mnuGameStart, mnuFinalize, mnuUnfinalize}) {
+            item->setEnabled(false);
         }
     }
 }

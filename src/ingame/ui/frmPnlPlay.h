@@ -37,8 +37,9 @@ public:
     ~frmPnlPlay() override;
 
     // A fielder clicked on the board: his position goes to the error box while gbPnlErrorFocus is
-    // set, else to the Defense box ("6", then "6-4"); the panel takes the focus.
-    void fmAddFielder(int position);
+    // set, else to the Defense box ("6", then "6-4"); the panel takes the focus. Invokable: the
+    // board, which does not link the in-game dialogs, calls it by name.
+    Q_INVOKABLE void fmAddFielder(int position);
     // gbPnlErrorFocus := Error is ticked and the error focus is wanted.
     void fmSetErrorFocus(bool wanted);
 
