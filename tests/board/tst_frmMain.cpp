@@ -462,7 +462,8 @@ void tst_frmMain::hintLineStylesAndClearing()
     QCOMPARE(hint->text(), QStringLiteral("Welcome"));
 }
 
-// Catches a board that can be made smaller than its minimum, or that does not spread to a larger size.
+// Catches a board that can be made smaller than its minimum, or that does not spread to a larger size
+// (buttons, grids and the hint line placed for the new size).
 void tst_frmMain::windowSnapsToItsMinimumAndSpreadsWhenLarger()
 {
     scoreFixtureGame();
@@ -470,6 +471,8 @@ void tst_frmMain::windowSnapsToItsMinimumAndSpreadsWhenLarger()
     const QSize minimum(platform::twipsToPixels(9660), platform::twipsToPixels(7245));
     w.resize(300, 200);
     QCOMPARE(w.size(), minimum);
+    // A hint shown before the board takes its size (the welcome hint at start-up) must end up centred.
+    w.fmExplain(QStringLiteral("Welcome to Tallyvane..."), QStringLiteral("SUBTLE"));
     w.resize(1000, 700);
     QTRY_COMPARE(w.centralWidget()->width(), 1000);
     const QWidget* s = w.centralWidget();
@@ -481,6 +484,8 @@ void tst_frmMain::windowSnapsToItsMinimumAndSpreadsWhenLarger()
     QCOMPARE(batting->y() + batting->height(), s->height() - 3);
     auto* foul = child<QWidget>("cmdFoul");
     QVERIFY(qAbs(foul->x() + foul->width() / 2 - s->width() / 2) <= 1);
+    auto* hint = child<QWidget>("lblExplain");
+    QVERIFY(qAbs(hint->x() + hint->width() / 2 - s->width() / 2) <= 1);
     auto* ball = child<QWidget>("cmdBall");
     auto* strike = child<QWidget>("cmdStrike");
     auto* subst = child<QWidget>("cmdSubstitute");

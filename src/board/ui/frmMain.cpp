@@ -700,7 +700,9 @@ void frmMain::placeGrids()
     shpDefenseColor->lower();
     lstPlayLog->resize(lstPlayLog->width(), std::max(0, shpDefenseColor->y() - lstPlayLog->y() - 5));
     picPitcher->move(s.width() - picPitcher->width(), picPitcher->y());
-    lblExplain->move(lblExplain->x(), s.height() - lblExplain->height() - 3);
+    // The hint may have been shown before the board took its size (the welcome hint at start-up):
+    // keep it centred as fmExplain placed it.
+    lblExplain->move(roundInt((s.width() - lblExplain->width()) / 2.0), s.height() - lblExplain->height() - 3);
     cmdFoul->move(roundInt((s.width() - cmdFoul->width()) / 2.0), cmdFoul->y());
     cmdStrike->move(cmdFoul->x() - cmdStrike->width() - 2, cmdStrike->y());
     cmdBall->move(cmdStrike->x() - cmdBall->width() - 2, cmdBall->y());
