@@ -21,10 +21,11 @@ const QString F_ID = QStringLiteral("ID");
 const QString F_CODES = QStringLiteral("Codes");
 const QString F_DESC = QStringLiteral("Desc");
 
-// Moves the recordset onto the row with this key; false when it is gone.
+// Moves the recordset onto the row with this key; false when it is gone. The rows an undo looks
+// for are the newest, so the search starts at the end.
 bool seekRow(dao::Recordset& rs, qint64 rowId)
 {
-    return rs.findFirst([rowId](const dao::Recordset& r) { return r.field(F_ID).toLongLong() == rowId; });
+    return rs.findLast([rowId](const dao::Recordset& r) { return r.field(F_ID).toLongLong() == rowId; });
 }
 
 qint16& battingSlot()
@@ -181,18 +182,12 @@ void ScoringEngine::undoAfter(qint64 startRowId, bool crossedStart)
             later.push_back({r.id, r.pos, r.has(u'V') || r.has(u'D')});
         }
     }
+    // The newest plate appearance first (the greatest sequence), its rows from the last to the
+    // first; rows of no player (start rows, open rows) at the end.
+    std::reverse(later.begin(), later.end());
+    std::stable_sort(later.begin(), later.end(), [](const Later& a, const Later& b) { return a.pos > b.pos; });
     bool substitutions = false;
-    while (!later.empty()) {
-        // The last of the rows with the greatest sequence: the newest plate appearance, its rows
-        // from the last to the first; rows of no player (start rows, open rows) at the end.
-        size_t pick = 0;
-        for (size_t i = 1; i < later.size(); ++i) {
-            if (later[i].pos >= later[pick].pos) {
-                pick = i;
-            }
-        }
-        const Later row = later[pick];
-        later.erase(later.begin() + qsizetype(pick));
+    for (const Later& row : later) {
         substitutions = substitutions || row.substitution;
         fmPlayUndo(row.id);
     }
