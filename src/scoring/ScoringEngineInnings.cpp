@@ -202,16 +202,16 @@ void ScoringEngine::fmUpdatePitcher(qint32 pitcherId,
             entries.resize(size_t(rows - 1));
             entries.push_back({pitcherId, m_lastPlayRowId});
             // Found by player id in the current game's roster, never by jersey or by the label's text.
-            const auto found = APPGLOB::gDatabase.queryRows(
+            const auto found = firstRow(
                 QStringLiteral("SELECT Player.Name, Roster.Num FROM Roster INNER JOIN Player ON Roster.PlayerID = "
                                "Player.ID WHERE Roster.GameID = ? AND Roster.TeamID = ? AND Roster.PlayerID = ?"),
                 {APPGLOB::glCurrentGameID, teamId, pitcherId});
-            const QString shownJersey = found.isEmpty() ? jersey : found.first().value(1).toString();
+            const QString shownJersey = found ? found->value(1).toString() : jersey;
             currentNum = jerseyPlayNum(shownJersey);
-            if (found.isEmpty()) {
+            if (!found) {
                 grid.setTextMatrix(rows, PITCH_NAME, QStringLiteral("Unknown"));
             } else {
-                grid.setTextMatrix(rows, PITCH_NAME, found.first().value(0).toString());
+                grid.setTextMatrix(rows, PITCH_NAME, found->value(0).toString());
                 grid.setTextMatrix(rows, PITCH_NUM, shownJersey);
             }
         } else {
@@ -391,14 +391,13 @@ void ScoringEngine::fmArrangeGrids()
 void ScoringEngine::fmSwapPlayers(
     qint32 playerId, qint16 newOrd, qint16 newPos, qint16 oldPos, bool isOffense, bool updateRoster)
 {
-    const auto rows
-        = APPGLOB::gDatabase.queryRows(QStringLiteral("SELECT Num FROM Roster WHERE PlayerID = ? AND GameID = ?"),
-            {playerId, APPGLOB::glCurrentGameID});
-    if (rows.isEmpty()) {
+    const auto row = firstRow(QStringLiteral("SELECT Num FROM Roster WHERE PlayerID = ? AND GameID = ?"),
+        {playerId, APPGLOB::glCurrentGameID});
+    if (!row) {
         throw dao::Error(
             dao::Error::NoCurrentRecord, QStringLiteral("Player %1 is not on the roster of this game.").arg(playerId));
     }
-    const QString jersey = rows.first().value(0).toString();
+    const QString jersey = row->value(0).toString();
     if (updateRoster) {
         APPGLOB::gDatabase.execute(
             QStringLiteral("UPDATE Roster SET CurOrd = CASE WHEN ? < 0 THEN CurOrd ELSE ? END, "

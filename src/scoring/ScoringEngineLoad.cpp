@@ -446,10 +446,9 @@ QString ScoringEngine::rosterJersey(qint32 playerId) const
     if (known != m_replayJerseys.constEnd()) {
         return known.value();
     }
-    const auto rows
-        = APPGLOB::gDatabase.queryRows(QStringLiteral("SELECT Num FROM Roster WHERE GameID = ? AND PlayerID = ?"),
-            {APPGLOB::glCurrentGameID, playerId});
-    return rows.isEmpty() ? QString() : rows.first().value(0).toString();
+    const auto row = firstRow(QStringLiteral("SELECT Num FROM Roster WHERE GameID = ? AND PlayerID = ?"),
+        {APPGLOB::glCurrentGameID, playerId});
+    return row ? row->value(0).toString() : QString();
 }
 
 // Puts the batter and the runners of one half-inning on their labels from its rows (those after its

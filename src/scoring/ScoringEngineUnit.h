@@ -4,9 +4,11 @@
 // it was before a play, put back when the play's unit fails.
 
 #include <array>
+#include <optional>
 #include <vector>
 
 #include "frame/AppGlob.h"
+#include "platform/dao/Statement.h"
 #include "platform/dao/Transaction.h"
 #include "scoring/ScoringEngine.h"
 
@@ -33,6 +35,20 @@ public:
 private:
     bool& m_flag;
 };
+
+// The first row of a look-up on the per-play path (replay, pitcher changes, substitutions), run
+// through the connection's prepared statements instead of preparing it on every call.
+inline std::optional<QVariantList> firstRow(const QString& sql, const QVariantList& params)
+{
+    dao::Statement& st = APPGLOB::gDatabase.cached(sql);
+    st.bindAll(params);
+    std::optional<QVariantList> row;
+    if (st.step()) {
+        row = st.row();
+    }
+    st.reset();
+    return row;
+}
 
 // Runs work as one transaction (joining the caller's when there is one). On any failure the unit is
 // rolled back and, when it was the outermost unit, grsPlays and the play log are re-read so that the
