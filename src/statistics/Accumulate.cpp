@@ -1,5 +1,4 @@
 #include <algorithm>
-#include <limits>
 #include <unordered_map>
 
 #include <QDateTime>
@@ -20,6 +19,8 @@ namespace STATCALC {
 
 namespace {
 
+using detail::countingColumnList;
+using detail::fitsColumn;
 using detail::PlayerLine;
 
 const QString FINAL = QStringLiteral("Final");
@@ -83,15 +84,6 @@ GameRow readGame(dao::Database& db, qint32 gameId, bool add)
         }
     }
     return g;
-}
-
-QString countingColumnList()
-{
-    QStringList cols;
-    for (const auto& c : frame::statsCountingColumns()) {
-        cols << dao::quoteIdent(c);
-    }
-    return cols.join(u", ");
 }
 
 // The game's Stats rows as stored, for a game added without a recount or taken out.
@@ -180,7 +172,7 @@ void checkSeasonFits(dao::Database& db, const std::vector<SeasonRow>& season)
             continue;
         }
         for (size_t i = 0; i < s.counts.size(); ++i) {
-            if (s.counts[i] < std::numeric_limits<qint16>::min() || s.counts[i] > std::numeric_limits<qint16>::max()) {
+            if (!fitsColumn(s.counts[i])) {
                 throw dao::Error(dao::Error::ValueOutOfRange,
                     QStringLiteral("Overflow: the season total %1 of %2 would be %3, more than the column holds.")
                         .arg(names.at(qsizetype(i)), detail::playerLabel(db, s.playerId))
@@ -199,15 +191,11 @@ void writeSeason(dao::Database& db, const std::vector<SeasonRow>& season)
         }
         return QStringLiteral("UPDATE StatsYTD SET ") + sets.join(u", ") + QStringLiteral(" WHERE StatsID = ?");
     }();
-    static const QString insertSql = []() -> QString {
-        QStringList marks;
-        for (qsizetype i = 0; i < frame::statsCountingColumns().size(); ++i) {
-            marks << QStringLiteral("?");
-        }
-        return QStringLiteral("INSERT INTO StatsYTD (GameID, TeamID, PlayerID, EventID, \"Type\", Period, "
-                              "WhenCompiled, %1) VALUES (0, ?, ?, 0, 'Player', 'YTD', ?, %2)")
-            .arg(countingColumnList(), marks.join(QStringLiteral(", ")));
-    }();
+    static const QString insertSql
+        = QStringLiteral("INSERT INTO StatsYTD (GameID, TeamID, PlayerID, EventID, "
+                         "\"Type\", Period, WhenCompiled, %1) VALUES (0, ?, ?, 0, "
+                         "'Player', 'YTD', ?, %2)")
+              .arg(countingColumnList(), detail::placeholders(frame::statsCountingColumns().size()));
     const QString now = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     for (const auto& s : season) {
         if (!s.changed) {
@@ -264,7 +252,7 @@ std::vector<TeamStanding> moveStandings(dao::Database& db, const GameRow& game, 
     }
     for (const auto& t : teams) {
         for (const qint64 v : {t.wins, t.losses, t.ties}) {
-            if (v < std::numeric_limits<qint16>::min() || v > std::numeric_limits<qint16>::max()) {
+            if (!fitsColumn(v)) {
                 throw dao::Error(dao::Error::ValueOutOfRange,
                     QStringLiteral("Overflow: the standings of team ID %1 do not fit the Team table.").arg(t.id));
             }

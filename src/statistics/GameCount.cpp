@@ -541,6 +541,27 @@ QString playerLabel(dao::Database& db, qint32 playerId)
     return QStringLiteral("%1 (ID %2)").arg(name.toString().trimmed()).arg(playerId);
 }
 
+const QString& countingColumnList()
+{
+    static const QString list = [] {
+        QStringList cols;
+        for (const auto& c : frame::statsCountingColumns()) {
+            cols << dao::quoteIdent(c);
+        }
+        return cols.join(QStringLiteral(", "));
+    }();
+    return list;
+}
+
+QString placeholders(qsizetype n)
+{
+    QStringList marks;
+    for (qsizetype i = 0; i < n; ++i) {
+        marks << QStringLiteral("?");
+    }
+    return marks.join(QStringLiteral(", "));
+}
+
 std::optional<GameCount> countGame(dao::Database& db,
     qint32 gameId,
     qint32 visitorTeamId,
@@ -566,12 +587,10 @@ std::optional<GameCount> countGame(dao::Database& db,
 
 void checkFits(dao::Database& db, const GameCount& count)
 {
-    constexpr qint32 lo = std::numeric_limits<qint16>::min();
-    constexpr qint32 hi = std::numeric_limits<qint16>::max();
     const QStringList& names = frame::statsCountingColumns();
     for (const auto& line : count.lines) {
         for (size_t i = 0; i < line.counts.size(); ++i) {
-            if (line.counts[i] < lo || line.counts[i] > hi) {
+            if (!fitsColumn(line.counts[i])) {
                 throw dao::Error(dao::Error::ValueOutOfRange,
                     QStringLiteral("Overflow: %1 of %2 in this game would be %3, more than the column holds.")
                         .arg(names.at(qsizetype(i)), playerLabel(db, line.playerId))
@@ -582,7 +601,7 @@ void checkFits(dao::Database& db, const GameCount& count)
     for (size_t n = 0; n < count.innings.size(); ++n) {
         for (const HalfLine& h : count.innings[n]) {
             for (const qint32 v : {h.runs, h.hits, h.errors, h.leftOnBase, qint32(n)}) {
-                if (v < lo || v > hi) {
+                if (!fitsColumn(v)) {
                     throw dao::Error(dao::Error::ValueOutOfRange,
                         QStringLiteral("Overflow: the line score of inning %1 does not fit the Inning table.").arg(n));
                 }
@@ -596,24 +615,10 @@ void writeGameCount(dao::Database& db, const GameCount& count)
     db.execute(QStringLiteral("DELETE FROM Inning WHERE GameID = ?"), {count.gameId});
     db.execute(QStringLiteral("DELETE FROM Stats WHERE GameID = ?"), {count.gameId});
 
-    static const QString insertStats = []() -> QString {
-        QStringList cols = {QStringLiteral("GameID"),
-            QStringLiteral("TeamID"),
-            QStringLiteral("PlayerID"),
-            QStringLiteral("EventID"),
-            QStringLiteral("\"Type\""),
-            QStringLiteral("Period"),
-            QStringLiteral("WhenCompiled")};
-        for (const auto& c : frame::statsCountingColumns()) {
-            cols << dao::quoteIdent(c);
-        }
-        QStringList marks;
-        for (qsizetype i = 0; i < cols.size(); ++i) {
-            marks << QStringLiteral("?");
-        }
-        return QStringLiteral("INSERT INTO Stats (%1) VALUES (%2)")
-            .arg(cols.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
-    }();
+    static const QString insertStats
+        = QStringLiteral("INSERT INTO Stats (GameID, TeamID, PlayerID, EventID, \"Type\", Period, WhenCompiled, %1) "
+                         "VALUES (%2)")
+              .arg(countingColumnList(), placeholders(7 + frame::statsCountingColumns().size()));
     const QString now = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     dao::Statement& stats = db.cached(insertStats);
     for (const auto& line : count.lines) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -62,5 +63,17 @@ std::pair<qint32, qint32> gameTeams(dao::Database& db, qint32 gameId);
 
 // "<player name> (ID n)" for messages, or "player ID n" when the player is unknown.
 QString playerLabel(dao::Database& db, qint32 playerId);
+
+// Whether a count fits the 16-bit columns of Stats, StatsYTD, Inning and Team.
+constexpr bool fitsColumn(qint64 value)
+{
+    return value >= std::numeric_limits<qint16>::min() && value <= std::numeric_limits<qint16>::max();
+}
+
+// The counting columns, quoted, in catalogue order: "a", "b", ...
+const QString& countingColumnList();
+
+// n bound-parameter marks: ?, ?, ...
+QString placeholders(qsizetype n);
 
 } // namespace STATCALC::detail
