@@ -178,44 +178,37 @@ void ScoringEngine::fmUpdatePitcher(qint32 pitcherId,
     }
     // The fielding side: the home team while the visitor bats.
     const bool home = APPGLOB::giHalf != 2;
-    BoardGrid& grid = home ? m_board.grdHomePitch : m_board.grdAwayPitch;
-    qint32& currentId = home ? m_board.homePitcherId : m_board.visitorPitcherId;
-    qint16& currentNum = home ? APPGLOB::giHomePitcherNum : APPGLOB::giVisitorPitcherNum;
-    qint16& sidePitches = home ? APPGLOB::giHomePitcherPitches : APPGLOB::giVisitorPitcherPitches;
-    qint16& sideBalls = home ? APPGLOB::giHomePitcherBalls : APPGLOB::giVisitorPitcherBalls;
-    qint16& sideStrikes = home ? APPGLOB::giHomePitcherStrikes : APPGLOB::giVisitorPitcherStrikes;
-    qint16& rows = home ? m_board.iHomePitcherRows : m_board.iVisitorPitcherRows;
-    auto& entries = home ? m_board.homePitchers : m_board.visitorPitchers;
+    const PitcherSide side = pitcherSide(m_board, home);
     const qint32 teamId = home ? APPGLOB::glHomeTeamID : APPGLOB::glVisitorTeamID;
 
     try {
-        if (pitcherId != CURRENT_PITCHER && pitcherId != currentId) {
-            currentId = pitcherId;
-            sidePitches = 0;
-            sideBalls = 0;
-            sideStrikes = 0;
-            ++rows;
-            if (rows >= grid.rows()) {
-                grid.setRows(rows + 1);
+        if (pitcherId != CURRENT_PITCHER && pitcherId != side.currentId) {
+            side.currentId = pitcherId;
+            side.pitches = 0;
+            side.balls = 0;
+            side.strikes = 0;
+            ++side.rows;
+            if (side.rows >= side.grid.rows()) {
+                side.grid.setRows(side.rows + 1);
             }
-            grid.row = rows;
-            entries.resize(size_t(rows - 1));
-            entries.push_back({pitcherId, m_lastPlayRowId});
+            side.grid.row = side.rows;
+            side.entries.resize(size_t(side.rows - 1));
+            side.entries.push_back({pitcherId, m_lastPlayRowId});
             // Found by player id in the current game's roster, never by jersey or by the label's text.
             const auto found = firstRow(
                 QStringLiteral("SELECT Player.Name, Roster.Num FROM Roster INNER JOIN Player ON Roster.PlayerID = "
                                "Player.ID WHERE Roster.GameID = ? AND Roster.TeamID = ? AND Roster.PlayerID = ?"),
                 {APPGLOB::glCurrentGameID, teamId, pitcherId});
             const QString shownJersey = found ? found->value(1).toString() : jersey;
-            currentNum = jerseyPlayNum(shownJersey);
+            side.currentNum = jerseyPlayNum(shownJersey);
             if (!found) {
-                grid.setTextMatrix(rows, PITCH_NAME, QStringLiteral("Unknown"));
+                side.grid.setTextMatrix(side.rows, PITCH_NAME, QStringLiteral("Unknown"));
             } else {
-                grid.setTextMatrix(rows, PITCH_NAME, found->value(0).toString());
-                grid.setTextMatrix(rows, PITCH_NUM, shownJersey);
+                side.grid.setTextMatrix(side.rows, PITCH_NAME, found->value(0).toString());
+                side.grid.setTextMatrix(side.rows, PITCH_NUM, shownJersey);
             }
         } else {
-            if (currentId == 0) {
+            if (side.currentId == 0) {
                 platform::msgBox(QStringLiteral("Error trying to update pitcher data\nDesc: Invalid Pitcher Number\n"
                                                 "Contact Technical Support if problem persists"),
                     platform::MsgButtons::Ok,
@@ -223,23 +216,23 @@ void ScoringEngine::fmUpdatePitcher(qint32 pitcherId,
                     QStringLiteral("Update Pitcher Data"));
                 return;
             }
-            sideBalls += balls;
-            sideStrikes += strikes;
-            sidePitches += pitches;
-            grid.row = rows;
+            side.balls += balls;
+            side.strikes += strikes;
+            side.pitches += pitches;
+            side.grid.row = side.rows;
         }
-        grid.setTextMatrix(rows, PITCH_PITCHES, QString::number(sidePitches));
-        grid.setTextMatrix(rows, PITCH_BALLS, QString::number(sideBalls));
-        grid.setTextMatrix(rows, PITCH_STRIKES, QString::number(sideStrikes));
+        side.grid.setTextMatrix(side.rows, PITCH_PITCHES, QString::number(side.pitches));
+        side.grid.setTextMatrix(side.rows, PITCH_BALLS, QString::number(side.balls));
+        side.grid.setTextMatrix(side.rows, PITCH_STRIKES, QString::number(side.strikes));
 
         auto& totals = m_board.iPitcherTotals;
-        if (size_t(rows) >= totals[0].size()) {
+        if (size_t(side.rows) >= totals[0].size()) {
             for (auto& column : totals) {
                 column.resize(column.size() + PITCHER_TOTALS_GROWTH, 0);
             }
         }
-        totals[home ? 0 : 2][size_t(rows)] += walks;
-        totals[home ? 1 : 3][size_t(rows)] += strikeouts;
+        totals[home ? 0 : 2][size_t(side.rows)] += walks;
+        totals[home ? 1 : 3][size_t(side.rows)] += strikeouts;
         m_board.changed(BoardPart::Pitchers);
     } catch (const dao::Error& e) {
         platform::msgBox(QStringLiteral("Error trying to update pitcher data\nDesc: ") + e.description()

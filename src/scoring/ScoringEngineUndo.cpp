@@ -491,36 +491,29 @@ void ScoringEngine::removePlayLogItem(qint64 rowId)
 void ScoringEngine::unregisterPitcher(qint64 playRowId)
 {
     for (const bool home : {false, true}) {
-        auto& entries = home ? m_board.homePitchers : m_board.visitorPitchers;
-        if (entries.empty() || entries.back().playRowId != playRowId) {
+        const PitcherSide side = pitcherSide(m_board, home);
+        if (side.entries.empty() || side.entries.back().playRowId != playRowId) {
             continue;
         }
-        BoardGrid& grid = home ? m_board.grdHomePitch : m_board.grdAwayPitch;
-        qint16& rows = home ? m_board.iHomePitcherRows : m_board.iVisitorPitcherRows;
-        qint32& currentId = home ? m_board.homePitcherId : m_board.visitorPitcherId;
-        qint16& currentNum = home ? APPGLOB::giHomePitcherNum : APPGLOB::giVisitorPitcherNum;
-        qint16& sidePitches = home ? APPGLOB::giHomePitcherPitches : APPGLOB::giVisitorPitcherPitches;
-        qint16& sideBalls = home ? APPGLOB::giHomePitcherBalls : APPGLOB::giVisitorPitcherBalls;
-        qint16& sideStrikes = home ? APPGLOB::giHomePitcherStrikes : APPGLOB::giVisitorPitcherStrikes;
         auto& totals = m_board.iPitcherTotals;
-        if (rows >= 1) {
-            grid.clearRows(rows, rows);
-            if (size_t(rows) < totals[0].size()) {
-                totals[home ? 0 : 2][size_t(rows)] = 0;
-                totals[home ? 1 : 3][size_t(rows)] = 0;
+        if (side.rows >= 1) {
+            side.grid.clearRows(side.rows, side.rows);
+            if (size_t(side.rows) < totals[0].size()) {
+                totals[home ? 0 : 2][size_t(side.rows)] = 0;
+                totals[home ? 1 : 3][size_t(side.rows)] = 0;
             }
-            --rows;
+            --side.rows;
         }
-        entries.pop_back();
-        currentId = entries.empty() ? 0 : entries.back().playerId;
-        const auto cell = [&grid, &rows](int col) {
-            return qint16(platform::val(grid.textMatrix(rows, col)));
+        side.entries.pop_back();
+        side.currentId = side.entries.empty() ? 0 : side.entries.back().playerId;
+        const auto cell = [&side](int col) {
+            return qint16(platform::val(side.grid.textMatrix(side.rows, col)));
         };
-        sidePitches = rows >= 1 ? cell(PITCH_PITCHES) : qint16(0);
-        sideBalls = rows >= 1 ? cell(PITCH_BALLS) : qint16(0);
-        sideStrikes = rows >= 1 ? cell(PITCH_STRIKES) : qint16(0);
-        currentNum = rows >= 1 ? jerseyPlayNum(grid.textMatrix(rows, PITCH_NUM)) : qint16(0);
-        grid.row = rows;
+        side.pitches = side.rows >= 1 ? cell(PITCH_PITCHES) : qint16(0);
+        side.balls = side.rows >= 1 ? cell(PITCH_BALLS) : qint16(0);
+        side.strikes = side.rows >= 1 ? cell(PITCH_STRIKES) : qint16(0);
+        side.currentNum = side.rows >= 1 ? jerseyPlayNum(side.grid.textMatrix(side.rows, PITCH_NUM)) : qint16(0);
+        side.grid.row = side.rows;
         m_board.changed(BoardPart::Pitchers);
     }
 }

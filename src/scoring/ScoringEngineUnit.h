@@ -50,6 +50,40 @@ inline std::optional<QVariantList> firstRow(const QString& sql, const QVariantLi
     return row;
 }
 
+// One fielding side's pitcher grid, its list of pitchers and the current pitcher with his counts,
+// in the board and in the current-game state.
+struct PitcherSide
+{
+    BoardGrid& grid;
+    qint16& rows;
+    std::vector<BoardModel::PitcherEntry>& entries;
+    qint32& currentId;
+    qint16& currentNum;
+    qint16& pitches;
+    qint16& balls;
+    qint16& strikes;
+};
+
+inline PitcherSide pitcherSide(BoardModel& b, bool home)
+{
+    return home ? PitcherSide {b.grdHomePitch,
+               b.iHomePitcherRows,
+               b.homePitchers,
+               b.homePitcherId,
+               APPGLOB::giHomePitcherNum,
+               APPGLOB::giHomePitcherPitches,
+               APPGLOB::giHomePitcherBalls,
+               APPGLOB::giHomePitcherStrikes}
+                : PitcherSide {b.grdAwayPitch,
+                    b.iVisitorPitcherRows,
+                    b.visitorPitchers,
+                    b.visitorPitcherId,
+                    APPGLOB::giVisitorPitcherNum,
+                    APPGLOB::giVisitorPitcherPitches,
+                    APPGLOB::giVisitorPitcherBalls,
+                    APPGLOB::giVisitorPitcherStrikes};
+}
+
 // Runs work as one transaction (joining the caller's when there is one). On any failure the unit is
 // rolled back and, when it was the outermost unit, grsPlays and the play log are re-read so that the
 // board shows what the file holds; the failure then goes on to the caller.
