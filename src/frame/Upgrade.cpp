@@ -110,6 +110,27 @@ bool leagueRuleMissing(dao::Database& db)
     return missing;
 }
 
+// The type an unknown column is declared with in the rebuilt table: the name of the affinity that
+// SQLite gives its stored declaration, by SQLite's own rules. The stored text itself never enters
+// the SQL; a hostile file could declare a type that reads as more statements.
+QString affinityType(const QString& declared)
+{
+    const QString t = declared.toUpper();
+    if (t.contains(u"INT")) {
+        return QStringLiteral(" INTEGER");
+    }
+    if (t.contains(u"CHAR") || t.contains(u"CLOB") || t.contains(u"TEXT")) {
+        return QStringLiteral(" TEXT");
+    }
+    if (t.isEmpty() || t.contains(u"BLOB")) {
+        return QString(); // no declared type: the affinity of BLOB
+    }
+    if (t.contains(u"REAL") || t.contains(u"FLOA") || t.contains(u"DOUB")) {
+        return QStringLiteral(" REAL");
+    }
+    return QStringLiteral(" NUMERIC");
+}
+
 bool rowExists(dao::Database& db, const QString& sql, const QVariantList& params)
 {
     return !db.queryRows(sql, params).isEmpty();
@@ -192,9 +213,10 @@ private:
     }
 
     // SQLite cannot add a CHECK to an existing column, so League is rebuilt under the catalogue's
-    // definition. Columns the catalogue does not know are carried over as they are; the key
-    // counter keeps its high-water mark so that deleted keys are not handed out again. When stored
-    // rows break the rule, the table is left as it is: the rule is not worth a changed value.
+    // definition. Columns the catalogue does not know are carried over with their values and their
+    // type affinity; the key counter keeps its high-water mark so that deleted keys are not handed
+    // out again. When stored rows break the rule, the table is left as it is: the rule is not worth
+    // a changed value.
     void leagueInningsRule()
     {
         const QString table = QStringLiteral("League");
@@ -219,7 +241,7 @@ private:
             const QString name = r.value(0).toString();
             shared << dao::quoteIdent(name);
             if (!def.field(name)) {
-                extraDefs << dao::quoteIdent(name) + u' ' + r.value(1).toString();
+                extraDefs << dao::quoteIdent(name) + affinityType(r.value(1).toString());
             }
         }
         QStringList columnsSql;

@@ -111,6 +111,26 @@ TEST_F(OldShapeUpgrade, SetsTheLeagueInningsRuleWithoutReusingKeys)
     EXPECT_EQ(value(db, "SELECT Innings FROM League WHERE ID = 1").toInt(), 9);
 }
 
+// A column type stored in the file must not be run as SQL when League is rebuilt; the column keeps
+// its values and its affinity.
+TEST_F(OldShapeUpgrade, RebuildsLeagueWithoutRunningAStoredColumnType)
+{
+    db.execute(
+        QStringLiteral("ALTER TABLE League ADD COLUMN Extra \"INT); DROP TABLE Team; CREATE TABLE Planted (q\""));
+    db.execute(QStringLiteral("ALTER TABLE League ADD COLUMN Note \"VARCHAR(20)\""));
+    db.execute(QStringLiteral("UPDATE League SET Extra = '42', Note = 7 WHERE ID = 1"));
+
+    const frame::UpgradeReport report = frame::fmUpdateDatabase(db);
+
+    EXPECT_TRUE(report.changes.join(u'\n').contains(QStringLiteral("innings rule (3 to 12)")));
+    EXPECT_TRUE(db.tableExists(QStringLiteral("Team")));
+    EXPECT_FALSE(db.tableExists(QStringLiteral("Planted")));
+    EXPECT_EQ(value(db, "SELECT typeof(Extra) || ' ' || Extra FROM League WHERE ID = 1").toString(),
+        QStringLiteral("integer 42"));
+    EXPECT_EQ(
+        value(db, "SELECT typeof(Note) || ' ' || Note FROM League WHERE ID = 1").toString(), QStringLiteral("text 7"));
+}
+
 // A league outside the rule must not be changed or lost to set the rule.
 TEST_F(OldShapeUpgrade, LeavesTheRuleOffWhenALeagueBreaksIt)
 {
