@@ -294,6 +294,7 @@ private:
     void batterToPlate();
     qint16 battingTeamBatters() const;
     void setScoreboardTotal(int row, int col, qint16 value, const QString& gameField);
+    void addToScoreboardTotal(int row, int col, qint16 delta, const QString& gameField);
     qint16 scoreboardValue(int row, int col) const;
     void recountLeftOnBase();
     void loadGame(qint32 gameId);

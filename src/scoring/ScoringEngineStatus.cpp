@@ -241,6 +241,11 @@ void ScoringEngine::setScoreboardTotal(int row, int col, qint16 value, const QSt
     }
 }
 
+void ScoringEngine::addToScoreboardTotal(int row, int col, qint16 delta, const QString& gameField)
+{
+    setScoreboardTotal(row, col, toInt16(double(scoreboardValue(row, col)) + delta), gameField);
+}
+
 void ScoringEngine::fmAddRuns(qint16 inning, qint16 side, qint16 runs)
 {
     const int row = sideRow(side);
@@ -249,28 +254,19 @@ void ScoringEngine::fmAddRuns(qint16 inning, qint16 side, qint16 runs)
         const qint16 v = toInt16(double(scoreboardValue(row, inning)) + runs);
         m_board.GrdRHE.setTextMatrix(row, inning, v == 0 ? QString() : QString::number(v));
     }
-    setScoreboardTotal(row,
-        RHE_RUNS,
-        toInt16(double(scoreboardValue(row, RHE_RUNS)) + runs),
-        row == 1 ? QStringLiteral("AR") : QStringLiteral("HR"));
+    addToScoreboardTotal(row, RHE_RUNS, runs, row == 1 ? QStringLiteral("AR") : QStringLiteral("HR"));
 }
 
 void ScoringEngine::fmAddHits(qint16 side, qint16 count)
 {
     const int row = sideRow(side);
-    setScoreboardTotal(row,
-        RHE_HITS,
-        toInt16(double(scoreboardValue(row, RHE_HITS)) + count),
-        row == 1 ? QStringLiteral("AH") : QStringLiteral("HH"));
+    addToScoreboardTotal(row, RHE_HITS, count, row == 1 ? QStringLiteral("AH") : QStringLiteral("HH"));
 }
 
 void ScoringEngine::fmAddErrors(qint16 side, qint16 count)
 {
     const int row = sideRow(side);
-    setScoreboardTotal(row,
-        RHE_ERRORS,
-        toInt16(double(scoreboardValue(row, RHE_ERRORS)) + count),
-        row == 1 ? QStringLiteral("AE") : QStringLiteral("HE"));
+    addToScoreboardTotal(row, RHE_ERRORS, count, row == 1 ? QStringLiteral("AE") : QStringLiteral("HE"));
 }
 
 void ScoringEngine::fmSetLeftOnBase(qint16 side, qint16 count)
