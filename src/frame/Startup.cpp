@@ -22,11 +22,6 @@ namespace {
 
 const QString LOCK_FILE = QStringLiteral("tallyvane.lock");
 
-QString errorText(const dao::Error& e)
-{
-    return QString::number(e.number()) + QStringLiteral(":  ") + e.description();
-}
-
 // The numeric value of a setting's text form, rounded half to even into 16 bits; null reads 0.
 // A value that does not fit keeps the variable's previous value.
 void copySetting(qint16& target, const QVariant& v)
@@ -97,7 +92,7 @@ OpenResult openWorkingDatabase(dao::Database& db, const QString& path)
         db.setSchema(catalogue());
     } catch (const dao::Error& e) {
         db.close();
-        r.message = QStringLiteral("The database file %1 could not be opened.\n%2").arg(path, errorText(e));
+        r.message = QStringLiteral("The database file %1 could not be opened.\n%2").arg(path, e.text());
         return r;
     }
     const auto fail = [&](const QString& message) {
@@ -120,7 +115,7 @@ OpenResult openWorkingDatabase(dao::Database& db, const QString& path)
             } catch (const dao::Error& e) {
                 return fail(QStringLiteral("The database file %1 could not be brought up to date; it has not been "
                                            "changed.\n%2")
-                                .arg(path, errorText(e)));
+                                .arg(path, e.text()));
             }
         }
         const QStringList missing = missingCatalogueColumns(db);
@@ -129,7 +124,7 @@ OpenResult openWorkingDatabase(dao::Database& db, const QString& path)
                             .arg(path, missing.join(QStringLiteral(", "))));
         }
     } catch (const dao::Error& e) {
-        return fail(QStringLiteral("The database file %1 could not be read.\n%2").arg(path, errorText(e)));
+        return fail(QStringLiteral("The database file %1 could not be read.\n%2").arg(path, e.text()));
     }
     r.ok = true;
     return r;
@@ -191,7 +186,7 @@ StartupResult startDatabase(const QString& workDir)
         tx.commit();
     } catch (const dao::Error& e) {
         gDatabase.close();
-        r.message = QStringLiteral("The settings could not be read from %1.\n%2").arg(path, errorText(e));
+        r.message = QStringLiteral("The settings could not be read from %1.\n%2").arg(path, e.text());
         return r;
     }
 

@@ -48,11 +48,6 @@ std::filesystem::path fsPath(const QString& path)
     throw dao::Error(SQLITE_IOERR, text);
 }
 
-QString errorText(const dao::Error& e)
-{
-    return QString::number(e.number()) + QStringLiteral(":  ") + e.description();
-}
-
 // The canonical form of a path that may not exist yet: its folder resolved, its own name kept.
 QString canonicalPath(const QString& path)
 {
@@ -240,7 +235,7 @@ QString checkDatabaseFile(const QString& path)
         }
         return {};
     } catch (const dao::Error& e) {
-        return errorText(e);
+        return e.text();
     }
 }
 
@@ -278,7 +273,7 @@ bool backupDatabase(const QString& target)
         replaceFile(tmp, path);
     } catch (const dao::Error& e) {
         removeQuietly(tmp);
-        platform::msgBox(QStringLiteral("Error during backup\n") + errorText(e));
+        platform::msgBox(QStringLiteral("Error during backup\n") + e.text());
         reopen();
         return false;
     }
@@ -348,7 +343,7 @@ bool restoreDatabase(const QString& source, RestoreKind kind)
         removeQuietly(tmp);
         platform::msgBox(QStringLiteral("Error during restore process\nContact Technical Support if problem "
                                         "persists\n")
-                + errorText(e),
+                + e.text(),
             MsgButtons::Ok,
             MsgIcon::Exclamation,
             TITLE_RESTORE);
@@ -380,7 +375,7 @@ bool restoreDatabase(const QString& source, RestoreKind kind)
         }
     } catch (const dao::Error& e) {
         removeQuietly(tmp);
-        failure = errorText(e);
+        failure = e.text();
     }
     if (!failure.isEmpty()) {
         platform::msgBox(
@@ -402,7 +397,7 @@ bool restoreDatabase(const QString& source, RestoreKind kind)
         } catch (const dao::Error& e) {
             platform::msgBox(
                 QStringLiteral("The previous database could not be put back from %1.\n").arg(systemBackupPath())
-                    + errorText(e),
+                    + e.text(),
                 MsgButtons::Ok,
                 MsgIcon::Exclamation,
                 TITLE_RESTORE);

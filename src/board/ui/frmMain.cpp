@@ -898,8 +898,7 @@ void frmMain::runCommand(const QString& title, const std::function<void()>& comm
     try {
         command();
     } catch (const dao::Error& e) {
-        platform::msgBox(QStringLiteral("The database refused the change.\n") + QString::number(e.number())
-                + QStringLiteral(":  ") + e.description(),
+        platform::msgBox(QStringLiteral("The database refused the change.\n") + e.text(),
             platform::MsgButtons::Ok,
             platform::MsgIcon::Exclamation,
             title);

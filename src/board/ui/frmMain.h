@@ -216,7 +216,8 @@ private:
     void cmdStrike_Click();
     void cmdFoul_Click();
     void cmdOut_Click();
-    // Runs one engine command from a button; a database error is shown, never thrown on.
+    // Runs one command of a button, a menu item or a window opener; a database error is shown
+    // under title, never thrown on.
     void runCommand(const QString& title, const std::function<void()>& command);
     static void copyGrid(const scoring::BoardGrid& from, platform::Grid* to);
     void showGameId();

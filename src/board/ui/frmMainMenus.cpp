@@ -202,15 +202,7 @@ bool frmMain::openWindow(const QString& name)
     }
     // A copy: the window may register or remove openers while it is open.
     const std::function<void()> open = it.value();
-    try {
-        open();
-    } catch (const dao::Error& e) {
-        platform::msgBox(QStringLiteral("The database refused the change.\n") + QString::number(e.number())
-                + QStringLiteral(":  ") + e.description(),
-            platform::MsgButtons::Ok,
-            platform::MsgIcon::Exclamation,
-            name);
-    }
+    runCommand(name, open);
     return true;
 }
 
@@ -425,8 +417,7 @@ void frmMain::storePanelFlag(const char* column, bool visible)
             QStringLiteral("UPDATE Setup SET ") + QString::fromLatin1(column) + QStringLiteral(" = ?"),
             {visible ? -1 : 0});
     } catch (const dao::Error& e) {
-        platform::msgBox(QStringLiteral("The panel setting could not be stored.\n") + QString::number(e.number())
-                + QStringLiteral(":  ") + e.description(),
+        platform::msgBox(QStringLiteral("The panel setting could not be stored.\n") + e.text(),
             platform::MsgButtons::Ok,
             platform::MsgIcon::Exclamation,
             QStringLiteral("Window"));

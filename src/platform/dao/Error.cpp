@@ -28,6 +28,11 @@ const QString& Error::sql() const
     return m_sql;
 }
 
+QString Error::text() const
+{
+    return QString::number(m_number) + QStringLiteral(":  ") + m_description;
+}
+
 const char* Error::what() const noexcept
 {
     return m_what.constData();

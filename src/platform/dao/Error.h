@@ -30,6 +30,8 @@ public:
     int number() const;
     const QString& description() const;
     const QString& sql() const;
+    // "number:  description", as the program's messages show a database error.
+    QString text() const;
     const char* what() const noexcept override;
 
 private:
