@@ -99,6 +99,13 @@ Forbidden forbiddenTarget(const QString& path)
     return Forbidden::None;
 }
 
+// Tells the user that the file chosen cannot be used and to choose another; always false.
+bool refuseFile(const QString& what, const QString& title)
+{
+    platform::msgBox(what + DIFFERENT_FILE, MsgButtons::Ok, MsgIcon::Exclamation, title);
+    return false;
+}
+
 // A free name beside target for the copy that will replace it.
 QString besideName(const QString& target)
 {
@@ -244,23 +251,11 @@ bool backupDatabase(const QString& target)
     const QString path = QFileInfo(target).absoluteFilePath();
     switch (forbiddenTarget(path)) {
     case Forbidden::WorkingDatabase:
-        platform::msgBox(QStringLiteral("The current database file was selected.") + DIFFERENT_FILE,
-            MsgButtons::Ok,
-            MsgIcon::Exclamation,
-            TITLE_BACKUP);
-        return false;
+        return refuseFile(QStringLiteral("The current database file was selected."), TITLE_BACKUP);
     case Forbidden::SystemBackup:
-        platform::msgBox(QStringLiteral("The system backup database file was selected.") + DIFFERENT_FILE,
-            MsgButtons::Ok,
-            MsgIcon::Exclamation,
-            TITLE_BACKUP);
-        return false;
+        return refuseFile(QStringLiteral("The system backup database file was selected."), TITLE_BACKUP);
     case Forbidden::WorkFile:
-        platform::msgBox(QStringLiteral("A work file of Tallyvane was selected.") + DIFFERENT_FILE,
-            MsgButtons::Ok,
-            MsgIcon::Exclamation,
-            TITLE_BACKUP);
-        return false;
+        return refuseFile(QStringLiteral("A work file of Tallyvane was selected."), TITLE_BACKUP);
     case Forbidden::None:
         break;
     }
@@ -305,20 +300,12 @@ bool restoreDatabase(const QString& source, RestoreKind kind)
             return false;
         }
         if (sameFile(path, workingDatabasePath())) {
-            platform::msgBox(QStringLiteral("The current database file was selected.") + DIFFERENT_FILE,
-                MsgButtons::Ok,
-                MsgIcon::Exclamation,
-                TITLE_RESTORE);
-            return false;
+            return refuseFile(QStringLiteral("The current database file was selected."), TITLE_RESTORE);
         }
         // The system backup may be the only copy of the data when the working file is missing, so
         // only the menu's restore refuses it; at start-up it is restored from (and kept).
         if (sameFile(path, systemBackupPath())) {
-            platform::msgBox(QStringLiteral("The system backup database file was selected.") + DIFFERENT_FILE,
-                MsgButtons::Ok,
-                MsgIcon::Exclamation,
-                TITLE_RESTORE);
-            return false;
+            return refuseFile(QStringLiteral("The system backup database file was selected."), TITLE_RESTORE);
         }
     }
     const QString problem = checkDatabaseFile(path);
