@@ -119,6 +119,15 @@ void gmBuildGameRoster(qint32 gameId)
     unit.commit();
 }
 
+void gmAddMissingRosterPlayers(qint32 gameId, qint32 teamId)
+{
+    gDatabase.execute(
+        QStringLiteral("INSERT INTO Roster (GameID, TeamID, PlayerID, Num, Name, StartOrd, StartPos, CurOrd, CurPos) "
+                       "SELECT ?, TeamID, ID, Num, Name, 0, 0, 0, 0 FROM Player WHERE TeamID = ? AND ID NOT IN "
+                       "(SELECT PlayerID FROM Roster WHERE GameID = ? AND TeamID = ?)"),
+        {gameId, teamId, gameId, teamId});
+}
+
 qint16 gmCheckGameLineups(qint32 gameId, bool showMsg, bool askFix)
 {
     const Teams teams = gameTeams(gameId);

@@ -12,6 +12,10 @@ namespace APPGLOB {
 // on a failure the game keeps the rows it had.
 void gmBuildGameRoster(qint32 gameId);
 
+// Adds to the game's Roster every player of the team that it lacks, with batting slot and position
+// 0 (the other columns keep their defaults); the rows it has stay as they are. One statement.
+void gmAddMissingRosterPlayers(qint32 gameId, qint32 teamId);
+
 // Checks the visitor's line-up and, only when it passes, the home team's, against the setup's
 // fielder and batter counts (giSetupFielders, giSetupBatters). 0 when both pass, otherwise the
 // result of gmCheckTeamLineup for the first that failed.

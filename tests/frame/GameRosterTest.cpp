@@ -251,6 +251,30 @@ TEST_F(GameRosterTest, RosterHoldsEachCountedPlayerOnce)
     EXPECT_EQ(rows[2], (QVariantList {1, QStringLiteral("P1-3"), 2, 0, 2, 0, 2, 0, 2.0}));
 }
 
+// Catches a player of the team added twice or with a slot, a row of the game changed, or a player of
+// the other team added.
+TEST_F(GameRosterTest, MissingPlayersJoinTheRosterWithoutASlot)
+{
+    addLineup(TIGERS, {{1, 1}, {2, 2}});
+    addLineup(BEARS, {{1, 1}});
+    APPGLOB::gmBuildGameRoster(m_game);
+    exec(QStringLiteral("DELETE FROM Roster WHERE GameID = ? AND Name = 'P1-2'"), {m_game});
+    exec(QStringLiteral("DELETE FROM Roster WHERE GameID = ? AND TeamID = ?"), {m_game, BEARS});
+    exec(QStringLiteral("INSERT INTO Player (TeamID, Num, Name, Pos, Ord) VALUES (?, '9', 'New', 3, 3)"), {TIGERS});
+
+    APPGLOB::gmAddMissingRosterPlayers(m_game, TIGERS);
+    APPGLOB::gmAddMissingRosterPlayers(m_game, TIGERS);
+
+    const auto rows = APPGLOB::gDatabase.queryRows(
+        QStringLiteral("SELECT TeamID, Name, StartOrd, StartPos, CurOrd, CurPos FROM Roster WHERE GameID = ? "
+                       "ORDER BY RosterID"),
+        {m_game});
+    ASSERT_EQ(rows.size(), 3);
+    EXPECT_EQ(rows[0], (QVariantList {TIGERS, QStringLiteral("P1-1"), 1, 1, 1, 1}));
+    EXPECT_EQ(rows[1], (QVariantList {TIGERS, QStringLiteral("P1-2"), 0, 0, 0, 0}));
+    EXPECT_EQ(rows[2], (QVariantList {TIGERS, QStringLiteral("New"), 0, 0, 0, 0}));
+}
+
 // Catches a failed build that leaves the game without its Roster rows.
 TEST_F(GameRosterTest, FailedBuildKeepsTheOldRows)
 {

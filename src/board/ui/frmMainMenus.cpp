@@ -18,6 +18,7 @@
 #include "board/ui/BoardSurface.h"
 #include "board/ui/frmMain.h"
 #include "frame/AppGlob.h"
+#include "frame/GameRoster.h"
 #include "frame/QueryValue.h"
 #include "frame/ui/UtilUi.h"
 #include "platform/MsgBox.h"
@@ -347,13 +348,7 @@ void frmMain::mnuTeamHomeRoster_Click()
     // Every home player the game's roster lacks joins it, with no batting slot or position; a
     // failing step is passed over, as the line-up editor has done its work already.
     try {
-        const qint32 game = APPGLOB::glCurrentGameID;
-        const qint32 team = APPGLOB::glHomeTeamID;
-        APPGLOB::gDatabase.execute(
-            QStringLiteral("INSERT INTO Roster (GameID, TeamID, PlayerID, Num, Name, StartOrd, StartPos, CurOrd, "
-                           "CurPos) SELECT ?, TeamID, ID, Num, Name, 0, 0, 0, 0 FROM Player WHERE TeamID = ? AND ID "
-                           "NOT IN (SELECT PlayerID FROM Roster WHERE GameID = ? AND TeamID = ?)"),
-            {game, team, game, team});
+        APPGLOB::gmAddMissingRosterPlayers(APPGLOB::glCurrentGameID, APPGLOB::glHomeTeamID);
     } catch (const dao::Error&) {
     }
     scoring::BoardModel& b = m_engine->board();
