@@ -3,7 +3,7 @@
 #include <QString>
 
 // The players of one game: the Roster rows built from both teams' line-ups, and the check that
-// both line-ups are complete before a game starts. Both work on APPGLOB::gDatabase and throw
+// both line-ups are complete before a game starts. They work on APPGLOB::gDatabase and throw
 // dao::Error when a query fails or the game or a team does not exist.
 namespace APPGLOB {
 

@@ -211,7 +211,6 @@ private:
     void drawPitchers();
     void drawControls();
     void drawColors();
-    void drawGame();
     void cmdBall_Click();
     void cmdStrike_Click();
     void cmdFoul_Click();
