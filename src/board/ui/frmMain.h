@@ -259,6 +259,7 @@ private:
     void mnuGame_Click();
     void applyAvailability();
     bool openWindow(const QString& name);
+    void openSlowWindow(const QString& name);
     void databaseWork(const QString& mode);
     void mnuFetch_Click();
     void mnuSendGames_Click();

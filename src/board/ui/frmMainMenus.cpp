@@ -219,14 +219,21 @@ void frmMain::mnuSendGames_Click()
     openWindow(QStringLiteral("SendGameResults"));
 }
 
-void frmMain::mnuReports_Click()
+// A window that loads slowly opens under the wait pointer. The window may set the pointer back
+// itself (the report designer while it loads, the league window when it is activated); whatever is
+// left is taken back afterwards.
+void frmMain::openSlowWindow(const QString& name)
 {
-    // The report designer sets the pointer back itself while it loads.
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    openWindow(QStringLiteral("frmReports"));
+    openWindow(name);
     while (QApplication::overrideCursor()) {
         QApplication::restoreOverrideCursor();
     }
+}
+
+void frmMain::mnuReports_Click()
+{
+    openSlowWindow(QStringLiteral("frmReports"));
 }
 
 void frmMain::mnuMaint_Click()
@@ -296,12 +303,7 @@ void frmMain::mnuFileExit_Click()
 
 void frmMain::mnuLeagueInfo_Click()
 {
-    // The league window sets the pointer back when it is activated.
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    openWindow(QStringLiteral("frmLeague"));
-    while (QApplication::overrideCursor()) {
-        QApplication::restoreOverrideCursor();
-    }
+    openSlowWindow(QStringLiteral("frmLeague"));
 }
 
 void frmMain::mnuTeamNew_Click()
