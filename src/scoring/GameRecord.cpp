@@ -29,8 +29,7 @@ const QStringList& gameFieldWhitelist()
 
 void reportGameFieldError(const QString& column, const dao::Error& e)
 {
-    platform::msgBox(QStringLiteral("Error saving %1 of the current game").arg(column) + u'\n'
-            + QString::number(e.number()) + QStringLiteral(":  ") + e.description(),
+    platform::msgBox(QStringLiteral("Error saving %1 of the current game").arg(column) + u'\n' + e.text(),
         platform::MsgButtons::Ok,
         platform::MsgIcon::Exclamation,
         QStringLiteral("Set Game Field"));

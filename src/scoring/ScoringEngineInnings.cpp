@@ -138,8 +138,7 @@ void ScoringEngine::fmNextOnDeck(qint16 back)
         m_board.changed(BoardPart::Runners);
         m_board.changed(BoardPart::Lineups);
     } catch (const dao::Error& e) {
-        platform::msgBox(QStringLiteral("Error processing the next on-deck batter") + u'\n'
-                + QString::number(e.number()) + QStringLiteral(":  ") + e.description(),
+        platform::msgBox(QStringLiteral("Error processing the next on-deck batter") + u'\n' + e.text(),
             platform::MsgButtons::Ok,
             platform::MsgIcon::Exclamation,
             QStringLiteral("fmNextOnDeck"));
@@ -315,8 +314,7 @@ void ScoringEngine::fmFillRosterGrids()
 
         fmRefreshRosters();
     } catch (const dao::Error& e) {
-        platform::msgBox(QStringLiteral("Error in fmFillRosterGrids") + u'\n' + QString::number(e.number())
-                + QStringLiteral(":  ") + e.description(),
+        platform::msgBox(QStringLiteral("Error in fmFillRosterGrids") + u'\n' + e.text(),
             platform::MsgButtons::Ok,
             platform::MsgIcon::Critical,
             QStringLiteral("Error Filling Roster Grids"));

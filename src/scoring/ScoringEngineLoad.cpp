@@ -79,8 +79,7 @@ void ScoringEngine::fmLoadGame(qint32 gameId)
     try {
         loadGame(gameId);
     } catch (const dao::Error& e) {
-        platform::msgBox(QStringLiteral("Error loading game ") + QString::number(gameId) + u'\n'
-                + QString::number(e.number()) + QStringLiteral(":  ") + e.description(),
+        platform::msgBox(QStringLiteral("Error loading game ") + QString::number(gameId) + u'\n' + e.text(),
             platform::MsgButtons::Ok,
             platform::MsgIcon::Exclamation,
             QStringLiteral("Load Game"));

@@ -18,15 +18,9 @@ const QString SCHED = QStringLiteral("Sched");
 const QString IN_PROG = QStringLiteral("In Prog");
 const QString FINAL = QStringLiteral("Final");
 
-QString errorLine(const dao::Error& e)
-{
-    return QStringLiteral("%1:  %2").arg(e.number()).arg(e.description());
-}
-
 void reportStatGather(const dao::Error& e)
 {
-    platform::msgBox(
-        QStringLiteral("Error calculating stats\r\nContact Tech Support if error persists\r\n") + errorLine(e),
+    platform::msgBox(QStringLiteral("Error calculating stats\r\nContact Tech Support if error persists\r\n") + e.text(),
         platform::MsgButtons::Ok,
         platform::MsgIcon::Exclamation,
         QStringLiteral("Stat Gather"));
@@ -105,7 +99,7 @@ void GameCommands::mnuGameStart_Click()
         const auto* dbError = dynamic_cast<const dao::Error*>(&failure);
         const dao::Error e = dbError ? *dbError : asError(failure);
         restoreBoard(status, m_engine.fmGetLeftOnBase(1), m_engine.fmGetLeftOnBase(2));
-        platform::msgBox(QStringLiteral("Error starting the game\r\n") + errorLine(e),
+        platform::msgBox(QStringLiteral("Error starting the game\r\n") + e.text(),
             platform::MsgButtons::Ok,
             platform::MsgIcon::Exclamation,
             QStringLiteral("Start Game"));

@@ -268,7 +268,7 @@ void frmGameOver::fmLoadGame(qint32 gameId)
         cmdSave->setEnabled(m_outcome != Outcome::None);
     } catch (const dao::Error& e) {
         m_gameId = 0;
-        platform::msgBox(QStringLiteral("Error loading the game\r\n%1:  %2").arg(e.number()).arg(e.description()),
+        platform::msgBox(QStringLiteral("Error loading the game\r\n") + e.text(),
             platform::MsgButtons::Ok,
             platform::MsgIcon::Exclamation,
             TITLE);
@@ -295,7 +295,7 @@ void frmGameOver::fmDecideWinner()
     } catch (const dao::Error& e) {
         m_outcome = Outcome::None;
         cmdSave->setEnabled(false);
-        platform::msgBox(QStringLiteral("Error loading the pitchers\r\n%1:  %2").arg(e.number()).arg(e.description()),
+        platform::msgBox(QStringLiteral("Error loading the pitchers\r\n") + e.text(),
             platform::MsgButtons::Ok,
             platform::MsgIcon::Exclamation,
             TITLE);
