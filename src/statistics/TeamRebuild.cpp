@@ -1,0 +1,106 @@
+#include "statistics/TeamRebuild.h"
+
+#include <vector>
+
+#include <QStringList>
+
+#include "frame/AppGlob.h"
+#include "frame/Catalogue.h"
+#include "platform/MsgBox.h"
+#include "platform/dao/Database.h"
+#include "platform/dao/Error.h"
+#include "platform/dao/Statement.h"
+#include "platform/dao/Transaction.h"
+#include "statistics/GameCount.h"
+
+namespace statistics {
+
+namespace {
+
+using STATCALC::detail::countingColumnList;
+using STATCALC::detail::fitsColumn;
+
+void insertSeason(dao::Database& db, qint32 teamId, qint32 playerId, const std::vector<qint64>& sums)
+{
+    const QStringList& names = frame::statsCountingColumns();
+    QVariantList values {teamId, playerId};
+    for (size_t i = 0; i < sums.size(); ++i) {
+        if (!fitsColumn(sums[i])) {
+            throw dao::Error(dao::Error::ValueOutOfRange,
+                QStringLiteral("Overflow: the season total %1 of %2 would be %3, more than the column holds.")
+                    .arg(names.at(qsizetype(i)), STATCALC::detail::playerLabel(db, playerId))
+                    .arg(sums[i]));
+        }
+        values << sums[i];
+    }
+    static const QString insert = QStringLiteral("INSERT INTO StatsYTD (GameID, TeamID, PlayerID, EventID, \"Type\", "
+                                                 "Period, %1) VALUES (0, ?, ?, 0, 'Player', 'YTD', %2)")
+                                      .arg(countingColumnList(), STATCALC::detail::placeholders(names.size()));
+    db.cached(insert).execute(values);
+}
+
+void rebuild(dao::Database& db, qint32 teamId, const RebuildProgress& progress)
+{
+    db.execute(QStringLiteral("DELETE FROM StatsYTD WHERE TeamID = ? AND Period = 'YTD'"), {teamId});
+    const qint32 total
+        = qint32(db.queryValue(QStringLiteral("SELECT count(*) FROM Stats WHERE TeamID = ?"), {teamId}).toLongLong());
+    if (total == 0) {
+        return;
+    }
+    const qsizetype columns = frame::statsCountingColumns().size();
+    dao::Statement rows(db,
+        QStringLiteral("SELECT PlayerID, ") + countingColumnList()
+            + QStringLiteral(" FROM Stats WHERE TeamID = ? ORDER BY PlayerID, StatsID"));
+    rows.bindAll({teamId});
+    qint32 begun = 0;
+    qint32 player = 0;
+    std::vector<qint64> sums;
+    while (rows.step()) {
+        ++begun;
+        if (progress) {
+            progress(begun, total);
+        }
+        const qint32 rowPlayer = qint32(rows.value(0).toLongLong());
+        if (sums.empty() || rowPlayer != player) {
+            if (!sums.empty()) {
+                insertSeason(db, teamId, player, sums);
+            }
+            player = rowPlayer;
+            sums.assign(size_t(columns), 0);
+        }
+        for (qsizetype i = 0; i < columns; ++i) {
+            sums[size_t(i)] += rows.value(int(i) + 1).toLongLong(); // a Null counts as 0
+        }
+    }
+    if (!sums.empty()) {
+        insertSeason(db, teamId, player, sums);
+    }
+}
+
+void report(const QString& errorText)
+{
+    platform::msgBox(QStringLiteral("Error calculating team/season stats\r\n") + errorText,
+        platform::MsgButtons::Ok,
+        platform::MsgIcon::Exclamation,
+        QStringLiteral("gmStatsReaccumTeam"));
+}
+
+} // namespace
+
+bool gmStatsReaccumTeam(qint32 teamId, const RebuildProgress& progress)
+{
+    dao::Database& db = APPGLOB::gDatabase;
+    try {
+        dao::Transaction unit(db);
+        rebuild(db, teamId, progress);
+        unit.commit();
+        return true;
+    } catch (const dao::Error& e) {
+        report(e.text());
+    } catch (const std::exception& e) {
+        report(QStringLiteral("0:  ") + QString::fromLocal8Bit(e.what()));
+    }
+    return false;
+}
+
+} // namespace statistics
