@@ -4,11 +4,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include "frame/AppGlob.h"
 #include "frame/Catalogue.h"
+#include "platform/ui/Beep.h"
 #include "statistics/ui/frmNewStat.h"
 #include "support/MsgBoxScript.h"
 #include "support/TestDb.h"
@@ -41,6 +43,7 @@ private slots:
     void navigation();
     void tabFromTheListEntersOnePositionBack();
     void typedValueIsShownAndMarkedOnce();
+    void onlyDigitsAreTyped();
     void altKeySavesPendingFieldingCorrections();
     void sameEntryAgainSavesAndReloads();
     void emptiedBoxEntersZeroWhenAnotherPlayerIsChosen();
@@ -258,6 +261,24 @@ void tst_frmNewStat::typedValueIsShownAndMarkedOnce()
     QVERIFY(!APPGLOB::gbStatViewOpen);
     QCOMPARE(gameValue(QStringLiteral("StatRuns")), 12);
     QCOMPARE(seasonValue(QStringLiteral("StatRuns")), 25);
+}
+
+// Catches letters, Enter or a sixth digit reaching the entry box, and keys dropped without a beep.
+void tst_frmNewStat::onlyDigitsAreTyped()
+{
+    int beeps = 0;
+    const auto restore = qScopeGuard(
+        [previous = platform::setBeepHandler([&beeps] { ++beeps; })] { platform::setBeepHandler(previous); });
+    open(GAME_STATEMENT, GAME_MODE);
+    clickValue(9);
+    type(QStringLiteral("1x2-"));
+    key(Qt::Key_Return);
+    QCOMPARE(m_view->txtInput->text(), QStringLiteral("12"));
+    QCOMPARE(beeps, 3);
+    type(QStringLiteral("3456"));
+    QCOMPARE(m_view->txtInput->text(), QStringLiteral("12345"));
+    QCOMPARE(m_view->statPos(), 9);
+    QVERIFY(!m_view->dirty());
 }
 
 // Catches fielding corrections lost or saved against the pitching set when Alt+P switches sets.

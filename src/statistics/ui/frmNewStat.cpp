@@ -669,10 +669,12 @@ void frmNewStat::moveByKey(int key)
     fmPlaceInput();
 }
 
-// Digits and Backspace pass; any other character (Enter too) is dropped with a beep.
+// Digits and Backspace pass; any other character (Enter too) is dropped with a beep. Keys that type
+// nothing (Tab, Delete, Home, shortcuts) keep their usual meaning.
 bool frmNewStat::txtInput_KeyPress(QKeyEvent* event)
 {
-    if (event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab || event->text().isEmpty()
+    const int key = event->key();
+    if (key == Qt::Key_Tab || key == Qt::Key_Backtab || key == Qt::Key_Delete || event->text().isEmpty()
         || (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
         return false;
     }
