@@ -4,15 +4,14 @@
 
 #include <QStringList>
 
-#include "frame/AppGlob.h"
 #include "frame/Catalogue.h"
 #include "platform/MsgBox.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Error.h"
 #include "platform/dao/Schema.h"
 #include "platform/dao/Statement.h"
-#include "platform/dao/Transaction.h"
 #include "statistics/GameCount.h"
+#include "statistics/OneUnit.h"
 #include "statistics/StatColumns.h"
 
 namespace statistics {
@@ -139,9 +138,9 @@ void save(dao::Database& db, const GameRowKey& key, const std::vector<StatCorrec
     writeRow(db, QStringLiteral("StatsYTD"), seasonAfter);
 }
 
-void report(int number, const QString& description)
+void report(const dao::Error& e)
 {
-    platform::msgBox(QStringLiteral("Error applying stat changes\n\r%1: %2").arg(number).arg(description),
+    platform::msgBox(QStringLiteral("Error applying stat changes\n\r%1: %2").arg(e.number()).arg(e.description()),
         platform::MsgButtons::Ok,
         platform::MsgIcon::Exclamation,
         QStringLiteral("Update Stats"));
@@ -151,18 +150,7 @@ void report(int number, const QString& description)
 
 bool fmSaveStats(const GameRowKey& row, const std::vector<StatCorrection>& corrections, bool battingSet)
 {
-    dao::Database& db = APPGLOB::gDatabase;
-    try {
-        dao::Transaction unit(db);
-        save(db, row, corrections, battingSet);
-        unit.commit();
-        return true;
-    } catch (const dao::Error& e) {
-        report(e.number(), e.description());
-    } catch (const std::exception& e) {
-        report(0, QString::fromLocal8Bit(e.what()));
-    }
-    return false;
+    return STATCALC::detail::runInOneUnit([&](dao::Database& db) { save(db, row, corrections, battingSet); }, report);
 }
 
 } // namespace statistics

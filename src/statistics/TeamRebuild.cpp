@@ -4,14 +4,13 @@
 
 #include <QStringList>
 
-#include "frame/AppGlob.h"
 #include "frame/Catalogue.h"
 #include "platform/MsgBox.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Error.h"
 #include "platform/dao/Statement.h"
-#include "platform/dao/Transaction.h"
 #include "statistics/GameCount.h"
+#include "statistics/OneUnit.h"
 
 namespace statistics {
 
@@ -77,9 +76,9 @@ void rebuild(dao::Database& db, qint32 teamId, const RebuildProgress& progress)
     }
 }
 
-void report(const QString& errorText)
+void report(const dao::Error& e)
 {
-    platform::msgBox(QStringLiteral("Error calculating team/season stats\r\n") + errorText,
+    platform::msgBox(QStringLiteral("Error calculating team/season stats\r\n") + e.text(),
         platform::MsgButtons::Ok,
         platform::MsgIcon::Exclamation,
         QStringLiteral("gmStatsReaccumTeam"));
@@ -89,18 +88,7 @@ void report(const QString& errorText)
 
 bool gmStatsReaccumTeam(qint32 teamId, const RebuildProgress& progress)
 {
-    dao::Database& db = APPGLOB::gDatabase;
-    try {
-        dao::Transaction unit(db);
-        rebuild(db, teamId, progress);
-        unit.commit();
-        return true;
-    } catch (const dao::Error& e) {
-        report(e.text());
-    } catch (const std::exception& e) {
-        report(QStringLiteral("0:  ") + QString::fromLocal8Bit(e.what()));
-    }
-    return false;
+    return STATCALC::detail::runInOneUnit([&](dao::Database& db) { rebuild(db, teamId, progress); }, report);
 }
 
 } // namespace statistics

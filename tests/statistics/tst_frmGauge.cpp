@@ -1,15 +1,11 @@
 #include <memory>
 
 #include <QLabel>
-#include <QTemporaryDir>
 #include <QtTest>
 
+#include "StatsWindowScratch.h"
 #include "frame/AppGlob.h"
-#include "frame/Catalogue.h"
 #include "statistics/ui/frmGauge.h"
-#include "support/MsgBoxScript.h"
-#include "support/TestDb.h"
-#include "support/UiTest.h"
 
 class tst_frmGauge : public QObject
 {
@@ -25,7 +21,7 @@ private slots:
 private:
     void exec(const QString& sql)
     {
-        APPGLOB::gDatabase.execute(sql);
+        m_scratch->exec(sql);
     }
 
     QList<QVariantList> seasonRows()
@@ -33,23 +29,13 @@ private:
         return APPGLOB::gDatabase.queryRows(QStringLiteral("SELECT * FROM StatsYTD ORDER BY StatsID"));
     }
 
-    std::unique_ptr<QTemporaryDir> m_work;
-    std::unique_ptr<testsupport::TestDb> m_db;
-    std::unique_ptr<testsupport::ScopedMsgBoxScript> m_msg;
+    std::unique_ptr<statstest::StatsWindowScratch> m_scratch;
 };
 
 // Team 1 with four game rows of two players and stale season rows.
 void tst_frmGauge::init()
 {
-    m_work = std::make_unique<QTemporaryDir>();
-    testsupport::prepareUiTest(m_work->path());
-    m_db = std::make_unique<testsupport::TestDb>(true);
-    APPGLOB::gDatabase.open(m_db->path());
-    APPGLOB::gDatabase.setSchema(frame::catalogue());
-    m_msg = std::make_unique<testsupport::ScopedMsgBoxScript>();
-    (*m_msg)->onFailure = [](const QString& m) {
-        QFAIL(qPrintable(m));
-    };
+    m_scratch = std::make_unique<statstest::StatsWindowScratch>();
     exec(QStringLiteral("INSERT INTO Team (ID, Name) VALUES (1, 'Visitors')"));
     exec(QStringLiteral("INSERT INTO Player (ID, TeamID, WholeName) VALUES (11, 1, 'Abbot'), (12, 1, 'Baker')"));
     exec(QStringLiteral("INSERT INTO Stats (GameID, TeamID, PlayerID, \"Type\", Period, StatHits) VALUES "
@@ -61,11 +47,8 @@ void tst_frmGauge::init()
 
 void tst_frmGauge::cleanup()
 {
-    QCOMPARE((*m_msg)->pending(), 0);
-    m_msg.reset();
-    APPGLOB::resetState();
-    m_db.reset();
-    m_work.reset();
+    QCOMPARE(m_scratch->boxes().pending(), 0);
+    m_scratch.reset();
 }
 
 // Catches a bar that does not reach its full length on the last row, moves in other steps than the
@@ -91,12 +74,12 @@ void tst_frmGauge::failureIsReportedAndChangesNothing()
     exec(QStringLiteral("CREATE TRIGGER refuse_baker BEFORE INSERT ON StatsYTD WHEN NEW.PlayerID = 12 "
                         "BEGIN SELECT RAISE(ABORT, 'disk trouble'); END"));
     const auto before = seasonRows();
-    (*m_msg)->expectPrefix(QStringLiteral("Error calculating team/season stats\r\n"));
-    (*m_msg)->expect(QStringLiteral("Sum Stats did not complete successfully..."));
+    m_scratch->boxes().expectPrefix(QStringLiteral("Error calculating team/season stats\r\n"));
+    m_scratch->boxes().expect(QStringLiteral("Sum Stats did not complete successfully..."));
     frmGauge gauge(1);
     QCOMPARE(gauge.exec(), int(QDialog::Rejected));
     QCOMPARE(seasonRows(), before);
-    QCOMPARE((*m_msg)->titles(),
+    QCOMPARE(m_scratch->boxes().titles(),
         (QStringList {QStringLiteral("gmStatsReaccumTeam"), QStringLiteral("Calculate Team Stats")}));
 }
 

@@ -5,16 +5,12 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QScopeGuard>
-#include <QTemporaryDir>
 #include <QtTest>
 
+#include "StatsWindowScratch.h"
 #include "frame/AppGlob.h"
-#include "frame/Catalogue.h"
 #include "platform/ui/Beep.h"
 #include "statistics/ui/frmNewStat.h"
-#include "support/MsgBoxScript.h"
-#include "support/TestDb.h"
-#include "support/UiTest.h"
 
 namespace {
 
@@ -57,7 +53,7 @@ private slots:
 private:
     void exec(const QString& sql, const QVariantList& params = {})
     {
-        APPGLOB::gDatabase.execute(sql, params);
+        m_scratch->exec(sql, params);
     }
 
     qint64 number(const QString& sql, const QVariantList& params = {})
@@ -124,9 +120,7 @@ private:
         QCOMPARE(m_view->txtInput->selectedText(), b->text());
     }
 
-    std::unique_ptr<QTemporaryDir> m_work;
-    std::unique_ptr<testsupport::TestDb> m_db;
-    std::unique_ptr<testsupport::ScopedMsgBoxScript> m_msg;
+    std::unique_ptr<statstest::StatsWindowScratch> m_scratch;
     std::unique_ptr<frmNewStat> m_view;
 };
 
@@ -134,15 +128,7 @@ private:
 // player's game row and season row.
 void tst_frmNewStat::init()
 {
-    m_work = std::make_unique<QTemporaryDir>();
-    testsupport::prepareUiTest(m_work->path());
-    m_db = std::make_unique<testsupport::TestDb>(true);
-    APPGLOB::gDatabase.open(m_db->path());
-    APPGLOB::gDatabase.setSchema(frame::catalogue());
-    m_msg = std::make_unique<testsupport::ScopedMsgBoxScript>();
-    (*m_msg)->onFailure = [](const QString& m) {
-        QFAIL(qPrintable(m));
-    };
+    m_scratch = std::make_unique<statstest::StatsWindowScratch>();
     exec(QStringLiteral("INSERT INTO Setup (ID, InningsPerGame, StatHead1, StatHead2) VALUES (1, 9, 'Bunts', NULL)"));
     exec(QStringLiteral("INSERT INTO Team (ID, Name) VALUES (1, 'Visitors'), (2, 'Homers')"));
     exec(QStringLiteral("INSERT INTO Player (ID, TeamID, Name, WholeName) VALUES (11, 1, 'Abbot', 'Abbot Al'), "
@@ -165,11 +151,8 @@ void tst_frmNewStat::cleanup()
 {
     m_view.reset();
     QVERIFY(!APPGLOB::gbStatViewOpen);
-    QCOMPARE((*m_msg)->pending(), 0);
-    m_msg.reset();
-    APPGLOB::resetState();
-    m_db.reset();
-    m_work.reset();
+    QCOMPARE(m_scratch->boxes().pending(), 0);
+    m_scratch.reset();
 }
 
 void tst_frmNewStat::navigation_data()
@@ -349,19 +332,19 @@ void tst_frmNewStat::valueBeyondTheColumnIsRefused()
     open(GAME_STATEMENT, GAME_MODE);
     clickValue(9);
     type(QStringLiteral("40000"));
-    (*m_msg)->expect(TOO_LARGE);
+    m_scratch->boxes().expect(TOO_LARGE);
     key(Qt::Key_Down);
     QCOMPARE(m_view->statPos(), 9);
     QCOMPARE(m_view->txtInput->text(), QStringLiteral("40000"));
     QCOMPARE(m_view->lblInput[9]->text(), QStringLiteral("7"));
     QVERIFY(!m_view->changeMark(9));
-    (*m_msg)->expect(TOO_LARGE);
+    m_scratch->boxes().expect(TOO_LARGE);
     key(Qt::Key_P, Qt::AltModifier);
     QCOMPARE(m_view->statSet(), 0);
-    (*m_msg)->expect(TOO_LARGE);
+    m_scratch->boxes().expect(TOO_LARGE);
     m_view->close();
     QVERIFY(m_view->isVisible());
-    QCOMPARE((*m_msg)->titles().value(0), QStringLiteral("Stats"));
+    QCOMPARE(m_scratch->boxes().titles().value(0), QStringLiteral("Stats"));
     m_view->txtInput->selectAll();
     type(QStringLiteral("100"));
     m_view->close();
@@ -443,18 +426,18 @@ void tst_frmNewStat::noRowsLeavesNoWindow()
 {
     frmNewStat view(SEASON_STATEMENT + QStringLiteral(" LIMIT 0"), QStringLiteral(" Caption "), SEASON_MODE);
     QVERIFY(APPGLOB::gbStatViewOpen);
-    (*m_msg)->expect(QStringLiteral("No Stats Available"));
+    m_scratch->boxes().expect(QStringLiteral("No Stats Available"));
     QCOMPARE(view.exec(), int(QDialog::Rejected));
     QVERIFY(!view.isVisible());
     QVERIFY(!APPGLOB::gbStatViewOpen);
-    QCOMPARE((*m_msg)->titles().value(0), QStringLiteral("Tallyvane32"));
+    QCOMPARE(m_scratch->boxes().titles().value(0), QStringLiteral("Tallyvane32"));
 }
 
 // Catches a mode whose table part reaches the viewer's own SQL unchecked.
 void tst_frmNewStat::otherTablesAreRefused()
 {
     frmNewStat view(SEASON_STATEMENT, QStringLiteral(" Caption "), QStringLiteral("No:Player; DELETE FROM Stats"));
-    (*m_msg)->expect(
+    m_scratch->boxes().expect(
         QStringLiteral("The statistics cannot be shown: \"Player; DELETE FROM Stats\" is not a statistics table."));
     QCOMPARE(view.exec(), int(QDialog::Rejected));
     QCOMPARE(number(QStringLiteral("SELECT count(*) FROM Stats")), 3);

@@ -683,12 +683,16 @@ bool frmNewStat::txtInput_KeyPress(QKeyEvent* event)
     return keyAscii == 0;
 }
 
+// In game mode, once activated: the typed value is committed before the box moves (false when it
+// was refused and the box must stay).
+bool frmNewStat::readyToMove()
+{
+    return mbEditable && mbActivated && commitMoving();
+}
+
 void frmNewStat::lblInput_Click(int index)
 {
-    if (!mbEditable || !mbActivated) {
-        return;
-    }
-    if (!commitMoving()) {
+    if (!readyToMove()) {
         return;
     }
     if (statistics::isEditablePosition(miStatSet, index)) {
@@ -699,10 +703,7 @@ void frmNewStat::lblInput_Click(int index)
 
 void frmNewStat::txtAfter_GotFocus()
 {
-    if (!mbEditable || !mbActivated) {
-        return;
-    }
-    if (!commitMoving()) {
+    if (!readyToMove()) {
         return;
     }
     miStatPos = miStatPos == miStatLast ? 0 : miStatPos + 1;
@@ -714,10 +715,7 @@ void frmNewStat::txtAfter_GotFocus()
 
 void frmNewStat::txtBefore_GotFocus()
 {
-    if (!mbEditable || !mbActivated) {
-        return;
-    }
-    if (!commitMoving()) {
+    if (!readyToMove()) {
         return;
     }
     miStatPos = miStatPos == 0 ? miStatLast : miStatPos - 1;

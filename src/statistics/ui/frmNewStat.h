@@ -93,6 +93,7 @@ private:
     bool Form_KeyDown(QKeyEvent* event);
     bool txtInput_KeyPress(QKeyEvent* event);
     void moveByKey(int key);
+    bool readyToMove();
     void txtAfter_GotFocus();
     void txtBefore_GotFocus();
 
