@@ -93,7 +93,6 @@ bool gbPnlAccepted = false;
 bool gbPnlErrorFocus = false;
 bool gbInningRecapPending = false;
 bool gbStatViewOpen = false;
-qint32 glRecapRow = 0;
 bool gbTeamColorsChanged = false;
 qint16 giPrtFile = 0;
 QString gsPrtFileName;
@@ -106,9 +105,6 @@ QString gsPrtOrientation;
 QString gsPrtFooterTop;
 QVariant gvParm1;
 QVariant gvParm2;
-QVariant gvParm3;
-QVariant gvParm4;
-QVariant gvResult;
 QString gsTeamList;
 
 void resetState()
@@ -192,7 +188,6 @@ void resetState()
     gbPnlErrorFocus = false;
     gbInningRecapPending = false;
     gbStatViewOpen = false;
-    glRecapRow = 0;
     gbTeamColorsChanged = false;
     giPrtFile = 0;
     gsPrtFileName = QString();
@@ -205,9 +200,6 @@ void resetState()
     gsPrtFooterTop = QString();
     gvParm1 = QVariant();
     gvParm2 = QVariant();
-    gvParm3 = QVariant();
-    gvParm4 = QVariant();
-    gvResult = QVariant();
     gsTeamList = QString();
 }
 
