@@ -103,8 +103,6 @@ QString gsPrtFont;
 qint16 giPrtFontSize = 0;
 QString gsPrtOrientation;
 QString gsPrtFooterTop;
-QVariant gvParm1;
-QVariant gvParm2;
 QString gsTeamList;
 
 void resetState()
@@ -198,8 +196,6 @@ void resetState()
     giPrtFontSize = 0;
     gsPrtOrientation = QString();
     gsPrtFooterTop = QString();
-    gvParm1 = QVariant();
-    gvParm2 = QVariant();
     gsTeamList = QString();
 }
 

@@ -167,10 +167,9 @@ extern QString gsPrtFooterTop; // e.g. "10.25in"
 
 // ---- Window parameters --------------------------------------------------------------------------------
 
-// The play panel's move (its from and to spots as text), written by the engine before the panel
-// loads and read by the panel. Every other window takes its parameters in its constructor.
-extern QVariant gvParm1;
-extern QVariant gvParm2;
+// A window takes its parameters in its constructor and answers with a typed result; nothing here
+// stands for the old shared gvParm1 to gvParm4 and gvResult.
+//
 // The report dialog's team filter: "name,id|" per team, or empty for no filter.
 extern QString gsTeamList;
 
