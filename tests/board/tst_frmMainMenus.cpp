@@ -40,6 +40,8 @@ private slots:
     void cleanup();
 
     void windowMenuHidesAndShowsAPanelAndTheSetupRowKeepsIt();
+    void eachWindowItemCallsItsOwnEntry_data();
+    void eachWindowItemCallsItsOwnEntry();
     void backupAndRepairMakeTheSameGameCurrentAgain();
     void restoreMakesTheRestoredFilesGameCurrent();
     void newSeasonThatPurgedGamesClearsTheBoard();
@@ -182,6 +184,51 @@ void tst_frmMainMenus::windowMenuHidesAndShowsAPanelAndTheSetupRowKeepsIt()
     QVERIFY(second->findChild<QWidget*>(QStringLiteral("ssBattingOrder"))->isVisible());
     QCOMPARE(setupValue("BattingOrderVisible").toInt(), -1);
     second->close();
+}
+
+void tst_frmMainMenus::eachWindowItemCallsItsOwnEntry_data()
+{
+    QTest::addColumn<QByteArray>("menu");
+    QTest::addColumn<QByteArray>("item");
+    QTest::addColumn<QString>("call"); // {home}, {away}: the teams' ids
+    const auto row = [](const char* menu, const char* item, const char* call) {
+        QTest::newRow(item) << QByteArray(menu) << QByteArray(item) << QString::fromLatin1(call);
+    };
+    row("mnuContact", "mnuFetch", "openImportRoster");
+    row("mnuContact", "mnuSendGames", "sendGameResults");
+    row("mnuFile", "mnuReports", "openReports");
+    row("mnuFile", "mnuMaint", "openSetup");
+    row("mnuUtil", "mnuBackup", "backup Backup");
+    row("mnuUtil", "mnuRestore", "backup Restore");
+    row("mnuUtil", "mnuRepair", "backup Repair");
+    row("mnuFile", "mnuMaintSeason", "openNewSeason");
+    row("mnuLeague", "mnuLeagueInfo", "openLeague");
+    row("mnuLeague", "mnuTeamNew", "openTeams");
+    row("mnuLeague", "mnuEvents", "openEvents");
+    row("mnuGame", "mnuGameNew", "openGames");
+    row("mnuGame", "mnuComments", "openComments");
+    row("mnuTeam", "mnuTeamHomeRoster", "openLineUp {home}");
+    row("mnuTeam", "mnuTeamAwayRoster", "openLineUp {away}");
+    row("mnuHelp", "mnuQuick", "openQuickReference");
+    row("mnuHelp", "mnuQuickStart", "openQuickStart");
+    row("mnuHelp", "mnuHelpAbout", "openAbout");
+}
+
+// Catches a menu item wired to another window's entry, with the wrong parameters, or calling it
+// more than once.
+void tst_frmMainMenus::eachWindowItemCallsItsOwnEntry()
+{
+    QFETCH(QByteArray, menu);
+    QFETCH(QByteArray, item);
+    QFETCH(QString, call);
+    setUp();
+    game().makeCurrent();
+    showBoard();
+    const RecordingWindows& windows = RecordingWindows::install(board(), [](RecordingWindows& w) { w.buildAll(); });
+    choose(menu.constData(), item.constData());
+    call.replace(QStringLiteral("{home}"), QString::number(game().homeTeamId()))
+        .replace(QStringLiteral("{away}"), QString::number(game().visitorTeamId()));
+    QCOMPARE(windows.calls, QStringList {call});
 }
 
 // Catches a backup or repair after which the board has forgotten its game, so that the next exit

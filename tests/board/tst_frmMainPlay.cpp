@@ -78,6 +78,7 @@ private slots:
     void hoverHintsNameThePlayer();
     void pitcherClickShowsWalksAndStrikeouts();
     void fielderClicksFeedTheOpenPanel();
+    void fielderClickOpensThePlayerOrHisSeasonStats();
     void lineupGridClicksOpenTheirWindowAfterTheClick();
 
     // The running figure.
@@ -603,6 +604,28 @@ void tst_frmMainPlay::fielderClicksFeedTheOpenPanel()
     drag(off(2), at(base(3)));
     QCOMPARE(fielders, QStringLiteral("6-4-3"));
     QCOMPARE(errors, QStringLiteral("6"));
+}
+
+// Catches a fielder click that opens another player, the statistics viewer while the player window
+// is asked for (or the other way round), or anything when the player window is not built.
+void tst_frmMainPlay::fielderClickOpensThePlayerOrHisSeasonStats()
+{
+    showBoard();
+    const boardtest::RecordingWindows& unbuilt
+        = boardtest::RecordingWindows::install(board(), [](boardtest::RecordingWindows& w) {
+              w.seasonStats = [](qint32, const QString&) {
+              };
+          });
+    click(def(1));
+    QCOMPARE(unbuilt.calls, QStringList());
+    const boardtest::RecordingWindows& windows
+        = boardtest::RecordingWindows::install(board(), [](boardtest::RecordingWindows& w) { w.buildAll(); });
+    click(def(1));
+    APPGLOB::giDisplayStats = 1;
+    click(def(2));
+    QCOMPARE(windows.calls,
+        (QStringList {QStringLiteral("openPlayer ") + h("0"),
+            QStringLiteral("openSeasonStats ") + h("5") + QStringLiteral("  Player/Season Stats ")}));
 }
 
 // Catches a grid click whose window opens inside the click (before the grid's event returned), with
