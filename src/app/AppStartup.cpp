@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QLockFile>
 
+#include "app/BoardWindows.h"
 #include "board/GameMenuCommands.h"
 #include "board/ui/frmMain.h"
 #include "frame/AppGlob.h"
@@ -87,22 +88,7 @@ void wireBoard(frmMain& board)
     // Ball four, strike three, Out and every drag ask for their play in the play panel.
     board.setPlayStep(std::make_unique<PlayPanelPort>(&board));
     board.setGameMenuCommands(std::make_unique<BoardGameMenu>(board));
-    // Backup, Restore and Repair: the board sets the window's mode before and makes a game current
-    // again after it.
-    board.setWindowOpener(QStringLiteral("frmBackup"), [&board] {
-        frmBackup window(&board);
-        window.exec();
-    });
-    board.setWindowOpener(QStringLiteral("frmQuickStart"), [&board] {
-        // One guide beside the board: shown again and brought to the front when it is open.
-        auto* guide = board.findChild<frmQuickStart*>();
-        if (!guide) {
-            guide = new frmQuickStart(&board, &board);
-        }
-        guide->show();
-        guide->raise();
-        guide->activateWindow();
-    });
+    board.setWindows(std::make_unique<BoardWindows>(board));
 }
 
 std::unique_ptr<frmMain> runStartup(const QString& workDir)
@@ -116,14 +102,7 @@ std::unique_ptr<frmMain> runStartup(const QString& workDir)
     board->fmExplain(QStringLiteral("Welcome to Tallyvane..."), QStringLiteral("SUBTLE"));
 
     if (!QFileInfo::exists(QDir(workDir).filePath(gsDatabasePath))) {
-        gvParm1 = QString();
-        gvParm2 = QStringLiteral("RESTORE_MISSING_TALLY_MDB");
-        gvResult = QVariant();
-        {
-            frmBackup restore;
-            restore.exec();
-        }
-        if (!(gvResult.typeId() == QMetaType::Bool && gvResult.toBool())) {
+        if (!frmBackup::run(frmBackup::Request::RestoreMissingTallyMdb)) {
             platform::msgBox(QStringLiteral("Tally.MDB database file was not restored."));
             return nullptr;
         }

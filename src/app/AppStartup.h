@@ -15,8 +15,9 @@ std::unique_ptr<QLockFile> takeInstanceLock(const QString& lockDir = {});
 
 // Wires the windows of the later parts of the program into the board: the play panel as its
 // engine's play step, the Game menu's commands (the statistics count with the end-of-game dialog),
-// and the openers of the backup window (Backup, Restore, Repair) and the quick start guide. Start-up
-// calls it for the program's board; tests call it to get the program's board.
+// and the board's windows (BoardWindows: the backup window for Backup, Restore and Repair, and the
+// quick start guide). Start-up calls it for the program's board; tests call it to get the program's
+// board.
 void wireBoard(frmMain& board);
 
 // The start-up sequence in the working folder workDir (made the current directory): the board made

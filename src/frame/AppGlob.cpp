@@ -93,7 +93,6 @@ bool gbPnlAccepted = false;
 bool gbPnlErrorFocus = false;
 bool gbInningRecapPending = false;
 bool gbStatViewOpen = false;
-qint32 glRecapRow = 0;
 bool gbTeamColorsChanged = false;
 qint16 giPrtFile = 0;
 QString gsPrtFileName;
@@ -104,11 +103,6 @@ QString gsPrtFont;
 qint16 giPrtFontSize = 0;
 QString gsPrtOrientation;
 QString gsPrtFooterTop;
-QVariant gvParm1;
-QVariant gvParm2;
-QVariant gvParm3;
-QVariant gvParm4;
-QVariant gvResult;
 QString gsTeamList;
 
 void resetState()
@@ -192,7 +186,6 @@ void resetState()
     gbPnlErrorFocus = false;
     gbInningRecapPending = false;
     gbStatViewOpen = false;
-    glRecapRow = 0;
     gbTeamColorsChanged = false;
     giPrtFile = 0;
     gsPrtFileName = QString();
@@ -203,11 +196,6 @@ void resetState()
     giPrtFontSize = 0;
     gsPrtOrientation = QString();
     gsPrtFooterTop = QString();
-    gvParm1 = QVariant();
-    gvParm2 = QVariant();
-    gvParm3 = QVariant();
-    gvParm4 = QVariant();
-    gvResult = QVariant();
     gsTeamList = QString();
 }
 

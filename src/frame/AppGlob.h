@@ -151,7 +151,6 @@ extern bool gbPnlAccepted; // the panel closed with OK
 extern bool gbPnlErrorFocus; // fielder clicks on the board go to the panel's error box
 extern bool gbInningRecapPending; // the half-inning summary is loaded and waits to be shown
 extern bool gbStatViewOpen; // the statistics viewer is loaded
-extern qint32 glRecapRow; // line-up grid row the at-bat recap starts from
 extern bool gbTeamColorsChanged; // the board must repaint the team colours
 
 // ---- The open report markup file (one at a time) -----------------------------------------------------
@@ -168,13 +167,9 @@ extern QString gsPrtFooterTop; // e.g. "10.25in"
 
 // ---- Window parameters --------------------------------------------------------------------------------
 
-// Arguments a window reads while it loads (and then sets back to the empty text); pickers also
-// answer in gvParm1 or gvParm2. An empty QVariant is "nothing".
-extern QVariant gvParm1;
-extern QVariant gvParm2;
-extern QVariant gvParm3;
-extern QVariant gvParm4;
-extern QVariant gvResult; // the answer a window leaves for its opener
+// A window takes its parameters in its constructor and answers with a typed result; nothing here
+// stands for the old shared gvParm1 to gvParm4 and gvResult.
+//
 // The report dialog's team filter: "name,id|" per team, or empty for no filter.
 extern QString gsTeamList;
 

@@ -32,9 +32,8 @@ class PlayStep
 public:
     virtual ~PlayStep() = default;
 
-    // Called by ScoringEngine::fmDoPlay after it has written the spots into APPGLOB::gvParm1 and
-    // gvParm2 (as the panel reads them), set gbPnlAccepted false, switched the board to play-entry
-    // state 2 and set gbPlayPanelOpen. The panel offers offeredPlays(fromBase, toBase) (limited by
+    // Called by ScoringEngine::fmDoPlay after it has set gbPnlAccepted false, switched the board to
+    // play-entry state 2 and set gbPlayPanelOpen. The panel offers offeredPlays(fromBase, toBase) (limited by
     // giPlayChoices while giPlayChoiceCount is above 0); a hitLocation above 0 is written into its
     // fielder box first. Returns the answer of an accepted panel, or nothing when it was cancelled
     // or closed. The engine clears gbPlayPanelOpen afterwards in either case.

@@ -24,12 +24,6 @@ bool isPending(qint16 spot)
     return spot >= SPOT_PENDING_FIRST && spot <= SPOT_LAST;
 }
 
-// The old number-to-text conversion: a blank kept for the sign of a number that has none.
-QString signedText(qint16 n)
-{
-    return n < 0 ? QString::number(n) : u' ' + QString::number(n);
-}
-
 // The pitch letter that ends the batter's at-bat for a play of this category, or none.
 QChar lastPitchLetter(const QString& category)
 {
@@ -221,8 +215,6 @@ bool ScoringEngine::fmDoPlay(qint16 fromBase, qint16 toBase)
         return qint16(m_board.lblOff[SPOT_AT_BAT].visible ? 1 : 0);
     };
 
-    APPGLOB::gvParm1 = signedText(fromBase);
-    APPGLOB::gvParm2 = signedText(toBase);
     APPGLOB::gbPnlAccepted = false;
     fmEnableControls(2);
     APPGLOB::gbPlayPanelOpen = true;
@@ -237,8 +229,6 @@ bool ScoringEngine::fmDoPlay(qint16 fromBase, qint16 toBase)
         throw;
     }
     APPGLOB::gbPlayPanelOpen = false;
-    APPGLOB::gvParm1 = QString();
-    APPGLOB::gvParm2 = QString();
 
     if (answer) {
         APPGLOB::giPnlPlayIndex = answer->playIndex;

@@ -190,9 +190,11 @@ void tst_Startup::missingDatabaseNotRestoredEndsTheProgram()
 {
     QString title;
     QString name;
+    auto request = frmBackup::Request::Backup;
     whenBackupWindowShows([&](frmBackup* dlg) {
         title = dlg->windowTitle();
         name = dlg->txtName->text();
+        request = dlg->request();
         QTest::mouseClick(dlg->cmdCancel, Qt::LeftButton);
     });
     (*m_msg)->expect(QStringLiteral("Tally.MDB database file was not restored."));
@@ -202,7 +204,7 @@ void tst_Startup::missingDatabaseNotRestoredEndsTheProgram()
     QVERIFY(!m_board);
     QCOMPARE(title, QStringLiteral("Restore Database"));
     QCOMPARE(name, QStringLiteral("TALLY.MDB"));
-    QCOMPARE(APPGLOB::gvParm2.toString(), QStringLiteral("RESTORE_MISSING_TALLY_MDB"));
+    QCOMPARE(request, frmBackup::Request::RestoreMissingTallyMdb);
     QVERIFY(QDir(m_work->path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
 }
 

@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "RecordingWindows.h"
 #include "app/AppStartup.h"
 #include "board/ui/frmMain.h"
 #include "frame/AppGlob.h"
@@ -321,9 +322,14 @@ void tst_frmMain::controlsFollowThePlayEntryState()
     m_game->makeCurrent();
     showBoard();
     // The items that open a window follow the states once their windows exist.
-    for (const char* window : {"frmEvents", "frmSetup", "frmReports"}) {
-        m_board->setWindowOpener(QString::fromLatin1(window), [] {});
-    }
+    boardtest::RecordingWindows::install(*m_board, [](boardtest::RecordingWindows& w) {
+        w.events = [] {
+        };
+        w.setup = [] {
+        };
+        w.reports = [] {
+        };
+    });
     scoring::ScoringEngine& e = m_game->engine();
     if (status != QLatin1String("Sched")) {
         m_game->startFirstHalfInning();
@@ -396,8 +402,12 @@ void tst_frmMain::itemsWithoutTheirWindowStayDisabled()
         auto* a = m_board->findChild<QAction*>(QString::fromLatin1(name));
         QVERIFY(a && !a->isVisible() && !a->isEnabled());
     }
-    m_board->setWindowOpener(QStringLiteral("frmLeague"), [] {});
-    m_board->setWindowOpener(QStringLiteral("frmEvents"), [] {});
+    boardtest::RecordingWindows::install(*m_board, [](boardtest::RecordingWindows& w) {
+        w.league = [] {
+        };
+        w.events = [] {
+        };
+    });
     QVERIFY(enabled(QStringLiteral("mnuLeagueInfo")));
     QVERIFY(enabled(QStringLiteral("mnuEvents")));
     m_game->engine().fmEnableControls(2);

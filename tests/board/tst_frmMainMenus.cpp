@@ -13,6 +13,7 @@
 #include <QtTest>
 
 #include "BoardWindowFixture.h"
+#include "RecordingWindows.h"
 #include "app/AppStartup.h"
 #include "board/ui/frmMain.h"
 #include "frame/AppGlob.h"
@@ -26,6 +27,8 @@
 #include "support/TestDb.h"
 #include "support/UiTest.h"
 
+using boardtest::RecordingWindows;
+
 // The board's menus: what the items open and what the board does afterwards, the Window panels kept
 // in the Setup row, the help items.
 class tst_frmMainMenus : public boardtest::BoardWindowFixture
@@ -37,6 +40,8 @@ private slots:
     void cleanup();
 
     void windowMenuHidesAndShowsAPanelAndTheSetupRowKeepsIt();
+    void eachWindowItemCallsItsOwnEntry_data();
+    void eachWindowItemCallsItsOwnEntry();
     void backupAndRepairMakeTheSameGameCurrentAgain();
     void restoreMakesTheRestoredFilesGameCurrent();
     void newSeasonThatPurgedGamesClearsTheBoard();
@@ -49,8 +54,9 @@ private slots:
 private:
     // Triggers a menu item the way a mouse does: the menu opened from the menu bar, the item clicked.
     void choose(const char* menu, const char* item);
-    // Stands in for the backup window: closes the database as it does, then opens the file again.
-    void databaseWindow(const std::function<void()>& whileClosed = {});
+    // Stands in for the backup window: closes the database as it does, then opens the file again
+    // and answers that the work was done.
+    RecordingWindows& databaseWindow(const std::function<void()>& whileClosed = {});
     QVariant setupValue(const char* column) const;
 
     QList<qint32> m_loaded;
@@ -98,16 +104,18 @@ void tst_frmMainMenus::choose(const char* menuName, const char* itemName)
     QTRY_VERIFY(!path.first()->isVisible());
 }
 
-void tst_frmMainMenus::databaseWindow(const std::function<void()>& whileClosed)
+RecordingWindows& tst_frmMainMenus::databaseWindow(const std::function<void()>& whileClosed)
 {
-    board().setWindowOpener(QStringLiteral("frmBackup"), [this, whileClosed] {
-        const QString path = game().databasePath();
-        APPGLOB::gmCloseDatabase();
-        if (whileClosed) {
-            whileClosed();
-        }
-        APPGLOB::gDatabase.open(path);
-        APPGLOB::gvResult = true;
+    return RecordingWindows::install(board(), [this, whileClosed](RecordingWindows& w) {
+        w.backupWindow = [this, whileClosed](board::BackupMode) {
+            const QString path = game().databasePath();
+            APPGLOB::gmCloseDatabase();
+            if (whileClosed) {
+                whileClosed();
+            }
+            APPGLOB::gDatabase.open(path);
+            return true;
+        };
     });
 }
 
@@ -178,6 +186,51 @@ void tst_frmMainMenus::windowMenuHidesAndShowsAPanelAndTheSetupRowKeepsIt()
     second->close();
 }
 
+void tst_frmMainMenus::eachWindowItemCallsItsOwnEntry_data()
+{
+    QTest::addColumn<QByteArray>("menu");
+    QTest::addColumn<QByteArray>("item");
+    QTest::addColumn<QString>("call"); // {home}, {away}: the teams' ids
+    const auto row = [](const char* menu, const char* item, const char* call) {
+        QTest::newRow(item) << QByteArray(menu) << QByteArray(item) << QString::fromLatin1(call);
+    };
+    row("mnuContact", "mnuFetch", "openImportRoster");
+    row("mnuContact", "mnuSendGames", "sendGameResults");
+    row("mnuFile", "mnuReports", "openReports");
+    row("mnuFile", "mnuMaint", "openSetup");
+    row("mnuUtil", "mnuBackup", "backup Backup");
+    row("mnuUtil", "mnuRestore", "backup Restore");
+    row("mnuUtil", "mnuRepair", "backup Repair");
+    row("mnuFile", "mnuMaintSeason", "openNewSeason");
+    row("mnuLeague", "mnuLeagueInfo", "openLeague");
+    row("mnuLeague", "mnuTeamNew", "openTeams");
+    row("mnuLeague", "mnuEvents", "openEvents");
+    row("mnuGame", "mnuGameNew", "openGames");
+    row("mnuGame", "mnuComments", "openComments");
+    row("mnuTeam", "mnuTeamHomeRoster", "openLineUp {home}");
+    row("mnuTeam", "mnuTeamAwayRoster", "openLineUp {away}");
+    row("mnuHelp", "mnuQuick", "openQuickReference");
+    row("mnuHelp", "mnuQuickStart", "openQuickStart");
+    row("mnuHelp", "mnuHelpAbout", "openAbout");
+}
+
+// Catches a menu item wired to another window's entry, with the wrong parameters, or calling it
+// more than once.
+void tst_frmMainMenus::eachWindowItemCallsItsOwnEntry()
+{
+    QFETCH(QByteArray, menu);
+    QFETCH(QByteArray, item);
+    QFETCH(QString, call);
+    setUp();
+    game().makeCurrent();
+    showBoard();
+    const RecordingWindows& windows = RecordingWindows::install(board(), [](RecordingWindows& w) { w.buildAll(); });
+    choose(menu.constData(), item.constData());
+    call.replace(QStringLiteral("{home}"), QString::number(game().homeTeamId()))
+        .replace(QStringLiteral("{away}"), QString::number(game().visitorTeamId()));
+    QCOMPARE(windows.calls, QStringList {call});
+}
+
 // Catches a backup or repair after which the board has forgotten its game, so that the next exit
 // stores none.
 void tst_frmMainMenus::backupAndRepairMakeTheSameGameCurrentAgain()
@@ -191,7 +244,7 @@ void tst_frmMainMenus::backupAndRepairMakeTheSameGameCurrentAgain()
         m_loaded << id;
         board().fmLoadGame(id);
     });
-    databaseWindow();
+    RecordingWindows* windows = &databaseWindow();
     const QString id = QString::number(game().gameId());
     for (const char* item : {"mnuBackup", "mnuRepair"}) {
         m_loaded.clear();
@@ -202,12 +255,17 @@ void tst_frmMainMenus::backupAndRepairMakeTheSameGameCurrentAgain()
         QVERIFY(model().rsBattingOrder); // the line-ups are back on the board
         QCOMPARE(child<platform::Grid>(QStringLiteral("ssBattingOrder"))->textMatrix(1, 2), QStringLiteral("07"));
     }
+    QCOMPARE(windows->calls, (QStringList {"backup Backup", "backup Repair"}));
     // A window closed without touching the file changes nothing.
-    board().setWindowOpener(QStringLiteral("frmBackup"), [] {});
+    windows = &RecordingWindows::install(board(), [](RecordingWindows& w) {
+        w.backupWindow = [](board::BackupMode) {
+            return false;
+        };
+    });
     m_loaded.clear();
     choose("mnuUtil", "mnuBackup");
     QCOMPARE(m_loaded, QList<qint32>());
-    QCOMPARE(APPGLOB::gvParm2.toString(), QStringLiteral("BACKUP"));
+    QCOMPARE(windows->calls, QStringList {"backup Backup"});
 }
 
 // Catches a restore after which the board shows the game of the file that was replaced.
@@ -218,7 +276,7 @@ void tst_frmMainMenus::restoreMakesTheRestoredFilesGameCurrent()
     showBoard();
     board().setGameLoader([this](qint32 id) { m_loaded << id; });
     const QString path = game().databasePath();
-    databaseWindow([path] {
+    const RecordingWindows& windows = databaseWindow([path] {
         // The restored file names another game as its current one.
         dao::Database restored;
         restored.open(path);
@@ -226,7 +284,7 @@ void tst_frmMainMenus::restoreMakesTheRestoredFilesGameCurrent()
     });
     choose("mnuUtil", "mnuRestore");
     QCOMPARE(m_loaded, QList<qint32> {4321});
-    QCOMPARE(APPGLOB::gvParm2.toString(), QStringLiteral("RESTORE"));
+    QCOMPARE(windows.calls, QStringList {"backup Restore"});
 }
 
 // Catches a purge of the games that leaves the purged game on the board, or one that purged none
@@ -240,13 +298,17 @@ void tst_frmMainMenus::newSeasonThatPurgedGamesClearsTheBoard()
         m_loaded << id;
         game().engine().fmLoadGame(id);
     });
-    QString result;
-    board().setWindowOpener(QStringLiteral("frmPurge"), [&result] { APPGLOB::gvResult = result; });
-    result = QStringLiteral("Purged");
+    board::NewSeasonResult result = board::NewSeasonResult::None;
+    RecordingWindows::install(board(), [&result](RecordingWindows& w) {
+        w.newSeason = [&result] {
+            return result;
+        };
+    });
+    result = board::NewSeasonResult::Purged;
     choose("mnuFile", "mnuMaintSeason");
     QCOMPARE(m_loaded, QList<qint32>());
     QCOMPARE(child<QLabel>(QStringLiteral("lblgameid"))->text(), QString::number(game().gameId()));
-    result = QStringLiteral("Games");
+    result = board::NewSeasonResult::GamesPurged;
     choose("mnuFile", "mnuMaintSeason");
     QCOMPARE(m_loaded, QList<qint32> {0});
     QCOMPARE(child<QLabel>(QStringLiteral("lblgameid"))->text(), QString());
@@ -273,7 +335,11 @@ void tst_frmMainMenus::homeLineupAddsTheMissingHomePlayers()
     const int home = rosterCount(game().homeTeamId());
     const int away = rosterCount(game().visitorTeamId());
     QList<qint32> teams;
-    board().setWindowOpener(QStringLiteral("frmRoster"), [&teams] { teams << APPGLOB::gvParm1.toInt(); });
+    RecordingWindows::install(board(), [&teams](RecordingWindows& w) {
+        w.lineUp = [&teams](qint32 team) {
+            teams << team;
+        };
+    });
     choose("mnuTeam", "mnuTeamHomeRoster");
     choose("mnuTeam", "mnuTeamAwayRoster");
     QCOMPARE(teams, (QList<qint32> {game().homeTeamId(), game().visitorTeamId()}));
@@ -289,7 +355,11 @@ void tst_frmMainMenus::commentsWithoutAGameSaysSo()
     setUp();
     showBoard();
     int opened = 0;
-    board().setWindowOpener(QStringLiteral("frmComments"), [&opened] { ++opened; });
+    RecordingWindows::install(board(), [&opened](RecordingWindows& w) {
+        w.comments = [&opened] {
+            ++opened;
+        };
+    });
     boxes()->expect(QStringLiteral("No current game"));
     key(Qt::Key_C);
     QCOMPARE(opened, 0);

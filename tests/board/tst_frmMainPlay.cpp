@@ -12,6 +12,7 @@
 #include <QtTest>
 
 #include "BoardWindowFixture.h"
+#include "RecordingWindows.h"
 #include "board/ui/frmMain.h"
 #include "frame/AppGlob.h"
 #include "ingame/ui/frmPnlPlay.h"
@@ -77,6 +78,7 @@ private slots:
     void hoverHintsNameThePlayer();
     void pitcherClickShowsWalksAndStrikeouts();
     void fielderClicksFeedTheOpenPanel();
+    void fielderClickOpensThePlayerOrHisSeasonStats();
     void lineupGridClicksOpenTheirWindowAfterTheClick();
 
     // The running figure.
@@ -604,6 +606,28 @@ void tst_frmMainPlay::fielderClicksFeedTheOpenPanel()
     QCOMPARE(errors, QStringLiteral("6"));
 }
 
+// Catches a fielder click that opens another player, the statistics viewer while the player window
+// is asked for (or the other way round), or anything when the player window is not built.
+void tst_frmMainPlay::fielderClickOpensThePlayerOrHisSeasonStats()
+{
+    showBoard();
+    const boardtest::RecordingWindows& unbuilt
+        = boardtest::RecordingWindows::install(board(), [](boardtest::RecordingWindows& w) {
+              w.seasonStats = [](qint32, const QString&) {
+              };
+          });
+    click(def(1));
+    QCOMPARE(unbuilt.calls, QStringList());
+    const boardtest::RecordingWindows& windows
+        = boardtest::RecordingWindows::install(board(), [](boardtest::RecordingWindows& w) { w.buildAll(); });
+    click(def(1));
+    APPGLOB::giDisplayStats = 1;
+    click(def(2));
+    QCOMPARE(windows.calls,
+        (QStringList {QStringLiteral("openPlayer ") + h("0"),
+            QStringLiteral("openSeasonStats ") + h("5") + QStringLiteral("  Player/Season Stats ")}));
+}
+
 // Catches a grid click whose window opens inside the click (before the grid's event returned), with
 // the wrong row or parameters, or for a header row.
 void tst_frmMainPlay::lineupGridClicksOpenTheirWindowAfterTheClick()
@@ -613,16 +637,20 @@ void tst_frmMainPlay::lineupGridClicksOpenTheirWindowAfterTheClick()
     auto* defense = child<platform::Grid>(QStringLiteral("ssDefense"));
     bool clickReturned = false;
     QStringList opened;
-    board().setWindowOpener(QStringLiteral("frmBat"), [&] {
-        opened << QStringLiteral("frmBat %1 %2 %3")
-                      .arg(APPGLOB::gvParm1.toString())
-                      .arg(APPGLOB::glRecapRow)
-                      .arg(clickReturned ? QLatin1String("after") : QLatin1String("inside"));
+    boardtest::RecordingWindows::install(board(), [&](boardtest::RecordingWindows& w) {
+        w.atBatRecap = [&](board::Lineup lineup, qint32 row) {
+            opened << QStringLiteral("frmBat %1 %2 %3")
+                          .arg(lineup == board::Lineup::Offense ? QLatin1String("Offense") : QLatin1String("Defense"))
+                          .arg(row)
+                          .arg(clickReturned ? QLatin1String("after") : QLatin1String("inside"));
+        };
+        w.player = [&](qint32 id) {
+            opened << QStringLiteral("frmPlayer %1").arg(id);
+        };
+        w.seasonStats = [&](qint32, const QString& caption) {
+            opened << QStringLiteral("frmNewStat ") + caption;
+        };
     });
-    board().setWindowOpener(QStringLiteral("frmPlayer"),
-        [&] { opened << QStringLiteral("frmPlayer %1").arg(APPGLOB::gvParm2.toString()); });
-    board().setWindowOpener(
-        QStringLiteral("frmNewStat"), [&] { opened << QStringLiteral("frmNewStat ") + APPGLOB::gvParm2.toString(); });
     const auto cell = [](platform::Grid* g, int row) {
         return g->visualRect(g->model()->index(row, 3)).center();
     };
@@ -639,8 +667,6 @@ void tst_frmMainPlay::lineupGridClicksOpenTheirWindowAfterTheClick()
     QTest::mouseClick(batting->viewport(), Qt::LeftButton, {}, cell(batting, 1));
     QTRY_COMPARE(opened.size(), 3);
     QCOMPARE(opened.last(), QStringLiteral("frmNewStat  Player/Season Stats - Abel, Pat"));
-    // After the statistics viewer the board forgets its parameters.
-    QCOMPARE(APPGLOB::gvParm1.toString(), QString());
     QTest::qWait(30);
     QCOMPARE(opened.size(), 3);
 }

@@ -28,7 +28,6 @@ TEST_F(AppGlobReset, StartValues)
     EXPECT_EQ(APPGLOB::glVisitorBackColor, 0xFFFFFF);
     EXPECT_EQ(APPGLOB::glHomeForeColor, 0);
     EXPECT_EQ(APPGLOB::glCurrentGameID, 0);
-    EXPECT_FALSE(APPGLOB::gvParm1.isValid());
     EXPECT_FALSE(APPGLOB::gbPlayPanelOpen);
     EXPECT_FALSE(APPGLOB::gDatabase.isOpen());
 }
@@ -56,8 +55,6 @@ TEST_F(AppGlobReset, ResetRestoresEveryKindOfVariable)
     APPGLOB::giPlayChoiceCount = 1;
     APPGLOB::giWalkPlay = 7;
     APPGLOB::gbPlayPanelOpen = true;
-    APPGLOB::gvParm2 = QStringLiteral("BACKUP");
-    APPGLOB::gvResult = true;
     APPGLOB::gsTeamList = QStringLiteral("Hawks,3|");
     APPGLOB::giPrtLPP = 55;
 
@@ -79,8 +76,6 @@ TEST_F(AppGlobReset, ResetRestoresEveryKindOfVariable)
     EXPECT_EQ(APPGLOB::giPlayChoiceCount, 0);
     EXPECT_EQ(APPGLOB::giWalkPlay, 0);
     EXPECT_FALSE(APPGLOB::gbPlayPanelOpen);
-    EXPECT_FALSE(APPGLOB::gvParm2.isValid());
-    EXPECT_FALSE(APPGLOB::gvResult.isValid());
     EXPECT_TRUE(APPGLOB::gsTeamList.isEmpty());
     EXPECT_EQ(APPGLOB::giPrtLPP, 0);
 

@@ -218,8 +218,6 @@ void tst_frmPnlPlay::runnersPlayAnswersItsErrorsPitcherAndCatcher()
     m_game->move(scoring::SPOT_AT_BAT, scoring::SPOT_FIRST, {.play = QStringLiteral("Single")});
     m_game->batterUp();
 
-    APPGLOB::gvParm1 = QStringLiteral(" 3");
-    APPGLOB::gvParm2 = QStringLiteral(" 4");
     APPGLOB::gbPnlAccepted = false;
     APPGLOB::gbPlayPanelOpen = true;
     withPanel([&](frmPnlPlay& p) {
@@ -243,7 +241,6 @@ void tst_frmPnlPlay::runnersPlayAnswersItsErrorsPitcherAndCatcher()
     QCOMPARE(answer->pitcherTag, u'(' + h("0") + QStringLiteral("){") + h("5") + u'}');
     QCOMPARE(APPGLOB::gsPnlPitcherTag, answer->pitcherTag);
     QVERIFY(!APPGLOB::gbPlayPanelOpen);
-    QCOMPARE(APPGLOB::gvParm1.toString(), QString()); // read and emptied
 }
 
 // Catches function keys that add hidden fielders or work with Shift, Delete that edits the focused

@@ -45,12 +45,10 @@ private:
         return QDir(m_work->path()).filePath(name);
     }
 
-    // Opens the window as its opener does: parameters first, then the window.
-    std::unique_ptr<frmBackup> open(const QVariant& parm1, const QVariant& parm2)
+    // Opens the window as its opener does, for what it is asked (and the game of an export).
+    std::unique_ptr<frmBackup> open(frmBackup::Request request, qint32 exportGameId = 0)
     {
-        APPGLOB::gvParm1 = parm1;
-        APPGLOB::gvParm2 = parm2;
-        auto dlg = std::make_unique<frmBackup>();
+        auto dlg = std::make_unique<frmBackup>(request, nullptr, exportGameId);
         dlg->show();
         return dlg;
     }
@@ -96,8 +94,8 @@ void tst_frmBackup::cleanup()
 
 void tst_frmBackup::modeSetUp_data()
 {
-    QTest::addColumn<QString>("parm1");
-    QTest::addColumn<QString>("parm2");
+    QTest::addColumn<frmBackup::Request>("request");
+    QTest::addColumn<qint32>("exportGameId");
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("labelStart");
     QTest::addColumn<QString>("name");
@@ -106,32 +104,22 @@ void tst_frmBackup::modeSetUp_data()
     QTest::addColumn<bool>("compress");
 
     const QString backupLabel = QStringLiteral("Enter a file name or click 'Find' to choose one.   This will be");
-    QTest::newRow("backup") << ""
-                            << "BACKUP"
-                            << "Backup Database" << backupLabel << "TALLY.BAK" << int(frmBackup::ModeBackup) << true
-                            << true;
-    QTest::newRow("restore") << ""
-                             << "restore"
-                             << "Restore Database"
+    QTest::newRow("backup") << frmBackup::Request::Backup << 0 << "Backup Database" << backupLabel << "TALLY.BAK"
+                            << int(frmBackup::ModeBackup) << true << true;
+    QTest::newRow("restore") << frmBackup::Request::Restore << 0 << "Restore Database"
                              << "Enter a file name or click 'Find' to choose one to restore.  Caution"
                              << "TALLY.BAK" << int(frmBackup::ModeRestore) << true << true;
-    QTest::newRow("missing") << ""
-                             << "RESTORE_MISSING_TALLY_MDB"
-                             << "Restore Database"
+    QTest::newRow("missing") << frmBackup::Request::RestoreMissingTallyMdb << 0 << "Restore Database"
                              << "There is no TALLY.MDB in the current directory ("
                              << "TALLY.MDB" << int(frmBackup::ModeRestore) << true << true;
-    QTest::newRow("repair") << ""
-                            << "REPAIR"
-                            << "Repair Database"
+    QTest::newRow("repair") << frmBackup::Request::Repair << 0 << "Repair Database"
                             << "Click 'OK' to repair the database and remove deleted records."
                             << "@working" << int(frmBackup::ModeRepair) << false << true;
-    QTest::newRow("unknown") << ""
-                             << "SOMETHING"
-                             << "Backup Database" << backupLabel << "" << int(frmBackup::ModeBackup) << true << true;
-    // The export mode keeps its place: a game id wins over any keyword.
-    QTest::newRow("export") << "12"
-                            << "RESTORE"
-                            << "Export Game"
+    // A request the window does not know opens an empty backup.
+    QTest::newRow("unknown") << static_cast<frmBackup::Request>(99) << 0 << "Backup Database" << backupLabel << ""
+                             << int(frmBackup::ModeBackup) << true << true;
+    // The export mode keeps its place.
+    QTest::newRow("export") << frmBackup::Request::Export << 12 << "Export Game"
                             << "Enter a file name or click 'Find' to choose one.\n"
                             << "" << int(frmBackup::ModeExport) << true << false;
 }
@@ -139,8 +127,8 @@ void tst_frmBackup::modeSetUp_data()
 // Each opener's parameters give the window its mode, texts and controls.
 void tst_frmBackup::modeSetUp()
 {
-    QFETCH(QString, parm1);
-    QFETCH(QString, parm2);
+    QFETCH(frmBackup::Request, request);
+    QFETCH(qint32, exportGameId);
     QFETCH(QString, title);
     QFETCH(QString, labelStart);
     QFETCH(QString, name);
@@ -148,7 +136,7 @@ void tst_frmBackup::modeSetUp()
     QFETCH(bool, browse);
     QFETCH(bool, compress);
 
-    const auto dlg = open(parm1, parm2);
+    const auto dlg = open(request, exportGameId);
 
     QCOMPARE(dlg->windowTitle(), title);
     QVERIFY2(dlg->Label1->text().startsWith(labelStart), qPrintable(dlg->Label1->text()));
@@ -158,10 +146,9 @@ void tst_frmBackup::modeSetUp()
     QCOMPARE(dlg->cmdFind->isVisible(), browse);
     QCOMPARE(dlg->txtName->isEnabled(), mode != frmBackup::ModeRepair);
     QCOMPARE(dlg->chkCompress->isVisible(), compress);
-    QCOMPARE(APPGLOB::gvParm2.toString(), parm2);
+    QCOMPARE(dlg->request(), request);
     if (mode == frmBackup::ModeExport) {
         QCOMPARE(dlg->lblgameid->text(), QStringLiteral("12"));
-        QCOMPARE(APPGLOB::gvParm1.toString(), QString());
         QCOMPARE(dlg->cmdOK->text(), QStringLiteral("Export"));
     }
 }
@@ -169,7 +156,7 @@ void tst_frmBackup::modeSetUp()
 // OK with nothing in the name box asks for a file and does nothing else.
 void tst_frmBackup::emptyNameAsksForAFile()
 {
-    const auto dlg = open(QString(), QStringLiteral("BACKUP"));
+    const auto dlg = open(frmBackup::Request::Backup);
     typeName(*dlg, QStringLiteral("   "));
     (*m_msg)->expect(QStringLiteral("You must specify a file!"));
 
@@ -187,7 +174,7 @@ void tst_frmBackup::backupThenRestoreRoundTrips()
     {
         testsupport::ScopedDialogScript dialogs;
         dialogs->expectFile(target, QStringLiteral("Backup Tallyvane Database"));
-        const auto dlg = open(QString(), QStringLiteral("BACKUP"));
+        const auto dlg = open(frmBackup::Request::Backup);
         QTest::mouseClick(dlg->cmdFind, Qt::LeftButton);
         QCOMPARE(dlg->txtName->text(), target);
         QCOMPARE(dialogs->fileRequests().value(0).mode, platform::FileDialogMode::Save);
@@ -195,18 +182,18 @@ void tst_frmBackup::backupThenRestoreRoundTrips()
         (*m_msg)->expect(QStringLiteral("TALLY.MDB Database has been backed up to ") + target);
         QTest::mouseClick(dlg->cmdOK, Qt::LeftButton);
         QVERIFY(!dlg->isVisible());
-        QCOMPARE(APPGLOB::gvResult, QVariant(true));
+        QVERIFY(dlg->done());
     }
 
     APPGLOB::gDatabase.execute(QStringLiteral("DELETE FROM League"));
-    const auto dlg = open(QString(), QStringLiteral("RESTORE"));
+    const auto dlg = open(frmBackup::Request::Restore);
     typeName(*dlg, target);
     (*m_msg)->expectPrefix(QStringLiteral("You have chosen to restore a backup."), MsgAnswer::Yes);
     (*m_msg)->expect(QStringLiteral("Backup restored successfully"));
     QTest::mouseClick(dlg->cmdOK, Qt::LeftButton);
 
     QVERIFY(!dlg->isVisible());
-    QCOMPARE(APPGLOB::gvResult, QVariant(true));
+    QVERIFY(dlg->done());
     QVERIFY(APPGLOB::gDatabase.isOpen());
     QCOMPARE(testsupport::dumpDatabase(APPGLOB::gDatabase), original);
 }
@@ -221,7 +208,7 @@ void tst_frmBackup::textFileOfferedAsBackupIsRefused()
         f.write("Not a database at all.\n");
     }
     const QString before = testsupport::dumpDatabase(APPGLOB::gDatabase);
-    const auto dlg = open(QString(), QStringLiteral("RESTORE"));
+    const auto dlg = open(frmBackup::Request::Restore);
     typeName(*dlg, notes);
     (*m_msg)->expectPrefix(QStringLiteral("You have chosen to restore a backup."), MsgAnswer::Yes);
     (*m_msg)->expectPrefix(
@@ -230,7 +217,7 @@ void tst_frmBackup::textFileOfferedAsBackupIsRefused()
     QTest::mouseClick(dlg->cmdOK, Qt::LeftButton);
 
     QVERIFY(dlg->isVisible());
-    QCOMPARE(APPGLOB::gvResult, QVariant(false));
+    QVERIFY(!dlg->done());
     QVERIFY(APPGLOB::gDatabase.isOpen());
     QCOMPARE(testsupport::dumpDatabase(APPGLOB::gDatabase), before);
 }
@@ -240,14 +227,14 @@ void tst_frmBackup::failedMissingRestoreStaysInItsMode()
 {
     APPGLOB::gmCloseDatabase();
     QVERIFY(QFile::remove(file(QStringLiteral("tally.mdb"))));
-    const auto dlg = open(QString(), QStringLiteral("RESTORE_MISSING_TALLY_MDB"));
+    const auto dlg = open(frmBackup::Request::RestoreMissingTallyMdb);
     (*m_msg)->expect(QStringLiteral("The selected file (TALLY.MDB) does not exist.\nPlease select an existing file."));
 
     QTest::mouseClick(dlg->cmdOK, Qt::LeftButton);
 
     QVERIFY(dlg->isVisible());
     QCOMPARE(dlg->windowTitle(), QStringLiteral("Restore Database"));
-    QCOMPARE(APPGLOB::gvResult, QVariant(false));
+    QVERIFY(!dlg->done());
     QVERIFY(!QFile::exists(file(QStringLiteral("tally.mdb"))));
 }
 
@@ -255,14 +242,14 @@ void tst_frmBackup::failedMissingRestoreStaysInItsMode()
 void tst_frmBackup::repairWithCompactionCloses()
 {
     const QString before = testsupport::dumpDatabase(APPGLOB::gDatabase);
-    const auto dlg = open(QString(), QStringLiteral("REPAIR"));
+    const auto dlg = open(frmBackup::Request::Repair);
     dlg->chkCompress->setChecked(true);
     (*m_msg)->expect(QStringLiteral("Database Repaired and Deleted Records have been Removed!"));
 
     QTest::mouseClick(dlg->cmdOK, Qt::LeftButton);
 
     QVERIFY(!dlg->isVisible());
-    QCOMPARE(APPGLOB::gvResult, QVariant(true));
+    QVERIFY(dlg->done());
     QCOMPARE(testsupport::dumpDatabase(APPGLOB::gDatabase), before);
     QVERIFY(QFile::exists(file(QStringLiteral("Tallybak.mdb"))));
 }
@@ -270,11 +257,10 @@ void tst_frmBackup::repairWithCompactionCloses()
 // Cancel answers false and touches nothing.
 void tst_frmBackup::cancelAnswersFalse()
 {
-    APPGLOB::gvResult = true;
-    const auto dlg = open(QString(), QStringLiteral("RESTORE"));
+    const auto dlg = open(frmBackup::Request::Restore);
     QTest::mouseClick(dlg->cmdCancel, Qt::LeftButton);
     QVERIFY(!dlg->isVisible());
-    QCOMPARE(APPGLOB::gvResult, QVariant(false));
+    QVERIFY(!dlg->done());
     QVERIFY(APPGLOB::gDatabase.isOpen());
 }
 

@@ -5,7 +5,6 @@
 #include <memory>
 #include <optional>
 
-#include <QHash>
 #include <QMainWindow>
 #include <QPoint>
 #include <QString>
@@ -14,6 +13,7 @@
 #include "board/DragRules.h"
 #include "board/FieldGeometry.h"
 #include "board/KeyTable.h"
+#include "board/Windows.h"
 #include "scoring/BoardObserver.h"
 
 class QAction;
@@ -53,7 +53,7 @@ class ScoringEngine;
 //
 // The windows of later parts of the program (the play panel, the end-of-game dialog, backup, the
 // guide, ...) are not known here: the program wires them in through the play step, the Game menu
-// commands and the window openers below.
+// commands and the board's windows (board::Windows) below.
 //
 // Measures are pixels of the client area (the central BoardSurface, origin top left); grid column
 // widths are twips. Controls carry the old control names as members and objectNames; the elements of
@@ -108,14 +108,10 @@ public:
     // The Game menu's Start, Finalize and Unfinalize; without them the three items stay disabled.
     void setGameMenuCommands(std::unique_ptr<board::GameMenuCommands> commands);
 
-    // Opens a window (or runs a command) of another part of the program by its name: "frmBackup",
-    // "frmQuickStart", "frmPlayer", "frmNewStat", "frmBat", "frmComments", "frmRoster", "frmTeam",
-    // "frmLeague", "frmEvents", "frmGame", "frmReports", "frmSetup", "frmPurge", "frmImportRoster",
-    // "frmQuickRef", "frmAboutS", "SendGameResults". The board sets the window parameters before and
-    // does its own part after; a modal window is shown (exec) inside the opener. A menu item whose
-    // window or command has no opener stays disabled. A null opener removes it.
-    void setWindowOpener(const QString& name, std::function<void()> open);
-    bool hasWindowOpener(const QString& name) const;
+    // The windows the board opens, one typed entry each (board::Windows). The board sets nothing
+    // aside for them: each entry takes its parameters and answers; the board does its own part
+    // after. A menu item whose entry answers no opener stays disabled; so do all without windows.
+    void setWindows(std::unique_ptr<board::Windows> windows);
 
     // ---- Runner animation --------------------------------------------------------------------------
 
@@ -242,6 +238,8 @@ private:
     void lblDugout_MouseMove();
     void Form_MouseMove();
     void lblDef_Click(qint16 index);
+    void openPlayer(qint32 playerId);
+    void openSeasonStats(qint32 playerId, const QString& caption);
     void pitcherGrid_Click(platform::Grid* grid, int row, int col);
     void lineupGrid_MouseUp(platform::Grid* grid, Qt::MouseButton button);
     void tmrClick_Timer();
@@ -258,9 +256,19 @@ private:
     void connectMenus();
     void mnuGame_Click();
     void applyAvailability();
-    bool openWindow(const QString& name);
-    void openSlowWindow(const QString& name);
-    void databaseWork(const QString& mode);
+
+    // The opener of one entry of the board's windows; empty without windows or when that window is
+    // not built yet.
+    template <typename Signature>
+    board::Opener<Signature> opener(board::Opener<Signature> (board::Windows::*entry)()) const
+    {
+        return m_windows ? (m_windows.get()->*entry)() : board::Opener<Signature> {};
+    }
+
+    // Runs a window's opener (nothing when it is empty); a database error is shown under title.
+    void runWindow(const QString& title, const std::function<void()>& open);
+    void openSlowWindow(const QString& title, const std::function<void()>& open);
+    void databaseWork(board::BackupMode mode);
     void mnuFetch_Click();
     void mnuSendGames_Click();
     void mnuReports_Click();
@@ -275,6 +283,7 @@ private:
     void mnuEvents_Click();
     void mnuGameNew_Click();
     void mnuComments_Click();
+    void openLineUp(qint32 teamId);
     void mnuTeamHomeRoster_Click();
     void mnuTeamAwayRoster_Click();
     void mnuPlaySkip_Click();
@@ -302,6 +311,7 @@ private:
     std::unique_ptr<scoring::ScoringEngine> m_ownEngine;
     std::unique_ptr<scoring::PlayStep> m_playStep;
     std::unique_ptr<board::GameMenuCommands> m_gameMenu;
+    std::unique_ptr<board::Windows> m_windows;
     scoring::ScoringEngine* m_engine = nullptr;
     BoardSurface* m_surface = nullptr;
     board::FieldGeometry m_field;
@@ -313,7 +323,6 @@ private:
     std::function<qint64()> m_clock;
     std::function<bool()> m_pendingMoveTest;
     std::function<void(qint32)> m_gameLoader;
-    QHash<QString, std::function<void()>> m_openers;
 
     // Manual drag of a runner label: the source label, the pointer's offset inside it.
     qint16 m_dragSource = 0;
@@ -326,7 +335,18 @@ private:
     qint16 m_pressedFielder = 0;
     // The play-entry state the board last drew, to see a play panel being answered.
     qint16 m_drawnEntryState = 0;
-    QString m_tmrClickTag;
+
+    // What the deferred line-up click opens: the timer's tag ("R_OFFENSE", "L_DEFENSE_FRMPLAYER",
+    // ...) and the window's parameters, kept from the click until the timer fires.
+    struct DeferredClick
+    {
+        QString tag;
+        qint32 playerId = 0;
+        QString caption; // the statistics viewer's
+        qint32 row = 0; // the at-bat recap's grid row
+    };
+
+    DeferredClick m_tmrClick;
     // Keyboard: the key whose key-down was handled at its shortcut override.
     int m_keyHandledAtOverride = 0;
     // Runner animation.

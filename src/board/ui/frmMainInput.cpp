@@ -534,20 +534,23 @@ void frmMain::lblDef_Click(qint16 index)
         return;
     }
     if (APPGLOB::giDisplayStats != 1) {
-        if (hasWindowOpener(QStringLiteral("frmPlayer"))) {
-            APPGLOB::gvParm1 = QString();
-            APPGLOB::gvParm2 = id;
-            openWindow(QStringLiteral("frmPlayer"));
-        }
+        openPlayer(id);
         return;
     }
-    if (hasWindowOpener(QStringLiteral("frmNewStat"))) {
-        APPGLOB::gvParm1 = QString(QStringLiteral("Select StatsYTD.*, player.WholeName")
-            + QStringLiteral(" from Player inner join StatsYTD on Player.ID=StatsYTD.PlayerID")
-            + QStringLiteral(" where Player.ID = ") + QString::number(id) + QStringLiteral(" and Period = 'YTD' "));
-        APPGLOB::gvParm2 = QStringLiteral(" Player/Season Stats ");
-        APPGLOB::gvParm3 = QStringLiteral("No:StatsYTD");
-        openWindow(QStringLiteral("frmNewStat"));
+    openSeasonStats(id, QStringLiteral(" Player/Season Stats "));
+}
+
+void frmMain::openPlayer(qint32 playerId)
+{
+    if (const auto open = opener(&board::Windows::openPlayer)) {
+        runCommand(QStringLiteral("frmPlayer"), [&open, playerId] { open(playerId); });
+    }
+}
+
+void frmMain::openSeasonStats(qint32 playerId, const QString& caption)
+{
+    if (const auto open = opener(&board::Windows::openSeasonStats)) {
+        runCommand(QStringLiteral("frmNewStat"), [&open, playerId, &caption] { open(playerId, caption); });
     }
 }
 
@@ -593,9 +596,7 @@ void frmMain::lineupGrid_MouseUp(platform::Grid* grid, Qt::MouseButton button)
     if (button == Qt::RightButton) {
         // The at-bat recap; also while the play panel is open.
         if (row != 0) {
-            APPGLOB::glRecapRow = row;
-            APPGLOB::gvParm1 = offense ? QStringLiteral("Offense") : QStringLiteral("Defense");
-            m_tmrClickTag = offense ? QStringLiteral("R_OFFENSE") : QStringLiteral("R_DEFENSE");
+            m_tmrClick = {offense ? QStringLiteral("R_OFFENSE") : QStringLiteral("R_DEFENSE"), 0, {}, row};
             tmrClick->start();
         }
         return;
@@ -610,18 +611,12 @@ void frmMain::lineupGrid_MouseUp(platform::Grid* grid, Qt::MouseButton button)
     const qint32 id = leading32(idText);
     const QString side = offense ? QStringLiteral("OFFENSE") : QStringLiteral("DEFENSE");
     if (APPGLOB::giDisplayStats != 1) {
-        APPGLOB::gvParm1 = QString();
-        APPGLOB::gvParm2 = id;
-        m_tmrClickTag = QStringLiteral("L_") + side + QStringLiteral("_FRMPLAYER");
+        m_tmrClick = {QStringLiteral("L_") + side + QStringLiteral("_FRMPLAYER"), id, {}, 0};
     } else {
-        APPGLOB::gvParm1 = QString((offense ? QStringLiteral("Select StatsYTD.*, player.WholeName")
-                                            : QStringLiteral("Select statsytd.*, player.WholeName"))
-            + QStringLiteral(" from Player inner join StatsYTD on Player.ID = StatsYTD.PlayerID")
-            + QStringLiteral(" where Player.ID = ") + QString::number(id) + QStringLiteral(" and Period = 'YTD' "));
-        APPGLOB::gvParm2
-            = QString(QStringLiteral(" Player/Season Stats - ") + grid->textMatrix(row, scoring::LINEUP_NAME));
-        APPGLOB::gvParm3 = QStringLiteral("No:StatsYTD");
-        m_tmrClickTag = QStringLiteral("L_") + side + QStringLiteral("_FRMNEWSTAT");
+        m_tmrClick = {QStringLiteral("L_") + side + QStringLiteral("_FRMNEWSTAT"),
+            id,
+            QStringLiteral(" Player/Season Stats - ") + grid->textMatrix(row, scoring::LINEUP_NAME),
+            0};
     }
     tmrClick->start();
 }
@@ -633,22 +628,21 @@ void frmMain::tmrClick_Timer()
         tmrClick->start(); // after the runner has run
         return;
     }
-    const QString tag = m_tmrClickTag;
+    const DeferredClick click = m_tmrClick;
+    const QString& tag = click.tag;
     platform::Grid* clicked = nullptr;
     if (tag == u"R_DEFENSE" || tag == u"R_OFFENSE") {
-        openWindow(QStringLiteral("frmBat"));
+        if (const auto open = opener(&board::Windows::openAtBatRecap)) {
+            const board::Lineup lineup = tag == u"R_OFFENSE" ? board::Lineup::Offense : board::Lineup::Defense;
+            runCommand(QStringLiteral("frmBat"), [&open, lineup, &click] { open(lineup, click.row); });
+        }
         return;
     }
     if (tag == u"L_DEFENSE_FRMNEWSTAT" || tag == u"L_OFFENSE_FRMNEWSTAT") {
-        openWindow(QStringLiteral("frmNewStat"));
-        if (tag == u"L_OFFENSE_FRMNEWSTAT") {
-            APPGLOB::gvParm1 = QString();
-            APPGLOB::gvParm3 = QString();
-            APPGLOB::gvParm2 = 0;
-        }
+        openSeasonStats(click.playerId, click.caption);
         clicked = tag.contains(u"DEFENSE") ? ssDefense : ssBattingOrder;
     } else if (tag == u"L_DEFENSE_FRMPLAYER" || tag == u"L_OFFENSE_FRMPLAYER") {
-        openWindow(QStringLiteral("frmPlayer"));
+        openPlayer(click.playerId);
         clicked = tag.contains(u"DEFENSE") ? ssDefense : ssBattingOrder;
     }
     if (clicked) {

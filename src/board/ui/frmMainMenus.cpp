@@ -1,8 +1,9 @@
 // The scoring board's menus: what each item opens, with which window parameters and what the board
 // does afterwards; the five Window items that show or hide the board's panels and keep the choice in
-// the Setup row; the help items. Windows of other parts of the program are reached through openers
-// registered by name (setWindowOpener), the Game menu's commands through the port the program hands
-// the board (setGameMenuCommands); an item with nothing behind it stays disabled.
+// the Setup row; the help items. Windows of other parts of the program are reached through the
+// board's windows (setWindows, one typed entry per window), the Game menu's commands through the
+// port the program hands the board (setGameMenuCommands); an item with nothing behind it stays
+// disabled.
 
 #include <QAction>
 #include <QApplication>
@@ -133,56 +134,48 @@ void frmMain::setGameMenuCommands(std::unique_ptr<board::GameMenuCommands> comma
     drawControls();
 }
 
-void frmMain::setWindowOpener(const QString& name, std::function<void()> open)
+void frmMain::setWindows(std::unique_ptr<board::Windows> windows)
 {
-    if (open) {
-        m_openers.insert(name, std::move(open));
-    } else {
-        m_openers.remove(name);
-    }
+    m_windows = std::move(windows);
     drawControls();
 }
 
-bool frmMain::hasWindowOpener(const QString& name) const
-{
-    return m_openers.contains(name);
-}
-
-// Items that open a window (or run a command) of another part of the program are enabled only once
-// that part has registered its opener. Those marked followsModel take their enabled state from the
-// board model otherwise (play-entry states, game status, the Game menu); the others are then always
-// enabled.
+// Items that open a window (or run a command) of another part of the program are enabled only while
+// the board's windows give that window's entry an opener. Those marked followsModel take their
+// enabled state from the board model otherwise (play-entry states, game status, the Game menu); the
+// others are then always enabled.
 void frmMain::applyAvailability()
 {
     struct NeedsWindow
     {
         QAction* item;
-        const char* window;
+        bool built;
         bool followsModel;
     };
 
+    using board::Windows;
     const NeedsWindow needs[] = {
-        {mnuFetch, "frmImportRoster", false},
-        {mnuSendGames, "SendGameResults", false},
-        {mnuReports, "frmReports", true},
-        {mnuMaint, "frmSetup", true},
-        {mnuBackup, "frmBackup", false},
-        {mnuRestore, "frmBackup", false},
-        {mnuRepair, "frmBackup", false},
-        {mnuMaintSeason, "frmPurge", false},
-        {mnuLeagueInfo, "frmLeague", false},
-        {mnuTeamNew, "frmTeam", false},
-        {mnuEvents, "frmEvents", true},
-        {mnuGameNew, "frmGame", false},
-        {mnuComments, "frmComments", false},
-        {mnuTeamHomeRoster, "frmRoster", true},
-        {mnuTeamAwayRoster, "frmRoster", true},
-        {mnuQuick, "frmQuickRef", false},
-        {mnuQuickStart, "frmQuickStart", false},
-        {mnuHelpAbout, "frmAboutS", false},
+        {mnuFetch, bool(opener(&Windows::openImportRoster)), false},
+        {mnuSendGames, bool(opener(&Windows::sendGameResults)), false},
+        {mnuReports, bool(opener(&Windows::openReports)), true},
+        {mnuMaint, bool(opener(&Windows::openSetup)), true},
+        {mnuBackup, bool(opener(&Windows::backup)), false},
+        {mnuRestore, bool(opener(&Windows::backup)), false},
+        {mnuRepair, bool(opener(&Windows::backup)), false},
+        {mnuMaintSeason, bool(opener(&Windows::openNewSeason)), false},
+        {mnuLeagueInfo, bool(opener(&Windows::openLeague)), false},
+        {mnuTeamNew, bool(opener(&Windows::openTeams)), false},
+        {mnuEvents, bool(opener(&Windows::openEvents)), true},
+        {mnuGameNew, bool(opener(&Windows::openGames)), false},
+        {mnuComments, bool(opener(&Windows::openComments)), false},
+        {mnuTeamHomeRoster, bool(opener(&Windows::openLineUp)), true},
+        {mnuTeamAwayRoster, bool(opener(&Windows::openLineUp)), true},
+        {mnuQuick, bool(opener(&Windows::openQuickReference)), false},
+        {mnuQuickStart, bool(opener(&Windows::openQuickStart)), false},
+        {mnuHelpAbout, bool(opener(&Windows::openAbout)), false},
     };
     for (const NeedsWindow& n : needs) {
-        if (!hasWindowOpener(QString::fromLatin1(n.window))) {
+        if (!n.built) {
             n.item->setEnabled(false);
         } else if (!n.followsModel) {
             n.item->setEnabled(true);
@@ -195,37 +188,35 @@ void frmMain::applyAvailability()
     }
 }
 
-bool frmMain::openWindow(const QString& name)
-{
-    const auto it = m_openers.constFind(name);
-    if (it == m_openers.constEnd()) {
-        return false;
-    }
-    // A copy: the window may register or remove openers while it is open.
-    const std::function<void()> open = it.value();
-    runCommand(name, open);
-    return true;
-}
-
 // ---- File ------------------------------------------------------------------------------------------------
 
 void frmMain::mnuFetch_Click()
 {
-    openWindow(QStringLiteral("frmImportRoster"));
+    runWindow(QStringLiteral("frmImportRoster"), opener(&board::Windows::openImportRoster));
 }
 
 void frmMain::mnuSendGames_Click()
 {
-    openWindow(QStringLiteral("SendGameResults"));
+    runWindow(QStringLiteral("SendGameResults"), opener(&board::Windows::sendGameResults));
+}
+
+void frmMain::runWindow(const QString& title, const std::function<void()>& open)
+{
+    if (open) {
+        runCommand(title, open);
+    }
 }
 
 // A window that loads slowly opens under the wait pointer. The window may set the pointer back
 // itself (the report designer while it loads, the league window when it is activated); whatever is
 // left is taken back afterwards.
-void frmMain::openSlowWindow(const QString& name)
+void frmMain::openSlowWindow(const QString& title, const std::function<void()>& open)
 {
+    if (!open) {
+        return;
+    }
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    openWindow(name);
+    runCommand(title, open);
     while (QApplication::overrideCursor()) {
         QApplication::restoreOverrideCursor();
     }
@@ -233,29 +224,31 @@ void frmMain::openSlowWindow(const QString& name)
 
 void frmMain::mnuReports_Click()
 {
-    openSlowWindow(QStringLiteral("frmReports"));
+    openSlowWindow(QStringLiteral("frmReports"), opener(&board::Windows::openReports));
 }
 
 void frmMain::mnuMaint_Click()
 {
-    openWindow(QStringLiteral("frmSetup"));
+    runWindow(QStringLiteral("frmSetup"), opener(&board::Windows::openSetup));
 }
 
 // Backup, restore and repair close the database and take the current game off the board. The game
 // comes back afterwards: the same one after a backup or repair (or a restore that did not happen),
 // the restored file's stored current game after a restore.
-void frmMain::databaseWork(const QString& mode)
+void frmMain::databaseWork(board::BackupMode mode)
 {
     const qint32 before = APPGLOB::glCurrentGameID;
-    APPGLOB::gvParm1 = QString();
-    APPGLOB::gvParm2 = mode;
-    APPGLOB::gvResult = QVariant();
-    if (!openWindow(QStringLiteral("frmBackup")) || !APPGLOB::gDatabase.isOpen()) {
+    const auto backup = opener(&board::Windows::backup);
+    if (!backup) {
+        return;
+    }
+    bool done = false;
+    runCommand(QStringLiteral("frmBackup"), [&backup, &done, mode] { done = backup(mode); });
+    if (!APPGLOB::gDatabase.isOpen()) {
         return;
     }
     qint32 game = before;
-    const bool restored
-        = mode == u"RESTORE" && APPGLOB::gvResult.typeId() == QMetaType::Bool && APPGLOB::gvResult.toBool();
+    const bool restored = mode == board::BackupMode::Restore && done;
     if (restored) {
         try {
             game = APPGLOB::gmQueryLong(QStringLiteral("SELECT CurrentGameID FROM Setup WHERE ID = 1"));
@@ -270,25 +263,28 @@ void frmMain::databaseWork(const QString& mode)
 
 void frmMain::mnuBackup_Click()
 {
-    databaseWork(QStringLiteral("BACKUP"));
+    databaseWork(board::BackupMode::Backup);
 }
 
 void frmMain::mnuRestore_Click()
 {
-    databaseWork(QStringLiteral("RESTORE"));
+    databaseWork(board::BackupMode::Restore);
 }
 
 void frmMain::mnuRepair_Click()
 {
-    databaseWork(QStringLiteral("REPAIR"));
+    databaseWork(board::BackupMode::Repair);
 }
 
 void frmMain::mnuMaintSeason_Click()
 {
-    if (!openWindow(QStringLiteral("frmPurge"))) {
+    const auto purge = opener(&board::Windows::openNewSeason);
+    if (!purge) {
         return;
     }
-    if (APPGLOB::gvResult.toString() == u"Games") {
+    board::NewSeasonResult result = board::NewSeasonResult::None;
+    runCommand(QStringLiteral("frmPurge"), [&purge, &result] { result = purge(); });
+    if (result == board::NewSeasonResult::GamesPurged) {
         // The games were purged: the board keeps no current game.
         loadGame(0);
     }
@@ -303,14 +299,13 @@ void frmMain::mnuFileExit_Click()
 
 void frmMain::mnuLeagueInfo_Click()
 {
-    openSlowWindow(QStringLiteral("frmLeague"));
+    openSlowWindow(QStringLiteral("frmLeague"), opener(&board::Windows::openLeague));
 }
 
 void frmMain::mnuTeamNew_Click()
 {
     APPGLOB::gbTeamColorsChanged = false;
-    APPGLOB::gvParm1 = QString();
-    openWindow(QStringLiteral("frmTeam"));
+    runWindow(QStringLiteral("frmTeam"), opener(&board::Windows::openTeams));
     if (APPGLOB::gbTeamColorsChanged) {
         APPGLOB::gmSetGameColors(m_engine->board());
         fmDrawDugouts();
@@ -320,14 +315,14 @@ void frmMain::mnuTeamNew_Click()
 
 void frmMain::mnuEvents_Click()
 {
-    openWindow(QStringLiteral("frmEvents"));
+    runWindow(QStringLiteral("frmEvents"), opener(&board::Windows::openEvents));
 }
 
 // ---- Game ------------------------------------------------------------------------------------------------
 
 void frmMain::mnuGameNew_Click()
 {
-    openWindow(QStringLiteral("frmGame"));
+    runWindow(QStringLiteral("frmGame"), opener(&board::Windows::openGames));
 }
 
 void frmMain::mnuComments_Click()
@@ -336,7 +331,14 @@ void frmMain::mnuComments_Click()
         platform::msgBox(QStringLiteral("No current game"));
         return;
     }
-    openWindow(QStringLiteral("frmComments"));
+    runWindow(QStringLiteral("frmComments"), opener(&board::Windows::openComments));
+}
+
+void frmMain::openLineUp(qint32 teamId)
+{
+    if (const auto open = opener(&board::Windows::openLineUp)) {
+        runCommand(QStringLiteral("frmRoster"), [&open, teamId] { open(teamId); });
+    }
 }
 
 void frmMain::mnuTeamHomeRoster_Click()
@@ -344,8 +346,7 @@ void frmMain::mnuTeamHomeRoster_Click()
     if (lblgameid->text().isEmpty()) {
         return;
     }
-    APPGLOB::gvParm1 = APPGLOB::glHomeTeamID;
-    openWindow(QStringLiteral("frmRoster"));
+    openLineUp(APPGLOB::glHomeTeamID);
     QCoreApplication::processEvents();
     // Every home player the game's roster lacks joins it, with no batting slot or position; a
     // failing step is passed over, as the line-up editor has done its work already.
@@ -373,8 +374,7 @@ void frmMain::mnuTeamAwayRoster_Click()
     if (lblgameid->text().isEmpty()) {
         return;
     }
-    APPGLOB::gvParm1 = APPGLOB::glVisitorTeamID;
-    openWindow(QStringLiteral("frmRoster"));
+    openLineUp(APPGLOB::glVisitorTeamID);
 }
 
 // ---- Play ------------------------------------------------------------------------------------------------
@@ -487,12 +487,12 @@ void frmMain::fmApplyPanelFlags(const std::array<std::optional<bool>, 5>& flags)
 
 void frmMain::mnuQuick_Click()
 {
-    openWindow(QStringLiteral("frmQuickRef"));
+    runWindow(QStringLiteral("frmQuickRef"), opener(&board::Windows::openQuickReference));
 }
 
 void frmMain::mnuQuickStart_Click()
 {
-    openWindow(QStringLiteral("frmQuickStart"));
+    runWindow(QStringLiteral("frmQuickStart"), opener(&board::Windows::openQuickStart));
 }
 
 void frmMain::mnuHelpContents_Click()
@@ -514,5 +514,5 @@ void frmMain::mnuGotoWebsite_Click()
 
 void frmMain::mnuHelpAbout_Click()
 {
-    openWindow(QStringLiteral("frmAboutS"));
+    runWindow(QStringLiteral("frmAboutS"), opener(&board::Windows::openAbout));
 }

@@ -19,9 +19,7 @@ PlayPanelPort::~PlayPanelPort()
 std::optional<scoring::PlayAnswer> PlayPanelPort::choosePlay(
     scoring::ScoringEngine& engine, qint16 fromBase, qint16 toBase, qint16 hitLocation)
 {
-    Q_UNUSED(fromBase);
-    Q_UNUSED(toBase); // the panel reads the move from gvParm1 / gvParm2, as the engine left them
-    auto* panel = new frmPnlPlay(engine, m_board.data());
+    auto* panel = new frmPnlPlay(engine, fromBase, toBase, m_board.data());
     m_panel = panel;
     if (hitLocation > 0) {
         panel->txtDefense->setText(QString::number(hitLocation));

@@ -57,16 +57,16 @@ QLabel* makeCarrier(QWidget* parent, const char* name)
     return carrier;
 }
 
-// The spot a window parameter carries as text (" 2"); empty reads 0.
-qint16 spotParameter(const QVariant& parm)
+// The spot a label carries as text ("2"); empty reads 0.
+qint16 spotParameter(const QString& text)
 {
-    const double v = platform::val(parm.toString());
+    const double v = platform::val(text);
     return v >= -32768 && v <= 32767 ? qint16(platform::roundHalfEven(v)) : qint16(0);
 }
 
 } // namespace
 
-frmPnlPlay::frmPnlPlay(scoring::ScoringEngine& engine, QWidget* board)
+frmPnlPlay::frmPnlPlay(scoring::ScoringEngine& engine, qint16 fromSpot, qint16 toSpot, QWidget* board)
     : QDialog(board)
     , m_engine(engine)
     , m_board(board)
@@ -75,7 +75,7 @@ frmPnlPlay::frmPnlPlay(scoring::ScoringEngine& engine, QWidget* board)
     setWindowTitle(QStringLiteral("Play Selection"));
     setModal(false);
     buildControls();
-    Form_Load();
+    Form_Load(fromSpot, toSpot);
 }
 
 frmPnlPlay::~frmPnlPlay()
@@ -177,7 +177,7 @@ qint16 frmPnlPlay::toSpot() const
     return spotParameter(lblTo->text());
 }
 
-void frmPnlPlay::Form_Load()
+void frmPnlPlay::Form_Load(qint16 from, qint16 to)
 {
     APPGLOB::gmSetOnTop(this, true);
     if (m_board) {
@@ -187,10 +187,6 @@ void frmPnlPlay::Form_Load()
         move(frame.x() + frame.width() - width() - px(50), frame.y() + (grid ? grid->height() : 0) + px(500 + 1650));
     }
 
-    const qint16 from = spotParameter(APPGLOB::gvParm1);
-    const qint16 to = spotParameter(APPGLOB::gvParm2);
-    APPGLOB::gvParm1 = QString();
-    APPGLOB::gvParm2 = QString();
     const scoring::BoardModel& board = m_engine.board();
     // The jersey as the board shows it ("07", "A1"): jerseys are texts.
     lblPlayerNo->setText(from >= 1 && from <= scoring::SPOT_LAST ? board.lblOff[size_t(from)].caption : QString());

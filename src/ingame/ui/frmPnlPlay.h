@@ -23,8 +23,8 @@ class ScoringEngine;
 // which clears gbPlayPanelOpen and emits unloaded(): the end of the engine's wait.
 //
 // Modeless and always on top, so that the board's fielders can still be clicked. Constructing the
-// panel loads it for the move in APPGLOB::gvParm1 / gvParm2 (the spots as text, emptied here); the
-// moved runner's label blinks on the board until the panel unloads. The panel writes nothing to the
+// panel loads it for the move from fromSpot to toSpot; the moved runner's label blinks on the board
+// until the panel unloads. The panel writes nothing to the
 // database.
 class frmPnlPlay : public QDialog
 {
@@ -33,7 +33,7 @@ class frmPnlPlay : public QDialog
 public:
     // The engine whose board the panel reads (runner and fielder labels, defence grid) and blinks;
     // board places the panel at its right edge, below its scoreboard.
-    explicit frmPnlPlay(scoring::ScoringEngine& engine, QWidget* board = nullptr);
+    frmPnlPlay(scoring::ScoringEngine& engine, qint16 fromSpot, qint16 toSpot, QWidget* board = nullptr);
     ~frmPnlPlay() override;
 
     // A fielder clicked on the board: his position goes to the error box while gbPnlErrorFocus is
@@ -83,7 +83,7 @@ protected:
 
 private:
     void buildControls();
-    void Form_Load();
+    void Form_Load(qint16 from, qint16 to);
     void Form_Unload();
     // F1..F10 and Delete, seen before the focused control; true when the key was used.
     bool Form_KeyDown(QKeyEvent* event);

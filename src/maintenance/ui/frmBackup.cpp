@@ -9,7 +9,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "frame/AppGlob.h"
 #include "frame/ui/AppGlobUi.h"
 #include "maintenance/DatabaseFiles.h"
 #include "platform/MsgBox.h"
@@ -17,18 +16,8 @@
 
 namespace {
 
-const QString KEY_BACKUP = QStringLiteral("BACKUP");
-const QString KEY_RESTORE = QStringLiteral("RESTORE");
-const QString KEY_RESTORE_MISSING = QStringLiteral("RESTORE_MISSING_TALLY_MDB");
-const QString KEY_REPAIR = QStringLiteral("REPAIR");
-
 const QString BACKUP_FILTER = QStringLiteral("Tallyvane Backups|*.bak|MS Access Files (*.mdb)|*.mdb");
 const QString MISSING_FILTER = QStringLiteral("MS Access Files (*.mdb)|*.mdb|Tallyvane Backups|*.bak");
-
-QString parmText(const QVariant& v)
-{
-    return v.isNull() ? QString() : v.toString();
-}
 
 // The folder a file dialog opens in: the folder part of the name in the box, or the current one.
 QString folderOf(const QString& name)
@@ -45,8 +34,9 @@ QString folderOf(const QString& name)
 
 } // namespace
 
-frmBackup::frmBackup(QWidget* parent)
+frmBackup::frmBackup(Request request, QWidget* parent, qint32 exportGameId)
     : QDialog(parent)
+    , m_request(request)
 {
     setObjectName(QStringLiteral("frmBackup"));
     setWindowTitle(QStringLiteral("Backup Database"));
@@ -89,12 +79,32 @@ frmBackup::frmBackup(QWidget* parent)
     connect(cmdOK, &QPushButton::clicked, this, &frmBackup::cmdOK_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &frmBackup::cmdCancel_Click);
 
+    if (request == Request::Export) {
+        lblgameid->setText(QString::number(exportGameId));
+    }
     Form_Load();
+}
+
+bool frmBackup::run(Request request, QWidget* parent)
+{
+    frmBackup window(request, parent);
+    window.exec();
+    return window.done();
+}
+
+frmBackup::Request frmBackup::request() const
+{
+    return m_request;
 }
 
 int frmBackup::mode() const
 {
     return miMode;
+}
+
+bool frmBackup::done() const
+{
+    return m_done;
 }
 
 QString frmBackup::fileName() const
@@ -108,47 +118,51 @@ QString frmBackup::fileName() const
 
 bool frmBackup::restoringMissing() const
 {
-    return parmText(APPGLOB::gvParm2).toUpper() == KEY_RESTORE_MISSING;
+    return m_request == Request::RestoreMissingTallyMdb;
 }
 
 void frmBackup::Form_Load()
 {
     APPGLOB::gmCenterForm(this);
-    const QString keyword = parmText(APPGLOB::gvParm2).toUpper();
-    if (!parmText(APPGLOB::gvParm1).isEmpty()) {
-        lblgameid->setText(parmText(APPGLOB::gvParm1));
-        APPGLOB::gvParm1 = QString();
+    switch (m_request) {
+    case Request::Export:
         miMode = ModeExport;
         setWindowTitle(QStringLiteral("Export Game"));
         Label1->setText(QStringLiteral("Enter a file name or click 'Find' to choose one.\nThis will be the file name "
                                        "of the export file"));
         chkCompress->hide();
         cmdOK->setText(QStringLiteral("Export"));
-    } else if (keyword == KEY_BACKUP) {
+        break;
+    case Request::Backup:
         txtName->setText(maintenance::DEFAULT_BACKUP_NAME);
         miMode = ModeBackup;
-    } else if (keyword == KEY_RESTORE) {
+        break;
+    case Request::Restore:
         setWindowTitle(QStringLiteral("Restore Database"));
         Label1->setText(QStringLiteral("Enter a file name or click 'Find' to choose one to restore.  Caution: This "
                                        "will replace all the current data!"));
         txtName->setText(maintenance::DEFAULT_BACKUP_NAME);
         miMode = ModeRestore;
-    } else if (keyword == KEY_RESTORE_MISSING) {
+        break;
+    case Request::RestoreMissingTallyMdb:
         setWindowTitle(QStringLiteral("Restore Database"));
         Label1->setText(QStringLiteral("There is no TALLY.MDB in the current directory (") + QDir::currentPath()
             + QStringLiteral(").\nPlease select a TALLY.MDB file (or TALLY.BAK backup) to restore into this "
                              "Tallyvane installation."));
         txtName->setText(QStringLiteral("TALLY.MDB"));
         miMode = ModeRestore;
-    } else if (keyword == KEY_REPAIR) {
+        break;
+    case Request::Repair:
         setWindowTitle(QStringLiteral("Repair Database"));
         Label1->setText(QStringLiteral("Click 'OK' to repair the database and remove deleted records."));
         txtName->setText(maintenance::workingDatabasePath());
         cmdFind->hide();
         txtName->setEnabled(false);
         miMode = ModeRepair;
-    } else {
+        break;
+    default: // a request this window does not know opens an empty backup
         miMode = ModeBackup;
+        break;
     }
 }
 
@@ -216,33 +230,33 @@ void frmBackup::cmdOK_Click()
 
 void frmBackup::cmdCancel_Click()
 {
-    APPGLOB::gvResult = false;
+    m_done = false;
     reject();
 }
 
 void frmBackup::fmBackupDatabase()
 {
-    APPGLOB::gvResult = false;
+    m_done = false;
     if (maintenance::backupDatabase(fileName())) {
-        APPGLOB::gvResult = true;
+        m_done = true;
         accept();
     }
 }
 
 void frmBackup::fmRestoreDatabase()
 {
-    APPGLOB::gvResult = false;
+    m_done = false;
     const auto kind = restoringMissing() ? maintenance::RestoreKind::RestoreMissing : maintenance::RestoreKind::Restore;
     // A failed restore keeps the window open in its mode, so the user can choose another file.
     if (maintenance::restoreDatabase(fileName(), kind)) {
-        APPGLOB::gvResult = true;
+        m_done = true;
         accept();
     }
 }
 
 void frmBackup::fmRepairDatabase()
 {
-    APPGLOB::gvResult = maintenance::repairDatabase(chkCompress->isChecked());
+    m_done = maintenance::repairDatabase(chkCompress->isChecked());
     accept();
 }
 
@@ -250,5 +264,5 @@ void frmBackup::fmExport()
 {
     // The game export database is written by the game export, which is not part of this program
     // yet; no window opens this mode until it is.
-    APPGLOB::gvResult = false;
+    m_done = false;
 }

@@ -1,0 +1,132 @@
+#include "app/BoardWindows.h"
+
+#include "board/ui/frmMain.h"
+#include "maintenance/ui/frmBackup.h"
+#include "maintenance/ui/frmQuickStart.h"
+
+namespace app {
+
+BoardWindows::BoardWindows(frmMain& board)
+    : m_board(board)
+{
+}
+
+// ---- Built ----------------------------------------------------------------------------------------------
+
+// Backup, Restore and Repair; the board makes a game current again afterwards.
+board::Opener<bool(board::BackupMode)> BoardWindows::backup()
+{
+    return [this](board::BackupMode mode) {
+        frmBackup::Request request = frmBackup::Request::Backup;
+        switch (mode) {
+        case board::BackupMode::Backup:
+            request = frmBackup::Request::Backup;
+            break;
+        case board::BackupMode::Restore:
+            request = frmBackup::Request::Restore;
+            break;
+        case board::BackupMode::Repair:
+            request = frmBackup::Request::Repair;
+            break;
+        }
+        return frmBackup::run(request, &m_board);
+    };
+}
+
+board::Opener<void()> BoardWindows::openQuickStart()
+{
+    return [this] {
+        // One guide beside the board: shown again and brought to the front when it is open.
+        auto* guide = m_board.findChild<frmQuickStart*>();
+        if (!guide) {
+            guide = new frmQuickStart(&m_board, &m_board);
+        }
+        guide->show();
+        guide->raise();
+        guide->activateWindow();
+    };
+}
+
+// ---- Not built yet: their menu items stay disabled ------------------------------------------------------
+
+board::Opener<void()> BoardWindows::openImportRoster()
+{
+    return {};
+}
+
+board::Opener<void()> BoardWindows::sendGameResults()
+{
+    return {};
+}
+
+board::Opener<void()> BoardWindows::openReports()
+{
+    return {};
+}
+
+board::Opener<void()> BoardWindows::openSetup()
+{
+    return {};
+}
+
+board::Opener<board::NewSeasonResult()> BoardWindows::openNewSeason()
+{
+    return {};
+}
+
+board::Opener<void()> BoardWindows::openLeague()
+{
+    return {};
+}
+
+board::Opener<void()> BoardWindows::openTeams()
+{
+    return {};
+}
+
+board::Opener<void()> BoardWindows::openEvents()
+{
+    return {};
+}
+
+board::Opener<void()> BoardWindows::openGames()
+{
+    return {};
+}
+
+board::Opener<void()> BoardWindows::openComments()
+{
+    return {};
+}
+
+board::Opener<void(qint32)> BoardWindows::openLineUp()
+{
+    return {};
+}
+
+board::Opener<void(qint32)> BoardWindows::openPlayer()
+{
+    return {};
+}
+
+board::Opener<void(qint32, const QString&)> BoardWindows::openSeasonStats()
+{
+    return {};
+}
+
+board::Opener<void(board::Lineup, qint32)> BoardWindows::openAtBatRecap()
+{
+    return {};
+}
+
+board::Opener<void()> BoardWindows::openQuickReference()
+{
+    return {};
+}
+
+board::Opener<void()> BoardWindows::openAbout()
+{
+    return {};
+}
+
+} // namespace app

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "board/Windows.h"
+
+class frmMain;
+
+namespace app {
+
+// The scoring board's windows as the program has them: the backup window and the quick start guide
+// so far; every other entry answers no opener until its window is built. Kept by the board, so the
+// board outlives it; the windows open over the board.
+class BoardWindows : public board::Windows
+{
+public:
+    explicit BoardWindows(frmMain& board);
+
+    board::Opener<void()> openImportRoster() override;
+    board::Opener<void()> sendGameResults() override;
+    board::Opener<void()> openReports() override;
+    board::Opener<void()> openSetup() override;
+    board::Opener<bool(board::BackupMode mode)> backup() override;
+    board::Opener<board::NewSeasonResult()> openNewSeason() override;
+    board::Opener<void()> openLeague() override;
+    board::Opener<void()> openTeams() override;
+    board::Opener<void()> openEvents() override;
+    board::Opener<void()> openGames() override;
+    board::Opener<void()> openComments() override;
+    board::Opener<void(qint32 teamId)> openLineUp() override;
+    board::Opener<void(qint32 playerId)> openPlayer() override;
+    board::Opener<void(qint32 playerId, const QString& caption)> openSeasonStats() override;
+    board::Opener<void(board::Lineup lineup, qint32 row)> openAtBatRecap() override;
+    board::Opener<void()> openQuickReference() override;
+    board::Opener<void()> openQuickStart() override;
+    board::Opener<void()> openAbout() override;
+
+private:
+    frmMain& m_board;
+};
+
+} // namespace app
