@@ -3,6 +3,7 @@
 #include "board/ui/frmMain.h"
 #include "maintenance/ui/frmBackup.h"
 #include "maintenance/ui/frmQuickStart.h"
+#include "statistics/ui/frmNewStat.h"
 
 namespace app {
 
@@ -44,6 +45,19 @@ board::Opener<void()> BoardWindows::openQuickStart()
         guide->show();
         guide->raise();
         guide->activateWindow();
+    };
+}
+
+// A player's season row in the statistics viewer, read-only.
+board::Opener<void(qint32, const QString&)> BoardWindows::openSeasonStats()
+{
+    return [this](qint32 playerId, const QString& caption) {
+        const QString statement
+            = QStringLiteral("SELECT StatsYTD.*, Player.WholeName FROM Player INNER JOIN StatsYTD ON "
+                             "Player.ID = StatsYTD.PlayerID WHERE Player.ID = ")
+            % QString::number(playerId) % QStringLiteral(" AND Period = 'YTD'");
+        frmNewStat viewer(statement, caption, QStringLiteral("No:StatsYTD"), &m_board);
+        viewer.exec();
     };
 }
 
@@ -105,11 +119,6 @@ board::Opener<void(qint32)> BoardWindows::openLineUp()
 }
 
 board::Opener<void(qint32)> BoardWindows::openPlayer()
-{
-    return {};
-}
-
-board::Opener<void(qint32, const QString&)> BoardWindows::openSeasonStats()
 {
     return {};
 }

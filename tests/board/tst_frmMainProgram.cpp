@@ -14,8 +14,10 @@
 #include "frame/AppGlob.h"
 #include "frame/CloseDatabase.h"
 #include "ingame/ui/frmPnlPlay.h"
+#include "platform/ui/Grid.h"
 #include "scoring/BoardModel.h"
 #include "scoring/ScoringEngine.h"
+#include "statistics/ui/frmNewStat.h"
 #include "support/MsgBoxScript.h"
 #include "support/ScriptedGame.h"
 #include "support/UiTest.h"
@@ -30,8 +32,14 @@ private slots:
     void init();
     void cleanup();
     void keyboardAloneScoresAndTheGameGoesOnAfterARestart();
+    void playerClicksOpenHisSeasonStatsInTheViewer();
 
 private:
+    // Starts the program on the fixture game, stored as the current game; returns its id.
+    qint32 startOnFixtureGame();
+    // Runs click, then answers the statistics viewer it opens: its caption line, the StatsID shown and
+    // the number of players listed, or "" when no viewer opened.
+    QString viewerOpenedBy(const std::function<void()>& click);
     // Presses Enter in the play panel as soon as it is open, with its list focused on the first entry.
     void enterInPanel();
     void key(int k, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
@@ -80,6 +88,45 @@ void tst_frmMainProgram::key(int k, Qt::KeyboardModifiers modifiers)
     QTest::keyClick(target, Qt::Key(k), modifiers);
 }
 
+qint32 tst_frmMainProgram::startOnFixtureGame()
+{
+    qint32 gameId = 0;
+    {
+        testsupport::ScriptedGame fixture;
+        gameId = fixture.gameId();
+        APPGLOB::gDatabase.execute(QStringLiteral("INSERT INTO Setup (ID, CurrentGameID) VALUES (1, ?)"), {gameId});
+        APPGLOB::gDatabase.copyTo(QDir(m_work->path()).filePath(QStringLiteral("tally.mdb")));
+    }
+    APPGLOB::gmCloseDatabase();
+    APPGLOB::resetState();
+    m_board = app::runStartup(m_work->path());
+    return gameId;
+}
+
+QString tst_frmMainProgram::viewerOpenedBy(const std::function<void()>& click)
+{
+    QString seen;
+    auto* poll = new QTimer(this);
+    poll->setInterval(5);
+    connect(poll, &QTimer::timeout, this, [&seen, poll] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (auto* viewer = qobject_cast<frmNewStat*>(w); viewer && viewer->isVisible()) {
+                poll->stop();
+                seen = viewer->lblcaption->text() + u'|' + viewer->lblID->text() + u'|'
+                    + QString::number(viewer->lstStats->count());
+                viewer->reject();
+            }
+        }
+    });
+    poll->start();
+    click();
+    // A line-up click opens it after the click; the caller compares what was seen.
+    static_cast<void>(QTest::qWaitFor([&seen] { return !seen.isEmpty(); }, 2000));
+    poll->stop();
+    poll->deleteLater();
+    return seen;
+}
+
 void tst_frmMainProgram::enterInPanel()
 {
     auto* poll = new QTimer(this);
@@ -109,17 +156,7 @@ void tst_frmMainProgram::enterInPanel()
 void tst_frmMainProgram::keyboardAloneScoresAndTheGameGoesOnAfterARestart()
 {
     // The fixture game in the program's own working folder, stored as the current game.
-    qint32 gameId = 0;
-    {
-        testsupport::ScriptedGame fixture;
-        gameId = fixture.gameId();
-        APPGLOB::gDatabase.execute(QStringLiteral("INSERT INTO Setup (ID, CurrentGameID) VALUES (1, ?)"), {gameId});
-        APPGLOB::gDatabase.copyTo(QDir(m_work->path()).filePath(QStringLiteral("tally.mdb")));
-    }
-    APPGLOB::gmCloseDatabase();
-    APPGLOB::resetState();
-
-    m_board = app::runStartup(m_work->path());
+    const qint32 gameId = startOnFixtureGame();
     QVERIFY(m_board);
     QCOMPARE(APPGLOB::glCurrentGameID, gameId); // the stored game is resumed
     m_board->setRunnerAnimation(false);
@@ -165,6 +202,41 @@ void tst_frmMainProgram::keyboardAloneScoresAndTheGameGoesOnAfterARestart()
     QCOMPARE(again.lblOff[3].caption, QStringLiteral("07"));
     QCOMPARE(again.lblOff[1].caption, QStringLiteral("0"));
     QCOMPARE(m_board->findChild<QLabel*>(QStringLiteral("lblgameid"))->text(), QString::number(gameId));
+}
+
+// Catches a statistics entry the program leaves unwired, or a viewer opened on another player's rows,
+// from a fielder label and from a line-up row.
+void tst_frmMainProgram::playerClicksOpenHisSeasonStatsInTheViewer()
+{
+    startOnFixtureGame();
+    QVERIFY(m_board);
+    m_board->setRunnerAnimation(false);
+    APPGLOB::giDisplayStats = 1;
+    const scoring::BoardModel& b = m_board->engine().board();
+    const auto seasonRow = [](qint32 playerId) {
+        APPGLOB::gDatabase.execute(QStringLiteral("INSERT INTO StatsYTD (TeamID, PlayerID, \"Type\", Period, StatHits) "
+                                                  "SELECT TeamID, ID, 'Player', 'YTD', 3 FROM Player WHERE ID = ?"),
+            {playerId});
+        return QString::number(APPGLOB::gDatabase.lastInsertId());
+    };
+
+    const qint32 pitcher = b.lblDef[1].tag.section(u'(', 0, 0).toInt();
+    QVERIFY(pitcher > 0);
+    const QString pitcherRow = seasonRow(pitcher);
+    auto* fielder = m_board->findChild<QLabel*>(QStringLiteral("lblDef(1)"));
+    QVERIFY(fielder);
+    QCOMPARE(viewerOpenedBy([&] { QTest::mouseClick(fielder, Qt::LeftButton); }),
+        QStringLiteral(" Player/Season Stats |") + pitcherRow + QStringLiteral("|1"));
+
+    auto* batting = m_board->findChild<platform::Grid*>(QStringLiteral("ssBattingOrder"));
+    const qint32 leadOff = batting->textMatrix(1, scoring::LINEUP_ID).section(u'(', 0, 0).toInt();
+    QVERIFY(leadOff > 0);
+    const QString leadOffRow = seasonRow(leadOff);
+    const QPoint cell = batting->visualRect(batting->model()->index(1, 3)).center();
+    const QString seen = viewerOpenedBy([&] { QTest::mouseClick(batting->viewport(), Qt::LeftButton, {}, cell); });
+    QCOMPARE(seen,
+        QStringLiteral(" Player/Season Stats - ") + batting->textMatrix(1, scoring::LINEUP_NAME) + u'|' + leadOffRow
+            + QStringLiteral("|1"));
 }
 
 QTEST_MAIN(tst_frmMainProgram)
