@@ -179,9 +179,9 @@ frmGameOver::frmGameOver(QWidget* parent)
     APPGLOB::gmCenterForm(this);
 }
 
-ingame::GameOverDecisions frmGameOver::decisions() const
+statistics::GameOverDecisions frmGameOver::decisions() const
 {
-    ingame::GameOverDecisions d;
+    statistics::GameOverDecisions d;
     d.WinningTeamID = WinningTeamID;
     d.WinningPitcherID = WinningPitcherID;
     d.LosingPitcherID = LosingPitcherID;

@@ -1,4 +1,4 @@
-#include "statistics/GameCommands.h"
+#include "ingame/GameCommands.h"
 
 #include "frame/AppGlob.h"
 #include "frame/GameRoster.h"
@@ -34,7 +34,9 @@ dao::Error asError(const std::exception& e)
 
 } // namespace
 
-GameCommands::GameCommands(scoring::ScoringEngine& engine, ingame::GameOverPort& gameOver)
+namespace ingame {
+
+GameCommands::GameCommands(scoring::ScoringEngine& engine, GameOverPort& gameOver)
     : m_engine(engine)
     , m_gameOver(gameOver)
 {
@@ -127,7 +129,7 @@ void GameCommands::fmFinalizeGame(bool finalize)
         platform::msgBox(QStringLiteral("No Current Game!"));
         return;
     }
-    std::optional<ingame::GameOverDecisions> decisions;
+    std::optional<statistics::GameOverDecisions> decisions;
     if (finalize) {
         if (APPGLOB::gsGameStatus != IN_PROG) {
             platform::msgBox(QStringLiteral("Can only finalize completed or in progress game"));
@@ -166,7 +168,7 @@ void GameCommands::fmFinalizeGame(bool finalize)
         dao::Transaction unit(APPGLOB::gDatabase);
         if (finalize) {
             m_engine.fmMarkLeftOnBase(-1); // the players still on the field are left on base
-            ingame::saveGameOver(gameId, *decisions);
+            saveGameOver(gameId, *decisions);
             ok = STATCALC::fmAccumulateStats(gameId, true, true, *decisions);
             if (ok) {
                 m_engine.fmSetStatus(FINAL);
@@ -227,3 +229,5 @@ void GameCommands::restoreBoard(const QString& status, qint16 visitorLeftOnBase,
         m_engine.fmShowCount(); // the label and the menus follow; the stored status was rolled back
     }
 }
+
+} // namespace ingame
