@@ -1,13 +1,13 @@
 #include "ingame/GameCommands.h"
 
 #include "frame/AppGlob.h"
-#include "frame/GameRoster.h"
 #include "ingame/GameOverPort.h"
 #include "ingame/GameOverSave.h"
 #include "platform/MsgBox.h"
 #include "platform/dao/Error.h"
 #include "platform/dao/Recordset.h"
 #include "platform/dao/Transaction.h"
+#include "roster/GameRoster.h"
 #include "scoring/GameStatus.h"
 #include "scoring/ScoringEngine.h"
 #include "statistics/StatCalc.h"
@@ -89,7 +89,11 @@ void GameCommands::mnuGameStart_Click()
     }
     const QString status = APPGLOB::gsGameStatus;
     try {
-        if (APPGLOB::gmCheckGameLineups(gameId, true, true) != 0) {
+        const APPGLOB::LineupCheckResult lineups = APPGLOB::gmCheckGameLineups(gameId);
+        if (!lineups.ok) {
+            // Either answer ends here: the game starts only with line-ups that pass.
+            platform::msgBox(
+                lineups.question(), platform::MsgButtons::YesNo, platform::MsgIcon::Question, lineups.title);
             platform::msgBox(QStringLiteral("Please correct roster before starting this game"));
             return;
         }

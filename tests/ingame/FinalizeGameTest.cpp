@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "frame/AppGlob.h"
-#include "frame/GamePitchers.h"
 #include "ingame/GameCommands.h"
 #include "ingame/GameOverPort.h"
+#include "roster/GamePitchers.h"
 #include "statistics/StatsFixture.h"
 #include "support/ScriptedGame.h"
 

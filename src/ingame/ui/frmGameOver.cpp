@@ -13,11 +13,11 @@
 #include <QSignalBlocker>
 
 #include "frame/AppGlob.h"
-#include "frame/GamePitchers.h"
 #include "frame/ui/AppGlobUi.h"
 #include "platform/MsgBox.h"
 #include "platform/Numbers.h"
 #include "platform/dao/Error.h"
+#include "roster/GamePitchers.h"
 
 namespace {
 
