@@ -55,7 +55,7 @@ function(tv_add_gtest)
         TV_FIXTURES_DIR="${PROJECT_SOURCE_DIR}/tests/fixtures"
         TV_SHIPPED_DB="${TV_SHIPPED_DB}")
     add_dependencies(${ARG_NAME} tv_shipped_db)
-    gtest_discover_tests(${ARG_NAME} DISCOVERY_MODE PRE_TEST PROPERTIES LABELS headless)
+    gtest_discover_tests(${ARG_NAME} DISCOVERY_MODE PRE_TEST NO_PRETTY_VALUES NO_PRETTY_TYPES PROPERTIES LABELS headless)
 endfunction()
 
 # tv_add_qtest(NAME <target> SOURCES ... LINKS ...)
