@@ -113,9 +113,9 @@ void addGame(qint32 gameId, const Season& s)
     addPlay(gameId, QStringLiteral(" "), QStringLiteral(" "), QStringLiteral(" "));
 }
 
-ingame::GameOverDecisions decisions(const Season& s)
+statistics::GameOverDecisions decisions(const Season& s)
 {
-    ingame::GameOverDecisions d;
+    statistics::GameOverDecisions d;
     d.WinningPitcherID = s.homePlayers.at(8);
     d.LosingPitcherID = s.visitorPlayers.at(8);
     d.WinCompleteGame = -1;
@@ -159,7 +159,7 @@ void finalizeIntoSeason(benchmark::State& state)
         }
         unit.commit();
     }
-    const ingame::GameOverDecisions d = decisions(s);
+    const statistics::GameOverDecisions d = decisions(s);
     for (int g = 0; g < SEASON_GAMES; ++g) {
         dao::Transaction unit(db);
         const qint32 id = newGame(s, g % 3, 1);

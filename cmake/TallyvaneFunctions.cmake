@@ -16,12 +16,23 @@ if(BUILD_SHARED_LIBS)
     target_link_options(tv_options INTERFACE -Wl,-z,defs)
 endif()
 
-# tv_add_module(NAME <target> SOURCES ... [PUBLIC_LINKS ...] [LINKS ...])
+# tv_add_module(NAME <target> [SOURCES ...] [PUBLIC_LINKS ...] [LINKS ...])
 # A subsystem library; its folder is the include root (headers are included as "sub/Header.h").
+# Without sources (a subsystem whose windows are not built yet) it is an interface library that
+# only carries its links, and becomes a real library with its first source.
 function(tv_add_module)
     cmake_parse_arguments(ARG "" "NAME" "SOURCES;PUBLIC_LINKS;LINKS" ${ARGN})
     if(ARG_UNPARSED_ARGUMENTS)
         message(FATAL_ERROR "tv_add_module: unknown arguments ${ARG_UNPARSED_ARGUMENTS}")
+    endif()
+    if(NOT ARG_SOURCES)
+        if(ARG_LINKS)
+            message(FATAL_ERROR "tv_add_module: ${ARG_NAME} has no sources to link privately")
+        endif()
+        add_library(${ARG_NAME} INTERFACE)
+        target_include_directories(${ARG_NAME} INTERFACE ${PROJECT_SOURCE_DIR}/src)
+        target_link_libraries(${ARG_NAME} INTERFACE ${ARG_PUBLIC_LINKS})
+        return()
     endif()
     add_library(${ARG_NAME} ${ARG_SOURCES})
     target_include_directories(${ARG_NAME} PUBLIC ${PROJECT_SOURCE_DIR}/src)
@@ -44,7 +55,7 @@ function(tv_add_gtest)
         TV_FIXTURES_DIR="${PROJECT_SOURCE_DIR}/tests/fixtures"
         TV_SHIPPED_DB="${TV_SHIPPED_DB}")
     add_dependencies(${ARG_NAME} tv_shipped_db)
-    gtest_discover_tests(${ARG_NAME} DISCOVERY_MODE PRE_TEST PROPERTIES LABELS headless)
+    gtest_discover_tests(${ARG_NAME} DISCOVERY_MODE PRE_TEST NO_PRETTY_VALUES NO_PRETTY_TYPES PROPERTIES LABELS headless)
 endfunction()
 
 # tv_add_qtest(NAME <target> SOURCES ... LINKS ...)

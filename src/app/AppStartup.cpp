@@ -10,16 +10,16 @@
 #include "board/ui/frmMain.h"
 #include "frame/AppGlob.h"
 #include "frame/Startup.h"
+#include "ingame/GameCommands.h"
 #include "ingame/ui/GameOverDialogPort.h"
 #include "ingame/ui/PlayPanelPort.h"
 #include "maintenance/ui/frmBackup.h"
 #include "maintenance/ui/frmQuickStart.h"
 #include "platform/MsgBox.h"
-#include "statistics/GameCommands.h"
 
 namespace {
 
-// The board's Game menu on the statistics library's commands, working on the board's engine and
+// The board's Game menu on the game lifecycle's commands (ingame), working on the board's engine and
 // reloading through the board's game loader; the end-of-game decisions are asked in the real dialog
 // over the board. Kept by the board, so the board outlives it.
 class BoardGameMenu : public board::GameMenuCommands
@@ -42,7 +42,7 @@ public:
     board::GameMenuItems mnuGame_Click() override
     {
         m_commands.mnuGame_Click();
-        const GameMenuState& m = m_commands.menu();
+        const ingame::GameMenuState& m = m_commands.menu();
         return {m.mnuGameStart,
             m.mnuTeamAwayRoster,
             m.mnuTeamHomeRoster,
@@ -67,7 +67,7 @@ public:
 
 private:
     GameOverDialogPort m_gameOver; // before m_commands, which holds on to it
-    GameCommands m_commands;
+    ingame::GameCommands m_commands;
 };
 
 } // namespace

@@ -3,16 +3,17 @@
 #include <cmath>
 
 #include "platform/Numbers.h"
+#include "scoring/RunnerSpots.h"
 
 namespace board {
 
 namespace {
 
-constexpr qint16 SPOT_DUE_UP = 1;
-constexpr qint16 SPOT_AT_BAT = 2;
-constexpr qint16 SPOT_SCORED = 6;
-constexpr qint16 SPOT_PENDING_FIRST = 7;
-constexpr qint16 SPOT_LAST = 9;
+using scoring::SPOT_AT_BAT;
+using scoring::SPOT_DUE_UP;
+using scoring::SPOT_LAST;
+using scoring::SPOT_PENDING_FIRST;
+using scoring::SPOT_SCORED;
 
 bool isSpot(qint16 spot)
 {

@@ -1,13 +1,15 @@
 #include "board/KeyTable.h"
 
+#include "scoring/RunnerSpots.h"
+
 namespace board {
 
 namespace {
 
-constexpr qint16 SPOT_DUE_UP = 1;
-constexpr qint16 SPOT_AT_BAT = 2;
-constexpr qint16 SPOT_FIRST = 3;
-constexpr qint16 SPOT_THIRD = 5;
+using scoring::SPOT_AT_BAT;
+using scoring::SPOT_DUE_UP;
+using scoring::SPOT_FIRST;
+using scoring::SPOT_THIRD;
 
 const QString IN_PROG = QStringLiteral("In Prog");
 

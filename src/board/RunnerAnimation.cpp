@@ -4,13 +4,14 @@
 #include <cmath>
 
 #include "platform/Numbers.h"
+#include "scoring/RunnerSpots.h"
 
 namespace board {
 
 namespace {
 
-constexpr qint16 FIRST_LEG = 2;
-constexpr qint16 LAST_LEG = 5;
+constexpr qint16 FIRST_LEG = scoring::SPOT_AT_BAT;
+constexpr qint16 LAST_LEG = scoring::SPOT_THIRD;
 
 qint32 middle(qint32 a, qint32 b)
 {

@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "ingame/GameOverDecisions.h"
+#include "statistics/GameOverDecisions.h"
 
 namespace ingame {
 
@@ -13,7 +13,7 @@ class GameOverPort
 public:
     virtual ~GameOverPort() = default;
     // The decisions for the game, or none when the scorekeeper cancelled.
-    virtual std::optional<GameOverDecisions> askGameOver(qint32 gameId) = 0;
+    virtual std::optional<statistics::GameOverDecisions> askGameOver(qint32 gameId) = 0;
 };
 
 } // namespace ingame

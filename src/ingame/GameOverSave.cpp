@@ -47,7 +47,7 @@ std::optional<QString> whenPlayedWithTime(const QVariant& whenPlayed, const QStr
     return day;
 }
 
-void saveGameOver(qint32 gameId, const GameOverDecisions& d)
+void saveGameOver(qint32 gameId, const statistics::GameOverDecisions& d)
 {
     dao::Recordset game(APPGLOB::gDatabase, QStringLiteral("SELECT * FROM Game WHERE ID = ?"), {gameId});
     if (game.eof()) {

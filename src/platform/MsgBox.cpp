@@ -14,6 +14,21 @@ std::shared_ptr<MsgBoxHandler>& current()
 
 } // namespace
 
+MsgAnswer safeAnswer(MsgButtons buttons)
+{
+    switch (buttons) {
+    case MsgButtons::Ok:
+        return MsgAnswer::Ok;
+    case MsgButtons::YesNo:
+        return MsgAnswer::No;
+    case MsgButtons::OkCancel:
+    case MsgButtons::YesNoCancel:
+    case MsgButtons::RetryCancel:
+        return MsgAnswer::Cancel;
+    }
+    return MsgAnswer::Cancel;
+}
+
 std::shared_ptr<MsgBoxHandler> setMsgBoxHandler(std::shared_ptr<MsgBoxHandler> handler)
 {
     auto old = std::move(current());
@@ -27,15 +42,7 @@ MsgAnswer msgBox(const QString& text, MsgButtons buttons, MsgIcon icon, const QS
         return h->show(text, buttons, icon, title.isEmpty() ? DEFAULT_MSGBOX_TITLE : title);
     }
     std::fprintf(stderr, "%s: %s\n", qUtf8Printable(title), qUtf8Printable(text));
-    switch (buttons) {
-    case MsgButtons::YesNo:
-    case MsgButtons::YesNoCancel:
-        return MsgAnswer::Yes;
-    case MsgButtons::RetryCancel:
-        return MsgAnswer::Retry;
-    default:
-        return MsgAnswer::Ok;
-    }
+    return safeAnswer(buttons);
 }
 
 } // namespace platform

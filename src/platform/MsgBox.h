@@ -42,11 +42,15 @@ public:
     virtual MsgAnswer show(const QString& text, MsgButtons buttons, MsgIcon icon, const QString& title) = 0;
 };
 
+// The answer that changes nothing: No, or Cancel where the box has it (Ok for a box with Ok alone).
+MsgAnswer safeAnswer(MsgButtons buttons);
+
 // Replaces the handler; returns the one that was installed (so a test can put it back).
 std::shared_ptr<MsgBoxHandler> setMsgBoxHandler(std::shared_ptr<MsgBoxHandler> handler);
 
 // Shows a message box through the installed handler. With none installed the text goes to the
-// error output and the answer is the first button's (Ok or Yes).
+// error output and the answer is safeAnswer(buttons): with nobody to ask, nothing is done that the
+// user did not choose.
 MsgAnswer msgBox(const QString& text,
     MsgButtons buttons = MsgButtons::Ok,
     MsgIcon icon = MsgIcon::None,

@@ -11,6 +11,7 @@
 #include "scoring/BoardLabel.h"
 #include "scoring/BoardObserver.h"
 #include "scoring/PlayLogList.h"
+#include "scoring/RunnerSpots.h"
 
 namespace dao {
 class Recordset;
@@ -18,16 +19,6 @@ class Recordset;
 
 namespace scoring {
 
-// Spots of the runner labels lblOff: 0 out, 1 due up, 2 at bat, 3-5 first to third, 6 scored,
-// 7-9 between bases with the move not finished.
-inline constexpr int SPOT_DUE_UP = 1;
-inline constexpr int SPOT_AT_BAT = 2;
-inline constexpr int SPOT_FIRST = 3;
-inline constexpr int SPOT_SECOND = 4;
-inline constexpr int SPOT_THIRD = 5;
-inline constexpr int SPOT_SCORED = 6;
-inline constexpr int SPOT_PENDING_FIRST = 7; // 7-9: left first, second, third; spot - 4 is the base left
-inline constexpr int SPOT_LAST = 9;
 inline constexpr int FIELDER_COUNT = 10; // positions 1..10, 10 the extra fielder
 
 // Scoreboard columns of GrdRHE.

@@ -272,7 +272,8 @@ void writeStandings(dao::Database& db, const std::vector<TeamStanding>& teams)
 }
 
 // Everything of one addition or subtraction, planned in memory and checked before the first write.
-void accumulate(dao::Database& db, qint32 gameId, bool add, bool recount, const ingame::GameOverDecisions& decisions)
+void accumulate(
+    dao::Database& db, qint32 gameId, bool add, bool recount, const statistics::GameOverDecisions& decisions)
 {
     const GameRow game = readGame(db, gameId, add);
 
@@ -325,7 +326,7 @@ void report(int number, const QString& description)
 
 } // namespace
 
-bool fmCountGameStats(qint32 gameId, const ingame::GameOverDecisions& decisions)
+bool fmCountGameStats(qint32 gameId, const statistics::GameOverDecisions& decisions)
 {
     dao::Database& db = APPGLOB::gDatabase;
     dao::Transaction unit(db);
@@ -342,7 +343,7 @@ bool fmCountGameStats(qint32 gameId, const ingame::GameOverDecisions& decisions)
     return true;
 }
 
-bool fmAccumulateStats(qint32 gameId, bool add, bool recount, const ingame::GameOverDecisions& decisions)
+bool fmAccumulateStats(qint32 gameId, bool add, bool recount, const statistics::GameOverDecisions& decisions)
 {
     dao::Database& db = APPGLOB::gDatabase;
     try {

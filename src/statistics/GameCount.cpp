@@ -64,7 +64,7 @@ public:
     }
 
     void row(const QString& rawCodes, const QString& desc, const QString& playerText, qint32 baseFrom);
-    void finish(const ingame::GameOverDecisions& decisions);
+    void finish(const statistics::GameOverDecisions& decisions);
 
 private:
     int acquire(qint32 playerId);
@@ -481,7 +481,7 @@ void Walk::row(const QString& rawCodes, const QString& desc, const QString& play
     }
 }
 
-void Walk::finish(const ingame::GameOverDecisions& d)
+void Walk::finish(const statistics::GameOverDecisions& d)
 {
     if (d.WinningPitcherID != 0) {
         const int winner = acquire(d.WinningPitcherID);
@@ -566,7 +566,7 @@ std::optional<GameCount> countGame(dao::Database& db,
     qint32 gameId,
     qint32 visitorTeamId,
     qint32 homeTeamId,
-    const ingame::GameOverDecisions& decisions)
+    const statistics::GameOverDecisions& decisions)
 {
     const auto plays = db.queryRows(
         QStringLiteral("SELECT Codes, \"Desc\", PlayerID, BaseFrom FROM Play WHERE GameID = ? ORDER BY ID"), {gameId});

@@ -7,7 +7,7 @@
 
 #include <QString>
 
-#include "ingame/GameOverDecisions.h"
+#include "statistics/GameOverDecisions.h"
 
 namespace dao {
 class Database;
@@ -49,7 +49,7 @@ std::optional<GameCount> countGame(dao::Database& db,
     qint32 gameId,
     qint32 visitorTeamId,
     qint32 homeTeamId,
-    const ingame::GameOverDecisions& decisions);
+    const statistics::GameOverDecisions& decisions);
 
 // Throws dao::Error (ValueOutOfRange) naming the player, column and value when a count of the game
 // does not fit a 16-bit column.

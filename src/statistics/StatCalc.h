@@ -3,7 +3,7 @@
 #include <QString>
 #include <QVariantList>
 
-#include "ingame/GameOverDecisions.h"
+#include "statistics/GameOverDecisions.h"
 
 // The statistics engine: a game's Play rows counted into its Stats and Inning rows, games added to
 // and taken out of the season rows (StatsYTD) and the teams' standings, and the derived columns.
@@ -24,7 +24,7 @@ inline constexpr int ERR_OUTCOME = 20004; // the recorded winner names neither t
 // touched). Throws dao::Error on any failure, before writing anything when a count does not fit its
 // 16-bit column; the caller's transaction decides what stays. Unknown code letters and missing
 // player ids are reported in message boxes and counted as nothing, as the scorekeeper expects.
-bool fmCountGameStats(qint32 gameId, const ingame::GameOverDecisions& decisions);
+bool fmCountGameStats(qint32 gameId, const statistics::GameOverDecisions& decisions);
 
 // Recomputes the eight derived columns of the rows of tableName ("Stats" or "StatsYTD"; any other
 // name throws) that pass condition (SQL text from our own constants without the word "where", its
@@ -40,6 +40,6 @@ void fmCalcDerivedStats(const QString& condition, const QString& tableName, cons
 // first recounted with decisions. Nested in a caller's transaction it joins it. On any failure the
 // unit is rolled back, the user is told ("Error accumulating stats", title "Stats Accumulation")
 // and false comes back.
-bool fmAccumulateStats(qint32 gameId, bool add, bool recount, const ingame::GameOverDecisions& decisions = {});
+bool fmAccumulateStats(qint32 gameId, bool add, bool recount, const statistics::GameOverDecisions& decisions = {});
 
 } // namespace STATCALC

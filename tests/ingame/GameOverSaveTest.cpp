@@ -68,7 +68,7 @@ TEST_F(SaveGameOver, WritesEveryDecision)
     db.execute(QStringLiteral("INSERT INTO Game (WhenPlayed, WhenPlayedTime, ATeamID, HTeamID, Comments) "
                               "VALUES ('2024-05-04', '6:30 PM', 1, 2, 'old')"));
     const qint32 id = qint32(db.lastInsertId());
-    ingame::GameOverDecisions d;
+    statistics::GameOverDecisions d;
     d.AR = 5;
     d.AH = 7;
     d.AE = 1;

@@ -151,7 +151,7 @@ void tst_frmGameOver::finalizeHandsOverTheChoices()
     QCOMPARE(m_dialog->txtReturn->text(), QStringLiteral("OK"));
     QVERIFY(!m_dialog->isVisible());
     QCOMPARE(m_dialog->txtGameID->text(), QString());
-    const ingame::GameOverDecisions d = m_dialog->decisions();
+    const statistics::GameOverDecisions d = m_dialog->decisions();
     QCOMPARE(d.WinningTeamID, 1);
     QCOMPARE(d.WinningPitcherID, 33);
     QCOMPARE(d.LosingPitcherID, 21);

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/Paths.h"
+#include "support/EnvGuard.h"
 
 namespace {
 
@@ -171,35 +172,10 @@ TEST_F(ProfileTest, UnreadableFileIsNotOverwritten)
     EXPECT_TRUE(QFileInfo(path()).isDir());
 }
 
-// Restores an environment variable when the test ends.
-class EnvGuard
-{
-public:
-    explicit EnvGuard(const char* name)
-        : m_name(name)
-        , m_had(qEnvironmentVariableIsSet(name))
-        , m_value(qgetenv(name))
-    {
-    }
-
-    ~EnvGuard()
-    {
-        if (m_had) {
-            qputenv(m_name, m_value);
-        } else {
-            qunsetenv(m_name);
-        }
-    }
-
-private:
-    const char* m_name;
-    bool m_had;
-    QByteArray m_value;
-};
-
 // The settings file lives under XDG_CONFIG_HOME (or ~/.config) and work files under TEMP.
 TEST(Paths, FollowEnvironment)
 {
+    using testsupport::EnvGuard;
     const EnvGuard xdg("XDG_CONFIG_HOME");
     const EnvGuard temp("TEMP");
     QTemporaryDir dir;

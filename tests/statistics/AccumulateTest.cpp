@@ -75,7 +75,7 @@ protected:
     }
 
     qint32 m_game = 0;
-    ingame::GameOverDecisions m_decisions;
+    statistics::GameOverDecisions m_decisions;
 };
 
 // Catches a game's counts not reaching the season rows, a new season row without its keys, the

@@ -410,7 +410,7 @@ TEST_F(GameCount, DecisionsAndGamesPitched)
     const qint32 game = addGame();
     addHalf(game, VISITOR, 21);
     addHalf(game, HOME, 31);
-    ingame::GameOverDecisions d;
+    statistics::GameOverDecisions d;
     d.WinningPitcherID = 21;
     d.WinCompleteGame = 0;
     d.LosingPitcherID = 31;
@@ -424,7 +424,7 @@ TEST_F(GameCount, DecisionsAndGamesPitched)
     EXPECT_EQ(counts(QStringLiteral("Stats"), game, 31),
         (Counts {{"PitchLosses", 1}, {"PitchFullGames", 1}, {"PitchGamesPitched", 1}}));
 
-    ingame::GameOverDecisions none;
+    statistics::GameOverDecisions none;
     none.WinCompleteGame = -1;
     none.winnerList = {0};
     ASSERT_TRUE(STATCALC::fmCountGameStats(game, none));

@@ -17,9 +17,7 @@ platform::MsgAnswer MsgBoxScript::show(
         if (onFailure) {
             onFailure(msg);
         }
-        return buttons == platform::MsgButtons::Ok   ? platform::MsgAnswer::Ok
-            : buttons == platform::MsgButtons::YesNo ? platform::MsgAnswer::No
-                                                     : platform::MsgAnswer::Cancel;
+        return platform::safeAnswer(buttons);
     }
     const platform::MsgAnswer answer = m_queue.front().answer;
     m_queue.pop_front();

@@ -9,7 +9,7 @@ GameOverDialogPort::GameOverDialogPort(QWidget* parent)
 {
 }
 
-std::optional<ingame::GameOverDecisions> GameOverDialogPort::askGameOver(qint32 gameId)
+std::optional<statistics::GameOverDecisions> GameOverDialogPort::askGameOver(qint32 gameId)
 {
     frmGameOver dialog(m_parent);
     dialog.txtGameID->setText(QString::number(gameId));

@@ -10,7 +10,7 @@ class GameOverDialogPort : public ingame::GameOverPort
 {
 public:
     explicit GameOverDialogPort(QWidget* parent = nullptr);
-    std::optional<ingame::GameOverDecisions> askGameOver(qint32 gameId) override;
+    std::optional<statistics::GameOverDecisions> askGameOver(qint32 gameId) override;
 
 private:
     QPointer<QWidget> m_parent;

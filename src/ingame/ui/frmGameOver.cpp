@@ -13,11 +13,11 @@
 #include <QSignalBlocker>
 
 #include "frame/AppGlob.h"
-#include "frame/GamePitchers.h"
 #include "frame/ui/AppGlobUi.h"
 #include "platform/MsgBox.h"
 #include "platform/Numbers.h"
 #include "platform/dao/Error.h"
+#include "roster/GamePitchers.h"
 
 namespace {
 
@@ -179,9 +179,9 @@ frmGameOver::frmGameOver(QWidget* parent)
     APPGLOB::gmCenterForm(this);
 }
 
-ingame::GameOverDecisions frmGameOver::decisions() const
+statistics::GameOverDecisions frmGameOver::decisions() const
 {
-    ingame::GameOverDecisions d;
+    statistics::GameOverDecisions d;
     d.WinningTeamID = WinningTeamID;
     d.WinningPitcherID = WinningPitcherID;
     d.LosingPitcherID = LosingPitcherID;

@@ -2,7 +2,7 @@
 
 #include <QDialog>
 
-#include "ingame/GameOverDecisions.h"
+#include "statistics/GameOverDecisions.h"
 
 class QCheckBox;
 class QComboBox;
@@ -33,7 +33,7 @@ public:
 
     // Everything the finalize stores: the line score and comments as typed (the leading number of
     // each box, 0 when none), the six values above and the entries of both pitcher lists.
-    ingame::GameOverDecisions decisions() const;
+    statistics::GameOverDecisions decisions() const;
 
     QLineEdit* txtGameID = nullptr; // not shown
     QLineEdit* txtReturn = nullptr; // not shown

@@ -9,8 +9,8 @@ class ScoringEngine;
 }
 
 namespace ingame {
+
 class GameOverPort;
-}
 
 // The Game menu's enabled states and captions, kept as model state; the window copies them onto
 // its menu items when the menu opens.
@@ -37,7 +37,7 @@ struct GameMenuState
 class GameCommands
 {
 public:
-    GameCommands(scoring::ScoringEngine& engine, ingame::GameOverPort& gameOver);
+    GameCommands(scoring::ScoringEngine& engine, GameOverPort& gameOver);
 
     // The game loader the commands reload the game with after Start and Unfinalize (the window
     // passes the board's loader); without one the game is not reloaded.
@@ -61,8 +61,10 @@ private:
     void busy(bool on);
 
     scoring::ScoringEngine& m_engine;
-    ingame::GameOverPort& m_gameOver;
+    GameOverPort& m_gameOver;
     std::function<void(qint32)> m_loader;
     std::function<void(bool)> m_busy;
     GameMenuState m_menu;
 };
+
+} // namespace ingame

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include "platform/MsgBox.h"
+
 // The players of one game: the Roster rows built from both teams' line-ups, and the check that
 // both line-ups are complete before a game starts. They work on APPGLOB::gDatabase and throw
 // dao::Error when a query fails or the game or a team does not exist.
@@ -16,16 +18,29 @@ void gmBuildGameRoster(qint32 gameId);
 // 0 (the other columns keep their defaults); the rows it has stay as they are. One statement.
 void gmAddMissingRosterPlayers(qint32 gameId, qint32 teamId);
 
+// The outcome of a line-up check: passed, or the first fault as the sentence to show (ending in a
+// full stop) and the title of its message box. The check shows nothing; the window that runs it
+// shows the message, asking with question() when the user is to correct the line-up now (Yes and
+// No, question icon) or telling message alone (OK, exclamation icon).
+struct LineupCheckResult
+{
+    bool ok = true;
+    QString message;
+    QString title = platform::DEFAULT_MSGBOX_TITLE;
+
+    QString question() const
+    {
+        return message + QStringLiteral("  Correct it now?");
+    }
+};
+
 // Checks the visitor's line-up and, only when it passes, the home team's, against the setup's
-// fielder and batter counts (giSetupFielders, giSetupBatters). 0 when both pass, otherwise the
-// result of gmCheckTeamLineup for the first that failed.
-qint16 gmCheckGameLineups(qint32 gameId, bool showMsg, bool askFix);
+// fielder and batter counts (giSetupFielders, giSetupBatters): the first fault found, or ok.
+LineupCheckResult gmCheckGameLineups(qint32 gameId);
 
 // Checks one team's line-up: positions 1, 2, 3 ... without gap or double, 6 to 10 of them (or
 // exactly fieldersRequired when above 0, any number when negative), batting slots the same way with
-// at least 6 (or exactly battersRequired when above 0). Returns 0 when valid; on the first fault 1
-// when the message asked "Correct it now?" and the user answered Yes, else 2 (answered No, shown
-// without the question, or not shown because showMsg is false). Writes nothing.
-qint16 gmCheckTeamLineup(qint32 teamId, qint16 fieldersRequired, qint16 battersRequired, bool showMsg, bool askFix);
+// at least 6 (or exactly battersRequired when above 0). Reports the first fault. Writes nothing.
+LineupCheckResult gmCheckTeamLineup(qint32 teamId, qint16 fieldersRequired, qint16 battersRequired);
 
 } // namespace APPGLOB

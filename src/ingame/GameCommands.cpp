@@ -1,13 +1,13 @@
-#include "statistics/GameCommands.h"
+#include "ingame/GameCommands.h"
 
 #include "frame/AppGlob.h"
-#include "frame/GameRoster.h"
 #include "ingame/GameOverPort.h"
 #include "ingame/GameOverSave.h"
 #include "platform/MsgBox.h"
 #include "platform/dao/Error.h"
 #include "platform/dao/Recordset.h"
 #include "platform/dao/Transaction.h"
+#include "roster/GameRoster.h"
 #include "scoring/GameStatus.h"
 #include "scoring/ScoringEngine.h"
 #include "statistics/StatCalc.h"
@@ -34,7 +34,9 @@ dao::Error asError(const std::exception& e)
 
 } // namespace
 
-GameCommands::GameCommands(scoring::ScoringEngine& engine, ingame::GameOverPort& gameOver)
+namespace ingame {
+
+GameCommands::GameCommands(scoring::ScoringEngine& engine, GameOverPort& gameOver)
     : m_engine(engine)
     , m_gameOver(gameOver)
 {
@@ -87,7 +89,11 @@ void GameCommands::mnuGameStart_Click()
     }
     const QString status = APPGLOB::gsGameStatus;
     try {
-        if (APPGLOB::gmCheckGameLineups(gameId, true, true) != 0) {
+        const APPGLOB::LineupCheckResult lineups = APPGLOB::gmCheckGameLineups(gameId);
+        if (!lineups.ok) {
+            // Either answer ends here: the game starts only with line-ups that pass.
+            platform::msgBox(
+                lineups.question(), platform::MsgButtons::YesNo, platform::MsgIcon::Question, lineups.title);
             platform::msgBox(QStringLiteral("Please correct roster before starting this game"));
             return;
         }
@@ -127,7 +133,7 @@ void GameCommands::fmFinalizeGame(bool finalize)
         platform::msgBox(QStringLiteral("No Current Game!"));
         return;
     }
-    std::optional<ingame::GameOverDecisions> decisions;
+    std::optional<statistics::GameOverDecisions> decisions;
     if (finalize) {
         if (APPGLOB::gsGameStatus != IN_PROG) {
             platform::msgBox(QStringLiteral("Can only finalize completed or in progress game"));
@@ -166,7 +172,7 @@ void GameCommands::fmFinalizeGame(bool finalize)
         dao::Transaction unit(APPGLOB::gDatabase);
         if (finalize) {
             m_engine.fmMarkLeftOnBase(-1); // the players still on the field are left on base
-            ingame::saveGameOver(gameId, *decisions);
+            saveGameOver(gameId, *decisions);
             ok = STATCALC::fmAccumulateStats(gameId, true, true, *decisions);
             if (ok) {
                 m_engine.fmSetStatus(FINAL);
@@ -227,3 +233,5 @@ void GameCommands::restoreBoard(const QString& status, qint16 visitorLeftOnBase,
         m_engine.fmShowCount(); // the label and the menus follow; the stored status was rolled back
     }
 }
+
+} // namespace ingame

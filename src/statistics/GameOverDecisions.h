@@ -3,10 +3,11 @@
 #include <QList>
 #include <QString>
 
-namespace ingame {
+namespace statistics {
 
-// What the end-of-game dialog hands to the finalize: the corrected line score and comments for the
-// Game row, and the decisions the statistics count reads. Ids are Player.ID / Team.ID, 0 = none.
+// The end-of-game decisions as the statistics count reads them (who won, the pitchers credited and
+// every pitcher of the game), with the corrected line score and comments that the finalize writes
+// into the Game row. The end-of-game dialog fills it. Ids are Player.ID / Team.ID, 0 = none.
 struct GameOverDecisions
 {
     // Decisions, as the dialog's public values named them.
@@ -33,4 +34,4 @@ struct GameOverDecisions
     QString Comments;
 };
 
-} // namespace ingame
+} // namespace statistics

@@ -1,4 +1,4 @@
-#include "frame/GamePitchers.h"
+#include "roster/GamePitchers.h"
 
 #include <QSet>
 

@@ -3,17 +3,19 @@
 
 #include <gtest/gtest.h>
 
-#include "StatsFixture.h"
 #include "frame/AppGlob.h"
-#include "frame/GamePitchers.h"
+#include "ingame/GameCommands.h"
 #include "ingame/GameOverPort.h"
-#include "statistics/GameCommands.h"
+#include "roster/GamePitchers.h"
+#include "statistics/StatsFixture.h"
 #include "support/ScriptedGame.h"
 
 namespace statstest {
 
 namespace {
 
+using ingame::GameCommands;
+using ingame::GameMenuState;
 using testsupport::ScriptedGame;
 
 // The end-of-game dialog as a script: it answers with the decisions the dialog would offer for the
@@ -22,13 +24,13 @@ using testsupport::ScriptedGame;
 class ScriptedGameOver : public ingame::GameOverPort
 {
 public:
-    std::optional<ingame::GameOverDecisions> askGameOver(qint32 gameId) override
+    std::optional<statistics::GameOverDecisions> askGameOver(qint32 gameId) override
     {
         ++asked;
         if (cancel) {
             return std::nullopt;
         }
-        ingame::GameOverDecisions d = lineScore;
+        statistics::GameOverDecisions d = lineScore;
         const qint32 winner = d.AR > d.HR ? visitor : home;
         const qint32 loser = winner == visitor ? home : visitor;
         d.WinningTeamID = winner;
@@ -53,7 +55,7 @@ public:
     bool cancel = false;
     qint32 visitor = 0;
     qint32 home = 0;
-    ingame::GameOverDecisions lineScore;
+    statistics::GameOverDecisions lineScore;
 };
 
 // The scripted game of these tests, scored on the engine as a scorekeeper does: batters come up,

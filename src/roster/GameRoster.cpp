@@ -1,11 +1,10 @@
-#include "frame/GameRoster.h"
+#include "roster/GameRoster.h"
 
 #include <optional>
 
 #include <QVariant>
 
 #include "frame/AppGlob.h"
-#include "platform/MsgBox.h"
 #include "platform/dao/Error.h"
 #include "platform/dao/Transaction.h"
 
@@ -128,38 +127,29 @@ void gmAddMissingRosterPlayers(qint32 gameId, qint32 teamId)
         {gameId, teamId, gameId, teamId});
 }
 
-qint16 gmCheckGameLineups(qint32 gameId, bool showMsg, bool askFix)
+LineupCheckResult gmCheckGameLineups(qint32 gameId)
 {
     const Teams teams = gameTeams(gameId);
-    const qint16 result = gmCheckTeamLineup(teams.visitor, giSetupFielders, giSetupBatters, showMsg, askFix);
-    if (result != 0) {
-        return result;
+    const LineupCheckResult visitor = gmCheckTeamLineup(teams.visitor, giSetupFielders, giSetupBatters);
+    if (!visitor.ok) {
+        return visitor;
     }
-    return gmCheckTeamLineup(teams.home, giSetupFielders, giSetupBatters, showMsg, askFix);
+    return gmCheckTeamLineup(teams.home, giSetupFielders, giSetupBatters);
 }
 
-qint16 gmCheckTeamLineup(qint32 teamId, qint16 fieldersRequired, qint16 battersRequired, bool showMsg, bool askFix)
+LineupCheckResult gmCheckTeamLineup(qint32 teamId, qint16 fieldersRequired, qint16 battersRequired)
 {
     const auto fault = lineupFault(teamId, fieldersRequired, battersRequired);
     if (!fault) {
-        return 0;
+        return {};
     }
-    if (!showMsg) {
-        return 2;
+    LineupCheckResult result;
+    result.ok = false;
+    result.message = *fault;
+    if (!result.message.endsWith(u'.')) {
+        result.message += u'.';
     }
-    QString text = *fault;
-    if (!text.endsWith(u'.')) {
-        text += u'.';
-    }
-    if (askFix) {
-        text += QStringLiteral("  Correct it now?");
-        return platform::msgBox(text, platform::MsgButtons::YesNo, platform::MsgIcon::Question)
-                == platform::MsgAnswer::Yes
-            ? 1
-            : 2;
-    }
-    platform::msgBox(text, platform::MsgButtons::Ok, platform::MsgIcon::Exclamation);
-    return 2;
+    return result;
 }
 
 } // namespace APPGLOB

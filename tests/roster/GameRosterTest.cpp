@@ -1,4 +1,4 @@
-#include "frame/GameRoster.h"
+#include "roster/GameRoster.h"
 
 #include <vector>
 
@@ -6,8 +6,8 @@
 
 #include "frame/AppGlob.h"
 #include "frame/Catalogue.h"
-#include "frame/GamePitchers.h"
 #include "platform/dao/Error.h"
+#include "roster/GamePitchers.h"
 #include "support/MsgBoxScript.h"
 #include "support/TestDb.h"
 
@@ -104,10 +104,11 @@ TEST_P(LineupCheck, ShowsTheFirstFault)
     APPGLOB::giSetupFielders = c.setupFielders;
     APPGLOB::giSetupBatters = c.setupBatters;
     const QString message = QLatin1String(c.message);
+    const APPGLOB::LineupCheckResult result = APPGLOB::gmCheckGameLineups(m_game);
+    EXPECT_EQ(result.ok, message.isEmpty());
     if (!message.isEmpty()) {
-        m_boxes->expect(message, platform::MsgAnswer::No);
+        EXPECT_EQ(result.question(), message);
     }
-    EXPECT_EQ(APPGLOB::gmCheckGameLineups(m_game, true, true), message.isEmpty() ? 0 : 2);
 }
 
 std::vector<LineupPlayer> withPositions(std::vector<int> positions)
@@ -211,25 +212,28 @@ INSTANTIATE_TEST_SUITE_P(Cases,
             ""}),
     [](const auto& p) { return p.param.name; });
 
-// Catches the home team's fault shown while the visitor's is pending, or the home team not checked.
+// Catches the home team's fault reported while the visitor's is pending, the home team not checked,
+// or the check showing a message itself (the fixture fails on any box).
 TEST_F(GameRosterTest, VisitorFirstThenHome)
 {
     addLineup(TIGERS, lineup(5, 9));
     addLineup(BEARS, lineup(9, 5));
-    m_boxes->expectPrefix(QStringLiteral("5 defensive positions assigned for Tigers."), platform::MsgAnswer::Yes);
-    EXPECT_EQ(APPGLOB::gmCheckGameLineups(m_game, true, true), 1);
+    const APPGLOB::LineupCheckResult visitor = APPGLOB::gmCheckGameLineups(m_game);
+    EXPECT_FALSE(visitor.ok);
+    EXPECT_TRUE(visitor.message.startsWith(QStringLiteral("5 defensive positions assigned for Tigers.")));
+    EXPECT_EQ(visitor.title, platform::DEFAULT_MSGBOX_TITLE);
     exec(QStringLiteral("UPDATE Player SET Pos = 6 WHERE TeamID = 1 AND Ord = 6"));
-    m_boxes->expect(
+    const APPGLOB::LineupCheckResult home = APPGLOB::gmCheckGameLineups(m_game);
+    EXPECT_FALSE(home.ok);
+    EXPECT_EQ(home.message,
         QStringLiteral("Only 5 batting order positions assigned for Bears.  At least 6 positions required."));
-    EXPECT_EQ(APPGLOB::gmCheckGameLineups(m_game, true, false), 2);
-    EXPECT_EQ(APPGLOB::gmCheckGameLineups(m_game, false, true), 2); // no box
-    EXPECT_EQ(m_boxes->shown().size(), 2);
+    EXPECT_TRUE(m_boxes->shown().isEmpty());
 }
 
 // Catches a missing game passing as a valid line-up.
 TEST_F(GameRosterTest, MissingGameIsAnError)
 {
-    EXPECT_THROW(APPGLOB::gmCheckGameLineups(m_game + 1, true, true), dao::Error);
+    EXPECT_THROW(APPGLOB::gmCheckGameLineups(m_game + 1), dao::Error);
 }
 
 // Catches a rebuilt roster that doubles rows, keeps inactive or deleted players, or copies the wrong
