@@ -83,13 +83,15 @@ frmBackup::frmBackup(QWidget* parent)
     buttons->addWidget(cmdOK);
     buttons->addWidget(cmdCancel);
     grid->addLayout(buttons, 3, 0, 1, 2);
-    resize(480, sizeHint().height());
 
     connect(cmdFind, &QPushButton::clicked, this, &frmBackup::cmdFind_Click);
     connect(cmdOK, &QPushButton::clicked, this, &frmBackup::cmdOK_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &frmBackup::cmdCancel_Click);
 
     Form_Load();
+    // Sized after the mode has set the instruction: the missing-file text runs to four lines.
+    constexpr int START_WIDTH = 480;
+    resize(START_WIDTH, grid->hasHeightForWidth() ? grid->totalHeightForWidth(START_WIDTH) : sizeHint().height());
 }
 
 int frmBackup::mode() const
