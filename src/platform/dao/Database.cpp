@@ -218,7 +218,17 @@ void Database::endUnit(bool commit)
 
 bool Database::integrityCheck(QString* detail)
 {
-    const auto rows = queryRows(QStringLiteral("PRAGMA integrity_check(20)"));
+    return runCheck(QStringLiteral("PRAGMA integrity_check(20)"), detail);
+}
+
+bool Database::quickCheck(QString* detail)
+{
+    return runCheck(QStringLiteral("PRAGMA quick_check(20)"), detail);
+}
+
+bool Database::runCheck(const QString& pragma, QString* detail)
+{
+    const auto rows = queryRows(pragma);
     QStringList problems;
     for (const auto& r : rows) {
         problems << r.value(0).toString();

@@ -60,6 +60,9 @@ public:
 
     // Runs PRAGMA integrity_check; true when the file is sound, otherwise the first problems in *detail.
     bool integrityCheck(QString* detail = nullptr);
+    // PRAGMA quick_check: every page and record well formed, without comparing indexes to their
+    // tables; fast enough for every start.
+    bool quickCheck(QString* detail = nullptr);
     void compact(); // VACUUM
     // A consistent copy of the whole file into target (which must not exist): VACUUM INTO.
     void copyTo(const QString& target);
@@ -73,6 +76,7 @@ public:
 
 private:
     friend class Transaction;
+    bool runCheck(const QString& pragma, QString* detail);
     void beginUnit();
     void endUnit(bool commit);
 
