@@ -83,6 +83,7 @@ private slots:
     void refusedFileStaysUntouched_data();
     void refusedFileStaysUntouched();
     void upgradeNoticeIsShownOverTheBoard();
+    void damagedFileRepairedAtStartStartsOnIt();
     void closingStoresTheCurrentGame();
     void closingIsRefusedWhileAPlayIsPending();
 
@@ -356,6 +357,23 @@ void tst_Startup::upgradeNoticeIsShownOverTheBoard()
 
     QVERIFY(m_board);
     QVERIFY((*m_msg)->shown().value(0).contains(QStringLiteral("Tiny (2 innings)")));
+}
+
+// A damaged file can be repaired from the start-up question, and the program starts on the result.
+void tst_Startup::damagedFileRepairedAtStartStartsOnIt()
+{
+    copyShipped();
+    const QList<int> lost = testsupport::breakTablePage(dbPath());
+    QVERIFY(!lost.isEmpty());
+    (*m_msg)->expectPrefix(QStringLiteral("The database file %1 is damaged:").arg(dbPath()), platform::MsgAnswer::Yes);
+    (*m_msg)->expectPrefix(QStringLiteral("The database could not be read whole."), platform::MsgAnswer::Yes);
+    (*m_msg)->expect(QStringLiteral("Database Repaired and Deleted Records have been Removed!"));
+
+    m_board = app::runStartup(m_work->path());
+
+    QVERIFY(m_board);
+    QCOMPARE(APPGLOB::gDatabase.queryValue(QStringLiteral("SELECT count(*) FROM Play")).toInt(), 300 - lost.size());
+    QVERIFY(QFile::exists(QDir(m_work->path()).filePath(QStringLiteral("Tallydamaged.mdb"))));
 }
 
 // Closing the board stores the current game for the next start and closes the database.
