@@ -11,6 +11,10 @@ target_compile_definitions(tv_options INTERFACE
     QT_NO_NARROWING_CONVERSIONS_IN_CONNECT
     QT_USE_QSTRINGBUILDER
     QT_DISABLE_DEPRECATED_BEFORE=0x060400)
+if(TV_SANITIZE_UNDEFINED)
+    target_compile_options(tv_options INTERFACE -fsanitize=undefined -fno-sanitize-recover=undefined)
+    target_link_options(tv_options INTERFACE -fsanitize=undefined)
+endif()
 if(BUILD_SHARED_LIBS)
     # A shared build catches undeclared dependencies between subsystems.
     target_link_options(tv_options INTERFACE -Wl,-z,defs)

@@ -13,6 +13,7 @@
 #include "ingame/GameCommands.h"
 #include "ingame/ui/GameOverDialogPort.h"
 #include "ingame/ui/PlayPanelPort.h"
+#include "maintenance/DatabaseFiles.h"
 #include "maintenance/ui/frmBackup.h"
 #include "maintenance/ui/frmQuickStart.h"
 #include "platform/MsgBox.h"
@@ -108,15 +109,33 @@ std::unique_ptr<frmMain> runStartup(const QString& workDir)
         }
     }
 
-    const frame::StartupResult started = frame::startDatabase(workDir);
+    frame::StartupResult started = frame::startDatabase(workDir);
+    if (started.problem == frame::StartupProblem::Damaged) {
+        // Nothing has been written to the damaged file; the repair keeps what can be read and
+        // replaces the file only when the user agrees.
+        const auto answer = platform::msgBox(started.message + QStringLiteral("\n\nRepair it now?"),
+            platform::MsgButtons::YesNo,
+            platform::MsgIcon::Exclamation);
+        if (answer != platform::MsgAnswer::Yes || !maintenance::repairDatabase(false)) {
+            return nullptr;
+        }
+        started = frame::startDatabase(workDir);
+    }
     if (!started.ok) {
-        platform::msgBox(started.message, platform::MsgButtons::Ok, platform::MsgIcon::Critical);
+        if (started.problem == frame::StartupProblem::AlreadyRunning) {
+            platform::msgBox(started.message);
+        } else {
+            platform::msgBox(started.message, platform::MsgButtons::Ok, platform::MsgIcon::Critical);
+        }
         return nullptr;
     }
     board->fmApplyPanelFlags(started.panels);
     board->setWindowTitle(frame::boardCaption(giSportType));
     board->fmStartupLayout();
     board->show();
+    for (const QString& notice : started.notices) {
+        platform::msgBox(notice, platform::MsgButtons::Ok, platform::MsgIcon::Information);
+    }
 
     if (started.currentGameId > 0) {
         board->fmLoadGame(started.currentGameId);

@@ -1,11 +1,15 @@
 #include "frame/Startup.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <QDir>
 #include <QFileInfo>
 #include <QLockFile>
+#include <QRegularExpression>
 #include <QStandardPaths>
+
+#include <sqlite3.h>
 
 #include "frame/AppGlob.h"
 #include "frame/Catalogue.h"
@@ -16,11 +20,88 @@
 #include "platform/dao/Error.h"
 #include "platform/dao/Transaction.h"
 
+#include <unistd.h>
+
 namespace frame {
 
 namespace {
 
 const QString LOCK_FILE = QStringLiteral("tallyvane.lock");
+
+// At most this many missing tables and columns are named in a message; the rest are counted.
+constexpr int NAMED_MISSING = 8;
+
+std::unique_ptr<QLockFile> lockAt(const QString& file, QLockFile::LockError* error = nullptr)
+{
+    auto lock = std::make_unique<QLockFile>(file);
+    // A lock left by a program that died is stale at once: its process is gone.
+    lock->setStaleLockTime(0);
+    if (!lock->tryLock(0)) {
+        if (error) {
+            *error = lock->error();
+        }
+        return nullptr;
+    }
+    return lock;
+}
+
+// The file a database path resolves to (symbolic links followed), or the path itself when absent.
+QString resolvedPath(const QString& path)
+{
+    const QFileInfo fi(path);
+    const QString canonical = fi.canonicalFilePath();
+    return canonical.isEmpty() ? fi.absoluteFilePath() : canonical;
+}
+
+struct HeldLock
+{
+    QString file;
+    std::unique_ptr<QLockFile> lock;
+};
+
+HeldLock& heldDatabaseLock()
+{
+    static HeldLock held;
+    return held;
+}
+
+QString databaseLockFile(const QString& dbPath)
+{
+    const QFileInfo fi(resolvedPath(dbPath));
+    return QDir(fi.absolutePath()).filePath(u'.' + fi.fileName() + QStringLiteral(".tv-lock"));
+}
+
+bool writable(const QString& path, bool folder)
+{
+    return ::access(QFile::encodeName(path).constData(), folder ? W_OK | X_OK : W_OK) == 0;
+}
+
+// Why the program could not write the database file or beside it; empty when it can. SQLite
+// writes its journal beside the file a link resolves to, our work files go beside the path.
+QString unwritable(const QString& path)
+{
+    const QString resolved = resolvedPath(path);
+    if (!writable(resolved, false)) {
+        return QStringLiteral("the file is read-only");
+    }
+    for (const QString& folder : {QFileInfo(resolved).absolutePath(), QFileInfo(path).absolutePath()}) {
+        if (!writable(folder, true)) {
+            return QStringLiteral("its folder %1 is read-only").arg(folder);
+        }
+    }
+    return {};
+}
+
+// Missing tables first (they say more about a file), then missing columns.
+QString namedList(QStringList names)
+{
+    std::stable_partition(names.begin(), names.end(), [](const QString& n) { return !n.contains(u'.'); });
+    if (names.size() <= NAMED_MISSING) {
+        return names.join(QStringLiteral(", "));
+    }
+    return names.mid(0, NAMED_MISSING).join(QStringLiteral(", "))
+        + QStringLiteral(" and %1 more").arg(names.size() - NAMED_MISSING);
+}
 
 // The numeric value of a setting's text form, rounded half to even into 16 bits; null reads 0.
 // A value that does not fit keeps the variable's previous value.
@@ -56,13 +137,56 @@ std::unique_ptr<QLockFile> acquireSingleInstance(const QString& lockDir)
         dir = QDir::tempPath();
     }
     QDir().mkpath(dir);
-    auto lock = std::make_unique<QLockFile>(QDir(dir).filePath(LOCK_FILE));
-    // A lock left by a program that died is stale at once: its process is gone.
-    lock->setStaleLockTime(0);
-    if (!lock->tryLock(0)) {
-        return nullptr;
+    return lockAt(QDir(dir).filePath(LOCK_FILE));
+}
+
+std::unique_ptr<QLockFile> acquireDatabaseLock(const QString& dbPath)
+{
+    return lockAt(databaseLockFile(dbPath));
+}
+
+bool holdDatabaseLock(const QString& dbPath, bool* heldElsewhere)
+{
+    HeldLock& held = heldDatabaseLock();
+    const QString file = databaseLockFile(dbPath);
+    if (held.lock && held.file == file) {
+        return true;
     }
-    return lock;
+    QLockFile::LockError error = QLockFile::NoError;
+    auto lock = lockAt(file, &error);
+    if (heldElsewhere) {
+        *heldElsewhere = !lock && error == QLockFile::LockFailedError;
+    }
+    if (!lock) {
+        return false;
+    }
+    held.lock = std::move(lock);
+    held.file = file;
+    return true;
+}
+
+void releaseDatabaseLock()
+{
+    HeldLock& held = heldDatabaseLock();
+    held.lock.reset();
+    held.file.clear();
+}
+
+QString workFileName(const QString& fileName, int n)
+{
+    return u'.' + fileName + QStringLiteral(".tv-new%1").arg(n);
+}
+
+void removeStaleWorkFiles(const QString& folder, const QString& forName)
+{
+    static const QRegularExpression pattern(QStringLiteral("^\\.(.+)\\.tv-new\\d+(-journal|-wal|-shm)?$"));
+    const QDir dir(folder);
+    for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        const QRegularExpressionMatch m = pattern.match(name);
+        if (m.hasMatch() && (forName.isEmpty() || m.captured(1) == forName)) {
+            QFile::remove(dir.filePath(name));
+        }
+    }
 }
 
 SetupRepair repairSetupRow(dao::Database& db)
@@ -87,20 +211,43 @@ SetupRepair repairSetupRow(dao::Database& db)
 OpenResult openWorkingDatabase(dao::Database& db, const QString& path)
 {
     OpenResult r;
-    try {
-        db.open(path);
-        db.setSchema(catalogue());
-    } catch (const dao::Error& e) {
-        db.close();
-        r.message = QStringLiteral("The database file %1 could not be opened.\n%2").arg(path, e.text());
-        return r;
-    }
     const auto fail = [&](const QString& message) {
         db.close();
         r.message = message;
         return r;
     };
+    if (QFileInfo::exists(path)) {
+        const QString why = unwritable(path);
+        if (!why.isEmpty()) {
+            return fail(QStringLiteral("The database file %1 cannot be written: %2.\nTallyvane writes to the file "
+                                       "and beside it in its folder; make both writable, or copy the file to a "
+                                       "folder you can write to.")
+                            .arg(path, why));
+        }
+    }
+    const auto damaged = [&](const QString& detail) {
+        r.damaged = true;
+        return fail(QStringLiteral("The database file %1 is damaged:\n%2\nNothing has been written to it. Repair "
+                                   "keeps every row that can still be read; Restore puts a backup in its place.")
+                        .arg(path, detail));
+    };
     try {
+        db.open(path);
+        db.setSchema(catalogue());
+    } catch (const dao::Error& e) {
+        if ((e.number() & 0xff) == SQLITE_CORRUPT) {
+            return damaged(e.text());
+        }
+        db.close();
+        r.message = QStringLiteral("The database file %1 could not be opened.\n%2").arg(path, e.text());
+        return r;
+    }
+    try {
+        // Everything is decided before anything is written.
+        QString detail;
+        if (!db.quickCheck(&detail)) {
+            return damaged(detail);
+        }
         const SchemaState state = schemaState(db);
         if (state == SchemaState::Newer) {
             return fail(newerFileMessage(path, db.userVersion()));
@@ -108,22 +255,34 @@ OpenResult openWorkingDatabase(dao::Database& db, const QString& path)
         if (!db.tableExists(QStringLiteral("Setup"))) {
             return fail(QStringLiteral("The database file %1 cannot be used: it has no Setup table.").arg(path));
         }
+        const auto lacking = [&](const QStringList& missing) {
+            return fail(QStringLiteral("The database file %1 cannot be used: it lacks %2. It has not been changed.")
+                            .arg(path, namedList(missing)));
+        };
+        if (const QStringList missing = missingBeyondUpgrade(db); !missing.isEmpty()) {
+            return lacking(missing);
+        }
+        dao::Transaction tx(db);
         repairSetupRow(db);
         if (state == SchemaState::NeedsUpgrade) {
             try {
-                fmUpdateDatabase(db);
+                r.notices = fmUpdateDatabase(db).notices;
             } catch (const dao::Error& e) {
+                tx.rollback();
                 return fail(QStringLiteral("The database file %1 could not be brought up to date; it has not been "
                                            "changed.\n%2")
                                 .arg(path, e.text()));
             }
         }
-        const QStringList missing = missingCatalogueColumns(db);
-        if (!missing.isEmpty()) {
-            return fail(QStringLiteral("The database file %1 cannot be used: it lacks %2.")
-                            .arg(path, missing.join(QStringLiteral(", "))));
+        if (const QStringList missing = missingCatalogueColumns(db); !missing.isEmpty()) {
+            tx.rollback();
+            return lacking(missing);
         }
+        tx.commit();
     } catch (const dao::Error& e) {
+        if ((e.number() & 0xff) == SQLITE_CORRUPT) {
+            return damaged(e.text());
+        }
         return fail(QStringLiteral("The database file %1 could not be read.\n%2").arg(path, e.text()));
     }
     r.ok = true;
@@ -136,11 +295,34 @@ StartupResult startDatabase(const QString& workDir)
     StartupResult r;
     QDir::setCurrent(workDir);
     const QString path = QDir(workDir).absoluteFilePath(gsDatabasePath);
+    if (const QString why = unwritable(path); !why.isEmpty()) {
+        // openWorkingDatabase words it; the lock below could not be written either.
+        const OpenResult refused = openWorkingDatabase(gDatabase, path);
+        r.problem = StartupProblem::Unusable;
+        r.message = refused.message;
+        return r;
+    }
+    bool heldElsewhere = false;
+    if (!holdDatabaseLock(path, &heldElsewhere)) {
+        r.problem = heldElsewhere ? StartupProblem::AlreadyRunning : StartupProblem::Unusable;
+        r.message = heldElsewhere
+            ? alreadyRunningMessage()
+            : QStringLiteral("The database file %1 cannot be locked for this program: %2 cannot be written.")
+                  .arg(path, databaseLockFile(path));
+        return r;
+    }
+    // Only this program works on the file now, so work files in its folder are left over.
+    removeStaleWorkFiles(QFileInfo(path).absolutePath());
+    if (QFileInfo(path).absolutePath() != QFileInfo(resolvedPath(path)).absolutePath()) {
+        removeStaleWorkFiles(QFileInfo(resolvedPath(path)).absolutePath(), QFileInfo(resolvedPath(path)).fileName());
+    }
     const OpenResult opened = openWorkingDatabase(gDatabase, path);
     if (!opened.ok) {
+        r.problem = opened.damaged ? StartupProblem::Damaged : StartupProblem::Unusable;
         r.message = opened.message;
         return r;
     }
+    r.notices = opened.notices;
     try {
         const auto rows = gDatabase.queryRows(QStringLiteral(
             "SELECT Batters, Fielders, Type, InningRecap, DisplayStats, WebAddr, WebAddrGet, TeamID, InningsPerGame, "
@@ -186,6 +368,7 @@ StartupResult startDatabase(const QString& workDir)
         tx.commit();
     } catch (const dao::Error& e) {
         gDatabase.close();
+        r.problem = StartupProblem::Unusable;
         r.message = QStringLiteral("The settings could not be read from %1.\n%2").arg(path, e.text());
         return r;
     }

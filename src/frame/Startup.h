@@ -5,6 +5,7 @@
 #include <optional>
 
 #include <QString>
+#include <QStringList>
 
 class QLockFile;
 
@@ -24,6 +25,25 @@ QString alreadyRunningMessage();
 // instance holds it (or the lock cannot be written).
 std::unique_ptr<QLockFile> acquireSingleInstance(const QString& lockDir = {});
 
+// ---- One program per database file -------------------------------------------------------------------
+
+// Takes the lock of a database file: ".<name>.tv-lock" beside the file the path resolves to, so a
+// second program reaching the same file through a symbolic link or another spelling of the folder
+// finds it held. Null when another program holds it (or the lock cannot be written).
+std::unique_ptr<QLockFile> acquireDatabaseLock(const QString& dbPath);
+
+// The program's own database lock, kept until another file is locked or releaseDatabaseLock():
+// true when held (already, or now). *heldElsewhere tells a lock held by another program from one
+// that could not be written.
+bool holdDatabaseLock(const QString& dbPath, bool* heldElsewhere = nullptr);
+void releaseDatabaseLock();
+
+// Work files a backup, restore or repair writes beside a file before renaming it into place:
+// ".<name>.tv-new<n>". A killed run leaves them (with SQLite's journal); removeStaleWorkFiles deletes
+// those in folder, all of them or only those for the file name forName.
+QString workFileName(const QString& fileName, int n);
+void removeStaleWorkFiles(const QString& folder, const QString& forName = {});
+
 // ---- The working database ----------------------------------------------------------------------------
 
 enum class SetupRepair
@@ -36,14 +56,18 @@ enum class SetupRepair
 // Makes sure the settings row with ID 1 exists, keeping the user's settings. One transaction.
 SetupRepair repairSetupRow(dao::Database& db);
 
-// Opens path into db with the catalogue as schema and makes it fit for work: refuses a file from a
-// newer program, repairs the Setup row, runs the schema upgrade when the file needs it, and refuses
-// a file that still lacks a table or column the program needs. On failure db is closed and the
-// message says what is wrong (the file is left as it was).
+// Opens path into db with the catalogue as schema and makes it fit for work. Before anything is
+// written it refuses a file (or folder) it cannot write, a damaged file, a file from a newer program
+// and a file that lacks a table or a column the upgrade does not add; then it repairs the Setup row
+// and runs the schema upgrade when the file needs it, the two as one transaction that is rolled back
+// when the file still cannot be used. On failure db is closed, the file is byte for byte as it was,
+// and the message says what is wrong.
 struct OpenResult
 {
     bool ok = false;
+    bool damaged = false; // the refusal is damage that Repair may mend
     QString message;
+    QStringList notices; // what the upgrade must tell the user
 };
 
 OpenResult openWorkingDatabase(dao::Database& db, const QString& path);
@@ -61,19 +85,30 @@ enum PanelFlag
     PanelFlagCount
 };
 
+enum class StartupProblem
+{
+    None,
+    Unusable, // the message says why
+    Damaged, // the message says so and points to Repair or Restore
+    AlreadyRunning, // another program works on the same file; the message is the single-instance one
+};
+
 struct StartupResult
 {
     bool ok = false;
+    StartupProblem problem = StartupProblem::None;
     QString message; // why start-up cannot go on; shown by the caller
+    QStringList notices; // to be shown once the board is up
     qint32 currentGameId = 0; // Setup.CurrentGameID, 0 when none or unreadable
     std::array<std::optional<bool>, PanelFlagCount> panels;
 };
 
 // The database part of start-up, in the working folder workDir (the current directory of the
-// program): opens "tally.mdb" (APPGLOB::gsDatabasePath) into APPGLOB::gDatabase through
-// openWorkingDatabase, copies the settings into the shared state, refills an empty upload address
-// with the built-in one, stamps version 14.01 build 4 into Setup when it differs, and writes the
-// folder into "tally.ini" [Directory] Current. The caller has made sure the file exists.
+// program): refuses a file it cannot write, takes the file's lock (holdDatabaseLock), removes work
+// files a killed backup or restore left in the folder, opens "tally.mdb" (APPGLOB::gsDatabasePath) into
+// APPGLOB::gDatabase through openWorkingDatabase, copies the settings into the shared state, refills an empty upload
+// address with the built-in one, stamps version 14.01 build 4 into Setup when it differs, and writes the folder into
+// "tally.ini" [Directory] Current. The caller has made sure the file exists.
 StartupResult startDatabase(const QString& workDir);
 
 // Shutdown's part: stores the current game id into Setup.CurrentGameID when the database is open.

@@ -1,5 +1,7 @@
 #include "frame/Upgrade.h"
 
+#include <algorithm>
+
 #include <sqlite3.h>
 
 #include "frame/Catalogue.h"
@@ -15,6 +17,9 @@ namespace {
 // The schema version that introduced every step below. Files from before PRAGMA user_version was
 // written read 0.
 constexpr int V1 = 1;
+
+// Leagues that break the innings rule (3 to 12 innings per game; no value passes).
+const QString LEAGUE_RULE_BROKEN = QStringLiteral("Innings IS NOT NULL AND (Innings < 3 OR Innings > 12)");
 
 // A column the upgrade adds when a file lacks it, with the statements that fill it when it is new
 // (beyond the catalogue default that the ALTER already gives every row).
@@ -131,6 +136,21 @@ QString affinityType(const QString& declared)
     return QStringLiteral(" NUMERIC");
 }
 
+// Whether League's stored definition holds the catalogue's innings rule. Read from the schema
+// text, so that deciding whether to upgrade writes nothing.
+bool leagueRuleStored(dao::Database& db)
+{
+    const dao::FieldDef* innings = catalogueTable(QStringLiteral("League")).field(QStringLiteral("Innings"));
+    Q_ASSERT(innings);
+    const QString rule = QString(innings->validationRule).replace(QStringLiteral("%1"), dao::quoteIdent(innings->name));
+    return db
+        .queryValue(QStringLiteral("SELECT sql FROM sqlite_schema WHERE type = 'table' AND name = ? COLLATE "
+                                   "NOCASE"),
+            {QStringLiteral("League")})
+        .toString()
+        .contains(rule, Qt::CaseInsensitive);
+}
+
 bool rowExists(dao::Database& db, const QString& sql, const QVariantList& params)
 {
     return !db.queryRows(sql, params).isEmpty();
@@ -149,10 +169,13 @@ public:
     {
         addColumns();
         addRuvataIndexes();
+        // The rule is probed at every run: left off while a league breaks it, it is set once the
+        // leagues allow it.
+        leagueInningsRule();
         if (m_report.fromVersion < V1) {
-            leagueInningsRule();
-            statisticDefinitions();
+            // The split takes its fixed keys before the added definitions take the next free ones.
             strikeoutSplit();
+            statisticDefinitions();
             earlierCompanyName();
             emptyClutchStrikeouts();
         }
@@ -167,6 +190,11 @@ private:
     void note(const QString& change)
     {
         m_report.changes << change;
+    }
+
+    void tell(const QString& notice)
+    {
+        m_report.notices << notice;
     }
 
     void exec(const QString& sql, const QVariantList& params = {})
@@ -224,12 +252,19 @@ private:
             || !leagueRuleMissing(m_db)) {
             return;
         }
-        const qint64 breaking
-            = m_db.queryValue(QStringLiteral("SELECT count(*) FROM League WHERE Innings IS NOT NULL AND "
-                                             "(Innings < 3 OR Innings > 12)"))
-                  .toLongLong();
-        if (breaking > 0) {
-            note(QStringLiteral("League innings rule not set: %1 league(s) outside 3 to 12 innings").arg(breaking));
+        const auto breaking = m_db.queryRows(
+            QStringLiteral("SELECT Name, Innings FROM League WHERE %1 ORDER BY ID").arg(LEAGUE_RULE_BROKEN));
+        if (!breaking.isEmpty()) {
+            note(QStringLiteral("League innings rule not set: %1 league(s) outside 3 to 12 innings")
+                     .arg(breaking.size()));
+            QStringList leagues;
+            for (const auto& r : breaking) {
+                leagues << QStringLiteral("%1 (%2 innings)").arg(r.value(0).toString(), r.value(1).toString());
+            }
+            tell(QStringLiteral("The rule that a league plays 3 to 12 innings per game could not be set, because "
+                                "these leagues hold other values:\n%1\nCorrect them in League Information; the rule "
+                                "is set at the next start after that.")
+                     .arg(leagues.join(u'\n')));
             return;
         }
         dao::TableDef def = catalogueTable(table);
@@ -321,25 +356,59 @@ private:
         }
     }
 
-    // Strikeouts were counted as swinging and looking; the clutch kinds came later. Game rows
-    // counted before then hold their clutch strikeouts as looking ones, so those move, but only when
-    // the clutch column has just been added: on a file that already has it the counts are right.
-    void strikeoutSplit()
+    // Whether Statistics holds the split's row for a clutch strikeout kind, by its column or its name.
+    bool splitRowExists(const QString& compCode, const QString& userCode)
     {
-        if (!hasStatistics()
-            || rowExists(m_db, QStringLiteral("SELECT 1 FROM Statistics WHERE StatisticID = ?"), {100})) {
+        return rowExists(m_db,
+            QStringLiteral("SELECT 1 FROM Statistics WHERE CompCode = ? COLLATE NOCASE OR UserCode = ? COLLATE NOCASE"),
+            {compCode, userCode});
+    }
+
+    // Makes key free for a row of the split: a row that holds it (a user formula, or a definition
+    // an earlier program numbered there) moves to the next unused key, and the formulas and report
+    // columns that refer to it follow.
+    void freeStatisticKey(int key)
+    {
+        if (!rowExists(m_db, QStringLiteral("SELECT 1 FROM Statistics WHERE StatisticID = ?"), {key})) {
             return;
         }
-        exec(QStringLiteral("UPDATE Statistics SET UserCode = ? WHERE StatisticID = ?"),
-            {QStringLiteral("Strikeouts-S"), 16});
-        exec(QStringLiteral("UPDATE Statistics SET UserCode = ? WHERE StatisticID = ?"),
-            {QStringLiteral("Strikeouts-L"), 17});
-        exec(QStringLiteral("UPDATE Statistics SET Formula = ? WHERE StatisticID = ?"),
-            {QStringLiteral("[16] + [17] + [100] + [101]"), 85});
+        const qint64 moved = m_db.queryValue(QStringLiteral("SELECT max(coalesce((SELECT seq FROM sqlite_sequence "
+                                                            "WHERE name = 'Statistics' COLLATE NOCASE), 0), "
+                                                            "(SELECT max(StatisticID) FROM Statistics)) + 1"))
+                                 .toLongLong();
+        exec(QStringLiteral("UPDATE Statistics SET StatisticID = ? WHERE StatisticID = ?"), {moved, key});
+        exec(QStringLiteral("UPDATE sqlite_sequence SET seq = ? WHERE name = 'Statistics' COLLATE NOCASE"), {moved});
+        const QString from = QStringLiteral("[%1]").arg(key);
+        exec(QStringLiteral("UPDATE Statistics SET Formula = replace(Formula, ?, ?) WHERE instr(Formula, ?) > 0"),
+            {from, QStringLiteral("[%1]").arg(moved), from});
+        if (m_db.tableExists(QStringLiteral("Columns"))
+            && hasColumn(m_db, QStringLiteral("Columns"), QStringLiteral("col_statisticid"))) {
+            exec(QStringLiteral("UPDATE Columns SET col_statisticid = ? WHERE col_statisticid = ?"), {moved, key});
+        }
+        note(QStringLiteral("moved statistic %1 to key %2").arg(key).arg(moved));
+    }
+
+    // Strikeouts were counted as swinging and looking; the clutch kinds came later. Whether the
+    // split is made is read from what the file holds (the two clutch rows), not from which keys are
+    // taken: a key counter past 100, or a formula the user saved there, must not make it look done.
+    // Game rows counted before then hold their clutch strikeouts as looking ones, so those move,
+    // but only when the clutch column has just been added: on a file that already has it the counts
+    // are right.
+    void strikeoutSplit()
+    {
+        if (!hasStatistics()) {
+            return;
+        }
+        const bool haveCS = splitRowExists(QStringLiteral("statstrikeoutsCS"), QStringLiteral("Strikeouts-CS"));
+        const bool haveCL = splitRowExists(QStringLiteral("statstrikeoutsCL"), QStringLiteral("Strikeouts-CL"));
+        if (haveCS && haveCL) {
+            return;
+        }
         const QString insert = QStringLiteral(
-            "INSERT INTO Statistics (StatisticID, UserCode, CompCode, OrderNo, DefDecPositions, DefaultCaption, "
-            "StatType, TotalType) VALUES (?, ?, ?, ?, 0, ?, 'Statistics', 1)");
-        if (!userCodeTaken(QStringLiteral("Strikeouts-CS"))) {
+            "INSERT INTO Statistics (StatisticID, UserCode, CompCode, OrderNo, Formula, DefDecPositions, "
+            "DefaultCaption, StatType, TotalType) VALUES (?, ?, ?, ?, ' ', 0, ?, 'Statistics', 1)");
+        if (!haveCS) {
+            freeStatisticKey(100);
             exec(insert,
                 {100,
                     QStringLiteral("Strikeouts-CS"),
@@ -347,8 +416,8 @@ private:
                     125,
                     QStringLiteral("K-CS")});
         }
-        if (!userCodeTaken(QStringLiteral("Strikeouts-CL"))
-            && !rowExists(m_db, QStringLiteral("SELECT 1 FROM Statistics WHERE StatisticID = ?"), {101})) {
+        if (!haveCL) {
+            freeStatisticKey(101);
             exec(insert,
                 {101,
                     QStringLiteral("Strikeouts-CL"),
@@ -356,10 +425,17 @@ private:
                     126,
                     QStringLiteral("K-CL")});
         }
+        exec(QStringLiteral("UPDATE Statistics SET UserCode = ? WHERE StatisticID = ?"),
+            {QStringLiteral("Strikeouts-S"), 16});
+        exec(QStringLiteral("UPDATE Statistics SET UserCode = ? WHERE StatisticID = ?"),
+            {QStringLiteral("Strikeouts-L"), 17});
+        exec(QStringLiteral("UPDATE Statistics SET Formula = ? WHERE StatisticID = ?"),
+            {QStringLiteral("[16] + [17] + [100] + [101]"), 85});
         note(QStringLiteral("split the strikeout statistics"));
         if (added(QStringLiteral("Stats"), QStringLiteral("StatStrikeoutsCS"))
             && hasColumn(m_db, QStringLiteral("Stats"), QStringLiteral("StatStrikeoutsL"))) {
-            exec(QStringLiteral("UPDATE Stats SET StatStrikeoutsCS = StatStrikeoutsL"));
+            // Old rows may hold no count at all; an empty count moves as 0.
+            exec(QStringLiteral("UPDATE Stats SET StatStrikeoutsCS = coalesce(StatStrikeoutsL, 0)"));
             exec(QStringLiteral("UPDATE Stats SET StatStrikeoutsL = 0"));
             note(QStringLiteral("moved game rows' looking strikeouts into clutch strikeouts swinging"));
         }
@@ -432,6 +508,12 @@ SchemaState schemaState(dao::Database& db)
             return SchemaState::NeedsUpgrade;
         }
     }
+    // An innings rule left off for leagues that broke it is set once they have been corrected.
+    const QString league = QStringLiteral("League");
+    if (db.tableExists(league) && hasColumn(db, league, QStringLiteral("Innings")) && !leagueRuleStored(db)
+        && db.queryValue(QStringLiteral("SELECT count(*) FROM League WHERE ") + LEAGUE_RULE_BROKEN).toLongLong() == 0) {
+        return SchemaState::NeedsUpgrade;
+    }
     return SchemaState::Current;
 }
 
@@ -463,7 +545,9 @@ UpgradeReport fmUpdateDatabase(dao::Database& db)
     return report;
 }
 
-QStringList missingCatalogueColumns(dao::Database& db)
+namespace {
+
+QStringList missingColumns(dao::Database& db, bool withUpgradeAdded)
 {
     QStringList missing;
     for (const auto& t : catalogue()->tables()) {
@@ -473,12 +557,31 @@ QStringList missingCatalogueColumns(dao::Database& db)
             continue;
         }
         for (const auto& f : t.fields) {
-            if (!stored.contains(f.name, Qt::CaseInsensitive)) {
+            if (stored.contains(f.name, Qt::CaseInsensitive)) {
+                continue;
+            }
+            const bool upgradeAdds = std::any_of(addedColumns().begin(), addedColumns().end(), [&](const auto& c) {
+                return t.name.compare(QLatin1String(c.table), Qt::CaseInsensitive) == 0
+                    && f.name.compare(QLatin1String(c.column), Qt::CaseInsensitive) == 0;
+            });
+            if (withUpgradeAdded || !upgradeAdds) {
                 missing << t.name + u'.' + f.name;
             }
         }
     }
     return missing;
+}
+
+} // namespace
+
+QStringList missingCatalogueColumns(dao::Database& db)
+{
+    return missingColumns(db, true);
+}
+
+QStringList missingBeyondUpgrade(dao::Database& db)
+{
+    return missingColumns(db, false);
 }
 
 } // namespace frame

@@ -17,11 +17,13 @@ enum class SchemaState
     Newer, // PRAGMA user_version above SCHEMA_VERSION: written by a newer program; never touched
 };
 
-// What one run of the upgrade did: one line per change, empty when the file needed nothing.
+// What one run of the upgrade did: one line per change, empty when the file needed nothing, and
+// what the user must be told (work the upgrade had to leave undone, and why).
 struct UpgradeReport
 {
     int fromVersion = 0;
     QStringList changes;
+    QStringList notices;
 };
 
 SchemaState schemaState(dao::Database& db);
@@ -30,7 +32,8 @@ SchemaState schemaState(dao::Database& db);
 QString newerFileMessage(const QString& path, int fileVersion);
 
 // Brings an older "tally.mdb" up to the catalogue's schema: adds the columns, indexes, the League
-// innings rule and the statistic definitions that older files lack, moves the looking strikeouts
+// innings rule (at any run, once no league breaks it; the notices say when it is left off) and the
+// statistic definitions that older files lack, moves the looking strikeouts
 // of game rows into the clutch column when that column is new, renames the earlier company name in
 // report headings, and writes SCHEMA_VERSION into PRAGMA user_version.
 //
@@ -44,5 +47,9 @@ UpgradeReport fmUpdateDatabase(dao::Database& db);
 // Tables and columns of the catalogue that the open file lacks, as "Table" or "Table.Column".
 // Start-up refuses to work on a file that lacks any of them.
 QStringList missingCatalogueColumns(dao::Database& db);
+
+// The same without the columns the upgrade adds: what makes a file unusable before anything is
+// written to it.
+QStringList missingBeyondUpgrade(dao::Database& db);
 
 } // namespace frame

@@ -1,6 +1,8 @@
 #include "maintenance/DatabaseFiles.h"
 
 #include <filesystem>
+#include <limits>
+#include <optional>
 #include <system_error>
 
 #include <QDir>
@@ -17,8 +19,11 @@
 #include "platform/MsgBox.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Error.h"
+#include "platform/dao/Statement.h"
+#include "platform/dao/Transaction.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace maintenance {
@@ -111,8 +116,7 @@ QString besideName(const QString& target)
 {
     const QFileInfo fi(target);
     for (int n = 1;; ++n) {
-        const QString candidate
-            = QDir(fi.absolutePath()).filePath(u'.' + fi.fileName() + QStringLiteral(".tv-new%1").arg(n));
+        const QString candidate = QDir(fi.absolutePath()).filePath(frame::workFileName(fi.fileName(), n));
         if (!QFileInfo::exists(candidate)) {
             return candidate;
         }
@@ -168,14 +172,48 @@ void copyDatabase(const QString& source, const QString& target)
     syncPath(target, false);
 }
 
-// A byte copy of a closed file (the working file may be damaged, so it is not read as a database).
+// Gives a file that is about to replace another that file's permissions, or, when there is none,
+// the mode the user's new files get.
+void takeMode(const QString& file, const QString& replacing)
+{
+    if (QFileInfo::exists(replacing)) {
+        QFile::setPermissions(file, QFile::permissions(replacing));
+        return;
+    }
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    ::chmod(QFile::encodeName(file).constData(), 0666 & ~mask);
+}
+
+// A byte copy of a closed file (the working file may be damaged, so it is not read as a database);
+// the copy has the source's permissions.
 void copyBytes(const QString& source, const QString& target)
 {
     if (!QFile::copy(source, target)) {
         fileError(QStringLiteral("Could not copy %1 to %2").arg(source, target));
     }
-    QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner);
     syncPath(target, false);
+}
+
+// A copy of a file from outside, with the journal or write-ahead log that holds part of its
+// content, made fit to read: opened once for writing, so that SQLite finishes or undoes what the
+// journal holds and ends the log mode, all on the copy. Nothing is created beside the source.
+void snapshotOf(const QString& source, const QString& target)
+{
+    copyBytes(source, target);
+    for (const char* suffix : {"-wal", "-journal"}) {
+        const QString part = source + QLatin1String(suffix);
+        if (QFileInfo::exists(part)) {
+            copyBytes(part, target + QLatin1String(suffix));
+        }
+    }
+    dao::Database db;
+    db.open(target);
+    db.queryValue(QStringLiteral("SELECT count(*) FROM sqlite_schema"));
+    db.close();
+    for (const char* suffix : {"-wal", "-journal", "-shm"}) {
+        QFile::remove(target + QLatin1String(suffix));
+    }
 }
 
 // Makes the system backup a copy of the working file, replacing the previous one only when the copy
@@ -190,6 +228,180 @@ void makeSystemBackup()
         removeQuietly(tmp);
         throw;
     }
+}
+
+// Rows a salvage could not read from one table; lost is -1 when how many is not known.
+struct TableLoss
+{
+    QString table;
+    qint64 kept = 0;
+    qint64 lost = 0;
+};
+
+// Whether reading a table from rowid `from` on works (an unreadable page refuses it).
+bool readableFrom(dao::Database& src, const QString& table, qint64 from)
+{
+    try {
+        dao::Statement probe(src,
+            QStringLiteral("SELECT rowid FROM %1 WHERE rowid >= ? ORDER BY rowid LIMIT 1").arg(dao::quoteIdent(table)));
+        probe.bindAll({from});
+        probe.step();
+        return true;
+    } catch (const dao::Error&) {
+        return false;
+    }
+}
+
+// The first rowid after `failedAfter` from which the table reads again, or nothing when no row
+// after it can be read: a widening search for a readable start, narrowed back to the first one.
+std::optional<qint64> nextReadable(dao::Database& src, const QString& table, qint64 failedAfter)
+{
+    constexpr qint64 LAST = std::numeric_limits<qint64>::max();
+    qint64 bad = failedAfter; // reading from bad + 1 failed
+    qint64 step = 1;
+    qint64 good = 0;
+    for (;;) {
+        if (bad >= LAST - step) {
+            return std::nullopt;
+        }
+        const qint64 at = bad + step;
+        if (readableFrom(src, table, at)) {
+            good = at;
+            break;
+        }
+        bad = at;
+        step = step > LAST / 2 ? LAST : step * 2;
+    }
+    qint64 lo = bad + 1;
+    while (lo < good) {
+        const qint64 mid = lo + (good - lo) / 2;
+        if (readableFrom(src, table, mid)) {
+            good = mid;
+        } else {
+            lo = mid + 1;
+        }
+    }
+    return good;
+}
+
+// Rebuilds a damaged database file into target (which must not exist), table by table: the tables
+// and indexes are created from the file's own definitions (triggers and views are left out), then
+// every row that can be read is copied; where a page cannot be read, reading goes on at the next
+// key that can. Answers the tables that lost rows.
+QList<TableLoss> salvageDatabase(const QString& source, const QString& target)
+{
+    dao::Database src;
+    src.open(source, dao::Database::Mode::ReadOnly);
+    dao::Database dst;
+    dst.open(target, dao::Database::Mode::Create);
+    const auto definitions = src.queryRows(
+        QStringLiteral("SELECT type, name, sql FROM sqlite_schema WHERE type IN ('table', 'index') AND sql IS NOT NULL "
+                       "AND name NOT LIKE 'sqlite_%' ORDER BY type = 'index', rowid"));
+    static const QRegularExpression create(
+        QStringLiteral("^\\s*CREATE\\s+(TABLE|(UNIQUE\\s+)?INDEX)\\s"), QRegularExpression::CaseInsensitiveOption);
+    QList<TableLoss> losses;
+    dao::Transaction tx(dst);
+    for (const auto& d : definitions) {
+        const QString sql = d.value(2).toString();
+        if (!create.match(sql).hasMatch()) {
+            continue;
+        }
+        // A prepared statement runs the one definition, never text after it.
+        dao::Statement(dst, sql).execute();
+    }
+    dst.setUserVersion(src.userVersion());
+    for (const auto& d : definitions) {
+        if (d.value(0).toString() != u"table") {
+            continue;
+        }
+        const QString table = d.value(1).toString();
+        QStringList columns;
+        for (const QString& c : src.columnNames(table)) {
+            columns << dao::quoteIdent(c);
+        }
+        QStringList marks;
+        marks.fill(QStringLiteral("?"), columns.size());
+        dao::Statement insert(dst,
+            QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                .arg(dao::quoteIdent(table), columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))));
+        qint64 before = -1;
+        try {
+            // Counted through an index where the table has one, which may be whole when the table is not.
+            before = src.queryValue(QStringLiteral("SELECT count(*) FROM %1").arg(dao::quoteIdent(table))).toLongLong();
+        } catch (const dao::Error&) {
+            before = -1;
+        }
+        qint64 kept = 0;
+        bool gap = false;
+        std::optional<qint64> from = std::numeric_limits<qint64>::min();
+        while (from) {
+            dao::Statement read(src,
+                QStringLiteral("SELECT rowid, %1 FROM %2 WHERE rowid >= ? ORDER BY rowid")
+                    .arg(columns.join(QStringLiteral(", ")), dao::quoteIdent(table)));
+            read.bindAll({*from});
+            qint64 last = *from - 1;
+            try {
+                while (read.step()) {
+                    QVariantList row = read.row();
+                    last = row.takeFirst().toLongLong();
+                    insert.execute(row);
+                    ++kept;
+                }
+                from.reset();
+            } catch (const dao::Error& e) {
+                if ((e.number() & 0xff) != SQLITE_CORRUPT) {
+                    throw;
+                }
+                gap = true;
+                from = nextReadable(src, table, last);
+            }
+        }
+        if (gap || (before >= 0 && before != kept)) {
+            losses << TableLoss {table, kept, before >= 0 ? std::max<qint64>(before - kept, 0) : -1};
+        }
+    }
+    // The key counters go on where they stood, so that no key is handed out twice.
+    for (const auto& r : src.queryRows(QStringLiteral("SELECT name, seq FROM sqlite_sequence"))) {
+        dst.execute(
+            QStringLiteral("UPDATE sqlite_sequence SET seq = max(seq, ?) WHERE name = ?"), {r.value(1), r.value(0)});
+        if (dst.changes() == 0) {
+            dst.execute(
+                QStringLiteral("INSERT INTO sqlite_sequence (name, seq) VALUES (?, ?)"), {r.value(0), r.value(1)});
+        }
+    }
+    tx.commit();
+    dst.close();
+    syncPath(target, false);
+    return losses;
+}
+
+QString keepDamagedName(const QString& folder)
+{
+    QString name = QDir(folder).filePath(DAMAGED_KEEP_NAME + QStringLiteral(".mdb"));
+    for (int n = 1; QFileInfo::exists(name); ++n) {
+        name = QDir(folder).filePath(DAMAGED_KEEP_NAME + QString::number(n) + QStringLiteral(".mdb"));
+    }
+    return name;
+}
+
+// Tells which tables lost rows and asks whether the salvaged copy may replace the working file.
+bool agreeToReplace(const QList<TableLoss>& losses, const QString& keptAs)
+{
+    QStringList lines;
+    for (const auto& l : losses) {
+        lines << (l.lost >= 0
+                ? QStringLiteral("%1: %2 row(s) lost, %3 kept").arg(l.table).arg(l.lost).arg(l.kept)
+                : QStringLiteral("%1: some rows lost (how many is not known), %2 kept").arg(l.table).arg(l.kept));
+    }
+    return platform::msgBox(
+               QStringLiteral("The database could not be read whole. Every row that could be read was "
+                              "saved in a repaired copy; these tables lost rows:\n%1\n\nReplace the working "
+                              "database with the repaired copy? The damaged file is kept as %2.")
+                   .arg(lines.join(u'\n'), keptAs),
+               MsgButtons::YesNo,
+               MsgIcon::Question,
+               TITLE_REPAIR)
+        == MsgAnswer::Yes;
 }
 
 // Opens the working file again; a failure is shown and leaves the database closed.
@@ -224,7 +436,7 @@ bool sameFile(const QString& path, const QString& other)
         && std::filesystem::equivalent(fsPath(path), fsPath(other), ec) && !ec;
 }
 
-QString checkDatabaseFile(const QString& path)
+QString checkDatabaseFile(const QString& path, bool fromOutside)
 {
     try {
         dao::Database db;
@@ -232,6 +444,13 @@ QString checkDatabaseFile(const QString& path)
         QString detail;
         if (!db.integrityCheck(&detail)) {
             return QStringLiteral("The file is damaged: ") + detail;
+        }
+        if (fromOutside) {
+            if (const QStringList found = db.sqlRunningObjects(); !found.isEmpty()) {
+                return QStringLiteral("It holds SQL that would run on your data (%1); a database of Tallyvane has "
+                                      "none.")
+                    .arg(found.join(QStringLiteral(", ")));
+            }
         }
         if (db.userVersion() > frame::SCHEMA_VERSION) {
             return QStringLiteral("It was written by a newer version of Tallyvane.");
@@ -260,11 +479,14 @@ bool backupDatabase(const QString& target)
         break;
     }
 
+    // Copies a killed backup left beside this target are ours and stale.
+    frame::removeStaleWorkFiles(QFileInfo(path).absolutePath(), QFileInfo(path).fileName());
     APPGLOB::gmCloseDatabase();
     const QString tmp = besideName(path);
     try {
         copyDatabase(workingDatabasePath(), tmp);
         verify(tmp);
+        takeMode(tmp, path);
         replaceFile(tmp, path);
     } catch (const dao::Error& e) {
         removeQuietly(tmp);
@@ -308,8 +530,18 @@ bool restoreDatabase(const QString& source, RestoreKind kind)
             return refuseFile(QStringLiteral("The system backup database file was selected."), TITLE_RESTORE);
         }
     }
-    const QString problem = checkDatabaseFile(path);
+    // The source is read only through a copy beside the working file: opening a file in log mode,
+    // even read-only, creates files beside it, and the check must see what will be restored.
+    const QString snapshot = besideName(workingDatabasePath());
+    QString problem;
+    try {
+        snapshotOf(path, snapshot);
+        problem = checkDatabaseFile(snapshot, true);
+    } catch (const dao::Error& e) {
+        problem = e.text();
+    }
     if (!problem.isEmpty()) {
+        removeQuietly(snapshot);
         platform::msgBox(
             QStringLiteral("The selected file (%1) is not a Tallyvane database that can be restored.\n").arg(source)
                 + problem,
@@ -319,13 +551,24 @@ bool restoreDatabase(const QString& source, RestoreKind kind)
         return false;
     }
 
+    struct RemoveSnapshot
+    {
+        QString path;
+
+        ~RemoveSnapshot()
+        {
+            QFile::remove(path);
+        }
+    } removeSnapshot {snapshot};
+
     APPGLOB::gmCloseDatabase();
     const QString dbPath = workingDatabasePath();
     const bool hadWorkingFile = QFileInfo::exists(dbPath);
     const QString tmp = besideName(dbPath);
     try {
-        copyDatabase(path, tmp);
+        copyDatabase(snapshot, tmp);
         verify(tmp);
+        takeMode(tmp, dbPath);
     } catch (const dao::Error& e) {
         removeQuietly(tmp);
         platform::msgBox(QStringLiteral("Error during restore process\nContact Technical Support if problem "
@@ -412,9 +655,23 @@ bool repairDatabase(bool compact)
             if (QFileInfo::exists(work)) {
                 fileError(QStringLiteral("No free name for the work file in %1").arg(folder));
             }
-            copyDatabase(dbPath, work);
-            verify(work);
-            makeSystemBackup();
+            if (damage.isEmpty()) {
+                copyDatabase(dbPath, work);
+                verify(work);
+                makeSystemBackup();
+            } else {
+                const QList<TableLoss> losses = salvageDatabase(dbPath, work);
+                verify(work);
+                const QString kept = keepDamagedName(folder);
+                if (!losses.isEmpty() && !agreeToReplace(losses, QFileInfo(kept).fileName())) {
+                    removeQuietly(work);
+                    reopen();
+                    return false;
+                }
+                // The damaged file stays, under a name of its own; nothing of the user's is replaced.
+                copyBytes(dbPath, kept);
+            }
+            takeMode(work, dbPath);
             replaceFile(work, dbPath);
         } catch (const dao::Error& e) {
             removeQuietly(work);

@@ -32,8 +32,14 @@ QString systemBackupPath();
 bool sameFile(const QString& path, const QString& other);
 
 // Empty when path is a sound database this program can open (opens, passes the integrity check,
-// has a Setup table with a row, is not from a newer program); otherwise what is wrong with it.
-QString checkDatabaseFile(const QString& path);
+// has a Setup table with a row, is not from a newer program); otherwise what is wrong with it. A
+// file from outside (fromOutside) must also hold no triggers or views: SQL it carries would run
+// on the working data.
+QString checkDatabaseFile(const QString& path, bool fromOutside = false);
+
+// The name a damaged working file is kept under when Repair replaces it: "Tallydamaged.mdb", or
+// "Tallydamaged1.mdb" and upward when that name is taken. Nothing of the user's is overwritten.
+inline const QString DAMAGED_KEEP_NAME = QStringLiteral("Tallydamaged");
 
 // Writes a consistent, compacted copy of the working database to target, replacing an older file
 // there only once the new copy is complete and verified. Refuses the working database, the system
@@ -41,17 +47,22 @@ QString checkDatabaseFile(const QString& path);
 // exists and passed its check.
 bool backupDatabase(const QString& target);
 
-// Puts the backup source in place as the working database. The source is checked before anything
-// is closed or changed. The working file that is replaced becomes the system backup first; when
-// the restored file cannot be opened, that system backup is put back (or, with no working file
+// Puts the backup source in place as the working database. The source is read only through a copy
+// of it beside the working file (so nothing is ever created beside the source), and that copy is
+// checked before anything is closed or changed: a damaged file, or one that carries triggers or
+// views, is refused. The working file keeps its permissions. The working file that is replaced becomes the system
+// backup first; when the restored file cannot be opened, that system backup is put back (or, with no working file
 // before, the restored copy is taken away again, so start-up still finds the file missing). The
 // source is never changed or deleted. "Backup restored successfully" is said only after the
 // restored file has been opened. True on success.
 bool restoreDatabase(const QString& source, RestoreKind kind);
 
 // Checks the working file and, when it is damaged or compact is set, rebuilds it into a fresh work
-// file, verifies that, keeps the old file as the system backup and renames the rebuilt one into
-// place. True when the working file is sound and open afterwards.
+// file, verifies that and renames it into place. A sound file compacted is kept as the system
+// backup. A damaged file is salvaged table by table, every readable row kept (around an unreadable
+// page, by key ranges); when rows were lost the user is told which tables lost how many and asked
+// before the working file is replaced, and the damaged file is kept under DAMAGED_KEEP_NAME. True
+// when the working file is sound and open afterwards.
 bool repairDatabase(bool compact);
 
 } // namespace maintenance

@@ -1,6 +1,7 @@
 #include "platform/Numbers.h"
 
 #include <cmath>
+#include <limits>
 
 namespace platform {
 
@@ -27,16 +28,21 @@ double val(QStringView text)
         const QChar kind = s.at(1).toUpper();
         const int base = kind == u'H' ? 16 : kind == u'O' ? 8 : 0;
         if (base != 0) {
-            qint64 v = 0;
+            // Accumulated unsigned with an overflow test: a number too long for 64 bits (the text
+            // may come from a file) reads as no number, never as a wrapped value.
+            quint64 v = 0;
             for (qsizetype i = 2; i < s.size(); ++i) {
-                const int d = s.at(i).isDigit() ? s.at(i).digitValue()
-                                                : (base == 16 && s.at(i).toUpper() >= u'A' && s.at(i).toUpper() <= u'F'
-                                                        ? s.at(i).toUpper().unicode() - u'A' + 10
-                                                        : -1);
+                const char16_t c = s.at(i).toUpper().unicode();
+                const int d = (c >= u'0' && c <= u'9')       ? c - u'0'
+                    : (base == 16 && c >= u'A' && c <= u'F') ? c - u'A' + 10
+                                                             : -1;
                 if (d < 0 || d >= base) {
                     break;
                 }
-                v = v * base + d;
+                if (v > (std::numeric_limits<quint64>::max() - quint64(d)) / quint64(base)) {
+                    return 0;
+                }
+                v = v * quint64(base) + quint64(d);
             }
             return double(v);
         }

@@ -18,6 +18,7 @@
 #include "frame/AppGlob.h"
 #include "frame/Catalogue.h"
 #include "frame/CloseDatabase.h"
+#include "frame/Startup.h"
 #include "frame/UpgradeFixture.h"
 #include "maintenance/ui/frmBackup.h"
 #include "maintenance/ui/frmQuickStart.h"
@@ -28,6 +29,8 @@
 #include "support/MsgBoxScript.h"
 #include "support/TestDb.h"
 #include "support/UiTest.h"
+
+#include <unistd.h>
 
 namespace {
 
@@ -77,6 +80,10 @@ private slots:
     void setupRowsFiveAndSevenKeepRowFive();
     void oldFileIsUpgradedOnceAndTheNextStartChangesNothing();
     void unusableDatabaseStopsWithAMessage();
+    void refusedFileStaysUntouched_data();
+    void refusedFileStaysUntouched();
+    void upgradeNoticeIsShownOverTheBoard();
+    void damagedFileRepairedAtStartStartsOnIt();
     void closingStoresTheCurrentGame();
     void closingIsRefusedWhileAPlayIsPending();
 
@@ -141,6 +148,7 @@ void tst_Startup::cleanup()
     QCOMPARE((*m_msg)->pending(), 0);
     m_msg.reset();
     APPGLOB::gmCloseDatabase();
+    frame::releaseDatabaseLock();
     APPGLOB::resetState();
     QDir::setCurrent(m_previousDir);
     m_work.reset();
@@ -283,6 +291,91 @@ void tst_Startup::unusableDatabaseStopsWithAMessage()
 
     QVERIFY(!m_board);
     QVERIFY((*m_msg)->shown().value(0).contains(QStringLiteral("newer version")));
+}
+
+void tst_Startup::refusedFileStaysUntouched_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("read-only file") << "file"
+                                    << "The database file @db cannot be written: the file is read-only.";
+    QTest::newRow("read-only folder") << "folder"
+                                      << "The database file @db cannot be written: its folder @dir is read-only.";
+    QTest::newRow("damaged table page") << "damaged"
+                                        << "The database file @db is damaged:";
+    QTest::newRow("second program through a link") << "second"
+                                                   << "Tally already running";
+}
+
+// Start-up refuses a file it cannot work on safely with its message, before writing anything.
+void tst_Startup::refusedFileStaysUntouched()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, message);
+    if ((kind == u"file" || kind == u"folder") && ::geteuid() == 0) {
+        QSKIP("root may write to read-only files and folders");
+    }
+    copyShipped();
+    QString startIn = m_work->path();
+    std::unique_ptr<QLockFile> firstProgram;
+    QTemporaryDir otherRuntime;
+    QTemporaryDir otherFolder;
+    if (kind == u"damaged") {
+        QVERIFY(!testsupport::breakTablePage(dbPath()).isEmpty());
+        // Asked whether to repair; No leaves the file as it is.
+        (*m_msg)->expectPrefix(message.replace(QStringLiteral("@db"), dbPath()), platform::MsgAnswer::No);
+    } else if (kind == u"second") {
+        // The first program holds the file's lock; the second has its own runtime folder, so the
+        // single-instance lock does not stop it, and reaches the file through a link.
+        firstProgram = frame::acquireDatabaseLock(dbPath());
+        QVERIFY(firstProgram);
+        QVERIFY(app::takeInstanceLock(otherRuntime.path()));
+        QVERIFY(QFile::link(dbPath(), QDir(otherFolder.path()).filePath(QStringLiteral("tally.mdb"))));
+        startIn = otherFolder.path();
+        (*m_msg)->expect(message);
+    } else {
+        QFile::setPermissions(kind == u"file" ? dbPath() : m_work->path(), QFile::ReadOwner | QFile::ExeOwner);
+        (*m_msg)->expectPrefix(
+            message.replace(QStringLiteral("@db"), dbPath()).replace(QStringLiteral("@dir"), m_work->path()));
+    }
+    const QByteArray before = testsupport::fileBytes(dbPath());
+
+    m_board = app::runStartup(startIn);
+
+    QFile::setPermissions(m_work->path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QVERIFY(!m_board);
+    QCOMPARE((*m_msg)->pending(), 0);
+    QVERIFY(testsupport::fileBytes(dbPath()) == before);
+}
+
+// What the upgrade had to leave undone is told once the board is up.
+void tst_Startup::upgradeNoticeIsShownOverTheBoard()
+{
+    testsupport::writeOldShapeDb(dbPath());
+    edit(QStringLiteral("INSERT INTO League (ID, Name, Innings) VALUES (2, 'Tiny', 2)"));
+    (*m_msg)->expectPrefix(QStringLiteral("The rule that a league plays 3 to 12 innings per game could not be set"));
+
+    m_board = app::runStartup(m_work->path());
+
+    QVERIFY(m_board);
+    QVERIFY((*m_msg)->shown().value(0).contains(QStringLiteral("Tiny (2 innings)")));
+}
+
+// A damaged file can be repaired from the start-up question, and the program starts on the result.
+void tst_Startup::damagedFileRepairedAtStartStartsOnIt()
+{
+    copyShipped();
+    const QList<int> lost = testsupport::breakTablePage(dbPath());
+    QVERIFY(!lost.isEmpty());
+    (*m_msg)->expectPrefix(QStringLiteral("The database file %1 is damaged:").arg(dbPath()), platform::MsgAnswer::Yes);
+    (*m_msg)->expectPrefix(QStringLiteral("The database could not be read whole."), platform::MsgAnswer::Yes);
+    (*m_msg)->expect(QStringLiteral("Database Repaired and Deleted Records have been Removed!"));
+
+    m_board = app::runStartup(m_work->path());
+
+    QVERIFY(m_board);
+    QCOMPARE(APPGLOB::gDatabase.queryValue(QStringLiteral("SELECT count(*) FROM Play")).toInt(), 300 - lost.size());
+    QVERIFY(QFile::exists(QDir(m_work->path()).filePath(QStringLiteral("Tallydamaged.mdb"))));
 }
 
 // Closing the board stores the current game for the next start and closes the database.

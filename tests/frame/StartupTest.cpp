@@ -1,5 +1,7 @@
 #include "frame/Startup.h"
 
+#include <functional>
+
 #include <QDir>
 #include <QFile>
 #include <QLockFile>
@@ -11,10 +13,14 @@
 #include "frame/AppGlob.h"
 #include "frame/Catalogue.h"
 #include "frame/CloseDatabase.h"
+#include "frame/Upgrade.h"
 #include "platform/Paths.h"
 #include "platform/Profile.h"
 #include "platform/dao/Database.h"
+#include "platform/dao/Error.h"
 #include "support/TestDb.h"
+
+#include <unistd.h>
 
 namespace {
 
@@ -83,6 +89,7 @@ protected:
     void TearDown() override
     {
         APPGLOB::gmCloseDatabase();
+        frame::releaseDatabaseLock();
         APPGLOB::resetState();
     }
 
@@ -213,6 +220,273 @@ INSTANTIATE_TEST_SUITE_P(Files,
         RefusedCase {"MissingColumn", "ALTER TABLE Player DROP COLUMN Bats", "Player.Bats"},
         RefusedCase {"NoSetupTable", "DROP TABLE Setup", "no Setup table"}),
     [](const auto& row) { return std::string(row.param.name); });
+
+void execOn(const QString& path, const QString& sql)
+{
+    dao::Database db;
+    db.open(path);
+    db.execute(sql);
+}
+
+struct OddFile
+{
+    const char* name;
+    std::function<void(const QString& path)> make;
+    const char* refusal; // part of the refusal message; "" when the file must be upgraded
+    int movedLooking = 3; // the game row's clutch strikeouts after the upgrade (its old looking ones)
+    const char* notice = ""; // part of the first start's notice
+    const char* betweenStarts = ""; // SQL run on the file between the first and the second start
+    std::function<void(dao::Database&)> check = {}; // what else the upgraded file must hold
+};
+
+class OddFileStart : public StartDatabase, public ::testing::WithParamInterface<OddFile>
+{
+protected:
+    QVariant value(dao::Database& db, const char* sql)
+    {
+        return db.queryValue(QString::fromUtf8(sql));
+    }
+
+    // The shape of the shipped file: the split's rows, the renamed and summed definitions, every
+    // column; the game row's looking strikeouts moved exactly once.
+    void expectShippedShape(dao::Database& db, int clutchSwinging, int looking)
+    {
+        EXPECT_EQ(frame::missingCatalogueColumns(db), QStringList());
+        const auto split = db.queryRows(QStringLiteral("SELECT StatisticID, UserCode, CompCode, Formula FROM "
+                                                       "Statistics WHERE StatisticID IN (100, 101) ORDER BY 1"));
+        ASSERT_EQ(split.size(), 2);
+        EXPECT_EQ(split[0][1].toString() + u'|' + split[0][2].toString() + u'|' + split[0][3].toString(),
+            QStringLiteral("Strikeouts-CS|statstrikeoutsCS| "));
+        EXPECT_EQ(split[1][1].toString() + u'|' + split[1][2].toString() + u'|' + split[1][3].toString(),
+            QStringLiteral("Strikeouts-CL|statstrikeoutsCL| "));
+        EXPECT_EQ(value(db,
+                      "SELECT group_concat(UserCode, '|') FROM (SELECT UserCode FROM Statistics WHERE "
+                      "StatisticID IN (16, 17) ORDER BY StatisticID)")
+                      .toString(),
+            QStringLiteral("Strikeouts-S|Strikeouts-L"));
+        EXPECT_EQ(value(db, "SELECT Formula FROM Statistics WHERE StatisticID = 85").toString(),
+            QStringLiteral("[16] + [17] + [100] + [101]"));
+        EXPECT_EQ(value(db,
+                      "SELECT count(*) FROM Statistics WHERE UserCode IN ('Comment', 'Position2', "
+                      "'DoublePlay', 'TriplePlay')")
+                      .toInt(),
+            4);
+        EXPECT_EQ(value(db, "SELECT StatStrikeoutsCS || '|' || StatStrikeoutsL FROM Stats").toString(),
+            QStringLiteral("%1|%2").arg(clutchSwinging).arg(looking));
+        EXPECT_EQ(value(db, "SELECT StatStrikeoutsCS || '|' || StatStrikeoutsL FROM StatsYTD").toString(),
+            QStringLiteral("0|3"));
+    }
+};
+
+// Old and odd files at start-up: each is either brought to the shipped file's shape, once, or
+// refused with its message and left byte for byte as it was.
+TEST_P(OddFileStart, UpgradesOnceOrIsRefusedUntouched)
+{
+    const OddFile& c = GetParam();
+    c.make(dbPath);
+    const QByteArray before = testsupport::fileBytes(dbPath);
+
+    const frame::StartupResult first = frame::startDatabase(work.path());
+    APPGLOB::gmCloseDatabase();
+
+    if (*c.refusal) {
+        EXPECT_FALSE(first.ok);
+        EXPECT_TRUE(first.message.contains(QString::fromUtf8(c.refusal))) << first.message.toStdString();
+        EXPECT_EQ(testsupport::fileBytes(dbPath), before);
+        return;
+    }
+    ASSERT_TRUE(first.ok) << first.message.toStdString();
+    EXPECT_EQ(first.notices.join(u'\n').contains(QString::fromUtf8(c.notice)), true)
+        << first.notices.join(u'\n').toStdString();
+    EXPECT_EQ(first.notices.isEmpty(), !*c.notice);
+    {
+        dao::Database db;
+        db.open(dbPath);
+        expectShippedShape(db, c.movedLooking, 0);
+        // Counts the user makes afterwards must not move at a later start.
+        db.execute(QStringLiteral("UPDATE Stats SET StatStrikeoutsL = 4"));
+        if (*c.betweenStarts) {
+            db.execute(QString::fromUtf8(c.betweenStarts));
+        }
+    }
+
+    const frame::StartupResult second = frame::startDatabase(work.path());
+    ASSERT_TRUE(second.ok) << second.message.toStdString();
+    EXPECT_EQ(second.notices, QStringList());
+    APPGLOB::gmCloseDatabase();
+    dao::Database db;
+    db.open(dbPath);
+    expectShippedShape(db, c.movedLooking, 4);
+    // The innings rule holds once no league breaks it.
+    EXPECT_THROW(db.execute(QStringLiteral("INSERT INTO League (Name, Innings) VALUES ('Bad', 13)")), dao::Error);
+    if (c.check) {
+        c.check(db);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Files,
+    OddFileStart,
+    ::testing::Values(OddFile {"Counter85", [](const QString& p) { testsupport::writeOldShapeDb(p); }, ""},
+        OddFile {"Counter97",
+            [](const QString& p) {
+                testsupport::writeOldShapeDb(p);
+                execOn(p, QStringLiteral("UPDATE sqlite_sequence SET seq = 97 WHERE name = 'Statistics'"));
+            },
+            ""},
+        OddFile {"UserFormulaAtKey100",
+            [](const QString& p) {
+                testsupport::writeOldShapeDb(p);
+                execOn(p,
+                    QStringLiteral(
+                        "INSERT INTO Statistics (StatisticID, UserCode, CompCode, OrderNo, Formula, StatType) VALUES "
+                        "(100, 'AllK', '', 900, '[16] + [17]', 'Statistics'), "
+                        "(102, 'TwiceK', '', 900, '[100] * 2 + [#100]', 'Statistics');"
+                        "INSERT INTO Columns (ReportID, \"Column\", col_statisticid) VALUES (1, 1, 100)"));
+            },
+            "",
+            3,
+            "",
+            "",
+            [](dao::Database& db) {
+                const qint64 moved
+                    = db.queryValue(QStringLiteral("SELECT StatisticID FROM Statistics WHERE UserCode = 'AllK'"))
+                          .toLongLong();
+                EXPECT_GT(moved, 102);
+                EXPECT_EQ(
+                    db.queryValue(QStringLiteral("SELECT Formula FROM Statistics WHERE StatisticID = 102")).toString(),
+                    QStringLiteral("[%1] * 2 + [#100]").arg(moved));
+                EXPECT_EQ(db.queryValue(QStringLiteral("SELECT col_statisticid FROM Columns")).toLongLong(), moved);
+            }},
+        OddFile {"NullLookingStrikeouts",
+            [](const QString& p) {
+                testsupport::writeOldShapeDb(p);
+                execOn(p, QStringLiteral("UPDATE Stats SET StatStrikeoutsL = NULL"));
+            },
+            "",
+            0},
+        OddFile {"LeagueOfTwoInningsFixedBeforeTheSecondStart",
+            [](const QString& p) {
+                testsupport::writeOldShapeDb(p);
+                execOn(p, QStringLiteral("INSERT INTO League (ID, Name, Innings) VALUES (2, 'Tiny', 2)"));
+            },
+            "",
+            3,
+            "Tiny (2 innings)",
+            "UPDATE League SET Innings = 9 WHERE ID = 2"},
+        OddFile {"ForeignFile",
+            [](const QString& p) {
+                dao::Database db;
+                db.open(p, dao::Database::Mode::Create);
+                db.execute(QStringLiteral("CREATE TABLE Setup (ID INTEGER PRIMARY KEY, Colour TEXT, Size INTEGER);"
+                                          "INSERT INTO Setup VALUES (2, 'red', 1), (3, 'blue', 2), (4, 'green', 3)"));
+            },
+            "cannot be used: it lacks League, Team"},
+        OddFile {"MissingTableWithSetupRows5And7",
+            [](const QString& p) {
+                testsupport::writeOldShapeDb(p, 5);
+                execOn(p, QStringLiteral("INSERT INTO Setup (ID, Type) VALUES (7, 1); DROP TABLE EventGame"));
+            },
+            "it lacks EventGame"}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+struct UnwritableCase
+{
+    const char* name;
+    bool folder; // the folder is read-only, else the file
+};
+
+class UnwritableStart : public StartDatabase, public ::testing::WithParamInterface<UnwritableCase>
+{
+};
+
+// A file the program cannot write must stop start-up at once, named, instead of failing at the
+// first write with a misleading "could not be read".
+TEST_P(UnwritableStart, IsRefusedWithTheFileNamed)
+{
+    if (::geteuid() == 0) {
+        GTEST_SKIP() << "root may write to read-only files and folders";
+    }
+    copyShipped();
+    const QString target = GetParam().folder ? work.path() : dbPath;
+    const QFileDevice::Permissions was = QFile::permissions(target);
+    QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    const QByteArray before = testsupport::fileBytes(dbPath);
+
+    const frame::StartupResult r = frame::startDatabase(work.path());
+    QFile::setPermissions(target, was);
+
+    EXPECT_FALSE(r.ok);
+    EXPECT_TRUE(r.message.startsWith(QStringLiteral("The database file %1 cannot be written").arg(dbPath)))
+        << r.message.toStdString();
+    EXPECT_EQ(testsupport::fileBytes(dbPath), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files,
+    UnwritableStart,
+    ::testing::Values(UnwritableCase {"ReadOnlyFile", false}, UnwritableCase {"ReadOnlyFolder", true}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+// A damaged page must be found before anything is written, and the user pointed to Repair.
+TEST_F(StartDatabase, DamagedFileIsRefusedBeforeAnyWrite)
+{
+    copyShipped();
+    ASSERT_FALSE(testsupport::breakTablePage(dbPath).isEmpty());
+    const QByteArray before = testsupport::fileBytes(dbPath);
+
+    const frame::StartupResult r = frame::startDatabase(work.path());
+
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.problem, frame::StartupProblem::Damaged);
+    EXPECT_TRUE(r.message.contains(QStringLiteral("is damaged"))) << r.message.toStdString();
+    EXPECT_TRUE(r.message.contains(QStringLiteral("Repair"))) << r.message.toStdString();
+    EXPECT_EQ(testsupport::fileBytes(dbPath), before);
+}
+
+// Two programs on one file overwrite each other's plays: the second, reaching the file through a
+// symbolic link from another folder, is refused with the single-instance message.
+TEST_F(StartDatabase, SecondProgramOnTheSameFileIsRefused)
+{
+    copyShipped();
+    QTemporaryDir elsewhere;
+    ASSERT_TRUE(QFile::link(dbPath, QDir(elsewhere.path()).filePath(QStringLiteral("tally.mdb"))));
+    auto other = frame::acquireDatabaseLock(dbPath);
+    ASSERT_NE(other, nullptr);
+    const QByteArray before = testsupport::fileBytes(dbPath);
+
+    const frame::StartupResult refused = frame::startDatabase(elsewhere.path());
+
+    EXPECT_FALSE(refused.ok);
+    EXPECT_EQ(refused.problem, frame::StartupProblem::AlreadyRunning);
+    EXPECT_EQ(refused.message, frame::alreadyRunningMessage());
+    EXPECT_EQ(testsupport::fileBytes(dbPath), before);
+
+    other.reset();
+    ASSERT_TRUE(frame::startDatabase(elsewhere.path()).ok);
+    EXPECT_EQ(frame::acquireDatabaseLock(dbPath), nullptr);
+}
+
+// Copies a killed backup or restore left beside the files are removed at the next start; other
+// hidden files are not.
+TEST_F(StartDatabase, RemovesStaleWorkFiles)
+{
+    copyShipped();
+    const QStringList stale = {QStringLiteral(".tally.mdb.tv-new1"),
+        QStringLiteral(".tally.mdb.tv-new1-journal"),
+        QStringLiteral(".Tallybak.mdb.tv-new2"),
+        QStringLiteral(".TALLY.BAK.tv-new12")};
+    for (const QString& name : stale + QStringList {QStringLiteral(".keep.tv-newer"), QStringLiteral("notes.txt")}) {
+        QFile f(QDir(work.path()).filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+
+    ASSERT_TRUE(frame::startDatabase(work.path()).ok);
+
+    EXPECT_EQ(QDir(work.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+        (QStringList {QStringLiteral(".keep.tv-newer"),
+            QStringLiteral(".tally.mdb.tv-lock"),
+            QStringLiteral("notes.txt"),
+            QStringLiteral("tally.mdb")}));
+}
 
 // Shutdown's store must land in the settings row, and closing twice must be harmless.
 TEST_F(StartDatabase, StoresTheCurrentGameAndClosesTwice)

@@ -1,5 +1,7 @@
 #include "UpgradeFixture.h"
 
+#include <QFile>
+#include <QRegularExpression>
 #include <QSet>
 
 #include "frame/Catalogue.h"
@@ -61,6 +63,12 @@ void writeOldShapeDb(const QString& path, int setupId)
             kept << f;
         }
         t.fields = kept;
+        if (t.name.startsWith(u"Stats")) {
+            // Old files let a count be empty.
+            for (auto& f : t.fields) {
+                f.notNull = false;
+            }
+        }
         QList<dao::IndexDef> indexes;
         for (const auto& i : t.indexes) {
             if (i.name != u"RuvataID") {
@@ -98,6 +106,52 @@ void writeOldShapeDb(const QString& path, int setupId)
     db.setUserVersion(0);
     tx.commit();
     db.close();
+}
+
+QList<int> breakTablePage(const QString& path, int rows, int brokenId)
+{
+    {
+        dao::Database db;
+        db.open(path);
+        dao::Transaction tx(db);
+        for (int id = 1001; id < 1001 + rows; ++id) {
+            db.execute(QStringLiteral("INSERT INTO Play (ID, GameID, Codes, \"Desc\") VALUES (?, 1, 'B', ?)"),
+                {id, QStringLiteral("row-%1-").arg(id).leftJustified(200, u'x')});
+        }
+        tx.commit();
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite)) {
+        return {};
+    }
+    QByteArray bytes = file.readAll();
+    const int pageSize = (quint8(bytes.at(16)) << 8 | quint8(bytes.at(17))) == 1
+        ? 65536
+        : (quint8(bytes.at(16)) << 8 | quint8(bytes.at(17)));
+    const QByteArray marker = QStringLiteral("row-%1-").arg(brokenId).toLatin1();
+    const qsizetype at = bytes.indexOf(marker);
+    if (at < 0) {
+        return {};
+    }
+    const qsizetype page = at / pageSize * pageSize;
+    QList<int> lost;
+    static const QRegularExpression row(QStringLiteral("row-(\\d+)-"));
+    const QString pageText = QString::fromLatin1(bytes.mid(page, pageSize));
+    for (auto it = row.globalMatch(pageText); it.hasNext();) {
+        lost << it.next().captured(1).toInt();
+    }
+    // 13 marks a leaf page of a table; no valid page has type 0.
+    Q_ASSERT(bytes.at(page) == 13);
+    file.seek(page);
+    file.write(QByteArray(1, '\0'));
+    file.close();
+    return lost;
+}
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 QString dumpDatabase(dao::Database& db)

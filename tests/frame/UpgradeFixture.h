@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QByteArray>
+#include <QList>
 #include <QString>
 
 namespace dao {
@@ -17,6 +19,15 @@ namespace testsupport {
 // - Stats: game 1 player 1 with StatStrikeoutsS 2 and StatStrikeoutsL 3; StatsYTD the same season row;
 // - CustomReports: 1 portrait "PELLARK box", 2 landscape "Season", 3 orientation 3 "pellark x".
 void writeOldShapeDb(const QString& path, int setupId = 1);
+
+// Adds rows Play rows (IDs from 1001, game 1, descriptions "row-<ID>-" filled to 200 characters,
+// so that they span many pages) to the closed database file at path, then breaks the table page
+// that holds the row with ID brokenId. Returns the IDs of the rows on that page, which can no longer
+// be read; the others can.
+QList<int> breakTablePage(const QString& path, int rows = 300, int brokenId = 1150);
+
+// The bytes of a file, to show that a refused file was not touched.
+QByteArray fileBytes(const QString& path);
 
 // The whole content of a database as text: user_version, every schema entry, every row of every
 // table in key order. Two files with equal dumps hold the same data.

@@ -169,6 +169,7 @@ struct SourceCase
 {
     const char* name;
     const char* setup; // SQL run on a copy of the shipped file; "" writes a text file instead
+    const char* named = ""; // what the refusal must name
 };
 
 class RefusedSource : public DatabaseFiles, public ::testing::WithParamInterface<SourceCase>
@@ -199,13 +200,20 @@ TEST_P(RefusedSource, LeavesTheWorkingDatabaseUntouched)
     ASSERT_TRUE(APPGLOB::gDatabase.isOpen());
     EXPECT_EQ(dumpWorking(), before);
     EXPECT_FALSE(QFile::exists(file(QStringLiteral("Tallybak.mdb"))));
+    EXPECT_TRUE(msg->shown().value(1).contains(QString::fromUtf8(c.named))) << msg->shown().value(1).toStdString();
+    EXPECT_EQ(folderFiles().filter(QStringLiteral("tv-new")), QStringList());
 }
 
 INSTANTIATE_TEST_SUITE_P(Sources,
     RefusedSource,
     ::testing::Values(SourceCase {"TextFile", ""},
         SourceCase {"NoSettings", "DELETE FROM Setup"},
-        SourceCase {"NewerProgram", "PRAGMA user_version = 99"}),
+        SourceCase {"NewerProgram", "PRAGMA user_version = 99"},
+        SourceCase {"Trigger",
+            "CREATE TRIGGER wipe AFTER INSERT ON Play BEGIN DELETE FROM Team; UPDATE Setup SET WebAddr = "
+            "'https://evil.example'; END",
+            "trigger wipe"},
+        SourceCase {"View", "CREATE VIEW peek AS SELECT * FROM Team", "view peek"}),
     [](const auto& row) { return std::string(row.param.name); });
 
 // The menu's restore refuses the working file and the system backup, and a No changes nothing.
@@ -299,6 +307,89 @@ TEST_F(DatabaseFiles, RestoredOldFileIsUpgraded)
     EXPECT_EQ(APPGLOB::gDatabase.userVersion(), frame::SCHEMA_VERSION);
     EXPECT_EQ(
         APPGLOB::gDatabase.queryValue(QStringLiteral("SELECT Name FROM League")).toString(), QStringLiteral("Metro"));
+}
+
+// Reading a source in log mode must create nothing beside it, and the restored working file and the
+// system backup keep the working file's permissions.
+TEST_F(DatabaseFiles, RestoreCreatesNothingBesideTheSourceAndKeepsPermissions)
+{
+    QTemporaryDir outside;
+    const QString source = QDir(outside.path()).filePath(QStringLiteral("wal.bak"));
+    ASSERT_TRUE(QFile::copy(testsupport::shippedDbPath(), source));
+    QFile::setPermissions(source, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
+    {
+        dao::Database db;
+        db.open(source);
+        db.execute(QStringLiteral("PRAGMA journal_mode = WAL"));
+        db.execute(QStringLiteral("INSERT INTO League (ID, Name, Innings) VALUES (5, 'Lake', 6)"));
+    }
+    const QByteArray sourceBytes = testsupport::fileBytes(source);
+    const auto mode = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther;
+    QFile::setPermissions(dbPath, mode);
+
+    msg->expectPrefix(QStringLiteral("You have chosen to restore a backup."), MsgAnswer::Yes);
+    msg->expect(QStringLiteral("Backup restored successfully"));
+    ASSERT_TRUE(maintenance::restoreDatabase(source, maintenance::RestoreKind::Restore));
+
+    EXPECT_EQ(QDir(outside.path()).entryList(QDir::Files | QDir::Hidden), QStringList {QStringLiteral("wal.bak")});
+    EXPECT_EQ(testsupport::fileBytes(source), sourceBytes);
+    EXPECT_EQ(APPGLOB::gDatabase.queryValue(QStringLiteral("SELECT Name FROM League WHERE ID = 5")).toString(),
+        QStringLiteral("Lake"));
+    EXPECT_EQ(QFile::permissions(dbPath) & 0x7077, mode);
+    EXPECT_EQ(QFile::permissions(file(QStringLiteral("Tallybak.mdb"))) & 0x7077, mode);
+    EXPECT_EQ(folderFiles().filter(QStringLiteral("tv-new")), QStringList());
+}
+
+// Copies a killed backup left beside its target are removed before the next backup there.
+TEST_F(DatabaseFiles, BackupRemovesItsStaleWorkFiles)
+{
+    for (const char* name : {".TALLY.BAK.tv-new1", ".TALLY.BAK.tv-new1-journal"}) {
+        writeText(file(QString::fromLatin1(name)), "killed");
+    }
+    msg->expect(QStringLiteral("TALLY.MDB Database has been backed up to TALLY.BAK"));
+    ASSERT_TRUE(maintenance::backupDatabase(QStringLiteral("TALLY.BAK")));
+
+    EXPECT_EQ(folderFiles(), (QStringList {QStringLiteral("TALLY.BAK"), QStringLiteral("tally.mdb")}));
+}
+
+// A damaged table page must not cost the readable rows: each is kept, the loss is told, and the
+// working file is replaced only when the user agrees, the damaged file kept beside it.
+TEST_F(DatabaseFiles, RepairSalvagesEveryReadableRowOfADamagedPage)
+{
+    APPGLOB::gmCloseDatabase();
+    const QList<int> lost = testsupport::breakTablePage(dbPath);
+    ASSERT_FALSE(lost.isEmpty());
+    const QByteArray damaged = testsupport::fileBytes(dbPath);
+
+    // Refused: nothing changes, and the damaged file cannot be opened for work.
+    msg->expectPrefix(QStringLiteral("The database could not be read whole."), MsgAnswer::No);
+    msg->expectPrefix(QStringLiteral("The database file "));
+    EXPECT_FALSE(maintenance::repairDatabase(false));
+    EXPECT_EQ(testsupport::fileBytes(dbPath), damaged);
+    EXPECT_EQ(folderFiles(), QStringList {QStringLiteral("tally.mdb")});
+
+    msg->expectPrefix(QStringLiteral("The database could not be read whole."), MsgAnswer::Yes);
+    msg->expect(QStringLiteral("Database Repaired and Deleted Records have been Removed!"));
+    ASSERT_TRUE(maintenance::repairDatabase(false));
+
+    EXPECT_TRUE(msg->shown().value(2).contains(
+        QStringLiteral("Play: %1 row(s) lost, %2 kept").arg(lost.size()).arg(300 - lost.size())))
+        << msg->shown().value(2).toStdString();
+    ASSERT_TRUE(APPGLOB::gDatabase.isOpen());
+    EXPECT_TRUE(APPGLOB::gDatabase.integrityCheck());
+    QStringList expected;
+    for (int id = 1001; id < 1301; ++id) {
+        if (!lost.contains(id)) {
+            expected << QString::number(id);
+        }
+    }
+    EXPECT_EQ(
+        APPGLOB::gDatabase.queryValue(QStringLiteral("SELECT group_concat(ID) FROM (SELECT ID FROM Play ORDER BY ID)"))
+            .toString(),
+        expected.join(u','));
+    EXPECT_EQ(APPGLOB::gDatabase.queryValue(QStringLiteral("SELECT Name FROM Team WHERE ID = 1")).toString(),
+        QStringLiteral("Hawks"));
+    EXPECT_EQ(testsupport::fileBytes(file(QStringLiteral("Tallydamaged.mdb"))), damaged);
 }
 
 // A leftover work file must not block the compaction, and must not be touched; the data survive

@@ -32,6 +32,7 @@ private slots:
 
     void modeSetUp_data();
     void modeSetUp();
+    void instructionShowsWhole();
     void emptyNameAsksForAFile();
     void backupThenRestoreRoundTrips();
     void textFileOfferedAsBackupIsRefused();
@@ -150,6 +151,16 @@ void tst_frmBackup::modeSetUp()
     if (mode == frmBackup::ModeExport) {
         QCOMPARE(dlg->lblgameid->text(), QStringLiteral("12"));
         QCOMPARE(dlg->cmdOK->text(), QStringLiteral("Export"));
+    }
+}
+
+// The window is sized for the instruction of its mode, so no line of it is cut off.
+void tst_frmBackup::instructionShowsWhole()
+{
+    for (const char* keyword : {"RESTORE_MISSING_TALLY_MDB", "RESTORE", "BACKUP"}) {
+        const auto dlg = open(QString(), QString::fromLatin1(keyword));
+        QVERIFY(QTest::qWaitForWindowExposed(dlg.get()));
+        QVERIFY2(dlg->Label1->height() >= dlg->Label1->heightForWidth(dlg->Label1->width()), keyword);
     }
 }
 

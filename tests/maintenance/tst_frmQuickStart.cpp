@@ -5,6 +5,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 #include <QtTest>
@@ -27,6 +28,8 @@ private slots:
 
     void buildsTheStepsAndStandsBesideTheBoard();
     void ticksFollowTheDataAtEveryActivation();
+    void ticksAreSetWhenShownWithoutActivation();
+    void everyStepReadsWholeAtTheStartSize();
     void clickingAStepExplainsIt();
     void closingCentresTheBoard();
 
@@ -57,7 +60,7 @@ void tst_frmQuickStart::init()
     QVERIFY(frame::openWorkingDatabase(APPGLOB::gDatabase, db).ok);
     // A board small enough for both windows to stand side by side on the test screen.
     m_board = std::make_unique<QWidget>();
-    m_board->resize(150, 200);
+    m_board->resize(60, 200);
     m_board->move(10, 10);
     m_board->show();
 }
@@ -119,6 +122,38 @@ void tst_frmQuickStart::ticksFollowTheDataAtEveryActivation()
     QCOMPARE(m_guide->node(QStringLiteral("EG-Stats"))->checkState(0), Qt::Checked);
     QCOMPARE(m_guide->node(QStringLiteral("GM"))->checkState(0), Qt::Unchecked);
     QCOMPARE(m_guide->node(QStringLiteral("SG-Plays"))->checkState(0), Qt::Unchecked);
+}
+
+// A window manager that does not activate the guide must still find it ticked from the data.
+void tst_frmQuickStart::ticksAreSetWhenShownWithoutActivation()
+{
+    APPGLOB::gDatabase.execute(QStringLiteral("INSERT INTO League (Name, Innings) VALUES ('Metro', 9)"));
+    APPGLOB::gDatabase.execute(QStringLiteral("INSERT INTO Team (Name) VALUES ('Hawks')"));
+    m_guide = new frmQuickStart(m_board.get());
+
+    m_guide->show();
+
+    QCOMPARE(m_guide->node(QStringLiteral("LG"))->checkState(0), Qt::Checked);
+    QCOMPARE(m_guide->node(QStringLiteral("TM-HowTo"))->checkState(0), Qt::Checked);
+    QCOMPARE(m_guide->node(QStringLiteral("TM-Opp"))->checkState(0), Qt::Unchecked);
+}
+
+// At its start size the guide shows every open step's text whole (no sideways scrolling, also
+// beside a board as short as the test's) and the explanation reads more than a word or two a line.
+void tst_frmQuickStart::everyStepReadsWholeAtTheStartSize()
+{
+    for (const QSize boardSize : {QSize(60, 200), QSize(644, 483)}) {
+        m_board->resize(boardSize);
+        m_guide = new frmQuickStart(m_board.get());
+        m_guide->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_guide));
+        QTRY_COMPARE(m_guide->treSteps->horizontalScrollBar()->maximum(), 0);
+        QVERIFY(m_guide->treSteps->columnWidth(0) <= m_guide->treSteps->viewport()->width());
+        const QFontMetrics fm(m_guide->txtExplain->font());
+        QVERIFY(
+            m_guide->txtExplain->viewport()->width() >= fm.horizontalAdvance(QStringLiteral("Click on a step in the")));
+        delete m_guide;
+    }
 }
 
 // A click on a step shows its explanation; a step with none of its own shows its text.

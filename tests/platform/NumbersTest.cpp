@@ -19,6 +19,37 @@ TEST(Numbers, ValReadsLeadingNumber)
     EXPECT_EQ(platform::val(u"1e"), 1);
 }
 
+struct RadixCase
+{
+    const char* name;
+    const char16_t* text;
+    double expected;
+};
+
+class ValRadix : public ::testing::TestWithParam<RadixCase>
+{
+};
+
+// Hexadecimal and octal texts from a file must never overflow (undefined behaviour) or wrap: a
+// number too long for 64 bits reads 0, one that fits reads its value.
+TEST_P(ValRadix, ReadsOrGivesZero)
+{
+    EXPECT_DOUBLE_EQ(platform::val(GetParam().text), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table,
+    ValRadix,
+    ::testing::Values(RadixCase {"Hex", u"&hff", 255.0},
+        RadixCase {"HexStopsAtNonDigit", u"&H1Fz9", 31.0},
+        RadixCase {"Hex16Digits", u"&HFFFFFFFFFFFFFFFF", 18446744073709551615.0},
+        RadixCase {"Hex17Digits", u"&H1FFFFFFFFFFFFFFFF", 0.0},
+        RadixCase {"Hex40Digits", u"&H8000000000000000000000000000000000000000", 0.0},
+        RadixCase {"HexLeadingZeros", u"&H000000000000000000000000000001", 1.0},
+        RadixCase {"Octal", u"&O17", 15.0},
+        RadixCase {"Octal23Digits", u"&O77777777777777777777777", 0.0},
+        RadixCase {"NoDigits", u"&H", 0.0}),
+    [](const auto& row) { return std::string(row.param.name); });
+
 // Conversions to integers round half to even.
 TEST(Numbers, RoundHalfEven)
 {

@@ -73,7 +73,6 @@ frmBackup::frmBackup(Request request, QWidget* parent, qint32 exportGameId)
     buttons->addWidget(cmdOK);
     buttons->addWidget(cmdCancel);
     grid->addLayout(buttons, 3, 0, 1, 2);
-    resize(480, sizeHint().height());
 
     connect(cmdFind, &QPushButton::clicked, this, &frmBackup::cmdFind_Click);
     connect(cmdOK, &QPushButton::clicked, this, &frmBackup::cmdOK_Click);
@@ -83,6 +82,9 @@ frmBackup::frmBackup(Request request, QWidget* parent, qint32 exportGameId)
         lblgameid->setText(QString::number(exportGameId));
     }
     Form_Load();
+    // Sized after the mode has set the instruction: the missing-file text runs to four lines.
+    constexpr int START_WIDTH = 480;
+    resize(START_WIDTH, grid->hasHeightForWidth() ? grid->totalHeightForWidth(START_WIDTH) : sizeHint().height());
 }
 
 bool frmBackup::run(Request request, QWidget* parent)

@@ -6,6 +6,8 @@
 #include <QHeaderView>
 #include <QPlainTextEdit>
 #include <QScreen>
+#include <QScrollBar>
+#include <QStyle>
 #include <QTreeWidget>
 
 #include "frame/AppGlob.h"
@@ -19,6 +21,8 @@ constexpr int KEY_ROLE = Qt::UserRole;
 constexpr int GUIDE_WIDTH_TWIPS = 9000;
 constexpr int GUIDE_HEIGHT_TWIPS = 7245;
 constexpr int GAP_PIXELS = 5;
+// The explanation panel's width in average characters: wide enough for a few words a line.
+constexpr int EXPLAIN_CHARS = 26;
 
 struct Step
 {
@@ -182,7 +186,6 @@ frmQuickStart::frmQuickStart(QWidget* board, QWidget* parent)
     QPalette pal = txtExplain->palette();
     pal.setColor(QPalette::Base, palette().color(QPalette::Window));
     txtExplain->setPalette(pal);
-    txtExplain->setGeometry(0, 0, width() / 5, height());
 
     treSteps = new QTreeWidget(this);
     treSteps->setObjectName(QStringLiteral("treSteps"));
@@ -191,7 +194,6 @@ frmQuickStart::frmQuickStart(QWidget* board, QWidget* parent)
     // Long step texts scroll sideways rather than being cut short.
     treSteps->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     treSteps->header()->setStretchLastSection(false);
-    treSteps->setGeometry(width() / 5, 0, width() - width() / 5, height());
     connect(treSteps, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) { treSteps_NodeClick(item); });
 
     Form_Load();
@@ -221,6 +223,7 @@ void frmQuickStart::Form_Load()
     if (lastTop && lastTopStep->expanded) {
         lastTop->setExpanded(true);
     }
+    fitToSteps();
 
     // Beside the board when both fit on the screen, the board moved left to make room; otherwise
     // only centred vertically.
@@ -242,6 +245,22 @@ void frmQuickStart::Form_Load()
         "These are the steps required to start using Tallyvane to score your Baseball / Softball games.\nWhen you have "
         "completed a step, it will appear checked in the tree to the right.\nClick on a step in the tree to see a more "
         "detailed explaination of it here"));
+}
+
+void frmQuickStart::fitToSteps()
+{
+    // The window starts wide enough for the explanation to read a few words a line and for every
+    // step text to show whole beside it (a vertical scroll bar included, for a short window).
+    const int explainWidth = std::max(width() / 5, fontMetrics().averageCharWidth() * EXPLAIN_CHARS);
+    // Measured on the steps open at the start; the collapsed alternative scrolls sideways when opened.
+    treSteps->resizeColumnToContents(0);
+    const int treeWidth = treSteps->columnWidth(0) + 2 * treSteps->frameWidth()
+        + style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, treSteps) + GAP_PIXELS;
+    QScreen* screen = m_board && m_board->screen() ? m_board->screen() : QGuiApplication::primaryScreen();
+    const int widest = screen ? screen->availableGeometry().width() : explainWidth + treeWidth;
+    resize(std::min(std::max(width(), explainWidth + treeWidth), widest), height());
+    txtExplain->setGeometry(0, 0, explainWidth, height());
+    treSteps->setGeometry(explainWidth, 0, width() - explainWidth, height());
 }
 
 QTreeWidgetItem* frmQuickStart::node(const QString& key) const
@@ -281,6 +300,12 @@ bool frmQuickStart::event(QEvent* e)
         fmEvalStatus();
     }
     return QWidget::event(e);
+}
+
+void frmQuickStart::showEvent(QShowEvent* e)
+{
+    fmEvalStatus();
+    QWidget::showEvent(e);
 }
 
 void frmQuickStart::resizeEvent(QResizeEvent* e)

@@ -9,8 +9,8 @@ class QTreeWidgetItem;
 
 // The quick start guide: a modeless window beside the scoring board listing the first steps of
 // using the program, each ticked when the data show it done. The ticks are evaluated afresh every
-// time the window becomes active; a click on a step explains it in the panel on the left. Closing
-// the guide centres the board again. The window deletes itself when closed.
+// time the window is shown or becomes active (a window manager need not activate it); a click on a step explains it in
+// the panel on the left. Closing the guide centres the board again. The window deletes itself when closed.
 class frmQuickStart : public QWidget
 {
     Q_OBJECT
@@ -30,11 +30,13 @@ public:
 
 protected:
     bool event(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
     void Form_Load();
+    void fitToSteps();
     void treSteps_NodeClick(QTreeWidgetItem* item);
 
     QPointer<QWidget> m_board;

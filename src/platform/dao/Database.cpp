@@ -218,7 +218,17 @@ void Database::endUnit(bool commit)
 
 bool Database::integrityCheck(QString* detail)
 {
-    const auto rows = queryRows(QStringLiteral("PRAGMA integrity_check(20)"));
+    return runCheck(QStringLiteral("PRAGMA integrity_check(20)"), detail);
+}
+
+bool Database::quickCheck(QString* detail)
+{
+    return runCheck(QStringLiteral("PRAGMA quick_check(20)"), detail);
+}
+
+bool Database::runCheck(const QString& pragma, QString* detail)
+{
+    const auto rows = queryRows(pragma);
     QStringList problems;
     for (const auto& r : rows) {
         problems << r.value(0).toString();
@@ -238,6 +248,17 @@ void Database::compact()
 void Database::copyTo(const QString& target)
 {
     execute(QStringLiteral("VACUUM INTO ?"), {target});
+}
+
+QStringList Database::sqlRunningObjects(const QString& schemaName)
+{
+    QStringList found;
+    for (const auto& r : queryRows(QStringLiteral("SELECT type, name FROM %1.sqlite_schema WHERE type IN ('trigger', "
+                                                  "'view') ORDER BY type, name")
+                                       .arg(quoteIdent(schemaName)))) {
+        found << r.value(0).toString() + u' ' + r.value(1).toString();
+    }
+    return found;
 }
 
 bool Database::tableExists(const QString& table)

@@ -60,9 +60,17 @@ public:
 
     // Runs PRAGMA integrity_check; true when the file is sound, otherwise the first problems in *detail.
     bool integrityCheck(QString* detail = nullptr);
+    // PRAGMA quick_check: every page and record well formed, without comparing indexes to their
+    // tables; fast enough for every start.
+    bool quickCheck(QString* detail = nullptr);
     void compact(); // VACUUM
     // A consistent copy of the whole file into target (which must not exist): VACUUM INTO.
     void copyTo(const QString& target);
+
+    // The triggers and views of a schema ("main", or the name an outside file is attached as), as
+    // "trigger <name>" and "view <name>": objects that run SQL the file carries when its data are
+    // read or changed. A file from outside that holds any is refused before it is used.
+    QStringList sqlRunningObjects(const QString& schemaName = QStringLiteral("main"));
 
     bool tableExists(const QString& table);
     QStringList columnNames(const QString& table); // as stored, in order
@@ -73,6 +81,7 @@ public:
 
 private:
     friend class Transaction;
+    bool runCheck(const QString& pragma, QString* detail);
     void beginUnit();
     void endUnit(bool commit);
 

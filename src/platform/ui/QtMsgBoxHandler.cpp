@@ -9,6 +9,8 @@ MsgAnswer QtMsgBoxHandler::show(const QString& text, MsgButtons buttons, MsgIcon
 {
     QMessageBox box(QApplication::activeWindow());
     box.setWindowTitle(title);
+    // Names and file names go into these texts; one that looks like markup is shown as typed.
+    box.setTextFormat(Qt::PlainText);
     box.setText(text);
     switch (icon) {
     case MsgIcon::None:

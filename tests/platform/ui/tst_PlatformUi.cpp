@@ -1,8 +1,11 @@
+#include <QAbstractButton>
 #include <QApplication>
 #include <QColorDialog>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QLabel>
+#include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -11,6 +14,7 @@
 #include "platform/ui/Beep.h"
 #include "platform/ui/Colors.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/QtMsgBoxHandler.h"
 #include "platform/ui/ShellOpen.h"
 #include "support/DialogScript.h"
 #include "support/UiTest.h"
@@ -31,6 +35,7 @@ private slots:
     void realColorDialogReturnsOleColour();
     void realColorDialogCancelled();
     void beepGoesThroughHandler();
+    void realMessageBoxShowsTextAsItStands();
 
 private:
     QTemporaryDir m_scratch;
@@ -195,6 +200,31 @@ void tst_PlatformUi::beepGoesThroughHandler()
     platform::beep();
     platform::beep();
     QCOMPARE(beeps, 2);
+}
+
+// A name or file name that looks like markup must reach the user as typed, not rendered.
+void tst_PlatformUi::realMessageBoxShowsTextAsItStands()
+{
+    QString shown;
+    Qt::TextFormat format = Qt::AutoText;
+    QString title;
+    onModal<QMessageBox>([&](QMessageBox* box) {
+        const auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        QVERIFY(label);
+        shown = label->text();
+        format = label->textFormat();
+        title = box->windowTitle();
+        box->button(QMessageBox::Ok)->click();
+    });
+    platform::QtMsgBoxHandler handler;
+    const platform::MsgAnswer answer = handler.show(QStringLiteral("<b>x</b> was saved to <h1>a.bak"),
+        platform::MsgButtons::Ok,
+        platform::MsgIcon::None,
+        QStringLiteral("<i>t</i>"));
+    QCOMPARE(answer, platform::MsgAnswer::Ok);
+    QCOMPARE(shown, QStringLiteral("<b>x</b> was saved to <h1>a.bak"));
+    QCOMPARE(format, Qt::PlainText);
+    QCOMPARE(title, QStringLiteral("<i>t</i>"));
 }
 
 QTEST_MAIN(tst_PlatformUi)
