@@ -31,6 +31,8 @@ MsgAnswer msgBox(const QString& text, MsgButtons buttons, MsgIcon icon, const QS
     case MsgButtons::YesNo:
     case MsgButtons::YesNoCancel:
         return MsgAnswer::Yes;
+    case MsgButtons::YesNoDefaultNo:
+        return MsgAnswer::No;
     case MsgButtons::RetryCancel:
         return MsgAnswer::Retry;
     default:

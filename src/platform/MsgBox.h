@@ -11,6 +11,7 @@ enum class MsgButtons
     Ok,
     OkCancel,
     YesNo,
+    YesNoDefaultNo, // Yes and No with No the default button, for questions that destroy
     YesNoCancel,
     RetryCancel
 };
@@ -46,7 +47,7 @@ public:
 std::shared_ptr<MsgBoxHandler> setMsgBoxHandler(std::shared_ptr<MsgBoxHandler> handler);
 
 // Shows a message box through the installed handler. With none installed the text goes to the
-// error output and the answer is the first button's (Ok or Yes).
+// error output and the answer is the default button's (the first, Ok or Yes, unless No is).
 MsgAnswer msgBox(const QString& text,
     MsgButtons buttons = MsgButtons::Ok,
     MsgIcon icon = MsgIcon::None,

@@ -7,6 +7,7 @@ platform::MsgAnswer MsgBoxScript::show(
 {
     m_shown << text;
     m_titles << title;
+    m_buttons << buttons;
     const bool matches = !m_queue.empty()
         && (m_queue.front().prefixOnly ? text.startsWith(m_queue.front().text) : text == m_queue.front().text);
     if (!matches) {
@@ -17,9 +18,15 @@ platform::MsgAnswer MsgBoxScript::show(
         if (onFailure) {
             onFailure(msg);
         }
-        return buttons == platform::MsgButtons::Ok   ? platform::MsgAnswer::Ok
-            : buttons == platform::MsgButtons::YesNo ? platform::MsgAnswer::No
-                                                     : platform::MsgAnswer::Cancel;
+        switch (buttons) {
+        case platform::MsgButtons::Ok:
+            return platform::MsgAnswer::Ok;
+        case platform::MsgButtons::YesNo:
+        case platform::MsgButtons::YesNoDefaultNo:
+            return platform::MsgAnswer::No;
+        default:
+            return platform::MsgAnswer::Cancel;
+        }
     }
     const platform::MsgAnswer answer = m_queue.front().answer;
     m_queue.pop_front();
@@ -49,6 +56,11 @@ const QStringList& MsgBoxScript::shown() const
 const QStringList& MsgBoxScript::titles() const
 {
     return m_titles;
+}
+
+const QList<platform::MsgButtons>& MsgBoxScript::buttons() const
+{
+    return m_buttons;
 }
 
 const QStringList& MsgBoxScript::failures() const

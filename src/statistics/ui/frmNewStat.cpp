@@ -17,6 +17,7 @@
 #include "platform/dao/Error.h"
 #include "platform/dao/Recordset.h"
 #include "statistics/StatCorrections.h"
+#include "statistics/ui/BusyPointer.h"
 
 namespace {
 
@@ -44,24 +45,6 @@ constexpr int OUT_OF_SIGHT = CLIENT_HEIGHT + 40;
 constexpr qint32 LARGEST_ENTRY = 32767;
 
 const QString VIEW_TITLE = QStringLiteral("View Stats");
-
-// The busy pointer for the life of the guard.
-class BusyPointer
-{
-public:
-    BusyPointer()
-    {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-    }
-
-    ~BusyPointer()
-    {
-        QApplication::restoreOverrideCursor();
-    }
-
-    BusyPointer(const BusyPointer&) = delete;
-    BusyPointer& operator=(const BusyPointer&) = delete;
-};
 
 QLabel* makeLabel(QWidget* parent, const QString& name, const QRect& place)
 {

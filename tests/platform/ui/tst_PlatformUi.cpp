@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -11,6 +13,7 @@
 #include "platform/ui/Beep.h"
 #include "platform/ui/Colors.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/QtMsgBoxHandler.h"
 #include "platform/ui/ShellOpen.h"
 #include "support/DialogScript.h"
 #include "support/UiTest.h"
@@ -30,6 +33,7 @@ private slots:
     void realFileDialogReturnsTheChosenPath();
     void realColorDialogReturnsOleColour();
     void realColorDialogCancelled();
+    void destructiveQuestionDefaultsToNo();
     void beepGoesThroughHandler();
 
 private:
@@ -185,6 +189,27 @@ void tst_PlatformUi::realColorDialogCancelled()
 {
     onModal<QColorDialog>([](QColorDialog* dialog) { dialog->reject(); });
     QCOMPARE(platform::colorDialog(0), std::nullopt);
+}
+
+// Catches a destroying question whose Enter key or absent handler answers Yes.
+void tst_PlatformUi::destructiveQuestionDefaultsToNo()
+{
+    bool noIsDefault = false;
+    onModal<QMessageBox>([&noIsDefault](QMessageBox* box) {
+        noIsDefault = box->defaultButton() && box->standardButton(box->defaultButton()) == QMessageBox::No;
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+    platform::QtMsgBoxHandler real;
+    QCOMPARE(real.show(QStringLiteral("Delete?"),
+                 platform::MsgButtons::YesNoDefaultNo,
+                 platform::MsgIcon::Question,
+                 QStringLiteral("Delete")),
+        platform::MsgAnswer::No);
+    QVERIFY(noIsDefault);
+    const auto previous = platform::setMsgBoxHandler({});
+    QCOMPARE(
+        platform::msgBox(QStringLiteral("Delete?"), platform::MsgButtons::YesNoDefaultNo), platform::MsgAnswer::No);
+    platform::setMsgBoxHandler(previous);
 }
 
 // Beeps reach the installed handler (tests count them) instead of the speaker.
