@@ -43,6 +43,40 @@ bool allDigits(const QString& text)
     return true;
 }
 
+// ---- editor form and stored form ---------------------------------------------------------------
+
+// One pass over formula text that puts what resolve makes of each bracketed token between the
+// brackets and copies everything else; no value from resolve ends the pass with none. The text of
+// a bracket left open at the end is kept as it stands.
+template <typename Resolve> std::optional<QString> translateBrackets(const QString& formula, Resolve resolve)
+{
+    QString result;
+    QString token;
+    bool inside = false;
+    for (const QChar c : formula) {
+        if (c == u'[') {
+            result += c;
+            inside = true;
+            token.clear();
+        } else if (c == u']' && inside) {
+            const std::optional<QString> resolved = resolve(token);
+            if (!resolved) {
+                return std::nullopt;
+            }
+            result += *resolved + c;
+            inside = false;
+        } else if (inside) {
+            token += c;
+        } else {
+            result += c;
+        }
+    }
+    if (inside) {
+        result += token;
+    }
+    return result;
+}
+
 // ---- stored form to SQL -----------------------------------------------------------------------
 
 enum class TokenKind
@@ -246,80 +280,39 @@ QString knownPrefix(const QString& prefix)
 
 std::optional<QString> fmFormulaNamesToIds(const QString& formula)
 {
-    QString result;
-    QString token;
-    bool inside = false;
     try {
-        for (const QChar c : formula) {
-            if (c == u'[') {
-                result += c;
-                inside = true;
-                token.clear();
-            } else if (c == u']' && inside) {
-                if (leadingWholeNumber(token) != 0) {
-                    result += u'#' + token;
-                } else {
-                    const auto operand = statistics::operandByName(APPGLOB::gDatabase, token);
-                    if (!operand) {
-                        tellConversionError(0, {});
-                        return std::nullopt;
-                    }
-                    result += QString::number(operand->id);
-                }
-                result += c;
-                inside = false;
-            } else if (inside) {
-                token += c;
-            } else {
-                result += c;
+        return translateBrackets(formula, [](const QString& token) -> std::optional<QString> {
+            if (leadingWholeNumber(token) != 0) {
+                return u'#' + token;
             }
-        }
+            const auto operand = statistics::operandByName(APPGLOB::gDatabase, token);
+            if (!operand) {
+                tellConversionError(0, {});
+                return std::nullopt;
+            }
+            return QString::number(operand->id);
+        });
     } catch (const dao::Error& e) {
         tellConversionError(e.number(), e.description());
         return std::nullopt;
     }
-    if (inside) {
-        result += token;
-    }
-    return result;
 }
 
 QString fmFormulaIdsToNames(const QString& formula)
 {
-    QString result;
-    QString token;
-    bool inside = false;
     try {
-        for (const QChar c : formula) {
-            if (c == u'[') {
-                result += c;
-                inside = true;
-                token.clear();
-            } else if (c == u']' && inside) {
-                if (token.startsWith(u'#')) {
-                    result += token.mid(1);
-                } else {
-                    const QVariant name = APPGLOB::gDatabase.queryValue(
-                        QStringLiteral("SELECT UserCode FROM Statistics WHERE StatisticID = ?"),
-                        {leadingWholeNumber(token)});
-                    result += name.isNull() ? token : name.toString();
-                }
-                result += c;
-                inside = false;
-            } else if (inside) {
-                token += c;
-            } else {
-                result += c;
+        return *translateBrackets(formula, [](const QString& token) -> std::optional<QString> {
+            if (token.startsWith(u'#')) {
+                return token.mid(1);
             }
-        }
+            const QVariant name = APPGLOB::gDatabase.queryValue(
+                QStringLiteral("SELECT UserCode FROM Statistics WHERE StatisticID = ?"), {leadingWholeNumber(token)});
+            return name.isNull() ? token : name.toString();
+        });
     } catch (const dao::Error& e) {
         tellConversionError(e.number(), e.description());
         return formula;
     }
-    if (inside) {
-        result += token;
-    }
-    return result;
 }
 
 QString CompiledFormula::message(const QString& formula) const

@@ -15,8 +15,14 @@
 #include "statistics/Formulas.h"
 #include "statistics/ui/BusyPointer.h"
 #include "statistics/ui/FormulaTextBox.h"
+#include "statistics/ui/WindowControls.h"
 
 namespace {
+
+using statistics::ui::makeBox;
+using statistics::ui::makeButton;
+using statistics::ui::makeLabel;
+using statistics::ui::makeList;
 
 // Layout in pixels.
 constexpr int CLIENT_WIDTH = 520;
@@ -46,39 +52,6 @@ void warn(const QString& text, const QString& title)
     platform::msgBox(text, platform::MsgButtons::Ok, platform::MsgIcon::Exclamation, title);
 }
 
-QLabel* makeLabel(QWidget* parent, const QString& text, const QRect& place)
-{
-    auto* l = new QLabel(text, parent);
-    l->setGeometry(place);
-    return l;
-}
-
-QLineEdit* makeBox(QWidget* parent, const char* name, int maxLength, const QRect& place)
-{
-    auto* box = new QLineEdit(parent);
-    box->setObjectName(QLatin1String(name));
-    box->setMaxLength(maxLength);
-    box->setGeometry(place);
-    return box;
-}
-
-QListWidget* makeList(QWidget* parent, const char* name, const QRect& place)
-{
-    auto* list = new QListWidget(parent);
-    list->setObjectName(QLatin1String(name));
-    list->setGeometry(place);
-    return list;
-}
-
-QPushButton* makeButton(QWidget* parent, const char* name, const QString& caption, const QRect& place)
-{
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QLatin1String(name));
-    b->setGeometry(place);
-    b->setAutoDefault(false); // Enter in a box saves nothing by itself
-    return b;
-}
-
 } // namespace
 
 frmFormula::frmFormula(std::optional<qint64> statisticId, const QString& name, QWidget* parent)
@@ -94,33 +67,34 @@ frmFormula::frmFormula(std::optional<qint64> statisticId, const QString& name, Q
 
 void frmFormula::buildControls()
 {
-    makeLabel(this, QStringLiteral("Name"), QRect(12, 10, 180, 18));
-    txtName = makeBox(this, "txtName", 20, QRect(12, 28, 180, 22));
-    makeLabel(this, QStringLiteral("Decimal Places"), QRect(204, 10, 96, 18));
-    txtDecPlaces = makeBox(this, "txtDecPlaces", 1, QRect(204, 28, 40, 22));
+    makeLabel(this, {}, QRect(12, 10, 180, 18), QStringLiteral("Name"));
+    txtName = makeBox(this, "txtName", QRect(12, 28, 180, 22));
+    txtName->setMaxLength(20);
+    makeLabel(this, {}, QRect(204, 10, 96, 18), QStringLiteral("Decimal Places"));
+    txtDecPlaces = makeBox(this, "txtDecPlaces", QRect(204, 28, 40, 22));
+    txtDecPlaces->setMaxLength(1);
     txtDecPlaces->setValidator(
         new APPGLOB::CharFilterValidator([](QChar c) { return c >= u'0' && c <= u'3'; }, false, txtDecPlaces));
-    makeLabel(this, QStringLiteral("Caption"), QRect(268, 10, 60, 18));
-    txtCaption = makeBox(this, "txtCaption", 4, QRect(268, 28, 60, 22));
+    makeLabel(this, {}, QRect(268, 10, 60, 18), QStringLiteral("Caption"));
+    txtCaption = makeBox(this, "txtCaption", QRect(268, 28, 60, 22));
+    txtCaption->setMaxLength(4);
     txtCaption->setValidator(new APPGLOB::CharFilterValidator([](QChar c) { return c != u'%'; }, false, txtCaption));
 
-    makeLabel(this, QStringLiteral("Formula"), QRect(12, 60, 180, 18));
+    makeLabel(this, {}, QRect(12, 60, 180, 18), QStringLiteral("Formula"));
     txtFormula = new FormulaTextBox(this);
     txtFormula->setObjectName(QStringLiteral("txtFormula"));
     txtFormula->setGeometry(12, 78, 316, 186);
 
-    makeLabel(this, QStringLiteral("Statistics"), QRect(344, 10, 164, 18));
+    makeLabel(this, {}, QRect(344, 10, 164, 18), QStringLiteral("Statistics"));
     List1 = makeList(this, "List1", QRect(344, 28, 164, 176));
-    makeLabel(this, QStringLiteral("Operators"), QRect(344, 210, 164, 18));
+    makeLabel(this, {}, QRect(344, 210, 164, 18), QStringLiteral("Operators"));
     List2 = makeList(this, "List2", QRect(344, 228, 164, 78));
 
     cmdCheck = makeButton(this, "cmdCheck", QStringLiteral("Chec&k"), QRect(12, 278, 96, 28));
     cmdAccept = makeButton(this, "cmdAccept", QStringLiteral("&Accept"), QRect(122, 278, 96, 28));
     cmdClose = makeButton(this, "cmdClose", QStringLiteral("&Close"), QRect(232, 278, 96, 28));
 
-    lblID = new QLabel(this);
-    lblID->setObjectName(QStringLiteral("lblID"));
-    lblID->setGeometry(12, OUT_OF_SIGHT, 60, 18);
+    lblID = makeLabel(this, QStringLiteral("lblID"), QRect(12, OUT_OF_SIGHT, 60, 18));
 
     connect(cmdCheck, &QPushButton::clicked, this, &frmFormula::cmdCheck_Click);
     connect(cmdAccept, &QPushButton::clicked, this, &frmFormula::cmdAccept_Click);

@@ -10,9 +10,16 @@
 #include "platform/Twips.h"
 #include "platform/dao/Error.h"
 #include "statistics/FormulaRows.h"
+#include "statistics/ui/WindowControls.h"
 #include "statistics/ui/frmFormula.h"
 
 namespace {
+
+using statistics::ui::makeBox;
+using statistics::ui::makeButton;
+using statistics::ui::makeLabel;
+using statistics::ui::makeList;
+using statistics::ui::trimmedRight;
 
 // Layout in pixels.
 constexpr int CLIENT_WIDTH = 320;
@@ -21,24 +28,6 @@ constexpr int OUT_OF_SIGHT = CLIENT_HEIGHT + 40;
 constexpr int OFFSET_TWIPS = 500; // from the report designer's top-left corner
 
 const QString TITLE = QStringLiteral("Edit Formula");
-
-QString trimmedRight(const QString& text)
-{
-    qsizetype end = text.size();
-    while (end > 0 && text.at(end - 1) == u' ') {
-        --end;
-    }
-    return text.left(end);
-}
-
-QPushButton* makeButton(QWidget* parent, const char* name, const QString& caption, const QRect& place)
-{
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QLatin1String(name));
-    b->setGeometry(place);
-    b->setAutoDefault(false);
-    return b;
-}
 
 void warn(const QString& lead, const dao::Error& e, const QString& title)
 {
@@ -64,24 +53,17 @@ frmSelForm::frmSelForm(const QPoint& designerPosition, QWidget* parent)
 
 void frmSelForm::buildControls()
 {
-    auto* label = new QLabel(QStringLiteral("Formula Name:"), this);
-    label->setGeometry(12, 10, 200, 18);
-    txtFormula = new QLineEdit(this);
-    txtFormula->setObjectName(QStringLiteral("txtFormula"));
+    makeLabel(this, {}, QRect(12, 10, 200, 18), QStringLiteral("Formula Name:"));
+    txtFormula = makeBox(this, "txtFormula", QRect(12, 28, 200, 22));
     txtFormula->setMaxLength(20);
-    txtFormula->setGeometry(12, 28, 200, 22);
     txtFormula->installEventFilter(this);
-    lstFormulas = new QListWidget(this);
-    lstFormulas->setObjectName(QStringLiteral("lstFormulas"));
-    lstFormulas->setGeometry(12, 58, 200, 186);
+    lstFormulas = makeList(this, "lstFormulas", QRect(12, 58, 200, 186));
     cmdOK = makeButton(this, "cmdOK", QStringLiteral("OK"), QRect(226, 26, 82, 28));
     cmdDelete = makeButton(this, "cmdDelete", QStringLiteral("Delete"), QRect(226, 62, 82, 28));
     cmdCancel = makeButton(this, "cmdCancel", QStringLiteral("Close"), QRect(226, 98, 82, 28));
     cmdOK->setEnabled(false);
     cmdDelete->setEnabled(false);
-    lblID = new QLabel(this);
-    lblID->setObjectName(QStringLiteral("lblID"));
-    lblID->setGeometry(12, OUT_OF_SIGHT, 60, 18);
+    lblID = makeLabel(this, QStringLiteral("lblID"), QRect(12, OUT_OF_SIGHT, 60, 18));
 
     connect(lstFormulas, &QListWidget::itemClicked, this, &frmSelForm::lstFormulas_Click);
     connect(lstFormulas, &QListWidget::currentRowChanged, this, [this](int row) {
