@@ -44,13 +44,11 @@ void FormulaTextBox::setCaretToEnd()
 
 void FormulaTextBox::keyPressEvent(QKeyEvent* event)
 {
+    // Editing keys and most shortcuts bring control characters or no text at all, and pass.
     const QString text = event->text();
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-    const bool shortcut = event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
-    // Backspace, Delete and Escape come with a control character as their text.
-    const bool editing = !text.isEmpty()
-        && std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7F; });
-    if (enter || (!shortcut && !text.isEmpty() && !editing && !std::all_of(text.begin(), text.end(), accepts))) {
+    const bool refused = std::any_of(text.begin(), text.end(), [](QChar c) { return c.isPrint() && !accepts(c); });
+    if (enter || refused) {
         platform::beep();
         event->accept();
         return;

@@ -6,7 +6,7 @@
 // of formula text, the letters "A" to "Z" and "a" to "z", the digits, "[", "]", "{", "}", "(",
 // ")", "*", "+", "-", "/" and the space. Any other typed key (Enter included) beeps and is dropped;
 // pasted or dropped text keeps only those characters (with a beep when anything was dropped).
-// Editing and moving keys, Tab and shortcuts work as usual.
+// Editing and moving keys, Tab and the shortcuts that type nothing work as usual.
 class FormulaTextBox : public QPlainTextEdit
 {
     Q_OBJECT
