@@ -67,16 +67,16 @@ frmFormula::frmFormula(std::optional<qint64> statisticId, const QString& name, Q
 
 void frmFormula::buildControls()
 {
-    makeLabel(this, {}, QRect(12, 10, 180, 18), QStringLiteral("Name"));
-    txtName = makeBox(this, "txtName", QRect(12, 28, 180, 22));
+    makeLabel(this, {}, QRect(12, 10, 150, 18), QStringLiteral("Name"));
+    txtName = makeBox(this, "txtName", QRect(12, 28, 150, 22));
     txtName->setMaxLength(20);
-    makeLabel(this, {}, QRect(204, 10, 96, 18), QStringLiteral("Decimal Places"));
-    txtDecPlaces = makeBox(this, "txtDecPlaces", QRect(204, 28, 40, 22));
+    makeLabel(this, {}, QRect(172, 10, 96, 18), QStringLiteral("Decimal Places"));
+    txtDecPlaces = makeBox(this, "txtDecPlaces", QRect(172, 28, 40, 22));
     txtDecPlaces->setMaxLength(1);
     txtDecPlaces->setValidator(
         new APPGLOB::CharFilterValidator([](QChar c) { return c >= u'0' && c <= u'3'; }, false, txtDecPlaces));
-    makeLabel(this, {}, QRect(268, 10, 60, 18), QStringLiteral("Caption"));
-    txtCaption = makeBox(this, "txtCaption", QRect(268, 28, 60, 22));
+    makeLabel(this, {}, QRect(272, 10, 56, 18), QStringLiteral("Caption"));
+    txtCaption = makeBox(this, "txtCaption", QRect(272, 28, 56, 22));
     txtCaption->setMaxLength(4);
     txtCaption->setValidator(new APPGLOB::CharFilterValidator([](QChar c) { return c != u'%'; }, false, txtCaption));
 
