@@ -20,6 +20,7 @@ MsgAnswer safeAnswer(MsgButtons buttons)
     case MsgButtons::Ok:
         return MsgAnswer::Ok;
     case MsgButtons::YesNo:
+    case MsgButtons::YesNoDefaultNo:
         return MsgAnswer::No;
     case MsgButtons::OkCancel:
     case MsgButtons::YesNoCancel:

@@ -11,6 +11,7 @@ enum class MsgButtons
     Ok,
     OkCancel,
     YesNo,
+    YesNoDefaultNo, // Yes and No with No the default button, for questions that destroy
     YesNoCancel,
     RetryCancel
 };

@@ -7,6 +7,7 @@ platform::MsgAnswer MsgBoxScript::show(
 {
     m_shown << text;
     m_titles << title;
+    m_buttons << buttons;
     const bool matches = !m_queue.empty()
         && (m_queue.front().prefixOnly ? text.startsWith(m_queue.front().text) : text == m_queue.front().text);
     if (!matches) {
@@ -47,6 +48,11 @@ const QStringList& MsgBoxScript::shown() const
 const QStringList& MsgBoxScript::titles() const
 {
     return m_titles;
+}
+
+const QList<platform::MsgButtons>& MsgBoxScript::buttons() const
+{
+    return m_buttons;
 }
 
 const QStringList& MsgBoxScript::failures() const

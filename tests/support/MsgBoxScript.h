@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -32,6 +33,7 @@ public:
     int pending() const;
     const QStringList& shown() const; // texts of every box shown
     const QStringList& titles() const;
+    const QList<platform::MsgButtons>& buttons() const; // the buttons of every box shown
     const QStringList& failures() const;
     std::function<void(const QString&)> onFailure;
 
@@ -39,6 +41,7 @@ private:
     std::deque<Expected> m_queue;
     QStringList m_shown;
     QStringList m_titles;
+    QList<platform::MsgButtons> m_buttons;
     QStringList m_failures;
 };
 

@@ -38,6 +38,10 @@ MsgAnswer QtMsgBoxHandler::show(const QString& text, MsgButtons buttons, MsgIcon
     case MsgButtons::YesNo:
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
         break;
+    case MsgButtons::YesNoDefaultNo:
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        box.setDefaultButton(QMessageBox::No);
+        break;
     case MsgButtons::YesNoCancel:
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
         break;
@@ -55,7 +59,7 @@ MsgAnswer QtMsgBoxHandler::show(const QString& text, MsgButtons buttons, MsgIcon
     case QMessageBox::Retry:
         return MsgAnswer::Retry;
     default:
-        return buttons == MsgButtons::YesNo ? MsgAnswer::No : MsgAnswer::Ok;
+        return buttons == MsgButtons::YesNo || buttons == MsgButtons::YesNoDefaultNo ? MsgAnswer::No : MsgAnswer::Ok;
     }
 }
 

@@ -17,8 +17,14 @@
 #include "platform/dao/Error.h"
 #include "platform/dao/Recordset.h"
 #include "statistics/StatCorrections.h"
+#include "statistics/ui/BusyPointer.h"
+#include "statistics/ui/WindowControls.h"
 
 namespace {
+
+using statistics::ui::makeBox;
+using statistics::ui::makeLabel;
+using statistics::ui::trimmedRight;
 
 // Layout in pixels.
 constexpr int CLIENT_WIDTH = 602;
@@ -45,40 +51,6 @@ constexpr qint32 LARGEST_ENTRY = 32767;
 
 const QString VIEW_TITLE = QStringLiteral("View Stats");
 
-// The busy pointer for the life of the guard.
-class BusyPointer
-{
-public:
-    BusyPointer()
-    {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-    }
-
-    ~BusyPointer()
-    {
-        QApplication::restoreOverrideCursor();
-    }
-
-    BusyPointer(const BusyPointer&) = delete;
-    BusyPointer& operator=(const BusyPointer&) = delete;
-};
-
-QLabel* makeLabel(QWidget* parent, const QString& name, const QRect& place)
-{
-    auto* l = new QLabel(parent);
-    l->setObjectName(name);
-    l->setGeometry(place);
-    return l;
-}
-
-QLineEdit* makeBox(QWidget* parent, const char* name, const QRect& place)
-{
-    auto* box = new QLineEdit(parent);
-    box->setObjectName(QLatin1String(name));
-    box->setGeometry(place);
-    return box;
-}
-
 void setBold(QWidget* w)
 {
     QFont f = w->font();
@@ -90,15 +62,6 @@ void setBold(QWidget* w)
 qint64 wholeNumber(const QString& text)
 {
     return text.trimmed().toLongLong();
-}
-
-QString trimmedRight(const QString& text)
-{
-    qsizetype end = text.size();
-    while (end > 0 && text.at(end - 1).isSpace()) {
-        --end;
-    }
-    return text.left(end);
 }
 
 void showError(const QString& lead, const dao::Error& e)

@@ -6,6 +6,7 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -34,6 +35,7 @@ private slots:
     void realFileDialogReturnsTheChosenPath();
     void realColorDialogReturnsOleColour();
     void realColorDialogCancelled();
+    void destructiveQuestionDefaultsToNo();
     void beepGoesThroughHandler();
     void realMessageBoxShowsTextAsItStands();
 
@@ -190,6 +192,27 @@ void tst_PlatformUi::realColorDialogCancelled()
 {
     onModal<QColorDialog>([](QColorDialog* dialog) { dialog->reject(); });
     QCOMPARE(platform::colorDialog(0), std::nullopt);
+}
+
+// Catches a destroying question whose Enter key or absent handler answers Yes.
+void tst_PlatformUi::destructiveQuestionDefaultsToNo()
+{
+    bool noIsDefault = false;
+    onModal<QMessageBox>([&noIsDefault](QMessageBox* box) {
+        noIsDefault = box->defaultButton() && box->standardButton(box->defaultButton()) == QMessageBox::No;
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+    platform::QtMsgBoxHandler real;
+    QCOMPARE(real.show(QStringLiteral("Delete?"),
+                 platform::MsgButtons::YesNoDefaultNo,
+                 platform::MsgIcon::Question,
+                 QStringLiteral("Delete")),
+        platform::MsgAnswer::No);
+    QVERIFY(noIsDefault);
+    const auto previous = platform::setMsgBoxHandler({});
+    QCOMPARE(
+        platform::msgBox(QStringLiteral("Delete?"), platform::MsgButtons::YesNoDefaultNo), platform::MsgAnswer::No);
+    platform::setMsgBoxHandler(previous);
 }
 
 // Beeps reach the installed handler (tests count them) instead of the speaker.
