@@ -157,10 +157,12 @@ void tst_frmBackup::modeSetUp()
 // The window is sized for the instruction of its mode, so no line of it is cut off.
 void tst_frmBackup::instructionShowsWhole()
 {
-    for (const char* keyword : {"RESTORE_MISSING_TALLY_MDB", "RESTORE", "BACKUP"}) {
-        const auto dlg = open(QString(), QString::fromLatin1(keyword));
+    for (const frmBackup::Request request :
+        {frmBackup::Request::RestoreMissingTallyMdb, frmBackup::Request::Restore, frmBackup::Request::Backup}) {
+        const auto dlg = open(request);
         QVERIFY(QTest::qWaitForWindowExposed(dlg.get()));
-        QVERIFY2(dlg->Label1->height() >= dlg->Label1->heightForWidth(dlg->Label1->width()), keyword);
+        QVERIFY2(dlg->Label1->height() >= dlg->Label1->heightForWidth(dlg->Label1->width()),
+            qPrintable(QString::number(int(request))));
     }
 }
 
