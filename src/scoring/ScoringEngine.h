@@ -86,14 +86,16 @@ public:
 
     // ---- Pitches and the count -----------------------------------------------------------------------
 
+    // The pitch buttons; with nobody at the plate they record nothing.
     void cmdBall_Click();
     void cmdStrike_Click();
     void cmdFoul_Click();
     void cmdOut_Click();
     // The play of a move of the player at fromBase to toBase: asks the play step (the play panel)
     // for it and applies the answer (fmApplyPlay), the panel's comment included. Returns true when a
-    // play was applied. A forced pending runner (spots 7-9) cannot be put out: that move returns
-    // false without asking. A spot outside 1..9, or a target other than 0 or 2..9, is reported
+    // play was applied. A forced pending runner (spots 7-9) cannot be put out, and an empty spot
+    // has nobody to move: those moves return false without asking. A spot outside 1..9, or a target other than 0
+    // or 2..9, is reported
     // ("invalid base ") and refused. After the play, a prepared half-inning summary is shown.
     bool fmDoPlay(qint16 fromBase, qint16 toBase);
     // Applies a play: the at-bat row's last pitch letter, the play row (codes with "G", "F" and "."

@@ -161,5 +161,25 @@ TEST_F(PlayMenu, TieBreakPutsTheBatterBeforeTheLeadOffOnSecond)
     EXPECT_EQ(board().lblOff[SPOT_SECOND].caption, "0");
 }
 
+// Catches rows written for a move from an empty spot or a pitch with nobody at the plate, which
+// the board never asks for but a direct call did: refused, nothing written, no box.
+TEST_F(PlayMenu, MovesFromAnEmptySpotAndPitchesWithNobodyAtBatAreRefused)
+{
+    const int before = rowCount();
+    EXPECT_FALSE(game.move(scoring::SPOT_FIRST, SPOT_SECOND, {.play = QStringLiteral("Stolen base")}));
+    EXPECT_EQ(rowCount(), before);
+    EXPECT_TRUE(game.playRequests().isEmpty());
+
+    flyOut(); // nobody at the plate now
+    const int afterOut = rowCount();
+    const auto pitcher = board().grdHomePitch.textMatrix(1, scoring::PITCH_PITCHES);
+    game.pitches(u"BSFO");
+    EXPECT_EQ(rowCount(), afterOut);
+    EXPECT_EQ(board().grdHomePitch.textMatrix(1, scoring::PITCH_PITCHES), pitcher);
+    EXPECT_EQ(board().iBalls, 0);
+    EXPECT_EQ(board().iStrikes, 0);
+    EXPECT_EQ(boxes->pending(), 0);
+}
+
 } // namespace
 } // namespace scoringtest

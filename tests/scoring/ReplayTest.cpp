@@ -100,9 +100,15 @@ public:
         check(QStringLiteral("tie break"));
     }
 
-    void undo()
+    // question: the Desc the undo must ask about, when the step depends on which rows it takes back.
+    void undo(const char* question = nullptr)
     {
-        m_boxes.expectPrefix(QStringLiteral("Undo '"), platform::MsgAnswer::Yes);
+        if (question) {
+            m_boxes.expect(
+                QStringLiteral("Undo '") + QLatin1String(question) + QStringLiteral("'?"), platform::MsgAnswer::Yes);
+        } else {
+            m_boxes.expectPrefix(QStringLiteral("Undo '"), platform::MsgAnswer::Yes);
+        }
         m_game.engine().mnuUndo_Click();
         check(QStringLiteral("undo"));
     }
