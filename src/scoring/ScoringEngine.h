@@ -264,7 +264,8 @@ public:
     // Ends the half-inning with the missing outs ("Out-Switch Innings"), after asking.
     void mnuSwitchInnings_Click();
     // The tie-break rule at the start of a half-inning: the batter before the lead-off is put on
-    // second, charged to the pitcher on the mound, and the lead-off comes up again.
+    // second, charged to the pitcher on the mound, and the lead-off comes up again. Refused once
+    // the batter after the lead-off has come up, and a second time in one half-inning.
     void mnuTieBreak_Click();
 
     // Re-reads grsPlays and rebuilds the play log from it; for a caller whose own transaction was
@@ -278,6 +279,7 @@ private:
     PlaySnapshot captureState() const;
     void restoreState(const PlaySnapshot& before);
     bool refuseSpots(qint16 fromBase, qint16 toBase, bool outAllowed);
+    bool tieBreakInThisHalfInning();
     void applyPlay(qint16 playIndex,
         QString fielders,
         qint16 fromBase,

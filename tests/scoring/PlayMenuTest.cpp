@@ -161,6 +161,22 @@ TEST_F(PlayMenu, TieBreakPutsTheBatterBeforeTheLeadOffOnSecond)
     EXPECT_EQ(board().lblOff[SPOT_SECOND].caption, "0");
 }
 
+// Catches a second tie break in one half-inning, which put the same batter on second and in a
+// pending spot: it is refused as the tie break after the lead-off, nothing written.
+TEST_F(PlayMenu, SecondTieBreakInAHalfInningIsRefused)
+{
+    playTwoHalfInnings();
+    boxes->expect(QStringLiteral("Apply International Tie Break Rule? "), platform::MsgAnswer::Yes);
+    engine().mnuTieBreak_Click();
+    const int before = rowCount();
+    boxes->expect(QStringLiteral("International Tie Break Rule:\r   cannot be executed now."));
+    engine().mnuTieBreak_Click();
+    EXPECT_EQ(boxes->pending(), 0);
+    EXPECT_EQ(rowCount(), before);
+    EXPECT_EQ(board().lblOff[SPOT_SECOND].caption, "0");
+    EXPECT_FALSE(board().lblOff[8].visible);
+}
+
 // Catches rows written for a move from an empty spot or a pitch with nobody at the plate, which
 // the board never asks for but a direct call did: refused, nothing written, no box.
 TEST_F(PlayMenu, MovesFromAnEmptySpotAndPitchesWithNobodyAtBatAreRefused)
