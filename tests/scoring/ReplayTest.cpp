@@ -486,6 +486,22 @@ const Scenario SCENARIOS[] = {
             s.undo(); // the substitutions with the single and his at-bat
             s.up();
         }},
+    // The runner on third of an illegal pitch with first and third taken is pending home, forced, on
+    // reload as live.
+    {"IllegalPitchWithRunnersOnFirstAndThird",
+        [](Script& s) {
+            s.start();
+            s.up();
+            s.play(SPOT_AT_BAT, SPOT_THIRD, {.play = QStringLiteral("Triple")});
+            s.up();
+            s.play(SPOT_AT_BAT, SPOT_FIRST, SINGLE);
+            s.up();
+            s.pitches("B");
+            s.play(SPOT_FIRST, SPOT_SECOND, {.play = QStringLiteral("Illegal Pitch")});
+            s.play(9, SPOT_SCORED, RUN);
+            s.undo();
+            s.undo(); // the illegal pitch
+        }},
     {"LongGame",
         [](Script& s) {
             s.start();
