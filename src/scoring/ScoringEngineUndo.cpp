@@ -370,8 +370,13 @@ void ScoringEngine::fmPlayUndo(qint64 rowId)
             const qint32 pitcher = spot <= SPOT_AT_BAT ? -1 : r.pitcher();
             fmSetTagInfo(spot, r.pos, playerNo, r.battingOrder, pitcher);
         }
-        if (r.baseTo >= 1 && r.baseTo <= SPOT_LAST) {
-            off[size_t(r.baseTo)].clear();
+        if (r.baseTo >= 1 && r.baseTo <= SPOT_LAST && off[size_t(r.baseTo)].visible) {
+            // Only when he stands there: the tie-break runner shares the lead-off's sequence, so the
+            // row's player tells them apart.
+            const RunnerTag there = tagInfo(r.baseTo);
+            if (there.sequence == r.pos && there.playerId == playerNo) {
+                off[size_t(r.baseTo)].clear();
+            }
         }
         m_board.changed(BoardPart::Runners);
         if (r.has(u'5') || r.has(u'A')) {

@@ -502,6 +502,20 @@ const Scenario SCENARIOS[] = {
             s.undo();
             s.undo(); // the illegal pitch
         }},
+    // Undoing the lead-off's double after a tie break must not take the tie-break runner, who shares
+    // the lead-off's sequence, off the base the double pushed him to.
+    {"UndoTellsTheTieBreakRunnerFromTheLeadOff",
+        [](Script& s) {
+            s.start();
+            s.up();
+            retireTheSide(s);
+            s.tieBreak();
+            s.up();
+            s.play(SPOT_AT_BAT, SPOT_SECOND, {.play = QStringLiteral("Double")});
+            s.play(8, SPOT_THIRD, ADVANCE);
+            s.undo();
+            s.play(SPOT_AT_BAT, SPOT_FIRST, SINGLE);
+        }},
     {"LongGame",
         [](Script& s) {
             s.start();
