@@ -159,8 +159,8 @@ void ScoringEngine::mnuUndo_Click()
 }
 
 // Takes back every row after the start row, newest plate appearance first, then puts the board in
-// order: pending runners back on their bases, the reopened half-inning's runners and marks, the
-// line-ups after substitutions, the open last row, the batters brought up and the due-up batter.
+// order: the line-ups after substitutions, the half-inning's runners from its remaining rows, the
+// reopened half-inning's marks, the open last row, the batters brought up and the due-up batter.
 void ScoringEngine::undoAfter(qint64 startRowId, bool crossedStart)
 {
     dao::Recordset& rs = plays();
@@ -192,32 +192,16 @@ void ScoringEngine::undoAfter(qint64 startRowId, bool crossedStart)
         fmPlayUndo(row.id);
     }
 
-    // Runners whose move was pending go back to their bases.
     auto& off = m_board.lblOff;
-    for (qint16 spot = SPOT_FIRST; spot <= SPOT_THIRD; ++spot) {
-        BoardLabel& base = off[size_t(spot)];
-        BoardLabel& twin = off[size_t(spot + 4)];
-        if (!base.visible && twin.visible) {
-            base.caption = twin.caption;
-            base.tag = twin.tag;
-            base.visible = true;
-            twin.clear();
-            m_board.iPendingTarget[size_t(spot + 4)] = 0;
-            m_board.bPendingForced[size_t(spot + 4)] = false;
-        }
-    }
-    m_board.changed(BoardPart::Runners);
-
     if (substitutions) {
         // The line-ups as the roster has them again.
         fmFillRosterGrids();
         fmArrangeGrids();
     }
-    // A pending move's target and whether it was forced are in no row: with a runner still pending
-    // (or a reopened half-inning), the runners are placed as a reload places them.
-    if (crossedStart || off[7].visible || off[8].visible || off[9].visible) {
-        fmRestoreRunners();
-    }
+    // The batter and the runners are placed from the rows that stay, as a reload places them: a
+    // runner pushed on by an undone row is back on his base, one pushed by an earlier play keeps
+    // his pending spot and whether he was forced (neither is in any row of his own).
+    fmRestoreRunners();
     if (crossedStart) {
         fmClearLeftOnBase();
     }

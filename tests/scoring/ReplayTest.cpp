@@ -516,6 +516,27 @@ const Scenario SCENARIOS[] = {
             s.undo();
             s.play(SPOT_AT_BAT, SPOT_FIRST, SINGLE);
         }},
+    // An undo returns only the runners its rows moved: "07", pushed home by the home run, stays
+    // pending and forced when the skip after it is undone.
+    {"UndoKeepsAnEarlierPushedRunnerPending",
+        [](Script& s) {
+            s.start();
+            s.up();
+            s.play(SPOT_AT_BAT, SPOT_FIRST, SINGLE);
+            s.up();
+            s.play(SPOT_AT_BAT, SPOT_SCORED, {.play = QStringLiteral("Home Run")});
+            s.skip();
+            s.undo();
+            s.play(7, SPOT_SCORED, RUN);
+            s.up();
+            s.play(SPOT_AT_BAT, SPOT_FIRST, SINGLE);
+            s.up();
+            s.pitches("BSS");
+            s.play(SPOT_AT_BAT, SPOT_FIRST, {.play = QStringLiteral("Strike Out/PB")}); // pushes the runner on
+            s.skip();
+            s.undo();
+            s.play(7, SPOT_SECOND, ADVANCE);
+        }},
     {"LongGame",
         [](Script& s) {
             s.start();
