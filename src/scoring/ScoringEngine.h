@@ -307,6 +307,7 @@ private:
     bool replayHalfInning(const std::vector<StoredPlay>& rows);
     QString rosterJersey(qint32 playerId) const;
     void unregisterPitcher(qint64 playRowId);
+    void takeOffPitcher(qint64 rowId, qint16 balls, qint16 strikes, qint16 pitches, qint16 strikeouts, qint16 walks);
     void undoAfter(qint64 startRowId, bool crossedStart);
     void reopenHalfInning();
     void removeLastPitchLetter(QChar letter);

@@ -380,15 +380,15 @@ void ScoringEngine::fmPlayUndo(qint64 rowId)
         qint16 pitches = 0;
         fmCountPitches(true, r.desc, 0, balls, strikes, pitches);
         if (pitches != 0) {
-            fmUpdatePitcher(CURRENT_PITCHER, QString(), qint16(-balls), qint16(-strikes), qint16(-pitches), 0, 0);
+            takeOffPitcher(r.id, balls, strikes, pitches, 0, 0);
         }
         qint16 total = 0;
         fmCountPitches(false, r.desc, -1, m_board.iBalls, m_board.iStrikes, total);
     }
     if (r.has(u'Q') || r.has(u'W')) {
-        fmUpdatePitcher(CURRENT_PITCHER, QString(), 0, 0, 0, 0, -1);
+        takeOffPitcher(r.id, 0, 0, 0, 0, 1);
     } else if (r.has(u'~') || r.has(u'K')) {
-        fmUpdatePitcher(CURRENT_PITCHER, QString(), 0, 0, 0, -1, 0);
+        takeOffPitcher(r.id, 0, 0, 0, 1, 0);
     }
 
     deleteRow();
@@ -428,9 +428,8 @@ void ScoringEngine::removeLastPitchLetter(QChar letter)
                     qint16 strikes = 0;
                     qint16 pitches = 0;
                     fmCountPitches(true, QString(letter), 0, balls, strikes, pitches);
-                    fmUpdatePitcher(
-                        CURRENT_PITCHER, QString(), qint16(-balls), qint16(-strikes), qint16(-pitches), 0, 0);
                     const qint64 id = rs.field(F_ID).toLongLong();
+                    takeOffPitcher(id, balls, strikes, pitches, 0, 0);
                     if (desc.trimmed().isEmpty()) {
                         removePlayLogItem(id);
                         rs.deleteRecord();
@@ -473,6 +472,46 @@ void ScoringEngine::removePlayLogItem(qint64 rowId)
     }
     log.listIndex = -1;
     m_board.changed(BoardPart::PlayLog);
+}
+
+// Takes counts of the Play row rowId back off the pitcher who threw them: the fielding side's
+// pitcher registered last before that row was written. A pitcher who has been relieved since keeps
+// his grid row, whose cells and walks and strikeouts go down; the current pitcher's counters too.
+void ScoringEngine::takeOffPitcher(
+    qint64 rowId, qint16 balls, qint16 strikes, qint16 pitches, qint16 strikeouts, qint16 walks)
+{
+    const bool home = APPGLOB::giHalf != 2;
+    const PitcherSide side = pitcherSide(m_board, home);
+    qint16 row = side.rows;
+    for (size_t i = side.entries.size(); i > 0; --i) {
+        if (side.entries[i - 1].playRowId < rowId) {
+            row = qint16(i);
+            break;
+        }
+    }
+    if (row >= side.rows || row < 1) {
+        fmUpdatePitcher(CURRENT_PITCHER,
+            QString(),
+            qint16(-balls),
+            qint16(-strikes),
+            qint16(-pitches),
+            qint16(-strikeouts),
+            qint16(-walks));
+        return;
+    }
+    const auto lessBy = [&side, row](int col, qint16 by) {
+        const auto value = qint64(platform::val(side.grid.textMatrix(row, col)));
+        side.grid.setTextMatrix(row, col, QString::number(value - by));
+    };
+    lessBy(PITCH_PITCHES, pitches);
+    lessBy(PITCH_BALLS, balls);
+    lessBy(PITCH_STRIKES, strikes);
+    auto& totals = m_board.iPitcherTotals;
+    if (size_t(row) < totals[0].size()) {
+        totals[home ? 0 : 2][size_t(row)] = qint16(totals[home ? 0 : 2][size_t(row)] - walks);
+        totals[home ? 1 : 3][size_t(row)] = qint16(totals[home ? 1 : 3][size_t(row)] - strikeouts);
+    }
+    m_board.changed(BoardPart::Pitchers);
 }
 
 // Takes back the pitcher-grid row that the Play row rowId registered ("P", "PD", "PV"), when it is

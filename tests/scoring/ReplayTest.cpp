@@ -537,6 +537,18 @@ const Scenario SCENARIOS[] = {
             s.undo();
             s.play(7, SPOT_SECOND, ADVANCE);
         }},
+    // The strikeout undone after a pitching change comes off the pitcher who threw it.
+    {"UndoOfAStrikeOutBeforeAPitchingChange",
+        [](Script& s) {
+            s.start();
+            s.up();
+            s.pitches("B");
+            s.pitchesThen("SSS", {.play = QStringLiteral("Strike Out-S")});
+            s.substitute({{s.h("3"), 1, 1}, {s.h("0"), 9, 8}});
+            s.undo();
+            s.up();
+            s.pitches("S");
+        }},
     {"LongGame",
         [](Script& s) {
             s.start();
