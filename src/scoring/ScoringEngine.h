@@ -243,9 +243,10 @@ public:
     // ---- Undo ----------------------------------------------------------------------------------------
 
     // Takes back the last play group after asking "Undo '<Desc>'?": the play, the rows written after
-    // it (forced runners, runs, comments, substitutions, the next half-inning's start rows, which
-    // reopens the half-inning before). One unit: when it fails the file and the board stay as they
-    // were. A game with fewer than 3 Play rows, or nothing but start rows, has nothing to undo.
+    // it (forced runners, runs, comments, the next half-inning's start rows, which reopens the
+    // half-inning before); or the last substitutions, written together, alone (the play and the
+    // at-bat before them stay). One unit: when it fails the file and the board stay as they were.
+    // A game with fewer than 3 Play rows, or nothing but start rows, has nothing to undo.
     void mnuUndo_Click();
     // Reverses and deletes one Play row (by its ID): runs, hits, errors, outs, the batting slot and
     // sequence, a substitution, the pitcher's counts and registration, the count, the runner labels,

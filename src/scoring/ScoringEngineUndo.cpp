@@ -85,14 +85,14 @@ void ScoringEngine::mnuUndo_Click()
     }
 
     // Walk back to the play to take back: rows without text, runners scoring, forced runners and
-    // comments belong to the play before them; substitution rows form a group with it; start rows
-    // of a half-inning are crossed (the half-inning before is reopened).
-    QChar group;
+    // comments belong to the play before them; start rows of a half-inning are crossed (the
+    // half-inning before is reopened). Substitution rows written together are a group of their
+    // own: they are taken back whole and alone, never with the play or the pitch before them.
+    bool inGroup = false;
     bool crossedStart = false;
     bool found = false;
     qint64 startRowId = 0;
     QString question;
-    QString groupFirstDesc;
     const auto rowBefore = [&rs](qint64& id) {
         rs.movePrevious();
         if (rs.eof()) {
@@ -106,45 +106,29 @@ void ScoringEngine::mnuUndo_Click()
         if (rightTrimmed(desc).isEmpty()) {
             continue;
         }
-        if (group.isNull()) {
-            const bool runnerScoring = codes.contains(u'R') && !codes.contains(u'4');
-            if (codes.contains(u'V')) {
-                group = u'V';
-                groupFirstDesc = desc;
-            } else if (!runnerScoring && codes.contains(u'D')) {
-                group = u'D';
-                groupFirstDesc = desc;
-            } else if (!runnerScoring && (codes.contains(u'P') || codes.contains(u'T'))) {
-                crossedStart = true;
-            } else if (!runnerScoring && !codes.contains(u'F') && !codes.contains(u'+')) {
-                // The play itself: it and everything after it go.
+        const bool substitution = codes.contains(u'V') || codes.contains(u'D');
+        if (inGroup) {
+            if (substitution) {
                 question = desc;
-                found = true;
-                rowBefore(startRowId);
-                break;
+                continue;
             }
-            continue;
-        }
-        if (codes.contains(group)) {
-            groupFirstDesc = desc;
-            continue;
-        }
-        found = true;
-        if (codes.contains(u'T') || (codes.contains(u'P') && !codes.contains(u'D') && !codes.contains(u'V'))) {
-            // Substitutions right after a half-inning's start rows: the group alone goes; the start
-            // rows stay, since the board stays in that half-inning.
-            question = groupFirstDesc;
+            found = true;
             startRowId = rs.field(F_ID).toLongLong();
-        } else {
-            // The play before the group goes with it, together with the row before that play.
-            question = desc;
-            rs.movePrevious();
-            if (rs.eof()) {
-                rs.moveFirst();
-            }
-            rowBefore(startRowId);
+            break;
         }
-        break;
+        const bool runnerScoring = codes.contains(u'R') && !codes.contains(u'4');
+        if (substitution) {
+            inGroup = true;
+            question = desc;
+        } else if (!runnerScoring && (codes.contains(u'P') || codes.contains(u'T'))) {
+            crossedStart = true;
+        } else if (!runnerScoring && !codes.contains(u'F') && !codes.contains(u'+')) {
+            // The play itself: it and everything after it go.
+            question = desc;
+            found = true;
+            rowBefore(startRowId);
+            break;
+        }
     }
     rs.moveLast();
     if (!found) {

@@ -483,7 +483,7 @@ const Scenario SCENARIOS[] = {
             s.up();
             s.play(SPOT_AT_BAT, SPOT_FIRST, SINGLE);
             s.substitute({{s.h("24"), 4, 7}, {s.h("33"), 5, 5}});
-            s.undo(); // the substitutions with the single and his at-bat
+            s.undo(); // the substitutions alone: the single and his at-bat stay
             s.up();
         }},
     // The runner on third of an illegal pitch with first and third taken is pending home, forced, on
@@ -547,6 +547,30 @@ const Scenario SCENARIOS[] = {
             s.substitute({{s.h("3"), 1, 1}, {s.h("0"), 9, 8}});
             s.undo();
             s.up();
+            s.pitches("S");
+        }},
+    // A defensive swap after a pinch hitter and a pitch is taken back alone, the pinch hitter stays.
+    {"UndoOfASwapAfterAPinchHitterAndAPitch",
+        [](Script& s) {
+            s.start();
+            s.up();
+            s.substitute({{s.v("07"), 0, 0}, {s.v("88"), 1, 8}});
+            s.pitches("B");
+            s.substitute({{s.h("33"), 5, 8}, {s.h("3"), 1, 7}});
+            s.undo(" Def Sub 3(1->1,8->7)"); // written after the pitch row, into a new blank row
+            s.pitches("S");
+        }},
+    // A swap after a run is taken back without the at-bat of the batter at the plate.
+    {"UndoOfASwapAfterARun",
+        [](Script& s) {
+            s.start();
+            s.up();
+            s.play(SPOT_AT_BAT, SPOT_THIRD, {.play = QStringLiteral("Triple")});
+            s.up();
+            s.pitches("B");
+            s.play(SPOT_THIRD, SPOT_SCORED, {.play = QStringLiteral("Run on wild pitch")});
+            s.substitute({{s.h("33"), 5, 8}, {s.h("3"), 1, 7}});
+            s.undo("Def Sub 3(1->1,8->7)");
             s.pitches("S");
         }},
     {"LongGame",
