@@ -190,10 +190,12 @@ void ScoringEngine::undoAfter(qint64 startRowId, bool crossedStart)
         fmClearLeftOnBase();
     }
 
-    // The last row is again an open row or the at-bat record of the batter at the plate.
+    // After start rows or substitutions the last row is again an open row. After a play of a
+    // batter or runner none is appended: the next record (the next batter's at-bat) starts a new
+    // blank row of its own, as the writer starts any record that follows a closed row.
     rs.moveLast();
     if (!rs.eof() && !rightTrimmed(rs.field(F_DESC).toString()).isEmpty()
-        && !rs.field(F_CODES).toString().contains(u'B')) {
+        && !rs.field(F_CODES).toString().contains(u'B') && rs.field(QStringLiteral("BaseFrom")).toLongLong() == 0) {
         appendPlayRow(false);
     }
 

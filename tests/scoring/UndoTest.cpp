@@ -258,6 +258,23 @@ TEST_F(Undo, SubstitutionsAfterTheStartRowsGoAlone)
     EXPECT_EQ(boardDifferences(captureBoard(engine()), boardBefore), QStringList());
 }
 
+// Catches an undo of a skip that leaves its rows behind, or an open row that the next batter's
+// at-bat record goes into without the leading blank of a new row.
+TEST_F(Undo, SkipThenUndoLeavesTheRowsAsBefore)
+{
+    flyOut();
+    const QStringList before = rows();
+    boxes->expect(QStringLiteral("Skip batter # 00?"), platform::MsgAnswer::Yes);
+    engine().fmSkipBatter();
+    undo(QStringLiteral("    00 Skip Batter "));
+    EXPECT_EQ(rows(), before.mid(0, before.size() - 1)); // the fly out's open row went with the skip
+    game.batterUp();
+    const auto all = game.playRows();
+    const auto atBat = std::find_if(all.rbegin(), all.rend(), [](const auto& r) { return r.codes.contains(u'A'); });
+    ASSERT_NE(atBat, all.rend());
+    EXPECT_EQ(atBat->desc, QStringLiteral(" 00 at bat: "));
+}
+
 // Catches an undo that goes on after No, or one with nothing to take back that still asks.
 TEST_F(Undo, NoAndNothingToUndoChangeNothing)
 {
