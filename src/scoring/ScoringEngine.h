@@ -212,8 +212,9 @@ public:
     // The batting side's edge (bBattingOnRight) and the fielder labels, each showing the player who
     // holds that position in the defence grid. The window places its controls itself.
     void fmArrangeGrids();
-    // Puts a substituted player on the board: on the first runner label holding his batting slot
-    // (offense), or on the fielder label of his position; a new player at position 1 becomes the
+    // Puts a substituted player on the board: on the batter or first runner holding his batting slot
+    // and on the due-up label when it holds that slot (offense), or on the fielder label of his
+    // position; a new player at position 1 becomes the
     // pitcher. updateRoster also writes his slot and position into the game's Roster row (a negative
     // value leaves that column) and requeries the line-up. Throws dao::Error when he has no Roster row.
     void fmSwapPlayers(qint32 playerId, qint16 newOrd, qint16 newPos, qint16 oldPos, bool isOffense, bool updateRoster);

@@ -573,6 +573,53 @@ const Scenario SCENARIOS[] = {
             s.undo("Def Sub 3(1->1,8->7)");
             s.pitches("S");
         }},
+    // A pinch hitter for the due-up batter while he also stands on first (the order came round by
+    // skips): live and reloaded boards put the substitute on the same labels.
+    {"SubstitutionForTheDueUpBatterWhileARunnerHoldsHisSlot",
+        [](Script& s) {
+            s.start();
+            s.up();
+            s.play(SPOT_AT_BAT, SPOT_FIRST, SINGLE);
+            for (int i = 0; i < 8; ++i) {
+                s.skip();
+            }
+            s.substitute({{s.v("07"), 0, 0}, {s.v("88"), 1, 8}});
+            s.up();
+            s.play(SPOT_AT_BAT, SPOT_FIRST, SINGLE);
+        }},
+    // The fielding side leaves right field empty in the middle of a half-inning, then fills it again.
+    {"PositionLeftEmptyWithinAHalfInning",
+        [](Script& s) {
+            s.start();
+            s.up();
+            s.play(SPOT_AT_BAT, SPOT_FIRST, SINGLE);
+            s.up();
+            s.substitute({{s.h("9"), 7, 0}});
+            s.play(SPOT_AT_BAT, SPOT_SECOND, {.play = QStringLiteral("Double"), .defense = QStringLiteral("9")});
+            s.play(7, SPOT_THIRD, ADVANCE);
+            s.up();
+            s.substitute({{s.h("9"), 7, 9}});
+            s.flyOut();
+            s.undo();
+            s.undo();
+        }},
+    // A pitcher change in the middle of an at-bat: the pitches before it stay the old pitcher's,
+    // those after it are the new one's, also when the at-bat is undone step by step.
+    {"PitcherChangeInTheMiddleOfAnAtBat",
+        [](Script& s) {
+            s.start();
+            s.up();
+            s.pitches("BS");
+            s.substitute({{s.h("3"), 1, 1}, {s.h("0"), 9, 8}});
+            s.pitches("BF");
+            s.pitchesThen("S", {.play = QStringLiteral("Strike Out-L")});
+            s.undo();
+            s.undo();
+            s.undo();
+            s.undo();
+            s.up();
+            s.pitches("B");
+        }},
     {"LongGame",
         [](Script& s) {
             s.start();
