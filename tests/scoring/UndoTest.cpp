@@ -275,6 +275,22 @@ TEST_F(Undo, SkipThenUndoLeavesTheRowsAsBefore)
     EXPECT_EQ(atBat->desc, QStringLiteral(" 00 at bat: "));
 }
 
+// Catches a substitution that writes undone substitutions again: as the dialog opens, every wanted
+// slot and position starts as the current one.
+TEST_F(Undo, UndoneSubstitutionsAreNotWrittenAgain)
+{
+    game.substitute({{game.home(QStringLiteral("33")), 5, 8}, {game.home(QStringLiteral("3")), 1, 7}});
+    undo(QStringLiteral(" Def Sub 3(1->1,8->7)")); // after the at-bat record, in a new blank row
+    const int before = int(game.playRows().size());
+    game.substitute({{game.home(QStringLiteral("9")), 7, 5}, {game.home(QStringLiteral("24")), 4, 9}});
+    const auto written = rowsFrom(before);
+    QStringList descs;
+    for (const auto& r : written) {
+        descs << r.desc;
+    }
+    EXPECT_EQ(descs, (QStringList {" Def Sub 24(4->4,5->9)", "Def Sub 9(7->7,9->5)", ""}));
+}
+
 // Catches an undo that goes on after No, or one with nothing to take back that still asks.
 TEST_F(Undo, NoAndNothingToUndoChangeNothing)
 {
