@@ -99,19 +99,6 @@ struct Command
     }
 };
 
-// A Play row without its key.
-QString rowText(const ScriptedGame::PlayRow& r)
-{
-    return QStringLiteral("%1|%2|%3|%4|%5|%6|%7|%8")
-        .arg(r.codes, r.desc)
-        .arg(r.num)
-        .arg(r.baseFrom)
-        .arg(r.baseTo)
-        .arg(r.pos)
-        .arg(r.playerId)
-        .arg(r.battingOrder);
-}
-
 bool isOpen(const ScriptedGame::PlayRow& r)
 {
     return r.desc.trimmed().isEmpty();
@@ -126,7 +113,7 @@ QStringList rowTexts(const QList<ScriptedGame::PlayRow>& rows)
     }
     QStringList out;
     for (qsizetype i = 0; i < n; ++i) {
-        out << rowText(rows.at(i));
+        out << playRowText(rows.at(i));
     }
     return out;
 }

@@ -16,19 +16,6 @@ using scoring::SPOT_FIRST;
 using scoring::SPOT_SCORED;
 using scoring::SPOT_SECOND;
 
-// A Play row without its key.
-QString rowText(const ScriptedGame::PlayRow& r)
-{
-    return QStringLiteral("%1|%2|%3|%4|%5|%6|%7|%8")
-        .arg(r.codes, r.desc)
-        .arg(r.num)
-        .arg(r.baseFrom)
-        .arg(r.baseTo)
-        .arg(r.pos)
-        .arg(r.playerId)
-        .arg(r.battingOrder);
-}
-
 class Undo : public StartedGameTest
 {
 protected:
@@ -36,7 +23,7 @@ protected:
     {
         QStringList out;
         for (const auto& r : game.playRows()) {
-            out << rowText(r);
+            out << playRowText(r);
         }
         return out;
     }
