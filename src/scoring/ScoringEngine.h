@@ -86,14 +86,16 @@ public:
 
     // ---- Pitches and the count -----------------------------------------------------------------------
 
+    // The pitch buttons; with nobody at the plate they record nothing.
     void cmdBall_Click();
     void cmdStrike_Click();
     void cmdFoul_Click();
     void cmdOut_Click();
     // The play of a move of the player at fromBase to toBase: asks the play step (the play panel)
     // for it and applies the answer (fmApplyPlay), the panel's comment included. Returns true when a
-    // play was applied. A forced pending runner (spots 7-9) cannot be put out: that move returns
-    // false without asking. A spot outside 1..9, or a target other than 0 or 2..9, is reported
+    // play was applied. A forced pending runner (spots 7-9) cannot be put out, and an empty spot
+    // has nobody to move: those moves return false without asking. A spot outside 1..9, or a target other than 0
+    // or 2..9, is reported
     // ("invalid base ") and refused. After the play, a prepared half-inning summary is shown.
     bool fmDoPlay(qint16 fromBase, qint16 toBase);
     // Applies a play: the at-bat row's last pitch letter, the play row (codes with "G", "F" and "."
@@ -210,8 +212,9 @@ public:
     // The batting side's edge (bBattingOnRight) and the fielder labels, each showing the player who
     // holds that position in the defence grid. The window places its controls itself.
     void fmArrangeGrids();
-    // Puts a substituted player on the board: on the first runner label holding his batting slot
-    // (offense), or on the fielder label of his position; a new player at position 1 becomes the
+    // Puts a substituted player on the board: on the batter or first runner holding his batting slot
+    // and on the due-up label when it holds that slot (offense), or on the fielder label of his
+    // position; a new player at position 1 becomes the
     // pitcher. updateRoster also writes his slot and position into the game's Roster row (a negative
     // value leaves that column) and requeries the line-up. Throws dao::Error when he has no Roster row.
     void fmSwapPlayers(qint32 playerId, qint16 newOrd, qint16 newPos, qint16 oldPos, bool isOffense, bool updateRoster);
@@ -241,9 +244,10 @@ public:
     // ---- Undo ----------------------------------------------------------------------------------------
 
     // Takes back the last play group after asking "Undo '<Desc>'?": the play, the rows written after
-    // it (forced runners, runs, comments, substitutions, the next half-inning's start rows, which
-    // reopens the half-inning before). One unit: when it fails the file and the board stay as they
-    // were. A game with fewer than 3 Play rows, or nothing but start rows, has nothing to undo.
+    // it (forced runners, runs, comments, the next half-inning's start rows, which reopens the
+    // half-inning before); or the last substitutions, written together, alone (the play and the
+    // at-bat before them stay). One unit: when it fails the file and the board stay as they were.
+    // A game with fewer than 3 Play rows, or nothing but start rows, has nothing to undo.
     void mnuUndo_Click();
     // Reverses and deletes one Play row (by its ID): runs, hits, errors, outs, the batting slot and
     // sequence, a substitution, the pitcher's counts and registration, the count, the runner labels,
@@ -262,7 +266,8 @@ public:
     // Ends the half-inning with the missing outs ("Out-Switch Innings"), after asking.
     void mnuSwitchInnings_Click();
     // The tie-break rule at the start of a half-inning: the batter before the lead-off is put on
-    // second, charged to the pitcher on the mound, and the lead-off comes up again.
+    // second, charged to the pitcher on the mound, and the lead-off comes up again. Refused once
+    // the batter after the lead-off has come up, and a second time in one half-inning.
     void mnuTieBreak_Click();
 
     // Re-reads grsPlays and rebuilds the play log from it; for a caller whose own transaction was
@@ -276,6 +281,7 @@ private:
     PlaySnapshot captureState() const;
     void restoreState(const PlaySnapshot& before);
     bool refuseSpots(qint16 fromBase, qint16 toBase, bool outAllowed);
+    bool tieBreakInThisHalfInning();
     void applyPlay(qint16 playIndex,
         QString fielders,
         qint16 fromBase,
@@ -303,6 +309,7 @@ private:
     bool replayHalfInning(const std::vector<StoredPlay>& rows);
     QString rosterJersey(qint32 playerId) const;
     void unregisterPitcher(qint64 playRowId);
+    void takeOffPitcher(qint64 rowId, qint16 balls, qint16 strikes, qint16 pitches, qint16 strikeouts, qint16 walks);
     void undoAfter(qint64 startRowId, bool crossedStart);
     void reopenHalfInning();
     void removeLastPitchLetter(QChar letter);

@@ -3,6 +3,7 @@
 #include "frame/AppGlob.h"
 #include "platform/MsgBox.h"
 #include "platform/Numbers.h"
+#include "platform/dao/Recordset.h"
 #include "scoring/InningRecapPort.h"
 #include "scoring/ScoringEngineUnit.h"
 
@@ -74,12 +75,32 @@ void ScoringEngine::mnuSwitchInnings_Click()
     }
 }
 
+bool ScoringEngine::tieBreakInThisHalfInning()
+{
+    dao::Recordset& rs = plays();
+    bool found = false;
+    for (rs.moveLast(); !rs.eof(); rs.movePrevious()) {
+        const QString codes = rs.field(QStringLiteral("Codes")).toString();
+        if (codes.contains(u'T')) {
+            break;
+        }
+        if (codes.contains(u'8')) {
+            found = true;
+            break;
+        }
+    }
+    rs.moveLast();
+    return found;
+}
+
 void ScoringEngine::mnuTieBreak_Click()
 {
     if (!playMenuOpen(*this)) {
         return;
     }
-    if (m_board.iBattersUp >= 2) {
+    // Once per half-inning, before the batter after the lead-off comes up: a second tie break
+    // would put a batter on second who is already there.
+    if (m_board.iBattersUp >= 2 || tieBreakInThisHalfInning()) {
         platform::msgBox(
             QStringLiteral("International Tie Break Rule:") + QChar(13) + QStringLiteral("   cannot be executed now."));
         return;

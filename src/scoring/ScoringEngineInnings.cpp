@@ -400,15 +400,25 @@ void ScoringEngine::fmSwapPlayers(
         }
     }
     if (isOffense && newOrd != 0) {
-        for (qint16 spot = 1; spot <= SPOT_LAST; ++spot) {
+        // The batter or the first runner holding the slot, and the due-up batter when the slot is
+        // his: the due-up label shows who the line-up names next, whether or not the same player
+        // also stands on a base (the order came round), as a reload shows him.
+        const auto swap = [&](qint16 spot) {
             BoardLabel& label = m_board.lblOff[size_t(spot)];
             if (!label.visible) {
-                continue;
+                return false;
             }
             const RunnerTag tag = tagInfo(spot);
-            if (tag.slot == newOrd) {
-                label.caption = jersey;
-                fmSetTagInfo(spot, tag.sequence, playerId, tag.slot, tag.pitcherId);
+            if (tag.slot != newOrd) {
+                return false;
+            }
+            label.caption = jersey;
+            fmSetTagInfo(spot, tag.sequence, playerId, tag.slot, tag.pitcherId);
+            return true;
+        };
+        swap(SPOT_DUE_UP);
+        for (qint16 spot = SPOT_AT_BAT; spot <= SPOT_LAST; ++spot) {
+            if (swap(spot)) {
                 break;
             }
         }

@@ -454,7 +454,8 @@ QString ScoringEngine::rosterJersey(qint32 playerId) const
 // "T" row), with the count, the outs and the batters brought up; every label starts empty. The
 // pushes are the runner mover's: runners in the way who batted no later than the mover go to their
 // pending spots, forced when the row is an automatic advance (home run, walk, intentional walk, hit
-// batter, illegal pitch) or a forced runner's move ("F") that such a play set off. Returns false
+// batter, illegal pitch) or a forced runner's move ("F") that such a play set off; an illegal
+// pitch also sends the runner on third pending home, forced, as the live move does. Returns false
 // when a row names a player who is on no label ("fmPlayback: Invalid player sequence: ").
 bool ScoringEngine::replayHalfInning(const std::vector<StoredPlay>& rows)
 {
@@ -487,12 +488,16 @@ bool ScoringEngine::replayHalfInning(const std::vector<StoredPlay>& rows)
 
     qint16 atBatSequence = 0;
     bool chainForced = false;
+    bool afterIllegalPitch = false;
     for (const StoredPlay& r : rows) {
         if (r.has(u'+')) {
             continue; // a comment row moves nobody
         }
         const bool forced = r.hasAny(u"4WQZH") || (r.has(u'F') && chainForced);
         chainForced = forced;
+        // The illegal pitch's own row, not the "F" row of a runner it forced on.
+        const bool illegalPitch = r.has(u'Z') && !(r.has(u'F') && afterIllegalPitch);
+        afterIllegalPitch = r.has(u'Z');
         if (r.has(u'A') || r.has(u'5')) {
             ++m_board.iBattersUp;
             if (r.has(u'A')) {
@@ -538,6 +543,12 @@ bool ScoringEngine::replayHalfInning(const std::vector<StoredPlay>& rows)
             return false;
         }
 
+        if (illegalPitch && source != SPOT_THIRD && off[SPOT_THIRD].visible) {
+            // Every runner moves up on an illegal pitch: the runner on third goes pending home,
+            // forced, as live, although no row of his own records it (the runners on first and
+            // second have their "F" rows).
+            fmSetPendingRunner(SPOT_THIRD, SPOT_SCORED, true);
+        }
         if (r.baseTo >= SPOT_FIRST) {
             const qint16 from = source >= SPOT_PENDING_FIRST ? qint16(source - 4) : source;
             for (qint16 spot = std::max<qint16>(qint16(from + 1), SPOT_FIRST); spot <= r.baseTo && spot <= SPOT_THIRD;

@@ -55,11 +55,18 @@ public:
     PlayChoices& operator=(const PlayChoices&) = delete;
 };
 
+// A pitch needs a batter: with nobody at the plate the buttons are disabled, and a direct call
+// records nothing either.
+bool batterAtThePlate(const BoardModel& board)
+{
+    return board.lblOff[SPOT_AT_BAT].visible;
+}
+
 } // namespace
 
 void ScoringEngine::cmdBall_Click()
 {
-    if (m_board.bPlayWriterBusy || m_ballInProgress) {
+    if (!batterAtThePlate(m_board) || m_board.bPlayWriterBusy || m_ballInProgress) {
         return;
     }
     InProgress busy(m_ballInProgress);
@@ -76,7 +83,7 @@ void ScoringEngine::cmdBall_Click()
 
 void ScoringEngine::cmdStrike_Click()
 {
-    if (m_board.bPlayWriterBusy || m_strikeInProgress) {
+    if (!batterAtThePlate(m_board) || m_board.bPlayWriterBusy || m_strikeInProgress) {
         return;
     }
     InProgress busy(m_strikeInProgress);
@@ -92,7 +99,7 @@ void ScoringEngine::cmdStrike_Click()
 
 void ScoringEngine::cmdFoul_Click()
 {
-    if (m_board.bPlayWriterBusy) {
+    if (!batterAtThePlate(m_board) || m_board.bPlayWriterBusy) {
         return;
     }
     if (m_board.iStrikes >= 2) {
@@ -106,7 +113,7 @@ void ScoringEngine::cmdFoul_Click()
 
 void ScoringEngine::cmdOut_Click()
 {
-    if (m_board.bPlayWriterBusy) {
+    if (!batterAtThePlate(m_board) || m_board.bPlayWriterBusy) {
         return;
     }
     fmDoPlay(SPOT_AT_BAT, 0);

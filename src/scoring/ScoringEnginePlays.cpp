@@ -211,6 +211,9 @@ bool ScoringEngine::fmDoPlay(qint16 fromBase, qint16 toBase)
     if (refuseSpots(fromBase, toBase, true)) {
         return false;
     }
+    if (!m_board.lblOff[size_t(fromBase)].visible) {
+        return false; // nobody stands there: there is no move to record
+    }
     const auto plateState = [this] {
         return qint16(m_board.lblOff[SPOT_AT_BAT].visible ? 1 : 0);
     };

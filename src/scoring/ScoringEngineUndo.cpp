@@ -85,14 +85,14 @@ void ScoringEngine::mnuUndo_Click()
     }
 
     // Walk back to the play to take back: rows without text, runners scoring, forced runners and
-    // comments belong to the play before them; substitution rows form a group with it; start rows
-    // of a half-inning are crossed (the half-inning before is reopened).
-    QChar group;
+    // comments belong to the play before them; start rows of a half-inning are crossed (the
+    // half-inning before is reopened). Substitution rows written together are a group of their
+    // own: they are taken back whole and alone, never with the play or the pitch before them.
+    bool inGroup = false;
     bool crossedStart = false;
     bool found = false;
     qint64 startRowId = 0;
     QString question;
-    QString groupFirstDesc;
     const auto rowBefore = [&rs](qint64& id) {
         rs.movePrevious();
         if (rs.eof()) {
@@ -106,45 +106,29 @@ void ScoringEngine::mnuUndo_Click()
         if (rightTrimmed(desc).isEmpty()) {
             continue;
         }
-        if (group.isNull()) {
-            const bool runnerScoring = codes.contains(u'R') && !codes.contains(u'4');
-            if (codes.contains(u'V')) {
-                group = u'V';
-                groupFirstDesc = desc;
-            } else if (!runnerScoring && codes.contains(u'D')) {
-                group = u'D';
-                groupFirstDesc = desc;
-            } else if (!runnerScoring && (codes.contains(u'P') || codes.contains(u'T'))) {
-                crossedStart = true;
-            } else if (!runnerScoring && !codes.contains(u'F') && !codes.contains(u'+')) {
-                // The play itself: it and everything after it go.
+        const bool substitution = codes.contains(u'V') || codes.contains(u'D');
+        if (inGroup) {
+            if (substitution) {
                 question = desc;
-                found = true;
-                rowBefore(startRowId);
-                break;
+                continue;
             }
-            continue;
-        }
-        if (codes.contains(group)) {
-            groupFirstDesc = desc;
-            continue;
-        }
-        found = true;
-        if (codes.contains(u'T') || (codes.contains(u'P') && !codes.contains(u'D') && !codes.contains(u'V'))) {
-            // Substitutions right after a half-inning's start rows: the group alone goes; the start
-            // rows stay, since the board stays in that half-inning.
-            question = groupFirstDesc;
+            found = true;
             startRowId = rs.field(F_ID).toLongLong();
-        } else {
-            // The play before the group goes with it, together with the row before that play.
-            question = desc;
-            rs.movePrevious();
-            if (rs.eof()) {
-                rs.moveFirst();
-            }
-            rowBefore(startRowId);
+            break;
         }
-        break;
+        const bool runnerScoring = codes.contains(u'R') && !codes.contains(u'4');
+        if (substitution) {
+            inGroup = true;
+            question = desc;
+        } else if (!runnerScoring && (codes.contains(u'P') || codes.contains(u'T'))) {
+            crossedStart = true;
+        } else if (!runnerScoring && !codes.contains(u'F') && !codes.contains(u'+')) {
+            // The play itself: it and everything after it go.
+            question = desc;
+            found = true;
+            rowBefore(startRowId);
+            break;
+        }
     }
     rs.moveLast();
     if (!found) {
@@ -159,8 +143,8 @@ void ScoringEngine::mnuUndo_Click()
 }
 
 // Takes back every row after the start row, newest plate appearance first, then puts the board in
-// order: pending runners back on their bases, the reopened half-inning's runners and marks, the
-// line-ups after substitutions, the open last row, the batters brought up and the due-up batter.
+// order: the line-ups after substitutions, the half-inning's runners from its remaining rows, the
+// reopened half-inning's marks, the open last row, the batters brought up and the due-up batter.
 void ScoringEngine::undoAfter(qint64 startRowId, bool crossedStart)
 {
     dao::Recordset& rs = plays();
@@ -192,40 +176,26 @@ void ScoringEngine::undoAfter(qint64 startRowId, bool crossedStart)
         fmPlayUndo(row.id);
     }
 
-    // Runners whose move was pending go back to their bases.
     auto& off = m_board.lblOff;
-    for (qint16 spot = SPOT_FIRST; spot <= SPOT_THIRD; ++spot) {
-        BoardLabel& base = off[size_t(spot)];
-        BoardLabel& twin = off[size_t(spot + 4)];
-        if (!base.visible && twin.visible) {
-            base.caption = twin.caption;
-            base.tag = twin.tag;
-            base.visible = true;
-            twin.clear();
-            m_board.iPendingTarget[size_t(spot + 4)] = 0;
-            m_board.bPendingForced[size_t(spot + 4)] = false;
-        }
-    }
-    m_board.changed(BoardPart::Runners);
-
     if (substitutions) {
         // The line-ups as the roster has them again.
         fmFillRosterGrids();
         fmArrangeGrids();
     }
-    // A pending move's target and whether it was forced are in no row: with a runner still pending
-    // (or a reopened half-inning), the runners are placed as a reload places them.
-    if (crossedStart || off[7].visible || off[8].visible || off[9].visible) {
-        fmRestoreRunners();
-    }
+    // The batter and the runners are placed from the rows that stay, as a reload places them: a
+    // runner pushed on by an undone row is back on his base, one pushed by an earlier play keeps
+    // his pending spot and whether he was forced (neither is in any row of his own).
+    fmRestoreRunners();
     if (crossedStart) {
         fmClearLeftOnBase();
     }
 
-    // The last row is again an open row or the at-bat record of the batter at the plate.
+    // After start rows or substitutions the last row is again an open row. After a play of a
+    // batter or runner none is appended: the next record (the next batter's at-bat) starts a new
+    // blank row of its own, as the writer starts any record that follows a closed row.
     rs.moveLast();
     if (!rs.eof() && !rightTrimmed(rs.field(F_DESC).toString()).isEmpty()
-        && !rs.field(F_CODES).toString().contains(u'B')) {
+        && !rs.field(F_CODES).toString().contains(u'B') && rs.field(QStringLiteral("BaseFrom")).toLongLong() == 0) {
         appendPlayRow(false);
     }
 
@@ -370,8 +340,13 @@ void ScoringEngine::fmPlayUndo(qint64 rowId)
             const qint32 pitcher = spot <= SPOT_AT_BAT ? -1 : r.pitcher();
             fmSetTagInfo(spot, r.pos, playerNo, r.battingOrder, pitcher);
         }
-        if (r.baseTo >= 1 && r.baseTo <= SPOT_LAST) {
-            off[size_t(r.baseTo)].clear();
+        if (r.baseTo >= 1 && r.baseTo <= SPOT_LAST && off[size_t(r.baseTo)].visible) {
+            // Only when he stands there: the tie-break runner shares the lead-off's sequence, so the
+            // row's player tells them apart.
+            const RunnerTag there = tagInfo(r.baseTo);
+            if (there.sequence == r.pos && there.playerId == playerNo) {
+                off[size_t(r.baseTo)].clear();
+            }
         }
         m_board.changed(BoardPart::Runners);
         if (r.has(u'5') || r.has(u'A')) {
@@ -391,15 +366,15 @@ void ScoringEngine::fmPlayUndo(qint64 rowId)
         qint16 pitches = 0;
         fmCountPitches(true, r.desc, 0, balls, strikes, pitches);
         if (pitches != 0) {
-            fmUpdatePitcher(CURRENT_PITCHER, QString(), qint16(-balls), qint16(-strikes), qint16(-pitches), 0, 0);
+            takeOffPitcher(r.id, balls, strikes, pitches, 0, 0);
         }
         qint16 total = 0;
         fmCountPitches(false, r.desc, -1, m_board.iBalls, m_board.iStrikes, total);
     }
     if (r.has(u'Q') || r.has(u'W')) {
-        fmUpdatePitcher(CURRENT_PITCHER, QString(), 0, 0, 0, 0, -1);
+        takeOffPitcher(r.id, 0, 0, 0, 0, 1);
     } else if (r.has(u'~') || r.has(u'K')) {
-        fmUpdatePitcher(CURRENT_PITCHER, QString(), 0, 0, 0, -1, 0);
+        takeOffPitcher(r.id, 0, 0, 0, 1, 0);
     }
 
     deleteRow();
@@ -439,9 +414,8 @@ void ScoringEngine::removeLastPitchLetter(QChar letter)
                     qint16 strikes = 0;
                     qint16 pitches = 0;
                     fmCountPitches(true, QString(letter), 0, balls, strikes, pitches);
-                    fmUpdatePitcher(
-                        CURRENT_PITCHER, QString(), qint16(-balls), qint16(-strikes), qint16(-pitches), 0, 0);
                     const qint64 id = rs.field(F_ID).toLongLong();
+                    takeOffPitcher(id, balls, strikes, pitches, 0, 0);
                     if (desc.trimmed().isEmpty()) {
                         removePlayLogItem(id);
                         rs.deleteRecord();
@@ -484,6 +458,46 @@ void ScoringEngine::removePlayLogItem(qint64 rowId)
     }
     log.listIndex = -1;
     m_board.changed(BoardPart::PlayLog);
+}
+
+// Takes counts of the Play row rowId back off the pitcher who threw them: the fielding side's
+// pitcher registered last before that row was written. A pitcher who has been relieved since keeps
+// his grid row, whose cells and walks and strikeouts go down; the current pitcher's counters too.
+void ScoringEngine::takeOffPitcher(
+    qint64 rowId, qint16 balls, qint16 strikes, qint16 pitches, qint16 strikeouts, qint16 walks)
+{
+    const bool home = APPGLOB::giHalf != 2;
+    const PitcherSide side = pitcherSide(m_board, home);
+    qint16 row = side.rows;
+    for (size_t i = side.entries.size(); i > 0; --i) {
+        if (side.entries[i - 1].playRowId < rowId) {
+            row = qint16(i);
+            break;
+        }
+    }
+    if (row >= side.rows || row < 1) {
+        fmUpdatePitcher(CURRENT_PITCHER,
+            QString(),
+            qint16(-balls),
+            qint16(-strikes),
+            qint16(-pitches),
+            qint16(-strikeouts),
+            qint16(-walks));
+        return;
+    }
+    const auto lessBy = [&side, row](int col, qint16 by) {
+        const auto value = qint64(platform::val(side.grid.textMatrix(row, col)));
+        side.grid.setTextMatrix(row, col, QString::number(value - by));
+    };
+    lessBy(PITCH_PITCHES, pitches);
+    lessBy(PITCH_BALLS, balls);
+    lessBy(PITCH_STRIKES, strikes);
+    auto& totals = m_board.iPitcherTotals;
+    if (size_t(row) < totals[0].size()) {
+        totals[home ? 0 : 2][size_t(row)] = qint16(totals[home ? 0 : 2][size_t(row)] - walks);
+        totals[home ? 1 : 3][size_t(row)] = qint16(totals[home ? 1 : 3][size_t(row)] - strikeouts);
+    }
+    m_board.changed(BoardPart::Pitchers);
 }
 
 // Takes back the pitcher-grid row that the Play row rowId registered ("P", "PD", "PV"), when it is

@@ -161,5 +161,41 @@ TEST_F(PlayMenu, TieBreakPutsTheBatterBeforeTheLeadOffOnSecond)
     EXPECT_EQ(board().lblOff[SPOT_SECOND].caption, "0");
 }
 
+// Catches a second tie break in one half-inning, which put the same batter on second and in a
+// pending spot: it is refused as the tie break after the lead-off, nothing written.
+TEST_F(PlayMenu, SecondTieBreakInAHalfInningIsRefused)
+{
+    playTwoHalfInnings();
+    boxes->expect(QStringLiteral("Apply International Tie Break Rule? "), platform::MsgAnswer::Yes);
+    engine().mnuTieBreak_Click();
+    const int before = rowCount();
+    boxes->expect(QStringLiteral("International Tie Break Rule:\r   cannot be executed now."));
+    engine().mnuTieBreak_Click();
+    EXPECT_EQ(boxes->pending(), 0);
+    EXPECT_EQ(rowCount(), before);
+    EXPECT_EQ(board().lblOff[SPOT_SECOND].caption, "0");
+    EXPECT_FALSE(board().lblOff[8].visible);
+}
+
+// Catches rows written for a move from an empty spot or a pitch with nobody at the plate, which
+// the board never asks for but a direct call did: refused, nothing written, no box.
+TEST_F(PlayMenu, MovesFromAnEmptySpotAndPitchesWithNobodyAtBatAreRefused)
+{
+    const int before = rowCount();
+    EXPECT_FALSE(game.move(scoring::SPOT_FIRST, SPOT_SECOND, {.play = QStringLiteral("Stolen base")}));
+    EXPECT_EQ(rowCount(), before);
+    EXPECT_TRUE(game.playRequests().isEmpty());
+
+    flyOut(); // nobody at the plate now
+    const int afterOut = rowCount();
+    const auto pitcher = board().grdHomePitch.textMatrix(1, scoring::PITCH_PITCHES);
+    game.pitches(u"BSFO");
+    EXPECT_EQ(rowCount(), afterOut);
+    EXPECT_EQ(board().grdHomePitch.textMatrix(1, scoring::PITCH_PITCHES), pitcher);
+    EXPECT_EQ(board().iBalls, 0);
+    EXPECT_EQ(board().iStrikes, 0);
+    EXPECT_EQ(boxes->pending(), 0);
+}
+
 } // namespace
 } // namespace scoringtest

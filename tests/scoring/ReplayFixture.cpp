@@ -239,6 +239,18 @@ BoardState reloadedBoard(qint32 gameId)
     return state;
 }
 
+QString playRowText(const testsupport::ScriptedGame::PlayRow& r)
+{
+    return QStringLiteral("%1|%2|%3|%4|%5|%6|%7|%8")
+        .arg(r.codes, r.desc)
+        .arg(r.num)
+        .arg(r.baseFrom)
+        .arg(r.baseTo)
+        .arg(r.pos)
+        .arg(r.playerId)
+        .arg(r.battingOrder);
+}
+
 QStringList boardDifferences(const BoardState& live, const BoardState& reloaded)
 {
     QStringList out;

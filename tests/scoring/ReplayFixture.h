@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "support/ScriptedGame.h"
+
 namespace scoring {
 class ScoringEngine;
 }
@@ -23,6 +25,9 @@ BoardState captureBoard(const scoring::ScoringEngine& engine);
 // current-game state (APPGLOB's game recordsets and variables) is put aside meanwhile and back
 // afterwards, so the live game goes on as if nothing happened.
 BoardState reloadedBoard(qint32 gameId);
+
+// A Play row without its key, every column separated by "|".
+QString playRowText(const testsupport::ScriptedGame::PlayRow& r);
 
 // The lines that differ, as "key: live | reloaded".
 QStringList boardDifferences(const BoardState& live, const BoardState& reloaded);

@@ -100,9 +100,15 @@ public:
         check(QStringLiteral("tie break"));
     }
 
-    void undo()
+    // question: the Desc the undo must ask about, when the step depends on which rows it takes back.
+    void undo(const char* question = nullptr)
     {
-        m_boxes.expectPrefix(QStringLiteral("Undo '"), platform::MsgAnswer::Yes);
+        if (question) {
+            m_boxes.expect(
+                QStringLiteral("Undo '") + QLatin1String(question) + QStringLiteral("'?"), platform::MsgAnswer::Yes);
+        } else {
+            m_boxes.expectPrefix(QStringLiteral("Undo '"), platform::MsgAnswer::Yes);
+        }
         m_game.engine().mnuUndo_Click();
         check(QStringLiteral("undo"));
     }
@@ -477,8 +483,142 @@ const Scenario SCENARIOS[] = {
             s.up();
             s.play(SPOT_AT_BAT, SPOT_FIRST, SINGLE);
             s.substitute({{s.h("24"), 4, 7}, {s.h("33"), 5, 5}});
-            s.undo(); // the substitutions with the single and his at-bat
+            s.undo(); // the substitutions alone: the single and his at-bat stay
             s.up();
+        }},
+    // The runner on third of an illegal pitch with first and third taken is pending home, forced, on
+    // reload as live.
+    {"IllegalPitchWithRunnersOnFirstAndThird",
+        [](Script& s) {
+            s.start();
+            s.up();
+            s.play(SPOT_AT_BAT, SPOT_THIRD, {.play = QStringLiteral("Triple")});
+            s.up();
+            s.play(SPOT_AT_BAT, SPOT_FIRST, SINGLE);
+            s.up();
+            s.pitches("B");
+            s.play(SPOT_FIRST, SPOT_SECOND, {.play = QStringLiteral("Illegal Pitch")});
+            s.play(9, SPOT_SCORED, RUN);
+            s.undo();
+            s.undo(); // the illegal pitch
+        }},
+    // Undoing the lead-off's double after a tie break must not take the tie-break runner, who shares
+    // the lead-off's sequence, off the base the double pushed him to.
+    {"UndoTellsTheTieBreakRunnerFromTheLeadOff",
+        [](Script& s) {
+            s.start();
+            s.up();
+            retireTheSide(s);
+            s.tieBreak();
+            s.up();
+            s.play(SPOT_AT_BAT, SPOT_SECOND, {.play = QStringLiteral("Double")});
+            s.play(8, SPOT_THIRD, ADVANCE);
+            s.undo();
+            s.play(SPOT_AT_BAT, SPOT_FIRST, SINGLE);
+        }},
+    // An undo returns only the runners its rows moved: "07", pushed home by the home run, stays
+    // pending and forced when the skip after it is undone.
+    {"UndoKeepsAnEarlierPushedRunnerPending",
+        [](Script& s) {
+            s.start();
+            s.up();
+            s.play(SPOT_AT_BAT, SPOT_FIRST, SINGLE);
+            s.up();
+            s.play(SPOT_AT_BAT, SPOT_SCORED, {.play = QStringLiteral("Home Run")});
+            s.skip();
+            s.undo();
+            s.play(7, SPOT_SCORED, RUN);
+            s.up();
+            s.play(SPOT_AT_BAT, SPOT_FIRST, SINGLE);
+            s.up();
+            s.pitches("BSS");
+            s.play(SPOT_AT_BAT, SPOT_FIRST, {.play = QStringLiteral("Strike Out/PB")}); // pushes the runner on
+            s.skip();
+            s.undo();
+            s.play(7, SPOT_SECOND, ADVANCE);
+        }},
+    // The strikeout undone after a pitching change comes off the pitcher who threw it.
+    {"UndoOfAStrikeOutBeforeAPitchingChange",
+        [](Script& s) {
+            s.start();
+            s.up();
+            s.pitches("B");
+            s.pitchesThen("SSS", {.play = QStringLiteral("Strike Out-S")});
+            s.substitute({{s.h("3"), 1, 1}, {s.h("0"), 9, 8}});
+            s.undo();
+            s.up();
+            s.pitches("S");
+        }},
+    // A defensive swap after a pinch hitter and a pitch is taken back alone, the pinch hitter stays.
+    {"UndoOfASwapAfterAPinchHitterAndAPitch",
+        [](Script& s) {
+            s.start();
+            s.up();
+            s.substitute({{s.v("07"), 0, 0}, {s.v("88"), 1, 8}});
+            s.pitches("B");
+            s.substitute({{s.h("33"), 5, 8}, {s.h("3"), 1, 7}});
+            s.undo(" Def Sub 3(1->1,8->7)"); // written after the pitch row, into a new blank row
+            s.pitches("S");
+        }},
+    // A swap after a run is taken back without the at-bat of the batter at the plate.
+    {"UndoOfASwapAfterARun",
+        [](Script& s) {
+            s.start();
+            s.up();
+            s.play(SPOT_AT_BAT, SPOT_THIRD, {.play = QStringLiteral("Triple")});
+            s.up();
+            s.pitches("B");
+            s.play(SPOT_THIRD, SPOT_SCORED, {.play = QStringLiteral("Run on wild pitch")});
+            s.substitute({{s.h("33"), 5, 8}, {s.h("3"), 1, 7}});
+            s.undo("Def Sub 3(1->1,8->7)");
+            s.pitches("S");
+        }},
+    // A pinch hitter for the due-up batter while he also stands on first (the order came round by
+    // skips): live and reloaded boards put the substitute on the same labels.
+    {"SubstitutionForTheDueUpBatterWhileARunnerHoldsHisSlot",
+        [](Script& s) {
+            s.start();
+            s.up();
+            s.play(SPOT_AT_BAT, SPOT_FIRST, SINGLE);
+            for (int i = 0; i < 8; ++i) {
+                s.skip();
+            }
+            s.substitute({{s.v("07"), 0, 0}, {s.v("88"), 1, 8}});
+            s.up();
+            s.play(SPOT_AT_BAT, SPOT_FIRST, SINGLE);
+        }},
+    // The fielding side leaves right field empty in the middle of a half-inning, then fills it again.
+    {"PositionLeftEmptyWithinAHalfInning",
+        [](Script& s) {
+            s.start();
+            s.up();
+            s.play(SPOT_AT_BAT, SPOT_FIRST, SINGLE);
+            s.up();
+            s.substitute({{s.h("9"), 7, 0}});
+            s.play(SPOT_AT_BAT, SPOT_SECOND, {.play = QStringLiteral("Double"), .defense = QStringLiteral("9")});
+            s.play(7, SPOT_THIRD, ADVANCE);
+            s.up();
+            s.substitute({{s.h("9"), 7, 9}});
+            s.flyOut();
+            s.undo();
+            s.undo();
+        }},
+    // A pitcher change in the middle of an at-bat: the pitches before it stay the old pitcher's,
+    // those after it are the new one's, also when the at-bat is undone step by step.
+    {"PitcherChangeInTheMiddleOfAnAtBat",
+        [](Script& s) {
+            s.start();
+            s.up();
+            s.pitches("BS");
+            s.substitute({{s.h("3"), 1, 1}, {s.h("0"), 9, 8}});
+            s.pitches("BF");
+            s.pitchesThen("S", {.play = QStringLiteral("Strike Out-L")});
+            s.undo();
+            s.undo();
+            s.undo();
+            s.undo();
+            s.up();
+            s.pitches("B");
         }},
     {"LongGame",
         [](Script& s) {

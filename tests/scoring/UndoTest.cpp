@@ -16,19 +16,6 @@ using scoring::SPOT_FIRST;
 using scoring::SPOT_SCORED;
 using scoring::SPOT_SECOND;
 
-// A Play row without its key.
-QString rowText(const ScriptedGame::PlayRow& r)
-{
-    return QStringLiteral("%1|%2|%3|%4|%5|%6|%7|%8")
-        .arg(r.codes, r.desc)
-        .arg(r.num)
-        .arg(r.baseFrom)
-        .arg(r.baseTo)
-        .arg(r.pos)
-        .arg(r.playerId)
-        .arg(r.battingOrder);
-}
-
 class Undo : public StartedGameTest
 {
 protected:
@@ -36,7 +23,7 @@ protected:
     {
         QStringList out;
         for (const auto& r : game.playRows()) {
-            out << rowText(r);
+            out << playRowText(r);
         }
         return out;
     }
@@ -256,6 +243,39 @@ TEST_F(Undo, SubstitutionsAfterTheStartRowsGoAlone)
     EXPECT_EQ(APPGLOB::giHalf, 2);
     EXPECT_EQ(board().lblDef[1].caption, "17");
     EXPECT_EQ(boardDifferences(captureBoard(engine()), boardBefore), QStringList());
+}
+
+// Catches an undo of a skip that leaves its rows behind, or an open row that the next batter's
+// at-bat record goes into without the leading blank of a new row.
+TEST_F(Undo, SkipThenUndoLeavesTheRowsAsBefore)
+{
+    flyOut();
+    const QStringList before = rows();
+    boxes->expect(QStringLiteral("Skip batter # 00?"), platform::MsgAnswer::Yes);
+    engine().fmSkipBatter();
+    undo(QStringLiteral("    00 Skip Batter "));
+    EXPECT_EQ(rows(), before.mid(0, before.size() - 1)); // the fly out's open row went with the skip
+    game.batterUp();
+    const auto all = game.playRows();
+    const auto atBat = std::find_if(all.rbegin(), all.rend(), [](const auto& r) { return r.codes.contains(u'A'); });
+    ASSERT_NE(atBat, all.rend());
+    EXPECT_EQ(atBat->desc, QStringLiteral(" 00 at bat: "));
+}
+
+// Catches a substitution that writes undone substitutions again: as the dialog opens, every wanted
+// slot and position starts as the current one.
+TEST_F(Undo, UndoneSubstitutionsAreNotWrittenAgain)
+{
+    game.substitute({{game.home(QStringLiteral("33")), 5, 8}, {game.home(QStringLiteral("3")), 1, 7}});
+    undo(QStringLiteral(" Def Sub 3(1->1,8->7)")); // after the at-bat record, in a new blank row
+    const int before = int(game.playRows().size());
+    game.substitute({{game.home(QStringLiteral("9")), 7, 5}, {game.home(QStringLiteral("24")), 4, 9}});
+    const auto written = rowsFrom(before);
+    QStringList descs;
+    for (const auto& r : written) {
+        descs << r.desc;
+    }
+    EXPECT_EQ(descs, (QStringList {" Def Sub 24(4->4,5->9)", "Def Sub 9(7->7,9->5)", ""}));
 }
 
 // Catches an undo that goes on after No, or one with nothing to take back that still asks.

@@ -35,6 +35,11 @@ void MsgBoxScript::expectPrefix(const QString& prefix, platform::MsgAnswer answe
     m_queue.push_back({prefix, answer, true});
 }
 
+void MsgBoxScript::clearPending()
+{
+    m_queue.clear();
+}
+
 int MsgBoxScript::pending() const
 {
     return int(m_queue.size());

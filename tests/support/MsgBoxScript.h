@@ -31,6 +31,7 @@ public:
     void expect(const QString& text, platform::MsgAnswer answer = platform::MsgAnswer::Ok);
     void expectPrefix(const QString& prefix, platform::MsgAnswer answer = platform::MsgAnswer::Ok);
     int pending() const;
+    void clearPending(); // drops the expected boxes not shown (for a box that may or may not come)
     const QStringList& shown() const; // texts of every box shown
     const QStringList& titles() const;
     const QList<platform::MsgButtons>& buttons() const; // the buttons of every box shown

@@ -250,6 +250,8 @@ void ScriptedGame::substitute(const QList<Substitution>& changes)
 {
     dao::Database& db = APPGLOB::gDatabase;
     const qint32 gameId = APPGLOB::glCurrentGameID;
+    // As the dialog opens: every wanted slot and position starts as the current one.
+    db.execute(QStringLiteral("UPDATE Roster SET EditOrd = CurOrd, EditPos = CurPos WHERE GameID = ?"), {gameId});
     for (const Substitution& c : changes) {
         const bool onRoster
             = db.queryValue(QStringLiteral("SELECT COUNT(*) FROM Roster WHERE GameID = ? AND PlayerID = ?"),

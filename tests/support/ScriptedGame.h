@@ -146,8 +146,9 @@ public:
         qint16 pos = 0;
     };
 
-    // Applies substitutions as the board's Substitute command does once its window has saved: a
-    // player new to the game gets a Roster row; every Roster row whose wanted slot or position
+    // Applies substitutions as the board's Substitute command does once its window has saved: the
+    // window opens with every wanted slot and position set to the current one, a player new to the
+    // game gets a Roster row; every Roster row whose wanted slot or position
     // differs becomes current and writes its row ("V"/"D", "PV"/"PD" for the new pitcher, "Off Sub
     // "/"Def Sub " jersey "(" old slot "->" new slot "," old position "->" new position ")") in team
     // and new-slot order, the player goes onto the board (fmSwapPlayers), then the line-ups are
