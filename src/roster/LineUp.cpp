@@ -12,6 +12,7 @@
 #include "platform/dao/Statement.h"
 #include "platform/dao/Transaction.h"
 #include "roster/PlayerRecords.h"
+#include "roster/Rows.h"
 
 namespace roster {
 
@@ -37,11 +38,6 @@ QString sortClause(LineUpSort sort)
         break;
     }
     return QStringLiteral("Name");
-}
-
-QString cellText(const QVariant& v)
-{
-    return v.isNull() ? QString() : v.toString();
 }
 
 // Counts, for one column, how many counted rows hold each value 0..limit. The range check has run.
@@ -231,7 +227,7 @@ LineUp loadLineUp(qint32 teamId, LineUpSort sort)
         LineUpRow r;
         r.playerId = f.at(0).toLongLong();
         for (int c = 0; c < LINEUP_COLUMNS; ++c) {
-            r.cell(c) = cellText(f.at(c + 1));
+            r.cell(c) = detail::textOf(f.at(c + 1));
         }
         rows.push_back(std::move(r));
     }

@@ -6,22 +6,19 @@
 #include "platform/Numbers.h"
 #include "platform/dao/Error.h"
 #include "platform/dao/Statement.h"
-#include "platform/dao/Transaction.h"
 #include "roster/LineUp.h"
+#include "roster/Rows.h"
 
 namespace roster {
 
 namespace {
 
+using detail::textOf;
+
 constexpr int WHOLE_NAME_LENGTH = 50;
 
 const QString PLAYER_COLUMNS = QStringLiteral("ID, TeamID, Name, FirstName, WholeName, \"Desc\", Num, Position, Bats, "
                                               "Throws, Grade, Age, Sex, Comments, RuvataID");
-
-QString text(const QVariant& v)
-{
-    return v.isNull() ? QString() : v.toString();
-}
 
 std::vector<PlayerRecord> readPlayers(const QString& where, const QVariantList& params)
 {
@@ -32,19 +29,19 @@ std::vector<PlayerRecord> readPlayers(const QString& where, const QVariantList& 
         PlayerRecord p;
         p.id = r.at(0).toLongLong();
         p.teamId = qint32(r.at(1).toLongLong());
-        p.lastName = text(r.at(2));
-        p.firstName = text(r.at(3));
-        p.wholeName = text(r.at(4));
-        p.desc = text(r.at(5));
-        p.num = text(r.at(6));
-        p.position = text(r.at(7));
-        p.bats = text(r.at(8));
-        p.throws = text(r.at(9));
-        p.grade = text(r.at(10));
-        p.age = text(r.at(11));
-        p.sex = text(r.at(12));
-        p.comments = text(r.at(13));
-        p.ruvataId = text(r.at(14));
+        p.lastName = textOf(r.at(2));
+        p.firstName = textOf(r.at(3));
+        p.wholeName = textOf(r.at(4));
+        p.desc = textOf(r.at(5));
+        p.num = textOf(r.at(6));
+        p.position = textOf(r.at(7));
+        p.bats = textOf(r.at(8));
+        p.throws = textOf(r.at(9));
+        p.grade = textOf(r.at(10));
+        p.age = textOf(r.at(11));
+        p.sex = textOf(r.at(12));
+        p.comments = textOf(r.at(13));
+        p.ruvataId = textOf(r.at(14));
         players.push_back(std::move(p));
     }
     return players;
@@ -98,7 +95,6 @@ void addSeasonRow(dao::Database& db, qint32 teamId, qint64 playerId)
 
 qint64 savePlayer(qint32 teamId, const PlayerRecord& record)
 {
-    dao::Database& db = APPGLOB::gDatabase;
     const QVariantList values {teamId,
         record.num,
         record.lastName,
@@ -112,48 +108,46 @@ qint64 savePlayer(qint32 teamId, const PlayerRecord& record)
         wholeName(record.lastName, record.firstName),
         record.position,
         record.comments};
-    dao::Transaction unit(db);
-    qint64 id = record.id;
-    if (id != 0) {
-        db.execute(
-            QStringLiteral("UPDATE Player SET TeamID = ?, Num = ?, Name = ?, \"Desc\" = ?, Bats = ?, Throws = ?, "
-                           "Grade = ?, Age = ?, Sex = ?, FirstName = ?, WholeName = ?, Position = ?, "
-                           "Comments = ?, Active = -1 WHERE ID = ?"),
-            QVariantList(values) << id);
-        if (db.changes() == 0) {
-            throw dao::Error(dao::Error::NoCurrentRecord,
-                QStringLiteral("The player (ID %1) is no longer in the database.").arg(id));
+    return detail::inOneUnit([&](dao::Database& db) {
+        qint64 id = record.id;
+        if (id != 0) {
+            db.execute(
+                QStringLiteral("UPDATE Player SET TeamID = ?, Num = ?, Name = ?, \"Desc\" = ?, Bats = ?, Throws = ?, "
+                               "Grade = ?, Age = ?, Sex = ?, FirstName = ?, WholeName = ?, Position = ?, "
+                               "Comments = ?, Active = -1 WHERE ID = ?"),
+                QVariantList(values) << id);
+            if (db.changes() == 0) {
+                throw dao::Error(dao::Error::NoCurrentRecord,
+                    QStringLiteral("The player (ID %1) is no longer in the database.").arg(id));
+            }
+        } else {
+            db.execute(QStringLiteral("INSERT INTO Player (TeamID, Num, Name, \"Desc\", Bats, Throws, Grade, Age, Sex, "
+                                      "FirstName, WholeName, Position, Comments, Active) "
+                                      "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, -1)"),
+                values);
+            id = db.lastInsertId();
+            addSeasonRow(db, teamId, id);
         }
-    } else {
-        db.execute(QStringLiteral("INSERT INTO Player (TeamID, Num, Name, \"Desc\", Bats, Throws, Grade, Age, Sex, "
-                                  "FirstName, WholeName, Position, Comments, Active) "
-                                  "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, -1)"),
-            values);
-        id = db.lastInsertId();
-        addSeasonRow(db, teamId, id);
-    }
-    unit.commit();
-    return id;
+        return id;
+    });
 }
 
 void deletePlayer(qint64 playerId)
 {
-    dao::Database& db = APPGLOB::gDatabase;
-    dao::Transaction unit(db);
-    db.execute(QStringLiteral("DELETE FROM Stats WHERE PlayerID = ?"), {playerId});
-    db.execute(QStringLiteral("DELETE FROM StatsYTD WHERE PlayerID = ?"), {playerId});
-    db.execute(QStringLiteral("UPDATE Player SET DeleteCode = -1 WHERE ID = ?"), {playerId});
-    unit.commit();
+    detail::inOneUnit([playerId](dao::Database& db) {
+        db.execute(QStringLiteral("DELETE FROM Stats WHERE PlayerID = ?"), {playerId});
+        db.execute(QStringLiteral("DELETE FROM StatsYTD WHERE PlayerID = ?"), {playerId});
+        db.execute(QStringLiteral("UPDATE Player SET DeleteCode = -1 WHERE ID = ?"), {playerId});
+    });
 }
 
 void tradePlayer(qint64 playerId, qint32 newTeamId)
 {
-    dao::Database& db = APPGLOB::gDatabase;
-    dao::Transaction unit(db);
-    db.execute(QStringLiteral("UPDATE Player SET TeamID = ? WHERE ID = ?"), {newTeamId, playerId});
-    db.execute(QStringLiteral("UPDATE Stats SET TeamID = ? WHERE PlayerID = ?"), {newTeamId, playerId});
-    db.execute(QStringLiteral("UPDATE StatsYTD SET TeamID = ? WHERE PlayerID = ?"), {newTeamId, playerId});
-    unit.commit();
+    detail::inOneUnit([playerId, newTeamId](dao::Database& db) {
+        db.execute(QStringLiteral("UPDATE Player SET TeamID = ? WHERE ID = ?"), {newTeamId, playerId});
+        db.execute(QStringLiteral("UPDATE Stats SET TeamID = ? WHERE PlayerID = ?"), {newTeamId, playerId});
+        db.execute(QStringLiteral("UPDATE StatsYTD SET TeamID = ? WHERE PlayerID = ?"), {newTeamId, playerId});
+    });
 }
 
 } // namespace roster

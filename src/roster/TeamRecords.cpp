@@ -6,15 +6,13 @@
 #include "platform/Numbers.h"
 #include "platform/dao/Transaction.h"
 #include "roster/GameDeletion.h"
+#include "roster/Rows.h"
 
 namespace roster {
 
 namespace {
 
-QString text(const QVariant& v)
-{
-    return v.isNull() ? QString() : v.toString();
-}
+using detail::textOf;
 
 std::optional<qint32> color(const QVariant& v)
 {
@@ -31,7 +29,7 @@ qint64 leadingNumber(const QString& box)
 
 bool isFinal(const QVariant& status)
 {
-    return text(status).compare(u"Final", Qt::CaseInsensitive) == 0;
+    return textOf(status).compare(u"Final", Qt::CaseInsensitive) == 0;
 }
 
 QVariant colorValue(const std::optional<qint32>& c)
@@ -45,7 +43,7 @@ std::vector<LeagueEntry> leagues()
 {
     std::vector<LeagueEntry> found;
     for (const auto& r : APPGLOB::gDatabase.queryRows(QStringLiteral("SELECT ID, Name FROM League ORDER BY Name"))) {
-        found.push_back({qint32(r.at(0).toLongLong()), text(r.at(1))});
+        found.push_back({qint32(r.at(0).toLongLong()), textOf(r.at(1))});
     }
     return found;
 }
@@ -61,18 +59,18 @@ std::vector<TeamRecord> teams(const std::optional<QString>& name)
     for (const auto& r : rows) {
         TeamRecord t;
         t.id = qint32(r.at(0).toLongLong());
-        t.name = text(r.at(1));
+        t.name = textOf(r.at(1));
         t.leagueId = qint32(r.at(2).toLongLong());
-        t.coach = text(r.at(3));
-        t.city = text(r.at(4));
-        t.scoreKeeper = text(r.at(5));
-        t.comments = text(r.at(6));
+        t.coach = textOf(r.at(3));
+        t.city = textOf(r.at(4));
+        t.scoreKeeper = textOf(r.at(5));
+        t.comments = textOf(r.at(6));
         t.backColor = color(r.at(7));
         t.foreColor = color(r.at(8));
-        t.wins = text(r.at(9));
-        t.losses = text(r.at(10));
-        t.ties = text(r.at(11));
-        t.ruvataId = text(r.at(12));
+        t.wins = textOf(r.at(9));
+        t.losses = textOf(r.at(10));
+        t.ties = textOf(r.at(11));
+        t.ruvataId = textOf(r.at(12));
         found.push_back(std::move(t));
     }
     return found;
@@ -124,11 +122,10 @@ qint32 saveTeam(const TeamRecord& record)
 
 void deleteTeamStats(qint32 teamId)
 {
-    dao::Database& db = APPGLOB::gDatabase;
-    dao::Transaction unit(db);
-    db.execute(QStringLiteral("DELETE FROM Stats WHERE TeamID = ?"), {teamId});
-    db.execute(QStringLiteral("DELETE FROM StatsYTD WHERE TeamID = ?"), {teamId});
-    unit.commit();
+    detail::inOneUnit([teamId](dao::Database& db) {
+        db.execute(QStringLiteral("DELETE FROM Stats WHERE TeamID = ?"), {teamId});
+        db.execute(QStringLiteral("DELETE FROM StatsYTD WHERE TeamID = ?"), {teamId});
+    });
 }
 
 TeamDeletion deleteTeam(qint32 teamId, qint32 currentGameId)

@@ -2,6 +2,7 @@
 
 #include <QStringList>
 
+#include "RosterRows.h"
 #include "frame/AppGlob.h"
 #include "frame/Catalogue.h"
 
@@ -28,24 +29,6 @@ void RosterTest::TearDown()
 void RosterTest::exec(const QString& sql, const QVariantList& params)
 {
     APPGLOB::gDatabase.execute(sql, params);
-}
-
-QVariant RosterTest::value(const QString& sql, const QVariantList& params)
-{
-    return APPGLOB::gDatabase.queryValue(sql, params);
-}
-
-qint64 RosterTest::count(const QString& table, const QString& where, const QVariantList& params)
-{
-    return value(QStringLiteral("SELECT count(*) FROM ") + table + QStringLiteral(" WHERE ") + where, params)
-        .toLongLong();
-}
-
-qint64 RosterTest::addPlayer(qint32 teamId, const QString& num, const QString& name, int pos, int ord)
-{
-    exec(QStringLiteral("INSERT INTO Player (TeamID, Num, Name, WholeName, Pos, Ord) VALUES (?, ?, ?, ?, ?, ?)"),
-        {teamId, num, name, name, pos, ord});
-    return APPGLOB::gDatabase.lastInsertId();
 }
 
 qint32 RosterTest::addGame(const QString& status, qint32 visitor, qint32 home)

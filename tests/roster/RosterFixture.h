@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "RosterRows.h"
 #include "support/MsgBoxScript.h"
 #include "support/TestDb.h"
 
@@ -30,9 +31,22 @@ protected:
     void TearDown() override;
 
     void exec(const QString& sql, const QVariantList& params = {});
-    QVariant value(const QString& sql, const QVariantList& params = {});
-    qint64 count(const QString& table, const QString& where = QStringLiteral("1"), const QVariantList& params = {});
-    qint64 addPlayer(qint32 teamId, const QString& num, const QString& name, int pos = 0, int ord = 0);
+
+    QVariant value(const QString& sql, const QVariantList& params = {})
+    {
+        return valueOf(sql, params);
+    }
+
+    qint64 count(const QString& table, const QString& where = QStringLiteral("1"), const QVariantList& params = {})
+    {
+        return countRows(table, where, params);
+    }
+
+    qint64 addPlayer(qint32 teamId, const QString& num, const QString& name, int pos = 0, int ord = 0)
+    {
+        return insertPlayer(teamId, num, name, pos, ord);
+    }
+
     qint32 addGame(const QString& status, qint32 visitor = REDS, qint32 home = BLUES);
     // Every row of the tables a line-up, player or team change touches, for before/after comparisons.
     QStringList snapshot();

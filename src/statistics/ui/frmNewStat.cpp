@@ -13,6 +13,7 @@
 
 #include "frame/AppGlob.h"
 #include "frame/ui/AppGlobUi.h"
+#include "frame/ui/BusyPointer.h"
 #include "platform/MsgBox.h"
 #include "platform/dao/Error.h"
 #include "platform/dao/Recordset.h"
@@ -44,24 +45,6 @@ constexpr int OUT_OF_SIGHT = CLIENT_HEIGHT + 40;
 constexpr qint32 LARGEST_ENTRY = 32767;
 
 const QString VIEW_TITLE = QStringLiteral("View Stats");
-
-// The busy pointer for the life of the guard.
-class BusyPointer
-{
-public:
-    BusyPointer()
-    {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-    }
-
-    ~BusyPointer()
-    {
-        QApplication::restoreOverrideCursor();
-    }
-
-    BusyPointer(const BusyPointer&) = delete;
-    BusyPointer& operator=(const BusyPointer&) = delete;
-};
 
 QLabel* makeLabel(QWidget* parent, const QString& name, const QRect& place)
 {
@@ -294,7 +277,7 @@ void frmNewStat::Form_Activate()
         return;
     }
     {
-        BusyPointer busy;
+        APPGLOB::BusyPointer busy;
         if (!fmFillStatList()) {
             return;
         }
@@ -362,7 +345,7 @@ void frmNewStat::lstStats_Click()
 {
     const int row = lstStats->currentRow();
     if (!mbListBusy && row >= 0 && size_t(row) < mvStatIDs.size()) {
-        BusyPointer busy;
+        APPGLOB::BusyPointer busy;
         mbListBusy = true;
         const qint64 id = mvStatIDs[size_t(row)];
         const qint64 shownId = rowShown() ? lblID->text().toLongLong() : -1;
@@ -430,7 +413,7 @@ void frmNewStat::saveIfDirty()
 
 void frmNewStat::fmShowSet(int set)
 {
-    BusyPointer busy;
+    APPGLOB::BusyPointer busy;
     miStatSet = set;
     mvStatField.fill(QString());
     miStatValue.fill(PositionValue());
