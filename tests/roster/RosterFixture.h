@@ -20,7 +20,7 @@ namespace rostertest {
 
 // A schema-only database as APPGLOB::gDatabase with one league and two teams, and a message-box
 // script that fails the test on any box it was not told to expect.
-class RosterTest : public ::testing::Test
+class RosterTest : public ::testing::Test, public RowAccess
 {
 protected:
     static constexpr qint32 LEAGUE = 1;
@@ -31,21 +31,6 @@ protected:
     void TearDown() override;
 
     void exec(const QString& sql, const QVariantList& params = {});
-
-    QVariant value(const QString& sql, const QVariantList& params = {})
-    {
-        return valueOf(sql, params);
-    }
-
-    qint64 count(const QString& table, const QString& where = QStringLiteral("1"), const QVariantList& params = {})
-    {
-        return countRows(table, where, params);
-    }
-
-    qint64 addPlayer(qint32 teamId, const QString& num, const QString& name, int pos = 0, int ord = 0)
-    {
-        return insertPlayer(teamId, num, name, pos, ord);
-    }
 
     qint32 addGame(const QString& status, qint32 visitor = REDS, qint32 home = BLUES);
     // Every row of the tables a line-up, player or team change touches, for before/after comparisons.

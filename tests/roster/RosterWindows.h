@@ -17,7 +17,7 @@ namespace rostertest {
 // What a roster window test stands on: the statistics windows' scratch (a schema-only database as
 // APPGLOB::gDatabase, a scratch folder, a message-box script that fails the test on an unexpected
 // box), a colour-dialog script, one league and the teams Reds (1) and Blues (2).
-class RosterWindows
+class RosterWindows : public RowAccess
 {
 public:
     static constexpr qint32 LEAGUE = 1;
@@ -29,21 +29,6 @@ public:
     testsupport::MsgBoxScript& boxes();
     testsupport::DialogScript& dialogs();
     void exec(const QString& sql, const QVariantList& params = {});
-
-    QVariant value(const QString& sql, const QVariantList& params = {})
-    {
-        return valueOf(sql, params);
-    }
-
-    qint64 count(const QString& table, const QString& where = QStringLiteral("1"), const QVariantList& params = {})
-    {
-        return countRows(table, where, params);
-    }
-
-    qint64 addPlayer(qint32 teamId, const QString& num, const QString& name, int pos = 0, int ord = 0)
-    {
-        return insertPlayer(teamId, num, name, pos, ord);
-    }
 
 private:
     statstest::StatsWindowScratch m_scratch;
