@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "frame/AppGlob.h"
+#include "frame/ui/AppGlobUi.h"
 #include "frame/ui/BusyPointer.h"
 #include "platform/MsgBox.h"
 #include "platform/dao/Error.h"
@@ -54,6 +55,7 @@ frmRoster::frmRoster(qint32 teamId, QWidget* parent)
     buildControls();
     buildMenus();
     resize(CLIENT_WIDTH, CLIENT_HEIGHT + layout()->menuBar()->sizeHint().height());
+    APPGLOB::gmCenterForm(this);
 
     mbBusy = true;
     {
