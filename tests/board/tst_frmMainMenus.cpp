@@ -83,25 +83,9 @@ void tst_frmMainMenus::cleanup()
 
 void tst_frmMainMenus::choose(const char* menuName, const char* itemName)
 {
-    auto* menu = board().findChild<QMenu*>(QString::fromLatin1(menuName));
-    auto* item = board().findChild<QAction*>(QString::fromLatin1(itemName));
-    QVERIFY(menu && item);
-    // The way down from the menu bar: the menu's parent menus first.
-    QList<QMenu*> path {menu};
-    while (auto* parentMenu = qobject_cast<QMenu*>(path.first()->parentWidget())) {
-        path.prepend(parentMenu);
-    }
-    QMenuBar* bar = board().menuBar();
-    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(path.first()->menuAction()).center());
-    QTRY_VERIFY(path.first()->isVisible());
-    for (int i = 1; i < path.size(); ++i) {
-        QMenu* parentMenu = path.at(i - 1);
-        QTest::mouseClick(
-            parentMenu, Qt::LeftButton, {}, parentMenu->actionGeometry(path.at(i)->menuAction()).center());
-        QTRY_VERIFY(path.at(i)->isVisible());
-    }
-    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
-    QTRY_VERIFY(!path.first()->isVisible());
+    testsupport::chooseMenuItem(board().menuBar(),
+        board().findChild<QMenu*>(QString::fromLatin1(menuName)),
+        board().findChild<QAction*>(QString::fromLatin1(itemName)));
 }
 
 RecordingWindows& tst_frmMainMenus::databaseWindow(const std::function<void()>& whileClosed)

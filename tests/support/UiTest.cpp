@@ -4,7 +4,10 @@
 #include <QDir>
 #include <QFont>
 #include <QFontDatabase>
+#include <QMenu>
+#include <QMenuBar>
 #include <QStandardPaths>
+#include <QtTest>
 
 namespace testsupport {
 
@@ -25,6 +28,26 @@ void prepareUiTest(const QString& scratchDir)
             }
         }
     }
+}
+
+void chooseMenuItem(QMenuBar* bar, QMenu* menu, QAction* item)
+{
+    QVERIFY(bar && menu && item);
+    // The way down from the menu bar: the menu's parent menus first.
+    QList<QMenu*> path {menu};
+    while (auto* parentMenu = qobject_cast<QMenu*>(path.first()->parentWidget())) {
+        path.prepend(parentMenu);
+    }
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(path.first()->menuAction()).center());
+    QTRY_VERIFY(path.first()->isVisible());
+    for (int i = 1; i < path.size(); ++i) {
+        QMenu* parentMenu = path.at(i - 1);
+        QTest::mouseClick(
+            parentMenu, Qt::LeftButton, {}, parentMenu->actionGeometry(path.at(i)->menuAction()).center());
+        QTRY_VERIFY(path.at(i)->isVisible());
+    }
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
+    QTRY_VERIFY(!path.first()->isVisible());
 }
 
 } // namespace testsupport

@@ -7,13 +7,13 @@
 #include <QShowEvent>
 
 #include "frame/ui/AppGlobUi.h"
+#include "frame/ui/BusyPointer.h"
 #include "frame/ui/CharFilterValidator.h"
 #include "platform/MsgBox.h"
 #include "platform/dao/Error.h"
 #include "statistics/FormulaCheck.h"
 #include "statistics/FormulaRows.h"
 #include "statistics/Formulas.h"
-#include "statistics/ui/BusyPointer.h"
 #include "statistics/ui/FormulaTextBox.h"
 #include "statistics/ui/WindowControls.h"
 
@@ -225,7 +225,7 @@ void frmFormula::cmdCheck_Click()
 
 void frmFormula::cmdAccept_Click()
 {
-    BusyPointer busy;
+    APPGLOB::BusyPointer busy;
     if (txtCaption->text().trimmed().isEmpty()) {
         warn(QStringLiteral("Caption Required"), QStringLiteral("Accept Formula"));
         return;

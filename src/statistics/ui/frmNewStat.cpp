@@ -13,11 +13,11 @@
 
 #include "frame/AppGlob.h"
 #include "frame/ui/AppGlobUi.h"
+#include "frame/ui/BusyPointer.h"
 #include "platform/MsgBox.h"
 #include "platform/dao/Error.h"
 #include "platform/dao/Recordset.h"
 #include "statistics/StatCorrections.h"
-#include "statistics/ui/BusyPointer.h"
 #include "statistics/ui/WindowControls.h"
 
 namespace {
@@ -257,7 +257,7 @@ void frmNewStat::Form_Activate()
         return;
     }
     {
-        BusyPointer busy;
+        APPGLOB::BusyPointer busy;
         if (!fmFillStatList()) {
             return;
         }
@@ -325,7 +325,7 @@ void frmNewStat::lstStats_Click()
 {
     const int row = lstStats->currentRow();
     if (!mbListBusy && row >= 0 && size_t(row) < mvStatIDs.size()) {
-        BusyPointer busy;
+        APPGLOB::BusyPointer busy;
         mbListBusy = true;
         const qint64 id = mvStatIDs[size_t(row)];
         const qint64 shownId = rowShown() ? lblID->text().toLongLong() : -1;
@@ -393,7 +393,7 @@ void frmNewStat::saveIfDirty()
 
 void frmNewStat::fmShowSet(int set)
 {
-    BusyPointer busy;
+    APPGLOB::BusyPointer busy;
     miStatSet = set;
     mvStatField.fill(QString());
     miStatValue.fill(PositionValue());

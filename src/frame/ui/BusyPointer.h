@@ -1,6 +1,8 @@
 #pragma once
 
-// The busy pointer over the whole program for the life of the guard.
+namespace APPGLOB {
+
+// The hourglass pointer for the life of the guard, while a longer database job runs.
 class BusyPointer
 {
 public:
@@ -9,3 +11,5 @@ public:
     BusyPointer(const BusyPointer&) = delete;
     BusyPointer& operator=(const BusyPointer&) = delete;
 };
+
+} // namespace APPGLOB

@@ -1,6 +1,8 @@
-#include "statistics/ui/BusyPointer.h"
+#include "frame/ui/BusyPointer.h"
 
 #include <QApplication>
+
+namespace APPGLOB {
 
 BusyPointer::BusyPointer()
 {
@@ -11,3 +13,5 @@ BusyPointer::~BusyPointer()
 {
     QApplication::restoreOverrideCursor();
 }
+
+} // namespace APPGLOB

@@ -1,0 +1,153 @@
+#include "roster/PlayerRecords.h"
+
+#include <QVariant>
+
+#include "frame/AppGlob.h"
+#include "platform/Numbers.h"
+#include "platform/dao/Error.h"
+#include "platform/dao/Statement.h"
+#include "roster/LineUp.h"
+#include "roster/Rows.h"
+
+namespace roster {
+
+namespace {
+
+using detail::textOf;
+
+constexpr int WHOLE_NAME_LENGTH = 50;
+
+const QString PLAYER_COLUMNS = QStringLiteral("ID, TeamID, Name, FirstName, WholeName, \"Desc\", Num, Position, Bats, "
+                                              "Throws, Grade, Age, Sex, Comments, RuvataID");
+
+std::vector<PlayerRecord> readPlayers(const QString& where, const QVariantList& params)
+{
+    std::vector<PlayerRecord> players;
+    const auto rows = APPGLOB::gDatabase.queryRows(
+        QStringLiteral("SELECT ") + PLAYER_COLUMNS + QStringLiteral(" FROM Player WHERE ") + where, params);
+    for (const auto& r : rows) {
+        PlayerRecord p;
+        p.id = r.at(0).toLongLong();
+        p.teamId = qint32(r.at(1).toLongLong());
+        p.lastName = textOf(r.at(2));
+        p.firstName = textOf(r.at(3));
+        p.wholeName = textOf(r.at(4));
+        p.desc = textOf(r.at(5));
+        p.num = textOf(r.at(6));
+        p.position = textOf(r.at(7));
+        p.bats = textOf(r.at(8));
+        p.throws = textOf(r.at(9));
+        p.grade = textOf(r.at(10));
+        p.age = textOf(r.at(11));
+        p.sex = textOf(r.at(12));
+        p.comments = textOf(r.at(13));
+        p.ruvataId = textOf(r.at(14));
+        players.push_back(std::move(p));
+    }
+    return players;
+}
+
+qint64 ageValue(const QString& age)
+{
+    return platform::roundHalfEven(platform::val(age));
+}
+
+} // namespace
+
+QString wholeName(const QString& lastName, const QString& firstName)
+{
+    QString whole = trimmedRight(lastName);
+    if (!trimmedRight(firstName).isEmpty()) {
+        qsizetype start = 0;
+        while (start < firstName.size() && firstName.at(start).isSpace()) {
+            ++start;
+        }
+        whole += QStringLiteral(", ") + firstName.mid(start);
+    }
+    return whole.left(WHOLE_NAME_LENGTH);
+}
+
+std::vector<PlayerRecord> teamPlayers(qint32 teamId)
+{
+    return readPlayers(QStringLiteral("TeamID = ? AND DeleteCode = 0 ORDER BY Name"), {teamId});
+}
+
+std::vector<PlayerRecord> onePlayer(qint64 playerId)
+{
+    return readPlayers(QStringLiteral("ID = ?"), {playerId});
+}
+
+qint64 playerWearing(qint32 teamId, const QString& num)
+{
+    const auto rows = APPGLOB::gDatabase.queryRows(
+        QStringLiteral("SELECT ID FROM Player WHERE TeamID = ? AND DeleteCode = 0 AND Num = ? "
+                       "ORDER BY Name LIMIT 1"),
+        {teamId, num});
+    return rows.isEmpty() ? 0 : rows.first().at(0).toLongLong();
+}
+
+void addSeasonRow(dao::Database& db, qint32 teamId, qint64 playerId)
+{
+    db.cached(QStringLiteral("INSERT INTO StatsYTD (GameID, TeamID, PlayerID, EventID, \"Type\", Period) "
+                             "VALUES (0, ?, ?, 0, 'Player', 'YTD')"))
+        .execute({teamId, playerId});
+}
+
+qint64 savePlayer(qint32 teamId, const PlayerRecord& record)
+{
+    const QVariantList values {teamId,
+        record.num,
+        record.lastName,
+        record.desc,
+        record.bats,
+        record.throws,
+        record.grade,
+        ageValue(record.age),
+        record.sex,
+        record.firstName,
+        wholeName(record.lastName, record.firstName),
+        record.position,
+        record.comments};
+    return detail::inOneUnit([&](dao::Database& db) {
+        qint64 id = record.id;
+        if (id != 0) {
+            db.execute(
+                QStringLiteral("UPDATE Player SET TeamID = ?, Num = ?, Name = ?, \"Desc\" = ?, Bats = ?, Throws = ?, "
+                               "Grade = ?, Age = ?, Sex = ?, FirstName = ?, WholeName = ?, Position = ?, "
+                               "Comments = ?, Active = -1 WHERE ID = ?"),
+                QVariantList(values) << id);
+            if (db.changes() == 0) {
+                throw dao::Error(dao::Error::NoCurrentRecord,
+                    QStringLiteral("The player (ID %1) is no longer in the database.").arg(id));
+            }
+        } else {
+            db.execute(QStringLiteral("INSERT INTO Player (TeamID, Num, Name, \"Desc\", Bats, Throws, Grade, Age, Sex, "
+                                      "FirstName, WholeName, Position, Comments, Active) "
+                                      "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, -1)"),
+                values);
+            id = db.lastInsertId();
+            addSeasonRow(db, teamId, id);
+        }
+        return id;
+    });
+}
+
+void deletePlayer(qint64 playerId)
+{
+    detail::inOneUnit([playerId](dao::Database& db) {
+        db.execute(QStringLiteral("DELETE FROM Stats WHERE PlayerID = ?"), {playerId});
+        db.execute(QStringLiteral("DELETE FROM StatsYTD WHERE PlayerID = ?"), {playerId});
+        db.execute(QStringLiteral("UPDATE Player SET DeleteCode = -1 WHERE ID = ?"), {playerId});
+    });
+}
+
+void tradePlayer(qint64 playerId, qint32 newTeamId)
+{
+    detail::inOneUnit([playerId, newTeamId](dao::Database& db) {
+        db.execute(QStringLiteral("UPDATE Player SET TeamID = ? WHERE ID = ?"), {newTeamId, playerId});
+        db.execute(QStringLiteral("UPDATE Stats SET TeamID = ? WHERE PlayerID = ?"), {newTeamId, playerId});
+        db.execute(QStringLiteral("UPDATE StatsYTD SET TeamID = ? WHERE PlayerID = ?"), {newTeamId, playerId});
+    });
+}
+
+} // namespace roster

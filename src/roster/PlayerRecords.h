@@ -1,0 +1,65 @@
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include <QString>
+
+namespace dao {
+class Database;
+}
+
+// The players of a team as the player window keeps them: the rows it lists, the save of one player
+// with his season row, the soft delete and the trade. Each change is one transaction on
+// APPGLOB::gDatabase; a failure throws dao::Error and leaves nothing of the change behind.
+namespace roster {
+
+// A Player row as the player window shows and writes it (texts as typed; Null read as "").
+struct PlayerRecord
+{
+    qint64 id = 0;
+    qint32 teamId = 0;
+    QString lastName; // Name
+    QString firstName;
+    QString wholeName;
+    QString desc;
+    QString num; // the jersey, kept as typed ("07" stays "07")
+    QString position;
+    QString bats;
+    QString throws;
+    QString grade;
+    QString age;
+    QString sex;
+    QString comments;
+    QString ruvataId;
+};
+
+// "Smith, Ann": the last name without trailing blanks, then ", " and the first name without leading
+// blanks when the first name holds more than blanks; the last name alone otherwise. At most 50 characters.
+QString wholeName(const QString& lastName, const QString& firstName);
+
+// The team's players that are not deleted, by last name.
+std::vector<PlayerRecord> teamPlayers(qint32 teamId);
+// The one player, whatever his team or deletion mark; empty when there is no such row.
+std::vector<PlayerRecord> onePlayer(qint64 playerId);
+
+// The first of the team's listed players (not deleted, by last name) wearing exactly that jersey; 0 when none.
+qint64 playerWearing(qint32 teamId, const QString& num);
+
+// Writes the player (a new one when record.id is 0) and answers his key. A new player is active, of
+// teamId, and gets an empty season row in StatsYTD. Age is stored as its number. Editing a player
+// whose row is gone is an error.
+qint64 savePlayer(qint32 teamId, const PlayerRecord& record);
+
+// Marks the player deleted (his row stays) and deletes his game and season statistics rows, of
+// every team and event.
+void deletePlayer(qint64 playerId);
+
+// Moves the player, his game rows and his season and event rows to the new team.
+void tradePlayer(qint64 playerId, qint32 newTeamId);
+
+// Adds the empty season row (GameID 0, EventID 0, Type "Player", Period "YTD") of a new player,
+// inside the caller's unit.
+void addSeasonRow(dao::Database& db, qint32 teamId, qint64 playerId);
+
+} // namespace roster

@@ -1,0 +1,109 @@
+#include "roster/ui/RosterUi.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QVariant>
+
+#include "frame/TextUtil.h"
+#include "frame/ui/BusyPointer.h"
+#include "platform/dao/Error.h"
+
+namespace roster::ui {
+
+void showRuvataId(QLabel* label, const QString& id)
+{
+    if (id.trimmed().isEmpty() || APPGLOB::gmIsBlankOrZero(id)) {
+        label->hide();
+        return;
+    }
+    label->setText(QStringLiteral("RuvataID:  ") + id.trimmed());
+    label->show();
+}
+
+void showDbError(
+    const QString& lead, const dao::Error& e, const QString& title, platform::MsgIcon icon, const QString& lineBreak)
+{
+    platform::msgBox(lead + lineBreak + e.text(), platform::MsgButtons::Ok, icon, title);
+}
+
+bool tryChange(const std::function<void()>& change,
+    const QString& lead,
+    const QString& title,
+    platform::MsgIcon icon,
+    const QString& lineBreak)
+{
+    try {
+        APPGLOB::BusyPointer busy;
+        change();
+    } catch (const dao::Error& e) {
+        showDbError(lead, e, title, icon, lineBreak);
+        return false;
+    }
+    return true;
+}
+
+bool askYes(const QString& text, const QString& title)
+{
+    return platform::msgBox(text, platform::MsgButtons::YesNo, platform::MsgIcon::Question, title)
+        == platform::MsgAnswer::Yes;
+}
+
+QLineEdit* makeBox(QWidget* parent, const char* name, int maxLength)
+{
+    auto* box = new QLineEdit(parent);
+    box->setObjectName(QLatin1String(name));
+    box->setMaxLength(maxLength);
+    return box;
+}
+
+QPushButton* makeButton(QWidget* parent, const char* name, const QString& caption)
+{
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(QLatin1String(name));
+    b->setAutoDefault(false);
+    return b;
+}
+
+QAction* makeItem(QMenu* menu, const char* name, const QString& caption, const QKeySequence& shortcut)
+{
+    QAction* a = menu->addAction(caption);
+    a->setObjectName(QLatin1String(name));
+    a->setShortcut(shortcut);
+    return a;
+}
+
+void setTabChain(std::initializer_list<QWidget*> controls)
+{
+    QWidget* previous = nullptr;
+    for (QWidget* w : controls) {
+        if (previous) {
+            QWidget::setTabOrder(previous, w);
+        }
+        previous = w;
+    }
+}
+
+void refill(QListWidget* list, const QStringList& entries)
+{
+    const QSignalBlocker quiet(list);
+    list->clear();
+    list->addItems(entries);
+    list->setCurrentRow(-1);
+}
+
+void onChoice(QListWidget* list, const std::function<void()>& chosen)
+{
+    QObject::connect(list, &QListWidget::itemClicked, list, [chosen] { chosen(); });
+    QObject::connect(list, &QListWidget::currentRowChanged, list, [chosen](int row) {
+        if (row >= 0) {
+            chosen();
+        }
+    });
+}
+
+} // namespace roster::ui

@@ -1,0 +1,636 @@
+#include "roster/ui/frmRoster.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "frame/AppGlob.h"
+#include "frame/ui/AppGlobUi.h"
+#include "frame/ui/BusyPointer.h"
+#include "platform/MsgBox.h"
+#include "platform/dao/Error.h"
+#include "platform/ui/Grid.h"
+#include "roster/ui/RosterUi.h"
+#include "roster/ui/frmPlayer.h"
+#include "statistics/ui/frmNewStat.h"
+
+namespace {
+
+using roster::ui::makeItem;
+
+// The client area as designed: 7575 x 3765 twips.
+constexpr int CLIENT_WIDTH = 505;
+constexpr int CLIENT_HEIGHT = 251;
+constexpr int START_ROWS = 26; // the header and 25 empty data rows
+constexpr int EMPTY_ROWS_AFTER_FILL = 15;
+constexpr int SCREEN_ROWS = 12; // the keys treat 12 data rows as one screen
+constexpr int SCROLL_AFTER = 10; // Tab and Down scroll once the row lies this far below the top row
+constexpr int LAST_COL = roster::LINEUP_COLUMNS - 1;
+constexpr int BOX_LIMITS[roster::LINEUP_COLUMNS] = {2, 2, 2, 30, 20, 30};
+constexpr double COL_FRACTIONS[roster::LINEUP_COLUMNS] = {0.08, 0.08, 0.08, 0.30, 0.15, 0.30};
+const char* const CAPTIONS[roster::LINEUP_COLUMNS] = {"#", "Pos", "Ord", "Last Name", "First Name", "Description"};
+const QString BLANK = QStringLiteral(" ");
+const QString ROSTER_TITLE = QStringLiteral("Roster");
+const QString SAVE_TITLE = QStringLiteral("Save Roster");
+const QString NOT_COMPLETE = QStringLiteral("Roster not complete...\r\nContinue anyway?");
+
+void showFault(const roster::LineUpFault& fault)
+{
+    platform::msgBox(fault.message, platform::MsgButtons::Ok, platform::MsgIcon::None, fault.title);
+}
+
+} // namespace
+
+frmRoster::frmRoster(qint32 teamId, QWidget* parent)
+    : QDialog(parent)
+    , m_teamId(teamId)
+{
+    setObjectName(QStringLiteral("frmRoster"));
+    setWindowTitle(QStringLiteral("Player Line Up"));
+    buildControls();
+    buildMenus();
+    resize(CLIENT_WIDTH, CLIENT_HEIGHT + layout()->menuBar()->sizeHint().height());
+    APPGLOB::gmCenterForm(this);
+
+    mbBusy = true;
+    {
+        APPGLOB::BusyPointer busy;
+        grdRoster->setRows(2);
+        grdRoster->setRows(START_ROWS);
+        grdRoster->setFixedRows(1);
+        for (int c = 0; c < roster::LINEUP_COLUMNS; ++c) {
+            grdRoster->setTextMatrix(0, c, QLatin1String(CAPTIONS[c]));
+            grdRoster->setFixedAlignment(c, Qt::AlignCenter);
+            grdRoster->setColAlignment(c, c <= roster::ColOrd ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignVCenter);
+        }
+        mvRowPlayerIDs.assign(size_t(START_ROWS), 0);
+        lblTeamID->setText(QString::number(teamId));
+        try {
+            const roster::LineUp rows = roster::loadLineUp(teamId, m_sort);
+            if (!rows.empty()) {
+                fmFillGrid(rows);
+            }
+            const auto name
+                = APPGLOB::gDatabase.queryRows(QStringLiteral("SELECT Name FROM Team WHERE ID = ?"), {teamId});
+            if (!name.isEmpty()) {
+                setWindowTitle(QStringLiteral("Line Up - ") + name.first().at(0).toString());
+            }
+        } catch (const dao::Error& e) {
+            roster::ui::showDbError(QStringLiteral("Error filling the line up"), e, QStringLiteral("Fill Grid"));
+        }
+    }
+    mbBusy = false;
+    mbLineUpChanged = false;
+}
+
+frmRoster::~frmRoster() = default;
+
+void frmRoster::buildControls()
+{
+    auto* top = new QVBoxLayout(this);
+    top->setContentsMargins(0, 2, 0, 0);
+    grdRoster = new platform::Grid(this);
+    grdRoster->setObjectName(QStringLiteral("grdRoster"));
+    grdRoster->setCols(roster::LINEUP_COLUMNS);
+    grdRoster->setFixedCols(0);
+    grdRoster->setFocusPolicy(Qt::ClickFocus);
+    top->addWidget(grdRoster);
+
+    txtInput = new QLineEdit(this);
+    txtInput->setObjectName(QStringLiteral("txtInput"));
+    txtInput->setFrame(false);
+    txtInput->installEventFilter(this);
+    txtInput->raise();
+
+    cmdOK = new QPushButton(this);
+    cmdOK->setObjectName(QStringLiteral("cmdOK"));
+    cmdOK->setDefault(true);
+    cmdOK->setFocusPolicy(Qt::NoFocus);
+    cmdOK->setGeometry(-100, -100, 20, 20);
+    lblTeamID = new QLabel(this);
+    lblTeamID->setObjectName(QStringLiteral("lblTeamID"));
+    lblTeamID->setGeometry(-100, -140, 40, 20);
+
+    tmrHideInput = new QTimer(this);
+    tmrHideInput->setObjectName(QStringLiteral("tmrHideInput"));
+    tmrHideInput->setInterval(100);
+    connect(tmrHideInput, &QTimer::timeout, this, &frmRoster::fmPlaceInput);
+    tmrHideInput->start();
+
+    grdRoster->viewport()->installEventFilter(this);
+    grdRoster->installEventFilter(this);
+    connect(grdRoster, &QTableWidget::currentCellChanged, this, [this](int row, int col) {
+        if (!mbBusy && row >= 1 && col >= 0) {
+            fmMoveInput(col, row);
+        }
+    });
+    connect(cmdOK, &QPushButton::clicked, this, &frmRoster::fmSaveAndClose);
+}
+
+void frmRoster::buildMenus()
+{
+    auto* bar = new QMenuBar(this);
+    bar->setObjectName(QStringLiteral("menuBar"));
+    layout()->setMenuBar(bar);
+    mnuLineUp = bar->addMenu(QStringLiteral("&Line Up"));
+    mnuLineUp->setObjectName(QStringLiteral("mnuLineUp"));
+    mnuSort = mnuLineUp->addMenu(QStringLiteral("S&ort"));
+    mnuSort->setObjectName(QStringLiteral("mnuSort"));
+    mnuName = makeItem(mnuSort, "mnuName", QStringLiteral("&Name"), QKeySequence(Qt::CTRL | Qt::Key_N));
+    mnuPos = makeItem(mnuSort, "mnuPos", QStringLiteral("&Pos"), QKeySequence(Qt::CTRL | Qt::Key_P));
+    mnuOrd = makeItem(mnuSort, "mnuOrd", QStringLiteral("&Ord"), QKeySequence(Qt::CTRL | Qt::Key_O));
+    for (QAction* a : {mnuName, mnuPos, mnuOrd}) {
+        a->setCheckable(true);
+    }
+    mnuName->setChecked(true);
+    mnuReset = makeItem(mnuLineUp, "mnuReset", QStringLiteral("&Reset"));
+    mnuDefault = makeItem(mnuLineUp, "mnuDefault", QStringLiteral("&Create Default"));
+    mnuSave = makeItem(mnuLineUp, "mnuSave", QStringLiteral("&Save && Close"));
+    mnuStats = bar->addMenu(QStringLiteral("&Stats"));
+    mnuStats->setObjectName(QStringLiteral("mnuStats"));
+    mnuStatsView = makeItem(mnuStats, "mnuStatsView", QStringLiteral("&View"));
+    mnuPly = bar->addMenu(QStringLiteral("&Players"));
+    mnuPly->setObjectName(QStringLiteral("mnuPly"));
+    mnuPlayers = makeItem(mnuPly, "mnuPlayers", QStringLiteral("Edit Team &Players"));
+    mnuReport = bar->addMenu(QStringLiteral("&Reports"));
+    mnuReport->setObjectName(QStringLiteral("mnuReport"));
+    // The line-up report comes with the report writers.
+    mnuPrintRoster = makeItem(mnuReport, "mnuPrintRoster", QStringLiteral("&Line Up Report"));
+    mnuPrintRoster->setEnabled(false);
+
+    connect(mnuName, &QAction::triggered, this, &frmRoster::mnuName_Click);
+    connect(mnuPos, &QAction::triggered, this, &frmRoster::mnuPos_Click);
+    connect(mnuOrd, &QAction::triggered, this, &frmRoster::mnuOrd_Click);
+    connect(mnuReset, &QAction::triggered, this, &frmRoster::mnuReset_Click);
+    connect(mnuDefault, &QAction::triggered, this, &frmRoster::mnuDefault_Click);
+    connect(mnuSave, &QAction::triggered, this, &frmRoster::fmSaveAndClose);
+    connect(mnuStatsView, &QAction::triggered, this, &frmRoster::mnuStatsView_Click);
+    connect(mnuPlayers, &QAction::triggered, this, &frmRoster::mnuPlayers_Click);
+}
+
+bool frmRoster::lineUpChanged() const
+{
+    return mbLineUpChanged;
+}
+
+bool frmRoster::playersSaved() const
+{
+    return m_playersSaved;
+}
+
+qint64 frmRoster::rowPlayerId(int row) const
+{
+    return row >= 0 && row < int(mvRowPlayerIDs.size()) ? mvRowPlayerIDs[size_t(row)] : 0;
+}
+
+int frmRoster::editRow() const
+{
+    return miEditRow;
+}
+
+int frmRoster::editCol() const
+{
+    return miEditCol;
+}
+
+int frmRoster::lastRow() const
+{
+    return grdRoster->rows() - 1;
+}
+
+void frmRoster::resizeEvent(QResizeEvent* event)
+{
+    QDialog::resizeEvent(event);
+    setColumnWidths();
+    fmPlaceInput();
+}
+
+void frmRoster::setColumnWidths()
+{
+    const double width = grdRoster->viewport()->width() * grdRoster->twipsPerPixelX();
+    for (int c = 0; c < roster::LINEUP_COLUMNS; ++c) {
+        grdRoster->setColWidth(c, int(std::lround(width * COL_FRACTIONS[c])));
+    }
+}
+
+// ---- Filling ----------------------------------------------------------------------------------------------
+
+void frmRoster::fmFillGrid(const roster::LineUp& rows)
+{
+    mbBusy = true;
+    const int count = int(rows.size()) + 1 + EMPTY_ROWS_AFTER_FILL;
+    grdRoster->setRows(count);
+    mvRowPlayerIDs.assign(size_t(count), 0);
+    for (int r = 1; r < count; ++r) {
+        const roster::LineUpRow* row = r <= int(rows.size()) ? &rows[size_t(r - 1)] : nullptr;
+        for (int c = 0; c < roster::LINEUP_COLUMNS; ++c) {
+            grdRoster->setTextMatrix(r, c, row ? row->cell(c) : BLANK);
+        }
+        if (row) {
+            mvRowPlayerIDs[size_t(r)] = row->playerId;
+        }
+    }
+    startAtFirstCell();
+    mbBusy = false;
+}
+
+// The first cell becomes current and the box takes its text; the box is placed by its timer.
+void frmRoster::startAtFirstCell()
+{
+    miEditRow = 1;
+    miEditCol = 0;
+    grdRoster->setRow(1);
+    grdRoster->setCol(0);
+    txtInput->setMaxLength(BOX_LIMITS[0]);
+    txtInput->setText(grdRoster->textMatrix(1, 0));
+}
+
+bool frmRoster::reload(roster::LineUpSort sort)
+{
+    try {
+        APPGLOB::BusyPointer busy;
+        fmFillGrid(roster::loadLineUp(m_teamId, sort));
+    } catch (const dao::Error& e) {
+        mbBusy = false;
+        roster::ui::showDbError(QStringLiteral("Error filling the line up"), e, QStringLiteral("Fill Grid"));
+        return false;
+    }
+    return true;
+}
+
+roster::LineUp frmRoster::gridRows() const
+{
+    roster::LineUp rows;
+    for (int r = 1; r <= lastRow(); ++r) {
+        roster::LineUpRow row;
+        for (int c = 0; c < roster::LINEUP_COLUMNS; ++c) {
+            row.cell(c) = grdRoster->textMatrix(r, c);
+        }
+        row.playerId = rowPlayerId(r);
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+void frmRoster::writeRows(const roster::LineUp& rows)
+{
+    for (int r = 1; r <= int(rows.size()) && r <= lastRow(); ++r) {
+        for (int c = 0; c < roster::LINEUP_COLUMNS; ++c) {
+            grdRoster->setTextMatrix(r, c, rows[size_t(r - 1)].cell(c));
+        }
+    }
+}
+
+// ---- The box over the current cell --------------------------------------------------------------------
+
+// Commits the box to its cell and moves it to (col, row); a row scrolled out of view is brought
+// back to the nearest visible one.
+void frmRoster::fmMoveInput(int col, int row)
+{
+    mbBusy = true;
+    row = std::clamp(row, 1, std::max(1, lastRow()));
+    col = std::clamp(col, 0, LAST_COL);
+    if (!grdRoster->rowIsVisible(row)) {
+        if (row < grdRoster->topRow()) {
+            row = grdRoster->topRow();
+        } else {
+            while (row > grdRoster->topRow() && !grdRoster->rowIsVisible(row)) {
+                --row;
+            }
+        }
+    }
+    const QString typed = roster::trimmedRight(txtInput->text());
+    if (typed != grdRoster->textMatrix(miEditRow, miEditCol)) {
+        grdRoster->setTextMatrix(miEditRow, miEditCol, typed);
+        mbLineUpChanged = true;
+    }
+    grdRoster->setRow(row);
+    grdRoster->setCol(col);
+    txtInput->setMaxLength(BOX_LIMITS[col]);
+    txtInput->setText(grdRoster->textMatrix(row, col));
+    miEditRow = row;
+    miEditCol = col;
+    mbBusy = false;
+    fmPlaceInput();
+    txtInput->setFocus();
+    txtInput->selectAll();
+}
+
+void frmRoster::commitEdit()
+{
+    fmMoveInput(miEditCol, miEditRow);
+}
+
+// Keeps the box exactly over the grid's current cell, and out of sight while that row is scrolled away.
+void frmRoster::fmPlaceInput()
+{
+    const int row = grdRoster->row();
+    const int col = grdRoster->col();
+    if (row < 1 || col < 0) {
+        return;
+    }
+    const QRect cell = grdRoster->visualRect(grdRoster->model()->index(row, col));
+    const QPoint at = grdRoster->viewport()->mapTo(this, cell.topLeft());
+    if (!grdRoster->rowIsVisible(row)) {
+        txtInput->setGeometry(at.x(), -10 - cell.height(), cell.width(), cell.height());
+        return;
+    }
+    txtInput->setGeometry(QRect(at, cell.size()));
+}
+
+void frmRoster::changeEvent(QEvent* event)
+{
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && !m_closing) {
+        fmMoveInput(0, 1);
+    }
+}
+
+bool frmRoster::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress && (watched == txtInput || watched == grdRoster)) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Escape) {
+            return true;
+        }
+        if (!(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) && Form_KeyDown(key->key())) {
+            return true;
+        }
+    }
+    if (event->type() == QEvent::MouseButtonRelease && watched == grdRoster->viewport()) {
+        txtInput->setFocus();
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+// The cell keys; true when the key was used here, otherwise it goes on to the box.
+bool frmRoster::Form_KeyDown(int key)
+{
+    const int row = miEditRow;
+    const int col = miEditCol;
+    const int top = grdRoster->topRow();
+    switch (key) {
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+        if (col < LAST_COL) {
+            fmMoveInput(col + 1, row);
+        } else if (row < lastRow()) {
+            if (row - top > SCROLL_AFTER) {
+                grdRoster->setTopRow(top + 1);
+            }
+            fmMoveInput(0, row + 1);
+        } else {
+            grdRoster->setTopRow(1);
+            fmMoveInput(0, 1);
+        }
+        return true;
+    case Qt::Key_PageUp:
+        if (top < SCREEN_ROWS + 1) {
+            grdRoster->setTopRow(1);
+            fmMoveInput(col, 1);
+        } else {
+            grdRoster->setTopRow(top - SCREEN_ROWS);
+            fmMoveInput(col, top - SCREEN_ROWS);
+        }
+        return true;
+    case Qt::Key_PageDown:
+        if (top + SCREEN_ROWS >= grdRoster->rows() - SCREEN_ROWS) {
+            grdRoster->setTopRow(grdRoster->rows() - SCREEN_ROWS);
+            fmMoveInput(col, grdRoster->topRow());
+        } else {
+            grdRoster->setTopRow(top + SCREEN_ROWS);
+            fmMoveInput(col, top + SCREEN_ROWS);
+        }
+        return true;
+    case Qt::Key_End:
+        fmMoveInput(LAST_COL, row);
+        return true;
+    case Qt::Key_Home:
+        fmMoveInput(0, row);
+        return true;
+    case Qt::Key_Left:
+        if (col < 1) {
+            return false;
+        }
+        fmMoveInput(col - 1, row);
+        return true;
+    case Qt::Key_Right:
+        if (col >= LAST_COL) {
+            return false;
+        }
+        fmMoveInput(col + 1, row);
+        return true;
+    case Qt::Key_Up:
+        if (row < 2) {
+            return false;
+        }
+        if (row == top) {
+            grdRoster->setTopRow(top - 1);
+        }
+        fmMoveInput(col, row - 1);
+        return true;
+    case Qt::Key_Down:
+        if (row >= lastRow()) {
+            return false;
+        }
+        if (row - top > SCROLL_AFTER) {
+            grdRoster->setTopRow(top + 1);
+        }
+        fmMoveInput(col, row + 1);
+        return true;
+    default:
+        return false;
+    }
+}
+
+// ---- Commands -----------------------------------------------------------------------------------------------
+
+void frmRoster::sortBy(roster::LineUpSort sort, QAction* item)
+{
+    commitEdit();
+    for (QAction* a : {mnuName, mnuPos, mnuOrd}) {
+        a->setChecked(a == item);
+    }
+    m_sort = sort;
+    fmResort();
+}
+
+void frmRoster::mnuName_Click()
+{
+    sortBy(roster::LineUpSort::Name, mnuName);
+}
+
+void frmRoster::mnuPos_Click()
+{
+    sortBy(roster::LineUpSort::Pos, mnuPos);
+}
+
+void frmRoster::mnuOrd_Click()
+{
+    sortBy(roster::LineUpSort::Ord, mnuOrd);
+}
+
+void frmRoster::fmResort()
+{
+    if (!offerSave()) {
+        return;
+    }
+    if (reload(m_sort)) {
+        mbLineUpChanged = false;
+    }
+}
+
+bool frmRoster::offerSave()
+{
+    if (!mbLineUpChanged) {
+        return true;
+    }
+    if (!roster::ui::askYes(QStringLiteral("Save Changes?"), ROSTER_TITLE)) {
+        return true;
+    }
+    return fmSaveRoster();
+}
+
+void frmRoster::mnuReset_Click()
+{
+    fmMoveInput(0, 1);
+    for (int r = 1; r <= lastRow(); ++r) {
+        grdRoster->setTextMatrix(r, roster::ColPos, BLANK);
+        grdRoster->setTextMatrix(r, roster::ColOrd, BLANK);
+    }
+    mbLineUpChanged = true;
+}
+
+void frmRoster::mnuDefault_Click()
+{
+    commitEdit();
+    if (!fmSaveRoster() || !reload(m_sort)) {
+        return;
+    }
+    mbBusy = true;
+    roster::LineUp rows = gridRows();
+    roster::createDefaultLineUp(rows, APPGLOB::giSetupFielders);
+    writeRows(rows);
+    startAtFirstCell();
+    mbBusy = false;
+    mbLineUpChanged = true;
+}
+
+void frmRoster::mnuPlayers_Click()
+{
+    commitEdit();
+    if (!offerSave()) {
+        return;
+    }
+    {
+        frmPlayer players(m_teamId, 0, this);
+        players.exec();
+        m_playersSaved = m_playersSaved || players.playerSaved();
+    }
+    reload(m_sort);
+    mbLineUpChanged = false;
+}
+
+void frmRoster::mnuStatsView_Click()
+{
+    commitEdit();
+    if (!offerSave() || m_teamId == 0) {
+        return;
+    }
+    const QString statement = QStringLiteral("Select statsytd.*, player.WholeName")
+        + QStringLiteral(" from Player inner join StatsYTD on Player.ID = StatsYTD.PlayerID")
+        + QStringLiteral(" where StatsYTD.TeamID = ") + QString::number(m_teamId)
+        + QStringLiteral(" and \"Type\" = 'Player' and Period = 'YTD' order by Player.WholeName");
+    const QString caption = windowTitle();
+    const qsizetype hyphen = caption.indexOf(u'-');
+    const QString team = hyphen >= 0 ? caption.mid(hyphen + 2) : QString();
+    frmNewStat view(statement, QStringLiteral(" Team/Season Stats - ") + team, QStringLiteral("No:StatsYTD"), this);
+    view.exec();
+}
+
+// ---- Validation, saving and closing --------------------------------------------------------------------
+
+// Stores the grid as it stands, without judging it; positions and slots outside the limits are
+// refused with the validation's message. False when nothing was stored: the grid stays as typed.
+bool frmRoster::fmSaveRoster()
+{
+    mbBusy = true;
+    roster::LineUpSave saved;
+    try {
+        APPGLOB::BusyPointer busy;
+        saved = roster::saveLineUp(m_teamId, gridRows(), APPGLOB::giSetupFielders, APPGLOB::giSetupBatters);
+    } catch (const dao::Error& e) {
+        mbBusy = false;
+        roster::ui::showDbError(QStringLiteral("Error saving roster"), e, SAVE_TITLE, platform::MsgIcon::None);
+        return false;
+    }
+    mbBusy = false;
+    if (saved.refused) {
+        showFault(*saved.refused);
+        return false;
+    }
+    for (const auto& added : saved.added) {
+        mvRowPlayerIDs[size_t(added.row + 1)] = added.playerId;
+    }
+    mbLineUpChanged = false;
+    return true;
+}
+
+bool frmRoster::fmValidateRoster()
+{
+    const auto fault = roster::validateLineUp(gridRows(), APPGLOB::giSetupFielders, APPGLOB::giSetupBatters);
+    if (fault) {
+        showFault(*fault);
+    }
+    return !fault;
+}
+
+void frmRoster::fmSaveAndClose()
+{
+    commitEdit();
+    const roster::LineUp rows = gridRows();
+    if (const auto outside = roster::checkLineUpRange(rows, APPGLOB::giSetupFielders, APPGLOB::giSetupBatters)) {
+        // Nothing outside the limits can be stored, so there is nothing to continue with.
+        showFault(*outside);
+        return;
+    }
+    if (!fmValidateRoster() && !roster::ui::askYes(NOT_COMPLETE, SAVE_TITLE)) {
+        return;
+    }
+    if (!fmSaveRoster()) {
+        return;
+    }
+    reload(m_sort);
+    mbLineUpChanged = false;
+    m_closing = true;
+    accept();
+}
+
+void frmRoster::done(int result)
+{
+    if (!m_closing) {
+        commitEdit();
+        if (mbLineUpChanged && roster::ui::askYes(QStringLiteral("Save Changes?"), ROSTER_TITLE)) {
+            if (const auto outside
+                = roster::checkLineUpRange(gridRows(), APPGLOB::giSetupFielders, APPGLOB::giSetupBatters)) {
+                showFault(*outside);
+                return;
+            }
+            if (!fmValidateRoster() && !roster::ui::askYes(NOT_COMPLETE, SAVE_TITLE)) {
+                // A second close leaves without asking.
+                mbLineUpChanged = false;
+                return;
+            }
+            if (!fmSaveRoster()) {
+                return;
+            }
+        }
+        m_closing = true;
+    }
+    QDialog::done(result);
+}
