@@ -3,6 +3,10 @@
 #include "board/ui/frmMain.h"
 #include "maintenance/ui/frmBackup.h"
 #include "maintenance/ui/frmQuickStart.h"
+#include "roster/ui/frmPlayer.h"
+#include "roster/ui/frmRoster.h"
+#include "roster/ui/frmTeam.h"
+#include "scoring/ScoringEngine.h"
 #include "statistics/ui/frmNewStat.h"
 
 namespace app {
@@ -61,6 +65,40 @@ board::Opener<void(qint32, const QString&)> BoardWindows::openSeasonStats()
     };
 }
 
+// The team window; the board repaints the game's colours when a colour changed (gbTeamColorsChanged)
+// and shows saved player names and jerseys in its line-ups.
+board::Opener<void()> BoardWindows::openTeams()
+{
+    return [this] {
+        frmTeam teams(QString(), &m_board);
+        teams.exec();
+        if (teams.playersSaved()) {
+            m_board.engine().fmRefreshRosters();
+        }
+    };
+}
+
+// A team's line-up editor; the board adds the missing home players to the game afterwards.
+board::Opener<void(qint32)> BoardWindows::openLineUp()
+{
+    return [this](qint32 teamId) {
+        frmRoster lineUp(teamId, &m_board);
+        lineUp.exec();
+        if (lineUp.playersSaved()) {
+            m_board.engine().fmRefreshRosters();
+        }
+    };
+}
+
+// A player clicked on the board, view-only.
+board::Opener<void(qint32)> BoardWindows::openPlayer()
+{
+    return [this](qint32 playerId) {
+        frmPlayer player(0, playerId, &m_board);
+        player.exec();
+    };
+}
+
 // ---- Not built yet: their menu items stay disabled ------------------------------------------------------
 
 board::Opener<void()> BoardWindows::openImportRoster()
@@ -93,11 +131,6 @@ board::Opener<void()> BoardWindows::openLeague()
     return {};
 }
 
-board::Opener<void()> BoardWindows::openTeams()
-{
-    return {};
-}
-
 board::Opener<void()> BoardWindows::openEvents()
 {
     return {};
@@ -109,16 +142,6 @@ board::Opener<void()> BoardWindows::openGames()
 }
 
 board::Opener<void()> BoardWindows::openComments()
-{
-    return {};
-}
-
-board::Opener<void(qint32)> BoardWindows::openLineUp()
-{
-    return {};
-}
-
-board::Opener<void(qint32)> BoardWindows::openPlayer()
 {
     return {};
 }

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenuBar>
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -13,8 +14,12 @@
 #include "board/ui/frmMain.h"
 #include "frame/AppGlob.h"
 #include "frame/CloseDatabase.h"
+#include "frame/QueryValue.h"
 #include "ingame/ui/frmPnlPlay.h"
 #include "platform/ui/Grid.h"
+#include "roster/ui/frmPlayer.h"
+#include "roster/ui/frmRoster.h"
+#include "roster/ui/frmTeam.h"
 #include "scoring/BoardModel.h"
 #include "scoring/ScoringEngine.h"
 #include "statistics/ui/frmNewStat.h"
@@ -33,13 +38,18 @@ private slots:
     void cleanup();
     void keyboardAloneScoresAndTheGameGoesOnAfterARestart();
     void playerClicksOpenHisSeasonStatsInTheViewer();
+    void teamLineUpAndPlayerWindowsOpenFromTheBoard();
 
 private:
     // Starts the program on the fixture game, stored as the current game; returns its id.
     qint32 startOnFixtureGame();
-    // Runs click, then answers the statistics viewer it opens: its caption line, the StatsID shown and
-    // the number of players listed, or "" when no viewer opened.
+    // Runs click, then describes the window of type W it opens (and closes it), or "" when none opened.
+    template <typename W>
+    QString openedBy(const std::function<void()>& click, const std::function<QString(W*)>& describe);
+    // The statistics viewer opened by click: its caption line, the StatsID shown and the number of
+    // players listed.
     QString viewerOpenedBy(const std::function<void()>& click);
+    void choose(const char* menuName, const char* itemName);
     // Presses Enter in the play panel as soon as it is open, with its list focused on the first entry.
     void enterInPanel();
     void key(int k, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
@@ -103,28 +113,43 @@ qint32 tst_frmMainProgram::startOnFixtureGame()
     return gameId;
 }
 
-QString tst_frmMainProgram::viewerOpenedBy(const std::function<void()>& click)
+template <typename W>
+QString tst_frmMainProgram::openedBy(const std::function<void()>& click, const std::function<QString(W*)>& describe)
 {
     QString seen;
     auto* poll = new QTimer(this);
     poll->setInterval(5);
-    connect(poll, &QTimer::timeout, this, [&seen, poll] {
+    connect(poll, &QTimer::timeout, this, [&seen, &describe, poll] {
         for (QWidget* w : QApplication::topLevelWidgets()) {
-            if (auto* viewer = qobject_cast<frmNewStat*>(w); viewer && viewer->isVisible()) {
+            if (auto* window = qobject_cast<W*>(w); window && window->isVisible()) {
                 poll->stop();
-                seen = viewer->lblcaption->text() + u'|' + viewer->lblID->text() + u'|'
-                    + QString::number(viewer->lstStats->count());
-                viewer->reject();
+                seen = describe(window);
+                window->reject();
             }
         }
     });
     poll->start();
     click();
-    // A line-up click opens it after the click; the caller compares what was seen.
+    // A line-up click opens its window after the click; the caller compares what was seen.
     static_cast<void>(QTest::qWaitFor([&seen] { return !seen.isEmpty(); }, 2000));
     poll->stop();
     poll->deleteLater();
     return seen;
+}
+
+QString tst_frmMainProgram::viewerOpenedBy(const std::function<void()>& click)
+{
+    return openedBy<frmNewStat>(click, [](frmNewStat* viewer) -> QString {
+        return viewer->lblcaption->text() + u'|' + viewer->lblID->text() + u'|'
+            + QString::number(viewer->lstStats->count());
+    });
+}
+
+void tst_frmMainProgram::choose(const char* menuName, const char* itemName)
+{
+    testsupport::chooseMenuItem(m_board->menuBar(),
+        m_board->findChild<QMenu*>(QString::fromLatin1(menuName)),
+        m_board->findChild<QAction*>(QString::fromLatin1(itemName)));
 }
 
 void tst_frmMainProgram::enterInPanel()
@@ -237,6 +262,35 @@ void tst_frmMainProgram::playerClicksOpenHisSeasonStatsInTheViewer()
     QCOMPARE(seen,
         QStringLiteral(" Player/Season Stats - ") + batting->textMatrix(1, scoring::LINEUP_NAME) + u'|' + leadOffRow
             + QStringLiteral("|1"));
+}
+
+// Catches a team, line-up or player entry the program leaves unwired (its item disabled, its click
+// lost), and a home line-up edit that does not bring the team's new players into the game.
+void tst_frmMainProgram::teamLineUpAndPlayerWindowsOpenFromTheBoard()
+{
+    const qint32 gameId = startOnFixtureGame();
+    QVERIFY(m_board);
+    m_board->setRunnerAnimation(false);
+    APPGLOB::giDisplayStats = 0;
+    const auto title = [](QDialog* w) -> QString {
+        return w->windowTitle();
+    };
+
+    auto* fielder = m_board->findChild<QLabel*>(QStringLiteral("lblDef(1)"));
+    QVERIFY(openedBy<frmPlayer>([&] { QTest::mouseClick(fielder, Qt::LeftButton); }, title).endsWith(" - VIEW ONLY"));
+
+    QCOMPARE(openedBy<frmTeam>([&] { choose("mnuLeague", "mnuTeamNew"); }, title), QStringLiteral("Team Information"));
+
+    // A player the home team signed after the game's roster was built joins it with no slot or position.
+    APPGLOB::gDatabase.execute(QStringLiteral("INSERT INTO Player (TeamID, FirstName, Name, WholeName, Num, Active) "
+                                              "VALUES (?, 'Late', 'Signing', 'Signing, Late', '55', -1)"),
+        {APPGLOB::glHomeTeamID});
+    const qint64 late = APPGLOB::gDatabase.lastInsertId();
+    QVERIFY(!openedBy<frmRoster>([&] { choose("mnuTeam", "mnuTeamHomeRoster"); }, title).isEmpty());
+    QCOMPARE(APPGLOB::gmQueryString(QStringLiteral("SELECT CurOrd || '/' || CurPos FROM Roster "
+                                                   "WHERE GameID = ? AND PlayerID = ?"),
+                 {gameId, late}),
+        QStringLiteral("0/0"));
 }
 
 QTEST_MAIN(tst_frmMainProgram)
