@@ -59,6 +59,14 @@ QString PrintFileError::description() const
     return QString::fromStdString(what());
 }
 
+void gmLoadPrintFooter(const platform::Profile& ini)
+{
+    const QString section = QStringLiteral("Print");
+    gsPrtFooterBanner = ini.readString(section, QStringLiteral("FooterBanner"), gsPrtFooterBanner);
+    gsPrtFooterWeb = ini.readString(section, QStringLiteral("FooterWeb"), gsPrtFooterWeb);
+    gsPrtFooterContact = ini.readString(section, QStringLiteral("FooterContact"), gsPrtFooterContact);
+}
+
 QString gmGetTempFileName(const QString& extension)
 {
     QString suffix = QStringLiteral(".TMP");

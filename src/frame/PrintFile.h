@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "platform/Profile.h"
+
 // The frame of a report markup file, the file every report writer fills and the print program
 // `pagerun` shows. One report file is open at a time; its state is the giPrt... variables of
 // AppGlob.h. The file is UTF-8; a line ends with CR LF.
@@ -17,6 +19,10 @@ namespace APPGLOB {
 extern QString gsPrtFooterBanner;
 extern QString gsPrtFooterWeb;
 extern QString gsPrtFooterContact;
+
+// Reads the footer texts from the settings file: section [Print], keys FooterBanner, FooterWeb and
+// FooterContact; a missing key keeps the text as it is.
+void gmLoadPrintFooter(const platform::Profile& ini);
 
 // Raised by the frame when the report file cannot be created or written, or the print program
 // cannot be started; the writer that called reports it.

@@ -224,6 +224,19 @@ TEST_F(PrintFileTest, FailuresReachTheWriter)
     EXPECT_TRUE(readAll(setup.fileName).endsWith(QStringLiteral("{Portrait}kept\r\n")));
 }
 
+// Catches footer texts read from the wrong keys, and a missing key that empties its text.
+TEST_F(PrintFileTest, FooterTextsFromSettings)
+{
+    QFile file(tempFile(QStringLiteral("tally.ini")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("[print]\r\nfooterbanner=Scored by the Bears\r\nFooterContact=\"Call 555-0199\"\r\n");
+    file.close();
+    APPGLOB::gmLoadPrintFooter(platform::Profile(file.fileName()));
+    EXPECT_EQ(APPGLOB::gsPrtFooterBanner, QStringLiteral("Scored by the Bears"));
+    EXPECT_EQ(APPGLOB::gsPrtFooterWeb, QStringLiteral("www.web.example"));
+    EXPECT_EQ(APPGLOB::gsPrtFooterContact, QStringLiteral("Call 555-0199"));
+}
+
 // Catches braces in data left as they stand, and lengths written with float noise.
 TEST(PrintFileText, DataAndLengths)
 {
