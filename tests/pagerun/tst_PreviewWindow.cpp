@@ -8,6 +8,7 @@
 #include "PdfPages.h"
 #include "pagerun/PageModel.h"
 #include "pagerun/PreviewWindow.h"
+#include "support/DialogScript.h"
 
 class tst_PreviewWindow : public QObject
 {
@@ -47,6 +48,17 @@ private slots:
         printer.setOutputFileName(path);
         QVERIFY(window.printTo(printer));
         QCOMPARE(testsupport::pdfPageCount(path), 3);
+
+        // Save as PDF: the name offered is the report's, the file written holds every page.
+        testsupport::ScopedDialogScript dialogs;
+        const QString saved = dir.filePath(QStringLiteral("saved.pdf"));
+        dialogs->expectFile(saved, QStringLiteral("Save as PDF"));
+        QTest::mouseClick(bar->widgetForAction(window.actSavePdf), Qt::LeftButton);
+        QCOMPARE(dialogs->pending(), 0);
+        QCOMPARE(dialogs->fileRequests().size(), 1);
+        QCOMPARE(dialogs->fileRequests()[0].defaultName, QStringLiteral("TVN10000.pdf"));
+        QCOMPARE(testsupport::pdfPageCount(saved), 3);
+        QVERIFY(dialogs->failures().isEmpty());
     }
 };
 

@@ -1,11 +1,9 @@
 #include "pagerun/PreviewWindow.h"
 
 #include <QAction>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QKeySequence>
 #include <QLabel>
-#include <QMessageBox>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -13,6 +11,8 @@
 #include <QToolBar>
 
 #include "pagerun/PageRenderer.h"
+#include "platform/MsgBox.h"
+#include "platform/ui/Dialogs.h"
 
 namespace pagerun {
 
@@ -101,7 +101,10 @@ bool PreviewWindow::printTo(QPrinter& printer)
     printer.setDocName(m_title);
     QString error;
     if (!renderPages(m_doc, printer, &error)) {
-        QMessageBox::warning(this, QStringLiteral("pagerun"), QStringLiteral("The report was not printed.\n") + error);
+        platform::msgBox(QStringLiteral("The report was not printed.\n") + error,
+            platform::MsgButtons::Ok,
+            platform::MsgIcon::Exclamation,
+            QStringLiteral("pagerun"));
         return false;
     }
     return true;
@@ -121,14 +124,22 @@ void PreviewWindow::print()
 
 void PreviewWindow::savePdf()
 {
-    const QString path = QFileDialog::getSaveFileName(
-        this, QStringLiteral("Save as PDF"), m_title + QStringLiteral(".pdf"), QStringLiteral("PDF files (*.pdf)"));
+    platform::FileDialogRequest request;
+    request.mode = platform::FileDialogMode::Save;
+    request.title = QStringLiteral("Save as PDF");
+    request.filter = QStringLiteral("PDF files|*.pdf");
+    request.defaultName = QFileInfo(m_title).completeBaseName() + QStringLiteral(".pdf");
+    request.defaultSuffix = QStringLiteral("pdf");
+    const QString path = platform::fileDialog(request);
     if (path.isEmpty()) {
         return;
     }
     QString error;
     if (!renderPdf(m_doc, path, &error)) {
-        QMessageBox::warning(this, QStringLiteral("pagerun"), QStringLiteral("The PDF was not saved.\n") + error);
+        platform::msgBox(QStringLiteral("The PDF was not saved.\n") + error,
+            platform::MsgButtons::Ok,
+            platform::MsgIcon::Exclamation,
+            QStringLiteral("pagerun"));
     }
 }
 

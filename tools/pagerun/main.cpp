@@ -1,22 +1,24 @@
 // pagerun: shows a report markup file with Print and Save as PDF (`pagerun FILE /d`), or renders it
 // to PDF without a window (`pagerun FILE --pdf OUT`).
 #include <cstdio>
+#include <memory>
 
 #include <QApplication>
 #include <QFile>
 #include <QFileInfo>
-#include <QMessageBox>
 
 #include "pagerun/PageModel.h"
 #include "pagerun/PageRenderer.h"
 #include "pagerun/PreviewWindow.h"
+#include "platform/MsgBox.h"
+#include "platform/ui/QtMsgBoxHandler.h"
 
 namespace {
 
 void complain(bool window, const QString& message)
 {
     if (window) {
-        QMessageBox::warning(nullptr, QStringLiteral("pagerun"), message);
+        platform::msgBox(message, platform::MsgButtons::Ok, platform::MsgIcon::Exclamation, QStringLiteral("pagerun"));
     } else {
         std::fprintf(stderr, "pagerun: %s\n", qPrintable(message));
     }
@@ -52,6 +54,9 @@ int main(int argc, char* argv[])
     }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("pagerun"));
+    if (window) {
+        platform::setMsgBoxHandler(std::make_shared<platform::QtMsgBoxHandler>());
+    }
 
     QFile input(file);
     if (!input.open(QIODevice::ReadOnly)) {
