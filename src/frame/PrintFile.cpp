@@ -1,0 +1,225 @@
+#include "frame/PrintFile.h"
+
+#include <memory>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+#include <QProcess>
+
+#include "frame/AppGlob.h"
+#include "platform/Paths.h"
+
+namespace APPGLOB {
+
+// Placeholders until an installation names its own.
+QString gsPrtFooterBanner = QStringLiteral("Scored with Tallyvane");
+QString gsPrtFooterWeb = QStringLiteral("www.tallyvane.example");
+QString gsPrtFooterContact = QStringLiteral("help@tallyvane.example");
+
+namespace {
+
+constexpr qint16 DEFAULT_FILE_NO = 9;
+constexpr qint16 DEFAULT_FONT_SIZE = 12;
+constexpr qint16 PORTRAIT_LPP = 55;
+constexpr qint16 LANDSCAPE_LPP = 35;
+// The set-up tag carries more lines than the writers count, so the print program's line pitch
+// leaves room for the title's and headers' larger fonts.
+constexpr qint16 LPP_ALLOWANCE = 10;
+const QString LINE_END = QStringLiteral("\r\n");
+
+std::unique_ptr<QFile> g_file;
+PrintLauncher g_launcher;
+PrintClock g_clock;
+
+bool startDetached(const QString& program, const QStringList& arguments)
+{
+    return QProcess::startDetached(program, arguments);
+}
+
+QFile& openFile()
+{
+    if (!g_file) {
+        throw PrintFileError(QStringLiteral("No report file is open."));
+    }
+    return *g_file;
+}
+
+} // namespace
+
+PrintFileError::PrintFileError(const QString& description)
+    : std::runtime_error(description.toStdString())
+{
+}
+
+QString PrintFileError::description() const
+{
+    return QString::fromStdString(what());
+}
+
+void gmLoadPrintFooter(const platform::Profile& ini)
+{
+    const QString section = QStringLiteral("Print");
+    gsPrtFooterBanner = ini.readString(section, QStringLiteral("FooterBanner"), gsPrtFooterBanner);
+    gsPrtFooterWeb = ini.readString(section, QStringLiteral("FooterWeb"), gsPrtFooterWeb);
+    gsPrtFooterContact = ini.readString(section, QStringLiteral("FooterContact"), gsPrtFooterContact);
+}
+
+QString gmGetTempFileName(const QString& extension)
+{
+    QString suffix = QStringLiteral(".TMP");
+    if (!extension.isEmpty()) {
+        suffix = extension.startsWith(u'.') ? extension : u'.' + extension;
+    }
+    const QDir folder(platform::tempDir());
+    for (qint64 counter = 10000;; ++counter) {
+        // Anything of that name, a folder too, makes the name taken: the report file could not be
+        // created there.
+        const QString candidate = folder.filePath(QStringLiteral("TVN%1").arg(counter) + suffix);
+        if (!QFileInfo::exists(candidate)) {
+            return candidate;
+        }
+    }
+}
+
+QString gmInches(double inches, int digits)
+{
+    return QString::number(inches, 'g', digits) + QStringLiteral("in");
+}
+
+QString gmMarkupData(const QString& data)
+{
+    QString escaped = data;
+    return escaped.replace(u'{', QStringLiteral("{{"));
+}
+
+qint16 gmBeginPrintFile(const PrintFileSetup& setup)
+{
+    gmAbandonPrintFile();
+    gsPrtOrientation = setup.orientation.isEmpty() ? QStringLiteral("Portrait") : setup.orientation;
+    const bool portrait = gsPrtOrientation.toUpper() == QStringLiteral("PORTRAIT");
+    giPrtLPP = setup.lpp > 0 ? setup.lpp : (portrait ? PORTRAIT_LPP : LANDSCAPE_LPP);
+    gsPrtFont = setup.fontName.isEmpty() ? QStringLiteral("Arial") : setup.fontName;
+    giPrtFile = setup.fileNo != 0 ? setup.fileNo : DEFAULT_FILE_NO;
+    gsPrtFileName = setup.fileName.isEmpty() ? gmGetTempFileName() : setup.fileName;
+    giPrtFontSize = setup.fontSize != 0 ? setup.fontSize : DEFAULT_FONT_SIZE;
+    gsPrtFooterTop = gsPrtOrientation.toUpper() == QStringLiteral("LANDSCAPE") ? QStringLiteral("7.85in")
+                                                                               : QStringLiteral("10.25in");
+
+    auto file = std::make_unique<QFile>(gsPrtFileName);
+    if (!file->open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        throw PrintFileError(QStringLiteral("The report file %1 cannot be created: %2")
+                                 .arg(QDir::toNativeSeparators(gsPrtFileName), file->errorString()));
+    }
+    g_file = std::move(file);
+    giPrtLine = 1;
+    giPrtPage = 1;
+
+    // The font name is the writer's, not data of the report; a quote in it would end the value.
+    QString fontName = gsPrtFont;
+    fontName.remove(u'"');
+    gmPrint(QStringLiteral("{INIT  TOP=") + gmInches(setup.topMargin) + QStringLiteral(" BOTTOM=")
+        + gmInches(setup.bottomMargin) + QStringLiteral(" LEFT=") + gmInches(setup.leftMargin)
+        + QStringLiteral(" RIGHT=") + gmInches(setup.rightMargin) + QStringLiteral(" FONTNAME=\"") + fontName
+        + QStringLiteral("\" FONTSIZE=\"") + QString::number(giPrtFontSize) + QStringLiteral("\" LPP=")
+        + QString::number(giPrtLPP + LPP_ALLOWANCE) + QStringLiteral("}{") + gsPrtOrientation + u'}');
+    return giPrtFile;
+}
+
+void gmPrint(const QString& text)
+{
+    QFile& file = openFile();
+    const QByteArray bytes = text.toUtf8();
+    if (file.write(bytes) != bytes.size()) {
+        throw PrintFileError(QStringLiteral("The report file %1 cannot be written: %2")
+                                 .arg(QDir::toNativeSeparators(file.fileName()), file.errorString()));
+    }
+}
+
+void gmPrintLine(const QString& text)
+{
+    gmPrint(text + LINE_END);
+}
+
+void gmPrintTitle(const QString& title, const QString& subtitle)
+{
+    const QDate today = g_clock ? g_clock() : QDate::currentDate();
+    ++giPrtLine;
+    gmPrintLine(QStringLiteral("{ALIGN=Center}{B}{FONT SIZE=18}") + gmMarkupData(title) + QStringLiteral("{/FONT}"));
+    ++giPrtLine;
+    gmPrintLine(gmMarkupData(subtitle));
+    // The month's name in English whatever the user's locale: the format names it "mmm".
+    gmPrint(QStringLiteral("{/ALIGN}{/FONT}{/B}{FONT SIZE=10}")
+        + QLocale::c().toString(today, QStringLiteral("MMM dd, yyyy")));
+    ++giPrtLine;
+    gmPrintLine(QStringLiteral("{GOTO LEFT=0}{LINE Dir=E LEN=11in}"));
+}
+
+void gmPrintFooter(bool showPageNo)
+{
+    gmPrint(QStringLiteral("{SPAN TOP=") + gsPrtFooterTop + u'}');
+    gmPrint(QStringLiteral("{FONT NAME='Arial' SIZE='8'}"));
+    gmPrintLine(QStringLiteral("{ALIGN=Center}") + gmMarkupData(gsPrtFooterBanner) + QStringLiteral("{/Align}"));
+    gmPrintLine(QStringLiteral("{GOTO TOP=0 LEFT=0in}") + gmMarkupData(gsPrtFooterWeb));
+    if (showPageNo) {
+        gmPrintLine(QStringLiteral("{GOTO TOP=0}{Align=Right}Page ") + QString::number(giPrtPage)
+            + QStringLiteral("{/Align}{/Font}"));
+    } else {
+        gmPrintLine(QStringLiteral("{GOTO TOP=0}{Align=Right}") + gmMarkupData(gsPrtFooterContact)
+            + QStringLiteral("{/Align}{/Font}"));
+    }
+    gmPrint(QStringLiteral("{/SPAN}"));
+}
+
+void gmEndPrintFile(qint16 fileNo, bool launch)
+{
+    Q_UNUSED(fileNo);
+    QFile& file = openFile();
+    const bool written = file.flush();
+    const QString error = file.errorString();
+    gmAbandonPrintFile();
+    if (!written) {
+        throw PrintFileError(QStringLiteral("The report file %1 cannot be written: %2")
+                                 .arg(QDir::toNativeSeparators(gsPrtFileName), error));
+    }
+    if (launch) {
+        const QString program = printProgramPath();
+        const QStringList arguments {gsPrtFileName, QStringLiteral("/d")};
+        const bool started = g_launcher ? g_launcher(program, arguments) : startDetached(program, arguments);
+        if (!started) {
+            throw PrintFileError(
+                QStringLiteral("The print program %1 cannot be started.").arg(QDir::toNativeSeparators(program)));
+        }
+    }
+}
+
+void gmAbandonPrintFile()
+{
+    if (g_file) {
+        g_file->close();
+        g_file.reset();
+    }
+}
+
+QString printProgramPath()
+{
+    const QString name = QStringLiteral("pagerun");
+    if (QCoreApplication::instance() == nullptr) {
+        return name;
+    }
+    return QDir(QCoreApplication::applicationDirPath()).filePath(name);
+}
+
+void setPrintLauncher(PrintLauncher launcher)
+{
+    g_launcher = std::move(launcher);
+}
+
+void setPrintClock(PrintClock clock)
+{
+    g_clock = std::move(clock);
+}
+
+} // namespace APPGLOB

@@ -1,0 +1,250 @@
+#include "frame/PrintFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include "frame/AppGlob.h"
+#include "support/EnvGuard.h"
+
+namespace {
+
+QString readAll(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return QStringLiteral("<unreadable>");
+    }
+    return QString::fromUtf8(file.readAll());
+}
+
+// A fresh TEMP, a fixed clock and footer texts, and the print program's start recorded.
+class PrintFileTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        qputenv("TEMP", m_dir.path().toUtf8());
+        APPGLOB::setPrintClock([] { return QDate(2026, 12, 13); });
+        APPGLOB::setPrintLauncher([this](const QString& program, const QStringList& arguments) {
+            m_launches.append(QStringList {program} + arguments);
+            return m_launchWorks;
+        });
+        m_banner = APPGLOB::gsPrtFooterBanner;
+        m_web = APPGLOB::gsPrtFooterWeb;
+        m_contact = APPGLOB::gsPrtFooterContact;
+        APPGLOB::gsPrtFooterBanner = QStringLiteral("Banner");
+        APPGLOB::gsPrtFooterWeb = QStringLiteral("www.web.example");
+        APPGLOB::gsPrtFooterContact = QStringLiteral("555-0100");
+    }
+
+    void TearDown() override
+    {
+        APPGLOB::gmAbandonPrintFile();
+        APPGLOB::setPrintClock({});
+        APPGLOB::setPrintLauncher({});
+        APPGLOB::gsPrtFooterBanner = m_banner;
+        APPGLOB::gsPrtFooterWeb = m_web;
+        APPGLOB::gsPrtFooterContact = m_contact;
+    }
+
+    QString tempFile(const QString& name) const
+    {
+        return QDir(m_dir.path()).filePath(name);
+    }
+
+    testsupport::EnvGuard m_temp {"TEMP"};
+    QTemporaryDir m_dir;
+    QList<QStringList> m_launches;
+    bool m_launchWorks = true;
+    QString m_banner;
+    QString m_web;
+    QString m_contact;
+};
+
+// Catches a report file name outside TEMP, one that overwrites an existing file or folder, or an
+// extension written with a doubled or missing dot.
+TEST_F(PrintFileTest, TempFileNameIsNewInTemp)
+{
+    const QDir folder(m_dir.path());
+
+    EXPECT_EQ(APPGLOB::gmGetTempFileName(), folder.filePath(QStringLiteral("TVN10000.TMP")));
+    EXPECT_EQ(APPGLOB::gmGetTempFileName(QStringLiteral("txt")), folder.filePath(QStringLiteral("TVN10000.txt")));
+    EXPECT_EQ(APPGLOB::gmGetTempFileName(QStringLiteral(".rpt")), folder.filePath(QStringLiteral("TVN10000.rpt")));
+
+    QFile taken(folder.filePath(QStringLiteral("TVN10000.TMP")));
+    ASSERT_TRUE(taken.open(QIODevice::WriteOnly));
+    taken.close();
+    ASSERT_TRUE(folder.mkdir(QStringLiteral("TVN10001.TMP")));
+    EXPECT_EQ(APPGLOB::gmGetTempFileName(), folder.filePath(QStringLiteral("TVN10002.TMP")));
+    EXPECT_EQ(APPGLOB::gmGetTempFileName(QStringLiteral("txt")), folder.filePath(QStringLiteral("TVN10000.txt")));
+
+    // A name taken by a report that was opened and closed is not handed out again.
+    APPGLOB::gmBeginPrintFile();
+    EXPECT_EQ(APPGLOB::gsPrtFileName, folder.filePath(QStringLiteral("TVN10002.TMP")));
+    APPGLOB::gmEndPrintFile(9, false);
+    EXPECT_EQ(APPGLOB::gmGetTempFileName(), folder.filePath(QStringLiteral("TVN10003.TMP")));
+}
+
+// Catches a wrong default, a margin written in the wrong slot or with float noise, the line count
+// written without its allowance, a landscape check that depends on case, and a font size of 0
+// taken literally.
+TEST_F(PrintFileTest, SetUpTagAndPrintState)
+{
+    struct Case
+    {
+        const char* what;
+        APPGLOB::PrintFileSetup setup;
+        const char* firstLine;
+        qint16 lpp;
+        const char* footerTop;
+    };
+
+    APPGLOB::PrintFileSetup landscape;
+    landscape.orientation = QStringLiteral("Landscape");
+    APPGLOB::PrintFileSetup smallLandscape;
+    smallLandscape.orientation = QStringLiteral("landscape");
+    APPGLOB::PrintFileSetup other;
+    other.orientation = QStringLiteral("Sideways");
+    APPGLOB::PrintFileSetup given;
+    given.lpp = 40;
+    given.fontName = QStringLiteral("Times New Roman");
+    given.fontSize = 0;
+    given.leftMargin = 1.25F;
+    given.rightMargin = 0.3F;
+    given.topMargin = 1.0F;
+    given.bottomMargin = 0.55F;
+    const Case cases[] = {
+        {"defaults",
+            {},
+            "{INIT  TOP=0.7in BOTTOM=0.7in LEFT=0.5in RIGHT=0.5in FONTNAME=\"Arial\" FONTSIZE=\"12\" LPP=65}{Portrait}",
+            55,
+            "10.25in"},
+        {"landscape",
+            landscape,
+            "{INIT  TOP=0.7in BOTTOM=0.7in LEFT=0.5in RIGHT=0.5in FONTNAME=\"Arial\" FONTSIZE=\"12\" "
+            "LPP=45}{Landscape}",
+            35,
+            "7.85in"},
+        {"small letters",
+            smallLandscape,
+            "{INIT  TOP=0.7in BOTTOM=0.7in LEFT=0.5in RIGHT=0.5in FONTNAME=\"Arial\" FONTSIZE=\"12\" "
+            "LPP=45}{landscape}",
+            35,
+            "7.85in"},
+        {"neither",
+            other,
+            "{INIT  TOP=0.7in BOTTOM=0.7in LEFT=0.5in RIGHT=0.5in FONTNAME=\"Arial\" FONTSIZE=\"12\" LPP=45}{Sideways}",
+            35,
+            "10.25in"},
+        {"given",
+            given,
+            "{INIT  TOP=1in BOTTOM=0.55in LEFT=1.25in RIGHT=0.3in FONTNAME=\"Times New Roman\" FONTSIZE=\"12\" "
+            "LPP=50}{Portrait}",
+            40,
+            "10.25in"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(APPGLOB::gmBeginPrintFile(c.setup), 9);
+        EXPECT_EQ(APPGLOB::giPrtFile, 9);
+        EXPECT_EQ(APPGLOB::giPrtLPP, c.lpp);
+        EXPECT_EQ(APPGLOB::giPrtLine, 1);
+        EXPECT_EQ(APPGLOB::giPrtPage, 1);
+        EXPECT_EQ(APPGLOB::giPrtFontSize, 12);
+        EXPECT_EQ(APPGLOB::gsPrtFooterTop, QLatin1String(c.footerTop));
+        const QString name = APPGLOB::gsPrtFileName;
+        EXPECT_EQ(name, tempFile(QStringLiteral("TVN10000.TMP")));
+        APPGLOB::gmEndPrintFile(9, false);
+        EXPECT_EQ(readAll(name), QString::fromUtf8(c.firstLine));
+        QFile::remove(name);
+    }
+    EXPECT_TRUE(m_launches.isEmpty());
+}
+
+// Catches title lines in the wrong order or count, a localized month, data that opens a tag, a
+// footer that moves the line counter, and the page number shown where the contact text belongs.
+TEST_F(PrintFileTest, TitleAndFooterBlocks)
+{
+    APPGLOB::PrintFileSetup setup;
+    setup.fileName = tempFile(QStringLiteral("report.TMP"));
+    APPGLOB::gmBeginPrintFile(setup);
+    APPGLOB::gmPrintTitle(QStringLiteral("Bears {PAGE} Stats"), QStringLiteral("Season 2026 – Üntergrund"));
+    EXPECT_EQ(APPGLOB::giPrtLine, 4);
+    APPGLOB::gmPrintFooter(false);
+    APPGLOB::gmPrint(QStringLiteral("{PAGE}"));
+    APPGLOB::giPrtPage = 3;
+    APPGLOB::gmPrintFooter(true);
+    EXPECT_EQ(APPGLOB::giPrtLine, 4);
+    APPGLOB::giPrtPage = 3;
+    APPGLOB::gmPrintFooter(false);
+    APPGLOB::gmEndPrintFile();
+
+    const QString expected = QStringLiteral(
+        "{INIT  TOP=0.7in BOTTOM=0.7in LEFT=0.5in RIGHT=0.5in FONTNAME=\"Arial\" FONTSIZE=\"12\" LPP=65}{Portrait}"
+        "{ALIGN=Center}{B}{FONT SIZE=18}Bears {{PAGE} Stats{/FONT}\r\n"
+        "Season 2026 – Üntergrund\r\n"
+        "{/ALIGN}{/FONT}{/B}{FONT SIZE=10}Dec 13, 2026{GOTO LEFT=0}{LINE Dir=E LEN=11in}\r\n"
+        "{SPAN TOP=10.25in}{FONT NAME='Arial' SIZE='8'}{ALIGN=Center}Banner{/Align}\r\n"
+        "{GOTO TOP=0 LEFT=0in}www.web.example\r\n"
+        "{GOTO TOP=0}{Align=Right}555-0100{/Align}{/Font}\r\n"
+        "{/SPAN}{PAGE}"
+        "{SPAN TOP=10.25in}{FONT NAME='Arial' SIZE='8'}{ALIGN=Center}Banner{/Align}\r\n"
+        "{GOTO TOP=0 LEFT=0in}www.web.example\r\n"
+        "{GOTO TOP=0}{Align=Right}Page 3{/Align}{/Font}\r\n"
+        "{/SPAN}"
+        "{SPAN TOP=10.25in}{FONT NAME='Arial' SIZE='8'}{ALIGN=Center}Banner{/Align}\r\n"
+        "{GOTO TOP=0 LEFT=0in}www.web.example\r\n"
+        "{GOTO TOP=0}{Align=Right}555-0100{/Align}{/Font}\r\n"
+        "{/SPAN}");
+    EXPECT_EQ(readAll(setup.fileName), expected);
+    ASSERT_EQ(m_launches.size(), 1);
+    EXPECT_TRUE(m_launches[0][0].endsWith(QStringLiteral("/pagerun")) || m_launches[0][0] == QStringLiteral("pagerun"));
+    EXPECT_EQ(m_launches[0].mid(1), (QStringList {setup.fileName, QStringLiteral("/d")}));
+}
+
+// Catches a failure reported as success: a file that cannot be created, a write with no file open,
+// a print program that does not start; and a file left open after the failed start.
+TEST_F(PrintFileTest, FailuresReachTheWriter)
+{
+    APPGLOB::PrintFileSetup setup;
+    setup.fileName = tempFile(QStringLiteral("no/such/folder/report.TMP"));
+    EXPECT_THROW(APPGLOB::gmBeginPrintFile(setup), APPGLOB::PrintFileError);
+    EXPECT_THROW(APPGLOB::gmPrintLine(QStringLiteral("lost")), APPGLOB::PrintFileError);
+
+    m_launchWorks = false;
+    setup.fileName = tempFile(QStringLiteral("report.TMP"));
+    APPGLOB::gmBeginPrintFile(setup);
+    APPGLOB::gmPrintLine(QStringLiteral("kept"));
+    EXPECT_THROW(APPGLOB::gmEndPrintFile(), APPGLOB::PrintFileError);
+    EXPECT_THROW(APPGLOB::gmPrint(QStringLiteral("after")), APPGLOB::PrintFileError);
+    EXPECT_TRUE(readAll(setup.fileName).endsWith(QStringLiteral("{Portrait}kept\r\n")));
+}
+
+// Catches footer texts read from the wrong keys, and a missing key that empties its text.
+TEST_F(PrintFileTest, FooterTextsFromSettings)
+{
+    QFile file(tempFile(QStringLiteral("tally.ini")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("[print]\r\nfooterbanner=Scored by the Bears\r\nFooterContact=\"Call 555-0199\"\r\n");
+    file.close();
+    APPGLOB::gmLoadPrintFooter(platform::Profile(file.fileName()));
+    EXPECT_EQ(APPGLOB::gsPrtFooterBanner, QStringLiteral("Scored by the Bears"));
+    EXPECT_EQ(APPGLOB::gsPrtFooterWeb, QStringLiteral("www.web.example"));
+    EXPECT_EQ(APPGLOB::gsPrtFooterContact, QStringLiteral("Call 555-0199"));
+}
+
+// Catches braces in data left as they stand, and lengths written with float noise.
+TEST(PrintFileText, DataAndLengths)
+{
+    EXPECT_EQ(APPGLOB::gmMarkupData(QStringLiteral("{PAGE} and {{ and }")), QStringLiteral("{{PAGE} and {{{{ and }"));
+    EXPECT_EQ(APPGLOB::gmInches(0.7F), QStringLiteral("0.7in"));
+    EXPECT_EQ(APPGLOB::gmInches(1.6), QStringLiteral("1.6in"));
+    EXPECT_EQ(APPGLOB::gmInches(0), QStringLiteral("0in"));
+    EXPECT_EQ(APPGLOB::gmInches(2.25 + 3 * 0.35, 15), QStringLiteral("3.3in"));
+}
+
+} // namespace

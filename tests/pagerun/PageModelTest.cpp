@@ -1,0 +1,282 @@
+#include "pagerun/PageModel.h"
+
+#include <cmath>
+#include <random>
+
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using pagerun::Align;
+using pagerun::Document;
+using pagerun::Item;
+
+const QString SETUP = QStringLiteral(
+    "{INIT  TOP=0.7in BOTTOM=0.7in LEFT=0.5in RIGHT=0.5in FONTNAME=\"Arial\" FONTSIZE=\"12\" LPP=65}{Portrait}");
+constexpr double PITCH = 9.6 / 65; // printable height of a portrait Letter page over LPP
+
+Document layout(const QString& body)
+{
+    return pagerun::layoutMarkup(SETUP + body);
+}
+
+// Catches a set-up tag read in the wrong slots, a landscape page left upright, and a line pitch
+// that ignores the margins or LPP.
+TEST(PageModel, SetUpTag)
+{
+    const Document portrait = layout(QString());
+    EXPECT_FALSE(portrait.landscape);
+    EXPECT_DOUBLE_EQ(portrait.paperWidth, 8.5);
+    EXPECT_DOUBLE_EQ(portrait.linePitch(), PITCH);
+    EXPECT_EQ(portrait.pages.size(), 1U);
+
+    const Document landscape
+        = pagerun::layoutMarkup(QStringLiteral("{INIT  TOP=1in BOTTOM=0.5 LEFT=0.25in RIGHT=0.75in FONTNAME=\"Times "
+                                               "New Roman\" FONTSIZE=\"10\" LPP=45}{landscape}"));
+    EXPECT_TRUE(landscape.landscape);
+    EXPECT_DOUBLE_EQ(landscape.paperWidth, 11);
+    EXPECT_DOUBLE_EQ(landscape.paperHeight, 8.5);
+    EXPECT_DOUBLE_EQ(landscape.topMargin, 1);
+    EXPECT_DOUBLE_EQ(landscape.bottomMargin, 0.5);
+    EXPECT_DOUBLE_EQ(landscape.leftMargin, 0.25);
+    EXPECT_DOUBLE_EQ(landscape.rightMargin, 0.75);
+    EXPECT_EQ(landscape.fontName, QStringLiteral("Times New Roman"));
+    EXPECT_DOUBLE_EQ(landscape.fontSize, 10);
+    EXPECT_DOUBLE_EQ(landscape.linePitch(), 7.0 / 45);
+}
+
+// One tag sequence on the first line and the item it gives. Catches positions measured from the
+// wrong edge, alignment anchored to the wrong place, tags read with regard to case or quotes, and
+// an escape, a lone brace or an unknown tag that swallows text.
+TEST(PageModel, TagsGiveItems)
+{
+    const double top = 0.7;
+    const double foot = top + PITCH;
+
+    struct Case
+    {
+        const char* markup;
+        Item::Kind kind;
+        double x;
+        double y;
+        double x2;
+        double y2;
+        Align align;
+        const char* text;
+    };
+
+    const Case cases[] = {
+        {"Hello", Item::Kind::Text, 0.5, top, 0, 0, Align::Left, "Hello"},
+        {"{GOTO LEFT=1.6in}X", Item::Kind::Text, 2.1, top, 0, 0, Align::Left, "X"},
+        {"{Goto Left=3}X", Item::Kind::Text, 3.5, top, 0, 0, Align::Left, "X"},
+        {"{ALIGN=Center}{B}{FONT SIZE=18}T{/FONT}", Item::Kind::Text, 4.25, top, 0, 0, Align::Center, "T"},
+        {"{GOTO TOP=0}{Align=Right}Page 3{/Align}", Item::Kind::Text, 8.0, top, 0, 0, Align::Right, "Page 3"},
+        {"{ALIGN=RIGHT}{GOTO LEFT=0.3in}12{/ALIGN}", Item::Kind::Text, 0.8, top, 0, 0, Align::Right, "12"},
+        {"{GOTO LEFT=1in}{align=center}7", Item::Kind::Text, 1.5, top, 0, 0, Align::Center, "7"},
+        {"a {{PAGE} b", Item::Kind::Text, 0.5, top, 0, 0, Align::Left, "a {PAGE} b"},
+        {"a { b", Item::Kind::Text, 0.5, top, 0, 0, Align::Left, "a { b"},
+        {"a {FOO bar} {/X}", Item::Kind::Text, 0.5, top, 0, 0, Align::Left, "a {FOO bar} {/X}"},
+        {"{/B}{/FONT}{/SPAN}{/ALIGN}{/U}x}", Item::Kind::Text, 0.5, top, 0, 0, Align::Left, "x}"},
+        {"{GOTO TOP=0.75in}x", Item::Kind::Text, 0.5, 1.45, 0, 0, Align::Left, "x"},
+        {"{GOTO TOP=0.2in LEFT=9in}x", Item::Kind::Text, 9.5, 0.9, 0, 0, Align::Left, "x"},
+        {"{SPAN TOP=10.25in}x{/SPAN}", Item::Kind::Text, 0.5, 10.25, 0, 0, Align::Left, "x"},
+        {"{SPAN TOP=Here LEFT=1in}x{/SPAN}", Item::Kind::Text, 1.5, top, 0, 0, Align::Left, "x"},
+        {"{SPAN LEFT=0.75in TOP=here}x", Item::Kind::Text, 1.25, top, 0, 0, Align::Left, "x"},
+        {"{SPAN TOP=0.5in}a{GOTO TOP=0 LEFT=0in}x{/SPAN}", Item::Kind::Text, 0.5, 0.5, 0, 0, Align::Left, "a"},
+        {"{GOTO LEFT=0}{LINE Dir=E LEN=11in}", Item::Kind::Line, 0.5, foot, 11.5, foot, Align::Left, ""},
+        {"{GOTO LEFT=2in}{LINE DIR=E LEN=2.5}", Item::Kind::Line, 2.5, foot, 5.0, foot, Align::Left, ""},
+        {"{GOTO LEFT=4.4in}{LINE DIR=S LEN=1in}", Item::Kind::Line, 4.9, top, 4.9, top + 1, Align::Left, ""},
+        {"{LINE FROM='5in,here' TO='7in,here'}", Item::Kind::Line, 5.5, foot, 7.5, foot, Align::Left, ""},
+        {"{RECT LEFT=3.7in WIDTH=2.25in HEIGHT=1in}", Item::Kind::Rect, 4.2, top, 6.45, top + 1, Align::Left, ""},
+        {"{PEN FILLstyle=clear}{Rect LINE FROM='6.8in,0.02in' TO='9.8in,0.75in'}",
+            Item::Kind::Rect,
+            7.3,
+            0.72,
+            10.3,
+            1.45,
+            Align::Left,
+            ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.markup);
+        const Document doc = layout(QString::fromUtf8(c.markup));
+        ASSERT_EQ(doc.pages.size(), 1U);
+        ASSERT_FALSE(doc.pages[0].items.empty());
+        const Item& item = doc.pages[0].items[0];
+        EXPECT_EQ(item.kind, c.kind);
+        EXPECT_NEAR(item.x, c.x, 1e-9);
+        EXPECT_NEAR(item.y, c.y, 1e-9);
+        if (c.kind == Item::Kind::Text) {
+            EXPECT_EQ(item.align, c.align);
+            EXPECT_EQ(item.text(), QString::fromUtf8(c.text));
+        } else {
+            EXPECT_NEAR(item.x2, c.x2, 1e-9);
+            EXPECT_NEAR(item.y2, c.y2, 1e-9);
+            EXPECT_FALSE(item.filled);
+        }
+    }
+}
+
+// Catches a style that does not reach its text or does not end at its closer, and fonts read only
+// in one case or quoting.
+TEST(PageModel, StylesOfRuns)
+{
+    const Document doc = layout(QStringLiteral(
+        "{B}{U}bu{/U}{/B}{FONT NAME='Courier New' SIZE='8'}c{/FONT}{font size=\"10\"}d{/Font}{FONT SiZE=14}e{/FONT}f"));
+    const auto& runs = doc.pages[0].items[0].runs;
+    ASSERT_EQ(runs.size(), 5U);
+    EXPECT_TRUE(runs[0].bold);
+    EXPECT_TRUE(runs[0].underline);
+    EXPECT_EQ(runs[1].fontName, QStringLiteral("Courier New"));
+    EXPECT_DOUBLE_EQ(runs[1].pointSize, 8);
+    EXPECT_FALSE(runs[1].bold);
+    EXPECT_DOUBLE_EQ(runs[2].pointSize, 10);
+    EXPECT_EQ(runs[2].fontName, QStringLiteral("Arial"));
+    EXPECT_DOUBLE_EQ(runs[3].pointSize, 14);
+    EXPECT_EQ(runs[4].text, QStringLiteral("f"));
+    EXPECT_DOUBLE_EQ(runs[4].pointSize, 12);
+}
+
+// Catches lines that do not advance by the pitch, a tall font that overlaps the next line, a span
+// that moves the flow, and text after a span or a shape drawn over the text before it.
+TEST(PageModel, LinesAndSpans)
+{
+    const Document doc = layout(
+        QStringLiteral("a{SPAN TOP=5in}s1\r\ns2{/SPAN}b\r\n{FONT SIZE=24}big{/FONT}\r\nc{LINE DIR=E LEN=1in}d\nlast"));
+    const auto& items = doc.pages[0].items;
+    std::vector<std::pair<QString, double>> texts;
+    for (const Item& item : items) {
+        if (item.kind == Item::Kind::Text) {
+            texts.emplace_back(item.text(), item.y);
+        }
+    }
+    ASSERT_EQ(texts.size(), 6U);
+    EXPECT_EQ(texts[0].first, QStringLiteral("s1"));
+    EXPECT_NEAR(texts[0].second, 5, 1e-9);
+    EXPECT_EQ(texts[1].first, QStringLiteral("s2"));
+    EXPECT_NEAR(texts[1].second, 5 + PITCH, 1e-9);
+    EXPECT_EQ(texts[2].first, QStringLiteral("ab"));
+    EXPECT_NEAR(texts[2].second, 0.7, 1e-9);
+    EXPECT_EQ(texts[3].first, QStringLiteral("big"));
+    EXPECT_NEAR(texts[3].second, 0.7 + PITCH, 1e-9);
+    EXPECT_EQ(texts[4].first, QStringLiteral("cd"));
+    EXPECT_NEAR(texts[4].second, 0.7 + 3 * PITCH, 1e-9);
+    EXPECT_EQ(texts[5].first, QStringLiteral("last"));
+    EXPECT_NEAR(texts[5].second, 0.7 + 4 * PITCH, 1e-9);
+}
+
+// Catches a page that holds more lines than LPP, a broken span, a PAGE tag that keeps the
+// position, and a blank page after a report's last PAGE tag.
+TEST(PageModel, PageBreaks)
+{
+    QString lines;
+    for (int i = 1; i <= 70; ++i) {
+        lines += QStringLiteral("line %1\r\n").arg(i);
+    }
+    const Document overflow = layout(lines);
+    ASSERT_EQ(overflow.pages.size(), 2U);
+    EXPECT_EQ(overflow.pages[0].items.size(), 65U);
+    EXPECT_EQ(overflow.pages[0].items.back().text(), QStringLiteral("line 65"));
+    EXPECT_EQ(overflow.pages[1].items[0].text(), QStringLiteral("line 66"));
+    EXPECT_NEAR(overflow.pages[1].items[0].y, 0.7, 1e-9);
+
+    const Document paged = layout(
+        QStringLiteral("a\r\nb{SPAN TOP=10.25in}f1\r\nf2\r\nf3\r\nf4\r\nf5{/SPAN}{PAGE}{GOTO LEFT=1in}c\r\n{PAGE}"));
+    ASSERT_EQ(paged.pages.size(), 2U);
+    EXPECT_EQ(paged.pages[0].items.size(), 7U); // the footer span stays whole past the bottom margin
+    EXPECT_EQ(paged.pages[1].items.size(), 1U);
+    EXPECT_NEAR(paged.pages[1].items[0].y, 0.7, 1e-9);
+    EXPECT_NEAR(paged.pages[1].items[0].x, 1.5, 1e-9);
+}
+
+bool finite(const Item& item)
+{
+    return std::isfinite(item.x) && std::isfinite(item.y) && std::isfinite(item.x2) && std::isfinite(item.y2)
+        && std::isfinite(item.height);
+}
+
+void expectSound(const Document& doc)
+{
+    ASSERT_GE(doc.pages.size(), 1U);
+    EXPECT_GT(doc.linePitch(), 0);
+    for (const auto& page : doc.pages) {
+        for (const Item& item : page.items) {
+            EXPECT_TRUE(finite(item));
+            for (const auto& run : item.runs) {
+                EXPECT_GE(run.pointSize, 1);
+                EXPECT_LE(run.pointSize, 400);
+            }
+        }
+    }
+}
+
+// Catches a reader that fails, loops or produces unusable positions on malformed or hostile input.
+TEST(PageModel, MalformedInputNeverFails)
+{
+    const char* cases[] = {
+        "",
+        "{",
+        "}",
+        "{{{",
+        "{}",
+        "{ }",
+        "{/}",
+        "{=}",
+        "{INIT LPP=0 TOP=-5in FONTSIZE=0 LEFT=abc}x",
+        "{INIT TOP=5in BOTTOM=5in LPP=1000}x\r\ny",
+        "{FONT SIZE=1e308}x{FONT SIZE=nan}y{FONT SIZE=-3}z",
+        "{GOTO LEFT=nan}{GOTO TOP=inf}{GOTO LEFT=1e400}x",
+        "{LINE FROM='a,b' TO=}{LINE FROM='1in' TO='2in,3in,4in'}{LINE DIR=E}{LINE DIR=Q LEN=1}",
+        "{RECT}{RECT LEFT=1in}{Rect LINE FROM='here,here' TO='here,here'}",
+        "{SPAN TOP=}{SPAN TOP=here LEFT='}x",
+        "{SPAN}{SPAN}{SPAN}x{PAGE}y",
+        "{ALIGN}{ALIGN=}{ALIGN=Sideways}x",
+        "{FONT NAME='unterminated SIZE=8}x",
+        "{GOTO TOP=1000in}x\r\ny",
+        "\r\r\n\n{PAGE}{PAGE}{PAGE}",
+    };
+    for (const char* markup : cases) {
+        SCOPED_TRACE(markup);
+        expectSound(pagerun::layoutMarkup(QString::fromUtf8(markup)));
+    }
+
+    // Random sequences of tag fragments.
+    const QStringList pieces {QStringLiteral("{"),
+        QStringLiteral("}"),
+        QStringLiteral("{{"),
+        QStringLiteral("\r\n"),
+        QStringLiteral("{PAGE}"),
+        QStringLiteral("{SPAN TOP=Here LEFT=2in}"),
+        QStringLiteral("{/SPAN}"),
+        QStringLiteral("{FONT SIZE=40}"),
+        QStringLiteral("{/FONT}"),
+        QStringLiteral("{GOTO TOP=9in}"),
+        QStringLiteral("{ALIGN=Right}"),
+        QStringLiteral("text"),
+        QStringLiteral("{LINE DIR=S LEN=20in}"),
+        QStringLiteral("{INIT LPP=3}"),
+        QStringLiteral("'"),
+        QStringLiteral("="),
+        QStringLiteral("{Landscape}"),
+        QStringLiteral("{GOTO LEFT=-3in}")};
+    std::mt19937 random(22);
+    std::uniform_int_distribution<int> pick(0, int(pieces.size()) - 1);
+    for (int round = 0; round < 300; ++round) {
+        QString markup;
+        for (int i = 0; i < 40; ++i) {
+            markup += pieces[pick(random)];
+        }
+        expectSound(pagerun::layoutMarkup(markup));
+    }
+}
+
+// Catches a report file in another encoding read as broken text.
+TEST(PageModel, DecodesUtf8OrLatin1)
+{
+    EXPECT_EQ(pagerun::decodeMarkup(QByteArray("Caf\xc3\xa9")), QStringLiteral("Café"));
+    EXPECT_EQ(pagerun::decodeMarkup(QByteArray("Caf\xe9")), QStringLiteral("Café"));
+}
+
+} // namespace

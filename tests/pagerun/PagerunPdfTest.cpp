@@ -1,0 +1,160 @@
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include "PdfPages.h"
+
+namespace {
+
+const char* const PORTRAIT_SETUP
+    = "{INIT  TOP=0.7in BOTTOM=0.7in LEFT=0.5in RIGHT=0.5in FONTNAME=\"Arial\" FONTSIZE=\"12\" LPP=65}{Portrait}";
+const char* const LANDSCAPE_SETUP = "{INIT  TOP=0.7in BOTTOM=0.7in LEFT=0.5in RIGHT=0.5in FONTNAME=\"Times New Roman\" "
+                                    "FONTSIZE=\"12\" LPP=45}{Landscape}";
+
+QByteArray footer(const char* top, const char* right)
+{
+    return QByteArray("{SPAN TOP=") + top
+        + "}{FONT NAME='Arial' SIZE='8'}{ALIGN=Center}Scored with Tallyvane{/Align}\r\n"
+          "{GOTO TOP=0 LEFT=0in}www.tallyvane.example\r\n{GOTO TOP=0}{Align=Right}"
+        + right + "{/Align}{/Font}\r\n{/SPAN}";
+}
+
+QByteArray titleBlock(const char* title)
+{
+    return QByteArray("{ALIGN=Center}{B}{FONT SIZE=18}") + title
+        + "{/FONT}\r\nSubtitle\r\n{/ALIGN}{/FONT}{/B}{FONT SIZE=10}Dec 13, 2026{GOTO LEFT=0}{LINE Dir=E LEN=11in}\r\n";
+}
+
+// A box score over two pages: line score, a table with centred columns, the totals rule.
+QByteArray boxScore()
+{
+    QByteArray page = titleBlock("Boxscore")
+        + "{ALIGN=CENTER}{Goto Left=6.35in}{U}R{Goto Left=6.75in}H{Goto Left=7.15in}E{/U}{/ALIGN}\r\n"
+          "5/1/2026{Goto Left=3in}Bears{Goto Left=5in}0 1 0 2{ALIGN=CENTER}{Goto Left=6.35in}3{Goto "
+          "Left=6.75in}7{Goto Left=7.15in}1{/ALIGN}\r\n"
+          "{B}Bears{/B}{U}{ALIGN=CENTER}{GOTO LEFT=2.25in}AB{GOTO LEFT=2.65in}H{GOTO LEFT=3.05in}K/9{/ALIGN}{/U}\r\n";
+    for (int i = 0; i < 30; ++i) {
+        page += "Player {{" + QByteArray::number(i)
+            + "}{ALIGN=CENTER}{GOTO LEFT=2.25in}4{GOTO LEFT=2.65in}1{GOTO "
+              "LEFT=3.05in}2.25{/ALIGN}\r\n";
+    }
+    page += "{GOTO LEFT=0}{LINE DIR=E LEN=9.85in}\r\n";
+    return PORTRAIT_SETUP + page + footer("10.25in", "555-0100") + "{PAGE}" + page + footer("10.25in", "555-0100");
+}
+
+// The game sheet: a rectangle split by two vertical rules, signature lines, a comment span.
+QByteArray gameSheet()
+{
+    return QByteArray(PORTRAIT_SETUP)
+        + "{Font Size=20}Game Signoff{/Font}\r\n{Font Size=14}\r\nDate Played{GOTO LEFT=1.5in}5/1/2026   7:00 PM\r\n"
+          "{ALIGN=Right}{GOTO LEFT=2in}Visiting Team:{/ALIGN}{GOTO LEFT=2.2in}Owls\r\n"
+          "{GOTO LEFT=4.5in}Final Score\r\n"
+          "{RECT LEFT=3.7in WIDTH=2.25in HEIGHT=1in}{GOTO LEFT=4.4in}{LINE DIR=S LEN=1in}{GOTO LEFT=5.1in}{LINE "
+          "DIR=S LEN=1in}\r\n"
+          "{GOTO LEFT=3.7in}{LINE DIR=E LEN=2.25in}{ALIGN=CENTER}{GOTO LEFT=4in}Runs{GOTO LEFT=4.75in}Hits{GOTO "
+          "LEFT=5.5in}Errors{/ALIGN}\r\n"
+          "{GOTO LEFT=0.5in}{LINE DIR=E LEN=2.5in}{GOTO LEFT=4.5in}{LINE DIR=E LEN=2.5in}{FONT SIZE=10}\r\n"
+          "{SPAN LEFT=0.75in TOP=Here}A comment\r\non two lines{/SPAN}"
+        + footer("10.25in", "555-0100");
+}
+
+// A play-log page: landscape, a positioned header span with a framed line score, four columns.
+QByteArray playLog()
+{
+    QByteArray log = QByteArray(LANDSCAPE_SETUP)
+        + "{SPAN TOP=0.5in}{B}{FONT SIZE=18}Owls at Bears{/B}{/FONT}\r\n{FONT SIZE=12}Play log\r\n"
+          "Dec 13, 2026{/FONT}\r\n"
+          "{FONT SiZE=10}{GOTO TOP=0.2in LEFT=9in}{B}{U}{FONT SIZE=10}R{GOTO LEFT=9.25in}H{GOTO "
+          "LEFT=9.5in}E{/FONT}{/U}{/B}\r\n"
+          "{GOTO LEFT=7in}Owls{GOTO LEFT=9in}3{GOTO LEFT=9.25in}7{GOTO LEFT=9.5in}1\r\n"
+          "{GOTO LEFT=7.25in}5/1/2026  Field 2\r\n"
+          "{PEN FILLstyle=clear}{Rect LINE FROM='6.8in,0.02in' TO='9.8in,0.75in'}\r\n"
+          "{/SPAN}{GOTO TOP=0.75in}{B}Owls{/B}\r\n{U}{B}Batter{GOTO LEFT=2in}Pitches{GOTO "
+          "LEFT=4in}Play{GOTO LEFT=6in}Runners{GOTO LEFT=8in}Note{/B}{/U}\r\n{FONT SIZE=10}\r\n";
+    for (int i = 0; i < 10; ++i) {
+        log += "Batter " + QByteArray::number(i)
+            + "{GOTO LEFT=2in}BSF{GOTO LEFT=4in}1B{GOTO LEFT=6in}{GOTO LEFT=8in}\r\n";
+    }
+    return log + footer("7.25", "Page 1");
+}
+
+class PagerunPdf : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+    }
+
+    QString write(const QString& name, const QByteArray& markup) const
+    {
+        const QString path = QDir(m_dir.path()).filePath(name);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(markup);
+        return path;
+    }
+
+    int run(const QStringList& arguments) const
+    {
+        QProcess process;
+        process.start(QStringLiteral(TV_PAGERUN), arguments);
+        if (!process.waitForFinished(30000)) {
+            process.kill();
+            return -1;
+        }
+        return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -2;
+    }
+
+    QString out(const QString& name) const
+    {
+        return QDir(m_dir.path()).filePath(name);
+    }
+
+    QTemporaryDir m_dir;
+};
+
+// Catches a report that does not render, a lost or added page, a landscape report printed upright.
+TEST_F(PagerunPdf, RendersTheReportsMarkup)
+{
+    struct Case
+    {
+        const char* name;
+        QByteArray markup;
+        int pages;
+        const char* mediaBox;
+    };
+
+    const Case cases[] = {
+        {"boxscore", boxScore(), 2, "[0 0 612.000000 792.000000]"},
+        {"gamesheet", gameSheet(), 1, "[0 0 612.000000 792.000000]"},
+        {"playlog", playLog(), 1, "[0 0 792.000000 612.000000]"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString input = write(QString::fromLatin1(c.name) + QStringLiteral(".TMP"), c.markup);
+        const QString pdf = out(QString::fromLatin1(c.name) + QStringLiteral(".pdf"));
+        ASSERT_EQ(run({input, QStringLiteral("--pdf"), pdf}), 0);
+        EXPECT_EQ(testsupport::pdfPageCount(pdf), c.pages);
+        QFile file(pdf);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(file.readAll().contains(QByteArray(QByteArray("/MediaBox ") + c.mediaBox)));
+    }
+}
+
+// Catches a crash or a success reported on a missing report file, an unwritable output or a
+// broken command line, and a failure on a file that is not markup at all.
+TEST_F(PagerunPdf, FailsCleanly)
+{
+    EXPECT_EQ(run({out(QStringLiteral("missing.TMP")), QStringLiteral("--pdf"), out(QStringLiteral("x.pdf"))}), 1);
+    const QString input = write(QStringLiteral("junk.TMP"), QByteArray("\x00\xff{{{ {PAGE} }{\r\n\xfe", 14));
+    EXPECT_EQ(run({input, QStringLiteral("--pdf"), out(QStringLiteral("no/such/dir/x.pdf"))}), 1);
+    EXPECT_EQ(run({input, QStringLiteral("--pdf"), out(QStringLiteral("junk.pdf"))}), 0);
+    EXPECT_EQ(testsupport::pdfPageCount(out(QStringLiteral("junk.pdf"))), 2); // its one real {PAGE}
+    EXPECT_EQ(run({}), 2);
+}
+
+} // namespace

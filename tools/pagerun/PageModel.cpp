@@ -1,0 +1,650 @@
+#include "pagerun/PageModel.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+#include <QStringDecoder>
+#include <QStringList>
+
+namespace pagerun {
+
+namespace {
+
+constexpr double EPSILON = 1e-9;
+// Beyond these a value is taken for a mistake and ignored, so that no file asks for a page a mile
+// long or a font no printer can hold.
+constexpr double MAX_LENGTH = 1000;
+constexpr double MAX_MARGIN = 5;
+constexpr double MIN_FONT_SIZE = 1;
+constexpr double MAX_FONT_SIZE = 400;
+constexpr int MAX_LPP = 1000;
+constexpr double MIN_PRINTABLE_HEIGHT = 1;
+
+struct Attribute
+{
+    QString name; // upper case; empty for the tag's own value ("ALIGN=Center")
+    QString value; // quotes removed
+    bool hasValue = false;
+};
+
+struct Tag
+{
+    QString name; // upper case
+    bool closing = false;
+    std::vector<Attribute> attributes;
+
+    const Attribute* find(const QString& attributeName) const
+    {
+        for (const Attribute& a : attributes) {
+            if (a.name == attributeName && a.hasValue) {
+                return &a;
+            }
+        }
+        return nullptr;
+    }
+
+    bool hasWord(const QString& word) const
+    {
+        return std::any_of(
+            attributes.begin(), attributes.end(), [&](const Attribute& a) { return a.name == word && !a.hasValue; });
+    }
+};
+
+std::optional<Tag> parseTag(const QString& content)
+{
+    Tag tag;
+    int i = 0;
+    const int n = int(content.size());
+    auto skipBlanks = [&] {
+        while (i < n && content[i].isSpace()) {
+            ++i;
+        }
+    };
+    skipBlanks();
+    if (i < n && content[i] == u'/') {
+        tag.closing = true;
+        ++i;
+        skipBlanks();
+    }
+    const int nameStart = i;
+    while (i < n && content[i].isLetter()) {
+        ++i;
+    }
+    tag.name = content.mid(nameStart, i - nameStart).toUpper();
+    if (tag.name.isEmpty()) {
+        return std::nullopt;
+    }
+    skipBlanks();
+    while (i < n) {
+        Attribute attribute;
+        if (content[i] != u'=') {
+            const int keyStart = i;
+            while (i < n && !content[i].isSpace() && content[i] != u'=') {
+                ++i;
+            }
+            attribute.name = content.mid(keyStart, i - keyStart).toUpper();
+            skipBlanks();
+        }
+        if (i < n && content[i] == u'=') {
+            ++i;
+            skipBlanks();
+            attribute.hasValue = true;
+            if (i < n && (content[i] == u'\'' || content[i] == u'"')) {
+                const QChar quote = content[i++];
+                const int valueStart = i;
+                while (i < n && content[i] != quote) {
+                    ++i;
+                }
+                attribute.value = content.mid(valueStart, i - valueStart);
+                if (i < n) {
+                    ++i;
+                }
+            } else {
+                const int valueStart = i;
+                while (i < n && !content[i].isSpace()) {
+                    ++i;
+                }
+                attribute.value = content.mid(valueStart, i - valueStart);
+            }
+        }
+        tag.attributes.push_back(attribute);
+        skipBlanks();
+    }
+    return tag;
+}
+
+bool isKnownTag(const QString& name)
+{
+    static const QStringList known {QStringLiteral("INIT"),
+        QStringLiteral("PORTRAIT"),
+        QStringLiteral("LANDSCAPE"),
+        QStringLiteral("PAGE"),
+        QStringLiteral("B"),
+        QStringLiteral("U"),
+        QStringLiteral("FONT"),
+        QStringLiteral("ALIGN"),
+        QStringLiteral("GOTO"),
+        QStringLiteral("LINE"),
+        QStringLiteral("RECT"),
+        QStringLiteral("PEN"),
+        QStringLiteral("SPAN")};
+    return known.contains(name);
+}
+
+// A length in inches: a number, with or without "in".
+std::optional<double> parseLength(QString text)
+{
+    text = text.trimmed();
+    if (text.endsWith(QStringLiteral("in"), Qt::CaseInsensitive)) {
+        text.chop(2);
+        text = text.trimmed();
+    }
+    bool ok = false;
+    const double value = text.toDouble(&ok);
+    if (!ok || !std::isfinite(value) || std::abs(value) > MAX_LENGTH) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+bool isHere(const QString& text)
+{
+    return text.trimmed().compare(QStringLiteral("here"), Qt::CaseInsensitive) == 0;
+}
+
+// Where a pending item's y values are measured from once its line is placed.
+enum class YAnchor
+{
+    Absolute,
+    LineTop,
+    LineBottom
+};
+
+struct Pending
+{
+    Item item;
+    YAnchor yAnchor = YAnchor::Absolute;
+    YAnchor y2Anchor = YAnchor::Absolute;
+};
+
+// The flow of the page, or a span placed on it. Text of the current line waits in pending until
+// the line ends, when the line's tallest font gives its height.
+struct Context
+{
+    bool span = false;
+    double left = 0; // the span's left edge, from the left margin
+    double top = 0; // the span's first line, from the paper's top
+    double y = 0; // top of the current line
+    double x = 0; // print position, from the paper's left
+    bool gotoLeft = false; // a GOTO LEFT placed this line's text
+    double lineFontSize = 0; // the tallest font on the line
+    std::vector<Pending> pending;
+    int segment = -1; // the text item the next text continues, or -1
+};
+
+struct Font
+{
+    QString name;
+    double size = 0;
+};
+
+class Layout
+{
+public:
+    Document run(const QString& markup)
+    {
+        m_doc.pages.emplace_back();
+        m_contexts.push_back(Context {});
+        startAt(m_contexts.back(), m_doc.topMargin);
+        QString text;
+        const int n = int(markup.size());
+        int i = 0;
+        auto flushText = [&] {
+            addText(text);
+            text.clear();
+        };
+        while (i < n) {
+            const QChar c = markup[i];
+            if (c == u'\r' || c == u'\n') {
+                flushText();
+                endLine();
+                i += (c == u'\r' && i + 1 < n && markup[i + 1] == u'\n') ? 2 : 1;
+                continue;
+            }
+            if (c != u'{') {
+                text += c;
+                ++i;
+                continue;
+            }
+            if (i + 1 < n && markup[i + 1] == u'{') {
+                text += c;
+                i += 2;
+                continue;
+            }
+            int close = i + 1;
+            while (close < n && markup[close] != u'}' && markup[close] != u'{' && markup[close] != u'\r'
+                && markup[close] != u'\n') {
+                ++close;
+            }
+            if (close >= n || markup[close] != u'}') {
+                text += c; // a lone brace
+                ++i;
+                continue;
+            }
+            const QString content = markup.mid(i + 1, close - i - 1);
+            const std::optional<Tag> tag = parseTag(content);
+            if (!tag || !isKnownTag(tag->name)) {
+                text += markup.mid(i, close - i + 1);
+            } else {
+                flushText();
+                apply(*tag);
+            }
+            i = close + 1;
+        }
+        flushText();
+        while (m_contexts.size() > 1) {
+            closeSpan();
+        }
+        flushLine(m_contexts.back(), false);
+        if (m_doc.pages.size() > 1 && m_doc.pages.back().items.empty()) {
+            m_doc.pages.pop_back();
+        }
+        return std::move(m_doc);
+    }
+
+private:
+    Font currentFont() const
+    {
+        return m_fonts.empty() ? Font {m_doc.fontName, m_doc.fontSize} : m_fonts.back();
+    }
+
+    void startAt(Context& ctx, double y)
+    {
+        ctx.y = y;
+        ctx.x = m_doc.leftMargin + ctx.left;
+        ctx.gotoLeft = false;
+        ctx.segment = -1;
+        ctx.lineFontSize = currentFont().size;
+    }
+
+    double lineHeight(const Context& ctx) const
+    {
+        return m_doc.linePitch() * std::max(1.0, ctx.lineFontSize / m_doc.fontSize);
+    }
+
+    // Places the pending items of ctx's line; with advance the next line starts below it.
+    void flushLine(Context& ctx, bool advance)
+    {
+        const double height = lineHeight(ctx);
+        if (!ctx.span && !ctx.pending.empty() && ctx.y + height > m_doc.paperHeight - m_doc.bottomMargin + EPSILON
+            && ctx.y > m_doc.topMargin + EPSILON) {
+            m_doc.pages.emplace_back();
+            ctx.y = m_doc.topMargin;
+        }
+        auto resolve = [&](double value, YAnchor anchor) {
+            switch (anchor) {
+            case YAnchor::LineTop:
+                return ctx.y + value;
+            case YAnchor::LineBottom:
+                return ctx.y + height + value;
+            case YAnchor::Absolute:
+                break;
+            }
+            return value;
+        };
+        for (Pending& p : ctx.pending) {
+            Item& item = p.item;
+            if (item.kind == Item::Kind::Text) {
+                item.y = ctx.y;
+                item.height = height;
+            } else {
+                item.y = resolve(item.y, p.yAnchor);
+                item.y2 = resolve(item.y2, p.y2Anchor);
+            }
+            m_doc.pages.back().items.push_back(std::move(item));
+        }
+        ctx.pending.clear();
+        ctx.segment = -1;
+        if (advance) {
+            startAt(ctx, ctx.y + height);
+        } else {
+            ctx.lineFontSize = currentFont().size;
+        }
+    }
+
+    void endLine()
+    {
+        flushLine(m_contexts.back(), true);
+    }
+
+    void addText(const QString& text)
+    {
+        if (text.isEmpty()) {
+            return;
+        }
+        Context& ctx = m_contexts.back();
+        const Font font = currentFont();
+        ctx.lineFontSize = std::max(ctx.lineFontSize, font.size);
+        if (ctx.segment < 0) {
+            Pending p;
+            p.item.kind = Item::Kind::Text;
+            p.item.align = m_align;
+            if (m_align == Align::Left || ctx.gotoLeft) {
+                p.item.x = ctx.x;
+            } else if (m_align == Align::Center) {
+                p.item.x = (m_doc.leftMargin + ctx.left + m_doc.paperWidth - m_doc.rightMargin) / 2;
+            } else {
+                p.item.x = m_doc.paperWidth - m_doc.rightMargin;
+            }
+            ctx.pending.push_back(std::move(p));
+            ctx.segment = int(ctx.pending.size()) - 1;
+        }
+        std::vector<TextRun>& runs = ctx.pending[std::size_t(ctx.segment)].item.runs;
+        const bool bold = m_bold > 0;
+        const bool underline = m_underline > 0;
+        if (!runs.empty() && runs.back().fontName == font.name && runs.back().pointSize == font.size
+            && runs.back().bold == bold && runs.back().underline == underline) {
+            runs.back().text += text;
+        } else {
+            runs.push_back(TextRun {text, font.name, font.size, bold, underline});
+        }
+    }
+
+    std::optional<double> length(const Tag& tag, const QString& name) const
+    {
+        const Attribute* a = tag.find(name);
+        return a ? parseLength(a->value) : std::nullopt;
+    }
+
+    // A y position of GOTO TOP and of the points of LINE and RECT LINE: from the top margin; in a
+    // span 0 is the span's first line.
+    double yFromTop(const Context& ctx, double value) const
+    {
+        if (ctx.span && std::abs(value) < EPSILON) {
+            return ctx.top;
+        }
+        return m_doc.topMargin + value;
+    }
+
+    double xFromLeft(const Context& ctx, double value) const
+    {
+        return m_doc.leftMargin + ctx.left + value;
+    }
+
+    // A point of FROM='x,y' / TO='x,y'; "here" is the print position (for y the line's foot).
+    bool point(const Context& ctx, const QString& text, double& x, double& y, YAnchor& anchor) const
+    {
+        const QStringList parts = text.split(u',');
+        if (parts.size() != 2) {
+            return false;
+        }
+        if (isHere(parts[0])) {
+            x = ctx.x;
+        } else if (const auto v = parseLength(parts[0])) {
+            x = xFromLeft(ctx, *v);
+        } else {
+            return false;
+        }
+        if (isHere(parts[1])) {
+            y = 0;
+            anchor = YAnchor::LineBottom;
+        } else if (const auto v = parseLength(parts[1])) {
+            y = yFromTop(ctx, *v);
+            anchor = YAnchor::Absolute;
+        } else {
+            return false;
+        }
+        return true;
+    }
+
+    void addShape(Pending p)
+    {
+        Context& ctx = m_contexts.back();
+        // Text after the shape continues the text before it.
+        ctx.pending.push_back(std::move(p));
+    }
+
+    void closeSpan()
+    {
+        flushLine(m_contexts.back(), false);
+        // The flow's text goes on where it stood before the span.
+        m_contexts.pop_back();
+    }
+
+    void apply(const Tag& tag)
+    {
+        Context& ctx = m_contexts.back();
+        const QString& name = tag.name;
+        if (tag.closing) {
+            if (name == QStringLiteral("B")) {
+                m_bold = std::max(0, m_bold - 1);
+            } else if (name == QStringLiteral("U")) {
+                m_underline = std::max(0, m_underline - 1);
+            } else if (name == QStringLiteral("FONT")) {
+                if (!m_fonts.empty()) {
+                    m_fonts.pop_back();
+                }
+            } else if (name == QStringLiteral("ALIGN")) {
+                m_align = Align::Left;
+            } else if (name == QStringLiteral("SPAN") && m_contexts.size() > 1) {
+                closeSpan();
+            }
+            return;
+        }
+        if (name == QStringLiteral("INIT")) {
+            applyInit(tag);
+        } else if (name == QStringLiteral("PORTRAIT") || name == QStringLiteral("LANDSCAPE")) {
+            m_doc.landscape = name == QStringLiteral("LANDSCAPE");
+            m_doc.paperWidth = m_doc.landscape ? 11 : 8.5;
+            m_doc.paperHeight = m_doc.landscape ? 8.5 : 11;
+        } else if (name == QStringLiteral("PAGE")) {
+            while (m_contexts.size() > 1) {
+                closeSpan();
+            }
+            Context& flow = m_contexts.back();
+            flushLine(flow, false);
+            m_doc.pages.emplace_back();
+            startAt(flow, m_doc.topMargin);
+        } else if (name == QStringLiteral("B")) {
+            ++m_bold;
+        } else if (name == QStringLiteral("U")) {
+            ++m_underline;
+        } else if (name == QStringLiteral("FONT")) {
+            Font font = currentFont();
+            if (const Attribute* a = tag.find(QStringLiteral("NAME")); a && !a->value.trimmed().isEmpty()) {
+                font.name = a->value.trimmed();
+            }
+            if (const auto size = length(tag, QStringLiteral("SIZE"));
+                size && *size >= MIN_FONT_SIZE && *size <= MAX_FONT_SIZE) {
+                font.size = *size;
+            }
+            m_fonts.push_back(font);
+        } else if (name == QStringLiteral("ALIGN")) {
+            if (const Attribute* a = tag.find(QString())) {
+                const QString value = a->value.trimmed().toUpper();
+                if (value == QStringLiteral("CENTER") || value == QStringLiteral("CENTRE")) {
+                    m_align = Align::Center;
+                } else if (value == QStringLiteral("RIGHT")) {
+                    m_align = Align::Right;
+                } else if (value == QStringLiteral("LEFT")) {
+                    m_align = Align::Left;
+                }
+            }
+        } else if (name == QStringLiteral("GOTO")) {
+            if (const auto top = length(tag, QStringLiteral("TOP"))) {
+                flushLine(ctx, false);
+                startAt(ctx, yFromTop(ctx, *top));
+            }
+            if (const auto left = length(tag, QStringLiteral("LEFT"))) {
+                ctx.x = xFromLeft(ctx, *left);
+                ctx.gotoLeft = true;
+                ctx.segment = -1;
+            }
+        } else if (name == QStringLiteral("LINE")) {
+            applyLine(tag, false);
+        } else if (name == QStringLiteral("RECT")) {
+            if (tag.hasWord(QStringLiteral("LINE"))) {
+                applyLine(tag, true);
+            } else {
+                applyRect(tag);
+            }
+        } else if (name == QStringLiteral("PEN")) {
+            if (const Attribute* a = tag.find(QStringLiteral("FILLSTYLE"))) {
+                m_filled = a->value.trimmed().compare(QStringLiteral("solid"), Qt::CaseInsensitive) == 0;
+            }
+        } else if (name == QStringLiteral("SPAN")) {
+            applySpan(tag);
+        }
+    }
+
+    void applyInit(const Tag& tag)
+    {
+        auto margin = [&](const QString& attribute, double& target) {
+            if (const auto v = length(tag, attribute); v && *v >= 0 && *v <= MAX_MARGIN) {
+                target = *v;
+            }
+        };
+        margin(QStringLiteral("TOP"), m_doc.topMargin);
+        margin(QStringLiteral("BOTTOM"), m_doc.bottomMargin);
+        margin(QStringLiteral("LEFT"), m_doc.leftMargin);
+        margin(QStringLiteral("RIGHT"), m_doc.rightMargin);
+        if (const Attribute* a = tag.find(QStringLiteral("FONTNAME")); a && !a->value.trimmed().isEmpty()) {
+            m_doc.fontName = a->value.trimmed();
+        }
+        if (const auto size = length(tag, QStringLiteral("FONTSIZE"));
+            size && *size >= MIN_FONT_SIZE && *size <= MAX_FONT_SIZE) {
+            m_doc.fontSize = *size;
+        }
+        if (const Attribute* a = tag.find(QStringLiteral("LPP"))) {
+            bool ok = false;
+            const int lpp = a->value.trimmed().toInt(&ok);
+            if (ok && lpp > 0 && lpp <= MAX_LPP) {
+                m_doc.lpp = lpp;
+            }
+        }
+        // The set-up starts the page: the first line stands at the (new) top margin.
+        Context& ctx = m_contexts.back();
+        if (m_contexts.size() == 1 && m_doc.pages.size() == 1 && m_doc.pages.back().items.empty()
+            && ctx.pending.empty()) {
+            startAt(ctx, m_doc.topMargin);
+        }
+    }
+
+    void applyLine(const Tag& tag, bool rect)
+    {
+        const Context& ctx = m_contexts.back();
+        Pending p;
+        p.item.kind = rect ? Item::Kind::Rect : Item::Kind::Line;
+        p.item.filled = rect && m_filled;
+        const Attribute* from = tag.find(QStringLiteral("FROM"));
+        const Attribute* to = tag.find(QStringLiteral("TO"));
+        if (from && to) {
+            if (point(ctx, from->value, p.item.x, p.item.y, p.yAnchor)
+                && point(ctx, to->value, p.item.x2, p.item.y2, p.y2Anchor)) {
+                addShape(std::move(p));
+            }
+            return;
+        }
+        const Attribute* dir = tag.find(QStringLiteral("DIR"));
+        const auto len = length(tag, QStringLiteral("LEN"));
+        if (rect || !dir || !len) {
+            return;
+        }
+        const QString direction = dir->value.trimmed().toUpper();
+        p.item.x = ctx.x;
+        p.item.x2 = ctx.x;
+        if (direction == QStringLiteral("E") || direction == QStringLiteral("W")) {
+            // A rule runs along the foot of its line, under the line's text.
+            p.yAnchor = YAnchor::LineBottom;
+            p.y2Anchor = YAnchor::LineBottom;
+            p.item.x2 = ctx.x + (direction == QStringLiteral("E") ? *len : -*len);
+        } else if (direction == QStringLiteral("S") || direction == QStringLiteral("N")) {
+            p.yAnchor = YAnchor::LineTop;
+            p.y2Anchor = YAnchor::LineTop;
+            p.item.y2 = direction == QStringLiteral("S") ? *len : -*len;
+        } else {
+            return;
+        }
+        addShape(std::move(p));
+    }
+
+    void applyRect(const Tag& tag)
+    {
+        const Context& ctx = m_contexts.back();
+        const auto width = length(tag, QStringLiteral("WIDTH"));
+        const auto height = length(tag, QStringLiteral("HEIGHT"));
+        if (!width || !height) {
+            return;
+        }
+        Pending p;
+        p.item.kind = Item::Kind::Rect;
+        p.item.filled = m_filled;
+        const auto left = length(tag, QStringLiteral("LEFT"));
+        p.item.x = left ? xFromLeft(ctx, *left) : ctx.x;
+        p.item.x2 = p.item.x + *width;
+        p.yAnchor = YAnchor::LineTop;
+        p.y2Anchor = YAnchor::LineTop;
+        p.item.y2 = *height;
+        addShape(std::move(p));
+    }
+
+    void applySpan(const Tag& tag)
+    {
+        Context& parent = m_contexts.back();
+        Context span;
+        span.span = true;
+        const auto left = length(tag, QStringLiteral("LEFT"));
+        span.left = left ? *left : 0;
+        double top = parent.y;
+        if (const Attribute* a = tag.find(QStringLiteral("TOP")); a && !isHere(a->value)) {
+            if (const auto v = parseLength(a->value)) {
+                top = *v; // from the paper's top edge
+            }
+        }
+        span.top = top;
+        m_contexts.push_back(span);
+        startAt(m_contexts.back(), top);
+    }
+
+    Document m_doc;
+    std::vector<Context> m_contexts; // the flow, then the open spans
+    std::vector<Font> m_fonts; // FONT tags still open
+    int m_bold = 0;
+    int m_underline = 0;
+    Align m_align = Align::Left;
+    bool m_filled = false;
+};
+
+} // namespace
+
+QString Item::text() const
+{
+    QString all;
+    for (const TextRun& run : runs) {
+        all += run.text;
+    }
+    return all;
+}
+
+double Document::linePitch() const
+{
+    return std::max(paperHeight - topMargin - bottomMargin, MIN_PRINTABLE_HEIGHT) / lpp;
+}
+
+Document layoutMarkup(const QString& markup)
+{
+    return Layout().run(markup);
+}
+
+QString decodeMarkup(const QByteArray& bytes)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = utf8(bytes);
+    if (utf8.hasError()) {
+        return QString::fromLatin1(bytes);
+    }
+    return text;
+}
+
+} // namespace pagerun

@@ -1,0 +1,82 @@
+#pragma once
+
+#include <vector>
+
+#include <QByteArray>
+#include <QString>
+
+// The report markup read into pages of drawing items, without a display: positions are inches
+// from the paper's top-left corner. The reader never fails: an unknown tag or a lone brace prints
+// as text, a bad value is ignored, a closer without its opener does nothing, and tags left open
+// end with the file.
+namespace pagerun {
+
+enum class Align
+{
+    Left,
+    Center,
+    Right
+};
+
+struct TextRun
+{
+    QString text;
+    QString fontName;
+    double pointSize = 12;
+    bool bold = false;
+    bool underline = false;
+};
+
+struct Item
+{
+    enum class Kind
+    {
+        Text,
+        Line,
+        Rect
+    };
+    Kind kind = Kind::Text;
+    // Text: the anchor x (left edge, centre or right edge by align) and the line box from y down
+    // by height. Line: from (x, y) to (x2, y2). Rect: the corners (x, y) and (x2, y2).
+    double x = 0;
+    double y = 0;
+    double x2 = 0;
+    double y2 = 0;
+    double height = 0;
+    Align align = Align::Left;
+    std::vector<TextRun> runs; // Text only
+    bool filled = false; // Rect only
+
+    QString text() const;
+};
+
+struct Page
+{
+    std::vector<Item> items;
+};
+
+struct Document
+{
+    bool landscape = false;
+    double paperWidth = 8.5; // US Letter
+    double paperHeight = 11;
+    double topMargin = 0.7;
+    double bottomMargin = 0.7;
+    double leftMargin = 0.5;
+    double rightMargin = 0.5;
+    QString fontName = QStringLiteral("Arial");
+    double fontSize = 12;
+    int lpp = 65; // as the set-up tag gives it
+    std::vector<Page> pages; // at least one
+
+    // The distance between two lines in the base font: the printable height shared by lpp lines.
+    double linePitch() const;
+};
+
+// Lays out a markup text.
+Document layoutMarkup(const QString& markup);
+
+// The text of a report file: UTF-8, or Latin-1 when the bytes are not valid UTF-8.
+QString decodeMarkup(const QByteArray& bytes);
+
+} // namespace pagerun

@@ -1,0 +1,78 @@
+// pagerun: shows a report markup file with Print and Save as PDF (`pagerun FILE /d`), or renders it
+// to PDF without a window (`pagerun FILE --pdf OUT`).
+#include <cstdio>
+#include <memory>
+
+#include <QApplication>
+#include <QFile>
+#include <QFileInfo>
+
+#include "pagerun/PageModel.h"
+#include "pagerun/PageRenderer.h"
+#include "pagerun/PreviewWindow.h"
+#include "platform/MsgBox.h"
+#include "platform/ui/QtMsgBoxHandler.h"
+
+namespace {
+
+void complain(bool window, const QString& message)
+{
+    if (window) {
+        platform::msgBox(message, platform::MsgButtons::Ok, platform::MsgIcon::Exclamation, QStringLiteral("pagerun"));
+    } else {
+        std::fprintf(stderr, "pagerun: %s\n", qPrintable(message));
+    }
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QString file;
+    QString pdf;
+    bool usage = false;
+    for (int i = 1; i < argc; ++i) {
+        const QString arg = QString::fromLocal8Bit(argv[i]);
+        if (arg == QStringLiteral("--pdf") && i + 1 < argc) {
+            pdf = QString::fromLocal8Bit(argv[++i]);
+        } else if (arg.compare(QStringLiteral("/d"), Qt::CaseInsensitive) == 0 || arg == QStringLiteral("-d")) {
+            // Display: the preview, as without a switch.
+        } else if (file.isEmpty() && !arg.startsWith(QStringLiteral("--"))) {
+            file = arg;
+        } else {
+            usage = true;
+        }
+    }
+    if (usage || file.isEmpty()) {
+        std::fprintf(stderr, "usage: pagerun FILE [/d]\n       pagerun FILE --pdf OUT\n");
+        return 2;
+    }
+    const bool window = pdf.isEmpty();
+    if (!window && !qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) {
+        // Rendering to a file needs fonts, not a screen.
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("pagerun"));
+    if (window) {
+        platform::setMsgBoxHandler(std::make_shared<platform::QtMsgBoxHandler>());
+    }
+
+    QFile input(file);
+    if (!input.open(QIODevice::ReadOnly)) {
+        complain(window, QStringLiteral("%1 cannot be read: %2").arg(file, input.errorString()));
+        return 1;
+    }
+    pagerun::Document doc = pagerun::layoutMarkup(pagerun::decodeMarkup(input.readAll()));
+    if (!window) {
+        QString error;
+        if (!pagerun::renderPdf(doc, pdf, &error)) {
+            complain(false, error);
+            return 1;
+        }
+        return 0;
+    }
+    pagerun::PreviewWindow preview(std::move(doc), QFileInfo(file).fileName());
+    preview.show();
+    return QApplication::exec();
+}
