@@ -1,8 +1,12 @@
 #include "app/BoardWindows.h"
 
 #include "board/ui/frmMain.h"
+#include "maintenance/ui/frmAboutS.h"
 #include "maintenance/ui/frmBackup.h"
+#include "maintenance/ui/frmPurge.h"
+#include "maintenance/ui/frmQuickRef.h"
 #include "maintenance/ui/frmQuickStart.h"
+#include "maintenance/ui/frmSetup.h"
 #include "statistics/ui/frmNewStat.h"
 
 namespace app {
@@ -61,6 +65,52 @@ board::Opener<void(qint32, const QString&)> BoardWindows::openSeasonStats()
     };
 }
 
+board::Opener<void()> BoardWindows::openSetup()
+{
+    return [this] {
+        frmSetup setup(&m_board);
+        setup.exec();
+    };
+}
+
+board::Opener<board::NewSeasonResult()> BoardWindows::openNewSeason()
+{
+    return [this] {
+        switch (frmPurge::run(&m_board)) {
+        case maintenance::PurgeOutcome::Nothing:
+            break;
+        case maintenance::PurgeOutcome::Purged:
+            return board::NewSeasonResult::Purged;
+        case maintenance::PurgeOutcome::Games:
+            return board::NewSeasonResult::GamesPurged;
+        }
+        return board::NewSeasonResult::None;
+    };
+}
+
+board::Opener<void()> BoardWindows::openAbout()
+{
+    return [this] {
+        frmAboutS::run(&m_board, {});
+    };
+}
+
+board::Opener<void()> BoardWindows::openQuickReference()
+{
+    return [this] {
+        // One card beside the board: brought to the front when it is open; a new card starts with
+        // its always-on-top switch off.
+        auto* card = m_board.findChild<frmQuickRef*>();
+        if (!card) {
+            card = new frmQuickRef(&m_board);
+            card->setAttribute(Qt::WA_DeleteOnClose);
+        }
+        card->show();
+        card->raise();
+        card->activateWindow();
+    };
+}
+
 // ---- Not built yet: their menu items stay disabled ------------------------------------------------------
 
 board::Opener<void()> BoardWindows::openImportRoster()
@@ -74,16 +124,6 @@ board::Opener<void()> BoardWindows::sendGameResults()
 }
 
 board::Opener<void()> BoardWindows::openReports()
-{
-    return {};
-}
-
-board::Opener<void()> BoardWindows::openSetup()
-{
-    return {};
-}
-
-board::Opener<board::NewSeasonResult()> BoardWindows::openNewSeason()
 {
     return {};
 }
@@ -124,16 +164,6 @@ board::Opener<void(qint32)> BoardWindows::openPlayer()
 }
 
 board::Opener<void(board::Lineup, qint32)> BoardWindows::openAtBatRecap()
-{
-    return {};
-}
-
-board::Opener<void()> BoardWindows::openQuickReference()
-{
-    return {};
-}
-
-board::Opener<void()> BoardWindows::openAbout()
 {
     return {};
 }
