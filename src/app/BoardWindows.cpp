@@ -3,6 +3,7 @@
 #include "board/ui/frmMain.h"
 #include "maintenance/ui/frmAboutS.h"
 #include "maintenance/ui/frmBackup.h"
+#include "maintenance/ui/frmBrowser.h"
 #include "maintenance/ui/frmPurge.h"
 #include "maintenance/ui/frmQuickRef.h"
 #include "maintenance/ui/frmQuickStart.h"
@@ -91,7 +92,12 @@ board::Opener<board::NewSeasonResult()> BoardWindows::openNewSeason()
 board::Opener<void()> BoardWindows::openAbout()
 {
     return [this] {
-        frmAboutS::run(&m_board, {});
+        // A click on the about box's title opens the database browser beside the board; its changes
+        // reload the board's game.
+        frmAboutS::run(&m_board, [this] {
+            auto* browser = new frmBrowser([this](qint32 gameId) { m_board.loadGame(gameId); }, &m_board);
+            browser->show();
+        });
     };
 }
 

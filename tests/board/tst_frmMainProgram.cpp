@@ -19,6 +19,7 @@
 #include "frame/CloseDatabase.h"
 #include "ingame/ui/frmPnlPlay.h"
 #include "maintenance/ui/frmAboutS.h"
+#include "maintenance/ui/frmBrowser.h"
 #include "maintenance/ui/frmPurge.h"
 #include "maintenance/ui/frmQuickRef.h"
 #include "maintenance/ui/frmSetup.h"
@@ -273,8 +274,8 @@ void tst_frmMainProgram::playerClicksOpenHisSeasonStatsInTheViewer()
             + QStringLiteral("|1"));
 }
 
-// Catches Setup, the about box or the quick reference card left unwired in the program, or a second
-// card opened beside the first.
+// Catches Setup, the about box (and the browser behind its title) or the quick reference card left
+// unwired in the program, or a second card opened beside the first.
 void tst_frmMainProgram::setupAndHelpWindowsOpenFromTheBoard()
 {
     startOnFixtureGame();
@@ -289,6 +290,12 @@ void tst_frmMainProgram::setupAndHelpWindowsOpenFromTheBoard()
     QCOMPARE(APPGLOB::giSetupInnings, qint16(7));
 
     QVERIFY(answerWindow<frmAboutS>("mnuHelpAbout", [](frmAboutS* about) { QTest::keyClick(about, Qt::Key_Space); }));
+    QVERIFY(answerWindow<frmAboutS>(
+        "mnuHelpAbout", [](frmAboutS* about) { QTest::mouseClick(about->Label1, Qt::LeftButton); }));
+    auto* browser = m_board->findChild<frmBrowser*>();
+    QVERIFY(browser && browser->isVisible()); // beside the board, the about box gone
+    QVERIFY(!m_board->findChild<frmAboutS*>());
+    browser->close();
 
     m_board->findChild<QAction*>(QStringLiteral("mnuQuick"))->trigger();
     auto* card = m_board->findChild<frmQuickRef*>();
