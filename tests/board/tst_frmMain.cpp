@@ -369,23 +369,23 @@ void tst_frmMain::itemsWithoutTheirWindowStayDisabled()
     m_game->engine().fmEnableControls(0);
     for (const char* name : {"mnuEvents",
              "mnuReports",
-             "mnuMaint",
              "mnuLeagueInfo",
              "mnuTeamNew",
              "mnuGameNew",
              "mnuComments",
              "mnuFetch",
-             "mnuSendGames",
-             "mnuMaintSeason",
-             "mnuQuick",
-             "mnuHelpAbout"}) {
+             "mnuSendGames"}) {
         QVERIFY2(!enabled(QString::fromLatin1(name)), name);
     }
     // The windows the program wires in, the engine's commands and the help items.
     for (const char* name : {"mnuBackup",
              "mnuRestore",
              "mnuRepair",
+             "mnuMaint",
+             "mnuMaintSeason",
              "mnuQuickStart",
+             "mnuQuick",
+             "mnuHelpAbout",
              "mnuHelpContents",
              "mnuGotoWebsite",
              "mnuFileExit",

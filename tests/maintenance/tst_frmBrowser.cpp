@@ -11,6 +11,7 @@
 #include <QTextEdit>
 #include <QtTest>
 
+#include "WorkingDbFixture.h"
 #include "frame/AppGlob.h"
 #include "frame/CloseDatabase.h"
 #include "frame/Startup.h"
@@ -39,38 +40,22 @@ private:
     void choose(const QString& table);
     void issue(const QString& statement);
 
-    std::unique_ptr<QTemporaryDir> m_work;
-    std::unique_ptr<testsupport::ScopedMsgBoxScript> m_msg;
+    testsupport::WorkingDbFixture m_db;
     QPointer<frmBrowser> m_browser;
     QList<qint32> m_loaded;
 };
 
 void tst_frmBrowser::init()
 {
-    m_work = std::make_unique<QTemporaryDir>();
-    testsupport::prepareUiTest(m_work->filePath(QStringLiteral("scratch")));
-    APPGLOB::resetState();
     m_loaded.clear();
-    m_msg = std::make_unique<testsupport::ScopedMsgBoxScript>();
-    (*m_msg)->onFailure = [](const QString& m) {
-        QFAIL(qPrintable(m));
-    };
-    const QString db = QDir(m_work->path()).filePath(QStringLiteral("tally.mdb"));
-    QVERIFY(QFile::copy(testsupport::shippedDbPath(), db));
-    QFile::setPermissions(db, QFile::ReadOwner | QFile::WriteOwner);
-    QVERIFY(frame::openWorkingDatabase(APPGLOB::gDatabase, db).ok);
+    QVERIFY(m_db.start());
     APPGLOB::gDatabase.execute(QStringLiteral("INSERT INTO League (Name, Innings) VALUES ('North', 9), ('South', 7)"));
 }
 
 void tst_frmBrowser::cleanup()
 {
     delete m_browser;
-    const int pending = (*m_msg)->pending();
-    m_msg.reset();
-    APPGLOB::gmCloseDatabase();
-    APPGLOB::resetState();
-    m_work.reset();
-    QCOMPARE(pending, 0); // every expected message was shown
+    QCOMPARE(m_db.finish(), 0); // every expected message was shown
 }
 
 frmBrowser* tst_frmBrowser::open()
@@ -160,11 +145,11 @@ void tst_frmBrowser::aFailingStatementShowsItsMessage()
 {
     QVERIFY(open());
     choose(QStringLiteral("League"));
-    (*m_msg)->expectPrefix(QStringLiteral("Error #1 Executing Query\r\n"));
+    m_db.msg().expectPrefix(QStringLiteral("Error #1 Executing Query\r\n"));
     issue(QStringLiteral("UPDATE NoSuchTable SET x = 1"));
-    (*m_msg)->expectPrefix(QStringLiteral("Error #"));
+    m_db.msg().expectPrefix(QStringLiteral("Error #"));
     issue(QString());
-    QCOMPARE((*m_msg)->titles().last(), QStringLiteral("Error Executing Query"));
+    QCOMPARE(m_db.msg().titles().last(), QStringLiteral("Error Executing Query"));
     QCOMPARE(m_browser->lblCaption->text(), QStringLiteral("League : 2 Records "));
 }
 

@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "WorkingDbFixture.h"
 #include "frame/AppGlob.h"
 #include "frame/CloseDatabase.h"
 #include "frame/Startup.h"
@@ -40,24 +41,13 @@ private:
     void tick(int index);
     qint64 count(const char* table);
 
-    std::unique_ptr<QTemporaryDir> m_work;
-    std::unique_ptr<testsupport::ScopedMsgBoxScript> m_msg;
+    testsupport::WorkingDbFixture m_db;
     QPointer<frmPurge> m_purge;
 };
 
 void tst_frmPurge::init()
 {
-    m_work = std::make_unique<QTemporaryDir>();
-    testsupport::prepareUiTest(m_work->filePath(QStringLiteral("scratch")));
-    APPGLOB::resetState();
-    m_msg = std::make_unique<testsupport::ScopedMsgBoxScript>();
-    (*m_msg)->onFailure = [](const QString& m) {
-        QFAIL(qPrintable(m));
-    };
-    const QString db = QDir(m_work->path()).filePath(QStringLiteral("tally.mdb"));
-    QVERIFY(QFile::copy(testsupport::shippedDbPath(), db));
-    QFile::setPermissions(db, QFile::ReadOwner | QFile::WriteOwner);
-    QVERIFY(frame::openWorkingDatabase(APPGLOB::gDatabase, db).ok);
+    QVERIFY(m_db.start());
     for (const char* table : {"Stats", "Play", "Game", "Player", "Team", "League"}) {
         APPGLOB::gDatabase.execute(
             QStringLiteral("INSERT INTO ") + QLatin1String(table) + QStringLiteral(" DEFAULT VALUES"));
@@ -68,12 +58,7 @@ void tst_frmPurge::init()
 void tst_frmPurge::cleanup()
 {
     delete m_purge;
-    const int pending = (*m_msg)->pending();
-    m_msg.reset();
-    APPGLOB::gmCloseDatabase();
-    APPGLOB::resetState();
-    m_work.reset();
-    QCOMPARE(pending, 0); // every expected message was shown
+    QCOMPARE(m_db.finish(), 0); // every expected message was shown
 }
 
 frmPurge* tst_frmPurge::open()
@@ -144,7 +129,7 @@ void tst_frmPurge::cascadeTicksAndGreysTheBoxesBelow()
 void tst_frmPurge::okWithNothingTickedAsksForAChoice()
 {
     QVERIFY(open());
-    (*m_msg)->expect(QStringLiteral("You must specify which data to purge"));
+    m_db.msg().expect(QStringLiteral("You must specify which data to purge"));
     QTest::mouseClick(m_purge->cmdOK, Qt::LeftButton);
     QVERIFY(m_purge->isVisible());
     QCOMPARE(count("Play"), 1);
@@ -222,7 +207,7 @@ void tst_frmPurge::aFailedPurgeChangesNothing()
         "CREATE TEMP TRIGGER keepLeagues BEFORE DELETE ON League BEGIN SELECT RAISE(ABORT, 'locked'); END"));
     QVERIFY(open());
     tick(0);
-    (*m_msg)->expectPrefix(QStringLiteral("Error purging data\r\n"));
+    m_db.msg().expectPrefix(QStringLiteral("Error purging data\r\n"));
     QTest::mouseClick(m_purge->cmdOK, Qt::LeftButton);
     QVERIFY(m_purge->isVisible());
     QCOMPARE(m_purge->result(), maintenance::PurgeOutcome::Nothing);

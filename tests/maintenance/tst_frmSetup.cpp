@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "WorkingDbFixture.h"
 #include "frame/AppGlob.h"
 #include "frame/CloseDatabase.h"
 #include "frame/Startup.h"
@@ -42,8 +43,7 @@ private:
     void replaceText(QLineEdit* box, const QString& text);
     QVariant value(const QString& sql);
 
-    std::unique_ptr<QTemporaryDir> m_work;
-    std::unique_ptr<testsupport::ScopedMsgBoxScript> m_msg;
+    testsupport::WorkingDbFixture m_db;
     QPointer<frmSetup> m_setup;
     QString m_previousDir;
 };
@@ -51,28 +51,14 @@ private:
 void tst_frmSetup::init()
 {
     m_previousDir = QDir::currentPath();
-    m_work = std::make_unique<QTemporaryDir>();
-    testsupport::prepareUiTest(m_work->filePath(QStringLiteral("scratch")));
-    APPGLOB::resetState();
-    m_msg = std::make_unique<testsupport::ScopedMsgBoxScript>();
-    (*m_msg)->onFailure = [](const QString& m) {
-        QFAIL(qPrintable(m));
-    };
-    const QString db = QDir(m_work->path()).filePath(QStringLiteral("tally.mdb"));
-    QVERIFY(QFile::copy(testsupport::shippedDbPath(), db));
-    QFile::setPermissions(db, QFile::ReadOwner | QFile::WriteOwner);
-    QVERIFY(frame::openWorkingDatabase(APPGLOB::gDatabase, db).ok);
+    QVERIFY(m_db.start());
 }
 
 void tst_frmSetup::cleanup()
 {
     delete m_setup;
-    const int pending = (*m_msg)->pending();
-    m_msg.reset();
-    APPGLOB::gmCloseDatabase();
-    APPGLOB::resetState();
+    const int pending = m_db.finish();
     QDir::setCurrent(m_previousDir);
-    m_work.reset();
     QCOMPARE(pending, 0); // every expected message was shown
 }
 
@@ -179,7 +165,7 @@ void tst_frmSetup::validationReportsTheFirstFailure()
     replaceText(m_setup->txtFielders, fielders);
     replaceText(m_setup->txtInnings, innings);
     if (!message.isEmpty()) {
-        (*m_msg)->expect(message);
+        m_db.msg().expect(message);
     }
     QTest::keyClick(m_setup->txtInnings, Qt::Key_Return);
 
@@ -258,7 +244,7 @@ void tst_frmSetup::saveIsReadBackByTheNextStart()
 
     APPGLOB::gmCloseDatabase();
     APPGLOB::resetState();
-    QVERIFY(frame::startDatabase(m_work->path()).ok);
+    QVERIFY(frame::startDatabase(m_db.dir()).ok);
     QCOMPARE(APPGLOB::giSetupBatters, qint16(10));
     QCOMPARE(APPGLOB::giSetupFielders, qint16(8));
     QCOMPARE(APPGLOB::giSetupInnings, qint16(7));
@@ -320,12 +306,12 @@ void tst_frmSetup::headingsShareOneNameAndRefuseAnotherStatistics()
     QVERIFY(open());
     replaceText(m_setup->txtInnings, QStringLiteral("7"));
     replaceText(m_setup->txtStatHead[0], QStringLiteral("runs")); // another statistic's name, in any case
-    (*m_msg)->expect(QStringLiteral(
+    m_db.msg().expect(QStringLiteral(
         "\"runs\" is already the name of another statistic.  Choose another name for user statistic 1."));
     QTest::mouseClick(m_setup->cmdSave, Qt::LeftButton);
     QVERIFY(m_setup->isVisible());
     replaceText(m_setup->txtStatHead[0], QStringLiteral("Dives")); // the name of another heading
-    (*m_msg)->expect(QStringLiteral("The user statistics 1 and 4 cannot both be named \"Dives\"."));
+    m_db.msg().expect(QStringLiteral("The user statistics 1 and 4 cannot both be named \"Dives\"."));
     QTest::mouseClick(m_setup->cmdSave, Qt::LeftButton);
     QVERIFY(m_setup->isVisible());
     QCOMPARE(value(QStringLiteral("SELECT InningsPerGame FROM Setup WHERE ID = 1")).toInt(), 9);
@@ -355,7 +341,7 @@ void tst_frmSetup::aFailedSaveChangesNothing()
     replaceText(m_setup->txtInnings, QStringLiteral("7"));
     replaceText(m_setup->txtStatHead[1], QStringLiteral("Dives"));
     replaceText(m_setup->txtWebAddr, QStringLiteral("https://after.example"));
-    (*m_msg)->expectPrefix(QStringLiteral("Error saving setup properties\r\n"));
+    m_db.msg().expectPrefix(QStringLiteral("Error saving setup properties\r\n"));
     QTest::mouseClick(m_setup->cmdSave, Qt::LeftButton);
     QVERIFY(m_setup->isVisible());
     QCOMPARE(value(QStringLiteral("SELECT Batters FROM Setup WHERE ID = 1")).toInt(), 0);

@@ -11,6 +11,7 @@
 #include <QTextEdit>
 #include <QtTest>
 
+#include "WorkingDbFixture.h"
 #include "frame/AppGlob.h"
 #include "frame/CloseDatabase.h"
 #include "frame/Startup.h"
@@ -41,26 +42,15 @@ private:
     void type(QLineEdit* box, const QString& text);
     QVariant value(const QString& sql);
 
-    std::unique_ptr<QTemporaryDir> m_work;
-    std::unique_ptr<testsupport::ScopedMsgBoxScript> m_msg;
+    testsupport::WorkingDbFixture m_db;
     QPointer<frmTechSupp> m_editor;
     QList<qint32> m_loaded;
 };
 
 void tst_frmTechSupp::init()
 {
-    m_work = std::make_unique<QTemporaryDir>();
-    testsupport::prepareUiTest(m_work->filePath(QStringLiteral("scratch")));
-    APPGLOB::resetState();
     m_loaded.clear();
-    m_msg = std::make_unique<testsupport::ScopedMsgBoxScript>();
-    (*m_msg)->onFailure = [](const QString& m) {
-        QFAIL(qPrintable(m));
-    };
-    const QString db = QDir(m_work->path()).filePath(QStringLiteral("tally.mdb"));
-    QVERIFY(QFile::copy(testsupport::shippedDbPath(), db));
-    QFile::setPermissions(db, QFile::ReadOwner | QFile::WriteOwner);
-    QVERIFY(frame::openWorkingDatabase(APPGLOB::gDatabase, db).ok);
+    QVERIFY(m_db.start());
     dao::Database& d = APPGLOB::gDatabase;
     d.execute(QStringLiteral("INSERT INTO League (ID, Name, Innings) VALUES (1, 'Metro', 7)"));
     d.execute(QStringLiteral("INSERT INTO Team (ID, Name, LeagueID) VALUES (1, 'Hawks', 1), (2, 'Owls', 1)"));
@@ -78,12 +68,7 @@ void tst_frmTechSupp::init()
 void tst_frmTechSupp::cleanup()
 {
     delete m_editor;
-    const int pending = (*m_msg)->pending();
-    m_msg.reset();
-    APPGLOB::gmCloseDatabase();
-    APPGLOB::resetState();
-    m_work.reset();
-    QCOMPARE(pending, 0); // every expected message was shown
+    QCOMPARE(m_db.finish(), 0); // every expected message was shown
 }
 
 frmTechSupp* tst_frmTechSupp::open(qint32 gameId)
@@ -129,9 +114,9 @@ void tst_frmTechSupp::goToFindsByGameOrById()
     QCOMPARE(m_editor->txtID->text(), QStringLiteral("6"));
     QCOMPARE(m_editor->txtDescription->text(), QStringLiteral("Homer"));
     type(m_editor->txtTopID, QStringLiteral("99"));
-    (*m_msg)->expect(QStringLiteral("No matching records found"));
+    m_db.msg().expect(QStringLiteral("No matching records found"));
     click(m_editor->cmdGoTo);
-    QCOMPARE((*m_msg)->titles().last(), QStringLiteral("Tech Support GoTo"));
+    QCOMPARE(m_db.msg().titles().last(), QStringLiteral("Tech Support GoTo"));
     QCOMPARE(m_editor->txtID->text(), QStringLiteral("6"));
     click(m_editor->cmdNext);
     QCOMPARE(m_editor->txtID->text(), QStringLiteral("6"));
@@ -182,7 +167,7 @@ void tst_frmTechSupp::saveWritesTheShownRow()
 
     type(m_editor->txtNumber, QStringLiteral("seven"));
     type(m_editor->txtCodes, QStringLiteral("X"));
-    (*m_msg)->expectPrefix(QStringLiteral("Error during Save\r\n"));
+    m_db.msg().expectPrefix(QStringLiteral("Error during Save\r\n"));
     click(m_editor->cmdSave);
     QCOMPARE(value(QStringLiteral("SELECT Codes FROM Play WHERE ID = 2")).toString(), QStringLiteral("F"));
     QCOMPARE(m_editor->txtNumber->text(), QStringLiteral("seven"));
@@ -194,17 +179,17 @@ void tst_frmTechSupp::queriesReportHowTheyRan()
 {
     QVERIFY(open(1));
     QTest::keyClicks(m_editor->txtQuery, QStringLiteral("UPDATE Play SET Codes = 'W' WHERE GameID = 2"));
-    (*m_msg)->expect(QStringLiteral("Query executed normally"));
+    m_db.msg().expect(QStringLiteral("Query executed normally"));
     click(m_editor->cmdQuery);
     QCOMPARE(value(QStringLiteral("SELECT count(*) FROM Play WHERE Codes = 'W'")).toInt(), 2);
     m_editor->txtQuery->clear();
     QTest::keyClicks(m_editor->txtQuery, QStringLiteral("select * from Play"));
-    (*m_msg)->expect(QStringLiteral("Error executing query\r\n3065:  Cannot execute a select query."));
+    m_db.msg().expect(QStringLiteral("Error executing query\r\n3065:  Cannot execute a select query."));
     click(m_editor->cmdQuery);
     m_editor->txtQuery->clear();
     QTest::keyClicks(m_editor->txtQuery, QStringLiteral("   "));
     click(m_editor->cmdQuery); // nothing, no message
-    QCOMPARE((*m_msg)->titles(), (QStringList {QStringLiteral("Tech Support"), QStringLiteral("Tech Support")}));
+    QCOMPARE(m_db.msg().titles(), (QStringList {QStringLiteral("Tech Support"), QStringLiteral("Tech Support")}));
 }
 
 // Catches a printout without its heading line, rows of another game, or a long game cut at one page.
@@ -222,7 +207,7 @@ void tst_frmTechSupp::printGameHeadsThePagesAndRunsOn()
             QStringLiteral("INSERT INTO Play (GameID, Codes, \"Desc\") VALUES (3, 'B', 'Ball')"));
     }
     QVERIFY(open(3));
-    const QString pdf = m_work->filePath(QStringLiteral("plays.pdf"));
+    const QString pdf = m_db.filePath(QStringLiteral("plays.pdf"));
     m_editor->choosePrinter = [&pdf](QPrinter& printer) {
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(pdf);
@@ -251,8 +236,8 @@ void tst_frmTechSupp::unfinalizeTakesAFinalGameOutOfTheSeason()
     QCOMPARE(value(QStringLiteral("SELECT Wins FROM Team WHERE ID = 1")).toInt(), 1);
 
     QVERIFY(open(1));
-    (*m_msg)->expect(QStringLiteral("Stats updated successfully"));
-    (*m_msg)->expect(QStringLiteral("Game updated successfully"));
+    m_db.msg().expect(QStringLiteral("Stats updated successfully"));
+    m_db.msg().expect(QStringLiteral("Game updated successfully"));
     click(m_editor->cmdUnfinalize);
     QCOMPARE(
         APPGLOB::gDatabase.queryRows(QStringLiteral("SELECT Status, AR, AH, AE, HR, HH, HE FROM Game WHERE ID = 1"))
@@ -263,10 +248,10 @@ void tst_frmTechSupp::unfinalizeTakesAFinalGameOutOfTheSeason()
     QCOMPARE(value(QStringLiteral("SELECT Losses FROM Team WHERE ID = 2")).toInt(), 0);
 
     // Once more, or for a game that is not final: refused, nothing subtracted.
-    (*m_msg)->expectPrefix(QStringLiteral("Only a finalized game can be unfinalized."));
+    m_db.msg().expectPrefix(QStringLiteral("Only a finalized game can be unfinalized."));
     click(m_editor->cmdUnfinalize);
     type(m_editor->txtTopGameID, QStringLiteral("2"));
-    (*m_msg)->expectPrefix(QStringLiteral("Only a finalized game can be unfinalized."));
+    m_db.msg().expectPrefix(QStringLiteral("Only a finalized game can be unfinalized."));
     click(m_editor->cmdUnfinalize);
     QCOMPARE(value(QStringLiteral("SELECT Status FROM Game WHERE ID = 2")).toString(), QStringLiteral("Sched"));
     type(m_editor->txtTopID, QStringLiteral("4")); // the Play table is still there

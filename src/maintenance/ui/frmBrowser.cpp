@@ -9,6 +9,7 @@
 
 #include "frame/AppGlob.h"
 #include "frame/ui/AppGlobUi.h"
+#include "maintenance/BoardGameReload.h"
 #include "platform/MsgBox.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Error.h"
@@ -179,7 +180,7 @@ void frmBrowser::cmdQuery_Click()
             const int affected = APPGLOB::gDatabase.changes();
             lblCaption->setText(cboTables->currentText() + QStringLiteral(" : ") + QString::number(m_rowCount)
                 + QStringLiteral(" Records : ") + QString::number(affected) + QStringLiteral(" records affected."));
-            reloadBoardGame();
+            maintenance::reloadBoardGame(m_loadGame);
         }
     } catch (const dao::Error& e) {
         platform::msgBox(QStringLiteral("Error #%1 Executing Query\r\n").arg(e.number()) + e.description(),
@@ -211,24 +212,7 @@ void frmBrowser::cellChanged(QTableWidgetItem* item)
         m_filling = false;
         return;
     }
-    reloadBoardGame();
-}
-
-void frmBrowser::reloadBoardGame()
-{
-    if (!m_loadGame || APPGLOB::glCurrentGameID <= 0) {
-        return;
-    }
-    qint32 game = APPGLOB::glCurrentGameID;
-    try {
-        if (APPGLOB::gDatabase.queryValue(QStringLiteral("SELECT count(*) FROM Game WHERE ID = ?"), {game}).toLongLong()
-            == 0) {
-            game = 0;
-        }
-    } catch (const dao::Error&) {
-        game = 0;
-    }
-    m_loadGame(game);
+    maintenance::reloadBoardGame(m_loadGame);
 }
 
 // The grid and the statement box follow the window's size; nothing shrinks below 10 twips.

@@ -44,7 +44,6 @@ private:
     void cellChanged(QTableWidgetItem* item);
     // Fills the grid from sql; throws dao::Error.
     void fill(const QString& sql, bool editable);
-    void reloadBoardGame();
 
     std::function<void(qint32)> m_loadGame;
     QString m_table; // the table shown, when the grid shows a whole table (its rows are editable)

@@ -14,6 +14,7 @@
 
 #include "frame/AppGlob.h"
 #include "frame/ui/AppGlobUi.h"
+#include "maintenance/BoardGameReload.h"
 #include "platform/MsgBox.h"
 #include "platform/Numbers.h"
 #include "platform/dao/Database.h"
@@ -286,7 +287,7 @@ void frmTechSupp::cmdSave_Click()
         error(QStringLiteral("Error during Save"), e.text());
         return;
     }
-    reloadBoardGame();
+    maintenance::reloadBoardGame(m_loadGame);
 }
 
 void frmTechSupp::cmdQuery_Click()
@@ -307,7 +308,7 @@ void frmTechSupp::cmdQuery_Click()
     }
     platform::msgBox(
         QStringLiteral("Query executed normally"), platform::MsgButtons::Ok, platform::MsgIcon::Information, TITLE);
-    reloadBoardGame();
+    maintenance::reloadBoardGame(m_loadGame);
 }
 
 QStringList frmTechSupp::fmPlayLines(qint32 gameId)
@@ -420,22 +421,5 @@ void frmTechSupp::cmdUnfinalize_Click()
     }
     plain(QStringLiteral("Stats updated successfully"));
     plain(QStringLiteral("Game updated successfully"));
-    reloadBoardGame();
-}
-
-void frmTechSupp::reloadBoardGame()
-{
-    if (!m_loadGame || APPGLOB::glCurrentGameID <= 0) {
-        return;
-    }
-    qint32 game = APPGLOB::glCurrentGameID;
-    try {
-        if (APPGLOB::gDatabase.queryValue(QStringLiteral("SELECT count(*) FROM Game WHERE ID = ?"), {game}).toLongLong()
-            == 0) {
-            game = 0;
-        }
-    } catch (const dao::Error&) {
-        game = 0;
-    }
-    m_loadGame(game);
+    maintenance::reloadBoardGame(m_loadGame);
 }

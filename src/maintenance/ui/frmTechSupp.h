@@ -72,7 +72,6 @@ private:
     void cmdPrintGame_Click();
     void cmdUnfinalize_Click();
     qint32 topGameId() const;
-    void reloadBoardGame();
     void error(const QString& phrase, const QString& text);
 
     std::function<void(qint32)> m_loadGame;
