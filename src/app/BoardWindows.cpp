@@ -1,8 +1,13 @@
 #include "app/BoardWindows.h"
 
 #include "board/ui/frmMain.h"
+#include "maintenance/ui/frmAboutS.h"
 #include "maintenance/ui/frmBackup.h"
+#include "maintenance/ui/frmBrowser.h"
+#include "maintenance/ui/frmPurge.h"
+#include "maintenance/ui/frmQuickRef.h"
 #include "maintenance/ui/frmQuickStart.h"
+#include "maintenance/ui/frmSetup.h"
 #include "roster/ui/frmPlayer.h"
 #include "roster/ui/frmRoster.h"
 #include "roster/ui/frmTeam.h"
@@ -99,6 +104,57 @@ board::Opener<void(qint32)> BoardWindows::openPlayer()
     };
 }
 
+board::Opener<void()> BoardWindows::openSetup()
+{
+    return [this] {
+        frmSetup setup(&m_board);
+        setup.exec();
+    };
+}
+
+board::Opener<board::NewSeasonResult()> BoardWindows::openNewSeason()
+{
+    return [this] {
+        switch (frmPurge::run(&m_board)) {
+        case maintenance::PurgeOutcome::Nothing:
+            break;
+        case maintenance::PurgeOutcome::Purged:
+            return board::NewSeasonResult::Purged;
+        case maintenance::PurgeOutcome::Games:
+            return board::NewSeasonResult::GamesPurged;
+        }
+        return board::NewSeasonResult::None;
+    };
+}
+
+board::Opener<void()> BoardWindows::openAbout()
+{
+    return [this] {
+        // A click on the about box's title opens the database browser beside the board; its changes
+        // reload the board's game.
+        frmAboutS::run(&m_board, [this] {
+            auto* browser = new frmBrowser([this](qint32 gameId) { m_board.loadGame(gameId); }, &m_board);
+            browser->show();
+        });
+    };
+}
+
+board::Opener<void()> BoardWindows::openQuickReference()
+{
+    return [this] {
+        // One card beside the board: brought to the front when it is open; a new card starts with
+        // its always-on-top switch off.
+        auto* card = m_board.findChild<frmQuickRef*>();
+        if (!card) {
+            card = new frmQuickRef(&m_board);
+            card->setAttribute(Qt::WA_DeleteOnClose);
+        }
+        card->show();
+        card->raise();
+        card->activateWindow();
+    };
+}
+
 // ---- Not built yet: their menu items stay disabled ------------------------------------------------------
 
 board::Opener<void()> BoardWindows::openImportRoster()
@@ -112,16 +168,6 @@ board::Opener<void()> BoardWindows::sendGameResults()
 }
 
 board::Opener<void()> BoardWindows::openReports()
-{
-    return {};
-}
-
-board::Opener<void()> BoardWindows::openSetup()
-{
-    return {};
-}
-
-board::Opener<board::NewSeasonResult()> BoardWindows::openNewSeason()
 {
     return {};
 }
@@ -147,16 +193,6 @@ board::Opener<void()> BoardWindows::openComments()
 }
 
 board::Opener<void(board::Lineup, qint32)> BoardWindows::openAtBatRecap()
-{
-    return {};
-}
-
-board::Opener<void()> BoardWindows::openQuickReference()
-{
-    return {};
-}
-
-board::Opener<void()> BoardWindows::openAbout()
 {
     return {};
 }

@@ -19,8 +19,8 @@ enum class BackupMode
     Repair,
 };
 
-// What the new-season window did: nothing, purged the season's statistics, or purged the games too
-// (the board then keeps no current game).
+// What the new-season window did: nothing, purged the season's statistics and plays, or purged the
+// games too. After either purge the board keeps no current game.
 enum class NewSeasonResult
 {
     None,

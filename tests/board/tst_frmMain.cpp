@@ -367,25 +367,20 @@ void tst_frmMain::itemsWithoutTheirWindowStayDisabled()
     QVERIFY(enabled(QStringLiteral("mnuGameStart")));
     QVERIFY(enabled(QStringLiteral("mnuFinalize"))); // a game in progress can be finalized
     m_game->engine().fmEnableControls(0);
-    for (const char* name : {"mnuEvents",
-             "mnuReports",
-             "mnuMaint",
-             "mnuLeagueInfo",
-             "mnuTeamNew",
-             "mnuGameNew",
-             "mnuComments",
-             "mnuFetch",
-             "mnuSendGames",
-             "mnuMaintSeason",
-             "mnuQuick",
-             "mnuHelpAbout"}) {
+    for (const char* name :
+        {"mnuEvents", "mnuReports", "mnuLeagueInfo", "mnuGameNew", "mnuComments", "mnuFetch", "mnuSendGames"}) {
         QVERIFY2(!enabled(QString::fromLatin1(name)), name);
     }
     // The windows the program wires in, the engine's commands and the help items.
     for (const char* name : {"mnuBackup",
              "mnuRestore",
              "mnuRepair",
+             "mnuMaint",
+             "mnuMaintSeason",
+             "mnuTeamNew",
              "mnuQuickStart",
+             "mnuQuick",
+             "mnuHelpAbout",
              "mnuHelpContents",
              "mnuGotoWebsite",
              "mnuFileExit",

@@ -271,8 +271,8 @@ void tst_frmMainMenus::restoreMakesTheRestoredFilesGameCurrent()
     QCOMPARE(windows.calls, QStringList {"backup Restore"});
 }
 
-// Catches a purge of the games that leaves the purged game on the board, or one that purged none
-// and still clears it.
+// Catches a purge (of the plays alone or of the games) that leaves the purged game on the board, or
+// one that purged nothing and still clears it.
 void tst_frmMainMenus::newSeasonThatPurgedGamesClearsTheBoard()
 {
     setUp();
@@ -288,10 +288,15 @@ void tst_frmMainMenus::newSeasonThatPurgedGamesClearsTheBoard()
             return result;
         };
     });
-    result = board::NewSeasonResult::Purged;
-    choose("mnuFile", "mnuMaintSeason");
+    choose("mnuFile", "mnuMaintSeason"); // nothing purged
     QCOMPARE(m_loaded, QList<qint32>());
     QCOMPARE(child<QLabel>(QStringLiteral("lblgameid"))->text(), QString::number(game().gameId()));
+    result = board::NewSeasonResult::Purged;
+    choose("mnuFile", "mnuMaintSeason");
+    QCOMPARE(m_loaded, QList<qint32> {0});
+    QCOMPARE(child<QLabel>(QStringLiteral("lblgameid"))->text(), QString());
+    game().engine().fmLoadGame(game().gameId());
+    m_loaded.clear();
     result = board::NewSeasonResult::GamesPurged;
     choose("mnuFile", "mnuMaintSeason");
     QCOMPARE(m_loaded, QList<qint32> {0});

@@ -1,11 +1,15 @@
 #include <memory>
 
+#include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenuBar>
 #include <QPointer>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -16,6 +20,11 @@
 #include "frame/CloseDatabase.h"
 #include "frame/QueryValue.h"
 #include "ingame/ui/frmPnlPlay.h"
+#include "maintenance/ui/frmAboutS.h"
+#include "maintenance/ui/frmBrowser.h"
+#include "maintenance/ui/frmPurge.h"
+#include "maintenance/ui/frmQuickRef.h"
+#include "maintenance/ui/frmSetup.h"
 #include "platform/ui/Grid.h"
 #include "roster/ui/frmPlayer.h"
 #include "roster/ui/frmRoster.h"
@@ -39,6 +48,8 @@ private slots:
     void keyboardAloneScoresAndTheGameGoesOnAfterARestart();
     void playerClicksOpenHisSeasonStatsInTheViewer();
     void teamLineUpAndPlayerWindowsOpenFromTheBoard();
+    void setupAndHelpWindowsOpenFromTheBoard();
+    void newSeasonClearsTheBoardsGame();
 
 private:
     // Starts the program on the fixture game, stored as the current game; returns its id.
@@ -53,6 +64,30 @@ private:
     // Presses Enter in the play panel as soon as it is open, with its list focused on the first entry.
     void enterInPanel();
     void key(int k, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+
+    // Triggers the board's menu item and hands the modal window of type W it opens to answer, which
+    // must close it; answers whether such a window opened.
+    template <typename W> bool answerWindow(const char* item, const std::function<void(W*)>& answer)
+    {
+        bool seen = false;
+        auto* poll = new QTimer(this);
+        poll->setInterval(5);
+        connect(poll, &QTimer::timeout, this, [&seen, poll, &answer] {
+            if (auto* w = qobject_cast<W*>(QApplication::activeModalWidget()); w && w->isVisible()) {
+                poll->stop();
+                seen = true;
+                answer(w);
+            }
+        });
+        poll->start();
+        auto* action = m_board->findChild<QAction*>(QString::fromLatin1(item));
+        if (action && action->isEnabled()) {
+            action->trigger();
+        }
+        poll->stop();
+        poll->deleteLater();
+        return seen;
+    }
 
     std::unique_ptr<QTemporaryDir> m_work;
     std::unique_ptr<QTemporaryDir> m_scratch;
@@ -291,6 +326,59 @@ void tst_frmMainProgram::teamLineUpAndPlayerWindowsOpenFromTheBoard()
                                                    "WHERE GameID = ? AND PlayerID = ?"),
                  {gameId, late}),
         QStringLiteral("0/0"));
+}
+
+// Catches Setup, the about box (and the browser behind its title) or the quick reference card left
+// unwired in the program, or a second card opened beside the first.
+void tst_frmMainProgram::setupAndHelpWindowsOpenFromTheBoard()
+{
+    startOnFixtureGame();
+    QVERIFY(m_board);
+    QVERIFY(answerWindow<frmSetup>("mnuMaint", [](frmSetup* setup) {
+        setup->txtInnings->setFocus();
+        setup->txtInnings->selectAll();
+        QTest::keyClicks(setup->txtInnings, QStringLiteral("7"));
+        QTest::mouseClick(setup->cmdSave, Qt::LeftButton);
+    }));
+    QCOMPARE(APPGLOB::gDatabase.queryValue(QStringLiteral("SELECT InningsPerGame FROM Setup WHERE ID = 1")).toInt(), 7);
+    QCOMPARE(APPGLOB::giSetupInnings, qint16(7));
+
+    QVERIFY(answerWindow<frmAboutS>("mnuHelpAbout", [](frmAboutS* about) { QTest::keyClick(about, Qt::Key_Space); }));
+    QVERIFY(answerWindow<frmAboutS>(
+        "mnuHelpAbout", [](frmAboutS* about) { QTest::mouseClick(about->Label1, Qt::LeftButton); }));
+    auto* browser = m_board->findChild<frmBrowser*>();
+    QVERIFY(browser && browser->isVisible()); // beside the board, the about box gone
+    QVERIFY(!m_board->findChild<frmAboutS*>());
+    browser->close();
+
+    m_board->findChild<QAction*>(QStringLiteral("mnuQuick"))->trigger();
+    auto* card = m_board->findChild<frmQuickRef*>();
+    QVERIFY(card && card->isVisible());
+    QTest::mouseClick(card->chkOnTop, Qt::LeftButton);
+    m_board->findChild<QAction*>(QStringLiteral("mnuQuick"))->trigger();
+    QCOMPARE(m_board->findChildren<frmQuickRef*>().size(), 1);
+    QVERIFY(card->chkOnTop->isChecked()); // the same card, brought to the front
+    card->close();
+    QTRY_COMPARE(m_board->findChildren<frmQuickRef*>().size(), 0);
+    m_board->findChild<QAction*>(QStringLiteral("mnuQuick"))->trigger();
+    QVERIFY(!m_board->findChild<frmQuickRef*>()->chkOnTop->isChecked()); // a new card starts off
+}
+
+// Catches a purge of the plays that leaves its game on the board (its plays are gone), or a purge
+// the program does not reach.
+void tst_frmMainProgram::newSeasonClearsTheBoardsGame()
+{
+    const qint32 gameId = startOnFixtureGame();
+    QVERIFY(m_board);
+    QCOMPARE(APPGLOB::glCurrentGameID, gameId);
+    QVERIFY(answerWindow<frmPurge>("mnuMaintSeason", [](frmPurge* purge) {
+        QTest::mouseClick(purge->chkPurge[5], Qt::LeftButton, {}, QPoint(8, purge->chkPurge[5]->height() / 2));
+        QTest::mouseClick(purge->cmdOK, Qt::LeftButton);
+    }));
+    QCOMPARE(APPGLOB::glCurrentGameID, 0);
+    QCOMPARE(m_board->findChild<QLabel*>(QStringLiteral("lblgameid"))->text(), QString());
+    QCOMPARE(APPGLOB::gDatabase.queryValue(QStringLiteral("SELECT count(*) FROM Play")).toInt(), 0);
+    QCOMPARE(APPGLOB::gDatabase.queryValue(QStringLiteral("SELECT count(*) FROM Game")).toInt(), 1);
 }
 
 QTEST_MAIN(tst_frmMainProgram)

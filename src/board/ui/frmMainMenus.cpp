@@ -284,8 +284,8 @@ void frmMain::mnuMaintSeason_Click()
     }
     board::NewSeasonResult result = board::NewSeasonResult::None;
     runCommand(QStringLiteral("frmPurge"), [&purge, &result] { result = purge(); });
-    if (result == board::NewSeasonResult::GamesPurged) {
-        // The games were purged: the board keeps no current game.
+    if (result != board::NewSeasonResult::None) {
+        // Every purge empties the plays (and perhaps the games): the board keeps no current game.
         loadGame(0);
     }
 }

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <functional>
+
+#include <QWidget>
+
+class QComboBox;
+class QLabel;
+class QPushButton;
+class QTableWidget;
+class QTableWidgetItem;
+class QTextEdit;
+
+// The support window that looks straight into the working database: every table (the user's first,
+// then SQLite's own) in a grid whose existing values can be corrected in place, and a box that runs
+// a typed statement. A SELECT shows its rows; anything else is executed. Typed SQL runs only here
+// and in the support editor, on the user's explicit action. Modeless; deletes itself when closed.
+class frmBrowser : public QWidget
+{
+    Q_OBJECT
+
+public:
+    // loadGame: the board's game loader, called after a change to the data (a statement that is no
+    // SELECT, a grid edit) with the board's current game again, or 0 when that game is gone.
+    explicit frmBrowser(std::function<void(qint32 gameId)> loadGame = {}, QWidget* parent = nullptr);
+
+    // Fills cboTables: the user tables, then SQLite's own ("sqlite_"), each in the database's order.
+    void fmLoadTableList();
+
+    QLabel* Label1 = nullptr;
+    QComboBox* cboTables = nullptr;
+    QPushButton* cmdClose = nullptr;
+    QTableWidget* DBGrid1 = nullptr;
+    QLabel* lblCaption = nullptr; // the grid's caption line
+    QTextEdit* txtQuery = nullptr;
+    QPushButton* cmdQuery = nullptr;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void cboTables_Click();
+    void cmdQuery_Click();
+    void cellChanged(QTableWidgetItem* item);
+    // Fills the grid from sql; throws dao::Error.
+    void fill(const QString& sql, bool editable);
+
+    std::function<void(qint32)> m_loadGame;
+    QString m_table; // the table shown, when the grid shows a whole table (its rows are editable)
+    QList<qint64> m_rowids; // the shown table's row ids, by grid row
+    qint64 m_rowCount = 0; // rows of the current table or query; 0 before any
+    bool m_filling = false;
+};

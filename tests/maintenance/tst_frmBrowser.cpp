@@ -1,0 +1,191 @@
+#include <memory>
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTextEdit>
+#include <QtTest>
+
+#include "WorkingDbFixture.h"
+#include "frame/AppGlob.h"
+#include "frame/CloseDatabase.h"
+#include "frame/Startup.h"
+#include "maintenance/ui/frmBrowser.h"
+#include "support/MsgBoxScript.h"
+#include "support/TestDb.h"
+#include "support/UiTest.h"
+
+class tst_frmBrowser : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void listsUserTablesFirst();
+    void showsATableWithItsCount();
+    void statementsReportTheirCounts();
+    void aFailingStatementShowsItsMessage();
+    void gridEditsAreStored();
+    void changesReloadTheBoardsGame();
+
+private:
+    frmBrowser* open();
+    void choose(const QString& table);
+    void issue(const QString& statement);
+
+    testsupport::WorkingDbFixture m_db;
+    QPointer<frmBrowser> m_browser;
+    QList<qint32> m_loaded;
+};
+
+void tst_frmBrowser::init()
+{
+    m_loaded.clear();
+    QVERIFY(m_db.start());
+    APPGLOB::gDatabase.execute(QStringLiteral("INSERT INTO League (Name, Innings) VALUES ('North', 9), ('South', 7)"));
+}
+
+void tst_frmBrowser::cleanup()
+{
+    delete m_browser;
+    QCOMPARE(m_db.finish(), 0); // every expected message was shown
+}
+
+frmBrowser* tst_frmBrowser::open()
+{
+    m_browser = new frmBrowser([this](qint32 id) { m_loaded << id; });
+    m_browser->show();
+    m_browser->activateWindow();
+    if (!QTest::qWaitForWindowActive(m_browser)) {
+        return nullptr;
+    }
+    return m_browser;
+}
+
+void tst_frmBrowser::choose(const QString& table)
+{
+    QComboBox* list = m_browser->cboTables;
+    list->setFocus();
+    const int index = list->findText(table);
+    QVERIFY(index >= 0);
+    // Down from the top of the list to the table, as the keyboard would choose it.
+    QTest::keyClick(list, Qt::Key_Home);
+    for (int i = list->currentIndex(); i < index; ++i) {
+        QTest::keyClick(list, Qt::Key_Down);
+    }
+    QCOMPARE(list->currentText(), table);
+}
+
+void tst_frmBrowser::issue(const QString& statement)
+{
+    m_browser->txtQuery->clear();
+    QTest::keyClicks(m_browser->txtQuery, statement);
+    QTest::mouseClick(m_browser->cmdQuery, Qt::LeftButton);
+}
+
+// Catches SQLite's own tables listed among (or before) the user's.
+void tst_frmBrowser::listsUserTablesFirst()
+{
+    QVERIFY(open());
+    QStringList names;
+    for (int i = 0; i < m_browser->cboTables->count(); ++i) {
+        names << m_browser->cboTables->itemText(i);
+    }
+    QVERIFY(names.contains(QStringLiteral("Setup")));
+    QVERIFY(names.contains(QStringLiteral("sqlite_sequence")));
+    const auto own = [](const QString& n) {
+        return n.startsWith(QStringLiteral("sqlite_"));
+    };
+    const auto firstOwn = std::find_if(names.cbegin(), names.cend(), own);
+    QVERIFY(firstOwn != names.cend());
+    QVERIFY(std::all_of(firstOwn, names.cend(), own));
+    QCOMPARE(m_browser->lblCaption->text(), QString());
+    QCOMPARE(m_browser->DBGrid1->rowCount(), 0);
+}
+
+// Catches a table shown without its rows or with a wrong count.
+void tst_frmBrowser::showsATableWithItsCount()
+{
+    QVERIFY(open());
+    choose(QStringLiteral("League"));
+    QCOMPARE(m_browser->lblCaption->text(), QStringLiteral("League : 2 Records "));
+    QCOMPARE(m_browser->DBGrid1->rowCount(), 2);
+    QCOMPARE(m_browser->DBGrid1->horizontalHeaderItem(1)->text(), QStringLiteral("Name"));
+    QCOMPARE(m_browser->DBGrid1->item(1, 1)->text(), QStringLiteral("South"));
+}
+
+// Catches a query run as an action (or the reverse), and captions that miscount.
+void tst_frmBrowser::statementsReportTheirCounts()
+{
+    QVERIFY(open());
+    issue(QStringLiteral("UPDATE League SET Innings = 8")); // before any table is shown
+    QCOMPARE(m_browser->lblCaption->text(), QStringLiteral(" : 0 Records : 2 records affected."));
+    QCOMPARE(APPGLOB::gDatabase.queryValue(QStringLiteral("SELECT sum(Innings) FROM League")).toInt(), 16);
+
+    const QString query = QStringLiteral("  select Name from League where Name = 'North'");
+    issue(query);
+    QCOMPARE(m_browser->lblCaption->text(), QStringLiteral("1 Records ") + query);
+    QCOMPARE(m_browser->DBGrid1->item(0, 0)->text(), QStringLiteral("North"));
+
+    choose(QStringLiteral("League"));
+    issue(QStringLiteral("DELETE FROM League WHERE Name = 'South'"));
+    QCOMPARE(m_browser->lblCaption->text(), QStringLiteral("League : 2 Records : 1 records affected."));
+    QCOMPARE(m_browser->DBGrid1->rowCount(), 2); // the grid keeps the rows it showed
+}
+
+// Catches a failing statement that passes silently, or changes the caption.
+void tst_frmBrowser::aFailingStatementShowsItsMessage()
+{
+    QVERIFY(open());
+    choose(QStringLiteral("League"));
+    m_db.msg().expectPrefix(QStringLiteral("Error #1 Executing Query\r\n"));
+    issue(QStringLiteral("UPDATE NoSuchTable SET x = 1"));
+    m_db.msg().expectPrefix(QStringLiteral("Error #"));
+    issue(QString());
+    QCOMPARE(m_db.msg().titles().last(), QStringLiteral("Error Executing Query"));
+    QCOMPARE(m_browser->lblCaption->text(), QStringLiteral("League : 2 Records "));
+}
+
+// Catches a grid edit that is not written back, or written to another row.
+void tst_frmBrowser::gridEditsAreStored()
+{
+    QVERIFY(open());
+    choose(QStringLiteral("League"));
+    QTableWidget* grid = m_browser->DBGrid1;
+    grid->setFocus();
+    grid->setCurrentCell(1, 1);
+    QTest::keyClick(grid, Qt::Key_F2);
+    QWidget* editor = QApplication::focusWidget();
+    QVERIFY(editor && editor != grid);
+    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(editor, QStringLiteral("Metro"));
+    QTest::keyClick(editor, Qt::Key_Return); // the grid takes the value after the key
+    QTRY_COMPARE(APPGLOB::gDatabase.queryValue(QStringLiteral("SELECT Name FROM League WHERE Innings = 7")).toString(),
+        QStringLiteral("Metro"));
+    QCOMPARE(APPGLOB::gDatabase.queryValue(QStringLiteral("SELECT Name FROM League WHERE Innings = 9")).toString(),
+        QStringLiteral("North"));
+}
+
+// Catches a change that leaves the board on stale rows, or reloads a game that is gone.
+void tst_frmBrowser::changesReloadTheBoardsGame()
+{
+    APPGLOB::gDatabase.execute(QStringLiteral("INSERT INTO Game (Status) VALUES ('In Prog')"));
+    APPGLOB::glCurrentGameID = qint32(APPGLOB::gDatabase.lastInsertId());
+    QVERIFY(open());
+    issue(QStringLiteral("SELECT * FROM Game"));
+    QCOMPARE(m_loaded, QList<qint32>());
+    issue(QStringLiteral("UPDATE Game SET AR = 3"));
+    QCOMPARE(m_loaded, QList<qint32> {APPGLOB::glCurrentGameID});
+    issue(QStringLiteral("DELETE FROM Game"));
+    QCOMPARE(m_loaded.last(), 0);
+}
+
+QTEST_MAIN(tst_frmBrowser)
+#include "tst_frmBrowser.moc"
