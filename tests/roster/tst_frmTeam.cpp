@@ -352,6 +352,7 @@ void tst_frmTeam::deleteStatsAsksFirst()
     m_scratch->boxes().expect(question, platform::MsgAnswer::No);
     choose("mnuStats", "mnuDelete");
     QCOMPARE(m_scratch->count(QStringLiteral("StatsYTD")), 3);
+    QCOMPARE(m_scratch->boxes().buttons().last(), platform::MsgButtons::YesNoDefaultNo); // Enter keeps them
     m_scratch->boxes().expect(question, platform::MsgAnswer::Yes);
     choose("mnuStats", "mnuDelete");
     QCOMPARE(m_scratch->count(QStringLiteral("Stats")), 1);

@@ -501,8 +501,10 @@ void frmTeam::mnuDelete_Click()
     }
     const QString question
         = QStringLiteral("Caution: ALL stats will be \r              deleted for this team!\r\rContinue?");
-    if (platform::msgBox(
-            question, platform::MsgButtons::YesNo, platform::MsgIcon::Exclamation, QStringLiteral("Delete Team Stats"))
+    if (platform::msgBox(question,
+            platform::MsgButtons::YesNoDefaultNo,
+            platform::MsgIcon::Exclamation,
+            QStringLiteral("Delete Team Stats"))
         != platform::MsgAnswer::Yes) {
         return;
     }
