@@ -476,6 +476,12 @@ void tst_frmMain::windowSnapsToItsMinimumAndSpreadsWhenLarger()
     const QSize minimum(platform::twipsToPixels(9660), platform::twipsToPixels(7245));
     w.resize(300, 200);
     QCOMPARE(w.size(), minimum);
+    // A window manager may ignore the minimum size: the board takes it back itself.
+    w.setMinimumSize(0, 0);
+    w.resize(300, 200);
+    QTRY_COMPARE(w.size(), minimum);
+    w.resize(minimum.width() + 40, 200);
+    QTRY_COMPARE(w.size(), QSize(minimum.width() + 40, minimum.height()));
     // A hint shown before the board takes its size (the welcome hint at start-up) must end up centred.
     w.fmExplain(QStringLiteral("Welcome to Tallyvane..."), QStringLiteral("SUBTLE"));
     w.resize(1000, 700);

@@ -718,6 +718,16 @@ void frmMain::Form_Resize()
     if (isMinimized()) {
         return;
     }
+    // The minimum size is only a hint that a window manager may ignore: below it the layout falls
+    // apart, so the board takes its minimum back itself (each change raises a new resize).
+    if (width() < twips(MIN_WIDTH_TWIPS)) {
+        resize(twips(MIN_WIDTH_TWIPS), height());
+        return;
+    }
+    if (height() < twips(MIN_HEIGHT_TWIPS)) {
+        resize(width(), twips(MIN_HEIGHT_TWIPS));
+        return;
+    }
     m_surface->resizeImage();
     lneBallHitTo->setGeometry(m_surface->rect());
     {
