@@ -1,5 +1,6 @@
 #include "board/DragRules.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/Numbers.h"
@@ -140,10 +141,11 @@ DropDecision outRule(const BoardRulesState& state, qint16 source)
     return DropDecision::play(source, 0);
 }
 
-NearestFielder nearestFielder(const std::array<QRect, 11>& lblDef, POINTAPI lineEnd)
+NearestFielder nearestFielder(const std::array<QRect, 11>& lblDef, int fielderCount, POINTAPI lineEnd)
 {
     NearestFielder best;
-    for (qint16 position = 1; position <= 10; ++position) {
+    const auto last = qint16(std::clamp(fielderCount, 0, 10));
+    for (qint16 position = 1; position <= last; ++position) {
         const QRect& r = lblDef[size_t(position)];
         const qint64 cx = platform::roundHalfEven(r.left() + r.width() / 2.0);
         const qint64 cy = platform::roundHalfEven(r.top() + r.height() / 2.0);

@@ -98,9 +98,10 @@ struct NearestFielder
     qint32 distance = 99999;
 };
 
-// The fielder label (positions 1..10, shown or hidden) whose centre is nearest to the end of the hit
-// line, in whole pixels; a tie keeps the lower position.
-NearestFielder nearestFielder(const std::array<QRect, 11>& lblDef, POINTAPI lineEnd);
+// The fielder label among positions 1..fielderCount (the fielders on the field; a hidden tenth fielder
+// never takes part) whose centre is nearest to the end of the hit line, in whole pixels; a tie keeps
+// the lower position.
+NearestFielder nearestFielder(const std::array<QRect, 11>& lblDef, int fielderCount, POINTAPI lineEnd);
 
 // The hit location after a move of the hit-location drag: the nearest fielder when he is within three
 // widths of fielder label 1, else the location stays what it was (the last fielder within reach

@@ -91,8 +91,8 @@ void ScoringEngine::cmdStrike_Click()
         PlayChoices choices(APPGLOB::giStrikeOutLookingPlay, APPGLOB::giStrikeOutSwingingPlay);
         fmDoPlay(SPOT_AT_BAT, 0);
     } else {
-        ++m_board.iStrikes;
         fmAddPlay(QStringLiteral("B"), QStringLiteral("S"), false, false);
+        ++m_board.iStrikes;
     }
     fmShowCount();
 }
@@ -105,9 +105,10 @@ void ScoringEngine::cmdFoul_Click()
     if (m_board.iStrikes >= 2) {
         fmAddPlay(QStringLiteral("B"), QStringLiteral("f"), false, false);
     } else {
+        // The count moves only once the pitch is in the file: a refused write leaves it as recorded.
+        fmAddPlay(QStringLiteral("B"), QStringLiteral("F"), false, false);
         ++m_board.iStrikes;
         fmShowCount();
-        fmAddPlay(QStringLiteral("B"), QStringLiteral("F"), false, false);
     }
 }
 

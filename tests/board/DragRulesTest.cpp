@@ -260,15 +260,52 @@ TEST(HitLocation, KeepsTheLastFielderWithinReach)
     qint16 location = 0;
     // The drag passes near the shortstop, then ends deep in the outfield far from everyone.
     for (board::POINTAPI end : {board::POINTAPI {300, 300}, {285, 190}, {250, 120}, {200, -200}}) {
-        location = board::hitLocationAfterMove(location, board::nearestFielder(labels, end), 21);
+        location = board::hitLocationAfterMove(location, board::nearestFielder(labels, 10, end), 21);
     }
     EXPECT_EQ(location, 6);
 
     qint16 never = 0;
     for (board::POINTAPI end : {board::POINTAPI {300, 330}, {100, 400}}) {
-        never = board::hitLocationAfterMove(never, board::nearestFielder(labels, end), 21);
+        never = board::hitLocationAfterMove(never, board::nearestFielder(labels, 10, end), 21);
     }
     EXPECT_EQ(never, 0);
+}
+
+// Catches the hidden tenth fielder taking part in a nine-fielder game: a drag past the shortstop into
+// empty left-centre, where the tenth fielder's label sits hidden, keeps the shortstop with nine
+// fielders and picks the tenth only when he is on the field.
+TEST(HitLocation, OnlyTheFieldersOnTheFieldTakePart)
+{
+    auto labels = fielders();
+    labels[7] = QRect(150, 60, 21, 21); // centre (160, 70)
+    labels[8] = QRect(300, 20, 21, 21); // centre (310, 30)
+    labels[10] = QRect(220, 60, 21, 21); // centre (230, 70)
+
+    const struct
+    {
+        int fielderCount;
+        board::POINTAPI end;
+        qint16 nearest;
+        qint16 location; // after a drag past the shortstop (285, 190) to end
+    } cases[] = {
+        {9, {225, 75}, 7, 6}, // 7 is 65 away: out of reach, the shortstop stays
+        {10, {225, 75}, 10, 10},
+        {9, {165, 72}, 7, 7},
+        {10, {165, 72}, 7, 7},
+        {9, {320, 180}, 4, 4}, // the tie between 4 and 6 still goes to the lower position
+        {0, {285, 190}, 0, 0},
+    };
+
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fielderCount);
+        SCOPED_TRACE(c.end.x);
+        EXPECT_EQ(board::nearestFielder(labels, c.fielderCount, c.end).position, c.nearest);
+        qint16 location = 0;
+        for (board::POINTAPI end : {board::POINTAPI {285, 190}, c.end}) {
+            location = board::hitLocationAfterMove(location, board::nearestFielder(labels, c.fielderCount, end), 21);
+        }
+        EXPECT_EQ(location, c.location);
+    }
 }
 
 // Catches a distance measured to the label's corner instead of its centre, or a tie going to the higher
@@ -277,10 +314,10 @@ TEST(HitLocation, NearestFielderByCentreTieToLowerPosition)
 {
     const auto labels = fielders();
     // Centres (280, 180) and (360, 180): x 320 is 40 from both.
-    const board::NearestFielder tie = board::nearestFielder(labels, {320, 180});
+    const board::NearestFielder tie = board::nearestFielder(labels, 10, {320, 180});
     EXPECT_EQ(tie.position, 4);
     EXPECT_EQ(tie.distance, 40);
-    const board::NearestFielder ss = board::nearestFielder(labels, {283, 184});
+    const board::NearestFielder ss = board::nearestFielder(labels, 10, {283, 184});
     EXPECT_EQ(ss.position, 6);
     EXPECT_EQ(ss.distance, 5);
     // Just out of reach: 63 is not below three widths.

@@ -78,6 +78,7 @@ private slots:
     void hintLineStylesAndClearing();
     void windowSnapsToItsMinimumAndSpreadsWhenLarger();
     void emptyBoardWithoutAGame();
+    void scoringControlsOffWithoutAGame();
     void bottomHalfMirrorsTheBoard();
     void fieldAndDugoutsArePainted();
     void scoreboardColumnWidths();
@@ -290,15 +291,13 @@ void tst_frmMain::controlsFollowThePlayEntryState_data()
     QTest::addColumn<QList<int>>("states"); // the fmEnableControls calls, in order
     QTest::addColumn<QStringList>("on"); // the switched controls expected enabled; the others off
     const QStringList menusOn = {"mnuGame", "mnuTeam", "mnuLeague", "mnuEvents", "mnuWindow", "mnuMaint", "mnuReports"};
-    QTest::newRow("Sched, state 0: Subst and Play as the status left them (off)")
+    QTest::newRow("Sched, state 0: Play as the status left it (off)")
         << "Sched" << QList<int> {0} << (menusOn + QStringList {"mnuFile", "mnuUndo"});
     QTest::newRow("In Prog, state 0: no pitch buttons")
-        << "In Prog" << QList<int> {0} << (menusOn + QStringList {"mnuFile", "mnuUndo", "cmdSubstitute", "mnuPlay"});
+        << "In Prog" << QList<int> {0} << (menusOn + QStringList {"mnuFile", "mnuUndo", "mnuPlay"});
     QTest::newRow("In Prog, state 1: pitch buttons on")
         << "In Prog" << QList<int> {1}
-        << (menusOn
-               + QStringList {
-                   "mnuFile", "mnuUndo", "cmdSubstitute", "mnuPlay", "cmdBall", "cmdStrike", "cmdFoul", "cmdOut"});
+        << (menusOn + QStringList {"mnuFile", "mnuUndo", "mnuPlay", "cmdBall", "cmdStrike", "cmdFoul", "cmdOut"});
     QTest::newRow("In Prog, state 2: everything listed off") << "In Prog" << QList<int> {2} << QStringList();
     QTest::newRow("In Prog, state 2 then 3: File and Play stay off") << "In Prog" << QList<int> {2, 3} << menusOn;
     QTest::newRow("In Prog, state 1 then 3: File and Play stay on")
@@ -307,9 +306,7 @@ void tst_frmMain::controlsFollowThePlayEntryState_data()
         << "Final" << QList<int> {} << (menusOn + QStringList {"mnuFile"});
     QTest::newRow("In Prog, state 5 switches nothing")
         << "In Prog" << QList<int> {1, 5}
-        << (menusOn
-               + QStringList {
-                   "mnuFile", "mnuUndo", "cmdSubstitute", "mnuPlay", "cmdBall", "cmdStrike", "cmdFoul", "cmdOut"});
+        << (menusOn + QStringList {"mnuFile", "mnuUndo", "mnuPlay", "cmdBall", "cmdStrike", "cmdFoul", "cmdOut"});
 }
 
 // Catches buttons or menu actions out of step with the play-entry table, the status comparisons or
@@ -476,6 +473,12 @@ void tst_frmMain::windowSnapsToItsMinimumAndSpreadsWhenLarger()
     const QSize minimum(platform::twipsToPixels(9660), platform::twipsToPixels(7245));
     w.resize(300, 200);
     QCOMPARE(w.size(), minimum);
+    // A window manager may ignore the minimum size: the board takes it back itself.
+    w.setMinimumSize(0, 0);
+    w.resize(300, 200);
+    QTRY_COMPARE(w.size(), minimum);
+    w.resize(minimum.width() + 40, 200);
+    QTRY_COMPARE(w.size(), QSize(minimum.width() + 40, minimum.height()));
     // A hint shown before the board takes its size (the welcome hint at start-up) must end up centred.
     w.fmExplain(QStringLiteral("Welcome to Tallyvane..."), QStringLiteral("SUBTLE"));
     w.resize(1000, 700);
@@ -523,6 +526,31 @@ void tst_frmMain::emptyBoardWithoutAGame()
     const qint32 white = platform::oleRgb(255, 255, 255);
     QCOMPARE(pixel(img, g.at(g.ptDugoutLeft, -12.4, -23)), white);
     QCOMPARE(pixel(img, g.at(g.ptDugoutRight, 12.4, -23)), white);
+}
+
+// Catches pitch buttons, the Play and Undo menus or Finalize left on with no game loaded, where they
+// can only answer with a database error, and a Subst button on that does nothing.
+void tst_frmMain::scoringControlsOffWithoutAGame()
+{
+    showBoard();
+    app::wireBoard(*m_board);
+    QCOMPARE(APPGLOB::glCurrentGameID, 0);
+    const QStringList scoring = {"cmdBall", "cmdStrike", "cmdFoul", "cmdOut", "mnuPlay", "mnuUndo", "mnuFinalize"};
+    for (const QString& name : scoring + QStringList {"cmdSubstitute", "mnuUnfinalize"}) {
+        QVERIFY2(!enabled(name), qPrintable(name));
+    }
+    // What needs no game stays on.
+    for (const char* name : {"mnuGame", "mnuTeam", "mnuFile"}) {
+        QVERIFY2(enabled(QString::fromLatin1(name)), name);
+    }
+    // With a game in progress and a batter up they come on; Subst stays off without its window.
+    m_game->makeCurrent();
+    m_game->startFirstHalfInning();
+    m_game->batterUp();
+    for (const QString& name : scoring) {
+        QVERIFY2(enabled(name), qPrintable(name));
+    }
+    QVERIFY(!enabled(QStringLiteral("cmdSubstitute")));
 }
 
 // Catches a bottom half drawn like the top half: grids, due-up label and team colours must swap.

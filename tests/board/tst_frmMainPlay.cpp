@@ -455,14 +455,17 @@ void tst_frmMainPlay::altFIsFoulAndF10OpensTheFileMenu()
     QCOMPARE(model().iStrikes, qint16(1));
 }
 
-// Catches the Out and Subst buttons' access keys lost to the board's key table.
+// Catches the Out and Subst buttons' access keys lost to the board's key table, or Alt+U clicking the
+// Subst button while it is off (it stays off until the substitution window exists).
 void tst_frmMainPlay::altOAndAltUPressOutAndSubst()
 {
     showBoard();
     batterUp();
-    QSignalSpy subst(child<QPushButton>(QStringLiteral("cmdSubstitute")), &QPushButton::clicked);
+    auto* substButton = child<QPushButton>(QStringLiteral("cmdSubstitute"));
+    QVERIFY(!substButton->isEnabled());
+    QSignalSpy subst(substButton, &QPushButton::clicked);
     key(Qt::Key_U, Qt::AltModifier);
-    QCOMPARE(subst.count(), 1);
+    QCOMPARE(subst.count(), 0);
     QString move;
     onPanel([&move](frmPnlPlay& p) { move = p.lblFrom->text().trimmed() + u'>' + p.lblTo->text().trimmed(); });
     key(Qt::Key_O, Qt::AltModifier);
@@ -803,7 +806,7 @@ void tst_frmMainPlay::halfInningScoredThroughTheWindow()
         QVERIFY2(!off(spot)->isVisible(), qPrintable(QString::number(spot)));
     }
     QVERIFY(!child<QPushButton>(QStringLiteral("cmdBall"))->isEnabled());
-    QVERIFY(child<QPushButton>(QStringLiteral("cmdSubstitute"))->isEnabled());
+    QVERIFY(!child<QPushButton>(QStringLiteral("cmdSubstitute"))->isEnabled()); // no substitution window yet
     QVERIFY(board().findChild<QAction*>(QStringLiteral("mnuPlay"))->isEnabled());
     QVERIFY(board().findChild<QAction*>(QStringLiteral("mnuFile"))->isEnabled());
     // The visitors take the field: their pitcher "17" on the mound.

@@ -30,6 +30,7 @@ private slots:
     void aTieDecidesNoPitcher();
     void correctedRunsDecideTheWinnerAgain();
     void cancelAndTheCloseBoxAbandon();
+    void enterInABoxDoesNotFinalize();
     void aMissingGameIsReported();
     void eachLoadStartsClean();
     void thePortAsksThroughTheDialog();
@@ -229,6 +230,29 @@ void tst_frmGameOver::cancelAndTheCloseBoxAbandon()
     QCOMPARE(m_dialog->txtReturn->text(), QString());
     m_dialog->close();
     QCOMPARE(m_dialog->txtReturn->text(), QString());
+}
+
+// Catches Enter in a box finalizing the game: only the Finalize button does.
+void tst_frmGameOver::enterInABoxDoesNotFinalize()
+{
+    load(addGame(5, 3));
+    const QList<QWidget*> boxes {m_dialog->txtAwayRuns,
+        m_dialog->txtHE,
+        m_dialog->txtDateTime,
+        m_dialog->cboWinner,
+        m_dialog->chkCompleteWin,
+        m_dialog->cmdSave};
+    for (QWidget* box : boxes) {
+        box->setFocus();
+        for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+            QTest::keyClick(box, key);
+            QVERIFY2(m_dialog->isVisible(), qPrintable(box->objectName()));
+            QCOMPARE(m_dialog->txtReturn->text(), QString());
+        }
+    }
+    QTest::mouseClick(m_dialog->cmdSave, Qt::LeftButton);
+    QCOMPARE(m_dialog->txtReturn->text(), QStringLiteral("OK"));
+    QVERIFY(!m_dialog->isVisible());
 }
 
 // Catches a missing game ending the program or letting Finalize through.

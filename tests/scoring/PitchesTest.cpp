@@ -4,6 +4,7 @@
 #include "frame/AppGlob.h"
 #include "frame/QueryValue.h"
 #include "platform/dao/Database.h"
+#include "platform/dao/Error.h"
 #include "support/MsgBoxScript.h"
 #include "support/ScriptedGame.h"
 
@@ -118,6 +119,34 @@ TEST_F(Pitches, FoulWithTwoStrikesKeepsTheCount)
     EXPECT_EQ(game.board().lblStrikes, " 2");
     EXPECT_EQ(APPGLOB::giHomePitcherStrikes, 4);
     EXPECT_EQ(APPGLOB::giHomePitcherPitches, 4);
+}
+
+// Catches a count raised before the pitch is in the file: a Strike or Foul refused because another
+// connection holds the write lock must leave the count as recorded, so the next Strike is strike one.
+TEST_F(Pitches, RefusedPitchLeavesTheCountAsRecorded)
+{
+    game.pitches(u"B");
+    const QString before = lastRow().desc;
+    {
+        dao::Database other;
+        other.open(game.databasePath());
+        other.execute(QStringLiteral("BEGIN IMMEDIATE"));
+        EXPECT_THROW(game.engine().cmdStrike_Click(), dao::Error);
+        EXPECT_THROW(game.engine().cmdFoul_Click(), dao::Error);
+        other.execute(QStringLiteral("ROLLBACK"));
+    }
+    EXPECT_EQ(lastRow().desc, before);
+    EXPECT_EQ(game.board().iBalls, 1);
+    EXPECT_EQ(game.board().iStrikes, 0);
+    EXPECT_EQ(game.board().lblBalls, " 1");
+    EXPECT_EQ(game.board().lblStrikes, " 0");
+    EXPECT_EQ(APPGLOB::giHomePitcherStrikes, 0);
+
+    game.pitches(u"S");
+    EXPECT_EQ(lastRow().desc, before + u'S');
+    EXPECT_EQ(game.board().iStrikes, 1);
+    EXPECT_EQ(game.board().lblStrikes, " 1");
+    EXPECT_TRUE(game.playRequests().isEmpty());
 }
 
 // Catches ball four written as a pitch, a filter left on after the panel, or the wrong plays offered.

@@ -718,6 +718,16 @@ void frmMain::Form_Resize()
     if (isMinimized()) {
         return;
     }
+    // The minimum size is only a hint that a window manager may ignore: below it the layout falls
+    // apart, so the board takes its minimum back itself (each change raises a new resize).
+    if (width() < twips(MIN_WIDTH_TWIPS)) {
+        resize(twips(MIN_WIDTH_TWIPS), height());
+        return;
+    }
+    if (height() < twips(MIN_HEIGHT_TWIPS)) {
+        resize(width(), twips(MIN_HEIGHT_TWIPS));
+        return;
+    }
     m_surface->resizeImage();
     lneBallHitTo->setGeometry(m_surface->rect());
     {
@@ -1102,11 +1112,14 @@ void frmMain::drawControls()
     }
     m_drawnEntryState = board.iPlayEntryState;
     const scoring::BoardControls& c = board.controls;
-    cmdBall->setEnabled(c.cmdBall);
-    cmdStrike->setEnabled(c.cmdStrike);
-    cmdFoul->setEnabled(c.cmdFoul);
-    cmdOut->setEnabled(c.cmdOut);
-    cmdSubstitute->setEnabled(c.cmdSubstitute);
+    // Without a game nothing can be scored: the engine's states apply to a loaded game only.
+    const bool game = APPGLOB::glCurrentGameID > 0;
+    cmdBall->setEnabled(game && c.cmdBall);
+    cmdStrike->setEnabled(game && c.cmdStrike);
+    cmdFoul->setEnabled(game && c.cmdFoul);
+    cmdOut->setEnabled(game && c.cmdOut);
+    // There is no substitution window yet: the button would do nothing, so it stays off.
+    cmdSubstitute->setEnabled(false);
     mnuFile->menuAction()->setEnabled(c.mnuFile);
     mnuReports->setEnabled(c.mnuReports);
     mnuMaint->setEnabled(c.mnuMaint);
@@ -1114,11 +1127,11 @@ void frmMain::drawControls()
     mnuEvents->setEnabled(c.mnuEvents);
     mnuGame->menuAction()->setEnabled(c.mnuGame);
     mnuTeam->menuAction()->setEnabled(c.mnuTeam);
-    mnuPlay->menuAction()->setEnabled(c.mnuPlay);
-    mnuUndo->setEnabled(c.mnuUndo);
+    mnuPlay->menuAction()->setEnabled(game && c.mnuPlay);
+    mnuUndo->setEnabled(game && c.mnuUndo);
     mnuWindow->menuAction()->setEnabled(c.mnuWindow);
-    mnuFinalize->setEnabled(c.mnuFinalize);
-    mnuUnfinalize->setEnabled(c.mnuUnfinalize);
+    mnuFinalize->setEnabled(game && c.mnuFinalize);
+    mnuUnfinalize->setEnabled(game && c.mnuUnfinalize);
     applyAvailability();
 }
 

@@ -408,12 +408,20 @@ void frmMain::hitDragMove(const QPoint& globalPos)
     lneBallHitTo->raise();
     m_engine->board().lneBallHitToVisible = true;
 
+    scoring::BoardModel& b = m_engine->board();
     std::array<QRect, 11> fielders;
+    // The fielders on the field are labels 1..n, n the highest one shown; nine before any is shown.
+    int fielderCount = 0;
     for (int i = 1; i <= scoring::FIELDER_COUNT; ++i) {
         fielders[size_t(i)] = lblDef[size_t(i)]->geometry();
+        if (b.lblDef[size_t(i)].visible) {
+            fielderCount = i;
+        }
     }
-    scoring::BoardModel& b = m_engine->board();
-    const board::NearestFielder nearest = board::nearestFielder(fielders, {end.x(), end.y()});
+    if (fielderCount == 0) {
+        fielderCount = scoring::FIELDER_COUNT - 1;
+    }
+    const board::NearestFielder nearest = board::nearestFielder(fielders, fielderCount, {end.x(), end.y()});
     b.iHitLocation = board::hitLocationAfterMove(b.iHitLocation, nearest, lblDef[1]->width());
     fmExplain(QStringLiteral("Drag to where the batter hit the ball"), STYLE_SUBTLE);
 }

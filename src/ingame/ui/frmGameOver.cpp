@@ -125,9 +125,12 @@ frmGameOver::frmGameOver(QWidget* parent)
     txtComments->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     cmdSave = new QPushButton(QStringLiteral("&Finalize"), this);
     cmdSave->setObjectName(QStringLiteral("cmdSave"));
-    cmdSave->setDefault(true);
+    // Finalizing is for the button alone: Enter in a box must not end the game, so neither button is
+    // the dialog's default, not even the one with the focus.
+    cmdSave->setAutoDefault(false);
     cmdCancel = new QPushButton(QStringLiteral("&Cancel"), this);
     cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
+    cmdCancel->setAutoDefault(false);
 
     auto label = [this](const QString& text, QWidget* buddy) {
         auto* l = new QLabel(text, this);
