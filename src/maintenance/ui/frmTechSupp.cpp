@@ -162,14 +162,9 @@ void frmTechSupp::error(const QString& phrase, const QString& detail)
         phrase + QStringLiteral("\r\n") + detail, platform::MsgButtons::Ok, platform::MsgIcon::Exclamation, TITLE);
 }
 
-void frmTechSupp::fmFillRecord()
+std::array<QLineEdit*, 10> frmTechSupp::recordBoxes() const
 {
-    const QVariantList row = APPGLOB::gDatabase
-                                 .queryRows(QStringLiteral("SELECT ID, GameID, Codes, \"Desc\", Num, BaseFrom, BaseTo, "
-                                                           "Pos, PlayerID, BattingOrder FROM Play WHERE ID = ?"),
-                                     {m_current})
-                                 .value(0);
-    QLineEdit* const boxes[] = {txtID,
+    return {txtID,
         txtGameID,
         txtCodes,
         txtDescription,
@@ -179,8 +174,18 @@ void frmTechSupp::fmFillRecord()
         txtPosition,
         txtPlayerID,
         txtBattingOrder};
-    for (int i = 0; i < 10; ++i) {
-        boxes[i]->setText(text(row.value(i)));
+}
+
+void frmTechSupp::fmFillRecord()
+{
+    const QVariantList row = APPGLOB::gDatabase
+                                 .queryRows(QStringLiteral("SELECT ID, GameID, Codes, \"Desc\", Num, BaseFrom, BaseTo, "
+                                                           "Pos, PlayerID, BattingOrder FROM Play WHERE ID = ?"),
+                                     {m_current})
+                                 .value(0);
+    const auto boxes = recordBoxes();
+    for (size_t i = 0; i < boxes.size(); ++i) {
+        boxes[i]->setText(text(row.value(int(i))));
     }
 }
 
@@ -249,19 +254,11 @@ void frmTechSupp::cmdSave_Click()
     if (m_current == 0) {
         return;
     }
-    const QLineEdit* const boxes[] = {txtGameID,
-        txtCodes,
-        txtDescription,
-        txtNumber,
-        txtBaseFrom,
-        txtBaseTo,
-        txtPosition,
-        txtPlayerID,
-        txtBattingOrder};
+    const auto boxes = recordBoxes(); // the ID box first, which a save never writes
     try {
         QVariantList values;
         for (int i = 0; i < 9; ++i) {
-            const QString typed = boxes[i]->text();
+            const QString typed = boxes[size_t(i) + 1]->text();
             if (!NUMERIC[i]) {
                 values << typed;
                 continue;

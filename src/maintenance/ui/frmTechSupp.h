@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <functional>
 
 #include <QDialog>
@@ -72,6 +73,8 @@ private:
     void cmdPrintGame_Click();
     void cmdUnfinalize_Click();
     qint32 topGameId() const;
+    // The play record's boxes in the order of the Play columns they show, ID first.
+    std::array<QLineEdit*, 10> recordBoxes() const;
     void error(const QString& phrase, const QString& text);
 
     std::function<void(qint32)> m_loadGame;
