@@ -144,7 +144,7 @@ TeamDeletion deleteTeam(qint32 teamId, qint32 currentGameId)
         if (isFinal(g.at(1))) {
             finalSeen = true;
         } else {
-            deleteGame(qint32(g.at(0).toLongLong()));
+            static_cast<void>(deleteGame(qint32(g.at(0).toLongLong()))); // not Final: no take-out to fail
         }
     }
     if (!finalSeen) {

@@ -3,10 +3,12 @@
 #include "RosterFixture.h"
 #include "frame/AppGlob.h"
 #include "platform/dao/Error.h"
+#include "platform/dao/Transaction.h"
 #include "roster/GameDeletion.h"
 #include "roster/OwnTeamId.h"
 #include "roster/PlayerRecords.h"
 #include "roster/TeamRecords.h"
+#include "statistics/StatCalc.h"
 
 namespace rostertest {
 
@@ -144,12 +146,85 @@ TEST_F(TeamRecords, gameDeletionTakesEverythingOfTheGame)
         exec(QStringLiteral("INSERT INTO Inning (GameID) VALUES (?)"), {g});
         exec(QStringLiteral("INSERT INTO Play (GameID) VALUES (?)"), {g});
     }
-    roster::deleteGame(gone);
+    ASSERT_TRUE(roster::deleteGame(gone));
     for (const char* table : {"EventGame", "Stats", "Roster", "Inning", "Play"}) {
         EXPECT_EQ(count(QLatin1String(table), QStringLiteral("GameID = ?"), {gone}), 0) << table;
         EXPECT_EQ(count(QLatin1String(table), QStringLiteral("GameID = ?"), {kept}), 1) << table;
     }
     EXPECT_EQ(count(QStringLiteral("Game")), 1);
+}
+
+// A Final game with one game row per team counted into the season: the Reds won 5 to 2.
+class FinalGameDeletion : public TeamRecords
+{
+protected:
+    qint32 addCountedGame()
+    {
+        const qint32 game = addGame(QStringLiteral("Sched"));
+        exec(QStringLiteral("UPDATE Game SET AR = 5, HR = 2 WHERE ID = ?"), {game});
+        exec(QStringLiteral("INSERT INTO Stats (GameID, TeamID, PlayerID, \"Type\", Period, StatHits, StatAtBats) "
+                            "VALUES (?, ?, 11, 'Player', 'Game', 2, 4), (?, ?, 21, 'Player', 'Game', 1, 3)"),
+            {game, REDS, game, BLUES});
+        exec(QStringLiteral("INSERT INTO Roster (GameID, TeamID, PlayerID) VALUES (?, ?, 11)"), {game, REDS});
+        EXPECT_TRUE(STATCALC::fmAccumulateStats(game, true, false));
+        return game;
+    }
+
+    QStringList seasonAndStandings()
+    {
+        QStringList rows;
+        for (const auto& r : APPGLOB::gDatabase.queryRows(
+                 QStringLiteral("SELECT PlayerID, StatHits, StatAtBats FROM StatsYTD ORDER BY PlayerID"))) {
+            rows << r.at(0).toString() + u':' + r.at(1).toString() + u'/' + r.at(2).toString();
+        }
+        for (const auto& r :
+            APPGLOB::gDatabase.queryRows(QStringLiteral("SELECT ID, Wins, Losses, Ties FROM Team ORDER BY ID"))) {
+            rows << r.at(0).toString() + u'-' + r.at(1).toString() + u'-' + r.at(2).toString() + u'-'
+                    + r.at(3).toString();
+        }
+        return rows;
+    }
+};
+
+// Catches a Final game deleted while its statistics and its win stay in the season totals and the
+// standings.
+TEST_F(FinalGameDeletion, leavesSeasonAndStandingsAsIfNeverCounted)
+{
+    addCountedGame(); // another game that stays counted
+    const QStringList before = seasonAndStandings();
+    const qint32 game = addCountedGame();
+    ASSERT_NE(seasonAndStandings(), before);
+    ASSERT_TRUE(roster::deleteGame(game));
+    EXPECT_EQ(seasonAndStandings(), before);
+    EXPECT_EQ(count(QStringLiteral("Game"), QStringLiteral("ID = ?"), {game}), 0);
+    EXPECT_EQ(count(QStringLiteral("Stats"), QStringLiteral("GameID = ?"), {game}), 0);
+}
+
+// Catches a deletion that goes on after a failed take-out, or a failure part-way that leaves the
+// season taken out without the game deleted (or half of its rows gone), alone or inside a caller's unit.
+TEST_F(FinalGameDeletion, aFailureAnywhereLeavesTheDatabaseUnchanged)
+{
+    const qint32 game = addCountedGame();
+    exec(QStringLiteral("INSERT INTO Play (GameID) VALUES (?)"), {game});
+    const QStringList before = snapshot();
+
+    exec(QStringLiteral(
+        "CREATE TEMP TRIGGER refuse BEFORE UPDATE ON StatsYTD BEGIN SELECT RAISE(ABORT, 'disk trouble'); "
+        "END"));
+    m_boxes->expectPrefix(QStringLiteral("Error accumulating stats"));
+    EXPECT_FALSE(roster::deleteGame(game));
+    EXPECT_EQ(snapshot(), before);
+    exec(QStringLiteral("DROP TRIGGER refuse"));
+
+    exec(QStringLiteral("CREATE TEMP TRIGGER refuse BEFORE DELETE ON Play BEGIN SELECT RAISE(ABORT, 'disk trouble'); "
+                        "END"));
+    EXPECT_THROW(static_cast<void>(roster::deleteGame(game)), dao::Error);
+    EXPECT_EQ(snapshot(), before);
+    {
+        dao::Transaction outer(APPGLOB::gDatabase);
+        EXPECT_THROW(static_cast<void>(roster::deleteGame(game)), dao::Error);
+    }
+    EXPECT_EQ(snapshot(), before);
 }
 
 // Catches a deletion that keeps the team's players or game rows, or takes its season rows.
