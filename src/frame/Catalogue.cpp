@@ -314,6 +314,9 @@ std::shared_ptr<const dao::Schema> build()
         col(QStringLiteral("WinCompleteGame"), ColType::YesNo, false),
         col(QStringLiteral("LossCompleteGame"), ColType::YesNo, false),
         ruvataId(),
+        // Yes for a game made Final with hand-entered statistics: its rows are in the season, but no
+        // standings outcome was applied, so taking it out reverses none.
+        col(QStringLiteral("HandEntered"), ColType::YesNo, false),
     };
     game.indexes = {primary(QStringLiteral("ID")), ruvataIndex()};
     s->add(game);

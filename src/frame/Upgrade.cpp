@@ -50,6 +50,7 @@ const QList<AddedColumn>& addedColumns()
         {"Player", "BoxOrd", {}},
         {"Player", "RuvataID", {}},
         {"Game", "RuvataID", {}},
+        {"Game", "HandEntered", {}},
         {"Stats", "StatStrikeoutsCS", {}},
         {"StatsYTD", "StatStrikeoutsCS", {}},
         {"Stats", "StatStrikeoutsCL", {}},

@@ -38,6 +38,7 @@ struct GameRow
     qint32 visitor = 0;
     qint32 home = 0;
     Outcome outcome;
+    bool standings = true; // false: the game was added by hand without moving the standings
 };
 
 qint32 toLong(const QVariant& v)
@@ -47,11 +48,13 @@ qint32 toLong(const QVariant& v)
 
 // The Game row, checked for the direction asked, with the outcome to apply: when adding, the one
 // the stored runs show (equal or missing runs are a tie); when taking out, the one recorded when
-// the game was added (WinningTeamID, 0 for a tie), whatever the runs show now.
+// the game was added (WinningTeamID, 0 for a tie), whatever the runs show now, and none at all for a
+// game whose statistics were entered by hand (HandEntered), which never moved the standings.
 GameRow readGame(dao::Database& db, qint32 gameId, bool add)
 {
     const auto rows = db.queryRows(
-        QStringLiteral("SELECT ATeamID, HTeamID, AR, HR, Status, WinningTeamID FROM Game WHERE ID = ?"), {gameId});
+        QStringLiteral("SELECT ATeamID, HTeamID, AR, HR, Status, WinningTeamID, HandEntered FROM Game WHERE ID = ?"),
+        {gameId});
     if (rows.isEmpty()) {
         throw dao::Error(
             dao::Error::NoCurrentRecord, QStringLiteral("The game (ID %1) is not in the database.").arg(gameId));
@@ -73,6 +76,8 @@ GameRow readGame(dao::Database& db, qint32 gameId, bool add)
             const bool visitorWon = r.at(2).toLongLong() > r.at(3).toLongLong();
             g.outcome = {false, visitorWon ? g.visitor : g.home, visitorWon ? g.home : g.visitor};
         }
+    } else if (toLong(r.at(6)) != 0) {
+        g.standings = false;
     } else {
         const qint32 winner = toLong(r.at(5));
         if (winner != 0) {
@@ -230,6 +235,9 @@ struct TeamStanding
 // over.
 std::vector<TeamStanding> moveStandings(dao::Database& db, const GameRow& game, int step)
 {
+    if (!game.standings) {
+        return {};
+    }
     const auto rows
         = db.queryRows(QStringLiteral("SELECT ID, Wins, Losses, Ties FROM Team WHERE ID = ? OR ID = ? ORDER BY ID"),
             {game.visitor, game.home});
@@ -309,10 +317,10 @@ void accumulate(
     }
     writeStandings(db, standings);
     if (add) {
-        db.execute(QStringLiteral("UPDATE Game SET Status = ?, WinningTeamID = ? WHERE ID = ?"),
+        db.execute(QStringLiteral("UPDATE Game SET Status = ?, WinningTeamID = ?, HandEntered = 0 WHERE ID = ?"),
             {FINAL, game.outcome.tie ? 0 : game.outcome.winner, gameId});
     } else {
-        db.execute(QStringLiteral("UPDATE Game SET Status = ? WHERE ID = ?"), {IN_PROG, gameId});
+        db.execute(QStringLiteral("UPDATE Game SET Status = ?, HandEntered = 0 WHERE ID = ?"), {IN_PROG, gameId});
     }
 }
 

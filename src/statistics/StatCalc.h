@@ -36,7 +36,8 @@ void fmCalcDerivedStats(const QString& condition, const QString& tableName, cons
 // also moves both teams' standings and records the game's state in its Game row: adding sets Status
 // "Final" and WinningTeamID to the outcome applied (0 for a tie), and is refused for a game already
 // "Final"; taking out is refused unless the game is "Final", reverses exactly the recorded outcome,
-// deletes the game's Stats rows and sets Status "In Prog". With recount (adding only) the game is
+// deletes the game's Stats rows and sets Status "In Prog"; a game marked HandEntered (made Final with
+// statistics entered by hand) moves no standings when taken out. With recount (adding only) the game is
 // first recounted with decisions. Nested in a caller's transaction it joins it. On any failure the
 // unit is rolled back, the user is told ("Error accumulating stats", title "Stats Accumulation")
 // and false comes back.

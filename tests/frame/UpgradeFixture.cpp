@@ -31,6 +31,7 @@ const QSet<QString>& laterColumns()
         QStringLiteral("Team.RuvataID"),
         QStringLiteral("Player.RuvataID"),
         QStringLiteral("Game.RuvataID"),
+        QStringLiteral("Game.HandEntered"),
         QStringLiteral("Roster.BoxOrd"),
         QStringLiteral("Player.BoxOrd"),
         QStringLiteral("Stats.StatStrikeoutsCS"),

@@ -55,6 +55,8 @@ TEST_F(OldShapeUpgrade, AddsEverythingTheCatalogueHasAndStampsTheVersion)
             1)
             << index;
     }
+    // A game finalized before the hand-entry mark existed had its outcome applied.
+    EXPECT_EQ(value(db, "SELECT HandEntered FROM Game WHERE ID = 1").toInt(), 0);
     EXPECT_TRUE(db.integrityCheck());
 }
 

@@ -194,6 +194,30 @@ TEST_F(Accumulate, TakingOutRestoresTheSeasonExactly)
     EXPECT_EQ(strip(again), strip(added));
 }
 
+// Catches a game made Final with hand-entered statistics (no outcome applied) whose take-out still
+// reverses a win or a tie in the standings, or keeps its mark once it is back in progress.
+TEST_F(Accumulate, HandEnteredGameMovesNoStandingsWhenTakenOut)
+{
+    exec(QStringLiteral("UPDATE Game SET Status = 'Final', HandEntered = -1, WinningTeamID = 0, AR = 2, HR = 1 "
+                        "WHERE ID = ?"),
+        {m_game});
+    // One hit in two at-bats entered by hand, its difference already in the season row.
+    exec(QStringLiteral("INSERT INTO Stats (GameID, TeamID, PlayerID, \"Type\", Period, StatHits, StatAtBats) "
+                        "VALUES (?, 1, 11, 'Player', 'Game', 1, 2)"),
+        {m_game});
+    exec(QStringLiteral("UPDATE StatsYTD SET StatHits = 6, StatAtBats = 12 WHERE PlayerID = 11"));
+    const QVariantList visitor = team(VISITOR);
+    const QVariantList home = team(HOME);
+    ASSERT_TRUE(subtract());
+    EXPECT_EQ(team(VISITOR), visitor);
+    EXPECT_EQ(team(HOME), home);
+    EXPECT_EQ(
+        value(QStringLiteral("SELECT StatHits || '/' || StatAtBats FROM StatsYTD WHERE PlayerID = 11")).toString(),
+        QStringLiteral("5/10"));
+    EXPECT_EQ(value(QStringLiteral("SELECT Status || '/' || HandEntered FROM Game WHERE ID = ?"), {m_game}).toString(),
+        QStringLiteral("In Prog/0"));
+}
+
 // Catches a tie stored with a winner, or standings of a tie moving wins or losses; and a Null
 // standings count blanking the total.
 TEST_F(Accumulate, TieMovesBothTeamsTies)
