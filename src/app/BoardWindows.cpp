@@ -1,6 +1,8 @@
 #include "app/BoardWindows.h"
 
+#include "app/GameWindowsForBoard.h"
 #include "board/ui/frmMain.h"
+#include "games/ui/frmGame.h"
 #include "maintenance/ui/frmAboutS.h"
 #include "maintenance/ui/frmBackup.h"
 #include "maintenance/ui/frmBrowser.h"
@@ -155,6 +157,16 @@ board::Opener<void()> BoardWindows::openQuickReference()
     };
 }
 
+// The game list and editor; a game made current there loads on the board.
+board::Opener<void()> BoardWindows::openGames()
+{
+    return [this] {
+        GameWindowsForBoard links(m_board);
+        frmGame games(links, &m_board);
+        games.exec();
+    };
+}
+
 // ---- Not built yet: their menu items stay disabled ------------------------------------------------------
 
 board::Opener<void()> BoardWindows::openImportRoster()
@@ -178,11 +190,6 @@ board::Opener<void()> BoardWindows::openLeague()
 }
 
 board::Opener<void()> BoardWindows::openEvents()
-{
-    return {};
-}
-
-board::Opener<void()> BoardWindows::openGames()
 {
     return {};
 }

@@ -1,0 +1,70 @@
+#include "app/GameWindowsForBoard.h"
+
+#include "board/ui/frmMain.h"
+#include "frame/AppGlob.h"
+#include "maintenance/ui/frmTechSupp.h"
+#include "scoring/ScoringEngine.h"
+
+namespace app {
+
+GameWindowsForBoard::GameWindowsForBoard(frmMain& board)
+    : m_board(board)
+{
+}
+
+qint32 GameWindowsForBoard::currentGameId()
+{
+    return APPGLOB::glCurrentGameID;
+}
+
+games::Opener<void(const QString&)> GameWindowsForBoard::setGameIdLabel()
+{
+    return [this](const QString& text) {
+        m_board.engine().setGameIdLabel(text);
+        // The board places its line-ups and fielders for the game it now shows.
+        m_board.fmArrangeGrids();
+    };
+}
+
+games::Opener<void(qint32, QWidget*)> GameWindowsForBoard::openTechSupport()
+{
+    return [this](qint32 gameId, QWidget* parent) {
+        frmTechSupp editor(
+            gameId, [this](qint32 game) { m_board.loadGame(game); }, parent);
+        editor.exec();
+    };
+}
+
+// ---- Not built yet: their menu items stay disabled ------------------------------------------------------
+
+games::Opener<void(qint32, QWidget*)> GameWindowsForBoard::openBoxscore()
+{
+    return {};
+}
+
+games::Opener<void(qint32, QWidget*)> GameWindowsForBoard::openStatsReport()
+{
+    return {};
+}
+
+games::Opener<void(qint32, QWidget*)> GameWindowsForBoard::openGameSheet()
+{
+    return {};
+}
+
+games::Opener<void(qint32, QWidget*)> GameWindowsForBoard::openPlaylog()
+{
+    return {};
+}
+
+games::Opener<void(qint32, QWidget*)> GameWindowsForBoard::exportGame()
+{
+    return {};
+}
+
+games::Opener<void(QWidget*)> GameWindowsForBoard::importGame()
+{
+    return {};
+}
+
+} // namespace app
