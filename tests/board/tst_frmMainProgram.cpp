@@ -19,6 +19,7 @@
 #include "frame/AppGlob.h"
 #include "frame/CloseDatabase.h"
 #include "frame/QueryValue.h"
+#include "games/ui/frmGame.h"
 #include "ingame/ui/frmPnlPlay.h"
 #include "maintenance/ui/frmAboutS.h"
 #include "maintenance/ui/frmBrowser.h"
@@ -50,6 +51,7 @@ private slots:
     void teamLineUpAndPlayerWindowsOpenFromTheBoard();
     void setupAndHelpWindowsOpenFromTheBoard();
     void newSeasonClearsTheBoardsGame();
+    void gameWindowMakesAGameCurrentOnTheBoardAndReleasesIt();
 
 private:
     // Starts the program on the fixture game, stored as the current game; returns its id.
@@ -379,6 +381,46 @@ void tst_frmMainProgram::newSeasonClearsTheBoardsGame()
     QCOMPARE(m_board->findChild<QLabel*>(QStringLiteral("lblgameid"))->text(), QString());
     QCOMPARE(APPGLOB::gDatabase.queryValue(QStringLiteral("SELECT count(*) FROM Play")).toInt(), 0);
     QCOMPARE(APPGLOB::gDatabase.queryValue(QStringLiteral("SELECT count(*) FROM Game")).toInt(), 1);
+}
+
+// Catches a game window the program leaves unwired, a game made current there that the board does
+// not load, a release that leaves it on the board, or the board's game deleted from the list.
+void tst_frmMainProgram::gameWindowMakesAGameCurrentOnTheBoardAndReleasesIt()
+{
+    const qint32 first = startOnFixtureGame();
+    QVERIFY(m_board);
+    APPGLOB::gDatabase.execute(
+        QStringLiteral("INSERT INTO Game (WhenPlayed, JulDate, WhenPlayedTime, ATeamID, HTeamID, "
+                       "Status) SELECT '2030-01-02', 47120, '1:00', ATeamID, HTeamID, 'Sched' "
+                       "FROM Game WHERE ID = ?"),
+        {first});
+    const qint32 second = qint32(APPGLOB::gDatabase.lastInsertId());
+    const auto clickRow = [](frmGame* games, int row) {
+        platform::Grid* g = games->grdGames;
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(g->model()->index(row, 2)).center());
+    };
+
+    QVERIFY(answerWindow<frmGame>("mnuGameNew", [&](frmGame* games) {
+        clickRow(games, 1); // the newest game
+        QCOMPARE(games->lblID->text(), QString::number(second));
+        QTest::mouseClick(games->cmdSelect, Qt::LeftButton);
+        QCOMPARE(APPGLOB::glCurrentGameID, second);
+        (*m_msg)->expect(QStringLiteral("The Current Game Can Not Be Deleted!"));
+        QTest::mouseClick(games->cmdDelete, Qt::LeftButton);
+        games->reject();
+    }));
+    QCOMPARE(m_board->findChild<QLabel*>(QStringLiteral("lblgameid"))->text(), QString::number(second));
+    QCOMPARE(APPGLOB::gmQueryString(QStringLiteral("SELECT count(*) FROM Game WHERE ID = ?"), {second}),
+        QStringLiteral("1"));
+
+    QVERIFY(answerWindow<frmGame>("mnuGameNew", [&](frmGame* games) {
+        clickRow(games, 1);
+        QVERIFY(games->mnuCurrent->isChecked());
+        games->mnuCurrent->trigger();
+        games->reject();
+    }));
+    QCOMPARE(APPGLOB::glCurrentGameID, 0);
+    QCOMPARE(m_board->findChild<QLabel*>(QStringLiteral("lblgameid"))->text(), QString());
 }
 
 QTEST_MAIN(tst_frmMainProgram)
