@@ -110,6 +110,11 @@ const QList<QStringList>& ReportFixture::launches() const
     return m_launches;
 }
 
+void ReportFixture::clearLaunches()
+{
+    m_launches.clear();
+}
+
 QStringList ReportFixture::fileLines(const QString& path)
 {
     QFile file(path);

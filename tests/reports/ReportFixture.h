@@ -34,6 +34,7 @@ public:
     QString tempDir() const;
     // The program and arguments of every start of the print program.
     const QList<QStringList>& launches() const;
+    void clearLaunches();
     // The lines of a report file, split at CR LF ("<unreadable>" when it cannot be read).
     static QStringList fileLines(const QString& path);
 

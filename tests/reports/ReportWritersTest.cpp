@@ -1,3 +1,4 @@
+#include <QDir>
 #include <QStringList>
 
 #include <gtest/gtest.h>
@@ -261,6 +262,103 @@ TEST_F(ReportWritersTest, SeasonStatisticsSortedAndBrokenByTeam)
     expected << footer(QString()) << QStringLiteral("{/SPAN}");
 
     expectLines(preview(state, reports::PreviewOutcome::Printed), expected);
+}
+
+// Catches an "order by" written without keys (lines must keep the query's order), closing totals
+// that are not the first line's team without Break by Team, a team choice or a "pitch" layout not
+// narrowing the rows, and a page limit that is ignored or cuts the first page.
+TEST_F(ReportWritersTest, StatisticsWithoutKeysTeamChoiceAndPageLimit)
+{
+    {
+        reports::ReportState state = seasonState();
+        const QStringList lines = preview(state, reports::PreviewOutcome::Printed);
+        QStringList names;
+        for (const QString& line : lines.mid(9)) {
+            names << line.section(u'{', 0, 0);
+        }
+        EXPECT_EQ(names.mid(0, 6),
+            (QStringList {QStringLiteral("Al Abbott"),
+                QStringLiteral("Bo Baker"),
+                QStringLiteral("Cy Carter"),
+                QStringLiteral("Maximilian Longnames"),
+                QStringLiteral("Dee Dent"),
+                QStringLiteral("Ed Evans")}));
+        EXPECT_TRUE(lines.contains(QStringLiteral("Team Totals{ALIGN=CENTER}") + statsCells("70", "24", ".343", "2")
+            + QStringLiteral("{/ALIGN}")));
+    }
+    {
+        reports::ReportState state = seasonState();
+        state.teamId = ReportFixture::BEARS;
+        state.layoutName = QStringLiteral("Season PITCHING");
+        APPGLOB::gDatabase.execute(
+            QStringLiteral("UPDATE StatsYTD SET PitchBattersFaced = 9 WHERE PlayerID IN (5, 3)"));
+        m_fixture.clearLaunches();
+        const QStringList lines = preview(state, reports::PreviewOutcome::Printed);
+        EXPECT_EQ(lines.filter(QStringLiteral("{GOTO LEFT=1.25in}")).size(), 1);
+        EXPECT_TRUE(lines.value(9).startsWith(QStringLiteral("Dee Dent{")));
+    }
+    {
+        APPGLOB::gDatabase.execute(
+            QStringLiteral("UPDATE CustomReports SET LPP = 11 WHERE ReportID = ?"), {ReportFixture::STATS_LAYOUT});
+        reports::ReportState state = seasonState();
+        state.maxPages = 2;
+        m_fixture.clearLaunches();
+        const QStringList lines = preview(state, reports::PreviewOutcome::Printed);
+        // Eleven lines a page hold the nine-line header and two players; two pages hold four.
+        EXPECT_EQ(lines.filter(QStringLiteral("{PAGE}")).size(), 1);
+        EXPECT_EQ(lines.filter(QStringLiteral("{GOTO LEFT=1.25in}")).size(), 4);
+        EXPECT_TRUE(lines.filter(QStringLiteral("Team Totals")).isEmpty());
+        EXPECT_EQ(lines.filter(QStringLiteral("{SPAN TOP=")).size(), 2);
+    }
+}
+
+// Catches a box score started with a layout too short for its header, a missing layout that opens a
+// file anyway, and a broken formula that stops the report, is told more than once or prints a value.
+TEST_F(ReportWritersTest, PreviewRefusalsAndABrokenFormula)
+{
+    reports::ReportState box
+        = stateFor(reports::boxScoreRequest(APPGLOB::gDatabase, ReportFixture::GAME), ReportFixture::BATTING_LAYOUT);
+    box.mlGameID = ReportFixture::GAME;
+    box.pitchingReportID = ReportFixture::PITCHING_LAYOUT;
+    APPGLOB::gDatabase.execute(QStringLiteral("UPDATE CustomReports SET LPP = 9 WHERE ReportID = 100"));
+    m_boxes->expectPrefix(QStringLiteral("This layout prints 9 lines on a page"));
+    EXPECT_EQ(reports::previewReport(APPGLOB::gDatabase, box), reports::PreviewOutcome::Refused);
+
+    reports::ReportState missing = seasonState();
+    missing.mlReportID = 4242;
+    m_boxes->expect(QStringLiteral("Problem loading report...\r\nCannot locate report information"));
+    EXPECT_EQ(reports::previewReport(APPGLOB::gDatabase, missing), reports::PreviewOutcome::Refused);
+    EXPECT_TRUE(m_fixture.launches().isEmpty());
+    EXPECT_TRUE(QDir(m_fixture.tempDir()).entryList(QDir::Files).isEmpty());
+
+    // The formula names a statistic that does not exist; both of the layout's columns show it.
+    APPGLOB::gDatabase.execute(QStringLiteral("UPDATE Statistics SET Formula = '[4] / [999]' WHERE StatisticID = 200"));
+    APPGLOB::gDatabase.execute(QStringLiteral("INSERT INTO Columns (ReportID, \"Column\", col_statisticid, Caption, "
+                                              "decpositions) VALUES (102, 5, 200, 'again', 3)"));
+    reports::ReportState state = seasonState();
+    m_boxes->expectPrefix(QStringLiteral("Error converting formula for report"));
+    const QStringList lines = preview(state, reports::PreviewOutcome::Printed);
+    EXPECT_TRUE(lines.contains(QStringLiteral("Al Abbott{GOTO LEFT=1.25in}Cubs{ALIGN=CENTER}{GOTO LEFT=2.25in}40"
+                                              "{GOTO LEFT=2.75in}12{GOTO LEFT=3.25in}{GOTO LEFT=3.75in}2")
+        + STATS_EMPTY_SLOTS + QStringLiteral("{/ALIGN}")))
+        << lines.join(u'\n').toStdString();
+}
+
+// Catches comments not cut where a line reaches three quarters of the 7.5-inch width, cut at a blank
+// instead of at the character that reaches it, or a cut line that skips the page count.
+TEST_F(ReportWritersTest, LongCommentsWrapAtTheWidth)
+{
+    APPGLOB::gDatabase.execute(QStringLiteral("UPDATE Game SET Comments = ? WHERE ID = 1"),
+        {QString(QString(60, u'x') + QStringLiteral(" tail"))});
+    reports::ReportState state
+        = stateFor(reports::boxScoreRequest(APPGLOB::gDatabase, ReportFixture::GAME), ReportFixture::BATTING_LAYOUT);
+    state.mlGameID = ReportFixture::GAME;
+    state.pitchingReportID = ReportFixture::PITCHING_LAYOUT;
+    const QStringList lines = preview(state, reports::PreviewOutcome::Close);
+    // 57 characters measure 5.7 inches, the first piece at or past 5.625.
+    const qsizetype at = lines.indexOf(QString(57, u'x'));
+    ASSERT_GE(at, 0) << lines.join(u'\n').toStdString();
+    EXPECT_EQ(lines.value(at + 1), QStringLiteral("xxx tail"));
 }
 
 } // namespace
