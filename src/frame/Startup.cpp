@@ -13,6 +13,7 @@
 
 #include "frame/AppGlob.h"
 #include "frame/Catalogue.h"
+#include "frame/PrintFile.h"
 #include "frame/Upgrade.h"
 #include "platform/Numbers.h"
 #include "platform/Profile.h"
@@ -374,6 +375,7 @@ StartupResult startDatabase(const QString& workDir)
     }
 
     platform::Profile ini;
+    APPGLOB::gmLoadPrintFooter(ini);
     if (!ini.writeString(QStringLiteral("Directory"), QStringLiteral("Current"), QDir(workDir).absolutePath())) {
         // Nothing reads the key back; the program works on without it.
         qWarning("Could not write the working folder into %s", qUtf8Printable(ini.filePath()));

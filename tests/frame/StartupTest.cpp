@@ -13,6 +13,7 @@
 #include "frame/AppGlob.h"
 #include "frame/Catalogue.h"
 #include "frame/CloseDatabase.h"
+#include "frame/PrintFile.h"
 #include "frame/Upgrade.h"
 #include "platform/Paths.h"
 #include "platform/Profile.h"
@@ -111,10 +112,15 @@ protected:
     QString dbPath;
 };
 
-// A normal start copies the settings, stamps the version and writes the working folder into tally.ini.
+// A normal start copies the settings, stamps the version, reads the report footer texts and writes
+// the working folder into tally.ini.
 TEST_F(StartDatabase, CopiesSettingsStampsVersionAndWritesTheIni)
 {
     copyShipped();
+    const QString banner = APPGLOB::gsPrtFooterBanner;
+    ASSERT_TRUE(
+        platform::Profile(platform::iniFilePath())
+            .writeString(QStringLiteral("Print"), QStringLiteral("FooterBanner"), QStringLiteral("Our League")));
     edit(
         QStringLiteral("UPDATE Setup SET Version = 13, Build = 3, Type = 0, Batters = 10, Fielders = 10, "
                        "InningsPerGame = 7, DisplayStats = 0, TeamID = 42, CurrentGameID = 17, PlayLogWinVisible = 0"));
@@ -138,6 +144,8 @@ TEST_F(StartDatabase, CopiesSettingsStampsVersionAndWritesTheIni)
         platform::Profile(platform::iniFilePath()).readString(QStringLiteral("Directory"), QStringLiteral("Current")),
         QDir(work.path()).absolutePath());
     EXPECT_EQ(frame::boardCaption(APPGLOB::giSportType), QStringLiteral("Tallyvane Softball"));
+    EXPECT_EQ(APPGLOB::gsPrtFooterBanner, QStringLiteral("Our League"));
+    APPGLOB::gsPrtFooterBanner = banner;
 }
 
 // An emptied upload address is refilled, a typed one is kept; a second start writes nothing.

@@ -1,0 +1,170 @@
+// A league statistics report over a season of 1,000 games: 300 players on 20 teams, a layout of 20
+// columns (two of them formulas), broken by team and sorted by a formula and the player's name. Each
+// run writes the whole report file: query, work tables, sort, team totals and the pages.
+
+#include <QDir>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include "frame/AppGlob.h"
+#include "frame/Catalogue.h"
+#include "frame/PrintFile.h"
+#include "platform/dao/Database.h"
+#include "platform/dao/Error.h"
+#include "platform/dao/Statement.h"
+#include "platform/dao/Transaction.h"
+#include "reports/ReportState.h"
+#include "reports/StatisticsReport.h"
+
+namespace {
+
+constexpr int SEASON_GAMES = 1000;
+constexpr int TEAMS = 20;
+constexpr int PLAYERS_PER_TEAM = 15;
+constexpr qint32 LAYOUT = 1;
+
+// The counting columns a game row gets, each a small random count.
+const char* const GAME_COLUMNS[] = {"StatAtBats",
+    "StatPlateApp",
+    "StatRuns",
+    "StatHits",
+    "StatSingles",
+    "StatDoubles",
+    "StatTriples",
+    "StatHRs",
+    "StatRBIs",
+    "StatWalks",
+    "StatHitByPitch",
+    "StatStrikeoutsS",
+    "StatStrikeoutsL",
+    "StatSteals",
+    "StatStealsAttempted",
+    "StatStealOuts",
+    "StatSacFlies",
+    "StatSacBunts"};
+
+// Statistic ids of the layout's columns: the 18 counts above, the strikeouts formula (85) and the
+// hit rate formula (200).
+const int LAYOUT_STATISTICS[] = {1, 2, 3, 4, 5, 6, 7, 8, 10, 11, 13, 16, 17, 18, 19, 20, 21, 22, 85, 200};
+
+void buildSeason(dao::Database& db)
+{
+    QFile rows(QStringLiteral(TV_DATA_DIR "/statistics.sql"));
+    if (!rows.open(QIODevice::ReadOnly)) {
+        throw dao::Error(1, QStringLiteral("statistics.sql cannot be read"));
+    }
+    dao::Transaction unit(db);
+    db.execute(QString::fromUtf8(rows.readAll()));
+    db.execute(QStringLiteral("INSERT INTO Statistics (StatisticID, UserCode, CompCode, OrderNo, Formula, "
+                              "DefDecPositions, DefaultCaption, StatType) VALUES (200, 'Hit Rate', '', 900, "
+                              "'[4] / [1]', 3, 'H/AB', 'Statistics')"));
+    db.execute(QStringLiteral("INSERT INTO CustomReports (ReportID, Name, Type, FontName, FontSize, ColumnWidth, "
+                              "Orientation, LPP) VALUES (1, 'Season', 'Statistics', 'Arial', 10, 0.28, 1, 55)"));
+    int column = 1;
+    for (const int statistic : LAYOUT_STATISTICS) {
+        db.execute(QStringLiteral("INSERT INTO Columns (ReportID, \"Column\", col_statisticid, Caption, decpositions) "
+                                  "SELECT 1, ?, StatisticID, DefaultCaption, DefDecPositions FROM Statistics "
+                                  "WHERE StatisticID = ?"),
+            {column++, statistic});
+    }
+    db.execute(QStringLiteral("INSERT INTO League (ID, Name, Innings) VALUES (1, 'League', 9)"));
+    QList<QList<qint32>> players;
+    for (int t = 1; t <= TEAMS; ++t) {
+        db.execute(QStringLiteral("INSERT INTO Team (ID, LeagueID, Name) VALUES (?, 1, ?)"),
+            {t, QStringLiteral("Team %1").arg(t, 2, 10, QChar(u'0'))});
+        QList<qint32> roster;
+        for (int p = 0; p < PLAYERS_PER_TEAM; ++p) {
+            db.execute(QStringLiteral("INSERT INTO Player (TeamID, Name, WholeName) VALUES (?, ?, ?)"),
+                {t, QStringLiteral("P%1").arg(p), QStringLiteral("Player %1 of team %2").arg(p).arg(t)});
+            roster << qint32(db.lastInsertId());
+        }
+        players << roster;
+    }
+    QStringList names {QStringLiteral("GameID"), QStringLiteral("TeamID"), QStringLiteral("PlayerID")};
+    QStringList marks {QStringLiteral("?"), QStringLiteral("?"), QStringLiteral("?")};
+    for (const char* c : GAME_COLUMNS) {
+        names << QString::fromLatin1(c);
+        marks << QStringLiteral("?");
+    }
+    dao::Statement insert(db,
+        QStringLiteral("INSERT INTO Stats (Period, ") + names.join(u',') + QStringLiteral(") VALUES ('Game', ")
+            + marks.join(u',') + u')');
+    QRandomGenerator random(22);
+    for (int g = 1; g <= SEASON_GAMES; ++g) {
+        const int visitor = int(random.bounded(TEAMS)) + 1;
+        const int home = visitor % TEAMS + 1;
+        db.execute(QStringLiteral("INSERT INTO Game (ID, ATeamID, HTeamID, Status) VALUES (?, ?, ?, 'Final')"),
+            {g, visitor, home});
+        for (const int team : {visitor, home}) {
+            for (int p = 0; p < 9; ++p) {
+                QVariantList values {g, team, players.at(team - 1).at((g + p) % PLAYERS_PER_TEAM)};
+                for (size_t c = 0; c < std::size(GAME_COLUMNS); ++c) {
+                    values << qint64(random.bounded(4));
+                }
+                insert.execute(values);
+            }
+        }
+    }
+    QStringList sums;
+    for (const char* c : GAME_COLUMNS) {
+        sums << QStringLiteral("sum(%1)").arg(QLatin1String(c));
+    }
+    db.execute(QStringLiteral("INSERT INTO StatsYTD (TeamID, PlayerID, Period, ") + names.mid(3).join(u',')
+        + QStringLiteral(") SELECT TeamID, PlayerID, 'YTD', ") + sums.join(u',')
+        + QStringLiteral(" FROM Stats GROUP BY TeamID, PlayerID"));
+    unit.commit();
+}
+
+void leagueStatisticsReport(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    auto& db = APPGLOB::gDatabase;
+    db.open(dir.filePath(QStringLiteral("tally.mdb")), dao::Database::Mode::Create);
+    db.setSchema(frame::catalogue());
+    frame::createSchema(db);
+    try {
+        buildSeason(db);
+    } catch (const dao::Error& e) {
+        state.SkipWithError(e.what());
+        return;
+    }
+
+    reports::ReportState report;
+    report.msReportType = QStringLiteral("Statistics");
+    report.msFromClause = QStringLiteral(
+        " from League inner join (Team inner join (StatsYTD inner join Player on StatsYTD.PlayerID = Player.ID) on "
+        "Team.ID=StatsYTD.TeamID) on league.ID=Team.LeagueID where League.ID = 1 and StatsYTD.Period = 'YTD'");
+    report.msStatPrefix = QStringLiteral("StatsYTD.");
+    report.msTitle = QStringLiteral("League Statistics");
+    report.info = QStringLiteral("League/Season Statistics - League");
+    report.mlReportID = LAYOUT;
+    report.mfColumnWidth = 0.28F;
+    report.miMaxColumns = 20;
+    report.byTeam = true;
+    report.sortKeys = QStringList {QStringLiteral("Hit Rate"), QStringLiteral("Player")};
+
+    APPGLOB::PrintFileSetup setup;
+    setup.fileName = dir.filePath(QStringLiteral("report.TMP"));
+    setup.fontSize = 10;
+    for (auto _ : state) {
+        APPGLOB::gmBeginPrintFile(setup);
+        reports::fmPrintStatistics(db, report);
+        APPGLOB::gmEndPrintFile(9, false);
+    }
+    QFile written(setup.fileName);
+    written.open(QIODevice::ReadOnly);
+    const QByteArray text = written.readAll();
+    state.counters["players"] = double(db.queryValue(QStringLiteral("SELECT count(*) FROM StatsYTD")).toLongLong());
+    state.counters["pages"] = double(text.count("{PAGE}") + 1);
+    state.counters["games"] = double(db.queryValue(QStringLiteral("SELECT count(*) FROM Game")).toLongLong());
+    APPGLOB::resetState();
+}
+
+} // namespace
+
+BENCHMARK(leagueStatisticsReport)->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();

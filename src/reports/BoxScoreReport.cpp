@@ -1,0 +1,388 @@
+#include "reports/BoxScoreReport.h"
+
+#include <QDate>
+
+#include "frame/AppGlob.h"
+#include "frame/PrintFile.h"
+#include "platform/MsgBox.h"
+#include "platform/dao/Database.h"
+#include "platform/dao/Error.h"
+#include "platform/dao/Statement.h"
+#include "reports/ReportCells.h"
+#include "reports/ReportColumns.h"
+#include "reports/ReportWork.h"
+
+namespace reports {
+
+namespace {
+
+constexpr float LEFT_INDENT = 0.1F;
+constexpr int NAME_CHARS = 20;
+constexpr int BOX_ORDER_COLUMN = 35;
+
+// A stored date ("YYYY-MM-DD", perhaps with a time) as the user reads it: M/D/YYYY.
+QString shortDate(const QString& stored)
+{
+    const QDate date = QDate::fromString(stored.left(10), Qt::ISODate);
+    return date.isValid() ? QStringLiteral("%1/%2/%3").arg(date.month()).arg(date.day()).arg(date.year()) : stored;
+}
+
+// A totals cell as printed: its number by the slot's decimals, or as it stands for other decimals.
+QString totalsText(const QVariant& value, int decimals)
+{
+    const double number = cellNumber(value);
+    if (decimals >= 0 && decimals <= 3) {
+        return printedCell(number, decimals);
+    }
+    return QString::number(number, 'g', 15);
+}
+
+class BoxScoreWriter
+{
+public:
+    BoxScoreWriter(dao::Database& db, ReportState& state)
+        : m_db(db)
+        , m_state(state)
+    {
+    }
+
+    void run();
+
+private:
+    QString slotLeft(int slot) const;
+    void fmNewLine_BoxScore();
+    void fmPrintBoxHeader();
+    void writeBoxHeader();
+    void fmPrintBoxscore();
+    void writeTable();
+    void gatherLines(TeamTotals& totals);
+    void teamTotals(const TeamTotals& totals, qint32 teamId, bool last);
+    void decisions();
+    void comments();
+    void tableFailure(int number, const QString& description) const;
+
+    dao::Database& m_db;
+    ReportState& m_state;
+    ReportLayout m_layout;
+    float m_firstColumnLeft = LEFT_INDENT + 1.5F;
+};
+
+QString BoxScoreWriter::slotLeft(int slot) const
+{
+    return APPGLOB::gmInches(columnLeft(slot, m_state.mfColumnWidth, m_firstColumnLeft));
+}
+
+// Ends the current line as a counted one; past the page's lines the page ends here (the footer
+// follows on the same text line) and the next begins with the page header.
+void BoxScoreWriter::fmNewLine_BoxScore()
+{
+    ++APPGLOB::giPrtLine;
+    if (APPGLOB::giPrtLine > APPGLOB::giPrtLPP) {
+        APPGLOB::gmPrintFooter(false);
+        APPGLOB::giPrtLine = 1;
+        APPGLOB::gmPrint(QStringLiteral("{PAGE}"));
+        fmPrintBoxHeader();
+    } else {
+        APPGLOB::gmPrintLine();
+    }
+}
+
+void BoxScoreWriter::fmPrintBoxHeader()
+{
+    try {
+        writeBoxHeader();
+    } catch (const dao::Error& e) {
+        platform::msgBox(QStringLiteral("Error printing Box Score Header\r\n") + QString::number(e.number())
+                + QStringLiteral(":  ") + e.description(),
+            platform::MsgButtons::Ok,
+            platform::MsgIcon::Exclamation,
+            QStringLiteral("Print Header"));
+    }
+}
+
+void BoxScoreWriter::writeBoxHeader()
+{
+    APPGLOB::gmPrintTitle(m_state.msTitle, m_state.msSubTitle);
+
+    QString visitorInnings;
+    QString homeInnings;
+    dao::Statement innings(
+        m_db, QStringLiteral("SELECT Num, Half, Runs FROM Inning WHERE GameID = ? ORDER BY InningID"));
+    innings.bindAll({m_state.mlGameID});
+    while (innings.step()) {
+        const qint64 num = innings.value(0).toLongLong();
+        if (num == 0) {
+            continue;
+        }
+        QString& runs = innings.value(1).toLongLong() == 1 ? visitorInnings : homeInnings;
+        runs += QString::number(innings.value(2).toLongLong());
+        if (num % 3 == 0) {
+            runs += u' ';
+        }
+    }
+
+    // The names come from the game's teams, not from the description, which a team's name may confuse.
+    dao::Statement game(m_db,
+        QStringLiteral("SELECT Game.WhenPlayed, Game.WhenPlayedTime, coalesce(a.Name, ''), coalesce(h.Name, ''), "
+                       "Game.AR, Game.AH, Game.AE, Game.HR, Game.HH, Game.HE FROM Game "
+                       "LEFT JOIN Team AS a ON a.ID = Game.ATeamID LEFT JOIN Team AS h ON h.ID = Game.HTeamID "
+                       "WHERE Game.ID = ?"));
+    game.bindAll({m_state.mlGameID});
+    if (!game.step()) {
+        platform::msgBox(QStringLiteral("Unable to find the selected game"),
+            platform::MsgButtons::Ok,
+            platform::MsgIcon::Exclamation,
+            QStringLiteral("Print Box Score"));
+        return;
+    }
+    const QString visitor = APPGLOB::gmMarkupData(game.value(2).toString());
+    const QString home = APPGLOB::gmMarkupData(game.value(3).toString());
+    auto number = [&game](int column) {
+        return QString::number(game.value(column).toLongLong());
+    };
+
+    fmNewLine_BoxScore();
+    fmNewLine_BoxScore();
+    APPGLOB::gmPrintLine(
+        QStringLiteral("{Font Size=12}") + visitor + QStringLiteral(" vs ") + home + QStringLiteral("{/FONT}"));
+    APPGLOB::gmPrint(QStringLiteral("{ALIGN=CENTER}{Goto Left=6.35in}{U}R{Goto Left=6.75in}H{Goto "
+                                    "Left=7.15in}E{/U}{/ALIGN}"));
+    fmNewLine_BoxScore();
+    APPGLOB::gmPrint(APPGLOB::gmMarkupData(shortDate(game.value(0).toString())) + QStringLiteral("{Goto Left=3in}")
+        + visitor + QStringLiteral("{Goto Left=5in}") + visitorInnings
+        + QStringLiteral("{ALIGN=CENTER}{Goto Left=6.35in}") + number(4) + QStringLiteral("{Goto Left=6.75in}")
+        + number(5) + QStringLiteral("{Goto Left=7.15in}") + number(6) + QStringLiteral("{/ALIGN}"));
+    fmNewLine_BoxScore();
+    APPGLOB::gmPrint(APPGLOB::gmMarkupData(game.value(1).toString()) + QStringLiteral("{Goto Left=3in}") + home
+        + QStringLiteral("{Goto Left=5in}") + homeInnings + QStringLiteral("{ALIGN=CENTER}{Goto Left=6.35in}")
+        + number(7) + QStringLiteral("{Goto Left=6.75in}") + number(8) + QStringLiteral("{Goto Left=7.15in}")
+        + number(9) + QStringLiteral("{/ALIGN}"));
+    fmNewLine_BoxScore();
+    fmNewLine_BoxScore();
+}
+
+void BoxScoreWriter::tableFailure(int number, const QString& description) const
+{
+    platform::msgBox(QStringLiteral("Error printing statistics report (fmPrintBoxscore)...\r\n")
+            + QString::number(number) + QStringLiteral(": ") + description,
+        platform::MsgButtons::Ok,
+        platform::MsgIcon::Exclamation,
+        QStringLiteral("Print Stats"));
+}
+
+void BoxScoreWriter::fmPrintBoxscore()
+{
+    try {
+        WorkTables work(m_db);
+        writeTable();
+    } catch (const dao::Error& e) {
+        tableFailure(e.number(), e.description());
+    }
+}
+
+// One RepLines row per player of the table, and the team sums. A players' query that cannot be run
+// is told once; the table then has no player lines but still its totals.
+void BoxScoreWriter::gatherLines(TeamTotals& totals)
+{
+    try {
+        dao::Statement query(m_db,
+            QStringLiteral("SELECT Player.WholeName AS RepWholeName, Player.BoxOrd AS RepBoxOrd, Team.ID AS myTeamID, "
+                           "Team.Name AS RepTeamName, League.ID AS myLeagueID, ")
+                + m_state.msStatPrefix + u'*' + m_layout.formulaList + m_state.msFromClause + m_state.msExtraWhere);
+        QStringList names {QStringLiteral("Column1"), QStringLiteral("Column2"), QStringLiteral("Column3")};
+        QStringList marks {QStringLiteral("?"), QStringLiteral("?"), QStringLiteral("?")};
+        for (int k = 1; k <= m_state.miMaxColumns; ++k) {
+            names << QStringLiteral("Column%1").arg(k + 3);
+            marks << QStringLiteral("?");
+        }
+        names << QStringLiteral("Column%1").arg(BOX_ORDER_COLUMN);
+        marks << QStringLiteral("?");
+        dao::Statement insert(m_db,
+            QStringLiteral("INSERT INTO temp.RepLines (") + names.join(u',') + QStringLiteral(") VALUES (")
+                + marks.join(u',') + u')');
+        const RowValues row(query);
+        while (query.step()) {
+            const qint32 teamId = row.value(QStringLiteral("myTeamID")).toInt();
+            QVariantList values {row.value(QStringLiteral("RepWholeName")).toString(),
+                row.value(QStringLiteral("RepTeamName")).toString(),
+                QString::number(teamId)};
+            for (int k = 1; k <= m_state.miMaxColumns; ++k) {
+                const LayoutSlot& slot = m_layout.columns[size_t(k)];
+                values << (slot.field.isEmpty() || !slot.printable ? QString()
+                                                                   : paddedCell(slotNumber(row, slot), slot.decimals));
+            }
+            values << paddedCell(cellNumber(row.value(QStringLiteral("RepBoxOrd"))), 1, 2);
+            insert.execute(values);
+            totals.add(teamId, row);
+        }
+    } catch (const dao::Error& e) {
+        tableFailure(e.number(), e.description());
+    }
+}
+
+void BoxScoreWriter::writeTable()
+{
+    m_layout = readLayout(m_db, m_state.mlReportID, m_state.miMaxColumns, m_state);
+    for (int i = 0; i < m_layout.badColumns.size(); ++i) {
+        tableFailure(9, QStringLiteral("Subscript out of range"));
+    }
+    m_firstColumnLeft = LEFT_INDENT + 1.5F;
+    TeamTotals totals;
+    gatherLines(totals);
+
+    dao::Statement lines(m_db, QStringLiteral("SELECT * FROM temp.RepLines ORDER BY Column2, Column35, Column1, ID"));
+    const RowValues line(lines);
+    QString previousTeam;
+    bool first = true;
+    while (lines.step()) {
+        const QString team = line.value(QStringLiteral("Column3")).toString();
+        if (first || team != previousTeam) {
+            if (!first) {
+                teamTotals(totals, previousTeam.toInt(), false);
+            }
+            QString heading = QStringLiteral("{B}")
+                + APPGLOB::gmMarkupData(line.value(QStringLiteral("Column2")).toString())
+                + QStringLiteral("{/B}{U}{ALIGN=CENTER}");
+            for (int c = 1; c <= m_state.miMaxColumns; ++c) {
+                heading += QStringLiteral("{GOTO LEFT=") + slotLeft(c) + u'}'
+                    + APPGLOB::gmMarkupData(m_layout.columns[size_t(c)].caption);
+            }
+            APPGLOB::gmPrint(heading + QStringLiteral("{/ALIGN}{/U}"));
+            fmNewLine_BoxScore();
+            previousTeam = team;
+            first = false;
+        }
+        QString text = APPGLOB::gmMarkupData(line.value(QStringLiteral("Column1")).toString().left(NAME_CHARS))
+            + QStringLiteral("{ALIGN=CENTER}");
+        for (int c = 1; c <= m_state.miMaxColumns; ++c) {
+            const LayoutSlot& slot = m_layout.columns[size_t(c)];
+            if (slot.caption.isEmpty()) {
+                continue;
+            }
+            text += QStringLiteral("{GOTO LEFT=") + slotLeft(c) + u'}'
+                + APPGLOB::gmMarkupData(
+                    printedStoredCell(line.value(QStringLiteral("Column%1").arg(c + 3)).toString(), slot.decimals));
+        }
+        APPGLOB::gmPrint(text + QStringLiteral("{/ALIGN}"));
+        fmNewLine_BoxScore();
+    }
+    teamTotals(totals, previousTeam.toInt(), true);
+}
+
+// The rule and the totals line of a team; the formulas are computed over the team's summed counters.
+// A team without listed players shows zeros.
+void BoxScoreWriter::teamTotals(const TeamTotals& totals, qint32 teamId, bool last)
+{
+    APPGLOB::gmPrint(QStringLiteral("{GOTO LEFT=0}{LINE DIR=E LEN=")
+        + APPGLOB::gmInches(totalsRuleLength(m_state.miMaxColumns, m_state.mfColumnWidth, m_firstColumnLeft)) + u'}');
+    fmNewLine_BoxScore();
+    APPGLOB::gmPrint(QStringLiteral("Team Totals"));
+    TotalsRow row;
+    if (totals.write(m_db, teamId)) {
+        row = readTotals(m_db, m_layout, m_state.msStatPrefix, teamId);
+    }
+    QString text = QStringLiteral("{ALIGN=CENTER}");
+    for (int c = 1; c <= m_state.miMaxColumns; ++c) {
+        const LayoutSlot& slot = m_layout.columns[size_t(c)];
+        if (slot.caption.isEmpty()) {
+            continue;
+        }
+        const QString value = slot.field.isEmpty() || !slot.printable
+            ? QString()
+            : totalsText(row.values.value(slot.field.toLower()), slot.decimals);
+        text += (last ? QStringLiteral("{Goto Left=") : QStringLiteral("{GOTO Left=")) + slotLeft(c) + u'}'
+            + APPGLOB::gmMarkupData(value);
+    }
+    APPGLOB::gmPrint(text + QStringLiteral("{/ALIGN}"));
+    fmNewLine_BoxScore();
+    if (last) {
+        fmNewLine_BoxScore();
+    }
+}
+
+void BoxScoreWriter::decisions()
+{
+    const QString table = statsTableOf(m_state.msStatPrefix);
+
+    const struct
+    {
+        const char* column;
+        const char* label;
+    } kinds[] = {{"pitchwins", "Win:  "}, {"pitchlosses", "Loss:  "}, {"pitchsaves", "Save:  "}};
+
+    for (const auto& kind : kinds) {
+        dao::Statement q(m_db,
+            QStringLiteral("SELECT Player.WholeName FROM Player INNER JOIN ") + table
+                + QStringLiteral(" ON Player.ID = ") + table + QStringLiteral(".PlayerID WHERE ") + table
+                + QStringLiteral(".GameID = ? AND ") + table + u'.' + QString::fromLatin1(kind.column)
+                + QStringLiteral(" = 1"));
+        q.bindAll({m_state.mlGameID});
+        if (q.step()) {
+            ++APPGLOB::giPrtLine;
+            APPGLOB::gmPrintLine(QString::fromLatin1(kind.label) + APPGLOB::gmMarkupData(q.value(0).toString()));
+        }
+    }
+}
+
+// The game's comments, a line per line of the text (empty lines dropped), a line longer than the wrap
+// width cut where it reaches the width.
+void BoxScoreWriter::comments()
+{
+    dao::Statement q(m_db, QStringLiteral("SELECT Comments FROM Game WHERE ID = ?"));
+    q.bindAll({m_state.mlGameID});
+    if (!q.step()) {
+        return;
+    }
+    QString text = q.value(0).toString();
+    while (text.endsWith(u' ')) {
+        text.chop(1);
+    }
+    QString piece;
+    for (const QChar c : text) {
+        if (c == u'\r' || c == u'\n') {
+            if (!piece.isEmpty()) {
+                APPGLOB::gmPrint(APPGLOB::gmMarkupData(piece));
+                fmNewLine_BoxScore();
+                piece.clear();
+            }
+            continue;
+        }
+        piece += c;
+        if (m_state.measure && m_state.measure(piece) >= COMMENT_WRAP_WIDTH) {
+            APPGLOB::gmPrint(APPGLOB::gmMarkupData(piece));
+            fmNewLine_BoxScore();
+            piece.clear();
+        }
+    }
+    if (!piece.isEmpty()) {
+        ++APPGLOB::giPrtLine;
+        APPGLOB::gmPrintLine(APPGLOB::gmMarkupData(piece));
+    }
+}
+
+void BoxScoreWriter::run()
+{
+    fmPrintBoxHeader();
+    fmPrintBoxscore();
+    m_state.msFromClause
+        = QStringLiteral(" from League inner join (Team inner join (Stats inner join Player on Stats.PlayerID = "
+                         "Player.ID) on Team.ID = stats.TeamID) on Team.LeagueID = League.ID where Stats.GameID = ")
+        + QString::number(m_state.mlGameID)
+        + QStringLiteral(" and (stats.pitchouts > 0 or stats.pitchbattersfaced > 0)");
+    m_state.mlReportID = m_state.pitchingReportID;
+    fmPrintBoxscore();
+    decisions();
+    ++APPGLOB::giPrtLine;
+    APPGLOB::gmPrintLine();
+    comments();
+    APPGLOB::gmPrintFooter(false);
+}
+
+} // namespace
+
+void fmPrintBoxscoreReport(dao::Database& db, ReportState& state)
+{
+    BoxScoreWriter(db, state).run();
+}
+
+} // namespace reports

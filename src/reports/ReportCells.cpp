@@ -1,0 +1,96 @@
+#include "reports/ReportCells.h"
+
+#include <cmath>
+
+#include "platform/Numbers.h"
+
+namespace reports {
+
+namespace {
+
+bool knownDecimals(int decimals)
+{
+    return decimals >= 0 && decimals <= 3;
+}
+
+// |value| rounded half away from zero to decimals, as digits with a point.
+QString roundedMagnitude(double value, int decimals)
+{
+    const double scale = std::pow(10.0, decimals);
+    // The small nudge keeps a stored 0.125 (0.12499999...) rounding up as it reads.
+    const double scaled = std::floor(std::fabs(value) * scale + 0.5 + 1e-9);
+    return QString::number(scaled / scale, 'f', decimals);
+}
+
+bool isNegative(const QString& magnitude, double value)
+{
+    if (value >= 0) {
+        return false;
+    }
+    for (const QChar c : magnitude) {
+        if (c != u'0' && c != u'.') {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+double cellNumber(const QVariant& value)
+{
+    if (value.isNull()) {
+        return 0;
+    }
+    switch (value.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::LongLong:
+    case QMetaType::Int:
+    case QMetaType::ULongLong:
+    case QMetaType::UInt:
+        return value.toDouble();
+    default:
+        return platform::val(value.toString());
+    }
+}
+
+QString paddedCell(double value, int decimals, int integerDigits)
+{
+    if (!knownDecimals(decimals)) {
+        return {};
+    }
+    QString digits = roundedMagnitude(value, decimals);
+    const qsizetype point = decimals > 0 ? digits.indexOf(u'.') : digits.size();
+    if (point < integerDigits) {
+        digits.prepend(QString(integerDigits - point, u'0'));
+    }
+    return isNegative(digits, value) ? u'-' + digits : digits;
+}
+
+QString printedCell(double value, int decimals)
+{
+    if (!knownDecimals(decimals)) {
+        return {};
+    }
+    QString digits = roundedMagnitude(value, decimals);
+    if (decimals > 0 && digits.startsWith(QStringLiteral("0."))) {
+        digits.remove(0, 1);
+    }
+    return isNegative(digits, value) ? u'-' + digits : digits;
+}
+
+QString printedStoredCell(const QString& stored, int decimals)
+{
+    qsizetype end = stored.size();
+    while (end > 0 && stored.at(end - 1) == u' ') {
+        --end;
+    }
+    const QString text = stored.left(end);
+    if (text.isEmpty() || !knownDecimals(decimals)) {
+        return text;
+    }
+    return printedCell(platform::val(text), decimals);
+}
+
+} // namespace reports

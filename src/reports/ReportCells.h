@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+
+// How a report cell's value is kept for sorting and shown on the page. Reports sort their lines by
+// text, so values are kept as padded text: at least five integer digits and a fixed number of
+// decimals (12 as "00012", 0.25 with three decimals as "00000.250").
+namespace reports {
+
+// The number a cell holds: a NULL is 0, a text its leading number (0 when it has none).
+double cellNumber(const QVariant& value);
+
+// value rounded to decimals (0 to 3, halves away from zero) with at least integerDigits integer
+// digits and a leading "-" when negative; empty for any other count of decimals.
+QString paddedCell(double value, int decimals, int integerDigits = 5);
+
+// value as the report prints it with 0 to 3 decimals: rounded, no thousands separators, at least one
+// digit without decimals ("0", "12") and no digit before the point with decimals (".250", "1.5").
+// Any other count of decimals gives an empty text.
+QString printedCell(double value, int decimals);
+
+// A stored cell as printed: trailing blanks dropped; an empty text stays empty; with 0 to 3 decimals
+// its number is printed as printedCell does, otherwise the text is printed as it stands.
+QString printedStoredCell(const QString& stored, int decimals);
+
+} // namespace reports

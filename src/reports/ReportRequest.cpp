@@ -1,0 +1,104 @@
+#include "reports/ReportRequest.h"
+
+#include "platform/dao/Database.h"
+#include "platform/dao/Statement.h"
+
+namespace reports {
+
+namespace {
+
+const QString STATS_JOIN = QStringLiteral(
+    " from League Inner join (Team inner join (Stats inner join Player on Stats.PlayerID = Player.ID)  on "
+    "Team.ID=Stats.TeamID) on league.ID=Team.LeagueID");
+
+struct GameTeams
+{
+    TeamChoice visitor;
+    TeamChoice home;
+};
+
+GameTeams gameTeams(dao::Database& db, qint32 gameId)
+{
+    dao::Statement q(db,
+        QStringLiteral("SELECT Game.ATeamID, coalesce(a.Name, ''), Game.HTeamID, coalesce(h.Name, '') FROM Game "
+                       "LEFT JOIN Team AS a ON a.ID = Game.ATeamID LEFT JOIN Team AS h ON h.ID = Game.HTeamID "
+                       "WHERE Game.ID = ?"));
+    q.bindAll({gameId});
+    GameTeams teams;
+    if (q.step()) {
+        teams.visitor = {q.value(1).toString(), q.value(0).toInt()};
+        teams.home = {q.value(3).toString(), q.value(2).toInt()};
+    }
+    return teams;
+}
+
+} // namespace
+
+ReportRequest boxScoreRequest(dao::Database& db, qint32 gameId)
+{
+    const GameTeams teams = gameTeams(db, gameId);
+    ReportRequest request;
+    request.query = STATS_JOIN + QStringLiteral(" where Stats.GameID = ") + QString::number(gameId)
+        + QStringLiteral(" and ( (stats.statatbats + stats.statstealsattempted + stats.statwalks"
+                         " + stats.statintentionalwalks + stats.statsacflies + stats.statsacbunts) > 0 "
+                         " or stats.stathitbypitch ):Stats.");
+    request.info = QStringLiteral("Boxscore - ") + teams.visitor.name + QStringLiteral(" vs. ") + teams.home.name;
+    request.byTeam = QStringLiteral("False:") + QString::number(gameId);
+    request.reportType = QStringLiteral("Boxscore");
+    return request;
+}
+
+ReportRequest gameStatsRequest(dao::Database& db, qint32 gameId)
+{
+    const GameTeams teams = gameTeams(db, gameId);
+    ReportRequest request;
+    request.query = STATS_JOIN + QStringLiteral(" where Stats.GameID = ") + QString::number(gameId)
+        + QStringLiteral(" and Stats.Period = 'Game':Stats.");
+    request.info
+        = QStringLiteral("Player/Game Stats - ") + teams.visitor.name + QStringLiteral("  vs  ") + teams.home.name;
+    request.byTeam = QStringLiteral("True");
+    request.reportType = QStringLiteral("Statistics");
+    request.teams = {teams.visitor, teams.home};
+    return request;
+}
+
+ReportRequest eventStatsRequest(dao::Database& db, qint32 eventId)
+{
+    ReportRequest request;
+    dao::Statement name(db, QStringLiteral("SELECT Name FROM Event WHERE EventID = ?"));
+    name.bindAll({eventId});
+    const QString eventName = name.step() ? name.value(0).toString() : QString();
+    request.query = QStringLiteral(
+                        " from League inner join (Team inner join (StatsYTD inner join Player on StatsYTD.PlayerID "
+                        "= Player.ID) on Team.ID=StatsYTD.TeamID) on league.ID=Team.LeagueID where statsytd.eventID = ")
+        + QString::number(eventId) + QStringLiteral(":StatsYTD.");
+    request.info = QStringLiteral("Event Statistics - ") + eventName;
+    request.byTeam = QStringLiteral("True");
+    request.reportType = QStringLiteral("Statistics");
+    dao::Statement teams(db,
+        QStringLiteral("SELECT DISTINCT Team.Name, Team.ID FROM Team INNER JOIN Game ON Game.HTeamID = Team.ID OR "
+                       "Game.ATeamID = Team.ID INNER JOIN EventGame ON EventGame.GameID = Game.ID "
+                       "WHERE EventGame.EventID = ? ORDER BY Team.Name"));
+    teams.bindAll({eventId});
+    while (teams.step()) {
+        request.teams.append({teams.value(0).toString(), teams.value(1).toInt()});
+    }
+    return request;
+}
+
+void copyBoxOrder(dao::Database& db, qint32 gameId)
+{
+    db.execute(QStringLiteral("UPDATE Player SET BoxOrd = (SELECT Roster.BoxOrd FROM Roster WHERE Roster.PlayerID = "
+                              "Player.ID AND Roster.GameID = ?1 ORDER BY Roster.RosterID LIMIT 1) "
+                              "WHERE ID IN (SELECT PlayerID FROM Roster WHERE GameID = ?1)"),
+        {gameId});
+}
+
+QString gameStatus(dao::Database& db, qint32 gameId)
+{
+    dao::Statement q(db, QStringLiteral("SELECT Status FROM Game WHERE ID = ?"));
+    q.bindAll({gameId});
+    return q.step() ? q.value(0).toString() : QString();
+}
+
+} // namespace reports

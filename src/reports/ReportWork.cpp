@@ -1,0 +1,181 @@
+#include "reports/ReportWork.h"
+
+#include "frame/Catalogue.h"
+#include "platform/MsgBox.h"
+#include "platform/dao/Database.h"
+#include "platform/dao/Error.h"
+#include "platform/dao/Statement.h"
+#include "reports/ReportCells.h"
+#include "statistics/Formulas.h"
+
+namespace reports {
+
+namespace {
+
+constexpr int WORK_COLUMNS = 35;
+
+QString totalsInsertSql()
+{
+    QStringList names {QStringLiteral("StatsID"), QStringLiteral("TeamID")};
+    QStringList values {QStringLiteral("?"), QStringLiteral("?")};
+    for (const QString& c : frame::statsCountingColumns()) {
+        names << c;
+        values << QStringLiteral("?");
+    }
+    for (const QString& c : frame::statsDerivedColumns()) {
+        names << c;
+        values << QStringLiteral("0");
+    }
+    return QStringLiteral("INSERT INTO temp.RepTotals (") + names.join(u',') + QStringLiteral(") VALUES (")
+        + values.join(u',') + u')';
+}
+
+} // namespace
+
+QString statsTableOf(const QString& prefix)
+{
+    if (prefix.compare(QStringLiteral("Stats."), Qt::CaseInsensitive) == 0) {
+        return QStringLiteral("Stats");
+    }
+    if (prefix.compare(QStringLiteral("StatsYTD."), Qt::CaseInsensitive) == 0) {
+        return QStringLiteral("StatsYTD");
+    }
+    throw dao::Error(5, QStringLiteral("Invalid procedure call or argument: no statistics table \"%1\"").arg(prefix));
+}
+
+ReportLayout readLayout(dao::Database& db, qint32 reportId, int maxColumns, ReportState& state)
+{
+    ReportLayout layout;
+    layout.columns.resize(size_t(maxColumns) + 1);
+    dao::Statement q(db,
+        QStringLiteral("SELECT Columns.Caption, Columns.\"Column\", Columns.decpositions, Statistics.CompCode, "
+                       "Statistics.UserCode, Statistics.Formula FROM Statistics INNER JOIN Columns "
+                       "ON Columns.col_statisticid = Statistics.StatisticID WHERE Columns.ReportID = ? "
+                       "ORDER BY Columns.\"Column\""));
+    q.bindAll({reportId});
+    while (q.step()) {
+        const int column = q.value(1).toInt();
+        if (column < 1 || column > maxColumns) {
+            layout.badColumns << column;
+            continue;
+        }
+        LayoutSlot& slot = layout.columns[size_t(column)];
+        slot.caption = q.value(0).toString();
+        slot.decimals = q.value(2).toInt();
+        slot.userCode = q.value(4).toString();
+        const QString compCode = q.value(3).toString().trimmed();
+        if (!compCode.isEmpty()) {
+            slot.field = compCode;
+            continue;
+        }
+        slot.field = QStringLiteral("RepF%1").arg(column);
+        const QString formula = q.value(5).toString();
+        const STATCALC::CompiledFormula compiled = STATCALC::fmCompileFormula(formula, state.msStatPrefix);
+        if (!compiled.ok || compiled.sql.isEmpty()) {
+            slot.printable = false;
+            if (!compiled.ok && !state.reportedFormulas.contains(formula)) {
+                state.reportedFormulas.insert(formula);
+                platform::msgBox(compiled.message(formula),
+                    platform::MsgButtons::Ok,
+                    platform::MsgIcon::Exclamation,
+                    QStringLiteral("Converting Formulas"));
+            }
+            continue;
+        }
+        layout.formulaList += QStringLiteral(", (") + compiled.sql + QStringLiteral(") AS ") + slot.field;
+    }
+    return layout;
+}
+
+RowValues::RowValues(const dao::Statement& query)
+    : m_query(query)
+{
+    for (int i = query.columnCount() - 1; i >= 0; --i) {
+        m_index.insert(query.columnName(i).toLower(), i);
+    }
+}
+
+QVariant RowValues::value(const QString& name) const
+{
+    const auto it = m_index.constFind(name.toLower());
+    return it == m_index.cend() ? QVariant() : m_query.value(it.value());
+}
+
+WorkTables::WorkTables(dao::Database& db)
+    : m_db(db)
+{
+    QStringList columns;
+    for (int i = 1; i <= WORK_COLUMNS; ++i) {
+        columns << QStringLiteral("Column%1 TEXT COLLATE NOCASE").arg(i);
+    }
+    m_db.execute(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS RepLines (ID INTEGER PRIMARY KEY, GameID INTEGER, ")
+        + columns.join(QStringLiteral(", ")) + u')');
+    m_db.execute(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS RepTotals AS SELECT * FROM main.Stats WHERE 0"));
+    m_db.execute(QStringLiteral("DELETE FROM temp.RepLines"));
+    m_db.execute(QStringLiteral("DELETE FROM temp.RepTotals"));
+}
+
+WorkTables::~WorkTables()
+{
+    try {
+        m_db.execute(QStringLiteral("DELETE FROM temp.RepLines"));
+        m_db.execute(QStringLiteral("DELETE FROM temp.RepTotals"));
+    } catch (const dao::Error&) {
+        // The tables live only as long as the connection; the next report empties them first.
+    }
+}
+
+void TeamTotals::add(qint32 teamId, const RowValues& row)
+{
+    const QStringList& columns = frame::statsCountingColumns();
+    std::vector<qint64>& sums = m_sums[teamId];
+    sums.resize(size_t(columns.size()));
+    for (qsizetype i = 0; i < columns.size(); ++i) {
+        sums[size_t(i)] += qint64(cellNumber(row.value(columns.at(i))));
+    }
+}
+
+bool TeamTotals::write(dao::Database& db, qint32 teamId) const
+{
+    const auto it = m_sums.constFind(teamId);
+    if (it == m_sums.cend()) {
+        return false;
+    }
+    db.execute(QStringLiteral("DELETE FROM temp.RepTotals WHERE TeamID = ?"), {teamId});
+    QVariantList values {teamId, teamId};
+    for (const qint64 sum : it.value()) {
+        values << sum;
+    }
+    db.execute(totalsInsertSql(), values);
+    return true;
+}
+
+TotalsRow readTotals(dao::Database& db, const ReportLayout& layout, const QString& prefix, qint32 teamId)
+{
+    const QString table = statsTableOf(prefix);
+    dao::Statement q(db,
+        QStringLiteral("SELECT ") + table + QStringLiteral(".*") + layout.formulaList
+            + QStringLiteral(" FROM temp.RepTotals AS ") + table
+            + QStringLiteral(" INNER JOIN (Team INNER JOIN League ON Team.LeagueID = League.ID) ON ") + table
+            + QStringLiteral(".TeamID = Team.ID WHERE ") + table + QStringLiteral(".TeamID = ?"));
+    q.bindAll({teamId});
+    TotalsRow totals;
+    if (!q.step()) {
+        return totals;
+    }
+    totals.found = true;
+    const RowValues row(q);
+    for (const LayoutSlot& slot : layout.columns) {
+        if (!slot.field.isEmpty()) {
+            totals.values.insert(slot.field.toLower(), row.value(slot.field));
+        }
+    }
+    return totals;
+}
+
+double slotNumber(const RowValues& row, const LayoutSlot& slot)
+{
+    return cellNumber(row.value(slot.field));
+}
+
+} // namespace reports

@@ -1,0 +1,101 @@
+#pragma once
+
+#include <vector>
+
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QVariant>
+
+#include "reports/ReportState.h"
+
+namespace dao {
+class Database;
+class Statement;
+} // namespace dao
+
+// What the box score and statistics writers share: a layout's columns, the query values they read,
+// the work tables their lines are sorted in and the team totals summed for them.
+namespace reports {
+
+// One column slot of a layout. A slot without a layout column has an empty field.
+struct LayoutSlot
+{
+    QString field; // the value's name in the players' query; empty for an empty slot
+    QString caption; // printed only; never part of a query
+    int decimals = 0;
+    QString userCode; // the statistic's UserCode, for the sort keys
+    bool printable = true; // false for a formula that could not be compiled: its cells stay empty
+};
+
+struct ReportLayout
+{
+    std::vector<LayoutSlot> columns; // columns[1] to columns[maxColumns]; columns[0] unused
+    QString formulaList; // ", (expression) AS alias" for every compiled formula column
+    QList<int> badColumns; // Columns.Column values outside the columns
+};
+
+// The statistics table of a prefix: "Stats." gives Stats, "StatsYTD." StatsYTD. Any other prefix
+// throws dao::Error: it is written into the queries.
+QString statsTableOf(const QString& prefix);
+
+// Reads the layout's columns. A statistic column reads the statistics table's column of its CompCode;
+// a formula column reads its compiled formula under a generated alias, so that no caption ever
+// reaches the SQL. A formula that cannot be compiled is told to the user once per report
+// (state.reportedFormulas) and prints empty. Throws dao::Error.
+ReportLayout readLayout(dao::Database& db, qint32 reportId, int maxColumns, ReportState& state);
+
+// The values of a query row by column name, without regard to case; the first of two equal names.
+class RowValues
+{
+public:
+    explicit RowValues(const dao::Statement& query);
+    // The value of the named column of the current row; NULL when the query has no such column.
+    QVariant value(const QString& name) const;
+
+private:
+    const dao::Statement& m_query;
+    QHash<QString, int> m_index;
+};
+
+// The work tables of one report in the connection's TEMP schema: RepLines (the report's lines as
+// padded text, sorted by the database) and RepTotals (one summed statistics row per team). Both are
+// emptied when the guard is made and again when it goes, whatever happened between.
+class WorkTables
+{
+public:
+    explicit WorkTables(dao::Database& db);
+    ~WorkTables();
+    WorkTables(const WorkTables&) = delete;
+    WorkTables& operator=(const WorkTables&) = delete;
+
+private:
+    dao::Database& m_db;
+};
+
+// The counting columns of the listed rows summed per team, written into RepTotals on request.
+class TeamTotals
+{
+public:
+    void add(qint32 teamId, const RowValues& row);
+    // Writes the team's sums as its RepTotals row; false when no row of the team was listed.
+    bool write(dao::Database& db, qint32 teamId) const;
+
+private:
+    QHash<qint32, std::vector<qint64>> m_sums;
+};
+
+// The values of the team's RepTotals row under the layout's names, the formulas computed over the
+// summed counters. Empty when the team has no totals row. Throws dao::Error.
+struct TotalsRow
+{
+    bool found = false;
+    QHash<QString, QVariant> values; // by lower-case field name
+};
+
+TotalsRow readTotals(dao::Database& db, const ReportLayout& layout, const QString& prefix, qint32 teamId);
+
+// The value of one slot of a row, read as the writers store it: NULL and a failed read are 0.
+double slotNumber(const RowValues& row, const LayoutSlot& slot);
+
+} // namespace reports

@@ -1,0 +1,260 @@
+#include "reports/StatisticsReport.h"
+
+#include "frame/AppGlob.h"
+#include "frame/PrintFile.h"
+#include "platform/MsgBox.h"
+#include "platform/dao/Database.h"
+#include "platform/dao/Error.h"
+#include "platform/dao/Statement.h"
+#include "reports/ReportCells.h"
+#include "reports/ReportColumns.h"
+#include "reports/ReportWork.h"
+
+namespace reports {
+
+namespace {
+
+constexpr float FIRST_COLUMN_LEFT = 2.25F;
+constexpr int NAME_CHARS = 20;
+constexpr int TEAM_CHARS = 15;
+
+class StatisticsWriter
+{
+public:
+    StatisticsWriter(dao::Database& db, ReportState& state)
+        : m_db(db)
+        , m_state(state)
+    {
+    }
+
+    void run();
+
+private:
+    QString slotLeft(int slot) const;
+    QString cells(const QStringList& stored) const;
+    QStringList totalsCells(qint32 teamId) const;
+    void fmPrintHeader();
+    void gatherLines();
+    QString sortQuery() const;
+    void printLines();
+    void fail(int number, const QString& description) const;
+
+    dao::Database& m_db;
+    ReportState& m_state;
+    ReportLayout m_layout;
+    TeamTotals m_totals;
+    QString m_step;
+};
+
+void printLine(const QString& text = {})
+{
+    ++APPGLOB::giPrtLine;
+    APPGLOB::gmPrintLine(text);
+}
+
+QString StatisticsWriter::slotLeft(int slot) const
+{
+    return APPGLOB::gmInches(columnLeft(slot, m_state.mfColumnWidth, FIRST_COLUMN_LEFT));
+}
+
+// Every slot is written, an empty one too. stored[k] is the padded text of slot k.
+QString StatisticsWriter::cells(const QStringList& stored) const
+{
+    QString text;
+    for (int k = 1; k <= m_state.miMaxColumns; ++k) {
+        text += QStringLiteral("{GOTO LEFT=") + slotLeft(k) + u'}'
+            + APPGLOB::gmMarkupData(printedStoredCell(stored.value(k), m_layout.columns[size_t(k)].decimals));
+    }
+    return text;
+}
+
+QStringList StatisticsWriter::totalsCells(qint32 teamId) const
+{
+    const TotalsRow totals = readTotals(m_db, m_layout, m_state.msStatPrefix, teamId);
+    QStringList stored;
+    stored.resize(m_state.miMaxColumns + 1);
+    for (int k = 1; k <= m_state.miMaxColumns; ++k) {
+        const LayoutSlot& slot = m_layout.columns[size_t(k)];
+        if (!slot.field.isEmpty() && slot.printable) {
+            stored[k] = paddedCell(cellNumber(totals.values.value(slot.field.toLower())), slot.decimals);
+        }
+    }
+    return stored;
+}
+
+void StatisticsWriter::fmPrintHeader()
+{
+    APPGLOB::gmPrintTitle(m_state.msTitle, m_state.msSubTitle);
+    printLine();
+    printLine();
+    printLine(QStringLiteral("{FONT SIZE=14}") + APPGLOB::gmMarkupData(m_state.info) + QStringLiteral("{/FONT}"));
+    printLine();
+    QString captions = QStringLiteral("{FONT SIZE=") + QString::number(APPGLOB::giPrtFontSize)
+        + QStringLiteral("}{U}{ALIGN=CENTER}");
+    for (int i = 1; i <= m_state.miMaxColumns; ++i) {
+        captions += QStringLiteral("{GOTO LEFT=") + slotLeft(i) + u'}'
+            + APPGLOB::gmMarkupData(m_layout.columns[size_t(i)].caption);
+    }
+    printLine(captions + QStringLiteral("{/Align}{/U}{/FONT}"));
+    printLine();
+}
+
+// One RepLines row per row of the players' query, its cells as padded text, and the team sums.
+void StatisticsWriter::gatherLines()
+{
+    dao::Statement query(m_db,
+        QStringLiteral("SELECT Player.WholeName AS RepWholeName, Team.Name AS RepTeamName, Team.ID AS RepTeamID, ")
+            + m_state.msStatPrefix + u'*' + m_layout.formulaList + m_state.msFromClause + m_state.msExtraWhere);
+    QStringList names {QStringLiteral("GameID"), QStringLiteral("Column1"), QStringLiteral("Column2")};
+    QStringList marks {QStringLiteral("?"), QStringLiteral("?"), QStringLiteral("?")};
+    for (int k = 1; k <= m_state.miMaxColumns; ++k) {
+        names << QStringLiteral("Column%1").arg(k + 2);
+        marks << QStringLiteral("?");
+    }
+    dao::Statement insert(m_db,
+        QStringLiteral("INSERT INTO temp.RepLines (") + names.join(u',') + QStringLiteral(") VALUES (")
+            + marks.join(u',') + u')');
+    const RowValues row(query);
+    while (query.step()) {
+        const qint32 teamId = row.value(QStringLiteral("RepTeamID")).toInt();
+        QVariantList values {teamId,
+            row.value(QStringLiteral("RepWholeName")).toString(),
+            row.value(QStringLiteral("RepTeamName")).toString()};
+        for (int k = 1; k <= m_state.miMaxColumns; ++k) {
+            const LayoutSlot& slot = m_layout.columns[size_t(k)];
+            values << (slot.field.isEmpty() || !slot.printable ? QString()
+                                                               : paddedCell(slotNumber(row, slot), slot.decimals));
+        }
+        insert.execute(values);
+        m_totals.add(teamId, row);
+    }
+}
+
+QString StatisticsWriter::sortQuery() const
+{
+    QStringList keys;
+    if (!m_state.sortKeys.isEmpty() && m_state.byTeam) {
+        keys << QStringLiteral("Column2");
+    }
+    for (const QString& key : m_state.sortKeys) {
+        if (key == QStringLiteral("Player")) {
+            keys << QStringLiteral("Column1");
+            continue;
+        }
+        for (int k = 1; k <= m_state.miMaxColumns; ++k) {
+            if (m_layout.columns[size_t(k)].userCode.compare(key, Qt::CaseInsensitive) == 0) {
+                keys << QStringLiteral("Column%1 DESC").arg(k + 2);
+                break;
+            }
+        }
+    }
+    // Without keys the lines keep the players' query's order, the order they were added in.
+    keys << QStringLiteral("ID");
+    return QStringLiteral("SELECT * FROM temp.RepLines ORDER BY ") + keys.join(QStringLiteral(", "));
+}
+
+void StatisticsWriter::printLines()
+{
+    m_step = QStringLiteral("Printing Report");
+    fmPrintHeader();
+    dao::Statement lines(m_db, sortQuery());
+    const RowValues line(lines);
+    auto stored = [&line, this] {
+        QStringList texts;
+        texts.resize(m_state.miMaxColumns + 1);
+        for (int k = 1; k <= m_state.miMaxColumns; ++k) {
+            texts[k] = line.value(QStringLiteral("Column%1").arg(k + 2)).toString();
+        }
+        return texts;
+    };
+    QString teamName;
+    qint32 teamId = 0;
+    bool first = true;
+    int pages = 1;
+    while (lines.step()) {
+        const QString rowTeam = line.value(QStringLiteral("Column2")).toString();
+        const qint32 rowTeamId = line.value(QStringLiteral("GameID")).toInt();
+        if (first) {
+            teamName = rowTeam;
+            teamId = rowTeamId;
+            first = false;
+        }
+        if (m_state.byTeam && rowTeam != teamName) {
+            m_step = QStringLiteral("Printing Report -- Calculating Line");
+            m_totals.write(m_db, teamId);
+            m_step = QStringLiteral("Printing Report -- Printing Line");
+            APPGLOB::gmPrint(QStringLiteral("Team Totals{ALIGN=Center}") + cells(totalsCells(teamId)));
+            printLine(QStringLiteral("{/ALIGN}"));
+            printLine();
+            printLine();
+            teamName = rowTeam;
+            teamId = rowTeamId;
+        }
+        printLine(APPGLOB::gmMarkupData(line.value(QStringLiteral("Column1")).toString().left(NAME_CHARS))
+            + QStringLiteral("{GOTO LEFT=1.25in}") + APPGLOB::gmMarkupData(rowTeam.left(TEAM_CHARS))
+            + QStringLiteral("{ALIGN=CENTER}") + cells(stored()) + QStringLiteral("{/ALIGN}"));
+        if (APPGLOB::giPrtLine > APPGLOB::giPrtLPP) {
+            if (m_state.maxPages > 0 && pages >= m_state.maxPages) {
+                return;
+            }
+            APPGLOB::gmPrintFooter(false);
+            APPGLOB::giPrtLine = 1;
+            APPGLOB::gmPrint(QStringLiteral("{PAGE}"));
+            fmPrintHeader();
+            ++pages;
+        }
+    }
+    m_step = QStringLiteral("Calculating Totals");
+    if (!m_totals.write(m_db, teamId)) {
+        return;
+    }
+    m_step = QStringLiteral("Printing Report Totals");
+    printLine(QStringLiteral("{GOTO LEFT=0}{LINE DIR=E LEN=")
+        + QString::number(
+            double(totalsRuleLength(m_state.miMaxColumns, m_state.mfColumnWidth, FIRST_COLUMN_LEFT)), 'g', 7)
+        + u'}');
+    printLine();
+    printLine(QStringLiteral("Team Totals{ALIGN=CENTER}") + cells(totalsCells(teamId)) + QStringLiteral("{/ALIGN}"));
+}
+
+void StatisticsWriter::fail(int number, const QString& description) const
+{
+    platform::msgBox(QStringLiteral("Error printing statistics report while ") + m_step + QStringLiteral("\r\n")
+            + QString::number(number) + QStringLiteral(": ") + description,
+        platform::MsgButtons::Ok,
+        platform::MsgIcon::Exclamation,
+        QStringLiteral("Print Stats"));
+}
+
+void StatisticsWriter::run()
+{
+    try {
+        m_step = QStringLiteral("Beginning Report");
+        WorkTables work(m_db);
+        statsTableOf(m_state.msStatPrefix);
+        m_step = QStringLiteral("Getting Report Description");
+        m_layout = readLayout(m_db, m_state.mlReportID, m_state.miMaxColumns, m_state);
+        if (!m_layout.badColumns.isEmpty()) {
+            throw dao::Error(9, QStringLiteral("Subscript out of range"));
+        }
+        m_step = QStringLiteral("Getting Statistics");
+        gatherLines();
+        m_step = QStringLiteral("Sorting Report");
+        printLines();
+        m_step = QStringLiteral("Finishing Report");
+        APPGLOB::gmPrintFooter(false);
+    } catch (const dao::Error& e) {
+        fail(e.number(), e.description());
+    } catch (const APPGLOB::PrintFileError& e) {
+        fail(0, e.description());
+    }
+}
+
+} // namespace
+
+void fmPrintStatistics(dao::Database& db, ReportState& state)
+{
+    StatisticsWriter(db, state).run();
+}
+
+} // namespace reports

@@ -1,0 +1,364 @@
+#include <QDir>
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+#include "ReportFixture.h"
+#include "frame/AppGlob.h"
+#include "platform/dao/Database.h"
+#include "reports/ReportPreview.h"
+#include "reports/ReportRequest.h"
+#include "reports/ReportState.h"
+#include "support/MsgBoxScript.h"
+
+namespace {
+
+using reportstest::ReportFixture;
+
+// Fails with every differing line, numbered, so a golden mismatch reads as a diff.
+void expectLines(const QStringList& actual, const QStringList& expected)
+{
+    std::string diff;
+    for (qsizetype i = 0; i < std::max(actual.size(), expected.size()); ++i) {
+        const QString want = i < expected.size() ? expected.at(i) : QStringLiteral("<none>");
+        const QString got = i < actual.size() ? actual.at(i) : QStringLiteral("<none>");
+        if (want != got) {
+            diff += "line " + std::to_string(i + 1) + "\n  - " + want.toStdString() + "\n  + " + got.toStdString()
+                + "\n";
+        }
+    }
+    EXPECT_TRUE(diff.empty()) << diff;
+}
+
+// A comment measure that does not depend on fonts: a tenth of an inch a character.
+double tenthPerChar(const QString& text)
+{
+    return 0.1 * double(text.size());
+}
+
+reports::ReportState stateFor(const reports::ReportRequest& request, qint32 reportId)
+{
+    reports::ReportState state;
+    const qsizetype colon = request.query.indexOf(u':');
+    state.msFromClause = request.query.left(colon);
+    state.msStatPrefix = request.query.mid(colon + 1);
+    state.msReportType = request.reportType;
+    state.info = request.info;
+    state.mlReportID = reportId;
+    state.measure = tenthPerChar;
+    return state;
+}
+
+const QString TEAM_HEADING_SLOTS = QStringLiteral(
+    "{GOTO LEFT=4.1in}{GOTO LEFT=4.6in}{GOTO LEFT=5.1in}{GOTO LEFT=5.6in}{GOTO LEFT=6.1in}{GOTO LEFT=6.6in}"
+    "{GOTO LEFT=7.1in}{GOTO LEFT=7.6in}{GOTO LEFT=8.1in}{GOTO LEFT=8.6in}{GOTO LEFT=9.1in}{GOTO LEFT=9.6in}"
+    "{GOTO LEFT=10.1in}{GOTO LEFT=10.6in}{GOTO LEFT=11.1in}");
+
+class ReportWritersTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_boxes->onFailure = [](const QString& m) {
+            ADD_FAILURE() << m.toStdString();
+        };
+    }
+
+    void TearDown() override
+    {
+        EXPECT_EQ(m_boxes->pending(), 0) << "expected message boxes were not shown";
+        EXPECT_EQ(APPGLOB::gDatabase.queryValue(QStringLiteral("SELECT count(*) FROM temp.RepLines")).toInt(), 0);
+        EXPECT_EQ(APPGLOB::gDatabase.queryValue(QStringLiteral("SELECT count(*) FROM temp.RepTotals")).toInt(), 0);
+        EXPECT_EQ(APPGLOB::gDatabase.queryValue(QStringLiteral("SELECT count(*) FROM Reports")).toInt(), 0);
+        EXPECT_EQ(
+            APPGLOB::gDatabase.queryValue(QStringLiteral("SELECT count(*) FROM Stats WHERE GameID = 99999")).toInt(),
+            0);
+    }
+
+    // Runs Preview and answers the report file's lines; the print program must have been started on it.
+    QStringList preview(reports::ReportState& state, reports::PreviewOutcome expected)
+    {
+        EXPECT_EQ(reports::previewReport(APPGLOB::gDatabase, state), expected);
+        EXPECT_EQ(m_fixture.launches().size(), 1);
+        if (m_fixture.launches().isEmpty()) {
+            return {};
+        }
+        const QStringList launch = m_fixture.launches().constFirst();
+        EXPECT_EQ(launch.mid(1), (QStringList {APPGLOB::gsPrtFileName, QStringLiteral("/d")}));
+        EXPECT_TRUE(launch.constFirst().endsWith(QStringLiteral("pagerun")));
+        return ReportFixture::fileLines(APPGLOB::gsPrtFileName);
+    }
+
+    ReportFixture m_fixture;
+    testsupport::ScopedMsgBoxScript m_boxes;
+};
+
+// The box score's page header: title block and line score, the team names from the game's teams.
+QStringList boxHeader(const QString& before)
+{
+    return {before + QStringLiteral("{ALIGN=Center}{B}{FONT SIZE=18}Box Score{/FONT}"),
+        QStringLiteral("May 2"),
+        QStringLiteral("{/ALIGN}{/FONT}{/B}{FONT SIZE=10}Dec 13, 2026{GOTO LEFT=0}{LINE Dir=E LEN=11in}"),
+        QString(),
+        QString(),
+        QStringLiteral("{Font Size=12}Cubs vs Bears vs. {{Owls}{/FONT}"),
+        QStringLiteral("{ALIGN=CENTER}{Goto Left=6.35in}{U}R{Goto Left=6.75in}H{Goto Left=7.15in}E{/U}{/ALIGN}"),
+        QStringLiteral("5/2/2026{Goto Left=3in}Cubs{Goto Left=5in}010 200 000 {ALIGN=CENTER}{Goto Left=6.35in}3"
+                       "{Goto Left=6.75in}5{Goto Left=7.15in}1{/ALIGN}"),
+        QStringLiteral("7:05 PM{Goto Left=3in}Bears vs. {{Owls}{Goto Left=5in}100 030 00{ALIGN=CENTER}"
+                       "{Goto Left=6.35in}4{Goto Left=6.75in}6{Goto Left=7.15in}0{/ALIGN}"),
+        QString()};
+}
+
+// A footer ending the line `last`; the next line starts with "{/SPAN}".
+QStringList footer(const QString& last)
+{
+    return {last + QStringLiteral("{SPAN TOP=10.25in}{FONT NAME='Arial' SIZE='8'}{ALIGN=Center}Banner{/Align}"),
+        QStringLiteral("{GOTO TOP=0 LEFT=0in}www.web.example"),
+        QStringLiteral("{GOTO TOP=0}{Align=Right}555-0100{/Align}{/Font}")};
+}
+
+// A page break after `last`: its footer, then the next page's header.
+QStringList pageBreak(const QString& last)
+{
+    return footer(last) + boxHeader(QStringLiteral("{/SPAN}{PAGE}"));
+}
+
+// Catches a wrong line score (a Num 0 row counted, groups of three lost), team names cut from the
+// description around "vs.", a brace in a name opening a tag, a caption reaching the SQL ("H/AB"),
+// team totals summed from averages instead of computed from summed counters, players out of team
+// and box-score order, a name not cut at 20, a slot without caption printed, a page break that
+// ends the line first or forgets the header, missing decisions, and comment lines not split at line
+// breaks (empty lines kept) or trailing blanks kept.
+TEST_F(ReportWritersTest, BoxScoreOfAFinalizedGame)
+{
+    APPGLOB::gDatabase.execute(QStringLiteral("UPDATE CustomReports SET LPP = 16 WHERE ReportID = 100"));
+    reports::ReportState state
+        = stateFor(reports::boxScoreRequest(APPGLOB::gDatabase, ReportFixture::GAME), ReportFixture::BATTING_LAYOUT);
+    state.msTitle = QStringLiteral("Box Score");
+    state.msSubTitle = QStringLiteral("May 2");
+    state.mlGameID = ReportFixture::GAME;
+    state.pitchingReportID = ReportFixture::PITCHING_LAYOUT;
+
+    const QString batting = QStringLiteral("{U}{ALIGN=CENTER}{GOTO LEFT=1.6in}AB{GOTO LEFT=2.1in}R{GOTO LEFT=2.6in}H"
+                                           "{GOTO LEFT=3.1in}K{GOTO LEFT=3.6in}H/AB")
+        + TEAM_HEADING_SLOTS + QStringLiteral("{/ALIGN}{/U}");
+    const QString pitching = QStringLiteral("{U}{ALIGN=CENTER}{GOTO LEFT=1.6in}IP{GOTO LEFT=2.1in}H{GOTO LEFT=2.6in}ER"
+                                            "{GOTO LEFT=3.1in}SO{GOTO LEFT=3.6in}")
+        + TEAM_HEADING_SLOTS + QStringLiteral("{/ALIGN}{/U}");
+    const QString rule = QStringLiteral("{GOTO LEFT=0}{LINE DIR=E LEN=11.1in}");
+
+    QStringList expected = boxHeader(QStringLiteral("{INIT  TOP=0.7in BOTTOM=0.7in LEFT=0.5in RIGHT=0.5in "
+                                                    "FONTNAME=\"Arial\" FONTSIZE=\"12\" LPP=26}{Portrait}"));
+    expected << QStringLiteral("{B}Bears vs. {{Owls}{/B}") + batting
+             << QStringLiteral("Dee Dent{ALIGN=CENTER}{GOTO LEFT=1.6in}0{GOTO LEFT=2.1in}0{GOTO LEFT=2.6in}0"
+                               "{GOTO LEFT=3.1in}0{GOTO LEFT=3.6in}.000{/ALIGN}")
+             << QStringLiteral("Maximilian Longnames{ALIGN=CENTER}{GOTO LEFT=1.6in}4{GOTO LEFT=2.1in}2"
+                               "{GOTO LEFT=2.6in}3{GOTO LEFT=3.1in}0{GOTO LEFT=3.6in}.750{/ALIGN}")
+             << rule
+             << QStringLiteral("Team Totals{ALIGN=CENTER}{GOTO Left=1.6in}4{GOTO Left=2.1in}2{GOTO Left=2.6in}3"
+                               "{GOTO Left=3.1in}0{GOTO Left=3.6in}.750{/ALIGN}")
+             << QStringLiteral("{B}Cubs{/B}") + batting;
+    expected << pageBreak(QStringLiteral("Al Abbott{ALIGN=CENTER}{GOTO LEFT=1.6in}4{GOTO LEFT=2.1in}1"
+                                         "{GOTO LEFT=2.6in}2{GOTO LEFT=3.1in}1{GOTO LEFT=3.6in}.500{/ALIGN}"));
+    expected << QStringLiteral("Bo Baker{ALIGN=CENTER}{GOTO LEFT=1.6in}3{GOTO LEFT=2.1in}2{GOTO LEFT=2.6in}1"
+                               "{GOTO LEFT=3.1in}1{GOTO LEFT=3.6in}.333{/ALIGN}")
+             << rule
+             << QStringLiteral("Team Totals{ALIGN=CENTER}{Goto Left=1.6in}7{Goto Left=2.1in}3{Goto Left=2.6in}3"
+                               "{Goto Left=3.1in}2{Goto Left=3.6in}.429{/ALIGN}")
+             << QString() << QStringLiteral("{B}Bears vs. {{Owls}{/B}") + pitching
+             << QStringLiteral("Ed Evans{ALIGN=CENTER}{GOTO LEFT=1.6in}9.0{GOTO LEFT=2.1in}5{GOTO LEFT=2.6in}2"
+                               "{GOTO LEFT=3.1in}7{/ALIGN}");
+    expected << pageBreak(rule);
+    expected << QStringLiteral("Team Totals{ALIGN=CENTER}{GOTO Left=1.6in}.0{GOTO Left=2.1in}5{GOTO Left=2.6in}2"
+                               "{GOTO Left=3.1in}7{/ALIGN}")
+             << QStringLiteral("{B}Cubs{/B}") + pitching
+             << QStringLiteral("Cy Carter{ALIGN=CENTER}{GOTO LEFT=1.6in}8.0{GOTO LEFT=2.1in}6{GOTO LEFT=2.6in}3"
+                               "{GOTO LEFT=3.1in}5{/ALIGN}")
+             << rule
+             << QStringLiteral("Team Totals{ALIGN=CENTER}{Goto Left=1.6in}.0{Goto Left=2.1in}6{Goto Left=2.6in}3"
+                               "{Goto Left=3.1in}5{/ALIGN}")
+             << QString() << QStringLiteral("Win:  Ed Evans") << QStringLiteral("Loss:  Cy Carter") << QString();
+    expected << pageBreak(QStringLiteral("Rain delay in the third."));
+    expected << QStringLiteral("Evans struck out the side in the ninth.");
+    expected << footer(QString()) << QStringLiteral("{/SPAN}");
+
+    expectLines(preview(state, reports::PreviewOutcome::Close), expected);
+}
+
+const QString STATS_EMPTY_SLOTS = QStringLiteral(
+    "{GOTO LEFT=4.25in}{GOTO LEFT=4.75in}{GOTO LEFT=5.25in}{GOTO LEFT=5.75in}{GOTO LEFT=6.25in}{GOTO LEFT=6.75in}"
+    "{GOTO LEFT=7.25in}{GOTO LEFT=7.75in}{GOTO LEFT=8.25in}{GOTO LEFT=8.75in}{GOTO LEFT=9.25in}{GOTO LEFT=9.75in}"
+    "{GOTO LEFT=10.25in}{GOTO LEFT=10.75in}{GOTO LEFT=11.25in}{GOTO LEFT=11.75in}");
+
+// The four filled cells of a statistics line and the sixteen empty slots after them.
+QString statsCells(const char* ab, const char* h, const char* rate, const char* hr)
+{
+    return QStringLiteral("{GOTO LEFT=2.25in}") + QLatin1String(ab) + QStringLiteral("{GOTO LEFT=2.75in}")
+        + QLatin1String(h) + QStringLiteral("{GOTO LEFT=3.25in}") + QLatin1String(rate)
+        + QStringLiteral("{GOTO LEFT=3.75in}") + QLatin1String(hr) + STATS_EMPTY_SLOTS;
+}
+
+reports::ReportState seasonState()
+{
+    reports::ReportRequest request;
+    request.query = QStringLiteral(
+        " from League inner join (Team inner join (StatsYTD inner join Player on StatsYTD.PlayerID = Player.ID) on "
+        "Team.ID=StatsYTD.TeamID) on league.ID=Team.LeagueID where League.ID = 1 and StatsYTD.Period = 'YTD'"
+        ":StatsYTD.");
+    request.info = QStringLiteral("League/Season Statistics - League");
+    request.reportType = QStringLiteral("Statistics");
+    reports::ReportState state = stateFor(request, ReportFixture::STATS_LAYOUT);
+    state.msTitle = QStringLiteral("Season");
+    state.msSubTitle = QStringLiteral("All games");
+    state.layoutName = QStringLiteral("Test Season");
+    return state;
+}
+
+QStringList statsHeader(const QString& before)
+{
+    return {before + QStringLiteral("{ALIGN=Center}{B}{FONT SIZE=18}Season{/FONT}"),
+        QStringLiteral("All games"),
+        QStringLiteral("{/ALIGN}{/FONT}{/B}{FONT SIZE=10}Dec 13, 2026{GOTO LEFT=0}{LINE Dir=E LEN=11in}"),
+        QString(),
+        QString(),
+        QStringLiteral("{FONT SIZE=14}League/Season Statistics - League{/FONT}"),
+        QString(),
+        QStringLiteral("{FONT SIZE=12}{U}{ALIGN=CENTER}{GOTO LEFT=2.25in}AB{GOTO LEFT=2.75in}H{GOTO LEFT=3.25in}O'B"
+                       "{GOTO LEFT=3.75in}HR")
+            + STATS_EMPTY_SLOTS + QStringLiteral("{/Align}{/U}{/FONT}"),
+        QString()};
+}
+
+const QString STATS_INIT = QStringLiteral(
+    "{INIT  TOP=0.7in BOTTOM=0.7in LEFT=0.5in RIGHT=0.5in FONTNAME=\"Arial\" FONTSIZE=\"12\" LPP=65}{Portrait}");
+
+// Catches a caption reaching the SQL ("O'B" would break the query), sort keys ignored or ascending,
+// the team not first with Break by Team, team totals that sum averages or are missing at a break,
+// a team name not cut at 15 or a brace in it opening a tag, empty slots left out, and a wrong
+// closing rule (its length carries no unit).
+TEST_F(ReportWritersTest, SeasonStatisticsSortedAndBrokenByTeam)
+{
+    reports::ReportState state = seasonState();
+    state.byTeam = true;
+    state.sortKeys = QStringList {QStringLiteral("Hit Rate"), QStringLiteral("Player")};
+
+    QStringList expected = statsHeader(STATS_INIT);
+    const QString bears = QStringLiteral("{GOTO LEFT=1.25in}Bears vs. {{Owls{ALIGN=CENTER}");
+    const QString cubs = QStringLiteral("{GOTO LEFT=1.25in}Cubs{ALIGN=CENTER}");
+    expected << QStringLiteral("Dee Dent") + bears + statsCells("20", "8", ".400", "1") + QStringLiteral("{/ALIGN}")
+             << QStringLiteral("Maximilian Longnames") + bears + statsCells("50", "10", ".200", "5")
+            + QStringLiteral("{/ALIGN}")
+             << QStringLiteral("Ed Evans") + bears + statsCells("4", "0", ".000", "0") + QStringLiteral("{/ALIGN}")
+             << QStringLiteral("Team Totals{ALIGN=Center}") + statsCells("74", "18", ".243", "6")
+            + QStringLiteral("{/ALIGN}")
+             << QString() << QString()
+             << QStringLiteral("Bo Baker") + cubs + statsCells("30", "12", ".400", "0") + QStringLiteral("{/ALIGN}")
+             << QStringLiteral("Al Abbott") + cubs + statsCells("40", "12", ".300", "2") + QStringLiteral("{/ALIGN}")
+             << QStringLiteral("Cy Carter") + cubs + statsCells("0", "0", ".000", "0") + QStringLiteral("{/ALIGN}")
+             << QStringLiteral("{GOTO LEFT=0}{LINE DIR=E LEN=11.75}") << QString()
+             << QStringLiteral("Team Totals{ALIGN=CENTER}") + statsCells("70", "24", ".343", "2")
+            + QStringLiteral("{/ALIGN}");
+    expected << footer(QString()) << QStringLiteral("{/SPAN}");
+
+    expectLines(preview(state, reports::PreviewOutcome::Printed), expected);
+}
+
+// Catches an "order by" written without keys (lines must keep the query's order), closing totals
+// that are not the first line's team without Break by Team, a team choice or a "pitch" layout not
+// narrowing the rows, and a page limit that is ignored or cuts the first page.
+TEST_F(ReportWritersTest, StatisticsWithoutKeysTeamChoiceAndPageLimit)
+{
+    {
+        reports::ReportState state = seasonState();
+        const QStringList lines = preview(state, reports::PreviewOutcome::Printed);
+        QStringList names;
+        for (const QString& line : lines.mid(9)) {
+            names << line.section(u'{', 0, 0);
+        }
+        EXPECT_EQ(names.mid(0, 6),
+            (QStringList {QStringLiteral("Al Abbott"),
+                QStringLiteral("Bo Baker"),
+                QStringLiteral("Cy Carter"),
+                QStringLiteral("Maximilian Longnames"),
+                QStringLiteral("Dee Dent"),
+                QStringLiteral("Ed Evans")}));
+        EXPECT_TRUE(lines.contains(QStringLiteral("Team Totals{ALIGN=CENTER}") + statsCells("70", "24", ".343", "2")
+            + QStringLiteral("{/ALIGN}")));
+    }
+    {
+        reports::ReportState state = seasonState();
+        state.teamId = ReportFixture::BEARS;
+        state.layoutName = QStringLiteral("Season PITCHING");
+        APPGLOB::gDatabase.execute(
+            QStringLiteral("UPDATE StatsYTD SET PitchBattersFaced = 9 WHERE PlayerID IN (5, 3)"));
+        m_fixture.clearLaunches();
+        const QStringList lines = preview(state, reports::PreviewOutcome::Printed);
+        EXPECT_EQ(lines.filter(QStringLiteral("{GOTO LEFT=1.25in}")).size(), 1);
+        EXPECT_TRUE(lines.value(9).startsWith(QStringLiteral("Dee Dent{")));
+    }
+    {
+        APPGLOB::gDatabase.execute(
+            QStringLiteral("UPDATE CustomReports SET LPP = 11 WHERE ReportID = ?"), {ReportFixture::STATS_LAYOUT});
+        reports::ReportState state = seasonState();
+        state.maxPages = 2;
+        m_fixture.clearLaunches();
+        const QStringList lines = preview(state, reports::PreviewOutcome::Printed);
+        // Eleven lines a page hold the nine-line header and two players; two pages hold four.
+        EXPECT_EQ(lines.filter(QStringLiteral("{PAGE}")).size(), 1);
+        EXPECT_EQ(lines.filter(QStringLiteral("{GOTO LEFT=1.25in}")).size(), 4);
+        EXPECT_TRUE(lines.filter(QStringLiteral("Team Totals")).isEmpty());
+        EXPECT_EQ(lines.filter(QStringLiteral("{SPAN TOP=")).size(), 2);
+    }
+}
+
+// Catches a box score started with a layout too short for its header, a missing layout that opens a
+// file anyway, and a broken formula that stops the report, is told more than once or prints a value.
+TEST_F(ReportWritersTest, PreviewRefusalsAndABrokenFormula)
+{
+    reports::ReportState box
+        = stateFor(reports::boxScoreRequest(APPGLOB::gDatabase, ReportFixture::GAME), ReportFixture::BATTING_LAYOUT);
+    box.mlGameID = ReportFixture::GAME;
+    box.pitchingReportID = ReportFixture::PITCHING_LAYOUT;
+    APPGLOB::gDatabase.execute(QStringLiteral("UPDATE CustomReports SET LPP = 9 WHERE ReportID = 100"));
+    m_boxes->expectPrefix(QStringLiteral("This layout prints 9 lines on a page"));
+    EXPECT_EQ(reports::previewReport(APPGLOB::gDatabase, box), reports::PreviewOutcome::Refused);
+
+    reports::ReportState missing = seasonState();
+    missing.mlReportID = 4242;
+    m_boxes->expect(QStringLiteral("Problem loading report...\r\nCannot locate report information"));
+    EXPECT_EQ(reports::previewReport(APPGLOB::gDatabase, missing), reports::PreviewOutcome::Refused);
+    EXPECT_TRUE(m_fixture.launches().isEmpty());
+    EXPECT_TRUE(QDir(m_fixture.tempDir()).entryList(QDir::Files).isEmpty());
+
+    // The formula names a statistic that does not exist; both of the layout's columns show it.
+    APPGLOB::gDatabase.execute(QStringLiteral("UPDATE Statistics SET Formula = '[4] / [999]' WHERE StatisticID = 200"));
+    APPGLOB::gDatabase.execute(QStringLiteral("INSERT INTO Columns (ReportID, \"Column\", col_statisticid, Caption, "
+                                              "decpositions) VALUES (102, 5, 200, 'again', 3)"));
+    reports::ReportState state = seasonState();
+    m_boxes->expectPrefix(QStringLiteral("Error converting formula for report"));
+    const QStringList lines = preview(state, reports::PreviewOutcome::Printed);
+    EXPECT_TRUE(lines.contains(QStringLiteral("Al Abbott{GOTO LEFT=1.25in}Cubs{ALIGN=CENTER}{GOTO LEFT=2.25in}40"
+                                              "{GOTO LEFT=2.75in}12{GOTO LEFT=3.25in}{GOTO LEFT=3.75in}2")
+        + STATS_EMPTY_SLOTS + QStringLiteral("{/ALIGN}")))
+        << lines.join(u'\n').toStdString();
+}
+
+// Catches comments not cut where a line reaches three quarters of the 7.5-inch width, cut at a blank
+// instead of at the character that reaches it, or a cut line that skips the page count.
+TEST_F(ReportWritersTest, LongCommentsWrapAtTheWidth)
+{
+    APPGLOB::gDatabase.execute(QStringLiteral("UPDATE Game SET Comments = ? WHERE ID = 1"),
+        {QString(QString(60, u'x') + QStringLiteral(" tail"))});
+    reports::ReportState state
+        = stateFor(reports::boxScoreRequest(APPGLOB::gDatabase, ReportFixture::GAME), ReportFixture::BATTING_LAYOUT);
+    state.mlGameID = ReportFixture::GAME;
+    state.pitchingReportID = ReportFixture::PITCHING_LAYOUT;
+    const QStringList lines = preview(state, reports::PreviewOutcome::Close);
+    // 57 characters measure 5.7 inches, the first piece at or past 5.625.
+    const qsizetype at = lines.indexOf(QString(57, u'x'));
+    ASSERT_GE(at, 0) << lines.join(u'\n').toStdString();
+    EXPECT_EQ(lines.value(at + 1), QStringLiteral("xxx tail"));
+}
+
+} // namespace
