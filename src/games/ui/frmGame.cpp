@@ -760,6 +760,7 @@ void frmGame::fmMakeCurrent()
 
 void frmGame::mnuCurrent_Click()
 {
+    mnuCurrent->setChecked(!lblCurrent->isHidden()); // the trigger's own toggle taken back
     fmToggleCurrent();
 }
 
