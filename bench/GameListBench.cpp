@@ -17,56 +17,6 @@ namespace {
 constexpr int GAMES = 5000;
 constexpr int TEAMS = 20;
 
-// No board: no current game, and the later windows are not there.
-class NoBoard : public games::GameWindows
-{
-public:
-    qint32 currentGameId() override
-    {
-        return 0;
-    }
-
-    games::Opener<void(const QString&)> setGameIdLabel() override
-    {
-        return {};
-    }
-
-    games::Opener<void(qint32, QWidget*)> openBoxscore() override
-    {
-        return {};
-    }
-
-    games::Opener<void(qint32, QWidget*)> openStatsReport() override
-    {
-        return {};
-    }
-
-    games::Opener<void(qint32, QWidget*)> openGameSheet() override
-    {
-        return {};
-    }
-
-    games::Opener<void(qint32, QWidget*)> openPlaylog() override
-    {
-        return {};
-    }
-
-    games::Opener<void(qint32, QWidget*)> exportGame() override
-    {
-        return {};
-    }
-
-    games::Opener<void(QWidget*)> importGame() override
-    {
-        return {};
-    }
-
-    games::Opener<void(qint32, QWidget*)> openTechSupport() override
-    {
-        return {};
-    }
-};
-
 void fillSeason(dao::Database& db)
 {
     dao::Transaction unit(db);
@@ -92,7 +42,7 @@ void openGameWindow(benchmark::State& state)
     db.setSchema(frame::catalogue());
     frame::createSchema(db);
     fillSeason(db);
-    NoBoard board;
+    games::NoGameWindows board;
     for (auto _ : state) {
         frmGame window(board);
         window.show();

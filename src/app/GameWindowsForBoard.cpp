@@ -35,36 +35,4 @@ games::Opener<void(qint32, QWidget*)> GameWindowsForBoard::openTechSupport()
     };
 }
 
-// ---- Not built yet: their menu items stay disabled ------------------------------------------------------
-
-games::Opener<void(qint32, QWidget*)> GameWindowsForBoard::openBoxscore()
-{
-    return {};
-}
-
-games::Opener<void(qint32, QWidget*)> GameWindowsForBoard::openStatsReport()
-{
-    return {};
-}
-
-games::Opener<void(qint32, QWidget*)> GameWindowsForBoard::openGameSheet()
-{
-    return {};
-}
-
-games::Opener<void(qint32, QWidget*)> GameWindowsForBoard::openPlaylog()
-{
-    return {};
-}
-
-games::Opener<void(qint32, QWidget*)> GameWindowsForBoard::exportGame()
-{
-    return {};
-}
-
-games::Opener<void(QWidget*)> GameWindowsForBoard::importGame()
-{
-    return {};
-}
-
 } // namespace app

@@ -28,7 +28,7 @@ using rostertest::RosterWindows;
 namespace {
 
 // The board as the game window sees it: the game-id label's writes, the current game following them.
-class BoardStandIn : public games::GameWindows
+class BoardStandIn : public games::NoGameWindows
 {
 public:
     qint32 currentGameId() override
@@ -42,41 +42,6 @@ public:
             written << text;
             current = text.toInt();
         };
-    }
-
-    games::Opener<void(qint32, QWidget*)> openBoxscore() override
-    {
-        return {};
-    }
-
-    games::Opener<void(qint32, QWidget*)> openStatsReport() override
-    {
-        return {};
-    }
-
-    games::Opener<void(qint32, QWidget*)> openGameSheet() override
-    {
-        return {};
-    }
-
-    games::Opener<void(qint32, QWidget*)> openPlaylog() override
-    {
-        return {};
-    }
-
-    games::Opener<void(qint32, QWidget*)> exportGame() override
-    {
-        return {};
-    }
-
-    games::Opener<void(QWidget*)> importGame() override
-    {
-        return {};
-    }
-
-    games::Opener<void(qint32, QWidget*)> openTechSupport() override
-    {
-        return {};
     }
 
     qint32 current = 0;
