@@ -39,8 +39,6 @@ games::Opener<void(qint32, QWidget*)> GameWindowsForBoard::openTechSupport()
     };
 }
 
-// ---- Not built yet: their menu items stay disabled ------------------------------------------------------
-
 namespace {
 
 // The report dialog for request; a failure to gather the report's teams is shown, not thrown into the
@@ -74,26 +72,6 @@ games::Opener<void(qint32, QWidget*)> GameWindowsForBoard::openStatsReport()
     return [](qint32 gameId, QWidget* parent) {
         openReportDialog([gameId] { return reports::gameStatsRequest(APPGLOB::gDatabase, gameId); }, parent);
     };
-}
-
-games::Opener<void(qint32, QWidget*)> GameWindowsForBoard::openGameSheet()
-{
-    return {};
-}
-
-games::Opener<void(qint32, QWidget*)> GameWindowsForBoard::openPlaylog()
-{
-    return {};
-}
-
-games::Opener<void(qint32, QWidget*)> GameWindowsForBoard::exportGame()
-{
-    return {};
-}
-
-games::Opener<void(QWidget*)> GameWindowsForBoard::importGame()
-{
-    return {};
 }
 
 } // namespace app

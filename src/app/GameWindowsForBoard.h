@@ -9,7 +9,7 @@ namespace app {
 // The game window's links as the program has them: the board's game (made current or released
 // through its game-id label) and the support editor; the reports, the export and the import answer
 // no opener until their windows are built.
-class GameWindowsForBoard : public games::GameWindows
+class GameWindowsForBoard : public games::NoGameWindows
 {
 public:
     explicit GameWindowsForBoard(frmMain& board);
@@ -18,10 +18,6 @@ public:
     games::Opener<void(const QString& text)> setGameIdLabel() override;
     games::Opener<void(qint32 gameId, QWidget* parent)> openBoxscore() override;
     games::Opener<void(qint32 gameId, QWidget* parent)> openStatsReport() override;
-    games::Opener<void(qint32 gameId, QWidget* parent)> openGameSheet() override;
-    games::Opener<void(qint32 gameId, QWidget* parent)> openPlaylog() override;
-    games::Opener<void(qint32 gameId, QWidget* parent)> exportGame() override;
-    games::Opener<void(QWidget* parent)> importGame() override;
     games::Opener<void(qint32 gameId, QWidget* parent)> openTechSupport() override;
 
 private:

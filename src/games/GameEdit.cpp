@@ -10,6 +10,7 @@
 #include "platform/dao/Database.h"
 #include "platform/dao/Error.h"
 #include "platform/dao/Transaction.h"
+#include "roster/LineUp.h"
 
 namespace games {
 
@@ -23,14 +24,6 @@ QString text(const QVariant& v)
 qint32 number(const QVariant& v)
 {
     return v.isNull() ? 0 : qint32(v.toLongLong());
-}
-
-QString trimmedRight(QString s)
-{
-    while (!s.isEmpty() && s.back().isSpace()) {
-        s.chop(1);
-    }
-    return s;
 }
 
 qint32 leagueOf(dao::Database& db, qint32 teamId)
@@ -82,7 +75,7 @@ qint32 saveGame(const GameEdit& game)
     dao::Transaction unit(db);
     const QVariantList values {day.toString(Qt::ISODate),
         julDate(day),
-        trimmedRight(game.time),
+        roster::trimmedRight(game.time),
         game.location,
         game.umpires,
         game.visitorId,

@@ -26,6 +26,7 @@
 #include "maintenance/ui/frmPurge.h"
 #include "maintenance/ui/frmQuickRef.h"
 #include "maintenance/ui/frmSetup.h"
+#include "maintenance/ui/frmTechSupp.h"
 #include "platform/ui/Grid.h"
 #include "roster/ui/frmPlayer.h"
 #include "roster/ui/frmRoster.h"
@@ -383,8 +384,9 @@ void tst_frmMainProgram::newSeasonClearsTheBoardsGame()
     QCOMPARE(APPGLOB::gDatabase.queryValue(QStringLiteral("SELECT count(*) FROM Game")).toInt(), 1);
 }
 
-// Catches a game window the program leaves unwired, a game made current there that the board does
-// not load, a release that leaves it on the board, or the board's game deleted from the list.
+// Catches a game window the program leaves unwired (or its Tech Support item), a game made current
+// there that the board does not load, a release that leaves it on the board, or the board's game
+// deleted from the list.
 void tst_frmMainProgram::gameWindowMakesAGameCurrentOnTheBoardAndReleasesIt()
 {
     const qint32 first = startOnFixtureGame();
@@ -416,6 +418,10 @@ void tst_frmMainProgram::gameWindowMakesAGameCurrentOnTheBoardAndReleasesIt()
     QVERIFY(answerWindow<frmGame>("mnuGameNew", [&](frmGame* games) {
         clickRow(games, 1);
         QVERIFY(games->mnuCurrent->isChecked());
+        // Tech Support opens the support editor on the shown game.
+        QCOMPARE(openedBy<frmTechSupp>([&] { games->mnuTech->trigger(); },
+                     [](frmTechSupp* tech) -> QString { return tech->txtTopGameID->text(); }),
+            QString::number(second));
         games->mnuCurrent->trigger();
         games->reject();
     }));

@@ -17,6 +17,7 @@
 #include "games/ui/frmGameIncl.h"
 #include "platform/ui/Grid.h"
 #include "roster/RosterWindows.h"
+#include "roster/ui/frmRoster.h"
 #include "statistics/StatCalc.h"
 #include "statistics/ui/frmNewStat.h"
 #include "support/UiTest.h"
@@ -27,7 +28,7 @@ using rostertest::RosterWindows;
 namespace {
 
 // The board as the game window sees it: the game-id label's writes, the current game following them.
-class BoardStandIn : public games::GameWindows
+class BoardStandIn : public games::NoGameWindows
 {
 public:
     qint32 currentGameId() override
@@ -41,41 +42,6 @@ public:
             written << text;
             current = text.toInt();
         };
-    }
-
-    games::Opener<void(qint32, QWidget*)> openBoxscore() override
-    {
-        return {};
-    }
-
-    games::Opener<void(qint32, QWidget*)> openStatsReport() override
-    {
-        return {};
-    }
-
-    games::Opener<void(qint32, QWidget*)> openGameSheet() override
-    {
-        return {};
-    }
-
-    games::Opener<void(qint32, QWidget*)> openPlaylog() override
-    {
-        return {};
-    }
-
-    games::Opener<void(qint32, QWidget*)> exportGame() override
-    {
-        return {};
-    }
-
-    games::Opener<void(QWidget*)> importGame() override
-    {
-        return {};
-    }
-
-    games::Opener<void(qint32, QWidget*)> openTechSupport() override
-    {
-        return {};
     }
 
     qint32 current = 0;
@@ -98,6 +64,8 @@ private slots:
     void currentGameIsMadeReleasedAndNeverDeleted();
     void finalGameDeletedLeavesSeasonAsIfNeverCounted();
     void handStatsMakeAScheduledGameFinal();
+    void includeGamesRefusesAnInvalidDate();
+    void teamLabelsOpenTheLineUps();
 
 private:
     frmGame& open()
@@ -378,6 +346,40 @@ void tst_frmGame::handStatsMakeAScheduledGameFinal()
     QCOMPARE(listed, 2);
     QCOMPARE(w.lblStatus->text(), QStringLiteral("Final"));
     QCOMPARE(gridRows(), QStringList {QStringLiteral("5/4/2024 9:00 Reds@Blues Final")});
+}
+
+// Catches an invalid earliest date that closes the dialog, or a close by the title bar that is not
+// the "no date, the status given" answer the list is rebuilt from.
+void tst_frmGame::includeGamesRefusesAnInvalidDate()
+{
+    frmGameIncl dialog(QString(), QStringLiteral("Sched"), true);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QCOMPARE(dialog.cboStatus->currentText(), QStringLiteral("Sched"));
+    QTest::keyClicks(dialog.txtDate, QStringLiteral("2/30/2024"));
+    boxes().expect(QStringLiteral("Invalid Date Entered"));
+    QTest::mouseClick(dialog.Command1, Qt::LeftButton);
+    QVERIFY(dialog.isVisible());
+    QCOMPARE(dialog.txtDate->selectedText(), QStringLiteral("2/30/2024"));
+    dialog.close();
+    QCOMPARE(dialog.date() + u'|' + dialog.status(), QStringLiteral("|Sched"));
+}
+
+// Catches a "Home:" link that opens a line-up with no team chosen, or the other team's.
+void tst_frmGame::teamLabelsOpenTheLineUps()
+{
+    frmGame& w = open();
+    QTest::mouseClick(w.Label28, Qt::LeftButton); // no home team yet: nothing opens
+    pick(w.cboHome, QStringLiteral("Greens"));
+    QString opened;
+    rostertest::whenModalOpens([&opened](QWidget* modal) {
+        auto* lineUp = qobject_cast<frmRoster*>(modal);
+        QVERIFY(lineUp);
+        opened = lineUp->windowTitle();
+        lineUp->reject();
+    });
+    QTest::mouseClick(w.Label28, Qt::LeftButton);
+    QVERIFY(opened.contains(QStringLiteral("Greens")));
 }
 
 QTEST_MAIN(tst_frmGame)

@@ -43,4 +43,20 @@ public:
     virtual Opener<void(qint32 gameId, QWidget* parent)> openTechSupport() = 0;
 };
 
+// No board and none of the other windows: no current game, every opener empty. What a caller that
+// has only some of them derives from.
+class NoGameWindows : public GameWindows
+{
+public:
+    qint32 currentGameId() override;
+    Opener<void(const QString& text)> setGameIdLabel() override;
+    Opener<void(qint32 gameId, QWidget* parent)> openBoxscore() override;
+    Opener<void(qint32 gameId, QWidget* parent)> openStatsReport() override;
+    Opener<void(qint32 gameId, QWidget* parent)> openGameSheet() override;
+    Opener<void(qint32 gameId, QWidget* parent)> openPlaylog() override;
+    Opener<void(qint32 gameId, QWidget* parent)> exportGame() override;
+    Opener<void(QWidget* parent)> importGame() override;
+    Opener<void(qint32 gameId, QWidget* parent)> openTechSupport() override;
+};
+
 } // namespace games

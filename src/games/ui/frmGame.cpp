@@ -30,6 +30,7 @@
 #include "platform/ui/Beep.h"
 #include "platform/ui/Grid.h"
 #include "roster/GameDeletion.h"
+#include "roster/LineUp.h"
 #include "roster/ui/RosterUi.h"
 #include "roster/ui/frmRoster.h"
 #include "statistics/ui/frmNewStat.h"
@@ -47,14 +48,6 @@ const QString FINAL = QStringLiteral("Final");
 const QString SCHED = QStringLiteral("Sched");
 const QString DATE_KEYS = QStringLiteral("0123456789/");
 const QString TIME_KEYS = QStringLiteral("0123456789 :ampAMP");
-
-QString trimmedRight(QString s)
-{
-    while (!s.isEmpty() && s.back().isSpace()) {
-        s.chop(1);
-    }
-    return s;
-}
 
 // A database failure shown as the sentence, a line break, the number, sep and the description.
 void showFailure(const QString& lead,
@@ -665,7 +658,7 @@ bool frmGame::fmValidateGame()
         cboVisitor->setFocus();
         return false;
     }
-    if (trimmedRight(txtSide->text()).isEmpty()) {
+    if (roster::trimmedRight(txtSide->text()).isEmpty()) {
         txtSide->setText(QStringLiteral("R"));
     }
     return true;
@@ -744,11 +737,7 @@ void frmGame::cmdSelect_Click()
 
 void frmGame::fmMakeCurrent()
 {
-    if (lblID->text().isEmpty()) {
-        platform::msgBox(QStringLiteral("Select a game before trying to select it as the current game."),
-            platform::MsgButtons::Ok,
-            platform::MsgIcon::Exclamation,
-            NO_GAME);
+    if (!gameShown(QStringLiteral("Select a game before trying to select it as the current game."), NO_GAME)) {
         return;
     }
     showCurrentMark(true);
@@ -760,6 +749,7 @@ void frmGame::fmMakeCurrent()
 
 void frmGame::mnuCurrent_Click()
 {
+    mnuCurrent->setChecked(!lblCurrent->isHidden()); // the trigger's own toggle taken back
     fmToggleCurrent();
 }
 
@@ -791,11 +781,7 @@ void frmGame::cmdDelete_Click()
 
 void frmGame::fmDeleteGame()
 {
-    if (lblID->text().isEmpty()) {
-        platform::msgBox(QStringLiteral("You must select a game before trying to delete it."),
-            platform::MsgButtons::Ok,
-            platform::MsgIcon::Exclamation,
-            NO_GAME);
+    if (!gameShown(QStringLiteral("You must select a game before trying to delete it."), NO_GAME)) {
         return;
     }
     const qint32 id = shownId();
@@ -840,11 +826,7 @@ void frmGame::fmDeleteGame()
 
 void frmGame::mnuStats_Click()
 {
-    if (lblID->text().isEmpty()) {
-        platform::msgBox(QStringLiteral("Selet a game before trying to view player statistics."),
-            platform::MsgButtons::Ok,
-            platform::MsgIcon::Exclamation,
-            NO_GAME);
+    if (!gameShown(QStringLiteral("Selet a game before trying to view player statistics."), NO_GAME)) {
         return;
     }
     const qint32 id = shownId();

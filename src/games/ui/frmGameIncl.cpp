@@ -16,6 +16,7 @@
 #include "platform/MsgBox.h"
 #include "platform/Twips.h"
 #include "platform/ui/Beep.h"
+#include "roster/LineUp.h"
 #include "roster/ui/RosterUi.h"
 
 frmGameIncl::frmGameIncl(const QString& date, const QString& status, bool searchMode, QWidget* parent)
@@ -86,10 +87,7 @@ void frmGameIncl::showEvent(QShowEvent* event)
 
 void frmGameIncl::Command1_Click()
 {
-    QString typed = txtDate->text();
-    while (!typed.isEmpty() && typed.back().isSpace()) {
-        typed.chop(1);
-    }
+    const QString typed = roster::trimmedRight(txtDate->text());
     std::optional<QString> day;
     if (!typed.isEmpty()) {
         day = APPGLOB::gmFixDateYear(typed);
