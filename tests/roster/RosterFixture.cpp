@@ -41,7 +41,8 @@ qint32 RosterTest::addGame(const QString& status, qint32 visitor, qint32 home)
 QStringList RosterTest::snapshot()
 {
     QStringList rows;
-    for (const char* table : {"Team", "Player", "Stats", "StatsYTD", "Game", "EventGame", "Roster", "Inning", "Play"}) {
+    for (const char* table :
+        {"League", "Team", "Player", "Stats", "StatsYTD", "Game", "EventGame", "Roster", "Inning", "Play"}) {
         for (const auto& r : APPGLOB::gDatabase.queryRows(QStringLiteral("SELECT * FROM ") + QLatin1String(table))) {
             QStringList cells;
             for (const auto& v : r) {

@@ -33,7 +33,8 @@ protected:
     void exec(const QString& sql, const QVariantList& params = {});
 
     qint32 addGame(const QString& status, qint32 visitor = REDS, qint32 home = BLUES);
-    // Every row of the tables a line-up, player or team change touches, for before/after comparisons.
+    // Every row of the tables a line-up, player, team or league change touches, for before/after
+    // comparisons.
     QStringList snapshot();
 
     testsupport::TestDb m_db {true};
