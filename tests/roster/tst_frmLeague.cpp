@@ -12,7 +12,6 @@
 #include <QtTest>
 
 #include "RosterWindows.h"
-#include "frame/AppGlob.h"
 #include "platform/ui/Grid.h"
 #include "roster/ui/LeagueWindows.h"
 #include "roster/ui/frmLeague.h"
@@ -89,11 +88,7 @@ private:
             m_window->close();
         }
         m_window = std::make_unique<frmLeague>(m_windows, currentGameId);
-        m_window->show();
-        m_window->activateWindow();
-        [&] {
-            QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
-        }();
+        rostertest::showActive(m_window.get());
         return *m_window;
     }
 
@@ -104,10 +99,7 @@ private:
 
     void select(const QString& name)
     {
-        QListWidget* list = m_window->lstLeagues;
-        const auto found = list->findItems(name, Qt::MatchExactly);
-        QVERIFY(!found.isEmpty());
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(found.first()).center());
+        rostertest::clickEntry(m_window->lstLeagues, name);
         QCOMPARE(m_window->txtName->text(), name);
     }
 
@@ -155,23 +147,6 @@ private:
         return m_scratch
             ->value(QStringLiteral("SELECT ") + columns + QStringLiteral(" FROM League WHERE Name = ?"), {name})
             .toString();
-    }
-
-    // Every row the league window's commands may change.
-    QStringList everything()
-    {
-        QStringList rows;
-        for (const char* table : {"League", "Team", "Player", "StatsYTD", "Game", "Play"}) {
-            const auto found = APPGLOB::gDatabase.queryRows(QStringLiteral("SELECT * FROM ") + QLatin1String(table));
-            for (const auto& r : found) {
-                QStringList cells;
-                for (const auto& v : r) {
-                    cells << v.toString();
-                }
-                rows << QLatin1String(table) + u':' + cells.join(u'|');
-            }
-        }
-        return rows;
     }
 
     std::unique_ptr<RosterWindows> m_scratch;
@@ -287,11 +262,11 @@ void tst_frmLeague::calcCountsTheFinalGames()
     m_scratch->exec(QStringLiteral("UPDATE Game SET Status = 'Final' WHERE Status = 'In Prog'"));
     m_scratch->exec(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON Team WHEN NEW.ID = 4 "
                                    "BEGIN SELECT RAISE(ABORT, 'disk trouble'); END"));
-    const QStringList before = everything();
+    const QStringList before = rostertest::snapshotRows();
     m_scratch->boxes().expectPrefix(QStringLiteral("Error trying to calculate team win/loss records\n\r"));
     choose("mnuStats", "mnuCalc");
     QCOMPARE(m_scratch->boxes().titles().last(), QStringLiteral("Calculate League Records"));
-    QCOMPARE(everything(), before);
+    QCOMPARE(rostertest::snapshotRows(), before);
     QCOMPARE(standings().at(1), QStringLiteral("Reds 3 1 1 0.600"));
 }
 
@@ -307,7 +282,7 @@ void tst_frmLeague::deletionKeepsTheBoardsGameAndFinalGamesAgainstOthers()
     m_scratch->exec(QStringLiteral("INSERT INTO Game (ID, ATeamID, ALeagueID, HTeamID, HLeagueID, Status) VALUES "
                                    "(1, 1, 1, 3, 2, 'Final'), (2, 2, 1, 1, 1, 'In Prog')"));
     m_scratch->exec(QStringLiteral("INSERT INTO Play (GameID) VALUES (1), (2)"));
-    const QStringList before = everything();
+    QStringList before = rostertest::snapshotRows();
 
     frmLeague& onBoard = open(2);
     click(onBoard.cmdDel); // nothing on display: no question
@@ -317,10 +292,11 @@ void tst_frmLeague::deletionKeepsTheBoardsGameAndFinalGamesAgainstOthers()
     m_scratch->boxes().expect(QStringLiteral("Delete This League?"), platform::MsgAnswer::Yes);
     m_scratch->boxes().expect(QStringLiteral("The Current Game Can Not Be Deleted!"));
     click(onBoard.cmdDel);
-    QCOMPARE(everything(), before);
+    QCOMPARE(rostertest::snapshotRows(), before);
     QCOMPARE(onBoard.txtName->text(), QStringLiteral("League"));
 
     frmLeague& w = open();
+    before = rostertest::snapshotRows(); // closing the first window saved the league on display
     select(QStringLiteral("League"));
     m_scratch->exec(
         QStringLiteral("CREATE TRIGGER refuse BEFORE DELETE ON Team BEGIN SELECT RAISE(ABORT, 'disk trouble'); END"));
@@ -329,7 +305,7 @@ void tst_frmLeague::deletionKeepsTheBoardsGameAndFinalGamesAgainstOthers()
         QStringLiteral("Error while deleting league!\r\nContact Technical Support if error persists\r\n"));
     click(w.cmdDel);
     QCOMPARE(m_scratch->boxes().titles().last(), QStringLiteral("Delete League"));
-    QCOMPARE(everything(), before);
+    QCOMPARE(rostertest::snapshotRows(), before);
     QCOMPARE(w.txtName->text(), QStringLiteral("League"));
 
     m_scratch->exec(QStringLiteral("DROP TRIGGER refuse"));
