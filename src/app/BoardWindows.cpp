@@ -1,5 +1,6 @@
 #include "app/BoardWindows.h"
 
+#include "app/BoardLeagueWindows.h"
 #include "app/GameWindowsForBoard.h"
 #include "board/ui/frmMain.h"
 #include "games/ui/frmGame.h"
@@ -10,6 +11,7 @@
 #include "maintenance/ui/frmQuickRef.h"
 #include "maintenance/ui/frmQuickStart.h"
 #include "maintenance/ui/frmSetup.h"
+#include "roster/ui/frmLeague.h"
 #include "roster/ui/frmPlayer.h"
 #include "roster/ui/frmRoster.h"
 #include "roster/ui/frmTeam.h"
@@ -82,6 +84,16 @@ board::Opener<void()> BoardWindows::openTeams()
         if (teams.playersSaved()) {
             m_board.engine().fmRefreshRosters();
         }
+    };
+}
+
+// The league window; the game on the board is never deleted with a league.
+board::Opener<void()> BoardWindows::openLeague()
+{
+    return [this] {
+        BoardLeagueWindows windows(m_board);
+        frmLeague league(windows, m_board.engine().board().lblgameid.toInt(), &m_board);
+        league.exec();
     };
 }
 
@@ -180,11 +192,6 @@ board::Opener<void()> BoardWindows::sendGameResults()
 }
 
 board::Opener<void()> BoardWindows::openReports()
-{
-    return {};
-}
-
-board::Opener<void()> BoardWindows::openLeague()
 {
     return {};
 }

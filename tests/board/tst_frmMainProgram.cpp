@@ -28,6 +28,7 @@
 #include "maintenance/ui/frmSetup.h"
 #include "maintenance/ui/frmTechSupp.h"
 #include "platform/ui/Grid.h"
+#include "roster/ui/frmLeague.h"
 #include "roster/ui/frmPlayer.h"
 #include "roster/ui/frmRoster.h"
 #include "roster/ui/frmTeam.h"
@@ -50,6 +51,7 @@ private slots:
     void keyboardAloneScoresAndTheGameGoesOnAfterARestart();
     void playerClicksOpenHisSeasonStatsInTheViewer();
     void teamLineUpAndPlayerWindowsOpenFromTheBoard();
+    void leagueWindowKnowsTheBoardsGame();
     void setupAndHelpWindowsOpenFromTheBoard();
     void newSeasonClearsTheBoardsGame();
     void gameWindowMakesAGameCurrentOnTheBoardAndReleasesIt();
@@ -329,6 +331,35 @@ void tst_frmMainProgram::teamLineUpAndPlayerWindowsOpenFromTheBoard()
                                                    "WHERE GameID = ? AND PlayerID = ?"),
                  {gameId, late}),
         QStringLiteral("0/0"));
+}
+
+// Catches the league window left unwired in the program, or opened without the game on the board,
+// whose league it would then delete.
+void tst_frmMainProgram::leagueWindowKnowsTheBoardsGame()
+{
+    const qint32 gameId = startOnFixtureGame();
+    QVERIFY(m_board);
+    const QString name = APPGLOB::gmQueryString(
+        QStringLiteral("SELECT Name FROM League WHERE ID = (SELECT LeagueID FROM Team WHERE ID = ?)"),
+        {APPGLOB::glHomeTeamID});
+    QVERIFY(!name.isEmpty());
+    (*m_msg)->expect(QStringLiteral("Delete This League?"), platform::MsgAnswer::Yes);
+    (*m_msg)->expect(QStringLiteral("The Current Game Can Not Be Deleted!"));
+    const QString seen = openedBy<frmLeague>([&] { choose("mnuLeague", "mnuLeagueInfo"); },
+        [&name](frmLeague* w) -> QString {
+            const auto found = w->lstLeagues->findItems(name, Qt::MatchExactly);
+            if (found.isEmpty()) {
+                return QStringLiteral("no league ") + name;
+            }
+            QTest::mouseClick(
+                w->lstLeagues->viewport(), Qt::LeftButton, {}, w->lstLeagues->visualItemRect(found.first()).center());
+            QTest::mouseClick(w->cmdDel, Qt::LeftButton);
+            return w->windowTitle();
+        });
+    QCOMPARE(seen, QStringLiteral("League Information"));
+    QCOMPARE((*m_msg)->pending(), 0);
+    QCOMPARE(APPGLOB::gmQueryString(QStringLiteral("SELECT count(*) FROM Game WHERE ID = ?"), {gameId}),
+        QStringLiteral("1"));
 }
 
 // Catches Setup, the about box (and the browser behind its title) or the quick reference card left

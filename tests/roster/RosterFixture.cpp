@@ -1,7 +1,5 @@
 #include "RosterFixture.h"
 
-#include <QStringList>
-
 #include "RosterRows.h"
 #include "frame/AppGlob.h"
 #include "frame/Catalogue.h"
@@ -40,17 +38,7 @@ qint32 RosterTest::addGame(const QString& status, qint32 visitor, qint32 home)
 
 QStringList RosterTest::snapshot()
 {
-    QStringList rows;
-    for (const char* table : {"Team", "Player", "Stats", "StatsYTD", "Game", "EventGame", "Roster", "Inning", "Play"}) {
-        for (const auto& r : APPGLOB::gDatabase.queryRows(QStringLiteral("SELECT * FROM ") + QLatin1String(table))) {
-            QStringList cells;
-            for (const auto& v : r) {
-                cells << (v.isNull() ? QStringLiteral("<null>") : v.toString());
-            }
-            rows << QLatin1String(table) + u':' + cells.join(u'|');
-        }
-    }
-    return rows;
+    return snapshotRows();
 }
 
 } // namespace rostertest

@@ -33,8 +33,7 @@ protected:
     void exec(const QString& sql, const QVariantList& params = {});
 
     qint32 addGame(const QString& status, qint32 visitor = REDS, qint32 home = BLUES);
-    // Every row of the tables a line-up, player or team change touches, for before/after comparisons.
-    QStringList snapshot();
+    QStringList snapshot(); // snapshotRows()
 
     testsupport::TestDb m_db {true};
     testsupport::ScopedMsgBoxScript m_boxes;

@@ -23,4 +23,20 @@ qint64 insertPlayer(qint32 teamId, const QString& num, const QString& name, int 
     return APPGLOB::gDatabase.lastInsertId();
 }
 
+QStringList snapshotRows()
+{
+    QStringList rows;
+    for (const char* table :
+        {"League", "Team", "Player", "Stats", "StatsYTD", "Game", "EventGame", "Roster", "Inning", "Play"}) {
+        for (const auto& r : APPGLOB::gDatabase.queryRows(QStringLiteral("SELECT * FROM ") + QLatin1String(table))) {
+            QStringList cells;
+            for (const auto& v : r) {
+                cells << (v.isNull() ? QStringLiteral("<null>") : v.toString());
+            }
+            rows << QLatin1String(table) + u':' + cells.join(u'|');
+        }
+    }
+    return rows;
+}
+
 } // namespace rostertest

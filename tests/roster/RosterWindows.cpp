@@ -1,6 +1,7 @@
 #include "RosterWindows.h"
 
 #include <QApplication>
+#include <QListWidget>
 #include <QPointer>
 #include <QTimer>
 #include <QtTest>
@@ -34,6 +35,20 @@ testsupport::DialogScript& RosterWindows::dialogs()
 void RosterWindows::exec(const QString& sql, const QVariantList& params)
 {
     m_scratch.exec(sql, params);
+}
+
+void showActive(QWidget* window)
+{
+    window->show();
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+}
+
+void clickEntry(QListWidget* list, const QString& text)
+{
+    const auto found = list->findItems(text, Qt::MatchExactly);
+    QVERIFY(!found.isEmpty());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(found.first()).center());
 }
 
 void whenModalOpens(const std::function<void(QWidget*)>& act)

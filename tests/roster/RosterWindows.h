@@ -10,6 +10,7 @@
 #include "statistics/StatsWindowScratch.h"
 #include "support/DialogScript.h"
 
+class QListWidget;
 class QWidget;
 
 namespace rostertest {
@@ -34,6 +35,13 @@ private:
     statstest::StatsWindowScratch m_scratch;
     testsupport::ScopedDialogScript m_dialogs;
 };
+
+// Shows the window and waits until it is the active one; a window that never becomes active fails
+// the running test.
+void showActive(QWidget* window);
+
+// Clicks the list's entry of that text, as a user does; a missing entry fails the running test.
+void clickEntry(QListWidget* list, const QString& text);
 
 // Runs act on the next modal window to open (another than the one active now) once it is shown;
 // the window's opener then blocks in exec() until act closes it.

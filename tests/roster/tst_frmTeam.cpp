@@ -49,11 +49,7 @@ private:
     frmTeam& open(const QString& name = {})
     {
         m_window = std::make_unique<frmTeam>(name);
-        m_window->show();
-        m_window->activateWindow();
-        [&] {
-            QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
-        }();
+        rostertest::showActive(m_window.get());
         return *m_window;
     }
 
@@ -64,10 +60,7 @@ private:
 
     void select(const QString& name)
     {
-        QListWidget* list = m_window->lstTeams;
-        const auto found = list->findItems(name, Qt::MatchExactly);
-        QVERIFY(!found.isEmpty());
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(found.first()).center());
+        rostertest::clickEntry(m_window->lstTeams, name);
         QCOMPARE(m_window->txtName->text(), name);
     }
 
