@@ -1,6 +1,8 @@
 #include "app/BoardWindows.h"
 
+#include "app/EventManagerWindows.h"
 #include "board/ui/frmMain.h"
+#include "games/ui/frmEvents.h"
 #include "maintenance/ui/frmAboutS.h"
 #include "maintenance/ui/frmBackup.h"
 #include "maintenance/ui/frmBrowser.h"
@@ -155,6 +157,14 @@ board::Opener<void()> BoardWindows::openQuickReference()
     };
 }
 
+board::Opener<void()> BoardWindows::openEvents()
+{
+    return [this] {
+        frmEvents events(std::make_shared<EventManagerWindows>(), &m_board);
+        events.exec();
+    };
+}
+
 // ---- Not built yet: their menu items stay disabled ------------------------------------------------------
 
 board::Opener<void()> BoardWindows::openImportRoster()
@@ -173,11 +183,6 @@ board::Opener<void()> BoardWindows::openReports()
 }
 
 board::Opener<void()> BoardWindows::openLeague()
-{
-    return {};
-}
-
-board::Opener<void()> BoardWindows::openEvents()
 {
     return {};
 }

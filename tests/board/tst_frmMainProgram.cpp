@@ -19,6 +19,7 @@
 #include "frame/AppGlob.h"
 #include "frame/CloseDatabase.h"
 #include "frame/QueryValue.h"
+#include "games/ui/frmEvents.h"
 #include "ingame/ui/frmPnlPlay.h"
 #include "maintenance/ui/frmAboutS.h"
 #include "maintenance/ui/frmBrowser.h"
@@ -50,6 +51,7 @@ private slots:
     void teamLineUpAndPlayerWindowsOpenFromTheBoard();
     void setupAndHelpWindowsOpenFromTheBoard();
     void newSeasonClearsTheBoardsGame();
+    void eventsWindowOpensFromTheLeagueMenu();
 
 private:
     // Starts the program on the fixture game, stored as the current game; returns its id.
@@ -379,6 +381,22 @@ void tst_frmMainProgram::newSeasonClearsTheBoardsGame()
     QCOMPARE(m_board->findChild<QLabel*>(QStringLiteral("lblgameid"))->text(), QString());
     QCOMPARE(APPGLOB::gDatabase.queryValue(QStringLiteral("SELECT count(*) FROM Play")).toInt(), 0);
     QCOMPARE(APPGLOB::gDatabase.queryValue(QStringLiteral("SELECT count(*) FROM Game")).toInt(), 1);
+}
+
+// Catches the events window left unwired in the program (its item disabled), or one whose close does
+// not save the typed event.
+void tst_frmMainProgram::eventsWindowOpensFromTheLeagueMenu()
+{
+    startOnFixtureGame();
+    QVERIFY(m_board);
+    QVERIFY(answerWindow<frmEvents>("mnuEvents", [](frmEvents* events) {
+        QCOMPARE(events->windowTitle(), QStringLiteral("Event Manager"));
+        QVERIFY(!events->mnuStatPrint->isEnabled()); // the statistics report is not built yet
+        QTest::keyClicks(events->txtName, QStringLiteral("Spring Cup"));
+        QTest::mouseClick(events->cmdClose, Qt::LeftButton);
+    }));
+    QCOMPARE(
+        APPGLOB::gmQueryString(QStringLiteral("SELECT group_concat(Name) FROM Event")), QStringLiteral("Spring Cup"));
 }
 
 QTEST_MAIN(tst_frmMainProgram)
