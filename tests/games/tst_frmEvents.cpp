@@ -252,7 +252,7 @@ void tst_frmEvents::newEventIsSavedBeforeThePickerOpens()
 }
 
 // Catches a game whose team is gone dropped from the grid, and so from the event by the save on
-// closing.
+// closing; and a save that rewrites the event's games from a grid whose fill failed.
 void tst_frmEvents::eventWhoseGameLostItsTeamKeepsItsGames()
 {
     const qint32 g1 = addGame(QStringLiteral("2024-05-01"), QStringLiteral("1:00 PM"), REDS, BLUES);
@@ -268,6 +268,18 @@ void tst_frmEvents::eventWhoseGameLostItsTeamKeepsItsGames()
             QStringLiteral("5/3/2024 1:00 PM Blues vs Reds")}));
     click(w.cmdClose);
     QCOMPARE(value(QStringLiteral("SELECT count(*) FROM EventGame")).toInt(), 3);
+
+    // A grid that could not be filled is not the event's list: closing keeps the games as stored.
+    exec(QStringLiteral("ALTER TABLE Team RENAME TO TeamAway"));
+    frmEvents& again = open();
+    m_scratch->boxes().expectPrefix(QStringLiteral("Error Filling Games Grid\r\n"));
+    selectEvent(QStringLiteral("Cup"));
+    QCOMPARE(shownGames(again.grdEvents), QStringList());
+    QTest::keyClicks(again.txtComments, QStringLiteral("!"));
+    click(again.cmdClose);
+    QCOMPARE(value(QStringLiteral("SELECT Comments || '/' || (SELECT count(*) FROM EventGame) FROM Event")).toString(),
+        QStringLiteral("!/3"));
+    exec(QStringLiteral("ALTER TABLE TeamAway RENAME TO Team"));
 }
 
 // Catches a removal that asks, takes more than the row's game or leaves the grid stale, and a

@@ -118,7 +118,20 @@ void frmEvents::buildControls()
     roster::ui::setTabChain(
         {txtName, txtComments, grdEvents, cmdAddGames, cmdRemGame, cmdNewEvent, cmdOK, cmdDelete, cmdClose, lstEvents});
 
-    roster::ui::onChoice(lstEvents, [this] { lstEvents_Click(); });
+    // A click on another entry changes the row and then reports the click: the event is chosen once.
+    // A click on the entry already current chooses it again.
+    connect(lstEvents, &QListWidget::currentRowChanged, this, [this](int row) {
+        m_rowChangedByPress = true;
+        if (row >= 0) {
+            lstEvents_Click();
+        }
+    });
+    connect(lstEvents, &QListWidget::itemClicked, this, [this] {
+        if (!m_rowChangedByPress) {
+            lstEvents_Click();
+        }
+        m_rowChangedByPress = false;
+    });
     connect(txtName, &QLineEdit::textChanged, this, [this] {
         cmdOK->setEnabled(true);
         cmdAddGames->setEnabled(true);

@@ -92,6 +92,7 @@ private:
     // False after a failed fill of the games grid: the list is then not the event's, and a save
     // leaves the event's games as they are.
     bool m_gamesComplete = true;
+    bool m_rowChangedByPress = false; // the list's row changed since its last click
     bool m_laidOut = false;
     bool m_closed = false;
 };
