@@ -1,8 +1,10 @@
 #include "app/BoardWindows.h"
 
 #include "app/BoardLeagueWindows.h"
+#include "app/EventManagerWindows.h"
 #include "app/GameWindowsForBoard.h"
 #include "board/ui/frmMain.h"
+#include "games/ui/frmEvents.h"
 #include "games/ui/frmGame.h"
 #include "maintenance/ui/frmAboutS.h"
 #include "maintenance/ui/frmBackup.h"
@@ -179,6 +181,15 @@ board::Opener<void()> BoardWindows::openGames()
     };
 }
 
+// The event manager.
+board::Opener<void()> BoardWindows::openEvents()
+{
+    return [this] {
+        frmEvents events(std::make_shared<EventManagerWindows>(), &m_board);
+        events.exec();
+    };
+}
+
 // ---- Not built yet: their menu items stay disabled ------------------------------------------------------
 
 board::Opener<void()> BoardWindows::openImportRoster()
@@ -192,11 +203,6 @@ board::Opener<void()> BoardWindows::sendGameResults()
 }
 
 board::Opener<void()> BoardWindows::openReports()
-{
-    return {};
-}
-
-board::Opener<void()> BoardWindows::openEvents()
 {
     return {};
 }

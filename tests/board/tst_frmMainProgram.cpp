@@ -19,6 +19,7 @@
 #include "frame/AppGlob.h"
 #include "frame/CloseDatabase.h"
 #include "frame/QueryValue.h"
+#include "games/ui/frmEvents.h"
 #include "games/ui/frmGame.h"
 #include "ingame/ui/frmPnlPlay.h"
 #include "maintenance/ui/frmAboutS.h"
@@ -55,6 +56,7 @@ private slots:
     void setupAndHelpWindowsOpenFromTheBoard();
     void newSeasonClearsTheBoardsGame();
     void gameWindowMakesAGameCurrentOnTheBoardAndReleasesIt();
+    void eventsWindowOpensFromTheLeagueMenu();
 
 private:
     // Starts the program on the fixture game, stored as the current game; returns its id.
@@ -458,7 +460,21 @@ void tst_frmMainProgram::gameWindowMakesAGameCurrentOnTheBoardAndReleasesIt()
     }));
     QCOMPARE(APPGLOB::glCurrentGameID, 0);
     QCOMPARE(m_board->findChild<QLabel*>(QStringLiteral("lblgameid"))->text(), QString());
-}
+    // Catches the events window left unwired in the program (its item disabled), or one whose close does
+    // not save the typed event.
+    void tst_frmMainProgram::eventsWindowOpensFromTheLeagueMenu()
+    {
+        startOnFixtureGame();
+        QVERIFY(m_board);
+        QVERIFY(answerWindow<frmEvents>("mnuEvents", [](frmEvents* events) {
+            QCOMPARE(events->windowTitle(), QStringLiteral("Event Manager"));
+            QVERIFY(!events->mnuStatPrint->isEnabled()); // the statistics report is not built yet
+            QTest::keyClicks(events->txtName, QStringLiteral("Spring Cup"));
+            QTest::mouseClick(events->cmdClose, Qt::LeftButton);
+        }));
+        QCOMPARE(APPGLOB::gmQueryString(QStringLiteral("SELECT group_concat(Name) FROM Event")),
+            QStringLiteral("Spring Cup"));
+    }
 
-QTEST_MAIN(tst_frmMainProgram)
+    QTEST_MAIN(tst_frmMainProgram)
 #include "tst_frmMainProgram.moc"
