@@ -364,8 +364,7 @@ void tst_frmMain::itemsWithoutTheirWindowStayDisabled()
     QVERIFY(enabled(QStringLiteral("mnuGameStart")));
     QVERIFY(enabled(QStringLiteral("mnuFinalize"))); // a game in progress can be finalized
     m_game->engine().fmEnableControls(0);
-    for (const char* name :
-        {"mnuEvents", "mnuReports", "mnuLeagueInfo", "mnuGameNew", "mnuComments", "mnuFetch", "mnuSendGames"}) {
+    for (const char* name : {"mnuEvents", "mnuReports", "mnuLeagueInfo", "mnuGameNew", "mnuFetch", "mnuSendGames"}) {
         QVERIFY2(!enabled(QString::fromLatin1(name)), name);
     }
     // The windows the program wires in, the engine's commands and the help items.
@@ -375,6 +374,7 @@ void tst_frmMain::itemsWithoutTheirWindowStayDisabled()
              "mnuMaint",
              "mnuMaintSeason",
              "mnuTeamNew",
+             "mnuComments",
              "mnuQuickStart",
              "mnuQuick",
              "mnuHelpAbout",
