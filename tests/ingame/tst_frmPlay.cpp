@@ -14,6 +14,7 @@
 #include "board/BoardWindowFixture.h"
 #include "board/ui/frmMain.h"
 #include "frame/AppGlob.h"
+#include "ingame/ui/frmInning.h"
 #include "ingame/ui/frmPlay.h"
 #include "platform/dao/Database.h"
 #include "scoring/BoardModel.h"
@@ -21,6 +22,35 @@
 #include "support/MsgBoxScript.h"
 
 using testsupport::PanelChoice;
+
+namespace {
+
+// Answers the modal window of type W as soon as it is open (the caller's action shows it and waits
+// inside); the window is closed afterwards if answer left it open.
+template <typename W> struct ModalAnswer
+{
+    explicit ModalAnswer(std::function<void(W&)> answer)
+    {
+        poll.setInterval(5);
+        QObject::connect(&poll, &QTimer::timeout, &poll, [this, answer] {
+            if (auto* w = qobject_cast<W*>(QApplication::activeModalWidget()); w && w->isVisible()) {
+                poll.stop();
+                seen = true;
+                QPointer<W> guard = w;
+                answer(*w);
+                if (guard && guard->isVisible()) {
+                    guard->close();
+                }
+            }
+        });
+        poll.start();
+    }
+
+    QTimer poll;
+    bool seen = false;
+};
+
+} // namespace
 
 // The play log's editor opened by double clicks on the board, wired as the program wires it, on the
 // fixture game: the visitors' "07" has singled to first off the shortstop ("8"; "15" plays second).
@@ -36,6 +66,7 @@ private slots:
     void errorsChargedToTheFieldersOfThatHalfAndTime();
     void rowsThatCannotBeEditedOpenNothing();
     void finalizedGameRefusesEveryEdit();
+    void summaryFromTheBoardOnlyWithTheSetting();
 
 private:
     // Double clicks the play log line of that Play row; answer runs on the editor once it is open.
@@ -80,29 +111,14 @@ bool tst_frmPlay::doubleClick(qint64 playId, const std::function<void(frmPlay&)>
         qWarning("no play log line for %lld", playId);
         return false;
     }
-    bool seen = false;
-    QTimer poll;
-    poll.setInterval(5);
-    connect(&poll, &QTimer::timeout, this, [&seen, &poll, &answer] {
-        if (auto* editor = qobject_cast<frmPlay*>(QApplication::activeModalWidget()); editor && editor->isVisible()) {
-            poll.stop();
-            seen = true;
-            QPointer<frmPlay> guard = editor;
-            answer(*editor);
-            if (guard && guard->isVisible()) {
-                guard->cmdCancel_Click();
-            }
-        }
-    });
-    poll.start();
+    ModalAnswer<frmPlay> editor(answer);
     log->scrollToItem(log->item(index));
     // A double click as the window system delivers it: a click, then the second press as a double click.
     const QPoint at = log->visualItemRect(log->item(index)).center();
     QTest::mouseClick(log->viewport(), Qt::LeftButton, {}, at);
     QTest::mouseDClick(log->viewport(), Qt::LeftButton, {}, at);
     QApplication::processEvents();
-    poll.stop();
-    return seen;
+    return editor.seen;
 }
 
 qint64 tst_frmPlay::lastPlay(QStringView containing) const
@@ -252,6 +268,36 @@ void tst_frmPlay::finalizedGameRefusesEveryEdit()
     QVERIFY(!doubleClick(m_single, [](frmPlay&) {}));
     QCOMPARE(m_fx.boxes()->pending(), 0);
     QCOMPARE(row(m_single).codes, QStringLiteral("1."));
+}
+
+// Catches the program's summary not wired to the engine, shown without the setting, counting the
+// wrong half, or left pending when closed by its title bar.
+void tst_frmPlay::summaryFromTheBoardOnlyWithTheSetting()
+{
+    m_fx.showBoard();
+    auto& engine = m_fx.game().engine();
+    APPGLOB::giInningRecap = 0;
+    {
+        ModalAnswer<frmInning> summary([](frmInning&) {});
+        m_fx.boxes()->expect(QStringLiteral("Switch Innings? "), platform::MsgAnswer::Yes);
+        engine.mnuSwitchInnings_Click();
+        QApplication::processEvents();
+        QVERIFY(!summary.seen);
+    }
+    QCOMPARE(APPGLOB::giHalf, qint16(2));
+    APPGLOB::giInningRecap = 1;
+    ModalAnswer<frmInning> summary([](frmInning& s) {
+        QCOMPARE(s.txtInning->text(), QStringLiteral("1"));
+        QCOMPARE(s.txtTeam->text(), QStringLiteral("Home Team"));
+        QCOMPARE(s.txtBatters->text(), QStringLiteral("0"));
+        QCOMPARE(s.txtLOB->text(), QStringLiteral("0")); // three switch-innings outs
+        s.close();
+    });
+    m_fx.boxes()->expect(QStringLiteral("Switch Innings? "), platform::MsgAnswer::Yes);
+    engine.mnuSwitchInnings_Click();
+    QVERIFY(summary.seen);
+    QVERIFY(!APPGLOB::gbInningRecapPending);
+    QCOMPARE(APPGLOB::giInning, qint16(2));
 }
 
 QTEST_MAIN(tst_frmPlay)
