@@ -4,8 +4,15 @@
 #include "app/EventManagerWindows.h"
 #include "app/GameWindowsForBoard.h"
 #include "board/ui/frmMain.h"
+#include "frame/AppGlob.h"
 #include "games/ui/frmEvents.h"
 #include "games/ui/frmGame.h"
+#include "ingame/InningRecap.h"
+#include "ingame/LoggedPlayEdit.h"
+#include "ingame/ui/frmBat.h"
+#include "ingame/ui/frmComments.h"
+#include "ingame/ui/frmInning.h"
+#include "ingame/ui/frmPlay.h"
 #include "maintenance/ui/frmAboutS.h"
 #include "maintenance/ui/frmBackup.h"
 #include "maintenance/ui/frmBrowser.h"
@@ -17,6 +24,7 @@
 #include "roster/ui/frmPlayer.h"
 #include "roster/ui/frmRoster.h"
 #include "roster/ui/frmTeam.h"
+#include "scoring/BoardModel.h"
 #include "scoring/ScoringEngine.h"
 #include "statistics/ui/frmNewStat.h"
 
@@ -24,7 +32,23 @@ namespace app {
 
 BoardWindows::BoardWindows(frmMain& board)
     : m_board(board)
+    , m_inningRecap(std::make_unique<ingame::InningRecap>(
+          [this] {
+              return ingame::RecapState {
+                  APPGLOB::giHalf, APPGLOB::giInning, APPGLOB::grsPlays.get(), &m_board.engine().board().GrdRHE};
+          },
+          [this](const ingame::InningRecapFigures& figures) {
+              frmInning summary(figures, &m_board);
+              summary.exec();
+          }))
 {
+    m_board.engine().setInningRecap(m_inningRecap.get());
+}
+
+// The board drops its windows before its engine goes: the engine keeps no summary that is gone.
+BoardWindows::~BoardWindows()
+{
+    m_board.engine().setInningRecap(nullptr);
 }
 
 // ---- Built ----------------------------------------------------------------------------------------------
@@ -190,6 +214,46 @@ board::Opener<void()> BoardWindows::openEvents()
     };
 }
 
+// The play log's editor on the board's current game; the edit is stored with the scoreboard's hits
+// and errors.
+board::Opener<void(qint64)> BoardWindows::editPlay()
+{
+    return [this](qint64 playId) {
+        const ingame::EditedGame game {APPGLOB::glCurrentGameID,
+            APPGLOB::glVisitorTeamID,
+            APPGLOB::glHomeTeamID,
+            APPGLOB::grsPlays.get(),
+            APPGLOB::grsGame.get()};
+        ingame::editLoggedPlay(m_board.engine(), game, playId, [this](const ingame::LoggedPlay& row) {
+            frmPlay editor(row, &m_board);
+            editor.exec();
+            return editor.result();
+        });
+    };
+}
+
+// The current game's comments; the board opens them only while a game is current.
+board::Opener<void()> BoardWindows::openComments()
+{
+    return [this] {
+        frmComments comments(APPGLOB::glCurrentGameID, &m_board);
+        comments.exec();
+    };
+}
+
+// One player's plays of the current game, from a row of the board's batting or defence grid.
+board::Opener<void(board::Lineup, qint32)> BoardWindows::openAtBatRecap()
+{
+    return [this](board::Lineup lineup, qint32 row) {
+        scoring::BoardModel& model = m_board.engine().board();
+        frmBat recap(lineup == board::Lineup::Offense ? model.ssBattingOrder : model.ssDefense,
+            row,
+            APPGLOB::grsPlays.get(),
+            &m_board);
+        recap.exec();
+    };
+}
+
 // ---- Not built yet: their menu items stay disabled ------------------------------------------------------
 
 board::Opener<void()> BoardWindows::openImportRoster()
@@ -203,16 +267,6 @@ board::Opener<void()> BoardWindows::sendGameResults()
 }
 
 board::Opener<void()> BoardWindows::openReports()
-{
-    return {};
-}
-
-board::Opener<void()> BoardWindows::openComments()
-{
-    return {};
-}
-
-board::Opener<void(board::Lineup, qint32)> BoardWindows::openAtBatRecap()
 {
     return {};
 }

@@ -1,6 +1,12 @@
 #pragma once
 
+#include <memory>
+
 #include "board/Windows.h"
+
+namespace ingame {
+class InningRecap;
+}
 
 class frmMain;
 
@@ -13,7 +19,11 @@ namespace app {
 class BoardWindows : public board::Windows
 {
 public:
+    // Also hands the board's engine the half-inning summary, taken back when this goes.
     explicit BoardWindows(frmMain& board);
+    ~BoardWindows() override;
+    BoardWindows(const BoardWindows&) = delete;
+    BoardWindows& operator=(const BoardWindows&) = delete;
 
     board::Opener<void()> openImportRoster() override;
     board::Opener<void()> sendGameResults() override;
@@ -30,12 +40,14 @@ public:
     board::Opener<void(qint32 playerId)> openPlayer() override;
     board::Opener<void(qint32 playerId, const QString& caption)> openSeasonStats() override;
     board::Opener<void(board::Lineup lineup, qint32 row)> openAtBatRecap() override;
+    board::Opener<void(qint64 playId)> editPlay() override;
     board::Opener<void()> openQuickReference() override;
     board::Opener<void()> openQuickStart() override;
     board::Opener<void()> openAbout() override;
 
 private:
     frmMain& m_board;
+    std::unique_ptr<ingame::InningRecap> m_inningRecap;
 };
 
 } // namespace app

@@ -86,6 +86,11 @@ public:
     // The at-bat recap (frmBat) from row `row` of the board's line-up grid `lineup`.
     virtual Opener<void(Lineup lineup, qint32 row)> openAtBatRecap() = 0;
 
+    // The play log.
+    // The logged-play editor (frmPlay) on the Play row with that ID, which it writes back; rows
+    // that cannot be edited are left alone.
+    virtual Opener<void(qint64 playId)> editPlay() = 0;
+
     // Help menu.
     // The quick reference (frmQuickRef).
     virtual Opener<void()> openQuickReference() = 0;

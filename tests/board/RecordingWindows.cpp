@@ -13,6 +13,11 @@ QString argText(qint32 v)
     return QString::number(v);
 }
 
+QString argText(qint64 v)
+{
+    return QString::number(v);
+}
+
 QString argText(const QString& v)
 {
     return v;
@@ -79,6 +84,8 @@ void RecordingWindows::buildAll()
     seasonStats = [](qint32, const QString&) {
     };
     atBatRecap = [](board::Lineup, qint32) {
+    };
+    playEditor = [](qint64) {
     };
 }
 
@@ -169,6 +176,11 @@ board::Opener<void(qint32, const QString&)> RecordingWindows::openSeasonStats()
 board::Opener<void(board::Lineup, qint32)> RecordingWindows::openAtBatRecap()
 {
     return recorded("openAtBatRecap", atBatRecap);
+}
+
+board::Opener<void(qint64)> RecordingWindows::editPlay()
+{
+    return recorded("editPlay", playEditor);
 }
 
 board::Opener<void()> RecordingWindows::openQuickReference()

@@ -42,6 +42,7 @@ public:
     std::function<void(qint32)> player;
     std::function<void(qint32, const QString&)> seasonStats;
     std::function<void(board::Lineup, qint32)> atBatRecap;
+    std::function<void(qint64)> playEditor;
     std::function<void()> quickReference;
     std::function<void()> quickStart;
     std::function<void()> about;
@@ -61,6 +62,7 @@ public:
     board::Opener<void(qint32 playerId)> openPlayer() override;
     board::Opener<void(qint32 playerId, const QString& caption)> openSeasonStats() override;
     board::Opener<void(board::Lineup lineup, qint32 row)> openAtBatRecap() override;
+    board::Opener<void(qint64 playId)> editPlay() override;
     board::Opener<void()> openQuickReference() override;
     board::Opener<void()> openQuickStart() override;
     board::Opener<void()> openAbout() override;

@@ -243,6 +243,7 @@ private:
     void pitcherGrid_Click(platform::Grid* grid, int row, int col);
     void lineupGrid_MouseUp(platform::Grid* grid, Qt::MouseButton button);
     void tmrClick_Timer();
+    void lstPlayLog_DblClick();
     void hitDragMove(const QPoint& globalPos);
     void hideHitLine();
     // The play panel while it is open (a top-level window named "frmPnlPlay"), or null.

@@ -12,6 +12,7 @@
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMetaObject>
@@ -128,6 +129,7 @@ void frmMain::installInputHandlers()
     tmrClick->setObjectName(QStringLiteral("tmrClick"));
     tmrClick->setInterval(CLICK_DELAY_MS);
     connect(tmrClick, &QTimer::timeout, this, [this] { tmrClick_Timer(); });
+    connect(lstPlayLog, &QListWidget::itemDoubleClicked, this, [this] { lstPlayLog_DblClick(); });
 
     for (platform::Grid* g : {ssBattingOrder, ssDefense}) {
         connect(g, &platform::Grid::mouseDown, this, [g](Qt::MouseButton, Qt::KeyboardModifiers, int x, int y) {
@@ -585,6 +587,26 @@ void frmMain::pitcherGrid_Click(platform::Grid* grid, int row, int col)
         platform::MsgButtons::Ok,
         platform::MsgIcon::None,
         QStringLiteral("Pitching Stats"));
+}
+
+// ---- Play log ------------------------------------------------------------------------------------------
+
+// A double click on a logged play opens the play editor on its row; a finalized game keeps its plays.
+void frmMain::lstPlayLog_DblClick()
+{
+    if (m_engine->gameStatus() == scoring::GameStatus::Final) {
+        platform::msgBox(QStringLiteral("Game already finalized - editing not allowed."));
+        return;
+    }
+    const scoring::PlayLogList& log = m_engine->board().lstPlayLog;
+    const int index = lstPlayLog->currentRow();
+    if (APPGLOB::gbPlayPanelOpen || index < 0 || index >= log.count() || !log.item(index).hasItemData) {
+        return;
+    }
+    if (const auto open = opener(&board::Windows::editPlay)) {
+        const qint64 playId = log.item(index).itemData;
+        runCommand(QStringLiteral("Edit Play"), [&open, playId] { open(playId); });
+    }
 }
 
 // ---- Line-up grid clicks, deferred ----------------------------------------------------------------------

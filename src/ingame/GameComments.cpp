@@ -1,0 +1,56 @@
+#include "ingame/GameComments.h"
+
+#include <QDate>
+
+#include "frame/AppGlob.h"
+#include "platform/dao/Statement.h"
+
+namespace ingame {
+
+namespace {
+
+// A stored ISO date ("2024-05-04", a time may follow) as M/D/YYYY; other text as it stands.
+QString shortDate(const QString& stored)
+{
+    const QDate d = QDate::fromString(stored.left(10), Qt::ISODate);
+    return d.isValid() ? QStringLiteral("%1/%2/%3").arg(d.month()).arg(d.day()).arg(d.year(), 4, 10, QLatin1Char('0'))
+                       : stored;
+}
+
+} // namespace
+
+std::optional<QString> gameCommentsCaption(qint32 gameId)
+{
+    dao::Statement st(APPGLOB::gDatabase,
+        QStringLiteral("SELECT ATeam.Name, HTeam.Name, Game.WhenPlayed FROM Game, Team AS ATeam, Team AS HTeam "
+                       "WHERE Game.ID = ? AND Game.ATeamID = ATeam.ID AND Game.HTeamID = HTeam.ID"));
+    st.bindAll({gameId});
+    if (!st.step()) {
+        return std::nullopt;
+    }
+    return QStringLiteral("Game Comments:   ") + st.value(0).toString() + QStringLiteral(" vs.")
+        + st.value(1).toString() + QStringLiteral("   (") + shortDate(st.value(2).toString()) + u')';
+}
+
+std::optional<QString> loadGameComments(qint32 gameId)
+{
+    dao::Statement st(APPGLOB::gDatabase, QStringLiteral("SELECT Comments FROM Game WHERE ID = ?"));
+    st.bindAll({gameId});
+    if (!st.step()) {
+        return std::nullopt;
+    }
+    return st.value(0).toString();
+}
+
+bool saveGameComments(qint32 gameId, const QString& comments)
+{
+    qsizetype n = comments.size();
+    while (n > 0 && comments.at(n - 1) == u' ') {
+        --n;
+    }
+    dao::Statement st(APPGLOB::gDatabase, QStringLiteral("UPDATE Game SET Comments = ? WHERE ID = ?"));
+    st.execute({comments.left(n), gameId});
+    return APPGLOB::gDatabase.changes() > 0;
+}
+
+} // namespace ingame
