@@ -42,7 +42,7 @@ std::optional<SubsMessage> applySubstitutions(scoring::ScoringEngine& engine, co
             std::optional<qint64> boxTenths;
             if (editOrd != 0) {
                 qint64 tenths = qint64(editOrd) * 10 + 1;
-                const auto candidate = [&] {
+                const auto candidate = [&]() -> QString {
                     return QStringLiteral("Section: Update BoxOrd Field") + QString::number(double(tenths) / 10.0)
                         + QStringLiteral(": q=") + BOX_ORDER_HELD;
                 };

@@ -75,6 +75,49 @@ qint64 subsCellNumber(const QString& text)
     return platform::roundHalfEven(platform::val(text));
 }
 
+void fmStartEdits(qint32 gameId)
+{
+    APPGLOB::gDatabase.execute(
+        QStringLiteral("UPDATE Roster SET EditOrd = CurOrd, EditPos = CurPos WHERE GameID = ?"), {gameId});
+}
+
+QList<SubsRow> fmLoadRoster(qint32 gameId, qint32 teamId, SubsSort sort)
+{
+    QString order;
+    switch (sort) {
+    case SubsSort::Name:
+        order = QStringLiteral("Player.Name, Player.FirstName");
+        break;
+    case SubsSort::Pos:
+        order = QStringLiteral("sgn(Roster.CurPos) DESC, Roster.CurPos, Player.Name");
+        break;
+    case SubsSort::Ord:
+        order = QStringLiteral("sgn(Roster.CurOrd) DESC, Roster.CurOrd, Player.Name");
+        break;
+    }
+    const auto text = [](const QVariant& v) {
+        return v.isNull() ? QString() : v.toString();
+    };
+    QList<SubsRow> rows;
+    const auto stored = APPGLOB::gDatabase.queryRows(
+        QStringLiteral("SELECT Roster.Num, Roster.CurPos, Roster.CurOrd, Player.Name, Player.FirstName, "
+                       "Player.\"Desc\", Player.ID, Roster.RosterID FROM Player INNER JOIN Roster ON Player.ID = "
+                       "Roster.PlayerID WHERE Roster.GameID = ? AND Roster.TeamID = ? ORDER BY ")
+            + order + QStringLiteral(", Roster.RosterID"),
+        {gameId, teamId});
+    for (const QVariantList& r : stored) {
+        rows.append(SubsRow {text(r.value(0)),
+            text(r.value(1)),
+            text(r.value(2)),
+            text(r.value(3)),
+            text(r.value(4)),
+            text(r.value(5)),
+            qint32(r.value(6).toLongLong()),
+            qint32(r.value(7).toLongLong())});
+    }
+    return rows;
+}
+
 std::optional<SubsMessage> fmValidateRoster(const QList<SubsRow>& rows, qint16 setupFielders, qint16 setupBatters)
 {
     const qint16 fielders = setupFielders == 0 ? ANY_FIELDERS : setupFielders;
@@ -200,9 +243,13 @@ QString rewriteJerseyInDesc(const QString& desc, const QString& oldNum, const QS
     if (oldNum.isEmpty()) {
         return desc;
     }
+    qsizetype lead = 0;
+    while (lead < desc.size() && desc.at(lead) == u' ') {
+        ++lead;
+    }
     for (const QString& prefix : {OFF_SUB, DEF_SUB}) {
-        if (desc.startsWith(prefix)) {
-            const qsizetype start = prefix.size();
+        if (QStringView(desc).mid(lead).startsWith(prefix)) {
+            const qsizetype start = lead + prefix.size();
             const qsizetype end = desc.indexOf(u'(', start);
             if (end < 0 || desc.mid(start, end - start) != oldNum) {
                 return desc;
@@ -210,10 +257,7 @@ QString rewriteJerseyInDesc(const QString& desc, const QString& oldNum, const QS
             return desc.left(start) + newNum + desc.mid(end);
         }
     }
-    qsizetype start = 0;
-    while (start < desc.size() && desc.at(start) == u' ') {
-        ++start;
-    }
+    const qsizetype start = lead;
     qsizetype end = desc.indexOf(u' ', start);
     if (end < 0) {
         end = desc.size();

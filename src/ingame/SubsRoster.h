@@ -40,6 +40,21 @@ struct JerseyChange
     QString newNum;
 };
 
+// The orders of the substitutions grid.
+enum class SubsSort
+{
+    Name, // last and first name
+    Pos, // players with a position first, by position, then the others by name
+    Ord, // players with a slot first, by slot, then the others by name
+};
+
+// As the substitutions window opens: every wanted slot and position of the game, both sides, starts
+// as the current one.
+void fmStartEdits(qint32 gameId);
+
+// One team's players of the game with their current slots and positions, in the given order.
+QList<SubsRow> fmLoadRoster(qint32 gameId, qint32 teamId, SubsSort sort);
+
 // A cell's whole-number value: its leading number rounded half to even; empty or no number is 0.
 qint64 subsCellNumber(const QString& text);
 

@@ -196,6 +196,7 @@ TEST(JerseyChanges, RewritesOnlyTheLeadingJersey)
         {"7 Pitching", "27 Pitching"},
         {"Off Sub 7(0->3,0->7)", "Off Sub 27(0->3,0->7)"},
         {"Def Sub 7(3->3,2->7)", "Def Sub 27(3->3,2->7)"},
+        {" Off Sub 7(0->3,0->7)", " Off Sub 27(0->3,0->7)"},
         {"    17 Single", "    17 Single"},
         {"    07 Single", "    07 Single"},
         {"Off Sub 17(7->7,0->7)", "Off Sub 17(7->7,0->7)"},
