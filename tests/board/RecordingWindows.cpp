@@ -60,6 +60,7 @@ void RecordingWindows::buildAll()
              &events,
              &games,
              &comments,
+             &substitutions,
              &quickReference,
              &quickStart,
              &about}) {
@@ -169,6 +170,11 @@ board::Opener<void(qint32, const QString&)> RecordingWindows::openSeasonStats()
 board::Opener<void(board::Lineup, qint32)> RecordingWindows::openAtBatRecap()
 {
     return recorded("openAtBatRecap", atBatRecap);
+}
+
+board::Opener<void()> RecordingWindows::substitute()
+{
+    return recorded("substitute", substitutions);
 }
 
 board::Opener<void()> RecordingWindows::openQuickReference()
