@@ -9,10 +9,12 @@
 #include "games/ui/frmGame.h"
 #include "ingame/InningRecap.h"
 #include "ingame/LoggedPlayEdit.h"
+#include "ingame/SubsApply.h"
 #include "ingame/ui/frmBat.h"
 #include "ingame/ui/frmComments.h"
 #include "ingame/ui/frmInning.h"
 #include "ingame/ui/frmPlay.h"
+#include "ingame/ui/frmSubsNew.h"
 #include "maintenance/ui/frmAboutS.h"
 #include "maintenance/ui/frmBackup.h"
 #include "maintenance/ui/frmBrowser.h"
@@ -20,6 +22,7 @@
 #include "maintenance/ui/frmQuickRef.h"
 #include "maintenance/ui/frmQuickStart.h"
 #include "maintenance/ui/frmSetup.h"
+#include "platform/MsgBox.h"
 #include "roster/ui/frmLeague.h"
 #include "roster/ui/frmPlayer.h"
 #include "roster/ui/frmRoster.h"
@@ -131,6 +134,41 @@ board::Opener<void(qint32)> BoardWindows::openLineUp()
         lineUp.exec();
         if (lineUp.playersSaved()) {
             m_board.engine().fmRefreshRosters();
+        }
+    };
+}
+
+// The substitutions window, then its saved line-ups applied to the game. A failed apply step has
+// stored nothing; the game is loaded again so that the board shows what the file holds. Jersey
+// changes rewrote the play log: the reload shows them on every label, grid and log line.
+board::Opener<void()> BoardWindows::substitute()
+{
+    return [this] {
+        scoring::ScoringEngine& engine = m_board.engine();
+        const ingame::SubsGame game {APPGLOB::glCurrentGameID,
+            APPGLOB::giHalf,
+            APPGLOB::glVisitorTeamID,
+            APPGLOB::glHomeTeamID,
+            APPGLOB::gsVisitorName,
+            APPGLOB::gsHomeName};
+        frmSubsNew::Result result;
+        {
+            frmSubsNew dialog(game, &m_board);
+            dialog.exec();
+            result = dialog.result();
+        }
+        bool reload = result.reload;
+        if (reload) {
+            engine.resyncPlays();
+        }
+        if (result.update) {
+            if (const auto failure = ingame::applySubstitutions(engine, game)) {
+                platform::msgBox(failure->text, platform::MsgButtons::Ok, platform::MsgIcon::Critical, failure->title);
+                reload = true;
+            }
+        }
+        if (reload) {
+            m_board.loadGame(game.gameId);
         }
     };
 }

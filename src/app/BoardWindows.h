@@ -37,6 +37,7 @@ public:
     board::Opener<void()> openGames() override;
     board::Opener<void()> openComments() override;
     board::Opener<void(qint32 teamId)> openLineUp() override;
+    board::Opener<void()> substitute() override;
     board::Opener<void(qint32 playerId)> openPlayer() override;
     board::Opener<void(qint32 playerId, const QString& caption)> openSeasonStats() override;
     board::Opener<void(board::Lineup lineup, qint32 row)> openAtBatRecap() override;

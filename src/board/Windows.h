@@ -77,6 +77,11 @@ public:
     // A team's line-up editor (frmRoster) for the current game.
     virtual Opener<void(qint32 teamId)> openLineUp() = 0;
 
+    // The Substitute button: the substitutions window (frmSubsNew) for the current game, then its
+    // saved changes applied to the game and the board. The board refuses it first while a runner is
+    // between bases.
+    virtual Opener<void()> substitute() = 0;
+
     // Clicks on the board's players.
     // The player window (frmPlayer) in its view-only mode for that one player.
     virtual Opener<void(qint32 playerId)> openPlayer() = 0;

@@ -65,6 +65,7 @@ void RecordingWindows::buildAll()
              &events,
              &games,
              &comments,
+             &substitutions,
              &quickReference,
              &quickStart,
              &about}) {
@@ -181,6 +182,11 @@ board::Opener<void(board::Lineup, qint32)> RecordingWindows::openAtBatRecap()
 board::Opener<void(qint64)> RecordingWindows::editPlay()
 {
     return recorded("editPlay", playEditor);
+}
+
+board::Opener<void()> RecordingWindows::substitute()
+{
+    return recorded("substitute", substitutions);
 }
 
 board::Opener<void()> RecordingWindows::openQuickReference()

@@ -39,6 +39,7 @@ public:
     std::function<void()> games;
     std::function<void()> comments;
     std::function<void(qint32)> lineUp;
+    std::function<void()> substitutions;
     std::function<void(qint32)> player;
     std::function<void(qint32, const QString&)> seasonStats;
     std::function<void(board::Lineup, qint32)> atBatRecap;
@@ -59,6 +60,7 @@ public:
     board::Opener<void()> openGames() override;
     board::Opener<void()> openComments() override;
     board::Opener<void(qint32 teamId)> openLineUp() override;
+    board::Opener<void()> substitute() override;
     board::Opener<void(qint32 playerId)> openPlayer() override;
     board::Opener<void(qint32 playerId, const QString& caption)> openSeasonStats() override;
     board::Opener<void(board::Lineup lineup, qint32 row)> openAtBatRecap() override;

@@ -546,14 +546,14 @@ void tst_frmMain::scoringControlsOffWithoutAGame()
     for (const char* name : {"mnuGame", "mnuTeam", "mnuFile"}) {
         QVERIFY2(enabled(QString::fromLatin1(name)), name);
     }
-    // With a game in progress and a batter up they come on; Subst stays off without its window.
+    // With a game in progress and a batter up they come on, Subst with them.
     m_game->makeCurrent();
     m_game->startFirstHalfInning();
     m_game->batterUp();
     for (const QString& name : scoring) {
         QVERIFY2(enabled(name), qPrintable(name));
     }
-    QVERIFY(!enabled(QStringLiteral("cmdSubstitute")));
+    QVERIFY(enabled(QStringLiteral("cmdSubstitute")));
 }
 
 // Catches a bottom half drawn like the top half: grids, due-up label and team colours must swap.

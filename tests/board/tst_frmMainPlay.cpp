@@ -16,6 +16,7 @@
 #include "board/ui/frmMain.h"
 #include "frame/AppGlob.h"
 #include "ingame/ui/frmPnlPlay.h"
+#include "ingame/ui/frmSubsNew.h"
 #include "platform/ui/Grid.h"
 #include "scoring/BoardModel.h"
 #include "support/MsgBoxScript.h"
@@ -61,6 +62,7 @@ private slots:
     void runnerDroppedOnTheDugoutOrGridIsOut();
     void hitLocationPrefillsOnePanelOnly();
     void boardWithARunnerBetweenBasesStaysOpen();
+    void substituteFromTheBoard();
 
     // Keys.
     void altZeroThenAltOneDoesTheSameByKeyboard();
@@ -94,6 +96,9 @@ private:
     QLabel* def(int position) const;
     QString lastHint() const;
     bool same(int index, const Row& expected);
+    // Runs click and hands the substitutions window it opens to answer, which must close it; answers
+    // whether the window opened.
+    bool onSubstitutions(const std::function<void(frmSubsNew&)>& answer, const std::function<void()>& click);
     QList<testsupport::ScriptedGame::PlayRow> m_rows;
 };
 
@@ -112,6 +117,28 @@ void tst_frmMainPlay::cleanup()
     tearDown();
     QCOMPARE(failures, QStringList());
     QCOMPARE(pending, 0);
+}
+
+bool tst_frmMainPlay::onSubstitutions(
+    const std::function<void(frmSubsNew&)>& answer, const std::function<void()>& click)
+{
+    bool seen = false;
+    QTimer poll;
+    poll.setInterval(5);
+    connect(&poll, &QTimer::timeout, this, [&] {
+        if (auto* w = qobject_cast<frmSubsNew*>(QApplication::activeModalWidget()); w && w->isVisible()) {
+            poll.stop();
+            seen = true;
+            answer(*w);
+            if (w->isVisible()) {
+                w->close();
+            }
+        }
+    });
+    poll.start();
+    click();
+    poll.stop();
+    return seen;
 }
 
 void tst_frmMainPlay::batterUp()
@@ -307,6 +334,47 @@ void tst_frmMainPlay::boardWithARunnerBetweenBasesStaysOpen()
     QVERIFY(!board().close());
     QVERIFY(board().isVisible());
     QVERIFY(APPGLOB::gDatabase.isOpen());
+    // Nor does a substitution come between the move and its end.
+    boxes()->expect(QStringLiteral("No substitutions allowed with players between bases"));
+    QVERIFY(!onSubstitutions([](frmSubsNew& w) { w.close(); },
+        [&] { QTest::mouseClick(child<QPushButton>(QStringLiteral("cmdSubstitute")), Qt::LeftButton); }));
+}
+
+// Catches a substitution saved in the window but not applied to the board, or its rows missing from
+// the play log: a new home pitcher "41" for "0", who leaves the game.
+void tst_frmMainPlay::substituteFromTheBoard()
+{
+    showBoard();
+    batterUp();
+    const bool seen = onSubstitutions(
+        [this](frmSubsNew& w) {
+            QCOMPARE(w.windowTitle(), QStringLiteral("Substitutions - Home Team"));
+            const auto type = [&w](const QString& text) {
+                QTest::keyClicks(w.txtInput, text);
+                QTest::keyClick(w.txtInput, Qt::Key_Tab);
+            };
+            QTest::keyClick(w.txtInput, Qt::Key_Tab); // Stone's Pos and Ord to 0
+            type(QStringLiteral("0"));
+            type(QStringLiteral("0"));
+            auto* grid = w.grdRoster;
+            QTest::mouseClick(
+                grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(10, 0)).center());
+            for (const char* text : {"41", "1", "9", "Jones"}) {
+                type(QLatin1String(text));
+            }
+            boxes()->expect(QStringLiteral("Save Changes?"), platform::MsgAnswer::Yes);
+            QTest::keyClick(w.txtInput, Qt::Key_Return);
+        },
+        [&] { QTest::mouseClick(child<QPushButton>(QStringLiteral("cmdSubstitute")), Qt::LeftButton); });
+    QVERIFY(seen);
+    QTRY_COMPARE(def(1)->text(), QStringLiteral("41"));
+    auto* log = child<QListWidget>(QStringLiteral("lstPlayLog"));
+    QStringList texts;
+    for (int i = 0; i < log->count(); ++i) {
+        texts << log->item(i)->text().trimmed();
+    }
+    QVERIFY2(texts.contains(QStringLiteral("Def Sub 41(0->9,0->1)")), qPrintable(texts.join(u'|')));
+    QVERIFY2(texts.contains(QStringLiteral("Def Sub 0(9->0,1->0)")), qPrintable(texts.join(u'|')));
 }
 
 // ---- Keys ------------------------------------------------------------------------------------------------
@@ -455,17 +523,19 @@ void tst_frmMainPlay::altFIsFoulAndF10OpensTheFileMenu()
     QCOMPARE(model().iStrikes, qint16(1));
 }
 
-// Catches the Out and Subst buttons' access keys lost to the board's key table, or Alt+U clicking the
-// Subst button while it is off (it stays off until the substitution window exists).
+// Catches the Out and Subst buttons' access keys lost to the board's key table; the substitutions
+// window closed without a change writes nothing.
 void tst_frmMainPlay::altOAndAltUPressOutAndSubst()
 {
     showBoard();
     batterUp();
     auto* substButton = child<QPushButton>(QStringLiteral("cmdSubstitute"));
-    QVERIFY(!substButton->isEnabled());
+    QVERIFY(substButton->isEnabled());
+    const int rows = game().playRows().size();
     QSignalSpy subst(substButton, &QPushButton::clicked);
-    key(Qt::Key_U, Qt::AltModifier);
-    QCOMPARE(subst.count(), 0);
+    QVERIFY(onSubstitutions([](frmSubsNew& w) { w.close(); }, [&] { key(Qt::Key_U, Qt::AltModifier); }));
+    QCOMPARE(subst.count(), 1);
+    QCOMPARE(game().playRows().size(), rows);
     QString move;
     onPanel([&move](frmPnlPlay& p) { move = p.lblFrom->text().trimmed() + u'>' + p.lblTo->text().trimmed(); });
     key(Qt::Key_O, Qt::AltModifier);
@@ -806,7 +876,7 @@ void tst_frmMainPlay::halfInningScoredThroughTheWindow()
         QVERIFY2(!off(spot)->isVisible(), qPrintable(QString::number(spot)));
     }
     QVERIFY(!child<QPushButton>(QStringLiteral("cmdBall"))->isEnabled());
-    QVERIFY(!child<QPushButton>(QStringLiteral("cmdSubstitute"))->isEnabled()); // no substitution window yet
+    QVERIFY(child<QPushButton>(QStringLiteral("cmdSubstitute"))->isEnabled()); // between batters
     QVERIFY(board().findChild<QAction*>(QStringLiteral("mnuPlay"))->isEnabled());
     QVERIFY(board().findChild<QAction*>(QStringLiteral("mnuFile"))->isEnabled());
     // The visitors take the field: their pitcher "17" on the mound.

@@ -173,6 +173,7 @@ void frmMain::init()
     connect(cmdStrike, &QPushButton::clicked, this, [this] { cmdStrike_Click(); });
     connect(cmdFoul, &QPushButton::clicked, this, [this] { cmdFoul_Click(); });
     connect(cmdOut, &QPushButton::clicked, this, [this] { cmdOut_Click(); });
+    connect(cmdSubstitute, &QPushButton::clicked, this, [this] { cmdSubstitute_Click(); });
     m_gameLoader = [this](qint32 gameId) {
         fmLoadGame(gameId);
     };
@@ -935,6 +936,25 @@ void frmMain::cmdOut_Click()
     runCommand(QStringLiteral("Out"), [this] { m_engine->cmdOut_Click(); });
 }
 
+// Substitutions need every runner on a base: a move left between bases would be written after the
+// substitution rows and replayed against the wrong line-up.
+void frmMain::cmdSubstitute_Click()
+{
+    const auto open = opener(&board::Windows::substitute);
+    const scoring::BoardModel& board = m_engine->board();
+    const scoring::GameStatus status = m_engine->gameStatus();
+    if (!open || board.bPlayWriterBusy || status == scoring::GameStatus::None || status == scoring::GameStatus::Sched) {
+        return;
+    }
+    for (int spot = scoring::SPOT_PENDING_FIRST; spot <= scoring::SPOT_LAST; ++spot) {
+        if (board.lblOff[size_t(spot)].visible) {
+            platform::msgBox(QStringLiteral("No substitutions allowed with players between bases"));
+            return;
+        }
+    }
+    runWindow(QStringLiteral("Substitutions"), open);
+}
+
 // ---- Drawing the model --------------------------------------------------------------------------------
 
 void frmMain::boardChanged(scoring::BoardPart part)
@@ -1118,8 +1138,7 @@ void frmMain::drawControls()
     cmdStrike->setEnabled(game && c.cmdStrike);
     cmdFoul->setEnabled(game && c.cmdFoul);
     cmdOut->setEnabled(game && c.cmdOut);
-    // There is no substitution window yet: the button would do nothing, so it stays off.
-    cmdSubstitute->setEnabled(false);
+    cmdSubstitute->setEnabled(game && c.cmdSubstitute && bool(opener(&board::Windows::substitute)));
     mnuFile->menuAction()->setEnabled(c.mnuFile);
     mnuReports->setEnabled(c.mnuReports);
     mnuMaint->setEnabled(c.mnuMaint);

@@ -211,6 +211,7 @@ private:
     void cmdStrike_Click();
     void cmdFoul_Click();
     void cmdOut_Click();
+    void cmdSubstitute_Click();
     // Runs one command of a button, a menu item or a window opener; a database error is shown
     // under title, never thrown on.
     void runCommand(const QString& title, const std::function<void()>& command);

@@ -1,0 +1,617 @@
+#include "ingame/ui/frmSubsNew.h"
+
+#include <algorithm>
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "frame/AppGlob.h"
+#include "frame/ui/AppGlobUi.h"
+#include "frame/ui/BusyPointer.h"
+#include "platform/MsgBox.h"
+#include "platform/Numbers.h"
+#include "platform/dao/Error.h"
+#include "platform/ui/Grid.h"
+
+namespace {
+
+constexpr int COLUMNS = 6;
+constexpr int COL_POS = 1;
+constexpr int COL_ORD = 2;
+constexpr int LAST_COL = COLUMNS - 1;
+// The client area as designed: 7575 x 3765 twips.
+constexpr int CLIENT_WIDTH = 505;
+constexpr int CLIENT_HEIGHT = 251;
+constexpr int START_ROWS = 26; // the header and 25 empty data rows
+constexpr int EMPTY_ROWS_AFTER_FILL = 15;
+constexpr int SCREEN_ROWS = 12; // the keys treat 12 data rows as one screen
+constexpr int SCROLL_AFTER = 10; // Tab and Down scroll once the row lies this far below the top row
+constexpr int BOX_LIMITS[COLUMNS] = {2, 2, 2, 30, 20, 30};
+constexpr double COL_FRACTIONS[COLUMNS] = {0.08, 0.08, 0.08, 0.30, 0.15, 0.30};
+const char* const CAPTIONS[COLUMNS] = {"#", "Pos", "Ord", "Last Name", "First Name", "Description"};
+const QString CAPTION = QStringLiteral("Substitutions - ");
+const QString SUBS_TITLE = QStringLiteral("Substitutions");
+const QString SAVE_TITLE = QStringLiteral("Save Substitutions");
+const QString SAVE_CHANGES = QStringLiteral("Save Changes?");
+
+QString trimmedRight(const QString& text)
+{
+    qsizetype n = text.size();
+    while (n > 0 && text.at(n - 1).isSpace()) {
+        --n;
+    }
+    return text.left(n);
+}
+
+bool askYes(const QString& text, const QString& title)
+{
+    return platform::msgBox(text, platform::MsgButtons::YesNo, platform::MsgIcon::Question, title)
+        == platform::MsgAnswer::Yes;
+}
+
+void showMessage(const ingame::SubsMessage& message, platform::MsgIcon icon = platform::MsgIcon::None)
+{
+    platform::msgBox(message.text, platform::MsgButtons::Ok, icon, message.title);
+}
+
+QAction* makeItem(QMenu* menu, const char* name, const QString& caption, const QKeySequence& shortcut)
+{
+    QAction* a = menu->addAction(caption);
+    a->setObjectName(QLatin1String(name));
+    a->setShortcut(shortcut);
+    a->setCheckable(true);
+    return a;
+}
+
+} // namespace
+
+frmSubsNew::frmSubsNew(const ingame::SubsGame& game, QWidget* parent)
+    : QDialog(parent)
+    , m_game(game)
+{
+    setObjectName(QStringLiteral("frmSubsNew"));
+    setWindowTitle(SUBS_TITLE);
+    buildControls();
+    buildMenus();
+    resize(CLIENT_WIDTH, CLIENT_HEIGHT + layout()->menuBar()->sizeHint().height());
+    APPGLOB::gmCenterForm(this);
+
+    // The side in the field comes first.
+    const bool home = m_game.half == 1;
+    mnuHome->setChecked(home);
+    mnuVisitor->setChecked(!home);
+    setWindowTitle(CAPTION + (home ? m_game.homeName : m_game.visitorName));
+    lblTeamID->setText(QString::number(home ? m_game.homeTeamId : m_game.visitorTeamId));
+    mnuPos->setChecked(true);
+
+    QString section = QStringLiteral("Section: Save Restore Info");
+    try {
+        APPGLOB::BusyPointer busy;
+        ingame::fmStartEdits(m_game.gameId);
+        section = QStringLiteral("Section: Get Players & Positions");
+        fmFillGrid(ingame::fmLoadRoster(m_game.gameId, shownTeam(), m_sort));
+        mbLoaded = true;
+    } catch (const dao::Error& e) {
+        mbBusy = false;
+        platform::msgBox(QStringLiteral("An error occurred while processing substitutions form!\n") + section
+                + QStringLiteral("\nIt is recommended that you close out of TALLYVANE then open it up again.\n"
+                                 "This will allow the game to be reset.\n")
+                + QString::number(e.number()) + QStringLiteral(":  ") + e.description(),
+            platform::MsgButtons::Ok,
+            platform::MsgIcon::Critical,
+            QStringLiteral("Process Substitutions"));
+    }
+}
+
+frmSubsNew::~frmSubsNew() = default;
+
+void frmSubsNew::buildControls()
+{
+    auto* top = new QVBoxLayout(this);
+    top->setContentsMargins(0, 2, 0, 0);
+    grdRoster = new platform::Grid(this);
+    grdRoster->setObjectName(QStringLiteral("grdRoster"));
+    grdRoster->setCols(COLUMNS);
+    grdRoster->setFixedCols(0);
+    grdRoster->setRows(START_ROWS);
+    grdRoster->setFixedRows(1);
+    grdRoster->setFocusPolicy(Qt::ClickFocus);
+    for (int c = 0; c < COLUMNS; ++c) {
+        grdRoster->setTextMatrix(0, c, QLatin1String(CAPTIONS[c]));
+        grdRoster->setFixedAlignment(c, Qt::AlignCenter);
+        if (c <= COL_ORD) {
+            grdRoster->setColAlignment(c, Qt::AlignCenter);
+        }
+    }
+    top->addWidget(grdRoster);
+
+    txtInput = new QLineEdit(this);
+    txtInput->setObjectName(QStringLiteral("txtInput"));
+    txtInput->setFrame(false);
+    txtInput->installEventFilter(this);
+    txtInput->raise();
+
+    cmdOK = new QPushButton(this);
+    cmdOK->setObjectName(QStringLiteral("cmdOK"));
+    cmdOK->setDefault(true);
+    cmdOK->setFocusPolicy(Qt::NoFocus);
+    cmdOK->setGeometry(-100, -100, 20, 20);
+    lblTeamID = new QLabel(this);
+    lblTeamID->setObjectName(QStringLiteral("lblTeamID"));
+    lblTeamID->setGeometry(-100, -140, 40, 20);
+
+    tmrHideInput = new QTimer(this);
+    tmrHideInput->setObjectName(QStringLiteral("tmrHideInput"));
+    tmrHideInput->setInterval(100);
+    connect(tmrHideInput, &QTimer::timeout, this, &frmSubsNew::fmPlaceInput);
+    tmrHideInput->start();
+
+    grdRoster->viewport()->installEventFilter(this);
+    grdRoster->installEventFilter(this);
+    connect(grdRoster, &QTableWidget::currentCellChanged, this, [this](int row, int col) {
+        if (!mbBusy && row >= 1 && col >= 0) {
+            fmMoveInput(col, row);
+        }
+    });
+    connect(cmdOK, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+void frmSubsNew::buildMenus()
+{
+    auto* bar = new QMenuBar(this);
+    bar->setObjectName(QStringLiteral("menuBar"));
+    layout()->setMenuBar(bar);
+    mnuTeam = bar->addMenu(QStringLiteral("&Team"));
+    mnuTeam->setObjectName(QStringLiteral("mnuTeam"));
+    mnuVisitor = makeItem(mnuTeam, "mnuVisitor", m_game.visitorName, QKeySequence(Qt::CTRL | Qt::Key_V));
+    mnuHome = makeItem(mnuTeam, "mnuHome", m_game.homeName, QKeySequence(Qt::CTRL | Qt::Key_H));
+    mnuRoster = bar->addMenu(QStringLiteral("R&oster"));
+    mnuRoster->setObjectName(QStringLiteral("mnuRoster"));
+    mnuSort = mnuRoster->addMenu(QStringLiteral("S&ort"));
+    mnuSort->setObjectName(QStringLiteral("mnuSort"));
+    mnuName = makeItem(mnuSort, "mnuName", QStringLiteral("&Name"), QKeySequence(Qt::CTRL | Qt::Key_N));
+    mnuPos = makeItem(mnuSort, "mnuPos", QStringLiteral("&Pos"), QKeySequence(Qt::CTRL | Qt::Key_P));
+    mnuOrd = makeItem(mnuSort, "mnuOrd", QStringLiteral("&Ord"), QKeySequence(Qt::CTRL | Qt::Key_O));
+    connect(mnuVisitor, &QAction::triggered, this, &frmSubsNew::mnuVisitor_Click);
+    connect(mnuHome, &QAction::triggered, this, &frmSubsNew::mnuHome_Click);
+    connect(mnuName, &QAction::triggered, this, &frmSubsNew::mnuName_Click);
+    connect(mnuPos, &QAction::triggered, this, &frmSubsNew::mnuPos_Click);
+    connect(mnuOrd, &QAction::triggered, this, &frmSubsNew::mnuOrd_Click);
+}
+
+frmSubsNew::Result frmSubsNew::result() const
+{
+    return m_result;
+}
+
+int frmSubsNew::editRow() const
+{
+    return miEditRow;
+}
+
+int frmSubsNew::editCol() const
+{
+    return miEditCol;
+}
+
+int frmSubsNew::lastRow() const
+{
+    return grdRoster->rows() - 1;
+}
+
+qint32 frmSubsNew::shownTeam() const
+{
+    return qint32(platform::val(lblTeamID->text()));
+}
+
+void frmSubsNew::resizeEvent(QResizeEvent* event)
+{
+    QDialog::resizeEvent(event);
+    setColumnWidths();
+    fmPlaceInput();
+}
+
+void frmSubsNew::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (!mbLoaded) {
+        // The load failed and said so: the window closes itself.
+        QTimer::singleShot(0, this, &QDialog::reject);
+    }
+}
+
+void frmSubsNew::setColumnWidths()
+{
+    const double width = grdRoster->viewport()->width() * grdRoster->twipsPerPixelX();
+    for (int c = 0; c < COLUMNS; ++c) {
+        grdRoster->setColWidth(c, int(std::lround(width * COL_FRACTIONS[c])));
+    }
+}
+
+// ---- The grid ------------------------------------------------------------------------------------------
+
+// Fills the grid with the rows and 15 empty ones after them (25 for a side without players); the box
+// goes to the first "#" cell.
+void frmSubsNew::fmFillGrid(const QList<ingame::SubsRow>& rows)
+{
+    mbBusy = true;
+    const int count = rows.isEmpty() ? START_ROWS : int(rows.size()) + 1 + EMPTY_ROWS_AFTER_FILL;
+    grdRoster->setRows(count);
+    m_keys.assign(size_t(count), {0, 0});
+    for (int r = 1; r < count; ++r) {
+        const ingame::SubsRow* row = r <= rows.size() ? &rows[r - 1] : nullptr;
+        const QString cells[COLUMNS] = {row ? row->num : QString(),
+            row ? row->pos : QString(),
+            row ? row->ord : QString(),
+            row ? row->lastName : QString(),
+            row ? row->firstName : QString(),
+            row ? row->desc : QString()};
+        for (int c = 0; c < COLUMNS; ++c) {
+            grdRoster->setTextMatrix(r, c, cells[c]);
+        }
+        if (row) {
+            m_keys[size_t(r)] = {row->playerId, row->rosterId};
+        }
+    }
+    miEditRow = 1;
+    miEditCol = 0;
+    grdRoster->setRow(1);
+    grdRoster->setCol(0);
+    txtInput->setMaxLength(BOX_LIMITS[0]);
+    txtInput->setText(grdRoster->textMatrix(1, 0));
+    mbBusy = false;
+}
+
+QList<ingame::SubsRow> frmSubsNew::gridRows() const
+{
+    QList<ingame::SubsRow> rows;
+    for (int r = 1; r <= lastRow(); ++r) {
+        rows.append(ingame::SubsRow {grdRoster->textMatrix(r, 0),
+            grdRoster->textMatrix(r, 1),
+            grdRoster->textMatrix(r, 2),
+            grdRoster->textMatrix(r, 3),
+            grdRoster->textMatrix(r, 4),
+            grdRoster->textMatrix(r, 5),
+            m_keys[size_t(r)].first,
+            m_keys[size_t(r)].second});
+    }
+    return rows;
+}
+
+// Commits the box to its cell and moves it to (col, row). A position or slot typed in is taken from
+// the first other row that holds it. A row scrolled out of view is brought back to the nearest
+// visible one.
+void frmSubsNew::fmMoveInput(int col, int row)
+{
+    mbBusy = true;
+    row = std::clamp(row, 1, std::max(1, lastRow()));
+    col = std::clamp(col, 0, LAST_COL);
+    if (!grdRoster->rowIsVisible(row)) {
+        if (row < grdRoster->topRow()) {
+            row = grdRoster->topRow();
+        } else {
+            while (row > grdRoster->topRow() && !grdRoster->rowIsVisible(row)) {
+                --row;
+            }
+        }
+    }
+    if (trimmedRight(txtInput->text()) != grdRoster->textMatrix(miEditRow, miEditCol)) {
+        mbEdited = true;
+        const QString typed = txtInput->text().trimmed();
+        grdRoster->setTextMatrix(miEditRow, miEditCol, typed);
+        if ((miEditCol == COL_POS || miEditCol == COL_ORD) && platform::val(typed) != 0) {
+            for (int r = 1; r <= lastRow(); ++r) {
+                if (r != miEditRow && grdRoster->textMatrix(r, miEditCol) == typed) {
+                    grdRoster->setTextMatrix(r, miEditCol, QStringLiteral("0"));
+                    break;
+                }
+            }
+        }
+    }
+    grdRoster->setRow(row);
+    grdRoster->setCol(col);
+    txtInput->setMaxLength(BOX_LIMITS[col]);
+    txtInput->setText(grdRoster->textMatrix(row, col));
+    miEditRow = row;
+    miEditCol = col;
+    mbBusy = false;
+    fmPlaceInput();
+    txtInput->setFocus();
+    txtInput->selectAll();
+}
+
+void frmSubsNew::commitEdit()
+{
+    fmMoveInput(miEditCol, miEditRow);
+}
+
+// Keeps the box exactly over the grid's current cell, and out of sight while that row is scrolled away.
+void frmSubsNew::fmPlaceInput()
+{
+    const int row = grdRoster->row();
+    const int col = grdRoster->col();
+    if (row < 1 || col < 0) {
+        return;
+    }
+    const QRect cell = grdRoster->visualRect(grdRoster->model()->index(row, col));
+    const QPoint at = grdRoster->viewport()->mapTo(this, cell.topLeft());
+    if (!grdRoster->rowIsVisible(row)) {
+        txtInput->setGeometry(at.x(), -10 - cell.height(), cell.width(), cell.height());
+        return;
+    }
+    txtInput->setGeometry(QRect(at, cell.size()));
+}
+
+void frmSubsNew::changeEvent(QEvent* event)
+{
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && mbLoaded && !m_closing) {
+        fmMoveInput(0, 1);
+    }
+}
+
+bool frmSubsNew::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::ShortcutOverride && watched == txtInput) {
+        // The menus' Ctrl keys (Ctrl+V, Ctrl+H among them) choose their commands; the box must not
+        // take them as paste or backspace.
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->modifiers() == Qt::ControlModifier) {
+            for (QAction* a : {mnuVisitor, mnuHome, mnuName, mnuPos, mnuOrd}) {
+                if (a->shortcut() == QKeySequence(key->modifiers() | Qt::Key(key->key()))) {
+                    event->ignore();
+                    return true;
+                }
+            }
+        }
+    }
+    if (event->type() == QEvent::KeyPress && (watched == txtInput || watched == grdRoster)) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (!(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) && Form_KeyDown(key->key())) {
+            return true;
+        }
+    }
+    if (event->type() == QEvent::MouseButtonRelease && watched == grdRoster->viewport()) {
+        txtInput->setFocus();
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+// The cell keys; true when the key was used here, otherwise it goes on to the box.
+bool frmSubsNew::Form_KeyDown(int key)
+{
+    const int row = miEditRow;
+    const int col = miEditCol;
+    const int top = grdRoster->topRow();
+    switch (key) {
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+        if (col < LAST_COL) {
+            fmMoveInput(col + 1, row);
+        } else if (row < lastRow()) {
+            if (row - top > SCROLL_AFTER) {
+                grdRoster->setTopRow(top + 1);
+            }
+            fmMoveInput(0, row + 1);
+        } else {
+            grdRoster->setTopRow(1);
+            fmMoveInput(0, 1);
+        }
+        return true;
+    case Qt::Key_PageUp:
+        if (top < SCREEN_ROWS + 1) {
+            grdRoster->setTopRow(1);
+            fmMoveInput(col, 1);
+        } else {
+            grdRoster->setTopRow(top - SCREEN_ROWS);
+            fmMoveInput(col, top - SCREEN_ROWS);
+        }
+        return true;
+    case Qt::Key_PageDown:
+        if (top + SCREEN_ROWS >= grdRoster->rows() - SCREEN_ROWS) {
+            grdRoster->setTopRow(std::max(1, grdRoster->rows() - SCREEN_ROWS));
+        } else {
+            grdRoster->setTopRow(top + SCREEN_ROWS);
+        }
+        fmMoveInput(col, grdRoster->topRow());
+        return true;
+    case Qt::Key_End:
+        fmMoveInput(LAST_COL, row);
+        return true;
+    case Qt::Key_Home:
+        fmMoveInput(0, row);
+        return true;
+    case Qt::Key_Left:
+        if (col < 1) {
+            return false;
+        }
+        fmMoveInput(col - 1, row);
+        return true;
+    case Qt::Key_Right:
+        if (col >= LAST_COL) {
+            return false;
+        }
+        fmMoveInput(col + 1, row);
+        return true;
+    case Qt::Key_Up:
+        if (row < 2) {
+            return false;
+        }
+        if (row == top) {
+            grdRoster->setTopRow(top - 1);
+        }
+        fmMoveInput(col, row - 1);
+        return true;
+    case Qt::Key_Down:
+        if (row >= lastRow()) {
+            return false;
+        }
+        if (row - top > SCROLL_AFTER) {
+            grdRoster->setTopRow(top + 1);
+        }
+        fmMoveInput(col, row + 1);
+        return true;
+    default:
+        return false;
+    }
+}
+
+// ---- Saving ---------------------------------------------------------------------------------------------
+
+// Every save is validated first: rows the board would turn into substitutions are never stored
+// unchecked.
+frmSubsNew::Saved frmSubsNew::saveValidated()
+{
+    QList<ingame::SubsRow> rows = gridRows();
+    if (const auto failure = ingame::fmValidateRoster(rows, APPGLOB::giSetupFielders, APPGLOB::giSetupBatters)) {
+        showMessage(*failure);
+        return Saved::Invalid;
+    }
+    std::optional<ingame::SubsMessage> failure;
+    {
+        APPGLOB::BusyPointer busy;
+        failure = ingame::fmSaveRoster(rows, m_game.gameId, shownTeam(), m_jerseyChanges);
+    }
+    if (failure) {
+        showMessage(*failure, platform::MsgIcon::Exclamation);
+        return Saved::Failed;
+    }
+    for (int r = 1; r <= lastRow(); ++r) {
+        m_keys[size_t(r)] = {rows[r - 1].playerId, rows[r - 1].rosterId};
+    }
+    mbEdited = false;
+    m_result.update = true;
+    return Saved::Yes;
+}
+
+bool frmSubsNew::askTryAgain()
+{
+    return askYes(QStringLiteral("Roster not complete...\nTry Again?"), SAVE_TITLE);
+}
+
+// Offers to save the edits (title "Roster"), then shows teamId's players in the current order.
+// False when the user went back to the grid or the roster could not be read: nothing changed.
+bool frmSubsNew::fmReload(qint32 teamId)
+{
+    if (mbEdited && askYes(SAVE_CHANGES, QStringLiteral("Roster"))) {
+        const Saved saved = saveValidated();
+        if (saved == Saved::Failed || (saved == Saved::Invalid && askTryAgain())) {
+            return false;
+        }
+    }
+    try {
+        APPGLOB::BusyPointer busy;
+        fmFillGrid(ingame::fmLoadRoster(m_game.gameId, teamId, m_sort));
+    } catch (const dao::Error& e) {
+        mbBusy = false;
+        platform::msgBox(QStringLiteral("Error changing sort selection\n") + QString::number(e.number())
+                + QStringLiteral(":  ") + e.description(),
+            platform::MsgButtons::Ok,
+            platform::MsgIcon::Exclamation,
+            QStringLiteral("Change Sort Selection"));
+        return false;
+    }
+    mbEdited = false;
+    fmMoveInput(0, 1);
+    return true;
+}
+
+// ---- Commands --------------------------------------------------------------------------------------------
+
+void frmSubsNew::switchTeam(bool home)
+{
+    fmMoveInput(0, 1);
+    const qint32 teamId = home ? m_game.homeTeamId : m_game.visitorTeamId;
+    const bool go = [&] {
+        if (mbEdited) {
+            if (!askYes(SAVE_CHANGES, SUBS_TITLE)) {
+                mbEdited = false;
+            } else if (saveValidated() == Saved::Invalid && askTryAgain()) {
+                return false;
+            }
+        }
+        return fmReload(teamId);
+    }();
+    if (go) {
+        setWindowTitle(CAPTION + (home ? m_game.homeName : m_game.visitorName));
+        lblTeamID->setText(QString::number(teamId));
+    }
+    // The items follow the side shown (a click on a checkable item has toggled it).
+    const bool homeShown = shownTeam() == m_game.homeTeamId;
+    mnuHome->setChecked(homeShown);
+    mnuVisitor->setChecked(!homeShown);
+}
+
+void frmSubsNew::mnuVisitor_Click()
+{
+    switchTeam(false);
+}
+
+void frmSubsNew::mnuHome_Click()
+{
+    switchTeam(true);
+}
+
+void frmSubsNew::sortBy(ingame::SubsSort sort, QAction* item)
+{
+    commitEdit();
+    const ingame::SubsSort before = m_sort;
+    m_sort = sort;
+    const bool sorted = fmReload(shownTeam());
+    if (!sorted) {
+        m_sort = before;
+    }
+    const QAction* checked = sorted ? item
+                                    : (before == ingame::SubsSort::Name       ? mnuName
+                                            : before == ingame::SubsSort::Pos ? mnuPos
+                                                                              : mnuOrd);
+    for (QAction* a : {mnuName, mnuPos, mnuOrd}) {
+        a->setChecked(a == checked);
+    }
+}
+
+void frmSubsNew::mnuName_Click()
+{
+    sortBy(ingame::SubsSort::Name, mnuName);
+}
+
+void frmSubsNew::mnuPos_Click()
+{
+    sortBy(ingame::SubsSort::Pos, mnuPos);
+}
+
+void frmSubsNew::mnuOrd_Click()
+{
+    sortBy(ingame::SubsSort::Ord, mnuOrd);
+}
+
+// ---- Closing ---------------------------------------------------------------------------------------------
+
+void frmSubsNew::done(int result)
+{
+    if (mbLoaded && !m_closing) {
+        commitEdit();
+        if (mbEdited && askYes(SAVE_CHANGES, SUBS_TITLE)) {
+            const Saved saved = saveValidated();
+            if (saved == Saved::Failed || (saved == Saved::Invalid && askTryAgain())) {
+                return; // back to the grid, the edits kept
+            }
+        }
+        m_closing = true;
+        if (!m_jerseyChanges.isEmpty()) {
+            APPGLOB::BusyPointer busy;
+            if (const auto failure = ingame::fmUpdateJerseyNumberChanges(m_game.gameId, m_jerseyChanges)) {
+                showMessage(*failure, platform::MsgIcon::Exclamation);
+            } else {
+                m_result.reload = true;
+            }
+        }
+    }
+    QDialog::done(result);
+}

@@ -1,0 +1,354 @@
+// Substitutions on a game being scored: the roster save, the jersey rewrite of the play log and the
+// apply step, each checked against the rows stored and the board a reload rebuilds.
+
+#include <gtest/gtest.h>
+
+#include "frame/AppGlob.h"
+#include "ingame/SubsApply.h"
+#include "ingame/SubsRoster.h"
+#include "platform/Numbers.h"
+#include "scoring/GameStatus.h"
+#include "scoring/ReplayFixture.h"
+#include "scoring/RunnerSpots.h"
+#include "support/MsgBoxScript.h"
+#include "support/ScriptedGame.h"
+
+namespace {
+
+using ingame::SubsRow;
+using testsupport::PanelChoice;
+using testsupport::ScriptedGame;
+
+class SubsGame : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        boxes->onFailure = [](const QString& m) {
+            ADD_FAILURE() << "unexpected box: " << m.toStdString();
+        };
+        game.makeCurrent();
+        game.engine().fmSetStatus(scoring::GameStatus::InProg);
+        game.makeCurrent();
+        game.batterUp();
+    }
+
+    ingame::SubsGame current() const
+    {
+        return {game.gameId(), APPGLOB::giHalf, game.visitorTeamId(), game.homeTeamId(), {}, {}};
+    }
+
+    // The window's load: one team's rows, each wanted value equal to the current one.
+    QList<SubsRow> open(qint32 teamId)
+    {
+        ingame::fmStartEdits(game.gameId());
+        return ingame::fmLoadRoster(game.gameId(), teamId, ingame::SubsSort::Pos);
+    }
+
+    static SubsRow& line(QList<SubsRow>& rows, const char* jersey)
+    {
+        for (SubsRow& r : rows) {
+            if (r.num == QLatin1String(jersey)) {
+                return r;
+            }
+        }
+        ADD_FAILURE() << "no line with jersey " << jersey;
+        return rows.first();
+    }
+
+    static SubsRow newLine(const char* num, const char* last, const char* first, int pos, int ord)
+    {
+        SubsRow r;
+        r.num = QLatin1String(num);
+        r.lastName = QLatin1String(last);
+        r.firstName = QLatin1String(first);
+        r.pos = QString::number(pos);
+        r.ord = QString::number(ord);
+        return r;
+    }
+
+    // Saves the lines and applies them as the board does after the window answered "Update".
+    void saveAndApply(QList<SubsRow>& rows, qint32 teamId)
+    {
+        QList<ingame::JerseyChange> changes;
+        const auto saveFailure = ingame::fmSaveRoster(rows, game.gameId(), teamId, changes);
+        ASSERT_FALSE(saveFailure) << saveFailure->text.toStdString();
+        const auto failure = ingame::applySubstitutions(game.engine(), current());
+        ASSERT_FALSE(failure) << failure->text.toStdString();
+    }
+
+    QList<ScriptedGame::PlayRow> subRows() const
+    {
+        QList<ScriptedGame::PlayRow> out;
+        for (const auto& r : game.playRows()) {
+            if (r.desc.contains(QStringLiteral(" Sub "))) {
+                out.append(r);
+            }
+        }
+        return out;
+    }
+
+    double boxOrd(qint32 playerId)
+    {
+        return APPGLOB::gDatabase
+            .queryValue(QStringLiteral("SELECT BoxOrd FROM Roster WHERE GameID = ? AND PlayerID = ?"),
+                {game.gameId(), playerId})
+            .toDouble();
+    }
+
+    void expectReloadGivesTheSameBoard()
+    {
+        const auto live = scoringtest::captureBoard(game.engine());
+        EXPECT_EQ(scoringtest::boardDifferences(live, scoringtest::reloadedBoard(game.gameId())), QStringList());
+    }
+
+    testsupport::ScopedMsgBoxScript boxes;
+    ScriptedGame game {ScriptedGame::Storage::Memory};
+};
+
+// Catches a new player stored without his season or game rows, or with his wanted slot made current
+// before the board applies it.
+TEST_F(SubsGame, SaveAddsANewPlayerWithHisRows)
+{
+    QList<SubsRow> rows = open(game.visitorTeamId());
+    rows.append(newLine("23", "Smith", "Ann", 0, 10));
+    QList<ingame::JerseyChange> changes;
+    ASSERT_FALSE(ingame::fmSaveRoster(rows, game.gameId(), game.visitorTeamId(), changes));
+    const qint32 id = rows.last().playerId;
+    ASSERT_GT(id, 0);
+    dao::Database& db = APPGLOB::gDatabase;
+    const auto player = db.queryRows(
+        QStringLiteral("SELECT WholeName, Bats, Throws, Num, TeamID, Active, Ord, Pos FROM Player WHERE ID = ?"), {id});
+    ASSERT_EQ(player.size(), 1);
+    EXPECT_EQ(player[0],
+        (QVariantList {QStringLiteral("Smith, Ann"),
+            QStringLiteral("R"),
+            QStringLiteral("R"),
+            QStringLiteral("23"),
+            game.visitorTeamId(),
+            -1,
+            10,
+            0}));
+    EXPECT_EQ(db.queryValue(QStringLiteral("SELECT COUNT(*) FROM StatsYTD WHERE PlayerID = ? AND GameID = 0 AND "
+                                           "Period = 'YTD' AND \"Type\" = 'Player'"),
+                    {id})
+                  .toInt(),
+        1);
+    const auto roster = db.queryRows(QStringLiteral("SELECT EditOrd, EditPos, StartOrd, StartPos, CurOrd, CurPos, "
+                                                    "Num, RosterID FROM Roster WHERE GameID = ? AND PlayerID = ?"),
+        {game.gameId(), id});
+    ASSERT_EQ(roster.size(), 1);
+    EXPECT_EQ(roster[0].mid(0, 7), (QVariantList {10, 0, 0, 0, 0, 0, QStringLiteral("23")}));
+    EXPECT_EQ(rows.last().rosterId, roster[0].value(7).toInt());
+    EXPECT_TRUE(changes.isEmpty());
+
+    // Saved again (a second save of the same opening): his rows are edited, not added twice.
+    rows.last().firstName = QStringLiteral("Anne");
+    ASSERT_FALSE(ingame::fmSaveRoster(rows, game.gameId(), game.visitorTeamId(), changes));
+    EXPECT_EQ(db.queryValue(QStringLiteral("SELECT COUNT(*) FROM Player WHERE Name = 'Smith'")).toInt(), 1);
+    EXPECT_EQ(db.queryValue(QStringLiteral("SELECT WholeName FROM Player WHERE ID = ?"), {id}).toString(),
+        QStringLiteral("Smith, Anne"));
+}
+
+// Catches a jersey change stored in one table only, a name change taken for a jersey change, and
+// "07" turned into a number.
+TEST_F(SubsGame, SaveRecordsJerseyChangesAsText)
+{
+    const qint32 kent = game.home(QStringLiteral("3"));
+    QList<SubsRow> rows = open(game.homeTeamId());
+    line(rows, "3").num = QStringLiteral("07");
+    line(rows, "8").lastName = QStringLiteral("Lowell");
+    QList<ingame::JerseyChange> changes;
+    ASSERT_FALSE(ingame::fmSaveRoster(rows, game.gameId(), game.homeTeamId(), changes));
+    EXPECT_EQ(APPGLOB::gDatabase
+                  .queryValue(
+                      QStringLiteral("SELECT Num FROM Roster WHERE GameID = ? AND PlayerID = ?"), {game.gameId(), kent})
+                  .toString(),
+        QStringLiteral("07"));
+    ASSERT_EQ(changes.size(), 1);
+    EXPECT_EQ(changes[0].playerId, kent);
+    EXPECT_EQ(changes[0].oldNum, QStringLiteral("3"));
+    EXPECT_EQ(changes[0].newNum, QStringLiteral("07"));
+}
+
+// Catches rows stored before a failure staying stored: a line whose Roster row is gone rolls back
+// the new player saved before it, and the lines keep no key of the rolled-back insert.
+TEST_F(SubsGame, FailedSaveStoresNothing)
+{
+    QList<SubsRow> rows;
+    rows.append(newLine("23", "Smith", "Ann", 0, 10));
+    QList<SubsRow> loaded = open(game.homeTeamId());
+    SubsRow gone = line(loaded, "8");
+    gone.num = QStringLiteral("18");
+    gone.rosterId = 999999;
+    rows.append(gone);
+    const auto before = APPGLOB::gDatabase.queryRows(QStringLiteral("SELECT * FROM Player ORDER BY ID"));
+    QList<ingame::JerseyChange> changes;
+    const auto failure = ingame::fmSaveRoster(rows, game.gameId(), game.homeTeamId(), changes);
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(failure->title, QStringLiteral("Save Roster"));
+    EXPECT_TRUE(failure->text.startsWith(QStringLiteral("Error saving roster\n"))) << failure->text.toStdString();
+    EXPECT_EQ(APPGLOB::gDatabase.queryRows(QStringLiteral("SELECT * FROM Player ORDER BY ID")), before);
+    EXPECT_EQ(rows.first().playerId, 0);
+    EXPECT_TRUE(changes.isEmpty());
+}
+
+// Catches a pinch hitter's rows in the wrong order or shape, a box-score order given twice, the
+// board not showing him, or a board that a reload would not rebuild.
+TEST_F(SubsGame, PinchHitterGetsTwoRowsAndTheNextFreeBoxOrder)
+{
+    // Slot 3 ("0", Cole, position 4) leaves for Smith; 3.1 is already held by another visitor.
+    APPGLOB::gDatabase.execute(QStringLiteral("UPDATE Roster SET BoxOrd = 3.1 WHERE GameID = ? AND PlayerID = ?"),
+        {game.gameId(), game.visitor(QStringLiteral("12"))});
+    QList<SubsRow> rows = open(game.visitorTeamId());
+    line(rows, "0").ord = QStringLiteral("0");
+    line(rows, "0").pos = QStringLiteral("0");
+    rows.append(newLine("55", "Smith", "Ann", 4, 3));
+    saveAndApply(rows, game.visitorTeamId());
+    const qint32 smith = rows.last().playerId;
+
+    const auto subs = subRows();
+    ASSERT_EQ(subs.size(), 2);
+    EXPECT_EQ(subs[0].codes, QStringLiteral("V"));
+    EXPECT_EQ(subs[0].desc.trimmed(), QStringLiteral("Off Sub 0(3->0,4->0)"));
+    EXPECT_EQ(subs[1].codes, QStringLiteral("V"));
+    EXPECT_EQ(subs[1].desc.trimmed(), QStringLiteral("Off Sub 55(0->3,0->4)"));
+    EXPECT_EQ(subs[1].playerId, QString::number(smith));
+    EXPECT_EQ(subs[1].battingOrder, 3);
+    EXPECT_EQ(subs[1].num, 55);
+    EXPECT_FLOAT_EQ(float(boxOrd(smith)), 3.2f);
+    expectReloadGivesTheSameBoard();
+
+    // Smith, due up after "00", now bats for slot 3.
+    game.answer({.play = QStringLiteral("Fly out"), .defense = QStringLiteral("8")});
+    game.pitches(u"O");
+    game.batterUp();
+    game.answer({.play = QStringLiteral("Fly out"), .defense = QStringLiteral("8")});
+    game.pitches(u"O");
+    game.batterUp();
+    EXPECT_EQ(game.board().lblOff[scoring::SPOT_AT_BAT].caption, QStringLiteral("55"));
+    expectReloadGivesTheSameBoard();
+}
+
+// Catches a new pitcher written without "P", not shown at position 1, or not added to his team's
+// pitching grid; and a position switch that keeps its slot but skips its box-score order.
+TEST_F(SubsGame, NewPitcherAndPositionSwitch)
+{
+    QList<SubsRow> rows = open(game.homeTeamId());
+    line(rows, "0").pos = QStringLiteral("0"); // Stone leaves the mound, stays in slot 9...
+    line(rows, "0").ord = QStringLiteral("0");
+    rows.append(newLine("41", "Jones", "", 1, 9)); // ...for Jones
+    line(rows, "3").pos = QStringLiteral("6"); // Kent (slot 1) and Lowe (slot 2) swap positions
+    line(rows, "8").pos = QStringLiteral("8");
+    saveAndApply(rows, game.homeTeamId());
+    const qint32 jones = rows.last().playerId;
+
+    const auto subs = subRows();
+    ASSERT_EQ(subs.size(), 4);
+    QStringList descs;
+    for (const auto& r : subs) {
+        descs << r.codes + u' ' + r.desc.trimmed();
+    }
+    EXPECT_EQ(descs,
+        (QStringList {QStringLiteral("D Def Sub 0(9->0,1->0)"),
+            QStringLiteral("D Def Sub 3(1->1,8->6)"),
+            QStringLiteral("D Def Sub 8(2->2,6->8)"),
+            QStringLiteral("PD Def Sub 41(0->9,0->1)")}));
+    const scoring::BoardModel& b = game.board();
+    EXPECT_EQ(b.lblDef[1].caption, QStringLiteral("41"));
+    EXPECT_EQ(b.lblDef[1].tag, QString::number(jones));
+    EXPECT_EQ(b.lblDef[6].caption, QStringLiteral("3"));
+    bool inGrid = false;
+    for (int r = 1; r < b.grdHomePitch.rows(); ++r) {
+        for (int c = 0; c < b.grdHomePitch.cols(); ++c) {
+            inGrid = inGrid || b.grdHomePitch.textMatrix(r, c) == QStringLiteral("41");
+        }
+    }
+    EXPECT_TRUE(inGrid);
+    EXPECT_FLOAT_EQ(float(boxOrd(game.home(QStringLiteral("3")))), 1.1f);
+    EXPECT_FLOAT_EQ(float(boxOrd(jones)), 9.1f);
+    expectReloadGivesTheSameBoard();
+}
+
+// Catches substitutions half applied: a failing Play write in the middle leaves Roster and Play as
+// they were, and names the step.
+TEST_F(SubsGame, FailureInTheApplyStepChangesNothing)
+{
+    QList<SubsRow> rows = open(game.visitorTeamId());
+    line(rows, "0").ord = QStringLiteral("0");
+    line(rows, "0").pos = QStringLiteral("0");
+    rows.append(newLine("55", "Smith", "Ann", 4, 3));
+    QList<ingame::JerseyChange> changes;
+    ASSERT_FALSE(ingame::fmSaveRoster(rows, game.gameId(), game.visitorTeamId(), changes));
+    dao::Database& db = APPGLOB::gDatabase;
+    db.execute(QStringLiteral("CREATE TEMP TRIGGER failSub BEFORE INSERT ON Play WHEN NEW.\"Desc\" LIKE 'Off Sub 55%' "
+                              "BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
+    db.execute(QStringLiteral("CREATE TEMP TRIGGER failSubEdit BEFORE UPDATE ON Play WHEN NEW.\"Desc\" LIKE "
+                              "'Off Sub 55%' BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
+    const auto roster = db.queryRows(QStringLiteral("SELECT * FROM Roster ORDER BY RosterID"));
+    const auto plays = db.queryRows(QStringLiteral("SELECT * FROM Play ORDER BY ID"));
+    const auto failure = ingame::applySubstitutions(game.engine(), current());
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(failure->title, QStringLiteral("Process Substitutions"));
+    EXPECT_TRUE(failure->text.contains(QStringLiteral("\nSection: Play Log\n"))) << failure->text.toStdString();
+    EXPECT_EQ(db.queryRows(QStringLiteral("SELECT * FROM Roster ORDER BY RosterID")), roster);
+    EXPECT_EQ(db.queryRows(QStringLiteral("SELECT * FROM Play ORDER BY ID")), plays);
+}
+
+// Catches a jersey rewritten in another player's rows, in a comment or start row, inside a longer
+// jersey, or "07" read as 7.
+TEST_F(SubsGame, JerseyRewriteTouchesOnlyThePlayersOwnLines)
+{
+    // "07" (Abel) is at bat; he singles with a comment, then "00" comes up.
+    game.pitches(u"B");
+    ASSERT_TRUE(game.move(scoring::SPOT_AT_BAT,
+        scoring::SPOT_FIRST,
+        {.play = QStringLiteral("Single"), .comment = QStringLiteral("07 hit it hard")}));
+    QList<SubsRow> rows = open(game.visitorTeamId());
+    line(rows, "07").pos = QStringLiteral("7");
+    line(rows, "23").pos = QStringLiteral("8");
+    saveAndApply(rows, game.visitorTeamId());
+    const qint32 abel = game.visitor(QStringLiteral("07"));
+    const auto before = game.playRows();
+
+    QList<SubsRow> again = open(game.visitorTeamId());
+    line(again, "07").num = QStringLiteral("17x");
+    QList<ingame::JerseyChange> changes;
+    ASSERT_FALSE(ingame::fmSaveRoster(again, game.gameId(), game.visitorTeamId(), changes));
+    line(again, "17x").num = QStringLiteral("70");
+    ASSERT_FALSE(ingame::fmSaveRoster(again, game.gameId(), game.visitorTeamId(), changes));
+    ASSERT_EQ(changes.size(), 1);
+    EXPECT_EQ(changes[0].oldNum, QStringLiteral("07"));
+    // The home pitcher "0" becomes "20": his "P" row follows.
+    QList<SubsRow> home = open(game.homeTeamId());
+    line(home, "0").num = QStringLiteral("20");
+    ASSERT_FALSE(ingame::fmSaveRoster(home, game.gameId(), game.homeTeamId(), changes));
+    ASSERT_FALSE(ingame::fmUpdateJerseyNumberChanges(game.gameId(), changes));
+    const QHash<qint32, qint64> newNum {{abel, 70}, {game.home(QStringLiteral("0")), 20}};
+
+    const auto after = game.playRows();
+    ASSERT_EQ(after.size(), before.size());
+    QStringList rewritten;
+    for (qsizetype i = 0; i < after.size(); ++i) {
+        const qint32 owner = qint32(platform::val(after[i].playerId));
+        const bool his
+            = newNum.contains(owner) && !after[i].codes.contains(u'+') && after[i].codes != QStringLiteral("T");
+        if (after[i].desc != before[i].desc) {
+            rewritten << after[i].desc;
+        }
+        if (his) {
+            EXPECT_EQ(after[i].num, newNum.value(owner)) << after[i].desc.toStdString();
+        } else {
+            EXPECT_EQ(after[i].num, before[i].num) << after[i].desc.toStdString();
+            EXPECT_EQ(after[i].desc, before[i].desc);
+        }
+    }
+    EXPECT_EQ(rewritten,
+        (QStringList {QStringLiteral("20 Pitching"),
+            QStringLiteral("70 at bat: BP"),
+            QStringLiteral("     70 Single->1 "),
+            QStringLiteral("Off Sub 70(1->1,8->7)")}))
+        << "rows: " << after.size();
+}
+
+} // namespace
