@@ -4,8 +4,7 @@
 
 namespace app {
 
-// The events window's windows as the program has them: the statistics report is not built yet, so
-// its entry answers no opener.
+// The events window's windows as the program has them: the statistics report.
 class EventManagerWindows : public games::EventWindows
 {
 public:

@@ -3,9 +3,6 @@
 #include "board/ui/frmMain.h"
 #include "frame/AppGlob.h"
 #include "maintenance/ui/frmTechSupp.h"
-#include "platform/MsgBox.h"
-#include "platform/dao/Error.h"
-#include "reports/ReportRequest.h"
 #include "reports/ui/frmPrtRep.h"
 #include "scoring/ScoringEngine.h"
 
@@ -39,38 +36,18 @@ games::Opener<void(qint32, QWidget*)> GameWindowsForBoard::openTechSupport()
     };
 }
 
-namespace {
-
-// The report dialog for request; a failure to gather the report's teams is shown, not thrown into the
-// game window's event loop.
-void openReportDialog(const std::function<reports::ReportRequest()>& request, QWidget* parent)
-{
-    try {
-        frmPrtRep dialog(APPGLOB::gDatabase, request(), parent);
-        dialog.exec();
-    } catch (const dao::Error& e) {
-        platform::msgBox(QStringLiteral("Error opening the report\r\n") + QString::number(e.number())
-                + QStringLiteral(":  ") + e.description(),
-            platform::MsgButtons::Ok,
-            platform::MsgIcon::Exclamation,
-            QStringLiteral("Print Reports"));
-    }
-}
-
-} // namespace
-
-// The game window has copied the game's box-score order into Player before it asks.
+// The report dialog copies the game's box-score order into Player and refuses a game not yet Final.
 games::Opener<void(qint32, QWidget*)> GameWindowsForBoard::openBoxscore()
 {
     return [](qint32 gameId, QWidget* parent) {
-        openReportDialog([gameId] { return reports::boxScoreRequest(APPGLOB::gDatabase, gameId); }, parent);
+        reports::openBoxScoreReport(APPGLOB::gDatabase, gameId, parent);
     };
 }
 
 games::Opener<void(qint32, QWidget*)> GameWindowsForBoard::openStatsReport()
 {
     return [](qint32 gameId, QWidget* parent) {
-        openReportDialog([gameId] { return reports::gameStatsRequest(APPGLOB::gDatabase, gameId); }, parent);
+        reports::openGameStatsReport(APPGLOB::gDatabase, gameId, parent);
     };
 }
 

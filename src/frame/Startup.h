@@ -108,7 +108,8 @@ struct StartupResult
 // files a killed backup or restore left in the folder, opens "tally.mdb" (APPGLOB::gsDatabasePath) into
 // APPGLOB::gDatabase through openWorkingDatabase, copies the settings into the shared state, refills an empty upload
 // address with the built-in one, stamps version 14.01 build 4 into Setup when it differs, reads the report footer
-// texts from "tally.ini" [Print] and writes the folder into "tally.ini" [Directory] Current. The caller has made sure the file exists.
+// texts from "tally.ini" [Print] and writes the folder into "tally.ini" [Directory] Current. The caller has made
+// sure the file exists.
 StartupResult startDatabase(const QString& workDir);
 
 // Shutdown's part: stores the current game id into Setup.CurrentGameID when the database is open.

@@ -189,17 +189,11 @@ void BoxScoreWriter::gatherLines(TeamTotals& totals)
             QStringLiteral("SELECT Player.WholeName AS RepWholeName, Player.BoxOrd AS RepBoxOrd, Team.ID AS myTeamID, "
                            "Team.Name AS RepTeamName, League.ID AS myLeagueID, ")
                 + m_state.msStatPrefix + u'*' + m_layout.formulaList + m_state.msFromClause + m_state.msExtraWhere);
-        QStringList names {QStringLiteral("Column1"), QStringLiteral("Column2"), QStringLiteral("Column3")};
-        QStringList marks {QStringLiteral("?"), QStringLiteral("?"), QStringLiteral("?")};
-        for (int k = 1; k <= m_state.miMaxColumns; ++k) {
-            names << QStringLiteral("Column%1").arg(k + 3);
-            marks << QStringLiteral("?");
-        }
-        names << QStringLiteral("Column%1").arg(BOX_ORDER_COLUMN);
-        marks << QStringLiteral("?");
         dao::Statement insert(m_db,
-            QStringLiteral("INSERT INTO temp.RepLines (") + names.join(u',') + QStringLiteral(") VALUES (")
-                + marks.join(u',') + u')');
+            workLineInsert({QStringLiteral("Column1"), QStringLiteral("Column2"), QStringLiteral("Column3")},
+                4,
+                m_state.miMaxColumns,
+                {QStringLiteral("Column%1").arg(BOX_ORDER_COLUMN)}));
         const RowValues row(query);
         while (query.step()) {
             const qint32 teamId = row.value(QStringLiteral("myTeamID")).toInt();

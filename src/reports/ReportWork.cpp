@@ -125,6 +125,18 @@ WorkTables::~WorkTables()
     }
 }
 
+QString workLineInsert(const QStringList& leading, int firstSlotColumn, int slotCount, const QStringList& trailing)
+{
+    QStringList names = leading;
+    for (int k = 0; k < slotCount; ++k) {
+        names << QStringLiteral("Column%1").arg(firstSlotColumn + k);
+    }
+    names << trailing;
+    const QStringList marks(names.size(), QStringLiteral("?"));
+    return QStringLiteral("INSERT INTO temp.RepLines (") + names.join(u',') + QStringLiteral(") VALUES (")
+        + marks.join(u',') + u')';
+}
+
 void TeamTotals::add(qint32 teamId, const RowValues& row)
 {
     const QStringList& columns = frame::statsCountingColumns();

@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include "reports/ReportState.h"
@@ -72,6 +73,11 @@ public:
 private:
     dao::Database& m_db;
 };
+
+// An INSERT of one RepLines row with every value bound: the leading columns, then the slot columns
+// Column(firstSlotColumn) to Column(firstSlotColumn + slotCount - 1), then the trailing columns.
+QString workLineInsert(
+    const QStringList& leading, int firstSlotColumn, int slotCount, const QStringList& trailing = {});
 
 // The counting columns of the listed rows summed per team, written into RepTotals on request.
 class TeamTotals

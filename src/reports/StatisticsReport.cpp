@@ -105,15 +105,9 @@ void StatisticsWriter::gatherLines()
     dao::Statement query(m_db,
         QStringLiteral("SELECT Player.WholeName AS RepWholeName, Team.Name AS RepTeamName, Team.ID AS RepTeamID, ")
             + m_state.msStatPrefix + u'*' + m_layout.formulaList + m_state.msFromClause + m_state.msExtraWhere);
-    QStringList names {QStringLiteral("GameID"), QStringLiteral("Column1"), QStringLiteral("Column2")};
-    QStringList marks {QStringLiteral("?"), QStringLiteral("?"), QStringLiteral("?")};
-    for (int k = 1; k <= m_state.miMaxColumns; ++k) {
-        names << QStringLiteral("Column%1").arg(k + 2);
-        marks << QStringLiteral("?");
-    }
     dao::Statement insert(m_db,
-        QStringLiteral("INSERT INTO temp.RepLines (") + names.join(u',') + QStringLiteral(") VALUES (")
-            + marks.join(u',') + u')');
+        workLineInsert(
+            {QStringLiteral("GameID"), QStringLiteral("Column1"), QStringLiteral("Column2")}, 3, m_state.miMaxColumns));
     const RowValues row(query);
     while (query.step()) {
         const qint32 teamId = row.value(QStringLiteral("RepTeamID")).toInt();

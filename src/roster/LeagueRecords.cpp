@@ -7,6 +7,7 @@
 
 #include "frame/AppGlob.h"
 #include "platform/Numbers.h"
+#include "platform/dao/Error.h"
 #include "platform/dao/Transaction.h"
 #include "roster/GameDeletion.h"
 #include "roster/Rows.h"
@@ -153,7 +154,11 @@ LeagueDeletion deleteLeague(qint32 leagueId, qint32 currentGameId)
             return LeagueDeletion::RefusedCurrentGame;
         }
         for (qint32 gameId : plan.games) {
-            deleteGame(gameId);
+            // A Final game that could not be taken out of the season stops the whole deletion.
+            if (!deleteGame(gameId)) {
+                throw dao::Error(dao::Error::NoCurrentRecord,
+                    QStringLiteral("The game (ID %1) could not be taken out of the season.").arg(gameId));
+            }
         }
         for (qint32 teamId : plan.teams) {
             for (const char* table : {"Player", "Stats", "StatsYTD"}) {

@@ -460,21 +460,23 @@ void tst_frmMainProgram::gameWindowMakesAGameCurrentOnTheBoardAndReleasesIt()
     }));
     QCOMPARE(APPGLOB::glCurrentGameID, 0);
     QCOMPARE(m_board->findChild<QLabel*>(QStringLiteral("lblgameid"))->text(), QString());
-    // Catches the events window left unwired in the program (its item disabled), or one whose close does
-    // not save the typed event.
-    void tst_frmMainProgram::eventsWindowOpensFromTheLeagueMenu()
-    {
-        startOnFixtureGame();
-        QVERIFY(m_board);
-        QVERIFY(answerWindow<frmEvents>("mnuEvents", [](frmEvents* events) {
-            QCOMPARE(events->windowTitle(), QStringLiteral("Event Manager"));
-            QVERIFY(!events->mnuStatPrint->isEnabled()); // the statistics report is not built yet
-            QTest::keyClicks(events->txtName, QStringLiteral("Spring Cup"));
-            QTest::mouseClick(events->cmdClose, Qt::LeftButton);
-        }));
-        QCOMPARE(APPGLOB::gmQueryString(QStringLiteral("SELECT group_concat(Name) FROM Event")),
-            QStringLiteral("Spring Cup"));
-    }
+}
 
-    QTEST_MAIN(tst_frmMainProgram)
+// Catches the events window left unwired in the program (its item disabled), or one whose close does
+// not save the typed event.
+void tst_frmMainProgram::eventsWindowOpensFromTheLeagueMenu()
+{
+    startOnFixtureGame();
+    QVERIFY(m_board);
+    QVERIFY(answerWindow<frmEvents>("mnuEvents", [](frmEvents* events) {
+        QCOMPARE(events->windowTitle(), QStringLiteral("Event Manager"));
+        QVERIFY(!events->mnuStatPrint->isEnabled()); // the statistics report is not built yet
+        QTest::keyClicks(events->txtName, QStringLiteral("Spring Cup"));
+        QTest::mouseClick(events->cmdClose, Qt::LeftButton);
+    }));
+    QCOMPARE(
+        APPGLOB::gmQueryString(QStringLiteral("SELECT group_concat(Name) FROM Event")), QStringLiteral("Spring Cup"));
+}
+
+QTEST_MAIN(tst_frmMainProgram)
 #include "tst_frmMainProgram.moc"

@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "frame/AppGlob.h"
-#include "support/EnvGuard.h"
+#include "support/PrintCapture.h"
 
 namespace {
 
@@ -24,52 +24,19 @@ QString readAll(const QString& path)
 class PrintFileTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(m_dir.isValid());
-        qputenv("TEMP", m_dir.path().toUtf8());
-        APPGLOB::setPrintClock([] { return QDate(2026, 12, 13); });
-        APPGLOB::setPrintLauncher([this](const QString& program, const QStringList& arguments) {
-            m_launches.append(QStringList {program} + arguments);
-            return m_launchWorks;
-        });
-        m_banner = APPGLOB::gsPrtFooterBanner;
-        m_web = APPGLOB::gsPrtFooterWeb;
-        m_contact = APPGLOB::gsPrtFooterContact;
-        APPGLOB::gsPrtFooterBanner = QStringLiteral("Banner");
-        APPGLOB::gsPrtFooterWeb = QStringLiteral("www.web.example");
-        APPGLOB::gsPrtFooterContact = QStringLiteral("555-0100");
-    }
-
-    void TearDown() override
-    {
-        APPGLOB::gmAbandonPrintFile();
-        APPGLOB::setPrintClock({});
-        APPGLOB::setPrintLauncher({});
-        APPGLOB::gsPrtFooterBanner = m_banner;
-        APPGLOB::gsPrtFooterWeb = m_web;
-        APPGLOB::gsPrtFooterContact = m_contact;
-    }
-
     QString tempFile(const QString& name) const
     {
-        return QDir(m_dir.path()).filePath(name);
+        return QDir(m_print.tempDir()).filePath(name);
     }
 
-    testsupport::EnvGuard m_temp {"TEMP"};
-    QTemporaryDir m_dir;
-    QList<QStringList> m_launches;
-    bool m_launchWorks = true;
-    QString m_banner;
-    QString m_web;
-    QString m_contact;
+    testsupport::PrintCapture m_print;
 };
 
 // Catches a report file name outside TEMP, one that overwrites an existing file or folder, or an
 // extension written with a doubled or missing dot.
 TEST_F(PrintFileTest, TempFileNameIsNewInTemp)
 {
-    const QDir folder(m_dir.path());
+    const QDir folder(m_print.tempDir());
 
     EXPECT_EQ(APPGLOB::gmGetTempFileName(), folder.filePath(QStringLiteral("TVN10000.TMP")));
     EXPECT_EQ(APPGLOB::gmGetTempFileName(QStringLiteral("txt")), folder.filePath(QStringLiteral("TVN10000.txt")));
@@ -162,7 +129,7 @@ TEST_F(PrintFileTest, SetUpTagAndPrintState)
         EXPECT_EQ(readAll(name), QString::fromUtf8(c.firstLine));
         QFile::remove(name);
     }
-    EXPECT_TRUE(m_launches.isEmpty());
+    EXPECT_TRUE(m_print.launches().isEmpty());
 }
 
 // Catches title lines in the wrong order or count, a localized month, data that opens a tag, a
@@ -201,9 +168,10 @@ TEST_F(PrintFileTest, TitleAndFooterBlocks)
         "{GOTO TOP=0}{Align=Right}555-0100{/Align}{/Font}\r\n"
         "{/SPAN}");
     EXPECT_EQ(readAll(setup.fileName), expected);
-    ASSERT_EQ(m_launches.size(), 1);
-    EXPECT_TRUE(m_launches[0][0].endsWith(QStringLiteral("/pagerun")) || m_launches[0][0] == QStringLiteral("pagerun"));
-    EXPECT_EQ(m_launches[0].mid(1), (QStringList {setup.fileName, QStringLiteral("/d")}));
+    ASSERT_EQ(m_print.launches().size(), 1);
+    EXPECT_TRUE(m_print.launches()[0][0].endsWith(QStringLiteral("/pagerun"))
+        || m_print.launches()[0][0] == QStringLiteral("pagerun"));
+    EXPECT_EQ(m_print.launches()[0].mid(1), (QStringList {setup.fileName, QStringLiteral("/d")}));
 }
 
 // Catches a failure reported as success: a file that cannot be created, a write with no file open,
@@ -215,7 +183,7 @@ TEST_F(PrintFileTest, FailuresReachTheWriter)
     EXPECT_THROW(APPGLOB::gmBeginPrintFile(setup), APPGLOB::PrintFileError);
     EXPECT_THROW(APPGLOB::gmPrintLine(QStringLiteral("lost")), APPGLOB::PrintFileError);
 
-    m_launchWorks = false;
+    m_print.setLaunchWorks(false);
     setup.fileName = tempFile(QStringLiteral("report.TMP"));
     APPGLOB::gmBeginPrintFile(setup);
     APPGLOB::gmPrintLine(QStringLiteral("kept"));

@@ -1,11 +1,9 @@
 #include "ReportFixture.h"
 
-#include <QDate>
 #include <QFile>
 
 #include "frame/AppGlob.h"
 #include "frame/Catalogue.h"
-#include "frame/PrintFile.h"
 #include "platform/dao/Database.h"
 
 namespace reportstest {
@@ -21,20 +19,8 @@ void exec(const QString& sql, const QVariantList& params = {})
 
 ReportFixture::ReportFixture()
 {
-    qputenv("TEMP", m_dir.path().toUtf8());
     APPGLOB::gDatabase.open(m_db.path());
     APPGLOB::gDatabase.setSchema(frame::catalogue());
-    APPGLOB::setPrintClock([] { return QDate(2026, 12, 13); });
-    APPGLOB::setPrintLauncher([this](const QString& program, const QStringList& arguments) {
-        m_launches.append(QStringList {program} + arguments);
-        return true;
-    });
-    m_banner = APPGLOB::gsPrtFooterBanner;
-    m_web = APPGLOB::gsPrtFooterWeb;
-    m_contact = APPGLOB::gsPrtFooterContact;
-    APPGLOB::gsPrtFooterBanner = QStringLiteral("Banner");
-    APPGLOB::gsPrtFooterWeb = QStringLiteral("www.web.example");
-    APPGLOB::gsPrtFooterContact = QStringLiteral("555-0100");
 
     exec(QStringLiteral("INSERT INTO League (ID, Name, Innings) VALUES (1, 'League', 9)"));
     exec(QStringLiteral("INSERT INTO Team (ID, LeagueID, Name) VALUES (1, 1, 'Cubs'), (2, 1, 'Bears vs. {Owls}')"));
@@ -91,28 +77,22 @@ ReportFixture::ReportFixture()
 
 ReportFixture::~ReportFixture()
 {
-    APPGLOB::gmAbandonPrintFile();
-    APPGLOB::setPrintClock({});
-    APPGLOB::setPrintLauncher({});
-    APPGLOB::gsPrtFooterBanner = m_banner;
-    APPGLOB::gsPrtFooterWeb = m_web;
-    APPGLOB::gsPrtFooterContact = m_contact;
     APPGLOB::resetState();
 }
 
 QString ReportFixture::tempDir() const
 {
-    return m_dir.path();
+    return m_print.tempDir();
 }
 
 const QList<QStringList>& ReportFixture::launches() const
 {
-    return m_launches;
+    return m_print.launches();
 }
 
 void ReportFixture::clearLaunches()
 {
-    m_launches.clear();
+    m_print.clearLaunches();
 }
 
 QStringList ReportFixture::fileLines(const QString& path)

@@ -3,9 +3,8 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
-#include <QTemporaryDir>
 
-#include "support/EnvGuard.h"
+#include "support/PrintCapture.h"
 #include "support/TestDb.h"
 
 namespace reportstest {
@@ -39,13 +38,8 @@ public:
     static QStringList fileLines(const QString& path);
 
 private:
-    testsupport::EnvGuard m_temp {"TEMP"};
-    QTemporaryDir m_dir;
+    testsupport::PrintCapture m_print;
     testsupport::TestDb m_db;
-    QList<QStringList> m_launches;
-    QString m_banner;
-    QString m_web;
-    QString m_contact;
 };
 
 } // namespace reportstest

@@ -896,27 +896,10 @@ void frmGame::openForGame(const std::function<void(qint32, QWidget*)>& open)
 
 void frmGame::mnuBoxscore_Click()
 {
-    if (!gameShown(SELECT_FOR_REPORT, NO_GAME)) {
-        return;
+    // The report copies the game's batting order for the box score and refuses a game not yet Final.
+    if (gameShown(SELECT_FOR_REPORT, NO_GAME)) {
+        openForGame(m_windows.openBoxscore());
     }
-    try {
-        // The box score prints the players in the game's batting order.
-        APPGLOB::gDatabase.execute(QStringLiteral("UPDATE Player SET BoxOrd = (SELECT r.BoxOrd FROM Roster r WHERE "
-                                                  "r.PlayerID = Player.ID AND r.GameID = ?) WHERE ID IN (SELECT "
-                                                  "PlayerID FROM Roster WHERE GameID = ?)"),
-            {shownId(), shownId()});
-    } catch (const dao::Error& e) {
-        showFailure(QStringLiteral("Error preparing the boxscore"), e, QStringLiteral("Boxscore"));
-        return;
-    }
-    if (lblStatus->text() != FINAL) {
-        platform::msgBox(QStringLiteral("A game must be Finalized before producing the boxscore report."),
-            platform::MsgButtons::Ok,
-            platform::MsgIcon::Exclamation,
-            QStringLiteral("Game Not Final"));
-        return;
-    }
-    openForGame(m_windows.openBoxscore());
 }
 
 void frmGame::mnuStatsRep_Click()
