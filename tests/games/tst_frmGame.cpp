@@ -64,6 +64,7 @@ private slots:
     void currentGameIsMadeReleasedAndNeverDeleted();
     void finalGameDeletedLeavesSeasonAsIfNeverCounted();
     void handStatsMakeAScheduledGameFinal();
+    void handStatsRefuseOtherStatusesAndNo();
     void includeGamesRefusesAnInvalidDate();
     void teamLabelsOpenTheLineUps();
 
@@ -346,6 +347,26 @@ void tst_frmGame::handStatsMakeAScheduledGameFinal()
     QCOMPARE(listed, 2);
     QCOMPARE(w.lblStatus->text(), QStringLiteral("Final"));
     QCOMPARE(gridRows(), QStringList {QStringLiteral("5/4/2024 9:00 Reds@Blues Final")});
+}
+
+// Catches a game of an unknown status given statistics by hand, or one changed after the user
+// answered No.
+void tst_frmGame::handStatsRefuseOtherStatusesAndNo()
+{
+    addGame(QStringLiteral("2024-05-04"), QStringLiteral("9:00"), QStringLiteral("Complete"), 1, 2);
+    addGame(QStringLiteral("2024-05-05"), QStringLiteral("9:00"), QStringLiteral("In Prog"), 1, 2);
+    frmGame& w = open();
+    clickRow(2);
+    boxes().expect(QStringLiteral("You cannot edit game stats for a game of status 'Complete'"));
+    choose("mnuEdit", "mnuStats");
+    clickRow(1);
+    boxes().expect(QStringLiteral("Change game status to 'Final' and manually enter all player stats for this game?"),
+        MsgAnswer::No);
+    choose("mnuEdit", "mnuStats");
+    QCOMPARE(w.lblStatus->text(), QStringLiteral("In Prog"));
+    QCOMPARE(m_scratch->value(QStringLiteral("SELECT count(*) FROM Stats")).toInt(), 0);
+    QCOMPARE(m_scratch->value(QStringLiteral("SELECT group_concat(Status) FROM Game")).toString(),
+        QStringLiteral("Complete,In Prog"));
 }
 
 // Catches an invalid earliest date that closes the dialog, or a close by the title bar that is not
