@@ -3,7 +3,9 @@
 #include <cmath>
 
 #include <QAction>
+#include <QCursor>
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -162,6 +164,18 @@ void frmLeague::buildMenus()
     connect(mnuReport, &QAction::triggered, this, &frmLeague::mnuReport_Click);
 }
 
+// The board shows the wait pointer while this window loads; once it is up the pointer is normal.
+void frmLeague::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (!m_shown) {
+        m_shown = true;
+        if (QGuiApplication::overrideCursor() && QGuiApplication::overrideCursor()->shape() == Qt::WaitCursor) {
+            QGuiApplication::restoreOverrideCursor();
+        }
+    }
+}
+
 void frmLeague::resizeEvent(QResizeEvent* event)
 {
     QDialog::resizeEvent(event);
@@ -275,7 +289,6 @@ void frmLeague::grdTeams_DblClick()
     if (team.isEmpty() || !openTeam) {
         return;
     }
-    APPGLOB::BusyPointer busy;
     openTeam(grdTeams->text());
 }
 
@@ -376,8 +389,8 @@ void frmLeague::mnuCalc_Click()
     if (!leagueSelected(QStringLiteral("Select a league before trying to recalculate."))) {
         return;
     }
-    APPGLOB::BusyPointer busy;
     try {
+        APPGLOB::BusyPointer busy;
         roster::recalcStandings(shownId());
     } catch (const dao::Error& e) {
         platform::msgBox(QStringLiteral("Error trying to calculate team win/loss records\n\r")
@@ -421,28 +434,30 @@ void frmLeague::cmdDel_Click()
     if (!roster::ui::askYes(QStringLiteral("Delete This League?"), DELETE_TITLE)) {
         return;
     }
+    roster::LeagueDeletion outcome = roster::LeagueDeletion::Deleted;
     try {
         APPGLOB::BusyPointer busy;
-        switch (roster::deleteLeague(shownId(), m_currentGameId)) {
-        case roster::LeagueDeletion::RefusedCurrentGame:
-            platform::msgBox(QStringLiteral("The Current Game Can Not Be Deleted!"),
-                platform::MsgButtons::Ok,
-                platform::MsgIcon::Exclamation,
-                DELETE_TITLE);
-            return;
-        case roster::LeagueDeletion::KeptTeams:
-            platform::msgBox(
-                QStringLiteral("Unable to delete all teams in this league due to games with teams in other leagues"));
-            break;
-        case roster::LeagueDeletion::Deleted:
-            break;
-        }
+        outcome = roster::deleteLeague(shownId(), m_currentGameId);
     } catch (const dao::Error& e) {
         roster::ui::showDbError(
             QStringLiteral("Error while deleting league!\r\nContact Technical Support if error persists"),
             e,
             DELETE_TITLE);
         return;
+    }
+    switch (outcome) {
+    case roster::LeagueDeletion::RefusedCurrentGame:
+        platform::msgBox(QStringLiteral("The Current Game Can Not Be Deleted!"),
+            platform::MsgButtons::Ok,
+            platform::MsgIcon::Exclamation,
+            DELETE_TITLE);
+        return;
+    case roster::LeagueDeletion::KeptTeams:
+        platform::msgBox(
+            QStringLiteral("Unable to delete all teams in this league due to games with teams in other leagues"));
+        break;
+    case roster::LeagueDeletion::Deleted:
+        break;
     }
     fmClearLeague();
     reloadLeagues();
