@@ -81,6 +81,7 @@ void frmLeague::buildControls()
     txtComments->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     grdTeams = new platform::Grid(this);
     grdTeams->setObjectName(QStringLiteral("grdTeams"));
+    grdTeams->viewport()->installEventFilter(this);
     lstLeagues = new QListWidget(this);
     lstLeagues->setObjectName(QStringLiteral("lstLeagues"));
     cmdOK = makeButton(this, "cmdOK", QStringLiteral("&Save Changes "));
@@ -176,13 +177,16 @@ void frmLeague::showEvent(QShowEvent* event)
     }
 }
 
-void frmLeague::resizeEvent(QResizeEvent* event)
+// The columns share the grid's width in fixed proportions, whatever its size.
+bool frmLeague::eventFilter(QObject* watched, QEvent* event)
 {
-    QDialog::resizeEvent(event);
-    const double width = grdTeams->viewport()->width() * grdTeams->twipsPerPixelX();
-    for (int c = 0; c < STANDINGS_COLS; ++c) {
-        grdTeams->setColWidth(c, int(std::lround(width * COL_FRACTIONS[c])));
+    if (watched == grdTeams->viewport() && event->type() == QEvent::Resize) {
+        const double width = grdTeams->viewport()->width() * grdTeams->twipsPerPixelX();
+        for (int c = 0; c < STANDINGS_COLS; ++c) {
+            grdTeams->setColWidth(c, int(std::lround(width * COL_FRACTIONS[c])));
+        }
     }
+    return QDialog::eventFilter(watched, event);
 }
 
 qint32 frmLeague::shownId() const

@@ -68,7 +68,7 @@ public slots:
 
 protected:
     void done(int result) override;
-    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:
