@@ -144,16 +144,12 @@ void frmLeague::buildControls()
 
 void frmLeague::buildMenus()
 {
-    auto* bar = new QMenuBar(this);
-    bar->setObjectName(QStringLiteral("menuBar"));
-    layout()->setMenuBar(bar);
-    mnuStats = bar->addMenu(QStringLiteral("&Stats"));
-    mnuStats->setObjectName(QStringLiteral("mnuStats"));
+    QMenuBar* bar = roster::ui::makeMenuBar(this);
+    mnuStats = roster::ui::makeMenu(bar, "mnuStats", QStringLiteral("&Stats"));
     mnuStatView = makeItem(mnuStats, "mnuStatView", QStringLiteral("&View"));
     mnuStatPrint = makeItem(mnuStats, "mnuStatPrint", QStringLiteral("&Print"));
     mnuCalc = makeItem(mnuStats, "mnuCalc", QStringLiteral("&Calc"));
-    mnuReportMenu = bar->addMenu(QStringLiteral("&Report"));
-    mnuReportMenu->setObjectName(QStringLiteral("mnuReportMenu"));
+    mnuReportMenu = roster::ui::makeMenu(bar, "mnuReportMenu", QStringLiteral("&Report"));
     mnuReport = makeItem(mnuReportMenu, "mnuReport", QStringLiteral("&Standings"));
     // Items whose windows are not built yet stay disabled.
     mnuStatView->setEnabled(bool(m_windows.viewStats()));
