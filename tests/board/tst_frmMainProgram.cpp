@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -349,6 +350,9 @@ void tst_frmMainProgram::leagueWindowKnowsTheBoardsGame()
     (*m_msg)->expect(QStringLiteral("The Current Game Can Not Be Deleted!"));
     const QString seen = openedBy<frmLeague>([&] { choose("mnuLeague", "mnuLeagueInfo"); },
         [&name](frmLeague* w) -> QString {
+            if (QGuiApplication::overrideCursor()) {
+                return QStringLiteral("still the wait pointer");
+            }
             const auto found = w->lstLeagues->findItems(name, Qt::MatchExactly);
             if (found.isEmpty()) {
                 return QStringLiteral("no league ") + name;

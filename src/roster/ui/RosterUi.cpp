@@ -2,9 +2,11 @@
 
 #include <QAction>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QVariant>
@@ -75,6 +77,28 @@ QAction* makeItem(QMenu* menu, const char* name, const QString& caption, const Q
     a->setObjectName(QLatin1String(name));
     a->setShortcut(shortcut);
     return a;
+}
+
+QMenuBar* makeMenuBar(QWidget* window)
+{
+    auto* bar = new QMenuBar(window);
+    bar->setObjectName(QStringLiteral("menuBar"));
+    window->layout()->setMenuBar(bar);
+    return bar;
+}
+
+QMenu* makeMenu(QMenuBar* bar, const char* name, const QString& caption)
+{
+    QMenu* menu = bar->addMenu(caption);
+    menu->setObjectName(QLatin1String(name));
+    return menu;
+}
+
+QMenu* makeMenu(QMenu* menu, const char* name, const QString& caption)
+{
+    QMenu* sub = menu->addMenu(caption);
+    sub->setObjectName(QLatin1String(name));
+    return sub;
 }
 
 void setTabChain(std::initializer_list<QWidget*> controls)

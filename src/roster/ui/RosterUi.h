@@ -14,6 +14,7 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 class QMenu;
+class QMenuBar;
 class QPushButton;
 class QWidget;
 
@@ -51,6 +52,12 @@ bool askYes(const QString& text, const QString& title);
 QLineEdit* makeBox(QWidget* parent, const char* name, int maxLength);
 QPushButton* makeButton(QWidget* parent, const char* name, const QString& caption);
 QAction* makeItem(QMenu* menu, const char* name, const QString& caption, const QKeySequence& shortcut = {});
+
+// The window's menu bar, above its layout, and a menu on it (or a submenu of a menu), named as their
+// members.
+QMenuBar* makeMenuBar(QWidget* window);
+QMenu* makeMenu(QMenuBar* bar, const char* name, const QString& caption);
+QMenu* makeMenu(QMenu* menu, const char* name, const QString& caption);
 
 // The tab order of the controls, in the order given.
 void setTabChain(std::initializer_list<QWidget*> controls);

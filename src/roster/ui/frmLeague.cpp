@@ -3,7 +3,9 @@
 #include <cmath>
 
 #include <QAction>
+#include <QCursor>
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -79,6 +81,7 @@ void frmLeague::buildControls()
     txtComments->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     grdTeams = new platform::Grid(this);
     grdTeams->setObjectName(QStringLiteral("grdTeams"));
+    grdTeams->viewport()->installEventFilter(this);
     lstLeagues = new QListWidget(this);
     lstLeagues->setObjectName(QStringLiteral("lstLeagues"));
     cmdOK = makeButton(this, "cmdOK", QStringLiteral("&Save Changes "));
@@ -141,16 +144,12 @@ void frmLeague::buildControls()
 
 void frmLeague::buildMenus()
 {
-    auto* bar = new QMenuBar(this);
-    bar->setObjectName(QStringLiteral("menuBar"));
-    layout()->setMenuBar(bar);
-    mnuStats = bar->addMenu(QStringLiteral("&Stats"));
-    mnuStats->setObjectName(QStringLiteral("mnuStats"));
+    QMenuBar* bar = roster::ui::makeMenuBar(this);
+    mnuStats = roster::ui::makeMenu(bar, "mnuStats", QStringLiteral("&Stats"));
     mnuStatView = makeItem(mnuStats, "mnuStatView", QStringLiteral("&View"));
     mnuStatPrint = makeItem(mnuStats, "mnuStatPrint", QStringLiteral("&Print"));
     mnuCalc = makeItem(mnuStats, "mnuCalc", QStringLiteral("&Calc"));
-    mnuReportMenu = bar->addMenu(QStringLiteral("&Report"));
-    mnuReportMenu->setObjectName(QStringLiteral("mnuReportMenu"));
+    mnuReportMenu = roster::ui::makeMenu(bar, "mnuReportMenu", QStringLiteral("&Report"));
     mnuReport = makeItem(mnuReportMenu, "mnuReport", QStringLiteral("&Standings"));
     // Items whose windows are not built yet stay disabled.
     mnuStatView->setEnabled(bool(m_windows.viewStats()));
@@ -162,13 +161,28 @@ void frmLeague::buildMenus()
     connect(mnuReport, &QAction::triggered, this, &frmLeague::mnuReport_Click);
 }
 
-void frmLeague::resizeEvent(QResizeEvent* event)
+// The board shows the wait pointer while this window loads; once it is up the pointer is normal.
+void frmLeague::showEvent(QShowEvent* event)
 {
-    QDialog::resizeEvent(event);
-    const double width = grdTeams->viewport()->width() * grdTeams->twipsPerPixelX();
-    for (int c = 0; c < STANDINGS_COLS; ++c) {
-        grdTeams->setColWidth(c, int(std::lround(width * COL_FRACTIONS[c])));
+    QDialog::showEvent(event);
+    if (!m_shown) {
+        m_shown = true;
+        if (QGuiApplication::overrideCursor() && QGuiApplication::overrideCursor()->shape() == Qt::WaitCursor) {
+            QGuiApplication::restoreOverrideCursor();
+        }
     }
+}
+
+// The columns share the grid's width in fixed proportions, whatever its size.
+bool frmLeague::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == grdTeams->viewport() && event->type() == QEvent::Resize) {
+        const double width = grdTeams->viewport()->width() * grdTeams->twipsPerPixelX();
+        for (int c = 0; c < STANDINGS_COLS; ++c) {
+            grdTeams->setColWidth(c, int(std::lround(width * COL_FRACTIONS[c])));
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 qint32 frmLeague::shownId() const
@@ -275,7 +289,6 @@ void frmLeague::grdTeams_DblClick()
     if (team.isEmpty() || !openTeam) {
         return;
     }
-    APPGLOB::BusyPointer busy;
     openTeam(grdTeams->text());
 }
 
@@ -376,8 +389,8 @@ void frmLeague::mnuCalc_Click()
     if (!leagueSelected(QStringLiteral("Select a league before trying to recalculate."))) {
         return;
     }
-    APPGLOB::BusyPointer busy;
     try {
+        APPGLOB::BusyPointer busy;
         roster::recalcStandings(shownId());
     } catch (const dao::Error& e) {
         platform::msgBox(QStringLiteral("Error trying to calculate team win/loss records\n\r")
@@ -421,28 +434,30 @@ void frmLeague::cmdDel_Click()
     if (!roster::ui::askYes(QStringLiteral("Delete This League?"), DELETE_TITLE)) {
         return;
     }
+    roster::LeagueDeletion outcome = roster::LeagueDeletion::Deleted;
     try {
         APPGLOB::BusyPointer busy;
-        switch (roster::deleteLeague(shownId(), m_currentGameId)) {
-        case roster::LeagueDeletion::RefusedCurrentGame:
-            platform::msgBox(QStringLiteral("The Current Game Can Not Be Deleted!"),
-                platform::MsgButtons::Ok,
-                platform::MsgIcon::Exclamation,
-                DELETE_TITLE);
-            return;
-        case roster::LeagueDeletion::KeptTeams:
-            platform::msgBox(
-                QStringLiteral("Unable to delete all teams in this league due to games with teams in other leagues"));
-            break;
-        case roster::LeagueDeletion::Deleted:
-            break;
-        }
+        outcome = roster::deleteLeague(shownId(), m_currentGameId);
     } catch (const dao::Error& e) {
         roster::ui::showDbError(
             QStringLiteral("Error while deleting league!\r\nContact Technical Support if error persists"),
             e,
             DELETE_TITLE);
         return;
+    }
+    switch (outcome) {
+    case roster::LeagueDeletion::RefusedCurrentGame:
+        platform::msgBox(QStringLiteral("The Current Game Can Not Be Deleted!"),
+            platform::MsgButtons::Ok,
+            platform::MsgIcon::Exclamation,
+            DELETE_TITLE);
+        return;
+    case roster::LeagueDeletion::KeptTeams:
+        platform::msgBox(
+            QStringLiteral("Unable to delete all teams in this league due to games with teams in other leagues"));
+        break;
+    case roster::LeagueDeletion::Deleted:
+        break;
     }
     fmClearLeague();
     reloadLeagues();

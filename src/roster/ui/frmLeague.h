@@ -68,7 +68,8 @@ public slots:
 
 protected:
     void done(int result) override;
-    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void buildControls();
@@ -91,5 +92,6 @@ private:
     roster::ui::LeagueWindows& m_windows;
     qint32 m_currentGameId = 0;
     bool m_closed = false;
+    bool m_shown = false;
     std::vector<roster::LeagueRecord> m_leagues; // the list's rows, entry i is row i
 };

@@ -134,13 +134,9 @@ void frmRoster::buildControls()
 
 void frmRoster::buildMenus()
 {
-    auto* bar = new QMenuBar(this);
-    bar->setObjectName(QStringLiteral("menuBar"));
-    layout()->setMenuBar(bar);
-    mnuLineUp = bar->addMenu(QStringLiteral("&Line Up"));
-    mnuLineUp->setObjectName(QStringLiteral("mnuLineUp"));
-    mnuSort = mnuLineUp->addMenu(QStringLiteral("S&ort"));
-    mnuSort->setObjectName(QStringLiteral("mnuSort"));
+    QMenuBar* bar = roster::ui::makeMenuBar(this);
+    mnuLineUp = roster::ui::makeMenu(bar, "mnuLineUp", QStringLiteral("&Line Up"));
+    mnuSort = roster::ui::makeMenu(mnuLineUp, "mnuSort", QStringLiteral("S&ort"));
     mnuName = makeItem(mnuSort, "mnuName", QStringLiteral("&Name"), QKeySequence(Qt::CTRL | Qt::Key_N));
     mnuPos = makeItem(mnuSort, "mnuPos", QStringLiteral("&Pos"), QKeySequence(Qt::CTRL | Qt::Key_P));
     mnuOrd = makeItem(mnuSort, "mnuOrd", QStringLiteral("&Ord"), QKeySequence(Qt::CTRL | Qt::Key_O));
@@ -151,14 +147,11 @@ void frmRoster::buildMenus()
     mnuReset = makeItem(mnuLineUp, "mnuReset", QStringLiteral("&Reset"));
     mnuDefault = makeItem(mnuLineUp, "mnuDefault", QStringLiteral("&Create Default"));
     mnuSave = makeItem(mnuLineUp, "mnuSave", QStringLiteral("&Save && Close"));
-    mnuStats = bar->addMenu(QStringLiteral("&Stats"));
-    mnuStats->setObjectName(QStringLiteral("mnuStats"));
+    mnuStats = roster::ui::makeMenu(bar, "mnuStats", QStringLiteral("&Stats"));
     mnuStatsView = makeItem(mnuStats, "mnuStatsView", QStringLiteral("&View"));
-    mnuPly = bar->addMenu(QStringLiteral("&Players"));
-    mnuPly->setObjectName(QStringLiteral("mnuPly"));
+    mnuPly = roster::ui::makeMenu(bar, "mnuPly", QStringLiteral("&Players"));
     mnuPlayers = makeItem(mnuPly, "mnuPlayers", QStringLiteral("Edit Team &Players"));
-    mnuReport = bar->addMenu(QStringLiteral("&Reports"));
-    mnuReport->setObjectName(QStringLiteral("mnuReport"));
+    mnuReport = roster::ui::makeMenu(bar, "mnuReport", QStringLiteral("&Reports"));
     // The line-up report comes with the report writers.
     mnuPrintRoster = makeItem(mnuReport, "mnuPrintRoster", QStringLiteral("&Line Up Report"));
     mnuPrintRoster->setEnabled(false);

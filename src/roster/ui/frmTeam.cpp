@@ -176,20 +176,15 @@ void frmTeam::buildControls()
 
 void frmTeam::buildMenus()
 {
-    auto* bar = new QMenuBar(this);
-    bar->setObjectName(QStringLiteral("menuBar"));
-    layout()->setMenuBar(bar);
-    mnuEdit = bar->addMenu(QStringLiteral("&Edit"));
-    mnuEdit->setObjectName(QStringLiteral("mnuEdit"));
+    QMenuBar* bar = roster::ui::makeMenuBar(this);
+    mnuEdit = roster::ui::makeMenu(bar, "mnuEdit", QStringLiteral("&Edit"));
     mnuLineUp = makeItem(mnuEdit, "mnuLineUp", QStringLiteral("&Line Up"));
     mnuPlayers = makeItem(mnuEdit, "mnuPlayers", QStringLiteral("&Player Roster"));
-    mnuStats = bar->addMenu(QStringLiteral("&Stats"));
-    mnuStats->setObjectName(QStringLiteral("mnuStats"));
+    mnuStats = roster::ui::makeMenu(bar, "mnuStats", QStringLiteral("&Stats"));
     mnuDisplay = makeItem(mnuStats, "mnuDisplay", QStringLiteral("&View Player Stats"));
     mnuCalc = makeItem(mnuStats, "mnuCalc", QStringLiteral("Re&Calculate"));
     mnuDelete = makeItem(mnuStats, "mnuDelete", QStringLiteral("&Delete Stats"));
-    mnuReports = bar->addMenu(QStringLiteral("&Reports"));
-    mnuReports->setObjectName(QStringLiteral("mnuReports"));
+    mnuReports = roster::ui::makeMenu(bar, "mnuReports", QStringLiteral("&Reports"));
     // The team, schedule and statistics reports come with the report writers.
     mnuTeam = makeItem(mnuReports, "mnuTeam", QStringLiteral("&Team "));
     mnuGame = makeItem(mnuReports, "mnuGame", QStringLiteral("&Schedule"));
