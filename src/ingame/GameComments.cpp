@@ -4,6 +4,7 @@
 
 #include "frame/AppGlob.h"
 #include "platform/dao/Statement.h"
+#include "scoring/ScoringText.h"
 
 namespace ingame {
 
@@ -44,12 +45,8 @@ std::optional<QString> loadGameComments(qint32 gameId)
 
 bool saveGameComments(qint32 gameId, const QString& comments)
 {
-    qsizetype n = comments.size();
-    while (n > 0 && comments.at(n - 1) == u' ') {
-        --n;
-    }
     dao::Statement st(APPGLOB::gDatabase, QStringLiteral("UPDATE Game SET Comments = ? WHERE ID = ?"));
-    st.execute({comments.left(n), gameId});
+    st.execute({scoring::rightTrimmed(comments), gameId});
     return APPGLOB::gDatabase.changes() > 0;
 }
 

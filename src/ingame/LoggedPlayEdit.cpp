@@ -14,6 +14,7 @@
 #include "scoring/GameRecord.h"
 #include "scoring/Jersey.h"
 #include "scoring/ScoringEngine.h"
+#include "scoring/ScoringText.h"
 #include "scoring/StoredPlay.h"
 
 namespace ingame {
@@ -23,15 +24,6 @@ namespace {
 qint64 leadingNumber(const QString& text)
 {
     return platform::roundHalfEven(platform::val(text));
-}
-
-QString rightTrimmed(const QString& text)
-{
-    qsizetype n = text.size();
-    while (n > 0 && text.at(n - 1) == u' ') {
-        --n;
-    }
-    return text.left(n);
 }
 
 // The batting team of the half-inning the row playId belongs to: the id its start row names.
@@ -134,7 +126,7 @@ bool saveLoggedPlayEdit(scoring::ScoringEngine& engine, const EditedGame& game, 
             idText += u'<' + ids + u'>';
         }
     }
-    const QString desc = QStringLiteral("     ") + edit.jersey + u' ' + rightTrimmed(edit.desc) + u' ';
+    const QString desc = QStringLiteral("     ") + edit.jersey + u' ' + scoring::rightTrimmed(edit.desc) + u' ';
     scoring::BoardModel& board = engine.board();
     const qint16 hits = qint16(platform::val(board.GrdRHE.textMatrix(battingRow, scoring::RHE_HITS)) + edit.hitChange);
     const qint16 errors

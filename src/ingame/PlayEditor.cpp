@@ -3,6 +3,7 @@
 #include <QStringList>
 
 #include "scoring/Jersey.h"
+#include "scoring/ScoringText.h"
 
 namespace ingame {
 
@@ -16,28 +17,13 @@ const QString FLAG_LETTERS = QStringLiteral("IUE!@");
 // Rows the editor leaves alone (see isEditablePlay).
 const QString NOT_EDITABLE = QStringLiteral("PT9WQVDBA+8");
 
-QString trimLeft(const QString& text)
-{
-    qsizetype i = 0;
-    while (i < text.size() && text.at(i) == u' ') {
-        ++i;
-    }
-    return text.mid(i);
-}
-
-QString trimRight(const QString& text)
-{
-    qsizetype n = text.size();
-    while (n > 0 && text.at(n - 1) == u' ') {
-        --n;
-    }
-    return text.left(n);
-}
+using scoring::leftTrimmed;
+using scoring::rightTrimmed;
 
 // The number the leading digits of a text make (blanks before them skipped), 0 without any.
 qint64 leadingDigits(const QString& text)
 {
-    const QString t = trimLeft(text);
+    const QString t = leftTrimmed(text);
     qint64 v = 0;
     for (const QChar c : t) {
         if (!c.isDigit() || v > 1000000) {
@@ -87,7 +73,7 @@ bool cutErrorPart(QString& text, QString* inside)
 QString jerseyOf(const LoggedPlay& row)
 {
     if (row.desc.startsWith(u' ')) {
-        const QString rest = trimLeft(row.desc);
+        const QString rest = leftTrimmed(row.desc);
         const qsizetype blank = rest.indexOf(u' ');
         if (blank > 0) {
             const QString token = rest.left(blank);
@@ -142,7 +128,7 @@ void PlayEditor::load(const LoggedPlay& row)
     m_accepted = false;
     m_hitChange = 0;
     m_errorChange = 0;
-    m_codes = trimLeft(row.codes);
+    m_codes = leftTrimmed(row.codes);
     QString desc = row.desc;
     m_idText = row.playerId;
     QString errorText;
@@ -248,7 +234,7 @@ void PlayEditor::optHit_Click(int index)
         fmEnableNonHit(true);
     } else {
         // The jersey prefix goes, then any digits and blanks left before the play's name.
-        QString rest = trimLeft(desc);
+        QString rest = leftTrimmed(desc);
         if (!m_jersey.isEmpty() && rest.startsWith(m_jersey + u' ')) {
             rest = rest.mid(m_jersey.size());
         }
@@ -383,13 +369,13 @@ bool PlayEditor::cmdOK_Click()
 
     QString desc = m_desc;
     if (m_error.value && !m_errorText.isEmpty()) {
-        desc = trimRight(desc) + QStringLiteral(" <") + m_errorText + u'>';
+        desc = rightTrimmed(desc) + QStringLiteral(" <") + m_errorText + u'>';
     }
     if (m_unearned.value) {
-        desc = trimRight(desc) + QStringLiteral(" (Unearned)");
+        desc = rightTrimmed(desc) + QStringLiteral(" (Unearned)");
     }
     if (m_rbi.value) {
-        desc = trimRight(desc) + QStringLiteral(" (RBI)");
+        desc = rightTrimmed(desc) + QStringLiteral(" (RBI)");
     }
     m_desc = desc;
     m_codes = codes;

@@ -1,7 +1,7 @@
 #pragma once
 
-// Private to the engine's sources: the old runtime's LTrim and RTrim, which cut blanks only (a tab
-// or line break is text).
+// For the engine's and the in-game dialogs' sources: the old runtime's LTrim and RTrim, which cut
+// blanks only (a tab or line break is text).
 
 #include <QString>
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "EmptyDatabase.h"
 #include "frame/AppGlob.h"
 #include "frame/Catalogue.h"
 #include "platform/dao/Error.h"
@@ -43,22 +44,7 @@ INSTANTIATE_TEST_SUITE_P(Cases,
         WhenCase {"StoredTextNoDate", QStringLiteral("someday"), "7 PM", std::nullopt}),
     [](const auto& p) { return p.param.name; });
 
-class SaveGameOver : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        APPGLOB::gDatabase.open(m_db.path());
-        APPGLOB::gDatabase.setSchema(frame::catalogue());
-    }
-
-    void TearDown() override
-    {
-        APPGLOB::resetState();
-    }
-
-    testsupport::TestDb m_db {true};
-};
+using SaveGameOver = ingametest::EmptyDatabase<>;
 
 // Catches a decision or line-score value written to the wrong column, or a missing game passing
 // silently.

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "EmptyDatabase.h"
 #include "frame/AppGlob.h"
 #include "frame/Catalogue.h"
 #include "platform/dao/Recordset.h"
@@ -27,22 +28,7 @@ struct RecapCase
     qint16 lob;
 };
 
-class RecapCount : public ::testing::TestWithParam<RecapCase>
-{
-protected:
-    void SetUp() override
-    {
-        APPGLOB::gDatabase.open(m_db.path());
-        APPGLOB::gDatabase.setSchema(frame::catalogue());
-    }
-
-    void TearDown() override
-    {
-        APPGLOB::resetState();
-    }
-
-    testsupport::TestDb m_db {true};
-};
+using RecapCount = ingametest::EmptyDatabase<::testing::TestWithParam<RecapCase>>;
 
 // Catches a half-inning counted past its start row, a letter counted twice, or a wrong left-on-base
 // formula (tie-break runners and switch-innings outs add to it).
