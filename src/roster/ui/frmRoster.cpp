@@ -15,6 +15,7 @@
 #include "platform/MsgBox.h"
 #include "platform/dao/Error.h"
 #include "platform/ui/Grid.h"
+#include "platform/ui/GridEditBox.h"
 #include "roster/ui/RosterUi.h"
 #include "roster/ui/frmPlayer.h"
 #include "statistics/ui/frmNewStat.h"
@@ -28,8 +29,6 @@ constexpr int CLIENT_WIDTH = 505;
 constexpr int CLIENT_HEIGHT = 251;
 constexpr int START_ROWS = 26; // the header and 25 empty data rows
 constexpr int EMPTY_ROWS_AFTER_FILL = 15;
-constexpr int SCREEN_ROWS = 12; // the keys treat 12 data rows as one screen
-constexpr int SCROLL_AFTER = 10; // Tab and Down scroll once the row lies this far below the top row
 constexpr int LAST_COL = roster::LINEUP_COLUMNS - 1;
 constexpr int BOX_LIMITS[roster::LINEUP_COLUMNS] = {2, 2, 2, 30, 20, 30};
 constexpr double COL_FRACTIONS[roster::LINEUP_COLUMNS] = {0.08, 0.08, 0.08, 0.30, 0.15, 0.30};
@@ -288,15 +287,7 @@ void frmRoster::fmMoveInput(int col, int row)
     mbBusy = true;
     row = std::clamp(row, 1, std::max(1, lastRow()));
     col = std::clamp(col, 0, LAST_COL);
-    if (!grdRoster->rowIsVisible(row)) {
-        if (row < grdRoster->topRow()) {
-            row = grdRoster->topRow();
-        } else {
-            while (row > grdRoster->topRow() && !grdRoster->rowIsVisible(row)) {
-                --row;
-            }
-        }
-    }
+    row = platform::visibleEditRow(*grdRoster, row);
     const QString typed = roster::trimmedRight(txtInput->text());
     if (typed != grdRoster->textMatrix(miEditRow, miEditCol)) {
         grdRoster->setTextMatrix(miEditRow, miEditCol, typed);
@@ -322,18 +313,7 @@ void frmRoster::commitEdit()
 // Keeps the box exactly over the grid's current cell, and out of sight while that row is scrolled away.
 void frmRoster::fmPlaceInput()
 {
-    const int row = grdRoster->row();
-    const int col = grdRoster->col();
-    if (row < 1 || col < 0) {
-        return;
-    }
-    const QRect cell = grdRoster->visualRect(grdRoster->model()->index(row, col));
-    const QPoint at = grdRoster->viewport()->mapTo(this, cell.topLeft());
-    if (!grdRoster->rowIsVisible(row)) {
-        txtInput->setGeometry(at.x(), -10 - cell.height(), cell.width(), cell.height());
-        return;
-    }
-    txtInput->setGeometry(QRect(at, cell.size()));
+    platform::placeEditBox(*grdRoster, *txtInput, *this);
 }
 
 void frmRoster::changeEvent(QEvent* event)
@@ -364,81 +344,8 @@ bool frmRoster::eventFilter(QObject* watched, QEvent* event)
 // The cell keys; true when the key was used here, otherwise it goes on to the box.
 bool frmRoster::Form_KeyDown(int key)
 {
-    const int row = miEditRow;
-    const int col = miEditCol;
-    const int top = grdRoster->topRow();
-    switch (key) {
-    case Qt::Key_Tab:
-    case Qt::Key_Backtab:
-        if (col < LAST_COL) {
-            fmMoveInput(col + 1, row);
-        } else if (row < lastRow()) {
-            if (row - top > SCROLL_AFTER) {
-                grdRoster->setTopRow(top + 1);
-            }
-            fmMoveInput(0, row + 1);
-        } else {
-            grdRoster->setTopRow(1);
-            fmMoveInput(0, 1);
-        }
-        return true;
-    case Qt::Key_PageUp:
-        if (top < SCREEN_ROWS + 1) {
-            grdRoster->setTopRow(1);
-            fmMoveInput(col, 1);
-        } else {
-            grdRoster->setTopRow(top - SCREEN_ROWS);
-            fmMoveInput(col, top - SCREEN_ROWS);
-        }
-        return true;
-    case Qt::Key_PageDown:
-        if (top + SCREEN_ROWS >= grdRoster->rows() - SCREEN_ROWS) {
-            grdRoster->setTopRow(grdRoster->rows() - SCREEN_ROWS);
-            fmMoveInput(col, grdRoster->topRow());
-        } else {
-            grdRoster->setTopRow(top + SCREEN_ROWS);
-            fmMoveInput(col, top + SCREEN_ROWS);
-        }
-        return true;
-    case Qt::Key_End:
-        fmMoveInput(LAST_COL, row);
-        return true;
-    case Qt::Key_Home:
-        fmMoveInput(0, row);
-        return true;
-    case Qt::Key_Left:
-        if (col < 1) {
-            return false;
-        }
-        fmMoveInput(col - 1, row);
-        return true;
-    case Qt::Key_Right:
-        if (col >= LAST_COL) {
-            return false;
-        }
-        fmMoveInput(col + 1, row);
-        return true;
-    case Qt::Key_Up:
-        if (row < 2) {
-            return false;
-        }
-        if (row == top) {
-            grdRoster->setTopRow(top - 1);
-        }
-        fmMoveInput(col, row - 1);
-        return true;
-    case Qt::Key_Down:
-        if (row >= lastRow()) {
-            return false;
-        }
-        if (row - top > SCROLL_AFTER) {
-            grdRoster->setTopRow(top + 1);
-        }
-        fmMoveInput(col, row + 1);
-        return true;
-    default:
-        return false;
-    }
+    return platform::gridEditKey(
+        *grdRoster, key, miEditRow, miEditCol, LAST_COL, [this](int col, int row) { fmMoveInput(col, row); });
 }
 
 // ---- Commands -----------------------------------------------------------------------------------------------

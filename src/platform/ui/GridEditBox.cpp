@@ -1,0 +1,125 @@
+#include "platform/ui/GridEditBox.h"
+
+#include <algorithm>
+
+#include <QWidget>
+
+#include "platform/ui/Grid.h"
+
+namespace platform {
+
+namespace {
+
+constexpr int SCREEN_ROWS = 12; // the keys treat 12 data rows as one screen
+constexpr int SCROLL_AFTER = 10; // Tab and Down scroll once the row lies this far below the top row
+
+} // namespace
+
+bool gridEditKey(Grid& grid, int key, int row, int col, int lastCol, const std::function<void(int col, int row)>& move)
+{
+    const int top = grid.topRow();
+    const int lastRow = grid.rows() - 1;
+    switch (key) {
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+        if (col < lastCol) {
+            move(col + 1, row);
+        } else if (row < lastRow) {
+            if (row - top > SCROLL_AFTER) {
+                grid.setTopRow(top + 1);
+            }
+            move(0, row + 1);
+        } else {
+            grid.setTopRow(1);
+            move(0, 1);
+        }
+        return true;
+    case Qt::Key_PageUp:
+        if (top < SCREEN_ROWS + 1) {
+            grid.setTopRow(1);
+            move(col, 1);
+        } else {
+            grid.setTopRow(top - SCREEN_ROWS);
+            move(col, top - SCREEN_ROWS);
+        }
+        return true;
+    case Qt::Key_PageDown:
+        if (top + SCREEN_ROWS >= grid.rows() - SCREEN_ROWS) {
+            grid.setTopRow(std::max(1, grid.rows() - SCREEN_ROWS));
+        } else {
+            grid.setTopRow(top + SCREEN_ROWS);
+        }
+        move(col, grid.topRow());
+        return true;
+    case Qt::Key_End:
+        move(lastCol, row);
+        return true;
+    case Qt::Key_Home:
+        move(0, row);
+        return true;
+    case Qt::Key_Left:
+        if (col < 1) {
+            return false;
+        }
+        move(col - 1, row);
+        return true;
+    case Qt::Key_Right:
+        if (col >= lastCol) {
+            return false;
+        }
+        move(col + 1, row);
+        return true;
+    case Qt::Key_Up:
+        if (row < 2) {
+            return false;
+        }
+        if (row == top) {
+            grid.setTopRow(top - 1);
+        }
+        move(col, row - 1);
+        return true;
+    case Qt::Key_Down:
+        if (row >= lastRow) {
+            return false;
+        }
+        if (row - top > SCROLL_AFTER) {
+            grid.setTopRow(top + 1);
+        }
+        move(col, row + 1);
+        return true;
+    default:
+        return false;
+    }
+}
+
+int visibleEditRow(const Grid& grid, int row)
+{
+    if (grid.rowIsVisible(row)) {
+        return row;
+    }
+    if (row < grid.topRow()) {
+        return grid.topRow();
+    }
+    while (row > grid.topRow() && !grid.rowIsVisible(row)) {
+        --row;
+    }
+    return row;
+}
+
+void placeEditBox(const Grid& grid, QWidget& box, const QWidget& form)
+{
+    const int row = grid.row();
+    const int col = grid.col();
+    if (row < 1 || col < 0) {
+        return;
+    }
+    const QRect cell = grid.visualRect(grid.model()->index(row, col));
+    const QPoint at = grid.viewport()->mapTo(&form, cell.topLeft());
+    if (!grid.rowIsVisible(row)) {
+        box.setGeometry(at.x(), -10 - cell.height(), cell.width(), cell.height());
+        return;
+    }
+    box.setGeometry(QRect(at, cell.size()));
+}
+
+} // namespace platform

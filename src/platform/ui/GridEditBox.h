@@ -1,0 +1,28 @@
+#pragma once
+
+#include <functional>
+
+class QWidget;
+
+namespace platform {
+
+class Grid;
+
+// A grid edited through a text box laid over its current cell, as the line-up windows do: the data
+// rows start at row 1, the columns at 0.
+
+// The cell keys shared by those windows (Tab, Page Up, Page Down, End, Home and the arrows), for the
+// box at (row, col): moves the box with move(col, row), scrolling the grid first where a key does.
+// Returns true when the key was used, false when it goes on to the box (Left in column 0, Up in
+// row 1, Right in the last column, Down in the last row, any other key).
+bool gridEditKey(Grid& grid, int key, int row, int col, int lastCol, const std::function<void(int col, int row)>& move);
+
+// The row the box can go to for a target row: a row scrolled above the view becomes the top row, one
+// below it the lowest visible row above it.
+int visibleEditRow(const Grid& grid, int row);
+
+// Lays the box exactly over the grid's current cell (in form's coordinates), and out of sight above
+// the form while that row is scrolled away.
+void placeEditBox(const Grid& grid, QWidget& box, const QWidget& form);
+
+} // namespace platform
