@@ -466,15 +466,15 @@ void tst_frmMainProgram::gameWindowMakesAGameCurrentOnTheBoardAndReleasesIt()
     QCOMPARE(m_board->findChild<QLabel*>(QStringLiteral("lblgameid"))->text(), QString());
 }
 
-// Catches the events window left unwired in the program (its item disabled), or one whose close does
-// not save the typed event.
+// Catches the events window or its statistics report left unwired in the program (items disabled), or one whose close
+// does not save the typed event.
 void tst_frmMainProgram::eventsWindowOpensFromTheLeagueMenu()
 {
     startOnFixtureGame();
     QVERIFY(m_board);
     QVERIFY(answerWindow<frmEvents>("mnuEvents", [](frmEvents* events) {
         QCOMPARE(events->windowTitle(), QStringLiteral("Event Manager"));
-        QVERIFY(!events->mnuStatPrint->isEnabled()); // the statistics report is not built yet
+        QVERIFY(events->mnuStatPrint->isEnabled()); // the program wires the statistics report
         QTest::keyClicks(events->txtName, QStringLiteral("Spring Cup"));
         QTest::mouseClick(events->cmdClose, Qt::LeftButton);
     }));
