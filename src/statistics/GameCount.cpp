@@ -13,6 +13,7 @@
 #include "platform/Numbers.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Error.h"
+#include "platform/dao/Reader.h"
 #include "platform/dao/Schema.h"
 #include "platform/dao/Statement.h"
 #include "statistics/StatColumns.h"
@@ -568,9 +569,10 @@ std::optional<GameCount> countGame(dao::Database& db,
     qint32 homeTeamId,
     const statistics::GameOverDecisions& decisions)
 {
-    const auto plays = db.queryRows(
-        QStringLiteral("SELECT Codes, \"Desc\", PlayerID, BaseFrom FROM Play WHERE GameID = ? ORDER BY ID"), {gameId});
-    if (plays.isEmpty()) {
+    dao::Reader plays(db,
+        QStringLiteral("SELECT Codes, \"Desc\", PlayerID, BaseFrom FROM Play WHERE GameID = ? ORDER BY ID"),
+        {gameId});
+    if (plays.eof()) {
         return std::nullopt;
     }
     GameCount out;
@@ -578,8 +580,11 @@ std::optional<GameCount> countGame(dao::Database& db,
     out.visitorTeamId = visitorTeamId;
     out.homeTeamId = homeTeamId;
     Walk walk(db, out);
-    for (const auto& p : plays) {
-        walk.row(p.at(0).toString(), p.at(1).toString(), p.at(2).toString(), leadingNumber(p.at(3).toString()));
+    for (; !plays.eof(); plays.moveNext()) {
+        walk.row(plays.field(0).toString(),
+            plays.field(1).toString(),
+            plays.field(2).toString(),
+            leadingNumber(plays.field(3).toString()));
     }
     walk.finish(decisions);
     return out;
