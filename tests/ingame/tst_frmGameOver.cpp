@@ -30,6 +30,7 @@ private slots:
     void aTieDecidesNoPitcher();
     void correctedRunsDecideTheWinnerAgain();
     void backspaceAndDigitKeepTheChoices();
+    void aTeamWithoutPitchersHasNothingSelected();
     void cancelAndTheCloseBoxAbandon();
     void enterInABoxDoesNotFinalize();
     void aMissingGameIsReported();
@@ -250,6 +251,19 @@ void tst_frmGameOver::backspaceAndDigitKeepTheChoices()
     QCOMPARE(d.WinningPitcherID, 31);
     QCOMPARE(d.SavePitcherID, 33);
     QCOMPARE(d.AR, qint16(4));
+}
+
+// Catches "None" shown as the losing pitcher of a team that has no pitcher rows: nothing is chosen.
+void tst_frmGameOver::aTeamWithoutPitchersHasNothingSelected()
+{
+    const qint32 game = addGame(5, 3);
+    APPGLOB::gDatabase.execute(QStringLiteral("DELETE FROM Play WHERE GameID = ? AND PlayerID = '21'"), {game});
+    load(game);
+    QCOMPARE(entries(m_dialog->cboLoser), QStringList {"None=0"});
+    QCOMPARE(m_dialog->cboLoser->currentIndex(), -1);
+    QCOMPARE(m_dialog->LosingPitcherID, 0);
+    QVERIFY(!m_dialog->chkCompleteLoss->isChecked());
+    QCOMPARE(m_dialog->cboWinner->currentText(), QStringLiteral("Voss"));
 }
 
 // Catches a cancelled or closed dialog answering "OK".

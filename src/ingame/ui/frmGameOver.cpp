@@ -353,6 +353,8 @@ void frmGameOver::fmFillLists(Outcome outcome)
         list->addItem(QStringLiteral("None"), 0);
         if (tie) {
             list->setCurrentIndex(list->count() - 1);
+        } else if (pitchers.empty()) {
+            list->setCurrentIndex(-1); // nobody to choose first: nothing is selected
         }
         complete->setChecked(!tie && list->count() == 2);
     };
