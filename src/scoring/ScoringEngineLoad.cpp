@@ -218,9 +218,10 @@ void ScoringEngine::loadGame(qint32 gameId)
     if (!APPGLOB::grsPlays->eof()) {
         fillPlayLog();
     } else {
-        // Every game ends in its open row, which the first pitch or play fills.
+        // Every game ends in its open row, which the first pitch or play fills. It is listed as the
+        // row it is, so that the first row written replaces its blank line, as a reload shows it.
         appendPlayRow(true);
-        m_board.lstPlayLog.addItem(BLANK);
+        m_board.lstPlayLog.addItem(BLANK, plays().field(QStringLiteral("ID")).toLongLong());
     }
     m_board.changed(BoardPart::PlayLog);
     if (APPGLOB::giHalf == 0) {

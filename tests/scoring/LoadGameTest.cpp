@@ -49,7 +49,7 @@ TEST_F(LoadGame, ScheduledGameShowsItsCaptionLineupsAndOneOpenRow)
     game.makeCurrent();
     ASSERT_EQ(board().lstPlayLog.count(), 1);
     EXPECT_EQ(board().lstPlayLog.item(0).text, " ");
-    EXPECT_FALSE(board().lstPlayLog.item(0).hasItemData);
+    EXPECT_TRUE(board().lstPlayLog.item(0).hasItemData); // the open row, listed as the row it is
     game.makeCurrent(); // loaded again: the open row is there already, and listed as a row
     const auto rows = game.playRows();
     ASSERT_EQ(rows.size(), 1);
