@@ -1,5 +1,7 @@
 // Finalizing one nine-inning game (about 400 Play rows, 30 players) into a season of 100 games: the
-// recount, the season sums, the standings and the derived columns in one durable transaction.
+// recount, the season sums, the standings and the derived columns in one durable transaction. The
+// argument is the number of season rows (StatsYTD) of the other teams of a large league, which the
+// finalize of this game should not have to read.
 
 #include <QStringList>
 #include <QTemporaryDir>
@@ -174,6 +176,17 @@ void finalizeIntoSeason(benchmark::State& state)
         game = newGame(s, 2, 5);
         unit.commit();
     }
+    {
+        // Other teams' season rows, 30 players a team.
+        dao::Transaction unit(db);
+        const qint64 others = state.range(0);
+        for (qint64 i = 0; i < others; ++i) {
+            db.cached(QStringLiteral("INSERT INTO StatsYTD (GameID, TeamID, PlayerID, EventID, \"Type\", Period, "
+                                     "StatHits, StatAtBats) VALUES (0, ?, ?, 0, 'Player', 'YTD', 3, 10)"))
+                .execute({1000 + i / 30, 100000 + i});
+        }
+        unit.commit();
+    }
     state.counters["plays"]
         = double(db.queryValue(QStringLiteral("SELECT count(*) FROM Play WHERE GameID = ?"), {game}).toLongLong());
 
@@ -192,6 +205,6 @@ void finalizeIntoSeason(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(finalizeIntoSeason)->Unit(benchmark::kMillisecond);
+BENCHMARK(finalizeIntoSeason)->Arg(0)->Arg(30000)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

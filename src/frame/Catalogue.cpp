@@ -190,6 +190,8 @@ TableDef statsTable(const QString& name)
                 QStringLiteral("EventID"),
                 QStringLiteral("Type"),
                 QStringLiteral("Period")}),
+        // Finalizing reads and rewrites the rows of the game's two teams only.
+        index(QStringLiteral("TeamID"), {QStringLiteral("TeamID")}),
     };
     return t;
 }

@@ -71,6 +71,21 @@ const QStringList& ruvataTables()
     return tables;
 }
 
+// Indexes older files lack, as (table, catalogue index name).
+const QList<std::pair<QString, QString>>& addedIndexes()
+{
+    static const QList<std::pair<QString, QString>> indexes = [] {
+        QList<std::pair<QString, QString>> out;
+        for (const auto& table : ruvataTables()) {
+            out.append({table, QStringLiteral("RuvataID")});
+        }
+        out.append({QStringLiteral("Stats"), QStringLiteral("TeamID")});
+        out.append({QStringLiteral("StatsYTD"), QStringLiteral("TeamID")});
+        return out;
+    }();
+    return indexes;
+}
+
 bool hasColumn(dao::Database& db, const QString& table, const QString& column)
 {
     return db.columnNames(table).contains(column, Qt::CaseInsensitive);
@@ -92,10 +107,28 @@ bool indexExists(dao::Database& db, const QString& name)
         > 0;
 }
 
-QString ruvataIndexName(const QString& table)
+const dao::IndexDef& catalogueIndex(const QString& table, const QString& index)
 {
-    const dao::TableDef& t = catalogueTable(table);
-    return t.sqlIndexName(*t.index(QStringLiteral("RuvataID")));
+    const dao::IndexDef* i = catalogueTable(table).index(index);
+    Q_ASSERT(i);
+    return *i;
+}
+
+// Whether the file should have the index: its table and every column of it are there.
+bool indexApplies(dao::Database& db, const QString& table, const QString& index)
+{
+    if (!db.tableExists(table)) {
+        return false;
+    }
+    const QStringList stored = db.columnNames(table);
+    const auto& columns = catalogueIndex(table, index).columns;
+    return std::all_of(
+        columns.begin(), columns.end(), [&](const QString& c) { return stored.contains(c, Qt::CaseInsensitive); });
+}
+
+QString sqlIndexName(const QString& table, const QString& index)
+{
+    return catalogueTable(table).sqlIndexName(catalogueIndex(table, index));
 }
 
 // Whether League refuses an Innings value outside 3..12. Probed by inserting one such row inside a
@@ -169,7 +202,7 @@ public:
     void run()
     {
         addColumns();
-        addRuvataIndexes();
+        addIndexes();
         // The rule is probed at every run: left off while a league breaks it, it is set once the
         // leagues allow it.
         leagueInningsRule();
@@ -225,18 +258,22 @@ private:
         }
     }
 
-    void addRuvataIndexes()
+    void addIndexes()
     {
-        for (const auto& table : ruvataTables()) {
-            if (!m_db.tableExists(table) || !hasColumn(m_db, table, QStringLiteral("RuvataID"))) {
+        for (const auto& [table, index] : addedIndexes()) {
+            if (!indexApplies(m_db, table, index)) {
                 continue;
             }
-            const QString name = ruvataIndexName(table);
+            const QString name = sqlIndexName(table, index);
             if (indexExists(m_db, name)) {
                 continue;
             }
-            exec(QStringLiteral("CREATE INDEX %1 ON %2 (\"RuvataID\")")
-                     .arg(dao::quoteIdent(name), dao::quoteIdent(table)));
+            QStringList columns;
+            for (const auto& c : catalogueIndex(table, index).columns) {
+                columns << dao::quoteIdent(c);
+            }
+            exec(QStringLiteral("CREATE INDEX %1 ON %2 (%3)")
+                     .arg(dao::quoteIdent(name), dao::quoteIdent(table), columns.join(QStringLiteral(", "))));
             note(QStringLiteral("created index %1").arg(name));
         }
     }
@@ -503,9 +540,8 @@ SchemaState schemaState(dao::Database& db)
             return SchemaState::NeedsUpgrade;
         }
     }
-    for (const auto& table : ruvataTables()) {
-        if (db.tableExists(table) && hasColumn(db, table, QStringLiteral("RuvataID"))
-            && !indexExists(db, ruvataIndexName(table))) {
+    for (const auto& [table, index] : addedIndexes()) {
+        if (indexApplies(db, table, index) && !indexExists(db, sqlIndexName(table, index))) {
             return SchemaState::NeedsUpgrade;
         }
     }

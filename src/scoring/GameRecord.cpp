@@ -7,6 +7,7 @@
 #include "platform/dao/Error.h"
 #include "platform/dao/Recordset.h"
 #include "scoring/BoardModel.h"
+#include "scoring/Notice.h"
 
 namespace APPGLOB {
 
@@ -29,8 +30,7 @@ const QStringList& gameFieldWhitelist()
 
 void reportGameFieldError(const QString& column, const dao::Error& e)
 {
-    platform::msgBox(QStringLiteral("Error saving %1 of the current game").arg(column) + u'\n' + e.text(),
-        platform::MsgButtons::Ok,
+    scoring::notice(QStringLiteral("Error saving %1 of the current game").arg(column) + u'\n' + e.text(),
         platform::MsgIcon::Exclamation,
         QStringLiteral("Set Game Field"));
 }
@@ -86,11 +86,18 @@ void paintDefence(scoring::BoardModel& board, qint32 back, qint32 fore)
 
 } // namespace
 
+// Inside a unit (a play, the loader) a failure fails the unit, which rolls it back whole and is
+// reported once by whoever started it; on its own the failure is reported here.
 bool gmSetGameField(const QString& column, const QVariant& value)
 {
+    const bool inUnit = gDatabase.transactionDepth() > 0;
     if (!gameFieldWhitelist().contains(column)) {
-        reportGameFieldError(column,
-            dao::Error(dao::Error::UnknownField, QStringLiteral("Item not found in this collection: %1.").arg(column)));
+        const dao::Error e(
+            dao::Error::UnknownField, QStringLiteral("Item not found in this collection: %1.").arg(column));
+        if (inUnit) {
+            throw e;
+        }
+        reportGameFieldError(column, e);
         return false;
     }
     try {
@@ -106,6 +113,9 @@ bool gmSetGameField(const QString& column, const QVariant& value)
             throw;
         }
     } catch (const dao::Error& e) {
+        if (inUnit) {
+            throw;
+        }
         reportGameFieldError(column, e);
         return false;
     }
@@ -128,8 +138,7 @@ void gmSetGameColors(scoring::BoardModel& board)
         glVisitorBackColor = visitor.back;
         glVisitorForeColor = visitor.fore;
     } else {
-        platform::msgBox(QStringLiteral("Cannot locate proper team colors for visiting team"),
-            platform::MsgButtons::Ok,
+        scoring::notice(QStringLiteral("Cannot locate proper team colors for visiting team"),
             platform::MsgIcon::None,
             QStringLiteral("Set Game Colors"));
     }
@@ -139,8 +148,7 @@ void gmSetGameColors(scoring::BoardModel& board)
         glHomeBackColor = home.back;
         glHomeForeColor = home.fore;
     } else {
-        platform::msgBox(QStringLiteral("Cannot locate proper team colors for home team"),
-            platform::MsgButtons::Ok,
+        scoring::notice(QStringLiteral("Cannot locate proper team colors for home team"),
             platform::MsgIcon::None,
             QStringLiteral("Set Game Colors"));
     }

@@ -14,7 +14,8 @@ namespace APPGLOB {
 // Writes one column of the current game's Game row at once. Only the columns the scoring writes are
 // accepted: "Status", "AR", "AH", "AE", "HR", "HH", "HE". One attempt: when the write fails (no
 // current game, a value the column refuses, a database error) the user is told in a box titled
-// "Set Game Field" and false comes back; the row keeps its old value. Never retried.
+// "Set Game Field" and false comes back; the row keeps its old value. Never retried. Inside an open
+// unit the failure is thrown instead (dao::Error), so that the unit fails whole.
 bool gmSetGameField(const QString& column, const QVariant& value);
 
 // Loads the two teams' colours and names of the current game into the shared state and paints them

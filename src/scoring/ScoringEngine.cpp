@@ -7,6 +7,7 @@
 #include "platform/dao/Recordset.h"
 #include "platform/dao/Transaction.h"
 #include "scoring/Jersey.h"
+#include "scoring/Notice.h"
 #include "scoring/ScoringEngineUnit.h"
 #include "scoring/ScoringText.h"
 #include "scoring/TagInfo.h"
@@ -85,7 +86,7 @@ void ScoringEngine::resyncPlays()
 void ScoringEngine::fmSetTagInfo(qint16 base, qint16 sequence, qint32 id, qint16 batord, qint32 pitchid)
 {
     if (batord == 0 || base < 1 || base > SPOT_LAST || id == 0) {
-        platform::msgBox(QStringLiteral("fmSetTagInfo error.  Base=") + QString::number(base)
+        scoring::notice(QStringLiteral("fmSetTagInfo error.  Base=") + QString::number(base)
             + QStringLiteral(", sequence=") + QString::number(sequence) + QStringLiteral(",  id=") + QString::number(id)
             + QStringLiteral(", batord=") + QString::number(batord) + QStringLiteral(", pitchid=")
             + QString::number(pitchid));

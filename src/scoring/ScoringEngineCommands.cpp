@@ -5,6 +5,7 @@
 #include "platform/Numbers.h"
 #include "platform/dao/Recordset.h"
 #include "scoring/InningRecapPort.h"
+#include "scoring/Notice.h"
 #include "scoring/ScoringEngineUnit.h"
 
 namespace scoring {
@@ -30,7 +31,7 @@ void ScoringEngine::fmSkipBatter()
     }
     const auto& off = m_board.lblOff;
     if (off[SPOT_AT_BAT].visible) {
-        platform::msgBox(QStringLiteral("You cannot skip a future batter while someone is at bat"));
+        scoring::notice(QStringLiteral("You cannot skip a future batter while someone is at bat"));
         return;
     }
     if (!off[SPOT_DUE_UP].visible) {
@@ -101,7 +102,7 @@ void ScoringEngine::mnuTieBreak_Click()
     // Once per half-inning, before the batter after the lead-off comes up: a second tie break
     // would put a batter on second who is already there.
     if (m_board.iBattersUp >= 2 || tieBreakInThisHalfInning()) {
-        platform::msgBox(
+        scoring::notice(
             QStringLiteral("International Tie Break Rule:") + QChar(13) + QStringLiteral("   cannot be executed now."));
         return;
     }

@@ -10,6 +10,7 @@
 #include "platform/dao/Recordset.h"
 #include "scoring/GameRecord.h"
 #include "scoring/Jersey.h"
+#include "scoring/Notice.h"
 #include "scoring/ScoringEngineUnit.h"
 
 namespace scoring {
@@ -138,8 +139,7 @@ void ScoringEngine::fmNextOnDeck(qint16 back)
         m_board.changed(BoardPart::Runners);
         m_board.changed(BoardPart::Lineups);
     } catch (const dao::Error& e) {
-        platform::msgBox(QStringLiteral("Error processing the next on-deck batter") + u'\n' + e.text(),
-            platform::MsgButtons::Ok,
+        scoring::notice(QStringLiteral("Error processing the next on-deck batter") + u'\n' + e.text(),
             platform::MsgIcon::Exclamation,
             QStringLiteral("fmNextOnDeck"));
     }
@@ -208,9 +208,8 @@ void ScoringEngine::fmUpdatePitcher(qint32 pitcherId,
             }
         } else {
             if (side.currentId == 0) {
-                platform::msgBox(QStringLiteral("Error trying to update pitcher data\nDesc: Invalid Pitcher Number\n"
-                                                "Contact Technical Support if problem persists"),
-                    platform::MsgButtons::Ok,
+                scoring::notice(QStringLiteral("Error trying to update pitcher data\nDesc: Invalid Pitcher Number\n"
+                                               "Contact Technical Support if problem persists"),
                     platform::MsgIcon::Exclamation,
                     QStringLiteral("Update Pitcher Data"));
                 return;
@@ -234,10 +233,9 @@ void ScoringEngine::fmUpdatePitcher(qint32 pitcherId,
         totals[home ? 1 : 3][size_t(side.rows)] += strikeouts;
         m_board.changed(BoardPart::Pitchers);
     } catch (const dao::Error& e) {
-        platform::msgBox(QStringLiteral("Error trying to update pitcher data\nDesc: ") + e.description()
+        scoring::notice(QStringLiteral("Error trying to update pitcher data\nDesc: ") + e.description()
                 + QStringLiteral("\nNumber: ") + QString::number(e.number())
                 + QStringLiteral("\nSource: fmUpdatePitcher\nContact Technical Support if problem persists"),
-            platform::MsgButtons::Ok,
             platform::MsgIcon::Exclamation,
             QStringLiteral("Update Pitcher Data"));
     }
@@ -314,8 +312,7 @@ void ScoringEngine::fmFillRosterGrids()
 
         fmRefreshRosters();
     } catch (const dao::Error& e) {
-        platform::msgBox(QStringLiteral("Error in fmFillRosterGrids") + u'\n' + e.text(),
-            platform::MsgButtons::Ok,
+        scoring::notice(QStringLiteral("Error in fmFillRosterGrids") + u'\n' + e.text(),
             platform::MsgIcon::Critical,
             QStringLiteral("Error Filling Roster Grids"));
     }

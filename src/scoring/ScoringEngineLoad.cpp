@@ -12,6 +12,7 @@
 #include "platform/dao/Recordset.h"
 #include "platform/dao/Transaction.h"
 #include "scoring/GameRecord.h"
+#include "scoring/Notice.h"
 #include "scoring/ScoringEngineUnit.h"
 #include "scoring/StoredPlay.h"
 
@@ -79,8 +80,7 @@ void ScoringEngine::fmLoadGame(qint32 gameId)
     try {
         loadGame(gameId);
     } catch (const dao::Error& e) {
-        platform::msgBox(QStringLiteral("Error loading game ") + QString::number(gameId) + u'\n' + e.text(),
-            platform::MsgButtons::Ok,
+        scoring::notice(QStringLiteral("Error loading game ") + QString::number(gameId) + u'\n' + e.text(),
             platform::MsgIcon::Exclamation,
             QStringLiteral("Load Game"));
         // No game stays half loaded on the board.
@@ -195,7 +195,7 @@ void ScoringEngine::loadGame(qint32 gameId)
         setGameIdLabel(QString());
         m_board.Caption = sport;
         m_board.changed(BoardPart::Game);
-        platform::msgBox(QStringLiteral("Error! Game ID ") + QString::number(gameId) + QStringLiteral(" is missing!"));
+        scoring::notice(QStringLiteral("Error! Game ID ") + QString::number(gameId) + QStringLiteral(" is missing!"));
         return;
     }
     dao::Recordset& game = *APPGLOB::grsGame;
@@ -218,9 +218,10 @@ void ScoringEngine::loadGame(qint32 gameId)
     if (!APPGLOB::grsPlays->eof()) {
         fillPlayLog();
     } else {
-        // Every game ends in its open row, which the first pitch or play fills.
+        // Every game ends in its open row, which the first pitch or play fills. It is listed as the
+        // row it is, so that the first row written replaces its blank line, as a reload shows it.
         appendPlayRow(true);
-        m_board.lstPlayLog.addItem(BLANK);
+        m_board.lstPlayLog.addItem(BLANK, plays().field(QStringLiteral("ID")).toLongLong());
     }
     m_board.changed(BoardPart::PlayLog);
     if (APPGLOB::giHalf == 0) {
@@ -323,7 +324,7 @@ void ScoringEngine::fmPlayback()
                     }
                 }
                 if (!startExpected) {
-                    platform::msgBox(QStringLiteral("Unexpected team record: ") + r.desc);
+                    scoring::notice(QStringLiteral("Unexpected team record: ") + r.desc);
                 }
                 startExpected = false;
                 halfStart = i + 1;
@@ -430,8 +431,14 @@ void ScoringEngine::fmPlayback()
         }
         fmEnableControls(off[SPOT_AT_BAT].visible ? 1 : 0);
     } catch (const dao::Error& e) {
-        platform::msgBox(QStringLiteral("fmPlayback error ") + QString::number(e.number()) + QStringLiteral(": ")
-            + e.description() + QStringLiteral(".  Last Play record # = ") + QString::number(lastId) + u'.');
+        const QString text = QStringLiteral("fmPlayback error ") + QString::number(e.number()) + QStringLiteral(": ")
+            + e.description() + QStringLiteral(".  Last Play record # = ") + QString::number(lastId) + u'.';
+        // Inside the loader's unit the failure fails the load: its writes are rolled back and the
+        // loader reports it once.
+        if (APPGLOB::gDatabase.transactionDepth() > 0) {
+            throw dao::Error(e.number(), text, e.sql());
+        }
+        scoring::notice(text);
         if (!rs.isEmpty()) {
             rs.moveLast();
         }
@@ -538,7 +545,7 @@ bool ScoringEngine::replayHalfInning(const std::vector<StoredPlay>& rows)
             }
         }
         if (source == 0) {
-            platform::msgBox(QStringLiteral("fmPlayback: Invalid player sequence: ") + r.desc + QStringLiteral(" (seq ")
+            scoring::notice(QStringLiteral("fmPlayback: Invalid player sequence: ") + r.desc + QStringLiteral(" (seq ")
                 + QString::number(r.pos) + u')');
             return false;
         }

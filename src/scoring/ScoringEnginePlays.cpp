@@ -8,6 +8,7 @@
 #include "platform/dao/Recordset.h"
 #include "scoring/GameRecord.h"
 #include "scoring/InningRecapPort.h"
+#include "scoring/Notice.h"
 #include "scoring/PlayStep.h"
 #include "scoring/ScoringEngineUnit.h"
 #include "scoring/ScoringText.h"
@@ -134,11 +135,11 @@ void ScoringEngine::restoreState(const PlaySnapshot& s)
 bool ScoringEngine::refuseSpots(qint16 fromBase, qint16 toBase, bool outAllowed)
 {
     if (fromBase < SPOT_DUE_UP || fromBase > SPOT_LAST) {
-        platform::msgBox(QStringLiteral("invalid base ") + QString::number(fromBase));
+        scoring::notice(QStringLiteral("invalid base ") + QString::number(fromBase));
         return true;
     }
     if (!((toBase >= SPOT_AT_BAT && toBase <= SPOT_LAST) || (outAllowed && toBase == 0))) {
-        platform::msgBox(QStringLiteral("invalid base ") + QString::number(toBase));
+        scoring::notice(QStringLiteral("invalid base ") + QString::number(toBase));
         return true;
     }
     return false;
@@ -511,7 +512,7 @@ void ScoringEngine::moveRunner(qint16 playType, qint16 fromBase, qint16 toBase, 
         const QString name = playType >= 1 && playType <= APPGLOB::giPlayCodeCount
             ? APPGLOB::gPlayCodes[size_t(playType)].Description
             : QString();
-        platform::msgBox(QStringLiteral("No action defined for autoadvance play type '") + name + u'\'');
+        scoring::notice(QStringLiteral("No action defined for autoadvance play type '") + name + u'\'');
     }
 
     // The move itself.
@@ -593,7 +594,7 @@ void ScoringEngine::fmRecordOut(qint16 spot)
             // side's next half-inning, so the slot goes back from the batter due up to him.
             qint16& slot = APPGLOB::giHalf == 2 ? APPGLOB::giHomeBatterSlot : APPGLOB::giVisitorBatterSlot;
             if (slot == 0) {
-                platform::msgBox(QStringLiteral("fmPlayUndo Problem"));
+                scoring::notice(QStringLiteral("fmPlayUndo Problem"));
             } else {
                 slot = slot <= 1 ? battingTeamBatters() : qint16(slot - 1);
             }

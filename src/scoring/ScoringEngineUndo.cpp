@@ -8,6 +8,7 @@
 #include "platform/dao/Recordset.h"
 #include "scoring/GameRecord.h"
 #include "scoring/Jersey.h"
+#include "scoring/Notice.h"
 #include "scoring/PlayCodes.h"
 #include "scoring/ScoringEngineUnit.h"
 #include "scoring/ScoringText.h"
@@ -352,7 +353,7 @@ void ScoringEngine::fmPlayUndo(qint64 rowId)
         if (r.has(u'5') || r.has(u'A')) {
             qint16& slot = battingSlot();
             if (slot == 0) {
-                platform::msgBox(QStringLiteral("fmPlayUndo Problem"));
+                scoring::notice(QStringLiteral("fmPlayUndo Problem"));
             } else {
                 slot = slot <= 1 ? battingTeamBatters() : qint16(slot - 1);
             }

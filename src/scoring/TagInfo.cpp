@@ -2,6 +2,7 @@
 
 #include "platform/MsgBox.h"
 #include "scoring/BoardModel.h"
+#include "scoring/Notice.h"
 #include "scoring/RunnerTag.h"
 
 namespace APPGLOB {
@@ -21,7 +22,7 @@ void gmGetTagInfo(
     }
     const auto parsed = scoring::RunnerTag::parse(label.tag, pitchid);
     for (const QString& warning : parsed.warnings) {
-        platform::msgBox(warning);
+        scoring::notice(warning);
     }
     sequence = parsed.tag.sequence;
     id = parsed.tag.playerId;

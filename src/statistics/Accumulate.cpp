@@ -9,6 +9,7 @@
 #include "platform/MsgBox.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Error.h"
+#include "platform/dao/Reader.h"
 #include "platform/dao/Schema.h"
 #include "platform/dao/Statement.h"
 #include "platform/dao/Transaction.h"
@@ -94,12 +95,13 @@ GameRow readGame(dao::Database& db, qint32 gameId, bool add)
 // The game's Stats rows as stored, for a game added without a recount or taken out.
 std::vector<PlayerLine> readGameLines(dao::Database& db, qint32 gameId)
 {
-    const auto rows = db.queryRows(QStringLiteral("SELECT PlayerID, TeamID, ") + countingColumnList()
+    dao::Reader rows(db,
+        QStringLiteral("SELECT PlayerID, TeamID, ") + countingColumnList()
             + QStringLiteral(" FROM Stats WHERE GameID = ? ORDER BY PlayerID, StatsID"),
         {gameId});
     std::vector<PlayerLine> lines;
-    lines.reserve(size_t(rows.size()));
-    for (const auto& r : rows) {
+    for (; !rows.eof(); rows.moveNext()) {
+        const QVariantList r = rows.row();
         PlayerLine l;
         l.playerId = toLong(r.at(0));
         l.teamId = toLong(r.at(1));
@@ -127,14 +129,15 @@ struct SeasonRow
 std::vector<SeasonRow> sumSeason(
     dao::Database& db, const GameRow& game, const std::vector<PlayerLine>& gameLines, int sign)
 {
-    const auto rows = db.queryRows(QStringLiteral("SELECT StatsID, PlayerID, ") + countingColumnList()
+    dao::Reader rows(db,
+        QStringLiteral("SELECT StatsID, PlayerID, ") + countingColumnList()
             + QStringLiteral(" FROM StatsYTD WHERE Period = 'YTD' AND (TeamID = ? OR TeamID = ?)"
                              " ORDER BY PlayerID, StatsID"),
         {game.visitor, game.home});
     std::vector<SeasonRow> season;
-    season.reserve(size_t(rows.size()) + gameLines.size());
     std::unordered_map<qint32, size_t> byPlayer;
-    for (const auto& r : rows) {
+    for (; !rows.eof(); rows.moveNext()) {
+        const QVariantList r = rows.row();
         SeasonRow s;
         s.statsId = r.at(0).toLongLong();
         s.playerId = toLong(r.at(1));

@@ -13,6 +13,7 @@
 #include "platform/Numbers.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Error.h"
+#include "platform/dao/Reader.h"
 #include "platform/dao/Schema.h"
 #include "platform/dao/Statement.h"
 #include "statistics/StatColumns.h"
@@ -81,6 +82,7 @@ private:
     void strikeout(QChar c, const QString& codes);
     void fielding(const QString& codes, const QString& fielders);
     void errors(const QString& errorFielders);
+    bool firstOfPitch(QChar reason);
 
     dao::Database& m_db;
     GameCount& m_out;
@@ -99,6 +101,10 @@ private:
     int m_outsToCome = 0;
     std::vector<qint32> m_assisting;
     std::vector<qint32> m_involved;
+
+    // Illegal pitch, wild pitch and passed ball ("Z", "L", "C") already counted for the pitch last
+    // recorded: the panel writes one row for each runner the pitch moved, but it is one event.
+    QString m_pitchReasons;
 };
 
 int Walk::acquire(qint32 playerId)
@@ -233,7 +239,9 @@ void Walk::letter(QChar c, const QString& codes, const QString& playerText, qint
         strikeout(c, codes);
         break;
     case u'L':
-        credit(m_pitcher, Id::PitchWildPitches);
+        if (firstOfPitch(c)) {
+            credit(m_pitcher, Id::PitchWildPitches);
+        }
         break;
     case u'M':
         credit(m_batter, Id::StatInterference);
@@ -311,7 +319,9 @@ void Walk::letter(QChar c, const QString& codes, const QString& playerText, qint
         credit(m_pitcher, Id::PitchBattersAtBat, -1);
         break;
     case u'Z':
-        credit(m_pitcher, Id::PitchBalks);
+        if (firstOfPitch(c)) {
+            credit(m_pitcher, Id::PitchBalks);
+        }
         break;
     case u'!':
         credit(m_rowPlayer, Id::StatWellHitBalls);
@@ -424,11 +434,24 @@ void Walk::errors(const QString& errorFielders)
     }
 }
 
+bool Walk::firstOfPitch(QChar reason)
+{
+    if (m_pitchReasons.contains(reason)) {
+        return false;
+    }
+    m_pitchReasons += reason;
+    return true;
+}
+
 void Walk::row(const QString& rawCodes, const QString& desc, const QString& playerText, qint32 baseFrom)
 {
     const QString codes = leftTrimmed(rawCodes);
     if (codes.contains(u'+')) {
         return; // a comment row counts nothing
+    }
+    // A pitch is recorded in the at-bat row or its continuation ("B"); a half inning starts afresh.
+    if (codes.contains(u'B') || codes.contains(u'T')) {
+        m_pitchReasons.clear();
     }
     const qint32 rowPlayerId = leadingNumber(playerText);
     const QString errorFielders = part(playerText, u'<', u'>');
@@ -459,7 +482,7 @@ void Walk::row(const QString& rawCodes, const QString& desc, const QString& play
     }
     if (codes.contains(u'C') && !catcher.isEmpty()) {
         const qint32 catcherId = leadingNumber(catcher);
-        if (catcherId != 0) {
+        if (catcherId != 0 && firstOfPitch(u'C')) {
             credit(acquire(catcherId), Id::DefPassedBalls);
         }
     }
@@ -568,9 +591,10 @@ std::optional<GameCount> countGame(dao::Database& db,
     qint32 homeTeamId,
     const statistics::GameOverDecisions& decisions)
 {
-    const auto plays = db.queryRows(
-        QStringLiteral("SELECT Codes, \"Desc\", PlayerID, BaseFrom FROM Play WHERE GameID = ? ORDER BY ID"), {gameId});
-    if (plays.isEmpty()) {
+    dao::Reader plays(db,
+        QStringLiteral("SELECT Codes, \"Desc\", PlayerID, BaseFrom FROM Play WHERE GameID = ? ORDER BY ID"),
+        {gameId});
+    if (plays.eof()) {
         return std::nullopt;
     }
     GameCount out;
@@ -578,8 +602,11 @@ std::optional<GameCount> countGame(dao::Database& db,
     out.visitorTeamId = visitorTeamId;
     out.homeTeamId = homeTeamId;
     Walk walk(db, out);
-    for (const auto& p : plays) {
-        walk.row(p.at(0).toString(), p.at(1).toString(), p.at(2).toString(), leadingNumber(p.at(3).toString()));
+    for (; !plays.eof(); plays.moveNext()) {
+        walk.row(plays.field(0).toString(),
+            plays.field(1).toString(),
+            plays.field(2).toString(),
+            leadingNumber(plays.field(3).toString()));
     }
     walk.finish(decisions);
     return out;

@@ -197,11 +197,21 @@ void tst_frmMain::showsJerseysOnTheirSpots()
     }
 
     // The home team fields: the jersey of each position's player on that position's label.
+    // A label whose spot lies under the pitcher panel (the right fielder on a narrow board) stands
+    // just left of the panel instead, never half under it.
+    const QRect pitcherPanel = child<QWidget>(QStringLiteral("picPitcher"))->geometry();
     const QStringList jerseyAt = {"", "0", "5", "12", "15", "24", "8", "33", "3", "9"};
     for (int pos = 1; pos <= 9; ++pos) {
         const QLabel* l = child<QLabel>(indexed("lblDef", pos));
         QVERIFY2(l->isVisible(), qPrintable(l->objectName()));
         QCOMPARE(l->text(), jerseyAt.at(pos));
+        QVERIFY2(!l->geometry().intersects(pitcherPanel), qPrintable(l->objectName()));
+        if (QRect(QPoint(0, 0), l->size())
+                .translated(g.ptFielder[size_t(pos)].x - l->width() / 2, l->y())
+                .intersects(pitcherPanel)) {
+            QCOMPARE(l->geometry().right() + 3, pitcherPanel.left());
+            continue;
+        }
         QVERIFY(qAbs(centre(l).x() - g.ptFielder[size_t(pos)].x) <= 1);
         QVERIFY(qAbs(centre(l).y() - g.ptFielder[size_t(pos)].y) <= 1);
     }

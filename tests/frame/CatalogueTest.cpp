@@ -69,6 +69,7 @@ TEST_F(ShippedDb, NamedIndexesExist)
     };
     for (const char* n : {"Stats_AllIDs",
              "StatsYTD_AllIDs",
+             "StatsYTD_TeamID",
              "Statistics_UserCode",
              "Play_PlaysByGame",
              "League_RuvataID",

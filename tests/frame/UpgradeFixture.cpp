@@ -72,7 +72,7 @@ void writeOldShapeDb(const QString& path, int setupId)
         }
         QList<dao::IndexDef> indexes;
         for (const auto& i : t.indexes) {
-            if (i.name != u"RuvataID") {
+            if (i.name != u"RuvataID" && i.name != u"TeamID") {
                 indexes << i;
             }
         }

@@ -47,7 +47,8 @@ TEST_F(OldShapeUpgrade, AddsEverythingTheCatalogueHasAndStampsTheVersion)
     EXPECT_EQ(frame::missingCatalogueColumns(db), QStringList());
     EXPECT_EQ(db.userVersion(), frame::SCHEMA_VERSION);
     EXPECT_EQ(frame::schemaState(db), frame::SchemaState::Current);
-    for (const char* index : {"League_RuvataID", "Team_RuvataID", "Player_RuvataID", "Game_RuvataID"}) {
+    for (const char* index :
+        {"League_RuvataID", "Team_RuvataID", "Player_RuvataID", "Game_RuvataID", "Stats_TeamID", "StatsYTD_TeamID"}) {
         EXPECT_EQ(value(db,
                       "SELECT count(*) FROM sqlite_schema WHERE type = 'index' AND name = ?",
                       {QString::fromLatin1(index)})

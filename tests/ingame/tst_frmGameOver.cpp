@@ -29,6 +29,8 @@ private slots:
     void finalizeHandsOverTheChoices();
     void aTieDecidesNoPitcher();
     void correctedRunsDecideTheWinnerAgain();
+    void backspaceAndDigitKeepTheChoices();
+    void aTeamWithoutPitchersHasNothingSelected();
     void cancelAndTheCloseBoxAbandon();
     void enterInABoxDoesNotFinalize();
     void aMissingGameIsReported();
@@ -217,6 +219,51 @@ void tst_frmGameOver::correctedRunsDecideTheWinnerAgain()
     m_dialog->txtAwayRuns->selectAll();
     QTest::keyClicks(m_dialog->txtAwayRuns, QStringLiteral("7"));
     QCOMPARE(m_dialog->WinningPitcherID, 31);
+}
+
+// Catches a correction typed as Backspace and a digit (5 -> 4 in a 5-3 game, the box briefly empty)
+// throwing away the winner, save and complete game the scorekeeper chose.
+void tst_frmGameOver::backspaceAndDigitKeepTheChoices()
+{
+    load(addGame(5, 3));
+    m_dialog->cboWinner->setFocus();
+    QTest::keyClick(m_dialog->cboWinner, Qt::Key_Down);
+    m_dialog->cboSave->setFocus();
+    QTest::keyClick(m_dialog->cboSave, Qt::Key_Down);
+    QTest::mouseClick(m_dialog->chkCompleteWin, Qt::LeftButton);
+    QCOMPARE(m_dialog->WinningPitcherID, 31);
+    QCOMPARE(m_dialog->SavePitcherID, 33);
+    QCOMPARE(m_dialog->WinCompleteGame, qint16(-1));
+
+    m_dialog->txtAwayRuns->setFocus();
+    QTest::keyClick(m_dialog->txtAwayRuns, Qt::Key_End);
+    QTest::keyClick(m_dialog->txtAwayRuns, Qt::Key_Backspace);
+    QTest::keyClick(m_dialog->txtAwayRuns, Qt::Key_4);
+    QCOMPARE(m_dialog->txtAwayRuns->text(), QStringLiteral("4"));
+    QCOMPARE(m_dialog->WinningTeamID, 1);
+    QCOMPARE(m_dialog->WinningPitcherID, 31);
+    QCOMPARE(m_dialog->SavePitcherID, 33);
+    QCOMPARE(m_dialog->WinCompleteGame, qint16(-1));
+    QVERIFY(m_dialog->chkCompleteWin->isChecked());
+    QCOMPARE(m_dialog->LosingPitcherID, 21);
+    QTest::mouseClick(m_dialog->cmdSave, Qt::LeftButton);
+    const auto d = m_dialog->decisions();
+    QCOMPARE(d.WinningPitcherID, 31);
+    QCOMPARE(d.SavePitcherID, 33);
+    QCOMPARE(d.AR, qint16(4));
+}
+
+// Catches "None" shown as the losing pitcher of a team that has no pitcher rows: nothing is chosen.
+void tst_frmGameOver::aTeamWithoutPitchersHasNothingSelected()
+{
+    const qint32 game = addGame(5, 3);
+    APPGLOB::gDatabase.execute(QStringLiteral("DELETE FROM Play WHERE GameID = ? AND PlayerID = '21'"), {game});
+    load(game);
+    QCOMPARE(entries(m_dialog->cboLoser), QStringList {"None=0"});
+    QCOMPARE(m_dialog->cboLoser->currentIndex(), -1);
+    QCOMPARE(m_dialog->LosingPitcherID, 0);
+    QVERIFY(!m_dialog->chkCompleteLoss->isChecked());
+    QCOMPARE(m_dialog->cboWinner->currentText(), QStringLiteral("Voss"));
 }
 
 // Catches a cancelled or closed dialog answering "OK".

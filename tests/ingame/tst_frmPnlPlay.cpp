@@ -34,6 +34,7 @@ private slots:
     void fielderKeysDeleteAndTheErrorBox();
     void keyboardAloneRecordsBallFour();
     void okWithoutAPlayAsksForOne();
+    void everyCaptionShowsWhole();
 
 private:
     // Runs body on the open panel while the engine waits for it; the panel is cancelled afterwards
@@ -328,6 +329,18 @@ void tst_frmPnlPlay::okWithoutAPlayAsksForOne()
     QCOMPARE((*m_msg)->pending(), 0);
     QCOMPARE(m_game->playRows().size(), rows);
     QVERIFY(!APPGLOB::gbPlayPanelOpen);
+}
+
+// Catches a check box caption ("Unearned Run") cut off by its box or by the panel's edge.
+void tst_frmPnlPlay::everyCaptionShowsWhole()
+{
+    withPanel([](frmPnlPlay& p) {
+        for (const QCheckBox* box : p.findChildren<QCheckBox*>()) {
+            QVERIFY2(box->width() >= box->sizeHint().width(), qPrintable(box->objectName()));
+            QVERIFY2(box->geometry().right() < p.width(), qPrintable(box->objectName()));
+        }
+    });
+    m_game->engine().fmDoPlay(scoring::SPOT_AT_BAT, scoring::SPOT_FIRST);
 }
 
 QTEST_MAIN(tst_frmPnlPlay)

@@ -5,6 +5,7 @@
 #include "frame/Catalogue.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Error.h"
+#include "platform/dao/Reader.h"
 #include "platform/dao/Recordset.h"
 #include "platform/dao/Statement.h"
 #include "platform/dao/Transaction.h"
@@ -83,6 +84,37 @@ TEST_F(DaoTest, RecordsetConvertsByColumnType)
     EXPECT_FLOAT_EQ(back.field(QStringLiteral("BoxOrd")).toFloat(), 1.1f);
     EXPECT_TRUE(back.field(QStringLiteral("DELETECODE")).toBool());
     EXPECT_EQ(back.field(QStringLiteral("RuvataID")).toString(), QStringLiteral("0"));
+}
+
+// The forward-only reader must hand back what a recordset holds, row for row and in the same
+// program form (float, bool, qint64), for a table query, a join and an empty result.
+TEST_F(DaoTest, ReaderMatchesRecordset)
+{
+    const qint64 team = addTeam(QStringLiteral("Hawks"));
+    db.execute(QStringLiteral("INSERT INTO Player (TeamID, Name, BoxOrd, DeleteCode) VALUES (?, 'Ruth', 1.1, -1), "
+                              "(?, 'Cobb', NULL, 0)"),
+        {team, team});
+    for (const QString& sql : {QStringLiteral("SELECT * FROM Player ORDER BY ID"),
+             QStringLiteral("SELECT Player.Name, Team.Name AS TeamName, Player.BoxOrd FROM Player JOIN Team ON "
+                            "Team.ID = Player.TeamID ORDER BY Player.ID"),
+             QStringLiteral("SELECT * FROM Player WHERE ID = -1")}) {
+        dao::Recordset rs(db, sql);
+        dao::Reader rd(db, sql);
+        ASSERT_EQ(rd.fieldCount(), rs.fieldCount()) << qPrintable(sql);
+        int rows = 0;
+        for (rs.moveFirst(); !rs.eof(); rs.moveNext(), rd.moveNext(), ++rows) {
+            ASSERT_FALSE(rd.eof()) << qPrintable(sql);
+            for (int c = 0; c < rs.fieldCount(); ++c) {
+                EXPECT_EQ(rd.field(rs.fieldName(c).toUpper()), rs.field(c)) << qPrintable(rs.fieldName(c));
+                EXPECT_EQ(rd.field(c).typeId(), rs.field(c).typeId()) << qPrintable(rs.fieldName(c));
+            }
+        }
+        EXPECT_TRUE(rd.eof()) << qPrintable(sql);
+        EXPECT_EQ(rows, rs.recordCount());
+        EXPECT_THROW(rd.field(0), dao::Error); // past the last row
+    }
+    dao::Reader rd(db, QStringLiteral("SELECT * FROM Player"));
+    EXPECT_THROW(rd.field(QStringLiteral("NoSuchColumn")), dao::Error);
 }
 
 // The player lists rely on DeleteCode defaulting to No.

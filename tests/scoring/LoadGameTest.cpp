@@ -49,7 +49,7 @@ TEST_F(LoadGame, ScheduledGameShowsItsCaptionLineupsAndOneOpenRow)
     game.makeCurrent();
     ASSERT_EQ(board().lstPlayLog.count(), 1);
     EXPECT_EQ(board().lstPlayLog.item(0).text, " ");
-    EXPECT_FALSE(board().lstPlayLog.item(0).hasItemData);
+    EXPECT_TRUE(board().lstPlayLog.item(0).hasItemData); // the open row, listed as the row it is
     game.makeCurrent(); // loaded again: the open row is there already, and listed as a row
     const auto rows = game.playRows();
     ASSERT_EQ(rows.size(), 1);
@@ -129,6 +129,30 @@ TEST_F(LoadGame, DatabaseFailureIsReportedAndLeavesNoGame)
     EXPECT_EQ(APPGLOB::glCurrentGameID, 0);
     EXPECT_EQ(board().lblgameid, "");
     EXPECT_EQ(APPGLOB::gDatabase.transactionDepth(), 0);
+}
+
+// Catches the loader's error box shown while its write transaction still holds the file: a
+// refused Game-row total during the replay must roll the load back first, then say so once.
+TEST_F(LoadGame, ReplayFailureIsReportedAfterTheRollback)
+{
+    game.makeCurrent();
+    game.startFirstHalfInning();
+    game.batterUp();
+    game.pitches(u"BS");
+    engine().fmLoadGame(0);
+    const auto rowsBefore = game.playRows().size();
+    APPGLOB::gDatabase.execute(QStringLiteral(
+        "CREATE TEMP TRIGGER refuse_totals BEFORE UPDATE ON Game BEGIN SELECT RAISE(ABORT, 'locked'); END"));
+    QList<int> depths;
+    boxes->onShow = [&depths](const QString&) {
+        depths << APPGLOB::gDatabase.transactionDepth();
+    };
+    boxes->expectPrefix(QStringLiteral("Error loading game %1\n").arg(game.gameId()));
+    engine().fmLoadGame(game.gameId());
+    EXPECT_EQ(boxes->pending(), 0);
+    EXPECT_EQ(depths, QList<int> {0});
+    EXPECT_EQ(APPGLOB::glCurrentGameID, 0);
+    EXPECT_EQ(game.playRows().size(), rowsBefore);
 }
 
 // Catches a game in progress without a half-inning that is not started on load, or started twice.

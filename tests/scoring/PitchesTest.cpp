@@ -77,10 +77,11 @@ TEST_F(Pitches, PlateAppearanceCollectsInTheAtBatRow)
     EXPECT_EQ(APPGLOB::giHomePitcherPitches, 5);
     EXPECT_EQ(boxes->failures(), QStringList());
 
-    // The play log mirrors the rows: the loader's blank item, then one item per row.
-    ASSERT_EQ(b.lstPlayLog.count(), 4);
-    EXPECT_EQ(b.lstPlayLog.item(3).text, "07 at bat: BSFfB");
-    EXPECT_EQ(b.lstPlayLog.item(3).itemData, ab.id);
+    // The play log mirrors the rows, one item per row: the first row filled the open row the
+    // loader listed, so no blank line stays in front.
+    ASSERT_EQ(b.lstPlayLog.count(), 3);
+    EXPECT_EQ(b.lstPlayLog.item(2).text, "07 at bat: BSFfB");
+    EXPECT_EQ(b.lstPlayLog.item(2).itemData, ab.id);
 }
 
 // Catches the batter coming up without his at-bat row, the status left "Sched", or the pitch

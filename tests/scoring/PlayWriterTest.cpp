@@ -146,18 +146,18 @@ TEST_F(PlayWriter, PlayLogMirrorsRowsAndScrolls)
 {
     scoring::PlayLogList& log = game.board().lstPlayLog;
     ASSERT_EQ(log.count(), 1);
-    EXPECT_FALSE(log.item(0).hasItemData); // the loader's item for the blank row
+    EXPECT_TRUE(log.item(0).hasItemData); // the loader's open row, which the first row fills
     engine().fmAddPlay(QStringLiteral("AB"), QStringLiteral("9 at bat: "), true, false);
     engine().fmAddPlay(QStringLiteral("B"), QStringLiteral("B"), false, false);
-    ASSERT_EQ(log.count(), 2);
-    EXPECT_EQ(log.item(1).text, " 9 at bat: B");
-    EXPECT_EQ(log.item(1).itemData, row(0).id);
+    ASSERT_EQ(log.count(), 1); // no blank line left in front, as a reload lists the rows
+    EXPECT_EQ(log.item(0).text, " 9 at bat: B");
+    EXPECT_EQ(log.item(0).itemData, row(0).id);
     for (int i = 0; i < 28; ++i) {
         engine().fmAddPlay(QStringLiteral("+"), QStringLiteral("     note %1").arg(i), true, true);
     }
-    ASSERT_EQ(log.count(), 30);
-    EXPECT_EQ(log.item(29).text, "     note 27 ");
-    EXPECT_EQ(log.topIndex, 19);
+    ASSERT_EQ(log.count(), 29);
+    EXPECT_EQ(log.item(28).text, "     note 27 ");
+    EXPECT_EQ(log.topIndex, 18);
 }
 
 // Catches a pitcher row that counts as a pitch, or a pitcher not registered from the row's player id.

@@ -311,6 +311,30 @@ TEST_F(PlayTest, AutoAdvanceWithoutARuleMovesPlainly)
     EXPECT_EQ(board().lblOff[scoring::SPOT_SECOND].caption, "07");
 }
 
+// Catches a refused Game-row total swallowed inside a play (the play committed with the Game row
+// disagreeing with its rows): the play must fail whole and be left to its caller to report once.
+TEST_F(PlayTest, RefusedGameTotalFailsThePlay)
+{
+    const auto rowsBefore = game.playRows();
+    const QString hitsBefore = rhe(1, scoring::RHE_HITS);
+    APPGLOB::gDatabase.execute(QStringLiteral(
+        "CREATE TEMP TRIGGER refuse_hits BEFORE UPDATE OF AH ON Game BEGIN SELECT RAISE(ABORT, 'locked'); END"));
+
+    EXPECT_THROW(game.move(scoring::SPOT_AT_BAT,
+                     scoring::SPOT_FIRST,
+                     {.play = QStringLiteral("Single"), .defense = QStringLiteral("8")}),
+        dao::Error);
+
+    EXPECT_EQ(game.playRows().size(), rowsBefore.size());
+    EXPECT_EQ(game.playRows().constLast().desc, rowsBefore.constLast().desc);
+    EXPECT_EQ(gameField("AH"), 0);
+    EXPECT_EQ(rhe(1, scoring::RHE_HITS), hitsBefore);
+    EXPECT_TRUE(board().lblOff[scoring::SPOT_AT_BAT].visible);
+    EXPECT_FALSE(board().lblOff[scoring::SPOT_FIRST].visible);
+    EXPECT_EQ(APPGLOB::gDatabase.transactionDepth(), 0);
+    EXPECT_EQ(boxes->shown(), QStringList());
+}
+
 // Catches a play left half written when the database fails in the middle of it: the file must keep
 // none of its rows, and the board its runners, count, pitcher counts and play-entry state.
 TEST_F(PlayTest, FailedPlayLeavesFileAndBoardAsBefore)

@@ -246,7 +246,8 @@ const LetterCase LETTER_CASES[] = {
         {{11, {}}, {12, {}}, {21, {}}, {22, {{"DefPassedBalls", 1}}}}},
 };
 
-class LetterCredits : public StatsTest, public ::testing::WithParamInterface<LetterCase>
+// The fixtures' players on their teams.
+class FixturePlayers : public StatsTest
 {
 protected:
     void SetUp() override
@@ -259,6 +260,10 @@ protected:
             addPlayer(id, HOME, QStringLiteral("H%1").arg(id));
         }
     }
+};
+
+class LetterCredits : public FixturePlayers, public ::testing::WithParamInterface<LetterCase>
+{
 };
 
 // Catches a code letter credited to the wrong column or role, a condition on the other letters
@@ -285,6 +290,70 @@ TEST_P(LetterCredits, CountsEveryColumnOfEveryPlayer)
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, LetterCredits, ::testing::ValuesIn(LETTER_CASES), [](const auto& p) { return p.param.name; });
+
+// Pitch-event rows: the illegal pitch, wild pitch or passed ball of one pitch, written once for each
+// runner it moved, and the pitcher's and catcher's totals they must come to.
+struct PitchEventCase
+{
+    const char* name;
+    std::vector<Row> rows; // after the at-bat row of batter 11, runners 12, 13 and 14 on base
+    qint64 balks;
+    qint64 wildPitches;
+    qint64 passedBalls;
+};
+
+void PrintTo(const PitchEventCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+const Row BALK_12 {"Z", "    12 Illegal Pitch", "12(21)", 4};
+const Row BALK_13 {"Z", "    13 Illegal Pitch", "13(21)", 3};
+const Row WILD_12 {"L", "    12 Wild pitch", "12(21)", 4};
+const Row WILD_13 {"L", "    13 Wild pitch", "13(21)", 3};
+const Row PASSED_12 {"C", "    12 Passed ball", "12(21){22}", 4};
+const Row PASSED_13 {"C", "    13 Passed ball", "13(21){22}", 3};
+const Row NEXT_PITCH {"B", " B", "11"};
+
+const PitchEventCase PITCH_EVENT_CASES[] = {
+    {"BalkMovingTwoRunners", {BALK_12, BALK_13}, 1, 0, 0},
+    {"BalksOnTwoPitches", {BALK_12, NEXT_PITCH, BALK_13}, 2, 0, 0},
+    {"WildPitchMovingThreeRunners", {WILD_12, WILD_13, {"L", "    14 Wild pitch", "14(21)", 3}}, 0, 1, 0},
+    {"PassedBallMovingTwoRunners", {PASSED_12, PASSED_13}, 0, 0, 1},
+    {"WildPitchAndPassedBallOnTwoPitches", {WILD_12, NEXT_PITCH, PASSED_13}, 0, 1, 1},
+    {"StrikeoutOnWildPitchWithRunner", {{"KL.", "    11 Strikeout, Wild Pitch", "11(21)", 2}, WILD_12}, 0, 1, 0},
+    {"NextBatterStartsAfresh", {WILD_12, {"AB", "13 at bat: ", "13", 1}, WILD_13}, 0, 2, 0},
+};
+
+class PitchEvents : public FixturePlayers, public ::testing::WithParamInterface<PitchEventCase>
+{
+};
+
+// Catches one illegal pitch, wild pitch or passed ball counted once for each runner it moved.
+TEST_P(PitchEvents, CountOncePerPitch)
+{
+    const PitchEventCase& c = GetParam();
+    const qint32 game = addGame();
+    addHalf(game, VISITOR, 21);
+    addPlay(
+        game, QLatin1String(AT_BAT.codes), QLatin1String(AT_BAT.desc), QLatin1String(AT_BAT.player), AT_BAT.baseFrom);
+    for (const Row& r : c.rows) {
+        addPlay(game, QLatin1String(r.codes), QLatin1String(r.desc), QLatin1String(r.player), r.baseFrom);
+    }
+    ASSERT_TRUE(STATCALC::fmCountGameStats(game, {}));
+    const auto total = [&](const char* column, qint32 playerId) {
+        return value(QStringLiteral("SELECT coalesce(sum(%1), 0) FROM Stats WHERE GameID = ? AND PlayerID = ?")
+                         .arg(QLatin1String(column)),
+            {game, playerId})
+            .toLongLong();
+    };
+    EXPECT_EQ(total("PitchBalks", 21), c.balks);
+    EXPECT_EQ(total("PitchWildPitches", 21), c.wildPitches);
+    EXPECT_EQ(total("DefPassedBalls", 22), c.passedBalls);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, PitchEvents, ::testing::ValuesIn(PITCH_EVENT_CASES), [](const auto& p) { return p.param.name; });
 
 struct InningRow
 {

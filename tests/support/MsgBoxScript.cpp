@@ -8,6 +8,9 @@ platform::MsgAnswer MsgBoxScript::show(
     m_shown << text;
     m_titles << title;
     m_buttons << buttons;
+    if (onShow) {
+        onShow(text);
+    }
     const bool matches = !m_queue.empty()
         && (m_queue.front().prefixOnly ? text.startsWith(m_queue.front().text) : text == m_queue.front().text);
     if (!matches) {

@@ -37,6 +37,7 @@ public:
     const QList<platform::MsgButtons>& buttons() const; // the buttons of every box shown
     const QStringList& failures() const;
     std::function<void(const QString&)> onFailure;
+    std::function<void(const QString&)> onShow; // called for every box as it is shown
 
 private:
     std::deque<Expected> m_queue;

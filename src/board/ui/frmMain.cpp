@@ -781,6 +781,11 @@ void frmMain::placeFieldLabels()
     for (int i = 1; i <= scoring::FIELDER_COUNT; ++i) {
         QLabel* l = lblDef[size_t(i)];
         l->setGeometry(m_field.fielderLabel(i, l->size()));
+        // On a narrow board the right fielder's spot lies under the pitcher panel: the label keeps
+        // clear of it, to its left.
+        if (!picPitcher->isHidden() && l->geometry().intersects(picPitcher->geometry())) {
+            l->move(std::max(0, picPitcher->x() - l->width() - 2), l->y());
+        }
     }
     lblOff[2]->setGeometry(
         board::FieldGeometry::batterLabel(lblBase[2]->geometry(), lblOff[2]->size(), board.sBatterBats == u"L"));

@@ -434,6 +434,9 @@ void frmMain::showPanel(QAction* item, bool visible)
         lstPlayLog->setVisible(visible);
     } else if (item == mnuWinPitcher) {
         picPitcher->setVisible(visible);
+        if (m_arranged) {
+            placeFieldLabels();
+        }
     } else if (item == mnuScoreBoard) {
         fmShowScoreboard(visible);
     }

@@ -218,6 +218,7 @@ void frmGameOver::fmLoadGame(qint32 gameId)
     txtReturn->clear();
     m_gameId = 0;
     m_outcome = Outcome::None;
+    m_choices.clear();
     cmdSave->setEnabled(false);
     {
         const QSignalBlocker blockAway(txtAwayRuns);
@@ -292,9 +293,15 @@ void frmGameOver::fmDecideWinner()
     if (outcome == m_outcome) {
         return;
     }
+    if (m_outcome != Outcome::None) {
+        m_choices.insert(int(m_outcome), currentChoices());
+    }
     try {
         fmFillLists(outcome);
         m_outcome = outcome;
+        if (const auto kept = m_choices.constFind(int(outcome)); kept != m_choices.cend()) {
+            restoreChoices(*kept);
+        }
     } catch (const dao::Error& e) {
         m_outcome = Outcome::None;
         cmdSave->setEnabled(false);
@@ -303,6 +310,30 @@ void frmGameOver::fmDecideWinner()
             platform::MsgIcon::Exclamation,
             TITLE);
     }
+}
+
+frmGameOver::Choices frmGameOver::currentChoices() const
+{
+    return {cboWinner->currentData(),
+        cboLoser->currentData(),
+        cboSave->currentData(),
+        chkCompleteWin->isChecked(),
+        chkCompleteLoss->isChecked()};
+}
+
+// A kept choice whose pitcher is no longer listed leaves the list's default.
+void frmGameOver::restoreChoices(const Choices& choices)
+{
+    const auto select = [](QComboBox* list, const QVariant& id) {
+        if (const int i = list->findData(id); i >= 0) {
+            list->setCurrentIndex(i);
+        }
+    };
+    select(cboWinner, choices.winner);
+    select(cboLoser, choices.loser);
+    select(cboSave, choices.save);
+    chkCompleteWin->setChecked(choices.completeWin);
+    chkCompleteLoss->setChecked(choices.completeLoss);
 }
 
 // The winner's pitchers in the winning and save lists, the loser's in the losing list, the latest
@@ -322,6 +353,8 @@ void frmGameOver::fmFillLists(Outcome outcome)
         list->addItem(QStringLiteral("None"), 0);
         if (tie) {
             list->setCurrentIndex(list->count() - 1);
+        } else if (pitchers.empty()) {
+            list->setCurrentIndex(-1); // nobody to choose first: nothing is selected
         }
         complete->setChecked(!tie && list->count() == 2);
     };

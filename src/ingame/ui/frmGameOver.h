@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QDialog>
+#include <QHash>
+#include <QVariant>
 
 #include "statistics/GameOverDecisions.h"
 
@@ -76,8 +78,20 @@ private:
         Tie,
     };
 
+    // The scorekeeper's choices as they stood for one outcome.
+    struct Choices
+    {
+        QVariant winner;
+        QVariant loser;
+        QVariant save;
+        bool completeWin = false;
+        bool completeLoss = false;
+    };
+
     void fmLoadGame(qint32 gameId);
     void fmDecideWinner();
+    Choices currentChoices() const;
+    void restoreChoices(const Choices& choices);
     void fmFillLists(Outcome outcome);
     void fmClose(const QString& answer);
 
@@ -85,4 +99,7 @@ private:
     qint32 m_homeId = 0;
     qint32 m_gameId = 0;
     Outcome m_outcome = Outcome::None;
+    // Choices made for each outcome shown so far: a correction that passes through another winner
+    // (Backspace, then the new digit) gets them back when its winner is the same team again.
+    QHash<int, Choices> m_choices;
 };

@@ -1,5 +1,7 @@
 #include "ingame/ui/frmPnlPlay.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -141,6 +143,19 @@ void frmPnlPlay::buildControls()
     lblPlayerNo = makeCarrier(this, "lblPlayerNo");
     lblFrom = makeCarrier(this, "lblFrom");
     lblTo = makeCarrier(this, "lblTo");
+
+    // A caption wider than its box in the font in use is not cut off: the box takes the width the
+    // caption needs, and the panel grows when a box would pass its right edge.
+    int right = width();
+    for (QCheckBox* box : {chkError, chkRBI, chkUnearned, chkWellHit, chkDoublePlay, chkClutch, chkTriplePlay}) {
+        if (box->sizeHint().width() > box->width()) {
+            box->resize(box->sizeHint().width(), box->height());
+        }
+        right = std::max(right, box->geometry().right() + px(60));
+    }
+    if (right > width()) {
+        setFixedWidth(right);
+    }
 
     setTabOrder(lstPlay, chkError);
     setTabOrder(chkError, chkRBI);

@@ -82,6 +82,7 @@ void Database::close()
     m_db.reset();
     m_depth = 0;
     m_doomed = false;
+    runAfterUnit();
 }
 
 bool Database::isOpen() const
@@ -167,6 +168,29 @@ int Database::changes() const
 int Database::transactionDepth() const
 {
     return m_depth;
+}
+
+void Database::afterUnit(std::function<void()> work)
+{
+    m_afterUnit.push_back(std::move(work));
+    runAfterUnit();
+}
+
+void Database::runAfterUnit()
+{
+    if (m_depth > 0) {
+        return;
+    }
+    // Work may open a unit of its own and queue more; each piece runs once.
+    while (!m_afterUnit.empty()) {
+        const std::function<void()> work = std::move(m_afterUnit.front());
+        m_afterUnit.erase(m_afterUnit.begin());
+        try {
+            work();
+        } catch (...) {
+            // What runs after a unit has nothing to hand a failure to.
+        }
+    }
 }
 
 void Database::beginUnit()

@@ -3,6 +3,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <vector>
 
 #include <QString>
 #include <QVariant>
@@ -57,6 +58,10 @@ public:
 
     // Transaction depth: Transaction objects nest; only the outermost one talks to SQLite.
     int transactionDepth() const;
+    // Runs work once the outermost unit has ended (committed or rolled back), or at once when none
+    // is open. For what waits on a person, such as a message box: the file must not stay locked
+    // meanwhile. A failure of work is not passed on.
+    void afterUnit(std::function<void()> work);
 
     // Runs PRAGMA integrity_check; true when the file is sound, otherwise the first problems in *detail.
     bool integrityCheck(QString* detail = nullptr);
@@ -84,6 +89,7 @@ private:
     bool runCheck(const QString& pragma, QString* detail);
     void beginUnit();
     void endUnit(bool commit);
+    void runAfterUnit(); // when no unit is open
 
     struct Closer
     {
@@ -96,6 +102,7 @@ private:
     std::map<QString, std::unique_ptr<Statement>> m_cache;
     int m_depth = 0;
     bool m_doomed = false;
+    std::vector<std::function<void()>> m_afterUnit;
 };
 
 // Throws Error built from the connection's last error when rc is not OK/ROW/DONE.

@@ -1,7 +1,5 @@
 #include "platform/dao/Recordset.h"
 
-#include <QRegularExpression>
-
 #include "platform/dao/Database.h"
 #include "platform/dao/Error.h"
 #include "platform/dao/Schema.h"
@@ -50,16 +48,10 @@ void Recordset::detectTable()
         return;
     }
     if (m_table.isEmpty()) {
-        // A plain select from one table, as the old dynasets were: "Select * from Game where ID = ?".
-        static const QRegularExpression re(
-            QStringLiteral(
-                R"(^\s*select\s+(?:distinctrow\s+)?(.+?)\s+from\s+[\["]?(\w+)[\]"]?\s*(?:(?:where|order\s+by)\b.*)?$)"),
-            QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
-        const auto m = re.match(m_sql);
-        if (!m.hasMatch() || m.captured(0).contains(QStringLiteral(" join "), Qt::CaseInsensitive)) {
+        m_table = singleTableOf(m_sql);
+        if (m_table.isEmpty()) {
             return;
         }
-        m_table = m.captured(2);
     }
     m_def = schema->table(m_table);
     if (!m_def) {

@@ -5,6 +5,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QRegularExpression>
 
 #include "platform/dao/Error.h"
 
@@ -264,6 +265,19 @@ QVariant toStored(const FieldDef& f, const QVariant& value)
     }
     }
     return value;
+}
+
+QString singleTableOf(const QString& selectSql)
+{
+    static const QRegularExpression re(
+        QStringLiteral(
+            R"(^\s*select\s+(?:distinctrow\s+)?(.+?)\s+from\s+[\["]?(\w+)[\]"]?\s*(?:(?:where|order\s+by)\b.*)?$)"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    const auto m = re.match(selectSql);
+    if (!m.hasMatch() || m.captured(0).contains(QStringLiteral(" join "), Qt::CaseInsensitive)) {
+        return {};
+    }
+    return m.captured(2);
 }
 
 QVariant fromStored(const FieldDef& f, const QVariant& value)

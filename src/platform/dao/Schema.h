@@ -76,6 +76,10 @@ private:
 // Double-quotes an identifier for SQL text ("Desc", "Column").
 QString quoteIdent(const QString& name);
 
+// The table of a plain select from one table ("Select * from Game where ID = ?", no join), as the
+// old dynasets read; empty for anything else.
+QString singleTableOf(const QString& selectSql);
+
 // Converts a value to its stored form for a column: range checks for Integer/Long (dao::Error on
 // overflow), -1/0 for Yes/No, ISO text for dates, width check for Text(n). Null stays null.
 QVariant toStored(const FieldDef& f, const QVariant& value);

@@ -14,7 +14,7 @@ Transaction::~Transaction()
 {
     if (!m_done) {
         try {
-            m_db.endUnit(false);
+            end(false);
         } catch (...) {
             // A destructor never throws; the unit is rolled back (or doomed) either way.
         }
@@ -24,15 +24,27 @@ Transaction::~Transaction()
 void Transaction::commit()
 {
     m_done = true;
-    m_db.endUnit(true);
+    end(true);
 }
 
 void Transaction::rollback()
 {
     if (!m_done) {
         m_done = true;
-        m_db.endUnit(false);
+        end(false);
     }
+}
+
+// What waited for the unit's end runs also when ending it throws.
+void Transaction::end(bool commit)
+{
+    try {
+        m_db.endUnit(commit);
+    } catch (...) {
+        m_db.runAfterUnit();
+        throw;
+    }
+    m_db.runAfterUnit();
 }
 
 } // namespace dao

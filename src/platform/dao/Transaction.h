@@ -19,6 +19,8 @@ public:
     void rollback();
 
 private:
+    void end(bool commit);
+
     Database& m_db;
     bool m_done = false;
 };
