@@ -79,12 +79,11 @@ extern qint16 giHomePitcherPitches;
 extern qint16 giHomePitcherBalls;
 extern qint16 giHomePitcherStrikes;
 
-// ---- Play-code dictionary, runner-move table and the play choice filter -----------------------------
+// ---- Play-code dictionary and runner-move table -----------------------------
 
 // Capacities. The tables are 1-based: element 0 is never used, so a row number indexes directly.
 inline constexpr int PLAY_CODE_CAPACITY = 60;
 inline constexpr int PLAY_MOVE_CAPACITY = 120;
-inline constexpr int PLAY_CHOICE_CAPACITY = 10;
 
 // One dictionary row: the code letters written into Play.Codes (may be empty), the play's name and
 // the category letters that steer the engine ("P"/"B"/"S" pitch letter, "A" automatic advance,
@@ -127,28 +126,8 @@ extern qint16 giTieBreakPlay;
 extern qint16 giSwitchOutFirstPlay;
 extern qint16 giSwitchOutNextPlay;
 
-// The play panel offers only dictionary rows among giPlayChoices[1..giPlayChoiceCount];
-// a count of 0 means no limit.
-extern std::array<qint16, PLAY_CHOICE_CAPACITY + 1> giPlayChoices;
-extern qint16 giPlayChoiceCount;
-
-// ---- The play panel's answer (valid from an accepted close until the next opening) ------------------
-
-extern qint16 giPnlPlayIndex; // the chosen dictionary row
-extern QString gsPnlFielders; // fielding sequence in square brackets, or empty
-extern qint16 giPnlFromBase;
-extern qint16 giPnlToBase;
-extern bool gbPnlAutoAdvance; // the chosen play's category contains "A"
-extern QString gsPnlFlags; // extra code letters from the panel's check boxes
-extern QString gsPnlDescSuffix; // appended to the play description
-extern QString gsPnlPitcherTag; // "(pitcher id)", for passed balls followed by "{catcher id}"
-extern QString gsPnlComment; // empty for none
-
 // ---- Window coordination flags ----------------------------------------------------------------------
 
-extern bool gbPlayPanelOpen; // the engine waits for the play panel while true
-extern bool gbPnlAccepted; // the panel closed with OK
-extern bool gbPnlErrorFocus; // fielder clicks on the board go to the panel's error box
 extern bool gbInningRecapPending; // the half-inning summary is loaded and waits to be shown
 extern bool gbStatViewOpen; // the statistics viewer is loaded
 extern bool gbTeamColorsChanged; // the board must repaint the team colours

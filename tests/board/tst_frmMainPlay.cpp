@@ -78,6 +78,7 @@ private slots:
     void hoverHintsNameThePlayer();
     void pitcherClickShowsWalksAndStrikeouts();
     void fielderClicksFeedTheOpenPanel();
+    void movedRunnerBlinksUntilThePanelCloses();
     void fielderClickOpensThePlayerOrHisSeasonStats();
     void lineupGridClicksOpenTheirWindowAfterTheClick();
 
@@ -206,7 +207,7 @@ void tst_frmMainPlay::refusedDropsTellWhy()
     QCOMPARE(off(2)->x(), base(2)->x() + base(2)->width());
     QCOMPARE(model().sBatterBats, bats); // his recorded side is kept
     QCOMPARE(int(game().playRows().size()), rows);
-    QCOMPARE(APPGLOB::gbPlayPanelOpen, false);
+    QCOMPARE(game().engine().playPanelOpen(), false);
     QCOMPARE(panelsSeen(), 0);
 }
 
@@ -607,6 +608,35 @@ void tst_frmMainPlay::fielderClicksFeedTheOpenPanel()
     drag(off(2), at(base(3)));
     QCOMPARE(fielders, QStringLiteral("6-4-3"));
     QCOMPARE(errors, QStringLiteral("6"));
+}
+
+// Catches a runner label that keeps its colours while his play is chosen (the model blinking but
+// the board not painting it), or one left in the swapped colours once the panel is gone.
+void tst_frmMainPlay::movedRunnerBlinksUntilThePanelCloses()
+{
+    showBoard();
+    batterUp();
+    const auto colours = [this] {
+        const QPalette p = off(2)->palette();
+        return std::pair(p.color(QPalette::Window), p.color(QPalette::WindowText));
+    };
+    const auto normal = colours();
+    QList<std::pair<QColor, QColor>> samples;
+    onPanel([&](frmPnlPlay& p) {
+        samples << colours();
+        QTest::qWait(500);
+        samples << colours();
+        QTest::qWait(500);
+        samples << colours();
+        p.cmdCancel_Click();
+    });
+    drag(off(2), at(base(3)));
+    QCOMPARE(panelsSeen(), 1);
+    QCOMPARE(samples.size(), 3);
+    QVERIFY(samples.at(0) != samples.at(1));
+    QVERIFY(samples.at(1) != samples.at(2));
+    QCOMPARE(colours(), normal);
+    QCOMPARE(model().lblOff[2].backColor, model().lblOff[1].backColor);
 }
 
 // Catches a fielder click that opens another player, the statistics viewer while the player window

@@ -28,7 +28,6 @@ TEST_F(AppGlobReset, StartValues)
     EXPECT_EQ(APPGLOB::glVisitorBackColor, 0xFFFFFF);
     EXPECT_EQ(APPGLOB::glHomeForeColor, 0);
     EXPECT_EQ(APPGLOB::glCurrentGameID, 0);
-    EXPECT_FALSE(APPGLOB::gbPlayPanelOpen);
     EXPECT_FALSE(APPGLOB::gDatabase.isOpen());
 }
 
@@ -51,10 +50,8 @@ TEST_F(AppGlobReset, ResetRestoresEveryKindOfVariable)
     APPGLOB::giPlayCodeCount = 1;
     APPGLOB::gPlayMoves[1] = {2, 6, 1};
     APPGLOB::giPlayMoveCount = 1;
-    APPGLOB::giPlayChoices[1] = 7;
-    APPGLOB::giPlayChoiceCount = 1;
     APPGLOB::giWalkPlay = 7;
-    APPGLOB::gbPlayPanelOpen = true;
+    APPGLOB::gbStatViewOpen = true;
     APPGLOB::gsTeamList = QStringLiteral("Hawks,3|");
     APPGLOB::giPrtLPP = 55;
 
@@ -72,10 +69,8 @@ TEST_F(AppGlobReset, ResetRestoresEveryKindOfVariable)
     EXPECT_EQ(APPGLOB::giPlayCodeCount, 0);
     EXPECT_EQ(APPGLOB::gPlayMoves[1].ToSpot, 0);
     EXPECT_EQ(APPGLOB::giPlayMoveCount, 0);
-    EXPECT_EQ(APPGLOB::giPlayChoices[1], 0);
-    EXPECT_EQ(APPGLOB::giPlayChoiceCount, 0);
     EXPECT_EQ(APPGLOB::giWalkPlay, 0);
-    EXPECT_FALSE(APPGLOB::gbPlayPanelOpen);
+    EXPECT_FALSE(APPGLOB::gbStatViewOpen);
     EXPECT_TRUE(APPGLOB::gsTeamList.isEmpty());
     EXPECT_EQ(APPGLOB::giPrtLPP, 0);
 
