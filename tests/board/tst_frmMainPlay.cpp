@@ -622,19 +622,23 @@ void tst_frmMainPlay::movedRunnerBlinksUntilThePanelCloses()
     };
     const auto normal = colours();
     QList<std::pair<QColor, QColor>> samples;
+    int interval = 0;
     onPanel([&](frmPnlPlay& p) {
-        samples << colours();
-        QTest::qWait(500);
-        samples << colours();
-        QTest::qWait(500);
-        samples << colours();
+        // Sampled as each 500 ms tick has been handled, so a busy machine cannot make two samples
+        // fall into the same phase.
+        interval = p.Timer2->interval();
+        connect(p.Timer2, &QTimer::timeout, &p, [&] { samples << colours(); });
+        QTRY_VERIFY_WITH_TIMEOUT(samples.size() >= 3, 10000);
         p.cmdCancel_Click();
     });
     drag(off(2), at(base(3)));
     QCOMPARE(panelsSeen(), 1);
-    QCOMPARE(samples.size(), 3);
+    QCOMPARE(interval, 500);
+    QVERIFY(samples.size() >= 3);
+    QVERIFY(samples.at(0) != normal);
     QVERIFY(samples.at(0) != samples.at(1));
     QVERIFY(samples.at(1) != samples.at(2));
+    QCOMPARE(samples.at(2), samples.at(0));
     QCOMPARE(colours(), normal);
     QCOMPARE(model().lblOff[2].backColor, model().lblOff[1].backColor);
 }
