@@ -6,7 +6,6 @@ namespace {
 
 // Start values other than 0, the empty text, false and nothing.
 const QString DATABASE_FILE = QStringLiteral("tally.mdb");
-const QString INI_FILE = QStringLiteral("tally.ini");
 const QString REPORT_FONT = QStringLiteral("Times New Roman");
 const QString NO_RUVATA_ID = QStringLiteral("0");
 const QString NO_GAME_HOME_SIDE = QStringLiteral("L");
@@ -30,7 +29,6 @@ qint16 giSportType = 0;
 QString gsWebAddr;
 QString gsWebAddrGet;
 QString gsOwnTeamRuvataID = NO_RUVATA_ID;
-QString gsIniFile = INI_FILE;
 QString gsReportFont = REPORT_FONT;
 qint32 glCurrentGameID = 0;
 QString gsGameStatus;
@@ -89,7 +87,6 @@ QString gsPrtFont;
 qint16 giPrtFontSize = 0;
 QString gsPrtOrientation;
 QString gsPrtFooterTop;
-QString gsTeamList;
 
 void resetState()
 {
@@ -109,7 +106,6 @@ void resetState()
     gsWebAddr = QString();
     gsWebAddrGet = QString();
     gsOwnTeamRuvataID = NO_RUVATA_ID;
-    gsIniFile = INI_FILE;
     gsReportFont = REPORT_FONT;
     glCurrentGameID = 0;
     gsGameStatus = QString();
@@ -168,7 +164,6 @@ void resetState()
     giPrtFontSize = 0;
     gsPrtOrientation = QString();
     gsPrtFooterTop = QString();
-    gsTeamList = QString();
 }
 
 } // namespace APPGLOB

@@ -42,7 +42,6 @@ extern qint16 giSportType; // Setup.Type: 1 baseball, 0 softball
 extern QString gsWebAddr; // Setup.WebAddr: the service's upload page
 extern QString gsWebAddrGet; // Setup.WebAddrGet: kept and edited, opened nowhere
 extern QString gsOwnTeamRuvataID; // Setup.TeamID as text; "0" until start-up has read the Setup row
-extern QString gsIniFile; // "tally.ini"
 extern QString gsReportFont; // "Times New Roman": league report and support editor printout
 
 // ---- Current-game state (the game on the scoring board) --------------------------------------------
@@ -148,9 +147,6 @@ extern QString gsPrtFooterTop; // e.g. "10.25in"
 
 // A window takes its parameters in its constructor and answers with a typed result; nothing here
 // stands for the old shared gvParm1 to gvParm4 and gvResult.
-//
-// The report dialog's team filter: "name,id|" per team, or empty for no filter.
-extern QString gsTeamList;
 
 // ---- Tests ---------------------------------------------------------------------------------------------
 

@@ -21,7 +21,6 @@ TEST_F(AppGlobReset, StartValues)
 {
     APPGLOB::resetState();
     EXPECT_EQ(APPGLOB::gsDatabasePath, QStringLiteral("tally.mdb"));
-    EXPECT_EQ(APPGLOB::gsIniFile, QStringLiteral("tally.ini"));
     EXPECT_EQ(APPGLOB::gsReportFont, QStringLiteral("Times New Roman"));
     EXPECT_EQ(APPGLOB::gsOwnTeamRuvataID, QStringLiteral("0"));
     EXPECT_EQ(APPGLOB::gsHomeSide, QStringLiteral("L"));
@@ -52,7 +51,6 @@ TEST_F(AppGlobReset, ResetRestoresEveryKindOfVariable)
     APPGLOB::giPlayMoveCount = 1;
     APPGLOB::giWalkPlay = 7;
     APPGLOB::gbStatViewOpen = true;
-    APPGLOB::gsTeamList = QStringLiteral("Hawks,3|");
     APPGLOB::giPrtLPP = 55;
 
     APPGLOB::resetState();
@@ -71,7 +69,6 @@ TEST_F(AppGlobReset, ResetRestoresEveryKindOfVariable)
     EXPECT_EQ(APPGLOB::giPlayMoveCount, 0);
     EXPECT_EQ(APPGLOB::giWalkPlay, 0);
     EXPECT_FALSE(APPGLOB::gbStatViewOpen);
-    EXPECT_TRUE(APPGLOB::gsTeamList.isEmpty());
     EXPECT_EQ(APPGLOB::giPrtLPP, 0);
 
     // The kept schema lets a reopened database hand out updatable recordsets at once.
