@@ -87,7 +87,7 @@ std::unique_ptr<QLockFile> takeInstanceLock(const QString& lockDir)
 void wireBoard(frmMain& board)
 {
     // Ball four, strike three, Out and every drag ask for their play in the play panel.
-    board.setPlayStep(std::make_unique<PlayPanelPort>(&board));
+    board.setPlayStep(std::make_unique<PlayPanelPort>(board.engine(), &board));
     board.setGameMenuCommands(std::make_unique<BoardGameMenu>(board));
     board.setWindows(std::make_unique<BoardWindows>(board));
 }
@@ -98,7 +98,6 @@ std::unique_ptr<frmMain> runStartup(const QString& workDir)
     QDir::setCurrent(workDir);
     auto board = std::make_unique<frmMain>();
     wireBoard(*board);
-    gbPlayPanelOpen = false;
     gbStatViewOpen = false;
     board->fmExplain(QStringLiteral("Welcome to Tallyvane..."), QStringLiteral("SUBTLE"));
 

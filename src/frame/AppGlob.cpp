@@ -6,7 +6,6 @@ namespace {
 
 // Start values other than 0, the empty text, false and nothing.
 const QString DATABASE_FILE = QStringLiteral("tally.mdb");
-const QString INI_FILE = QStringLiteral("tally.ini");
 const QString REPORT_FONT = QStringLiteral("Times New Roman");
 const QString NO_RUVATA_ID = QStringLiteral("0");
 const QString NO_GAME_HOME_SIDE = QStringLiteral("L");
@@ -30,7 +29,6 @@ qint16 giSportType = 0;
 QString gsWebAddr;
 QString gsWebAddrGet;
 QString gsOwnTeamRuvataID = NO_RUVATA_ID;
-QString gsIniFile = INI_FILE;
 QString gsReportFont = REPORT_FONT;
 qint32 glCurrentGameID = 0;
 QString gsGameStatus;
@@ -77,20 +75,6 @@ qint16 giSkipBatterPlay = 0;
 qint16 giTieBreakPlay = 0;
 qint16 giSwitchOutFirstPlay = 0;
 qint16 giSwitchOutNextPlay = 0;
-std::array<qint16, PLAY_CHOICE_CAPACITY + 1> giPlayChoices {};
-qint16 giPlayChoiceCount = 0;
-qint16 giPnlPlayIndex = 0;
-QString gsPnlFielders;
-qint16 giPnlFromBase = 0;
-qint16 giPnlToBase = 0;
-bool gbPnlAutoAdvance = false;
-QString gsPnlFlags;
-QString gsPnlDescSuffix;
-QString gsPnlPitcherTag;
-QString gsPnlComment;
-bool gbPlayPanelOpen = false;
-bool gbPnlAccepted = false;
-bool gbPnlErrorFocus = false;
 bool gbInningRecapPending = false;
 bool gbStatViewOpen = false;
 bool gbTeamColorsChanged = false;
@@ -103,7 +87,6 @@ QString gsPrtFont;
 qint16 giPrtFontSize = 0;
 QString gsPrtOrientation;
 QString gsPrtFooterTop;
-QString gsTeamList;
 
 void resetState()
 {
@@ -123,7 +106,6 @@ void resetState()
     gsWebAddr = QString();
     gsWebAddrGet = QString();
     gsOwnTeamRuvataID = NO_RUVATA_ID;
-    gsIniFile = INI_FILE;
     gsReportFont = REPORT_FONT;
     glCurrentGameID = 0;
     gsGameStatus = QString();
@@ -170,20 +152,6 @@ void resetState()
     giTieBreakPlay = 0;
     giSwitchOutFirstPlay = 0;
     giSwitchOutNextPlay = 0;
-    giPlayChoices.fill({});
-    giPlayChoiceCount = 0;
-    giPnlPlayIndex = 0;
-    gsPnlFielders = QString();
-    giPnlFromBase = 0;
-    giPnlToBase = 0;
-    gbPnlAutoAdvance = false;
-    gsPnlFlags = QString();
-    gsPnlDescSuffix = QString();
-    gsPnlPitcherTag = QString();
-    gsPnlComment = QString();
-    gbPlayPanelOpen = false;
-    gbPnlAccepted = false;
-    gbPnlErrorFocus = false;
     gbInningRecapPending = false;
     gbStatViewOpen = false;
     gbTeamColorsChanged = false;
@@ -196,7 +164,6 @@ void resetState()
     giPrtFontSize = 0;
     gsPrtOrientation = QString();
     gsPrtFooterTop = QString();
-    gsTeamList = QString();
 }
 
 } // namespace APPGLOB

@@ -42,7 +42,6 @@ extern qint16 giSportType; // Setup.Type: 1 baseball, 0 softball
 extern QString gsWebAddr; // Setup.WebAddr: the service's upload page
 extern QString gsWebAddrGet; // Setup.WebAddrGet: kept and edited, opened nowhere
 extern QString gsOwnTeamRuvataID; // Setup.TeamID as text; "0" until start-up has read the Setup row
-extern QString gsIniFile; // "tally.ini"
 extern QString gsReportFont; // "Times New Roman": league report and support editor printout
 
 // ---- Current-game state (the game on the scoring board) --------------------------------------------
@@ -79,12 +78,11 @@ extern qint16 giHomePitcherPitches;
 extern qint16 giHomePitcherBalls;
 extern qint16 giHomePitcherStrikes;
 
-// ---- Play-code dictionary, runner-move table and the play choice filter -----------------------------
+// ---- Play-code dictionary and runner-move table -----------------------------
 
 // Capacities. The tables are 1-based: element 0 is never used, so a row number indexes directly.
 inline constexpr int PLAY_CODE_CAPACITY = 60;
 inline constexpr int PLAY_MOVE_CAPACITY = 120;
-inline constexpr int PLAY_CHOICE_CAPACITY = 10;
 
 // One dictionary row: the code letters written into Play.Codes (may be empty), the play's name and
 // the category letters that steer the engine ("P"/"B"/"S" pitch letter, "A" automatic advance,
@@ -127,28 +125,8 @@ extern qint16 giTieBreakPlay;
 extern qint16 giSwitchOutFirstPlay;
 extern qint16 giSwitchOutNextPlay;
 
-// The play panel offers only dictionary rows among giPlayChoices[1..giPlayChoiceCount];
-// a count of 0 means no limit.
-extern std::array<qint16, PLAY_CHOICE_CAPACITY + 1> giPlayChoices;
-extern qint16 giPlayChoiceCount;
-
-// ---- The play panel's answer (valid from an accepted close until the next opening) ------------------
-
-extern qint16 giPnlPlayIndex; // the chosen dictionary row
-extern QString gsPnlFielders; // fielding sequence in square brackets, or empty
-extern qint16 giPnlFromBase;
-extern qint16 giPnlToBase;
-extern bool gbPnlAutoAdvance; // the chosen play's category contains "A"
-extern QString gsPnlFlags; // extra code letters from the panel's check boxes
-extern QString gsPnlDescSuffix; // appended to the play description
-extern QString gsPnlPitcherTag; // "(pitcher id)", for passed balls followed by "{catcher id}"
-extern QString gsPnlComment; // empty for none
-
 // ---- Window coordination flags ----------------------------------------------------------------------
 
-extern bool gbPlayPanelOpen; // the engine waits for the play panel while true
-extern bool gbPnlAccepted; // the panel closed with OK
-extern bool gbPnlErrorFocus; // fielder clicks on the board go to the panel's error box
 extern bool gbInningRecapPending; // the half-inning summary is loaded and waits to be shown
 extern bool gbStatViewOpen; // the statistics viewer is loaded
 extern bool gbTeamColorsChanged; // the board must repaint the team colours
@@ -169,9 +147,6 @@ extern QString gsPrtFooterTop; // e.g. "10.25in"
 
 // A window takes its parameters in its constructor and answers with a typed result; nothing here
 // stands for the old shared gvParm1 to gvParm4 and gvResult.
-//
-// The report dialog's team filter: "name,id|" per team, or empty for no filter.
-extern QString gsTeamList;
 
 // ---- Tests ---------------------------------------------------------------------------------------------
 

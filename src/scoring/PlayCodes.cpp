@@ -99,20 +99,17 @@ void gmInitPlayCodes()
 
 namespace scoring {
 
-QList<PlayOffer> offeredPlays(qint16 fromSpot, qint16 toSpot)
+QList<PlayOffer> offeredPlays(qint16 fromSpot, qint16 toSpot, const QList<qint16>& allowed)
 {
     using namespace APPGLOB;
     QList<PlayOffer> out;
-    const qint16 choices = std::clamp<qint16>(giPlayChoiceCount, 0, PLAY_CHOICE_CAPACITY);
     for (int i = 1; i <= giPlayMoveCount; ++i) {
         const PlayMove& m = gPlayMoves[size_t(i)];
         if (m.FromSpot != fromSpot || m.ToSpot != toSpot) {
             continue;
         }
         const qint16 k = m.PlayCodeIndex;
-        if (choices > 0
-            && std::find(giPlayChoices.begin() + 1, giPlayChoices.begin() + 1 + choices, k)
-                == giPlayChoices.begin() + 1 + choices) {
+        if (!allowed.isEmpty() && !allowed.contains(k)) {
             continue;
         }
         out.append(PlayOffer {k, gPlayCodes[size_t(k)].Description});

@@ -28,7 +28,7 @@ struct PlayOffer
 };
 
 // The plays offered for a drag from fromSpot to toSpot, in table order (which is dictionary order),
-// limited to APPGLOB::giPlayChoices[1..giPlayChoiceCount] when that count is above 0.
-QList<PlayOffer> offeredPlays(qint16 fromSpot, qint16 toSpot);
+// limited to the dictionary rows in allowed unless that is empty.
+QList<PlayOffer> offeredPlays(qint16 fromSpot, qint16 toSpot, const QList<qint16>& allowed = {});
 
 } // namespace scoring

@@ -7,6 +7,7 @@
 
 #include "scoring/BoardModel.h"
 #include "scoring/GameStatus.h"
+#include "scoring/PlayStep.h"
 #include "scoring/RunnerTag.h"
 
 namespace dao {
@@ -16,7 +17,6 @@ class Recordset;
 namespace scoring {
 
 class InningRecapPort;
-class PlayStep;
 struct StoredPlay;
 
 // The live scoring engine: the procedures of the old scoring board, under their old names, working
@@ -93,28 +93,28 @@ public:
     void cmdOut_Click();
     // The play of a move of the player at fromBase to toBase: asks the play step (the play panel)
     // for it and applies the answer (fmApplyPlay), the panel's comment included. Returns true when a
-    // play was applied. A forced pending runner (spots 7-9) cannot be put out, and an empty spot
-    // has nobody to move: those moves return false without asking. A spot outside 1..9, or a target other than 0
-    // or 2..9, is reported
-    // ("invalid base ") and refused. After the play, a prepared half-inning summary is shown.
-    bool fmDoPlay(qint16 fromBase, qint16 toBase);
+    // play was applied. allowedPlays limits the plays offered to those dictionary rows (ball four,
+    // strike three); empty offers every play of the move. A forced pending runner (spots 7-9) cannot
+    // be put out, and an empty spot has nobody to move: those moves return false without asking. A
+    // spot outside 1..9, or a target other than 0 or 2..9, is reported ("invalid base ") and refused.
+    // After the play, a prepared half-inning summary is shown.
+    bool fmDoPlay(qint16 fromBase, qint16 toBase, const QList<qint16>& allowedPlays = {});
+    // True while fmDoPlay waits for the play step's answer.
+    bool playPanelOpen() const;
     // Applies a play: the at-bat row's last pitch letter, the play row (codes with "G", "F" and "."
     // added and the flags merged; the play-log text with its suffixes; the player text with the
     // fielders' and error fielders' ids and pitcherTag), the comment row when comment is not empty,
     // runs, hits and errors into the scoreboard and the Game row, the pitcher's walk or strikeout,
     // then the move with its automatic advances (fmMoveRunner) or the out (fmRecordOut), the count
-    // reset for a batter and the play-entry state. Only the panel's own play passes a comment; the
-    // automatic advances, skip batter, switch innings and tie break call it with none.
+    // reset for a batter and the play-entry state. Only the panel's own play carries a comment; the
+    // automatic advances, skip batter, switch innings and tie break pass none.
     // Returns false, having written nothing, for a dictionary row or spot that does not exist.
-    bool fmApplyPlay(qint16 playIndex,
-        const QString& fielders,
-        qint16 fromBase,
-        qint16 toBase,
-        bool autoAdvance,
-        const QString& flags,
-        const QString& descSuffix,
-        const QString& pitcherTag,
-        const QString& comment = QString());
+    bool fmApplyPlay(const PlayAnswer& play);
+    // The runner label at spot blinks while his play is chosen: each call swaps its back and fore
+    // colours; fmRestoreRunnerColors gives it the due-up label's colours again. Spots outside 1..9
+    // are ignored.
+    void fmBlinkRunner(qint16 spot);
+    void fmRestoreRunnerColors(qint16 spot);
     // lblBalls, lblStrikes, lblOuts show the count with a leading blank; lblStatus the game status.
     void fmShowCount();
     // Counts the pitch letters after the first ":" of pitches (all of them without one) into balls,
@@ -282,15 +282,7 @@ private:
     void restoreState(const PlaySnapshot& before);
     bool refuseSpots(qint16 fromBase, qint16 toBase, bool outAllowed);
     bool tieBreakInThisHalfInning();
-    void applyPlay(qint16 playIndex,
-        QString fielders,
-        qint16 fromBase,
-        qint16 toBase,
-        bool autoAdvance,
-        QString flags,
-        const QString& descSuffix,
-        const QString& pitcherTag,
-        const QString& comment);
+    void applyPlay(PlayAnswer play);
     void moveRunner(qint16 playType, qint16 fromBase, qint16 toBase, bool autoAdvance);
     void applyForcedAdvance(qint16 playIndex, qint16 fromBase, qint16 toBase);
     QString fielderIds(const QString& typed, QChar open, QChar close) const;
@@ -321,6 +313,7 @@ private:
     bool m_ballInProgress = false;
     bool m_strikeInProgress = false;
     bool m_undoInProgress = false;
+    bool m_playPanelOpen = false;
     qint64 m_lastPlayRowId = 0; // the Play row written last (the one a new pitcher is registered by)
     QHash<qint32, QString> m_replayJerseys; // player id -> jersey as typed, while a replay runs
 };

@@ -43,7 +43,7 @@ void ScoringEngine::fmSkipBatter()
         return;
     }
     inPlayUnit([&] {
-        fmApplyPlay(APPGLOB::giSkipBatterPlay, QString(), SPOT_DUE_UP, 0, false, QString(), QString(), QString());
+        fmApplyPlay(PlayAnswer {.playIndex = APPGLOB::giSkipBatterPlay, .fromBase = SPOT_DUE_UP});
         fmNextOnDeck(1);
     });
 }
@@ -61,14 +61,8 @@ void ScoringEngine::mnuSwitchInnings_Click()
     // All the outs are one unit: the half-inning ends whole or not at all.
     inPlayUnit([&] {
         for (int i = 1; i <= outs; ++i) {
-            fmApplyPlay(i == 1 ? APPGLOB::giSwitchOutFirstPlay : APPGLOB::giSwitchOutNextPlay,
-                QString(),
-                SPOT_DUE_UP,
-                0,
-                false,
-                QString(),
-                QString(),
-                QString());
+            fmApplyPlay(PlayAnswer {.playIndex = i == 1 ? APPGLOB::giSwitchOutFirstPlay : APPGLOB::giSwitchOutNextPlay,
+                .fromBase = SPOT_DUE_UP});
         }
     });
     if (APPGLOB::giInningRecap != 0 && APPGLOB::gbInningRecapPending && m_inningRecap) {
@@ -116,8 +110,10 @@ void ScoringEngine::mnuTieBreak_Click()
         const QString pitcherTag = u'(' + QString::number(qint64(platform::val(m_board.lblDef[1].tag))) + u')';
         m_board.lblOff[SPOT_DUE_UP].visible = false; // so that the batter before him can be brought up
         fmNextOnDeck(-1);
-        fmApplyPlay(
-            APPGLOB::giTieBreakPlay, QString(), SPOT_DUE_UP, SPOT_SECOND, false, QString(), QString(), pitcherTag);
+        fmApplyPlay(PlayAnswer {.playIndex = APPGLOB::giTieBreakPlay,
+            .fromBase = SPOT_DUE_UP,
+            .toBase = SPOT_SECOND,
+            .pitcherTag = pitcherTag});
         fmNextOnDeck(1);
         m_board.iBattersUp = 1; // as if only the lead-off had come up
     });

@@ -35,26 +35,6 @@ private:
     bool& m_flag;
 };
 
-// Limits the play panel to two dictionary rows for the life of the guard (ball four, strike three).
-class PlayChoices
-{
-public:
-    PlayChoices(qint16 first, qint16 second)
-    {
-        APPGLOB::giPlayChoices[1] = first;
-        APPGLOB::giPlayChoices[2] = second;
-        APPGLOB::giPlayChoiceCount = 2;
-    }
-
-    ~PlayChoices()
-    {
-        APPGLOB::giPlayChoiceCount = 0;
-    }
-
-    PlayChoices(const PlayChoices&) = delete;
-    PlayChoices& operator=(const PlayChoices&) = delete;
-};
-
 // A pitch needs a batter: with nobody at the plate the buttons are disabled, and a direct call
 // records nothing either.
 bool batterAtThePlate(const BoardModel& board)
@@ -72,8 +52,7 @@ void ScoringEngine::cmdBall_Click()
     InProgress busy(m_ballInProgress);
     if (platform::val(m_board.lblBalls) >= 3) {
         // Ball four: the count is not raised; the walk resets it when the batter leaves the plate.
-        PlayChoices choices(APPGLOB::giWalkPlay, APPGLOB::giIntentionalWalkPlay);
-        fmDoPlay(SPOT_AT_BAT, SPOT_FIRST);
+        fmDoPlay(SPOT_AT_BAT, SPOT_FIRST, {APPGLOB::giWalkPlay, APPGLOB::giIntentionalWalkPlay});
     } else {
         fmAddPlay(QStringLiteral("B"), QStringLiteral("B"), false, false);
         ++m_board.iBalls;
@@ -88,8 +67,7 @@ void ScoringEngine::cmdStrike_Click()
     }
     InProgress busy(m_strikeInProgress);
     if (m_board.iStrikes >= 2) {
-        PlayChoices choices(APPGLOB::giStrikeOutLookingPlay, APPGLOB::giStrikeOutSwingingPlay);
-        fmDoPlay(SPOT_AT_BAT, 0);
+        fmDoPlay(SPOT_AT_BAT, 0, {APPGLOB::giStrikeOutLookingPlay, APPGLOB::giStrikeOutSwingingPlay});
     } else {
         fmAddPlay(QStringLiteral("B"), QStringLiteral("S"), false, false);
         ++m_board.iStrikes;

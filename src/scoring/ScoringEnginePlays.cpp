@@ -204,7 +204,7 @@ QString ScoringEngine::fielderIds(const QString& typed, QChar open, QChar close)
 
 // ---- The play step ---------------------------------------------------------------------------------
 
-bool ScoringEngine::fmDoPlay(qint16 fromBase, qint16 toBase)
+bool ScoringEngine::fmDoPlay(qint16 fromBase, qint16 toBase, const QList<qint16>& allowedPlays)
 {
     if (isPending(fromBase) && toBase == 0 && m_board.bPendingForced[size_t(fromBase)]) {
         return false; // a runner forced on cannot be put out
@@ -219,64 +219,34 @@ bool ScoringEngine::fmDoPlay(qint16 fromBase, qint16 toBase)
         return qint16(m_board.lblOff[SPOT_AT_BAT].visible ? 1 : 0);
     };
 
-    APPGLOB::gbPnlAccepted = false;
     fmEnableControls(2);
-    APPGLOB::gbPlayPanelOpen = true;
+    m_playPanelOpen = true;
     std::optional<PlayAnswer> answer;
     try {
         if (m_playStep) {
-            answer = m_playStep->choosePlay(*this, fromBase, toBase, m_board.iHitLocation);
+            answer = m_playStep->choosePlay(
+                PlayRequest {fromBase, toBase, offeredPlays(fromBase, toBase, allowedPlays), m_board.iHitLocation});
         }
     } catch (...) {
-        APPGLOB::gbPlayPanelOpen = false;
+        m_playPanelOpen = false;
+        fmRestoreRunnerColors(fromBase);
         fmEnableControls(plateState());
         throw;
     }
-    APPGLOB::gbPlayPanelOpen = false;
+    m_playPanelOpen = false;
+    fmRestoreRunnerColors(fromBase);
 
+    bool applied = false;
     if (answer) {
-        APPGLOB::giPnlPlayIndex = answer->playIndex;
-        APPGLOB::gsPnlFielders = answer->fielders;
-        APPGLOB::giPnlFromBase = answer->fromBase;
-        APPGLOB::giPnlToBase = answer->toBase;
-        APPGLOB::gbPnlAutoAdvance = answer->autoAdvance;
-        APPGLOB::gsPnlFlags = answer->flags;
-        APPGLOB::gsPnlDescSuffix = answer->descSuffix;
-        APPGLOB::gsPnlPitcherTag = answer->pitcherTag;
-        APPGLOB::gsPnlComment = answer->comment;
-        APPGLOB::gbPnlAccepted = true;
         m_board.lneBallHitToVisible = false;
         m_board.changed(BoardPart::Runners);
-
-        // The comment belongs to this play alone: no later direct call may write it again.
-        const QString comment = APPGLOB::gsPnlComment;
-        APPGLOB::gsPnlComment.clear();
-        bool applied = false;
         try {
-            applied = fmApplyPlay(APPGLOB::giPnlPlayIndex,
-                APPGLOB::gsPnlFielders,
-                APPGLOB::giPnlFromBase,
-                APPGLOB::giPnlToBase,
-                APPGLOB::gbPnlAutoAdvance,
-                APPGLOB::gsPnlFlags,
-                APPGLOB::gsPnlDescSuffix,
-                APPGLOB::gsPnlPitcherTag,
-                comment);
+            applied = fmApplyPlay(*answer);
         } catch (...) {
-            APPGLOB::gbPnlAccepted = false;
             fmEnableControls(plateState());
             throw;
         }
-        if (applied) {
-            const qint16 from = APPGLOB::giPnlFromBase;
-            if (from >= SPOT_DUE_UP && from <= SPOT_LAST) {
-                BoardLabel& label = m_board.lblOff[size_t(from)];
-                label.backColor = m_board.lblOff[SPOT_DUE_UP].backColor;
-                label.foreColor = m_board.lblOff[SPOT_DUE_UP].foreColor;
-                m_board.changed(BoardPart::Runners);
-            }
-        } else {
-            APPGLOB::gbPnlAccepted = false;
+        if (!applied) {
             fmEnableControls(plateState());
         }
     } else {
@@ -286,42 +256,63 @@ bool ScoringEngine::fmDoPlay(qint16 fromBase, qint16 toBase)
     if (APPGLOB::giInningRecap != 0 && APPGLOB::gbInningRecapPending && m_inningRecap) {
         m_inningRecap->showInningRecap(*this);
     }
-    return APPGLOB::gbPnlAccepted;
+    return applied;
+}
+
+bool ScoringEngine::playPanelOpen() const
+{
+    return m_playPanelOpen;
+}
+
+void ScoringEngine::fmBlinkRunner(qint16 spot)
+{
+    if (spot < SPOT_DUE_UP || spot > SPOT_LAST) {
+        return;
+    }
+    BoardLabel& label = m_board.lblOff[size_t(spot)];
+    std::swap(label.backColor, label.foreColor);
+    m_board.changed(BoardPart::Colors); // the board paints label colours with the team colours
+}
+
+void ScoringEngine::fmRestoreRunnerColors(qint16 spot)
+{
+    if (spot < SPOT_DUE_UP || spot > SPOT_LAST) {
+        return;
+    }
+    BoardLabel& label = m_board.lblOff[size_t(spot)];
+    const BoardLabel& dueUp = m_board.lblOff[SPOT_DUE_UP];
+    if (label.backColor == dueUp.backColor && label.foreColor == dueUp.foreColor) {
+        return;
+    }
+    label.backColor = dueUp.backColor;
+    label.foreColor = dueUp.foreColor;
+    m_board.changed(BoardPart::Colors);
 }
 
 // ---- Applying a play --------------------------------------------------------------------------------
 
-bool ScoringEngine::fmApplyPlay(qint16 playIndex,
-    const QString& fielders,
-    qint16 fromBase,
-    qint16 toBase,
-    bool autoAdvance,
-    const QString& flags,
-    const QString& descSuffix,
-    const QString& pitcherTag,
-    const QString& comment)
+bool ScoringEngine::fmApplyPlay(const PlayAnswer& play)
 {
-    if (playIndex < 1 || playIndex > APPGLOB::giPlayCodeCount) {
+    if (play.playIndex < 1 || play.playIndex > APPGLOB::giPlayCodeCount) {
         return false;
     }
-    if (refuseSpots(fromBase, toBase, true)) {
+    if (refuseSpots(play.fromBase, play.toBase, true)) {
         return false;
     }
-    inPlayUnit(
-        [&] { applyPlay(playIndex, fielders, fromBase, toBase, autoAdvance, flags, descSuffix, pitcherTag, comment); });
+    inPlayUnit([&] { applyPlay(play); });
     return true;
 }
 
-void ScoringEngine::applyPlay(qint16 playIndex,
-    QString fielders,
-    qint16 fromBase,
-    qint16 toBase,
-    bool autoAdvance,
-    QString flags,
-    const QString& descSuffix,
-    const QString& pitcherTag,
-    const QString& comment)
+void ScoringEngine::applyPlay(PlayAnswer answer)
 {
+    const qint16 playIndex = answer.playIndex;
+    const qint16 fromBase = answer.fromBase;
+    const qint16 toBase = answer.toBase;
+    QString& fielders = answer.fielders;
+    QString& flags = answer.flags;
+    const QString& descSuffix = answer.descSuffix;
+    const QString& pitcherTag = answer.pitcherTag;
+    const QString& comment = answer.comment;
     const APPGLOB::PlayCode& play = APPGLOB::gPlayCodes[size_t(playIndex)];
     const auto& off = m_board.lblOff;
 
@@ -406,7 +397,7 @@ void ScoringEngine::applyPlay(qint16 playIndex,
     }
 
     if (toBase != 0) {
-        moveRunner(playIndex, fromBase, toBase, autoAdvance);
+        moveRunner(playIndex, fromBase, toBase, answer.autoAdvance);
     } else if (codes.contains(u'5')) {
         if (fromBase == SPOT_DUE_UP) {
             m_board.lblOff[SPOT_DUE_UP].clear(); // the skipped batter
@@ -444,7 +435,8 @@ bool ScoringEngine::fmMoveRunner(qint16 playType, qint16 fromBase, qint16 toBase
 
 void ScoringEngine::applyForcedAdvance(qint16 playIndex, qint16 fromBase, qint16 toBase)
 {
-    applyPlay(playIndex, QString(), fromBase, toBase, false, QStringLiteral("F"), QString(), QString(), QString());
+    applyPlay(
+        PlayAnswer {.playIndex = playIndex, .fromBase = fromBase, .toBase = toBase, .flags = QStringLiteral("F")});
 }
 
 void ScoringEngine::moveRunner(qint16 playType, qint16 fromBase, qint16 toBase, bool autoAdvance)

@@ -80,6 +80,7 @@ private slots:
     void hoverHintsNameThePlayer();
     void pitcherClickShowsWalksAndStrikeouts();
     void fielderClicksFeedTheOpenPanel();
+    void movedRunnerBlinksUntilThePanelCloses();
     void fielderClickOpensThePlayerOrHisSeasonStats();
     void lineupGridClicksOpenTheirWindowAfterTheClick();
 
@@ -233,7 +234,7 @@ void tst_frmMainPlay::refusedDropsTellWhy()
     QCOMPARE(off(2)->x(), base(2)->x() + base(2)->width());
     QCOMPARE(model().sBatterBats, bats); // his recorded side is kept
     QCOMPARE(int(game().playRows().size()), rows);
-    QCOMPARE(APPGLOB::gbPlayPanelOpen, false);
+    QCOMPARE(game().engine().playPanelOpen(), false);
     QCOMPARE(panelsSeen(), 0);
 }
 
@@ -677,6 +678,39 @@ void tst_frmMainPlay::fielderClicksFeedTheOpenPanel()
     drag(off(2), at(base(3)));
     QCOMPARE(fielders, QStringLiteral("6-4-3"));
     QCOMPARE(errors, QStringLiteral("6"));
+}
+
+// Catches a runner label that keeps its colours while his play is chosen (the model blinking but
+// the board not painting it), or one left in the swapped colours once the panel is gone.
+void tst_frmMainPlay::movedRunnerBlinksUntilThePanelCloses()
+{
+    showBoard();
+    batterUp();
+    const auto colours = [this] {
+        const QPalette p = off(2)->palette();
+        return std::pair(p.color(QPalette::Window), p.color(QPalette::WindowText));
+    };
+    const auto normal = colours();
+    QList<std::pair<QColor, QColor>> samples;
+    int interval = 0;
+    onPanel([&](frmPnlPlay& p) {
+        // Sampled as each 500 ms tick has been handled, so a busy machine cannot make two samples
+        // fall into the same phase.
+        interval = p.Timer2->interval();
+        connect(p.Timer2, &QTimer::timeout, &p, [&] { samples << colours(); });
+        QTRY_VERIFY_WITH_TIMEOUT(samples.size() >= 3, 10000);
+        p.cmdCancel_Click();
+    });
+    drag(off(2), at(base(3)));
+    QCOMPARE(panelsSeen(), 1);
+    QCOMPARE(interval, 500);
+    QVERIFY(samples.size() >= 3);
+    QVERIFY(samples.at(0) != normal);
+    QVERIFY(samples.at(0) != samples.at(1));
+    QVERIFY(samples.at(1) != samples.at(2));
+    QCOMPARE(samples.at(2), samples.at(0));
+    QCOMPARE(colours(), normal);
+    QCOMPARE(model().lblOff[2].backColor, model().lblOff[1].backColor);
 }
 
 // Catches a fielder click that opens another player, the statistics viewer while the player window

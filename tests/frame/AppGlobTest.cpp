@@ -21,14 +21,12 @@ TEST_F(AppGlobReset, StartValues)
 {
     APPGLOB::resetState();
     EXPECT_EQ(APPGLOB::gsDatabasePath, QStringLiteral("tally.mdb"));
-    EXPECT_EQ(APPGLOB::gsIniFile, QStringLiteral("tally.ini"));
     EXPECT_EQ(APPGLOB::gsReportFont, QStringLiteral("Times New Roman"));
     EXPECT_EQ(APPGLOB::gsOwnTeamRuvataID, QStringLiteral("0"));
     EXPECT_EQ(APPGLOB::gsHomeSide, QStringLiteral("L"));
     EXPECT_EQ(APPGLOB::glVisitorBackColor, 0xFFFFFF);
     EXPECT_EQ(APPGLOB::glHomeForeColor, 0);
     EXPECT_EQ(APPGLOB::glCurrentGameID, 0);
-    EXPECT_FALSE(APPGLOB::gbPlayPanelOpen);
     EXPECT_FALSE(APPGLOB::gDatabase.isOpen());
 }
 
@@ -51,11 +49,8 @@ TEST_F(AppGlobReset, ResetRestoresEveryKindOfVariable)
     APPGLOB::giPlayCodeCount = 1;
     APPGLOB::gPlayMoves[1] = {2, 6, 1};
     APPGLOB::giPlayMoveCount = 1;
-    APPGLOB::giPlayChoices[1] = 7;
-    APPGLOB::giPlayChoiceCount = 1;
     APPGLOB::giWalkPlay = 7;
-    APPGLOB::gbPlayPanelOpen = true;
-    APPGLOB::gsTeamList = QStringLiteral("Hawks,3|");
+    APPGLOB::gbStatViewOpen = true;
     APPGLOB::giPrtLPP = 55;
 
     APPGLOB::resetState();
@@ -72,11 +67,8 @@ TEST_F(AppGlobReset, ResetRestoresEveryKindOfVariable)
     EXPECT_EQ(APPGLOB::giPlayCodeCount, 0);
     EXPECT_EQ(APPGLOB::gPlayMoves[1].ToSpot, 0);
     EXPECT_EQ(APPGLOB::giPlayMoveCount, 0);
-    EXPECT_EQ(APPGLOB::giPlayChoices[1], 0);
-    EXPECT_EQ(APPGLOB::giPlayChoiceCount, 0);
     EXPECT_EQ(APPGLOB::giWalkPlay, 0);
-    EXPECT_FALSE(APPGLOB::gbPlayPanelOpen);
-    EXPECT_TRUE(APPGLOB::gsTeamList.isEmpty());
+    EXPECT_FALSE(APPGLOB::gbStatViewOpen);
     EXPECT_EQ(APPGLOB::giPrtLPP, 0);
 
     // The kept schema lets a reopened database hand out updatable recordsets at once.

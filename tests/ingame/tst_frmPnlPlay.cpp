@@ -11,12 +11,36 @@
 #include <QTimer>
 #include <QtTest>
 
-#include "frame/AppGlob.h"
 #include "ingame/ui/PlayPanelPort.h"
 #include "ingame/ui/frmPnlPlay.h"
 #include "support/MsgBoxScript.h"
 #include "support/ScriptedGame.h"
 #include "support/UiTest.h"
+
+namespace {
+
+// Passes the engine's requests to the panel's port and keeps the last answer.
+class AnswerRecorder : public scoring::PlayStep
+{
+public:
+    explicit AnswerRecorder(scoring::PlayStep& inner)
+        : m_inner(inner)
+    {
+    }
+
+    std::optional<scoring::PlayAnswer> choosePlay(const scoring::PlayRequest& request) override
+    {
+        answer = m_inner.choosePlay(request);
+        return answer;
+    }
+
+    std::optional<scoring::PlayAnswer> answer;
+
+private:
+    scoring::PlayStep& m_inner;
+};
+
+} // namespace
 
 // The play panel on the scripted fixture game, opened by the engine through the panel's port:
 // the visitors' "07" is at bat, the home team ("0" pitching, "5" catching) in the field.
@@ -64,7 +88,7 @@ void tst_frmPnlPlay::init()
     m_game->makeCurrent();
     m_game->startFirstHalfInning();
     m_game->batterUp();
-    m_port = std::make_unique<PlayPanelPort>();
+    m_port = std::make_unique<PlayPanelPort>(m_game->engine());
     m_game->engine().setPlayStep(m_port.get());
     m_panelSeen = false;
 }
@@ -142,7 +166,7 @@ void tst_frmPnlPlay::offersThePlaysOfTheMoveAndCancelWritesNothing()
         QVERIFY(!p.chkUnearned->isEnabled());
         QVERIFY(!p.chkDoublePlay->isEnabled());
         QVERIFY(!p.chkTriplePlay->isEnabled());
-        QVERIFY(APPGLOB::gbPlayPanelOpen);
+        QVERIFY(m_game->engine().playPanelOpen());
         QCOMPARE(board.iPlayEntryState, qint16(2));
         // The moved runner blinks on the board.
         QTRY_VERIFY(board.lblOff[scoring::SPOT_AT_BAT].backColor != normalBack);
@@ -165,8 +189,7 @@ void tst_frmPnlPlay::offersThePlaysOfTheMoveAndCancelWritesNothing()
             "Other"}));
     QCOMPARE(m_game->playRows().size(), rowsBefore.size());
     QCOMPARE(m_game->playRows().constLast().desc, rowsBefore.constLast().desc);
-    QVERIFY(!APPGLOB::gbPlayPanelOpen);
-    QVERIFY(!APPGLOB::gbPnlAccepted);
+    QVERIFY(!m_game->engine().playPanelOpen());
     QCOMPARE(board.lblOff[scoring::SPOT_AT_BAT].backColor, normalBack);
     QCOMPARE(board.lblOff[scoring::SPOT_AT_BAT].caption, QStringLiteral("07"));
     QCOMPARE(board.iPlayEntryState, qint16(1));
@@ -174,9 +197,11 @@ void tst_frmPnlPlay::offersThePlaysOfTheMoveAndCancelWritesNothing()
 }
 
 // Catches a chosen play, typed fielders, a ticked box or a comment that do not reach the answer
-// variables and the Play rows, or a comment whose leading blanks are lost.
+// and the Play rows, or a comment whose leading blanks are lost.
 void tst_frmPnlPlay::typedFieldersAndTheChosenPlayAreRecorded()
 {
+    AnswerRecorder recorder(*m_port);
+    m_game->engine().setPlayStep(&recorder);
     withPanel([&](frmPnlPlay& p) {
         QCOMPARE(p.lstPlay->count(), 13);
         clickEntry(p.lstPlay, QStringLiteral("Ground out"));
@@ -189,16 +214,18 @@ void tst_frmPnlPlay::typedFieldersAndTheChosenPlayAreRecorded()
     m_game->engine().cmdOut_Click();
     QVERIFY(m_panelSeen);
 
-    QCOMPARE(APPGLOB::giPnlPlayIndex, qint16(16));
-    QCOMPARE(APPGLOB::gsPnlFielders, QStringLiteral("[6-3]"));
-    QCOMPARE(APPGLOB::giPnlFromBase, qint16(2));
-    QCOMPARE(APPGLOB::giPnlToBase, qint16(0));
-    QVERIFY(!APPGLOB::gbPnlAutoAdvance);
-    QCOMPARE(APPGLOB::gsPnlFlags, QStringLiteral("!"));
-    QCOMPARE(APPGLOB::gsPnlDescSuffix, QString());
-    QCOMPARE(APPGLOB::gsPnlPitcherTag, QString()); // a batter put out is charged to no pitcher
-    QVERIFY(APPGLOB::gbPnlAccepted);
-    QVERIFY(!APPGLOB::gbPlayPanelOpen);
+    m_game->engine().setPlayStep(m_port.get());
+    QVERIFY(recorder.answer.has_value());
+    const scoring::PlayAnswer& a = *recorder.answer;
+    QCOMPARE(a.playIndex, qint16(16));
+    QCOMPARE(a.fielders, QStringLiteral("[6-3]"));
+    QCOMPARE(a.fromBase, qint16(2));
+    QCOMPARE(a.toBase, qint16(0));
+    QVERIFY(!a.autoAdvance);
+    QCOMPARE(a.flags, QStringLiteral("!"));
+    QCOMPARE(a.descSuffix, QString());
+    QCOMPARE(a.pitcherTag, QString()); // a batter put out is charged to no pitcher
+    QVERIFY(!m_game->engine().playPanelOpen());
 
     const auto rows = m_game->playRows();
     QCOMPARE(rows.size(), 6); // T, P, at-bat, play, comment, open
@@ -219,8 +246,6 @@ void tst_frmPnlPlay::runnersPlayAnswersItsErrorsPitcherAndCatcher()
     m_game->move(scoring::SPOT_AT_BAT, scoring::SPOT_FIRST, {.play = QStringLiteral("Single")});
     m_game->batterUp();
 
-    APPGLOB::gbPnlAccepted = false;
-    APPGLOB::gbPlayPanelOpen = true;
     withPanel([&](frmPnlPlay& p) {
         QCOMPARE(entries(p.lstPlay),
             (QStringList {"Advance", "Stolen base", "Illegal Pitch", "Wild pitch", "Passed ball", "Other"}));
@@ -230,7 +255,7 @@ void tst_frmPnlPlay::runnersPlayAnswersItsErrorsPitcherAndCatcher()
         QTest::keyClicks(p.txtError, QStringLiteral("2"));
         QTest::mouseClick(p.cmdOK, Qt::LeftButton);
     });
-    const auto answer = m_port->choosePlay(m_game->engine(), 3, 4, 0);
+    const auto answer = m_port->choosePlay({3, 4, scoring::offeredPlays(3, 4), 0});
     QVERIFY(m_panelSeen);
     QVERIFY(answer.has_value());
     QCOMPARE(answer->playIndex, qint16(40));
@@ -240,8 +265,7 @@ void tst_frmPnlPlay::runnersPlayAnswersItsErrorsPitcherAndCatcher()
     QCOMPARE(answer->flags, QStringLiteral("E"));
     QCOMPARE(answer->descSuffix, QStringLiteral(" <2>"));
     QCOMPARE(answer->pitcherTag, u'(' + h("0") + QStringLiteral("){") + h("5") + u'}');
-    QCOMPARE(APPGLOB::gsPnlPitcherTag, answer->pitcherTag);
-    QVERIFY(!APPGLOB::gbPlayPanelOpen);
+    QVERIFY(!m_port->openPanel());
 }
 
 // Catches function keys that add hidden fielders or work with Shift, Delete that edits the focused
@@ -269,7 +293,7 @@ void tst_frmPnlPlay::fielderKeysDeleteAndTheErrorBox()
 
         QTest::mouseClick(p.chkError, Qt::LeftButton);
         QVERIFY(p.chkError->isChecked());
-        QVERIFY(APPGLOB::gbPnlErrorFocus);
+        QVERIFY(p.errorFocus());
         QTest::keyClick(p.chkError, Qt::Key_F6);
         QCOMPARE(p.txtError->text(), QStringLiteral("6"));
         QCOMPARE(p.txtDefense->text(), QString());
@@ -281,7 +305,7 @@ void tst_frmPnlPlay::fielderKeysDeleteAndTheErrorBox()
         p.fmAddFielder(5);
         QCOMPARE(p.txtError->text(), QStringLiteral("5"));
         p.txtDefense->setFocus();
-        QTRY_VERIFY(!APPGLOB::gbPnlErrorFocus);
+        QTRY_VERIFY(!p.errorFocus());
         p.fmAddFielder(8);
         p.fmAddFielder(4);
         QCOMPARE(p.txtDefense->text(), QStringLiteral("8-4"));
@@ -289,7 +313,6 @@ void tst_frmPnlPlay::fielderKeysDeleteAndTheErrorBox()
     });
     QVERIFY(!m_game->engine().fmDoPlay(scoring::SPOT_AT_BAT, scoring::SPOT_FIRST));
     QVERIFY(m_panelSeen);
-    QVERIFY(!APPGLOB::gbPnlAccepted);
 }
 
 // Catches a panel that opens without the keyboard focus on its list and the first play selected,
@@ -309,7 +332,6 @@ void tst_frmPnlPlay::keyboardAloneRecordsBallFour()
     QCOMPARE(rows.at(2).desc, QStringLiteral("07 at bat: BBBB"));
     QCOMPARE(rows.at(3).codes, QStringLiteral("W."));
     QCOMPARE(m_game->board().lblOff[scoring::SPOT_FIRST].caption, QStringLiteral("07"));
-    QCOMPARE(APPGLOB::giPlayChoiceCount, qint16(0));
 }
 
 // Catches OK without a play that closes the panel or records anything.
@@ -320,7 +342,7 @@ void tst_frmPnlPlay::okWithoutAPlayAsksForOne()
     withPanel([&](frmPnlPlay& p) {
         p.lstPlay->clearSelection();
         QTest::mouseClick(p.cmdOK, Qt::LeftButton);
-        stayedOpen = p.isVisible() && APPGLOB::gbPlayPanelOpen;
+        stayedOpen = p.isVisible() && m_game->engine().playPanelOpen();
         p.close(); // the close box: as Cancel
     });
     const int rows = m_game->playRows().size();
@@ -328,7 +350,7 @@ void tst_frmPnlPlay::okWithoutAPlayAsksForOne()
     QVERIFY(stayedOpen);
     QCOMPARE((*m_msg)->pending(), 0);
     QCOMPARE(m_game->playRows().size(), rows);
-    QVERIFY(!APPGLOB::gbPlayPanelOpen);
+    QVERIFY(!m_game->engine().playPanelOpen());
 }
 
 // Catches a check box caption ("Unearned Run") cut off by its box or by the panel's edge.

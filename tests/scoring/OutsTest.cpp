@@ -175,7 +175,7 @@ TEST_F(Outs, FailedSideChangeLeavesTheHalfInningAsItWas)
     EXPECT_EQ(rhe(1, 1), "");
     EXPECT_EQ(gameField("AR"), 0);
     EXPECT_EQ(b.iPlayEntryState, 1);
-    EXPECT_FALSE(APPGLOB::gbPlayPanelOpen);
+    EXPECT_FALSE(engine().playPanelOpen());
 
     APPGLOB::gDatabase.execute(QStringLiteral("DROP TRIGGER refuse_start"));
     flyOut();

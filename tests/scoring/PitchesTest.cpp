@@ -161,7 +161,6 @@ TEST_F(Pitches, BallFourOffersOnlyTheWalksAndCancelWritesNothing)
     EXPECT_EQ(request.fromBase, 2);
     EXPECT_EQ(request.toBase, 3);
     EXPECT_EQ(offered(request), (QStringList {"Walk", "Intentional Walk"}));
-    EXPECT_EQ(APPGLOB::giPlayChoiceCount, 0);
     EXPECT_EQ(game.board().iBalls, 3);
     EXPECT_EQ(game.board().lblBalls, " 3");
     EXPECT_EQ(game.playRows().constLast().desc, before.constLast().desc);
@@ -182,7 +181,6 @@ TEST_F(Pitches, StrikeThreeOffersOnlyTheStrikeOuts)
 // Catches the Out button limited by a stale filter.
 TEST_F(Pitches, OutOffersEveryBatterOut)
 {
-    APPGLOB::giPlayChoiceCount = 0;
     game.pitches(u"O");
     ASSERT_EQ(game.playRequests().size(), 1);
     EXPECT_EQ(game.playRequests().first().offered.size(), 13);

@@ -135,22 +135,17 @@ TEST_F(PlayCodes, TablesHoldTheirRowsAndRowNumbers)
 // Catches a choice filter that is ignored, or that reorders the plays into the filter's order.
 TEST_F(PlayCodes, ChoiceFilterLimitsTheOffersAndKeepsDictionaryOrder)
 {
-    APPGLOB::giPlayChoices[1] = APPGLOB::giStrikeOutLookingPlay;
-    APPGLOB::giPlayChoices[2] = APPGLOB::giStrikeOutSwingingPlay;
-    APPGLOB::giPlayChoiceCount = 2;
-    EXPECT_EQ(descriptions(scoring::offeredPlays(2, 0)), (QStringList {"Strike Out-S", "Strike Out-L"}));
+    using APPGLOB::giIntentionalWalkPlay, APPGLOB::giWalkPlay;
+    EXPECT_EQ(
+        descriptions(scoring::offeredPlays(2, 0, {APPGLOB::giStrikeOutLookingPlay, APPGLOB::giStrikeOutSwingingPlay})),
+        (QStringList {"Strike Out-S", "Strike Out-L"}));
 
-    APPGLOB::giPlayChoices[1] = APPGLOB::giWalkPlay;
-    APPGLOB::giPlayChoices[2] = APPGLOB::giIntentionalWalkPlay;
-    const auto walks = scoring::offeredPlays(2, 3);
+    const auto walks = scoring::offeredPlays(2, 3, {giIntentionalWalkPlay, giWalkPlay});
     EXPECT_EQ(descriptions(walks), (QStringList {"Walk", "Intentional Walk"}));
     EXPECT_EQ(walks.first().playIndex, 7);
 
-    // Only the first giPlayChoiceCount entries count.
-    APPGLOB::giPlayChoiceCount = 1;
-    EXPECT_EQ(descriptions(scoring::offeredPlays(2, 3)), (QStringList {"Walk"}));
-    APPGLOB::giPlayChoiceCount = 0;
-    EXPECT_EQ(scoring::offeredPlays(2, 3).size(), 12);
+    EXPECT_EQ(descriptions(scoring::offeredPlays(2, 3, {giWalkPlay})), (QStringList {"Walk"}));
+    EXPECT_EQ(scoring::offeredPlays(2, 3, {}).size(), 12);
 }
 
 } // namespace

@@ -90,8 +90,7 @@ TEST_P(BatterPlays, WriteTheirRowAndCount)
         // On base he carries the pitcher who put him there.
         EXPECT_EQ(b.lblOff[scoring::SPOT_FIRST].tag, QStringLiteral("1(%1)1{%2}").arg(v("07"), h("0")));
     }
-    EXPECT_FALSE(APPGLOB::gbPlayPanelOpen);
-    EXPECT_TRUE(APPGLOB::gbPnlAccepted);
+    EXPECT_FALSE(engine().playPanelOpen());
 }
 
 INSTANTIATE_TEST_SUITE_P(Batter,
@@ -203,18 +202,12 @@ TEST_F(PlayTest, OnlyThePanelsOwnPlayWritesItsComment)
     expectRow(rows.at(1), {"+", "       full count", 0, 0, 0, 2, v("00") + u'(' + h("0") + u')', 2});
     expectRow(rows.at(2), {"F", "    07 Advance->2 ", 7, 3, 4, 1, v("07") + u'(' + h("0") + u')', 1});
     EXPECT_EQ(rows.at(3).desc, "");
-    EXPECT_EQ(APPGLOB::gsPnlComment, "");
 
     // A direct call (as the automatic advances and the Play menu make them) writes no comment.
-    APPGLOB::gsPnlComment = QStringLiteral("stale");
-    EXPECT_TRUE(engine().fmApplyPlay(APPGLOB::giAdvanceToThirdPlay,
-        QString(),
-        scoring::SPOT_SECOND,
-        scoring::SPOT_THIRD,
-        false,
-        QStringLiteral("F"),
-        QString(),
-        QString()));
+    EXPECT_TRUE(engine().fmApplyPlay({.playIndex = APPGLOB::giAdvanceToThirdPlay,
+        .fromBase = scoring::SPOT_SECOND,
+        .toBase = scoring::SPOT_THIRD,
+        .flags = QStringLiteral("F")}));
     const auto after = rowsFrom(8);
     ASSERT_EQ(after.size(), 2);
     EXPECT_EQ(after.at(0).codes, "F");
@@ -272,7 +265,7 @@ TEST_P(RefusedSpots, AreReportedAndChangeNothing)
         done = engine().fmMoveRunner(0, c.fromBase, c.toBase, false);
         break;
     case Call::Apply:
-        done = engine().fmApplyPlay(4, QString(), c.fromBase, c.toBase, false, QString(), QString(), QString());
+        done = engine().fmApplyPlay({.playIndex = 4, .fromBase = c.fromBase, .toBase = c.toBase});
         break;
     case Call::Panel:
         done = engine().fmDoPlay(c.fromBase, c.toBase);
@@ -370,8 +363,7 @@ TEST_F(PlayTest, FailedPlayLeavesFileAndBoardAsBefore)
     EXPECT_EQ(b.grdHomePitch.textMatrix(1, scoring::PITCH_BALLS), "7");
     EXPECT_EQ(b.iPlayEntryState, 1);
     EXPECT_TRUE(b.controls.cmdBall);
-    EXPECT_FALSE(APPGLOB::gbPlayPanelOpen);
-    EXPECT_FALSE(APPGLOB::gbPnlAccepted);
+    EXPECT_FALSE(engine().playPanelOpen());
     EXPECT_EQ(b.lstPlayLog.count(), rows.size() + 0); // re-read from the file: one item per row
     EXPECT_EQ(b.lstPlayLog.item(b.lstPlayLog.count() - 1).text, rows.constLast().desc + u' ');
 

@@ -371,13 +371,11 @@ std::optional<scoring::PlayAnswer> ScriptedGame::answerFor(const PlayRequest& re
     return scoring::playPanelAnswer(m_engine, boxes);
 }
 
-std::optional<scoring::PlayAnswer> ScriptedGame::choosePlay(
-    scoring::ScoringEngine& engine, qint16 fromBase, qint16 toBase, qint16 hitLocation)
+std::optional<scoring::PlayAnswer> ScriptedGame::choosePlay(const PlayRequest& request)
 {
-    m_requests.append(PlayRequest {fromBase, toBase, scoring::offeredPlays(fromBase, toBase), hitLocation});
-    const PlayRequest& request = m_requests.constLast();
+    m_requests.append(request);
     if (onPlay) {
-        return onPlay(engine, request);
+        return onPlay(m_engine, request);
     }
     if (m_moveChoice) {
         const PanelChoice choice = *m_moveChoice;

@@ -69,13 +69,7 @@ public:
         Memory,
     };
 
-    struct PlayRequest
-    {
-        qint16 fromBase = 0;
-        qint16 toBase = 0;
-        QList<scoring::PlayOffer> offered; // as the play panel would list them
-        qint16 hitLocation = 0;
-    };
+    using PlayRequest = scoring::PlayRequest;
 
     // One Play row as stored (NULL numbers read as 0, NULL texts as "").
     struct PlayRow
@@ -158,8 +152,7 @@ public:
     // The play step: every request is recorded with the plays the panel would offer. onPlay, when
     // set, answers it; otherwise the next queued answer (move(), answer()) does; with none the
     // panel is cancelled (nothing written).
-    std::optional<scoring::PlayAnswer> choosePlay(
-        scoring::ScoringEngine& engine, qint16 fromBase, qint16 toBase, qint16 hitLocation) override;
+    std::optional<scoring::PlayAnswer> choosePlay(const PlayRequest& request) override;
     std::function<std::optional<scoring::PlayAnswer>(scoring::ScoringEngine&, const PlayRequest&)> onPlay;
     const QList<PlayRequest>& playRequests() const;
 

@@ -247,8 +247,6 @@ private:
     void lstPlayLog_DblClick();
     void hitDragMove(const QPoint& globalPos);
     void hideHitLine();
-    // The play panel while it is open (a top-level window named "frmPnlPlay"), or null.
-    QWidget* openPlayPanel() const;
     bool keyEvent(QKeyEvent* event, bool shortcutOverride);
     void Form_KeyDown(int key, Qt::KeyboardModifiers modifiers);
     bool pressAccessKey(int key);

@@ -224,7 +224,7 @@ board::BoardRulesState frmMain::rulesState() const
     s.bPlayWriterBusy = b.bPlayWriterBusy;
     s.giBatterSeq = APPGLOB::giBatterSeq;
     s.lblStatus = b.lblStatus;
-    s.gbPlayPanelOpen = APPGLOB::gbPlayPanelOpen;
+    s.gbPlayPanelOpen = m_engine->playPanelOpen();
     return s;
 }
 
@@ -481,26 +481,15 @@ void frmMain::lblDugout_MouseMove()
 
 void frmMain::Form_MouseMove()
 {
-    if (APPGLOB::gbPlayPanelOpen) {
-        if (QWidget* panel = openPlayPanel()) {
-            panel->activateWindow();
+    if (m_engine->playPanelOpen()) {
+        if (m_playStep) {
+            m_playStep->activatePanel();
         }
         return;
     }
     if (!lblExplain->text().isEmpty()) {
         fmExplain(QString(), STYLE_CLEAR);
     }
-}
-
-QWidget* frmMain::openPlayPanel() const
-{
-    const QWidgetList windows = QApplication::topLevelWidgets();
-    for (QWidget* w : windows) {
-        if (w->objectName() == u"frmPnlPlay" && w->isVisible()) {
-            return w;
-        }
-    }
-    return nullptr;
 }
 
 // ---- Clicks on fielders and the pitcher grids -------------------------------------------------------------
@@ -534,12 +523,11 @@ bool frmMain::fielderLabelEvent(qint16 index, QEvent* event)
 void frmMain::lblDef_Click(qint16 index)
 {
     const qint32 id = leading32(m_engine->board().lblDef[size_t(index)].tag);
-    if (APPGLOB::gbPlayPanelOpen) {
+    if (m_engine->playPanelOpen()) {
         // The fielder's position goes into the open play panel (its fielder box, or its error box
-        // while that has the focus): 6, 4, 3 clicked make 6-4-3. The panel is a window of the
-        // in-game dialogs, which come after the board: it is called by its invokable method's name.
-        if (QWidget* panel = openPlayPanel()) {
-            QMetaObject::invokeMethod(panel, "fmAddFielder", Q_ARG(int, index));
+        // while that has the focus): 6, 4, 3 clicked make 6-4-3.
+        if (m_playStep) {
+            m_playStep->addFielder(index);
         }
         return;
     }
@@ -566,7 +554,7 @@ void frmMain::openSeasonStats(qint32 playerId, const QString& caption)
 
 void frmMain::pitcherGrid_Click(platform::Grid* grid, int row, int col)
 {
-    if (row < grid->fixedRows() || grid->textMatrix(row, col).trimmed().isEmpty() || APPGLOB::gbPlayPanelOpen) {
+    if (row < grid->fixedRows() || grid->textMatrix(row, col).trimmed().isEmpty() || m_engine->playPanelOpen()) {
         return;
     }
     const QString name = grid->textMatrix(row, scoring::PITCH_NAME);
@@ -631,7 +619,7 @@ void frmMain::lineupGrid_MouseUp(platform::Grid* grid, Qt::MouseButton button)
         }
         return;
     }
-    if (button != Qt::LeftButton || APPGLOB::gbPlayPanelOpen || APPGLOB::gbStatViewOpen || row == 0) {
+    if (button != Qt::LeftButton || m_engine->playPanelOpen() || APPGLOB::gbStatViewOpen || row == 0) {
         return;
     }
     const QString idText = grid->textMatrix(row, scoring::LINEUP_ID);

@@ -1,13 +1,12 @@
 #include "ingame/ui/PlayPanelPort.h"
 
 #include <QEventLoop>
-#include <QLineEdit>
 
-#include "frame/AppGlob.h"
 #include "ingame/ui/frmPnlPlay.h"
 
-PlayPanelPort::PlayPanelPort(QWidget* board)
-    : m_board(board)
+PlayPanelPort::PlayPanelPort(scoring::ScoringEngine& engine, QWidget* board)
+    : m_engine(engine)
+    , m_board(board)
 {
 }
 
@@ -16,42 +15,47 @@ PlayPanelPort::~PlayPanelPort()
     delete m_panel.data();
 }
 
-std::optional<scoring::PlayAnswer> PlayPanelPort::choosePlay(
-    scoring::ScoringEngine& engine, qint16 fromBase, qint16 toBase, qint16 hitLocation)
+std::optional<scoring::PlayAnswer> PlayPanelPort::choosePlay(const scoring::PlayRequest& request)
 {
-    auto* panel = new frmPnlPlay(engine, fromBase, toBase, m_board.data());
+    auto* panel = new frmPnlPlay(m_engine, request, m_board.data());
     m_panel = panel;
-    if (hitLocation > 0) {
-        panel->txtDefense->setText(QString::number(hitLocation));
-    }
     QEventLoop wait;
-    QObject::connect(panel, &frmPnlPlay::unloaded, &wait, &QEventLoop::quit);
+    bool unloaded = false;
+    QObject::connect(panel, &frmPnlPlay::unloaded, &wait, [&unloaded, &wait] {
+        unloaded = true;
+        wait.quit();
+    });
     panel->show();
     panel->raise();
     panel->activateWindow();
-    if (APPGLOB::gbPlayPanelOpen) {
+    if (!unloaded) {
         wait.exec();
     }
 
-    std::optional<scoring::PlayAnswer> answer;
-    if (APPGLOB::gbPnlAccepted) {
-        answer = scoring::PlayAnswer {APPGLOB::giPnlPlayIndex,
-            APPGLOB::gsPnlFielders,
-            APPGLOB::giPnlFromBase,
-            APPGLOB::giPnlToBase,
-            APPGLOB::gbPnlAutoAdvance,
-            APPGLOB::gsPnlFlags,
-            APPGLOB::gsPnlDescSuffix,
-            APPGLOB::gsPnlPitcherTag,
-            APPGLOB::gsPnlComment};
-    }
     // The loop has returned to this frame, so none of the panel's handlers is still running.
+    std::optional<scoring::PlayAnswer> answer = m_panel ? m_panel->answer() : std::nullopt;
     delete m_panel.data();
     m_panel = nullptr;
     if (m_board) {
         m_board->activateWindow(); // the keyboard goes back to the board for the next pitch
     }
     return answer;
+}
+
+bool PlayPanelPort::addFielder(qint16 position)
+{
+    if (!m_panel || !m_panel->isVisible()) {
+        return false;
+    }
+    m_panel->fmAddFielder(position);
+    return true;
+}
+
+void PlayPanelPort::activatePanel()
+{
+    if (m_panel && m_panel->isVisible()) {
+        m_panel->activateWindow();
+    }
 }
 
 frmPnlPlay* PlayPanelPort::openPanel() const

@@ -12,7 +12,6 @@
 #include <QPushButton>
 #include <QTimer>
 
-#include "frame/AppGlob.h"
 #include "frame/ui/AppGlobUi.h"
 #include "platform/MsgBox.h"
 #include "platform/Numbers.h"
@@ -68,7 +67,7 @@ qint16 spotParameter(const QString& text)
 
 } // namespace
 
-frmPnlPlay::frmPnlPlay(scoring::ScoringEngine& engine, qint16 fromSpot, qint16 toSpot, QWidget* board)
+frmPnlPlay::frmPnlPlay(scoring::ScoringEngine& engine, const scoring::PlayRequest& request, QWidget* board)
     : QDialog(board)
     , m_engine(engine)
     , m_board(board)
@@ -77,7 +76,7 @@ frmPnlPlay::frmPnlPlay(scoring::ScoringEngine& engine, qint16 fromSpot, qint16 t
     setWindowTitle(QStringLiteral("Play Selection"));
     setModal(false);
     buildControls();
-    Form_Load(fromSpot, toSpot);
+    Form_Load(request);
 }
 
 frmPnlPlay::~frmPnlPlay()
@@ -86,9 +85,13 @@ frmPnlPlay::~frmPnlPlay()
     // model may be going too, so it is not touched.
     if (!m_unloaded) {
         m_unloaded = true;
-        APPGLOB::gbPlayPanelOpen = false;
         emit unloaded();
     }
+}
+
+const std::optional<scoring::PlayAnswer>& frmPnlPlay::answer() const
+{
+    return m_answer;
 }
 
 void frmPnlPlay::buildControls()
@@ -192,8 +195,10 @@ qint16 frmPnlPlay::toSpot() const
     return spotParameter(lblTo->text());
 }
 
-void frmPnlPlay::Form_Load(qint16 from, qint16 to)
+void frmPnlPlay::Form_Load(const scoring::PlayRequest& request)
 {
+    const qint16 from = request.fromBase;
+    const qint16 to = request.toBase;
     APPGLOB::gmSetOnTop(this, true);
     if (m_board) {
         // At the board's right edge, below its scoreboard.
@@ -216,7 +221,7 @@ void frmPnlPlay::Form_Load(qint16 from, qint16 to)
     chkRBI->setEnabled(enabled.rbi);
     chkUnearned->setEnabled(enabled.unearned);
 
-    for (const scoring::PlayOffer& offer : scoring::offeredPlays(from, to)) {
+    for (const scoring::PlayOffer& offer : request.offered) {
         auto* item = new QListWidgetItem(offer.description, lstPlay);
         item->setData(Qt::UserRole, int(offer.playIndex));
     }
@@ -224,7 +229,11 @@ void frmPnlPlay::Form_Load(qint16 from, qint16 to)
         lstPlay->setCurrentRow(0);
     }
 
-    APPGLOB::gbPnlErrorFocus = false;
+    if (request.hitLocation > 0) {
+        txtDefense->setText(QString::number(request.hitLocation));
+    }
+
+    m_errorFocus = false;
     Timer2->start(BLINK_MS);
     lstPlay->setFocus();
 }
@@ -236,35 +245,14 @@ void frmPnlPlay::Form_Unload()
     }
     m_unloaded = true;
     Timer2->stop();
-    restoreRunnerColours();
-    APPGLOB::gbPlayPanelOpen = false;
+    m_engine.fmRestoreRunnerColors(fromSpot());
     hide();
     emit unloaded();
 }
 
-void frmPnlPlay::restoreRunnerColours()
-{
-    const qint16 from = fromSpot();
-    if (from < 1 || from > scoring::SPOT_LAST) {
-        return;
-    }
-    scoring::BoardModel& board = m_engine.board();
-    scoring::BoardLabel& label = board.lblOff[size_t(from)];
-    label.backColor = board.lblOff[scoring::SPOT_DUE_UP].backColor;
-    label.foreColor = board.lblOff[scoring::SPOT_DUE_UP].foreColor;
-    board.changed(scoring::BoardPart::Runners);
-}
-
 void frmPnlPlay::Timer2_Timer()
 {
-    const qint16 from = fromSpot();
-    if (from < 1 || from > scoring::SPOT_LAST) {
-        return;
-    }
-    scoring::BoardModel& board = m_engine.board();
-    scoring::BoardLabel& label = board.lblOff[size_t(from)];
-    std::swap(label.backColor, label.foreColor);
-    board.changed(scoring::BoardPart::Runners);
+    m_engine.fmBlinkRunner(fromSpot());
 }
 
 void frmPnlPlay::cmdOK_Click()
@@ -289,26 +277,14 @@ void frmPnlPlay::cmdOK_Click()
     boxes.clutch = chkClutch->isChecked();
     boxes.unearned = chkUnearned->isChecked();
     boxes.comment = txtComment->text();
-    const scoring::PlayAnswer answer = scoring::playPanelAnswer(m_engine, boxes);
-
-    APPGLOB::giPnlPlayIndex = answer.playIndex;
-    APPGLOB::gsPnlFielders = answer.fielders;
-    APPGLOB::giPnlToBase = answer.toBase;
-    APPGLOB::gbPnlAutoAdvance = answer.autoAdvance;
-    APPGLOB::giPnlFromBase = answer.fromBase;
-    APPGLOB::gsPnlFlags = answer.flags;
-    APPGLOB::gsPnlDescSuffix = answer.descSuffix;
-    APPGLOB::gsPnlPitcherTag = answer.pitcherTag;
-    APPGLOB::gsPnlComment = answer.comment;
-    APPGLOB::gbPnlAccepted = true;
+    m_answer = scoring::playPanelAnswer(m_engine, boxes);
     QApplication::restoreOverrideCursor();
     Form_Unload();
 }
 
 void frmPnlPlay::cmdCancel_Click()
 {
-    restoreRunnerColours();
-    APPGLOB::gbPnlAccepted = false;
+    m_answer.reset();
     Form_Unload();
 }
 
@@ -330,12 +306,17 @@ void frmPnlPlay::chkError_Click()
 
 void frmPnlPlay::fmSetErrorFocus(bool wanted)
 {
-    APPGLOB::gbPnlErrorFocus = chkError->isChecked() && wanted;
+    m_errorFocus = chkError->isChecked() && wanted;
+}
+
+bool frmPnlPlay::errorFocus() const
+{
+    return m_errorFocus;
 }
 
 void frmPnlPlay::fmAddFielder(int position)
 {
-    appendPosition(APPGLOB::gbPnlErrorFocus ? txtError : txtDefense, position);
+    appendPosition(m_errorFocus ? txtError : txtDefense, position);
     raise();
     activateWindow();
 }
@@ -347,7 +328,7 @@ void frmPnlPlay::appendPosition(QLineEdit* box, int position)
 
 QLineEdit* frmPnlPlay::fielderKeyBox() const
 {
-    return chkError->isChecked() && APPGLOB::gbPnlErrorFocus ? txtError : txtDefense;
+    return chkError->isChecked() && m_errorFocus ? txtError : txtDefense;
 }
 
 bool frmPnlPlay::Form_KeyDown(QKeyEvent* event)
@@ -387,9 +368,9 @@ bool frmPnlPlay::eventFilter(QObject* watched, QEvent* event)
     }
     case QEvent::FocusIn:
         if (watched == txtDefense) {
-            APPGLOB::gbPnlErrorFocus = false;
+            m_errorFocus = false;
         } else if (watched == txtError) {
-            APPGLOB::gbPnlErrorFocus = true;
+            m_errorFocus = true;
         } else if (watched == chkError) {
             fmSetErrorFocus(true);
         }

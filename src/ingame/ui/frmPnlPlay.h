@@ -1,6 +1,10 @@
 #pragma once
 
+#include <optional>
+
 #include <QDialog>
+
+#include "scoring/PlayStep.h"
 
 class QCheckBox;
 class QCloseEvent;
@@ -14,34 +18,35 @@ class QTimer;
 
 namespace scoring {
 class ScoringEngine;
-}
+} // namespace scoring
 
 // The play panel "Play Selection" for one runner move: the plays offered for the move, the
 // fielders and error fielders (typed, added with F1..F10 or by clicking the board's fielders), the
-// flag boxes and a comment. OK leaves the answer in APPGLOB's answer variables (giPnlPlayIndex ..
-// gsPnlComment) and sets gbPnlAccepted; Cancel (Esc) leaves it false. Either unloads the panel,
-// which clears gbPlayPanelOpen and emits unloaded(): the end of the engine's wait.
+// flag boxes and a comment. OK keeps the answer (answer()); Cancel (Esc) leaves none. Either unloads
+// the panel, which emits unloaded(): the end of the engine's wait.
 //
 // Modeless and always on top, so that the board's fielders can still be clicked. Constructing the
-// panel loads it for the move from fromSpot to toSpot; the moved runner's label blinks on the board
-// until the panel unloads. The panel writes nothing to the
-// database.
+// panel loads it for the request; the moved runner's label blinks on the board (the engine swaps
+// its colours every 500 ms) until the panel unloads. The panel writes nothing to the database.
 class frmPnlPlay : public QDialog
 {
     Q_OBJECT
 
 public:
-    // The engine whose board the panel reads (runner and fielder labels, defence grid) and blinks;
-    // board places the panel at its right edge, below its scoreboard.
-    frmPnlPlay(scoring::ScoringEngine& engine, qint16 fromSpot, qint16 toSpot, QWidget* board = nullptr);
+    // The engine whose board the panel reads (runner and fielder labels, defence grid) and whose
+    // runner it blinks; board places the panel at its right edge, below its scoreboard.
+    frmPnlPlay(scoring::ScoringEngine& engine, const scoring::PlayRequest& request, QWidget* board = nullptr);
     ~frmPnlPlay() override;
 
-    // A fielder clicked on the board: his position goes to the error box while gbPnlErrorFocus is
-    // set, else to the Defense box ("6", then "6-4"); the panel takes the focus. Invokable: the
-    // board, which does not link the in-game dialogs, calls it by name.
-    Q_INVOKABLE void fmAddFielder(int position);
-    // gbPnlErrorFocus := Error is ticked and the error focus is wanted.
+    // The answer of OK; nothing before it, or after Cancel.
+    const std::optional<scoring::PlayAnswer>& answer() const;
+
+    // A fielder clicked on the board: his position goes to the error box while the error box has
+    // the fielder focus, else to the Defense box ("6", then "6-4"); the panel takes the focus.
+    void fmAddFielder(int position);
+    // The error box takes the fielder focus when Error is ticked and the focus is wanted.
     void fmSetErrorFocus(bool wanted);
+    bool errorFocus() const;
 
     QListWidget* lstPlay = nullptr;
     QLabel* Label5 = nullptr;
@@ -83,17 +88,18 @@ protected:
 
 private:
     void buildControls();
-    void Form_Load(qint16 from, qint16 to);
+    void Form_Load(const scoring::PlayRequest& request);
     void Form_Unload();
     // F1..F10 and Delete, seen before the focused control; true when the key was used.
     bool Form_KeyDown(QKeyEvent* event);
     QLineEdit* fielderKeyBox() const;
     static void appendPosition(QLineEdit* box, int position);
-    void restoreRunnerColours();
     qint16 fromSpot() const;
     qint16 toSpot() const;
 
     scoring::ScoringEngine& m_engine;
     QWidget* m_board = nullptr;
     bool m_unloaded = false;
+    bool m_errorFocus = false; // fielder positions go to the error box
+    std::optional<scoring::PlayAnswer> m_answer;
 };
