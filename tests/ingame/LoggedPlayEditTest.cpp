@@ -194,9 +194,8 @@ TEST_F(LoggedPlayEdit, RefusedGameRowKeepsEverythingAsItWas)
     const auto before = row(single1);
     APPGLOB::gDatabase.execute(QStringLiteral(
         "CREATE TEMP TRIGGER no_hits BEFORE UPDATE OF AH ON Game BEGIN SELECT RAISE(ABORT, 'locked'); END"));
-    m_msg->expectPrefix(QStringLiteral("Error saving AH of the current game"));
-    EXPECT_FALSE(edit(single1, [](ingame::PlayEditor& e) { e.optHit_Click(0); }));
-    EXPECT_EQ(m_msg->pending(), 0);
+    // The Game row's refusal fails the edit's unit whole; the caller reports it once.
+    EXPECT_THROW(edit(single1, [](ingame::PlayEditor& e) { e.optHit_Click(0); }), dao::Error);
     const auto after = row(single1);
     EXPECT_EQ(after.codes, before.codes);
     EXPECT_EQ(after.desc, before.desc);

@@ -588,7 +588,7 @@ void frmMain::lstPlayLog_DblClick()
     }
     const scoring::PlayLogList& log = m_engine->board().lstPlayLog;
     const int index = lstPlayLog->currentRow();
-    if (APPGLOB::gbPlayPanelOpen || index < 0 || index >= log.count() || !log.item(index).hasItemData) {
+    if (m_engine->playPanelOpen() || index < 0 || index >= log.count() || !log.item(index).hasItemData) {
         return;
     }
     if (const auto open = opener(&board::Windows::editPlay)) {
