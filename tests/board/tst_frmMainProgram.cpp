@@ -30,6 +30,7 @@
 #include "maintenance/ui/frmSetup.h"
 #include "maintenance/ui/frmTechSupp.h"
 #include "platform/ui/Grid.h"
+#include "reports/ui/frmPrtRep.h"
 #include "roster/ui/frmLeague.h"
 #include "roster/ui/frmPlayer.h"
 #include "roster/ui/frmRoster.h"
@@ -57,6 +58,7 @@ private slots:
     void setupAndHelpWindowsOpenFromTheBoard();
     void newSeasonClearsTheBoardsGame();
     void gameWindowMakesAGameCurrentOnTheBoardAndReleasesIt();
+    void gameWindowOpensTheBoxScoreOfAFinalGame();
     void eventsWindowOpensFromTheLeagueMenu();
 
 private:
@@ -464,6 +466,33 @@ void tst_frmMainProgram::gameWindowMakesAGameCurrentOnTheBoardAndReleasesIt()
     }));
     QCOMPARE(APPGLOB::glCurrentGameID, 0);
     QCOMPARE(m_board->findChild<QLabel*>(QStringLiteral("lblgameid"))->text(), QString());
+}
+
+// Catches the game window's report items left unwired in the program (disabled), or a box score that
+// opens the report dialog on another game.
+void tst_frmMainProgram::gameWindowOpensTheBoxScoreOfAFinalGame()
+{
+    const qint32 gameId = startOnFixtureGame();
+    QVERIFY(m_board);
+    APPGLOB::gDatabase.execute(QStringLiteral("UPDATE Game SET Status = 'Final' WHERE ID = ?"), {gameId});
+    const QString teams = APPGLOB::gmQueryString(
+        QStringLiteral("SELECT a.Name || ' vs. ' || h.Name FROM Game g JOIN Team a ON a.ID = g.ATeamID "
+                       "JOIN Team h ON h.ID = g.HTeamID WHERE g.ID = ?"),
+        {gameId});
+    QVERIFY(answerWindow<frmGame>("mnuGameNew", [&](frmGame* games) {
+        platform::Grid* g = games->grdGames;
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(g->model()->index(1, 2)).center());
+        QCOMPARE(games->lblID->text(), QString::number(gameId));
+        QVERIFY(games->mnuBoxscore->isEnabled());
+        QVERIFY(games->mnuStatsRep->isEnabled());
+        const QString info = openedBy<frmPrtRep>([&] { games->mnuBoxscore->trigger(); },
+            [](frmPrtRep* dialog) -> QString {
+                return dialog->windowTitle() + QLatin1Char('|') + dialog->lblInfo->text();
+            });
+        QVERIFY2(info.startsWith(QStringLiteral("Print Reports|")), qPrintable(info));
+        QVERIFY2(info.contains(teams), qPrintable(info));
+        games->reject();
+    }));
 }
 
 // Catches the events window or its statistics report left unwired in the program (items disabled), or one whose close
