@@ -236,10 +236,7 @@ void frmSubsNew::fmFillGrid(const QList<ingame::SubsRow>& rows)
     }
     miEditRow = 1;
     miEditCol = 0;
-    grdRoster->setRow(1);
-    grdRoster->setCol(0);
-    txtInput->setMaxLength(BOX_LIMITS[0]);
-    txtInput->setText(grdRoster->textMatrix(1, 0));
+    platform::showEditCell(*grdRoster, *txtInput, 1, 0, BOX_LIMITS[0]);
     mbBusy = false;
 }
 
@@ -265,9 +262,9 @@ QList<ingame::SubsRow> frmSubsNew::gridRows() const
 void frmSubsNew::fmMoveInput(int col, int row)
 {
     mbBusy = true;
-    row = std::clamp(row, 1, std::max(1, lastRow()));
-    col = std::clamp(col, 0, LAST_COL);
-    row = platform::visibleEditRow(*grdRoster, row);
+    const platform::EditCell target = platform::editTarget(*grdRoster, col, row, LAST_COL);
+    row = target.row;
+    col = target.col;
     if (trimmedRight(txtInput->text()) != grdRoster->textMatrix(miEditRow, miEditCol)) {
         mbEdited = true;
         const QString typed = txtInput->text().trimmed();
@@ -281,16 +278,11 @@ void frmSubsNew::fmMoveInput(int col, int row)
             }
         }
     }
-    grdRoster->setRow(row);
-    grdRoster->setCol(col);
-    txtInput->setMaxLength(BOX_LIMITS[col]);
-    txtInput->setText(grdRoster->textMatrix(row, col));
+    platform::showEditCell(*grdRoster, *txtInput, row, col, BOX_LIMITS[col]);
     miEditRow = row;
     miEditCol = col;
     mbBusy = false;
-    fmPlaceInput();
-    txtInput->setFocus();
-    txtInput->selectAll();
+    platform::focusEditBox(*grdRoster, *txtInput, *this);
 }
 
 void frmSubsNew::commitEdit()

@@ -128,6 +128,27 @@ void placeEditBox(const Grid& grid, QWidget& box, const QWidget& form)
     box.setGeometry(QRect(at, cell.size()));
 }
 
+EditCell editTarget(const Grid& grid, int col, int row, int lastCol)
+{
+    row = std::clamp(row, 1, std::max(1, grid.rows() - 1));
+    return EditCell {std::clamp(col, 0, lastCol), visibleEditRow(grid, row)};
+}
+
+void showEditCell(Grid& grid, QLineEdit& box, int row, int col, int maxLength)
+{
+    grid.setRow(row);
+    grid.setCol(col);
+    box.setMaxLength(maxLength);
+    box.setText(grid.textMatrix(row, col));
+}
+
+void focusEditBox(const Grid& grid, QLineEdit& box, const QWidget& form)
+{
+    placeEditBox(grid, box, form);
+    box.setFocus();
+    box.selectAll();
+}
+
 GridEditControls buildGridEdit(QWidget& form,
     int cols,
     const std::function<void(Grid&)>& shape,

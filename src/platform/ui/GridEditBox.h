@@ -30,6 +30,22 @@ int visibleEditRow(const Grid& grid, int row);
 // the form while that row is scrolled away.
 void placeEditBox(const Grid& grid, QWidget& box, const QWidget& form);
 
+// The cell the box can go to for a target (col, row): inside the data rows and the columns up to
+// lastCol, and on a visible row (visibleEditRow).
+struct EditCell
+{
+    int col = 0;
+    int row = 1;
+};
+
+EditCell editTarget(const Grid& grid, int col, int row, int lastCol);
+
+// Makes (row, col) the grid's current cell and gives the box its text and the column's length limit.
+void showEditCell(Grid& grid, QLineEdit& box, int row, int col, int maxLength);
+
+// Places the box over the current cell (placeEditBox), focuses it and selects its text.
+void focusEditBox(const Grid& grid, QLineEdit& box, const QWidget& form);
+
 // The controls of such a window, made by buildGridEdit.
 struct GridEditControls
 {

@@ -211,10 +211,7 @@ void frmRoster::startAtFirstCell()
 {
     miEditRow = 1;
     miEditCol = 0;
-    grdRoster->setRow(1);
-    grdRoster->setCol(0);
-    txtInput->setMaxLength(BOX_LIMITS[0]);
-    txtInput->setText(grdRoster->textMatrix(1, 0));
+    platform::showEditCell(*grdRoster, *txtInput, 1, 0, BOX_LIMITS[0]);
 }
 
 bool frmRoster::reload(roster::LineUpSort sort)
@@ -260,24 +257,19 @@ void frmRoster::writeRows(const roster::LineUp& rows)
 void frmRoster::fmMoveInput(int col, int row)
 {
     mbBusy = true;
-    row = std::clamp(row, 1, std::max(1, lastRow()));
-    col = std::clamp(col, 0, LAST_COL);
-    row = platform::visibleEditRow(*grdRoster, row);
+    const platform::EditCell target = platform::editTarget(*grdRoster, col, row, LAST_COL);
+    row = target.row;
+    col = target.col;
     const QString typed = roster::trimmedRight(txtInput->text());
     if (typed != grdRoster->textMatrix(miEditRow, miEditCol)) {
         grdRoster->setTextMatrix(miEditRow, miEditCol, typed);
         mbLineUpChanged = true;
     }
-    grdRoster->setRow(row);
-    grdRoster->setCol(col);
-    txtInput->setMaxLength(BOX_LIMITS[col]);
-    txtInput->setText(grdRoster->textMatrix(row, col));
+    platform::showEditCell(*grdRoster, *txtInput, row, col, BOX_LIMITS[col]);
     miEditRow = row;
     miEditCol = col;
     mbBusy = false;
-    fmPlaceInput();
-    txtInput->setFocus();
-    txtInput->selectAll();
+    platform::focusEditBox(*grdRoster, *txtInput, *this);
 }
 
 void frmRoster::commitEdit()
