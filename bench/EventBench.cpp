@@ -6,6 +6,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "BenchDb.h"
 #include "frame/AppGlob.h"
 #include "frame/Catalogue.h"
 #include "games/Events.h"
@@ -23,12 +24,6 @@ constexpr int PLAYERS_PER_TEAM = 15;
 qint32 fillEvent(dao::Database& db)
 {
     const QStringList& columns = frame::statsCountingColumns();
-    QStringList quoted;
-    QStringList marks;
-    for (const auto& c : columns) {
-        quoted << dao::quoteIdent(c);
-        marks << QStringLiteral("?");
-    }
     dao::Transaction unit(db);
     db.execute(QStringLiteral("INSERT INTO League (ID, Name, Innings) VALUES (1, 'League', 9)"));
     for (int t = 1; t <= TEAMS; ++t) {
@@ -37,10 +32,7 @@ qint32 fillEvent(dao::Database& db)
     }
     db.execute(QStringLiteral("INSERT INTO Event (Name) VALUES ('Season Cup')"));
     const auto event = qint32(db.lastInsertId());
-    dao::Statement& insert
-        = db.cached(QStringLiteral("INSERT INTO Stats (GameID, TeamID, PlayerID, EventID, \"Type\", Period, %1) "
-                                   "VALUES (?, ?, ?, 0, 'Player', 'Game', %2)")
-                        .arg(quoted.join(u", "), marks.join(u", ")));
+    dao::Statement& insert = bench::gameRowInsert(db);
     for (int g = 1; g <= GAMES; ++g) {
         const int visitor = g % TEAMS + 1;
         const int home = (g + 1) % TEAMS + 1;
@@ -66,9 +58,7 @@ void calcEvent(benchmark::State& state)
 {
     QTemporaryDir dir;
     auto& db = APPGLOB::gDatabase;
-    db.open(dir.filePath(QStringLiteral("tally.mdb")), dao::Database::Mode::Create);
-    db.setSchema(frame::catalogue());
-    frame::createSchema(db);
+    bench::createDb(db, dir.filePath(QStringLiteral("tally.mdb")));
     const qint32 event = fillEvent(db);
     state.counters["game rows"] = double(db.queryValue(QStringLiteral("SELECT count(*) FROM Stats")).toLongLong());
 

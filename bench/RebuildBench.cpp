@@ -6,6 +6,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "BenchDb.h"
 #include "frame/AppGlob.h"
 #include "frame/Catalogue.h"
 #include "platform/dao/Database.h"
@@ -23,18 +24,9 @@ constexpr qint32 TEAM = 1;
 void fillGameRows(dao::Database& db)
 {
     const QStringList& columns = frame::statsCountingColumns();
-    QStringList quoted;
-    QStringList marks;
-    for (const auto& c : columns) {
-        quoted << dao::quoteIdent(c);
-        marks << QStringLiteral("?");
-    }
     dao::Transaction unit(db);
     db.execute(QStringLiteral("INSERT INTO Team (ID, Name) VALUES (?, 'Team')"), {TEAM});
-    dao::Statement& insert
-        = db.cached(QStringLiteral("INSERT INTO Stats (GameID, TeamID, PlayerID, EventID, \"Type\", Period, %1) "
-                                   "VALUES (?, ?, ?, 0, 'Player', 'Game', %2)")
-                        .arg(quoted.join(u", "), marks.join(u", ")));
+    dao::Statement& insert = bench::gameRowInsert(db);
     for (int g = 1; g <= GAMES; ++g) {
         for (int p = 1; p <= PLAYERS; ++p) {
             QVariantList values {g, TEAM, p};
@@ -51,9 +43,7 @@ void rebuildTeamSeason(benchmark::State& state)
 {
     QTemporaryDir dir;
     auto& db = APPGLOB::gDatabase;
-    db.open(dir.filePath(QStringLiteral("tally.mdb")), dao::Database::Mode::Create);
-    db.setSchema(frame::catalogue());
-    frame::createSchema(db);
+    bench::createDb(db, dir.filePath(QStringLiteral("tally.mdb")));
     fillGameRows(db);
     state.counters["game rows"] = double(db.queryValue(QStringLiteral("SELECT count(*) FROM Stats")).toLongLong());
 

@@ -41,25 +41,14 @@ private:
     frmRoster& open(qint32 teamId = RosterWindows::REDS)
     {
         m_window = std::make_unique<frmRoster>(teamId);
-        m_window->show();
-        m_window->activateWindow();
-        [&] {
-            QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
-            QTRY_COMPARE(QApplication::focusWidget(), m_window->txtInput);
-        }();
+        testsupport::showWithFocusIn(*m_window, m_window->txtInput);
         return *m_window;
     }
 
     // Keys into the box: text typed, "\t" a Tab.
     void type(const QString& keys)
     {
-        for (const QChar c : keys) {
-            if (c == u'\t') {
-                QTest::keyClick(m_window->txtInput, Qt::Key_Tab);
-            } else {
-                QTest::keyClicks(m_window->txtInput, QString(c));
-            }
-        }
+        testsupport::typeKeys(m_window->txtInput, keys);
     }
 
     void key(Qt::Key k)

@@ -50,4 +50,23 @@ void chooseMenuItem(QMenuBar* bar, QMenu* menu, QAction* item)
     QTRY_VERIFY(!path.first()->isVisible());
 }
 
+void showWithFocusIn(QWidget& window, QWidget* focus)
+{
+    window.show();
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QTRY_COMPARE(QApplication::focusWidget(), focus);
+}
+
+void typeKeys(QWidget* box, const QString& keys)
+{
+    for (const QChar c : keys) {
+        if (c == u'\t') {
+            QTest::keyClick(box, Qt::Key_Tab);
+        } else {
+            QTest::keyClicks(box, QString(c));
+        }
+    }
+}
+
 } // namespace testsupport

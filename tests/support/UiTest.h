@@ -5,6 +5,7 @@
 class QAction;
 class QMenu;
 class QMenuBar;
+class QWidget;
 
 namespace testsupport {
 
@@ -15,5 +16,12 @@ void prepareUiTest(const QString& scratchDir);
 // Chooses a menu item with the mouse as a user does: the menu's title on the bar, then each
 // submenu on the way down, then the item; a failing step fails the running test.
 void chooseMenuItem(QMenuBar* bar, QMenu* menu, QAction* item);
+
+// Shows the window, makes it active and waits until focus is in the widget; a failing wait fails
+// the running test.
+void showWithFocusIn(QWidget& window, QWidget* focus);
+
+// Keys into a box as a user types them: the text, each "\t" a Tab.
+void typeKeys(QWidget* box, const QString& keys);
 
 } // namespace testsupport

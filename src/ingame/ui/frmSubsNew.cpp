@@ -112,52 +112,31 @@ frmSubsNew::~frmSubsNew() = default;
 
 void frmSubsNew::buildControls()
 {
-    auto* top = new QVBoxLayout(this);
-    top->setContentsMargins(0, 2, 0, 0);
-    grdRoster = new platform::Grid(this);
-    grdRoster->setObjectName(QStringLiteral("grdRoster"));
-    grdRoster->setCols(COLUMNS);
-    grdRoster->setFixedCols(0);
-    grdRoster->setRows(START_ROWS);
-    grdRoster->setFixedRows(1);
-    grdRoster->setFocusPolicy(Qt::ClickFocus);
-    for (int c = 0; c < COLUMNS; ++c) {
-        grdRoster->setTextMatrix(0, c, QLatin1String(CAPTIONS[c]));
-        grdRoster->setFixedAlignment(c, Qt::AlignCenter);
-        if (c <= COL_ORD) {
-            grdRoster->setColAlignment(c, Qt::AlignCenter);
-        }
-    }
-    top->addWidget(grdRoster);
-
-    txtInput = new QLineEdit(this);
-    txtInput->setObjectName(QStringLiteral("txtInput"));
-    txtInput->setFrame(false);
-    txtInput->installEventFilter(this);
-    txtInput->raise();
-
-    cmdOK = new QPushButton(this);
-    cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    cmdOK->setDefault(true);
-    cmdOK->setFocusPolicy(Qt::NoFocus);
-    cmdOK->setGeometry(-100, -100, 20, 20);
-    lblTeamID = new QLabel(this);
-    lblTeamID->setObjectName(QStringLiteral("lblTeamID"));
-    lblTeamID->setGeometry(-100, -140, 40, 20);
-
-    tmrHideInput = new QTimer(this);
-    tmrHideInput->setObjectName(QStringLiteral("tmrHideInput"));
-    tmrHideInput->setInterval(100);
-    connect(tmrHideInput, &QTimer::timeout, this, &frmSubsNew::fmPlaceInput);
-    tmrHideInput->start();
-
-    grdRoster->viewport()->installEventFilter(this);
-    grdRoster->installEventFilter(this);
-    connect(grdRoster, &QTableWidget::currentCellChanged, this, [this](int row, int col) {
-        if (!mbBusy && row >= 1 && col >= 0) {
-            fmMoveInput(col, row);
-        }
-    });
+    const platform::GridEditControls c = platform::buildGridEdit(
+        *this,
+        COLUMNS,
+        [](platform::Grid& grid) {
+            grid.setRows(START_ROWS);
+            grid.setFixedRows(1);
+            for (int col = 0; col < COLUMNS; ++col) {
+                grid.setTextMatrix(0, col, QLatin1String(CAPTIONS[col]));
+                grid.setFixedAlignment(col, Qt::AlignCenter);
+                if (col <= COL_ORD) {
+                    grid.setColAlignment(col, Qt::AlignCenter);
+                }
+            }
+        },
+        [this] { fmPlaceInput(); },
+        [this](int col, int row) {
+            if (!mbBusy) {
+                fmMoveInput(col, row);
+            }
+        });
+    grdRoster = c.grid;
+    txtInput = c.box;
+    cmdOK = c.ok;
+    lblTeamID = c.key;
+    tmrHideInput = c.placeTimer;
     connect(cmdOK, &QPushButton::clicked, this, &QDialog::accept);
 }
 
@@ -227,10 +206,7 @@ void frmSubsNew::showEvent(QShowEvent* event)
 
 void frmSubsNew::setColumnWidths()
 {
-    const double width = grdRoster->viewport()->width() * grdRoster->twipsPerPixelX();
-    for (int c = 0; c < COLUMNS; ++c) {
-        grdRoster->setColWidth(c, int(std::lround(width * COL_FRACTIONS[c])));
-    }
+    platform::setColumnFractions(*grdRoster, COL_FRACTIONS);
 }
 
 // ---- The grid ------------------------------------------------------------------------------------------
@@ -260,10 +236,7 @@ void frmSubsNew::fmFillGrid(const QList<ingame::SubsRow>& rows)
     }
     miEditRow = 1;
     miEditCol = 0;
-    grdRoster->setRow(1);
-    grdRoster->setCol(0);
-    txtInput->setMaxLength(BOX_LIMITS[0]);
-    txtInput->setText(grdRoster->textMatrix(1, 0));
+    platform::showEditCell(*grdRoster, *txtInput, 1, 0, BOX_LIMITS[0]);
     mbBusy = false;
 }
 
@@ -289,9 +262,9 @@ QList<ingame::SubsRow> frmSubsNew::gridRows() const
 void frmSubsNew::fmMoveInput(int col, int row)
 {
     mbBusy = true;
-    row = std::clamp(row, 1, std::max(1, lastRow()));
-    col = std::clamp(col, 0, LAST_COL);
-    row = platform::visibleEditRow(*grdRoster, row);
+    const platform::EditCell target = platform::editTarget(*grdRoster, col, row, LAST_COL);
+    row = target.row;
+    col = target.col;
     if (trimmedRight(txtInput->text()) != grdRoster->textMatrix(miEditRow, miEditCol)) {
         mbEdited = true;
         const QString typed = txtInput->text().trimmed();
@@ -305,16 +278,11 @@ void frmSubsNew::fmMoveInput(int col, int row)
             }
         }
     }
-    grdRoster->setRow(row);
-    grdRoster->setCol(col);
-    txtInput->setMaxLength(BOX_LIMITS[col]);
-    txtInput->setText(grdRoster->textMatrix(row, col));
+    platform::showEditCell(*grdRoster, *txtInput, row, col, BOX_LIMITS[col]);
     miEditRow = row;
     miEditCol = col;
     mbBusy = false;
-    fmPlaceInput();
-    txtInput->setFocus();
-    txtInput->selectAll();
+    platform::focusEditBox(*grdRoster, *txtInput, *this);
 }
 
 void frmSubsNew::commitEdit()

@@ -1,7 +1,13 @@
 #include "platform/ui/GridEditBox.h"
 
 #include <algorithm>
+#include <cmath>
 
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
 #include <QWidget>
 
 #include "platform/ui/Grid.h"
@@ -120,6 +126,85 @@ void placeEditBox(const Grid& grid, QWidget& box, const QWidget& form)
         return;
     }
     box.setGeometry(QRect(at, cell.size()));
+}
+
+EditCell editTarget(const Grid& grid, int col, int row, int lastCol)
+{
+    row = std::clamp(row, 1, std::max(1, grid.rows() - 1));
+    return EditCell {std::clamp(col, 0, lastCol), visibleEditRow(grid, row)};
+}
+
+void showEditCell(Grid& grid, QLineEdit& box, int row, int col, int maxLength)
+{
+    grid.setRow(row);
+    grid.setCol(col);
+    box.setMaxLength(maxLength);
+    box.setText(grid.textMatrix(row, col));
+}
+
+void focusEditBox(const Grid& grid, QLineEdit& box, const QWidget& form)
+{
+    placeEditBox(grid, box, form);
+    box.setFocus();
+    box.selectAll();
+}
+
+GridEditControls buildGridEdit(QWidget& form,
+    int cols,
+    const std::function<void(Grid&)>& shape,
+    std::function<void()> place,
+    std::function<void(int col, int row)> moveTo)
+{
+    GridEditControls c;
+    auto* top = new QVBoxLayout(&form);
+    top->setContentsMargins(0, 2, 0, 0);
+    c.grid = new Grid(&form);
+    c.grid->setObjectName(QStringLiteral("grdRoster"));
+    c.grid->setCols(cols);
+    c.grid->setFixedCols(0);
+    if (shape) {
+        shape(*c.grid);
+    }
+    c.grid->setFocusPolicy(Qt::ClickFocus);
+    top->addWidget(c.grid);
+
+    c.box = new QLineEdit(&form);
+    c.box->setObjectName(QStringLiteral("txtInput"));
+    c.box->setFrame(false);
+    c.box->installEventFilter(&form);
+    c.box->raise();
+
+    c.ok = new QPushButton(&form);
+    c.ok->setObjectName(QStringLiteral("cmdOK"));
+    c.ok->setDefault(true);
+    c.ok->setFocusPolicy(Qt::NoFocus);
+    c.ok->setGeometry(-100, -100, 20, 20);
+    c.key = new QLabel(&form);
+    c.key->setObjectName(QStringLiteral("lblTeamID"));
+    c.key->setGeometry(-100, -140, 40, 20);
+
+    c.placeTimer = new QTimer(&form);
+    c.placeTimer->setObjectName(QStringLiteral("tmrHideInput"));
+    c.placeTimer->setInterval(100);
+    QObject::connect(c.placeTimer, &QTimer::timeout, &form, std::move(place));
+    c.placeTimer->start();
+
+    c.grid->viewport()->installEventFilter(&form);
+    c.grid->installEventFilter(&form);
+    QObject::connect(c.grid, &QTableWidget::currentCellChanged, &form, [moveTo = std::move(moveTo)](int row, int col) {
+        if (row >= 1 && col >= 0) {
+            moveTo(col, row);
+        }
+    });
+    return c;
+}
+
+void setColumnFractions(Grid& grid, std::span<const double> fractions)
+{
+    const double width = grid.viewport()->width() * grid.twipsPerPixelX();
+    for (size_t c = 0; c < fractions.size(); ++c) {
+        grid.setColWidth(int(c), int(std::lround(width * fractions[c])));
+    }
 }
 
 } // namespace platform

@@ -1,7 +1,12 @@
 #pragma once
 
 #include <functional>
+#include <span>
 
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTimer;
 class QWidget;
 
 namespace platform {
@@ -24,5 +29,44 @@ int visibleEditRow(const Grid& grid, int row);
 // Lays the box exactly over the grid's current cell (in form's coordinates), and out of sight above
 // the form while that row is scrolled away.
 void placeEditBox(const Grid& grid, QWidget& box, const QWidget& form);
+
+// The cell the box can go to for a target (col, row): inside the data rows and the columns up to
+// lastCol, and on a visible row (visibleEditRow).
+struct EditCell
+{
+    int col = 0;
+    int row = 1;
+};
+
+EditCell editTarget(const Grid& grid, int col, int row, int lastCol);
+
+// Makes (row, col) the grid's current cell and gives the box its text and the column's length limit.
+void showEditCell(Grid& grid, QLineEdit& box, int row, int col, int maxLength);
+
+// Places the box over the current cell (placeEditBox), focuses it and selects its text.
+void focusEditBox(const Grid& grid, QLineEdit& box, const QWidget& form);
+
+// The controls of such a window, made by buildGridEdit.
+struct GridEditControls
+{
+    Grid* grid = nullptr; // "grdRoster"
+    QLineEdit* box = nullptr; // "txtInput", laid over the current cell
+    QPushButton* ok = nullptr; // "cmdOK": out of sight, the default button, so that Enter clicks it
+    QLabel* key = nullptr; // "lblTeamID": out of sight, holds the shown team's key
+    QTimer* placeTimer = nullptr; // "tmrHideInput": calls place every 100 ms
+};
+
+// Builds the controls into form under a new top layout: the grid of cols columns (shaped by shape
+// before anything is hooked up), the box, the hidden button and label, and the running timer. Form
+// filters the events of the box, the grid and its viewport; the grid's current cell moving into a
+// data row calls moveTo(col, row).
+GridEditControls buildGridEdit(QWidget& form,
+    int cols,
+    const std::function<void(Grid&)>& shape,
+    std::function<void()> place,
+    std::function<void(int col, int row)> moveTo);
+
+// Shares the grid's visible width out among its columns, one fraction for each.
+void setColumnFractions(Grid& grid, std::span<const double> fractions);
 
 } // namespace platform

@@ -91,43 +91,21 @@ frmRoster::~frmRoster() = default;
 
 void frmRoster::buildControls()
 {
-    auto* top = new QVBoxLayout(this);
-    top->setContentsMargins(0, 2, 0, 0);
-    grdRoster = new platform::Grid(this);
-    grdRoster->setObjectName(QStringLiteral("grdRoster"));
-    grdRoster->setCols(roster::LINEUP_COLUMNS);
-    grdRoster->setFixedCols(0);
-    grdRoster->setFocusPolicy(Qt::ClickFocus);
-    top->addWidget(grdRoster);
-
-    txtInput = new QLineEdit(this);
-    txtInput->setObjectName(QStringLiteral("txtInput"));
-    txtInput->setFrame(false);
-    txtInput->installEventFilter(this);
-    txtInput->raise();
-
-    cmdOK = new QPushButton(this);
-    cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    cmdOK->setDefault(true);
-    cmdOK->setFocusPolicy(Qt::NoFocus);
-    cmdOK->setGeometry(-100, -100, 20, 20);
-    lblTeamID = new QLabel(this);
-    lblTeamID->setObjectName(QStringLiteral("lblTeamID"));
-    lblTeamID->setGeometry(-100, -140, 40, 20);
-
-    tmrHideInput = new QTimer(this);
-    tmrHideInput->setObjectName(QStringLiteral("tmrHideInput"));
-    tmrHideInput->setInterval(100);
-    connect(tmrHideInput, &QTimer::timeout, this, &frmRoster::fmPlaceInput);
-    tmrHideInput->start();
-
-    grdRoster->viewport()->installEventFilter(this);
-    grdRoster->installEventFilter(this);
-    connect(grdRoster, &QTableWidget::currentCellChanged, this, [this](int row, int col) {
-        if (!mbBusy && row >= 1 && col >= 0) {
-            fmMoveInput(col, row);
-        }
-    });
+    const platform::GridEditControls c = platform::buildGridEdit(
+        *this,
+        roster::LINEUP_COLUMNS,
+        {},
+        [this] { fmPlaceInput(); },
+        [this](int col, int row) {
+            if (!mbBusy) {
+                fmMoveInput(col, row);
+            }
+        });
+    grdRoster = c.grid;
+    txtInput = c.box;
+    cmdOK = c.ok;
+    lblTeamID = c.key;
+    tmrHideInput = c.placeTimer;
     connect(cmdOK, &QPushButton::clicked, this, &frmRoster::fmSaveAndClose);
 }
 
@@ -204,10 +182,7 @@ void frmRoster::resizeEvent(QResizeEvent* event)
 
 void frmRoster::setColumnWidths()
 {
-    const double width = grdRoster->viewport()->width() * grdRoster->twipsPerPixelX();
-    for (int c = 0; c < roster::LINEUP_COLUMNS; ++c) {
-        grdRoster->setColWidth(c, int(std::lround(width * COL_FRACTIONS[c])));
-    }
+    platform::setColumnFractions(*grdRoster, COL_FRACTIONS);
 }
 
 // ---- Filling ----------------------------------------------------------------------------------------------
@@ -236,10 +211,7 @@ void frmRoster::startAtFirstCell()
 {
     miEditRow = 1;
     miEditCol = 0;
-    grdRoster->setRow(1);
-    grdRoster->setCol(0);
-    txtInput->setMaxLength(BOX_LIMITS[0]);
-    txtInput->setText(grdRoster->textMatrix(1, 0));
+    platform::showEditCell(*grdRoster, *txtInput, 1, 0, BOX_LIMITS[0]);
 }
 
 bool frmRoster::reload(roster::LineUpSort sort)
@@ -285,24 +257,19 @@ void frmRoster::writeRows(const roster::LineUp& rows)
 void frmRoster::fmMoveInput(int col, int row)
 {
     mbBusy = true;
-    row = std::clamp(row, 1, std::max(1, lastRow()));
-    col = std::clamp(col, 0, LAST_COL);
-    row = platform::visibleEditRow(*grdRoster, row);
+    const platform::EditCell target = platform::editTarget(*grdRoster, col, row, LAST_COL);
+    row = target.row;
+    col = target.col;
     const QString typed = roster::trimmedRight(txtInput->text());
     if (typed != grdRoster->textMatrix(miEditRow, miEditCol)) {
         grdRoster->setTextMatrix(miEditRow, miEditCol, typed);
         mbLineUpChanged = true;
     }
-    grdRoster->setRow(row);
-    grdRoster->setCol(col);
-    txtInput->setMaxLength(BOX_LIMITS[col]);
-    txtInput->setText(grdRoster->textMatrix(row, col));
+    platform::showEditCell(*grdRoster, *txtInput, row, col, BOX_LIMITS[col]);
     miEditRow = row;
     miEditCol = col;
     mbBusy = false;
-    fmPlaceInput();
-    txtInput->setFocus();
-    txtInput->selectAll();
+    platform::focusEditBox(*grdRoster, *txtInput, *this);
 }
 
 void frmRoster::commitEdit()
