@@ -13,9 +13,10 @@ class frmMain;
 namespace app {
 
 // The scoring board's windows as the program has them: the backup window, the quick start guide, the
-// statistics viewer, the league, team, line-up and player windows, the game and event windows, setup, the
-// new-season purge, the about box and the quick reference card so far; every other entry answers no opener until its
-// window is built. Kept by the board, so the board outlives it; the windows open over the board.
+// statistics viewer, the league, team, line-up and player windows, the game and event windows, the
+// play editor, the comments, the at-bat recap, the substitutions, setup, the new-season purge, the
+// about box and the quick reference card; every other entry answers no opener until its window is
+// built. Kept by the board, so the board outlives it; the windows open over the board.
 class BoardWindows : public board::Windows
 {
 public:
