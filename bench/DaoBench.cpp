@@ -27,6 +27,25 @@ const QString INSERT
     = QStringLiteral("INSERT INTO Play (GameID, Codes, \"Desc\", Num, BaseFrom, BaseTo, Pos, PlayerID, BattingOrder) "
                      "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)");
 
+// The ROWS Play rows of one game, in one transaction through the layer's cached statement.
+void writeRows(dao::Database& db)
+{
+    dao::Transaction tx(db);
+    dao::Statement& st = db.cached(INSERT);
+    for (int i = 0; i < ROWS; ++i) {
+        st.execute({1,
+            QStringLiteral("1."),
+            QStringLiteral(" 7 Single to left"),
+            7,
+            2,
+            3,
+            i % 30,
+            QStringLiteral("12[7]"),
+            i % 9 + 1});
+    }
+    tx.commit();
+}
+
 void daoWriteRead(benchmark::State& state)
 {
     for (auto _ : state) {
@@ -37,22 +56,7 @@ void daoWriteRead(benchmark::State& state)
         db.setSchema(frame::catalogue());
         frame::createSchema(db);
         state.ResumeTiming();
-        {
-            dao::Transaction tx(db);
-            dao::Statement& st = db.cached(INSERT);
-            for (int i = 0; i < ROWS; ++i) {
-                st.execute({1,
-                    QStringLiteral("1."),
-                    QStringLiteral(" 7 Single to left"),
-                    7,
-                    2,
-                    3,
-                    i % 30,
-                    QStringLiteral("12[7]"),
-                    i % 9 + 1});
-            }
-            tx.commit();
-        }
+        writeRows(db);
         dao::Recordset rs(db, QStringLiteral("SELECT * FROM Play WHERE GameID = ? ORDER BY ID"), {1});
         qint64 sum = 0;
         for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
@@ -133,20 +137,7 @@ struct ReadFile
         db.open(path, dao::Database::Mode::Create);
         db.setSchema(frame::catalogue());
         frame::createSchema(db);
-        dao::Transaction tx(db);
-        dao::Statement& st = db.cached(INSERT);
-        for (int i = 0; i < ROWS; ++i) {
-            st.execute({1,
-                QStringLiteral("1."),
-                QStringLiteral(" 7 Single to left"),
-                7,
-                2,
-                3,
-                i % 30,
-                QStringLiteral("12[7]"),
-                i % 9 + 1});
-        }
-        tx.commit();
+        writeRows(db);
     }
 };
 
