@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+#include <QStringView>
+
+namespace platform {
+
+// The Windows-1252 code page of the files exchanged with the web statistics service. Encoding
+// writes a character the code page cannot hold as "?" (a surrogate pair counts as one character);
+// decoding maps the five bytes the code page leaves undefined (0x81, 0x8D, 0x8F, 0x90, 0x9D) to the
+// control characters of the same value (and back), so every byte reads as exactly one character
+// and writes back unchanged.
+QByteArray toCp1252(QStringView text);
+QString fromCp1252(QByteArrayView bytes);
+
+} // namespace platform
