@@ -2,9 +2,15 @@
 
 #include <QApplication>
 
+#include "app/LineUpReportWindows.h"
 #include "board/ui/frmMain.h"
+#include "frame/AppGlob.h"
+#include "frame/ui/BusyPointer.h"
+#include "reports/LeagueReport.h"
+#include "reports/ui/frmPrtRep.h"
 #include "roster/ui/frmTeam.h"
 #include "scoring/ScoringEngine.h"
+#include "statistics/ui/frmNewStat.h"
 
 namespace app {
 
@@ -18,7 +24,9 @@ BoardLeagueWindows::Opener<void(const QString&)> BoardLeagueWindows::openTeam()
 {
     return [this](const QString& teamName) {
         QWidget* over = QApplication::activeModalWidget();
+        const LineUpReportWindows reports;
         frmTeam team(teamName, over ? over : &m_board);
+        team.setRosterWindows(&reports);
         team.exec();
         if (team.playersSaved()) {
             m_board.engine().fmRefreshRosters();
@@ -26,19 +34,34 @@ BoardLeagueWindows::Opener<void(const QString&)> BoardLeagueWindows::openTeam()
     };
 }
 
+// The season rows of the league's players, read-only.
 BoardLeagueWindows::Opener<void(qint32, const QString&)> BoardLeagueWindows::viewStats()
 {
-    return {};
+    return [](qint32 leagueId, const QString& leagueName) {
+        frmNewStat viewer(reports::leagueStatsStatement(leagueId),
+            reports::leagueStatsCaption(leagueName),
+            QStringLiteral("No:StatsYTD"),
+            QApplication::activeModalWidget());
+        viewer.exec();
+    };
 }
 
+// The report dialog for the season statistics of the league's players.
 BoardLeagueWindows::Opener<void(qint32, const QString&)> BoardLeagueWindows::printStats()
 {
-    return {};
+    return [](qint32 leagueId, const QString& leagueName) {
+        frmPrtRep dialog(
+            APPGLOB::gDatabase, reports::leagueStatsRequest(leagueId, leagueName), QApplication::activeModalWidget());
+        dialog.exec();
+    };
 }
 
 BoardLeagueWindows::Opener<void(qint32)> BoardLeagueWindows::printStandings()
 {
-    return {};
+    return [](qint32 leagueId) {
+        APPGLOB::BusyPointer busy;
+        reports::printStandings(APPGLOB::gDatabase, leagueId);
+    };
 }
 
 } // namespace app

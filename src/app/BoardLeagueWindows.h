@@ -6,8 +6,8 @@ class frmMain;
 
 namespace app {
 
-// The windows the league window opens from the board: the team window so far; the league's
-// statistics and reports answer no opener until their windows are built.
+// The windows the league window opens from the board: the team window, the league's season
+// statistics (viewer and report dialog) and its standings report.
 class BoardLeagueWindows : public roster::ui::LeagueWindows
 {
 public:

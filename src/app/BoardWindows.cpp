@@ -3,6 +3,7 @@
 #include "app/BoardLeagueWindows.h"
 #include "app/EventManagerWindows.h"
 #include "app/GameWindowsForBoard.h"
+#include "app/LineUpReportWindows.h"
 #include "board/ui/frmMain.h"
 #include "frame/AppGlob.h"
 #include "games/ui/frmEvents.h"
@@ -108,7 +109,9 @@ board::Opener<void(qint32, const QString&)> BoardWindows::openSeasonStats()
 board::Opener<void()> BoardWindows::openTeams()
 {
     return [this] {
+        const LineUpReportWindows reports;
         frmTeam teams(QString(), &m_board);
+        teams.setRosterWindows(&reports);
         teams.exec();
         if (teams.playersSaved()) {
             m_board.engine().fmRefreshRosters();
@@ -130,7 +133,8 @@ board::Opener<void()> BoardWindows::openLeague()
 board::Opener<void(qint32)> BoardWindows::openLineUp()
 {
     return [this](qint32 teamId) {
-        frmRoster lineUp(teamId, &m_board);
+        const LineUpReportWindows reports;
+        frmRoster lineUp(teamId, &m_board, &reports);
         lineUp.exec();
         if (lineUp.playersSaved()) {
             m_board.engine().fmRefreshRosters();

@@ -3,6 +3,9 @@
 #include "board/ui/frmMain.h"
 #include "frame/AppGlob.h"
 #include "maintenance/ui/frmTechSupp.h"
+#include "platform/dao/Error.h"
+#include "reports/GameSheet.h"
+#include "reports/ui/frmGameSheet.h"
 #include "reports/ui/frmPrtRep.h"
 #include "scoring/ScoringEngine.h"
 
@@ -49,6 +52,25 @@ games::Opener<void(qint32, QWidget*)> GameWindowsForBoard::openStatsReport()
     return [](qint32 gameId, QWidget* parent) {
         reports::openGameStatsReport(APPGLOB::gDatabase, gameId, parent);
     };
+}
+
+games::Opener<void(qint32, QWidget*)> GameWindowsForBoard::openGameSheet()
+{
+    return [](qint32 gameId, QWidget* parent) {
+        QString info;
+        try {
+            info = reports::gameSheetInfo(APPGLOB::gDatabase, gameId);
+        } catch (const dao::Error&) {
+            // The sheet names the game itself when it prints, or says that it is gone.
+        }
+        frmGameSheet sheet(APPGLOB::gDatabase, gameId, info, parent);
+        sheet.exec();
+    };
+}
+
+const roster::ui::RosterWindows* GameWindowsForBoard::rosterWindows()
+{
+    return &m_rosterWindows;
 }
 
 } // namespace app

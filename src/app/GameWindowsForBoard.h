@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/LineUpReportWindows.h"
 #include "games/ui/GameWindows.h"
 
 class frmMain;
@@ -7,8 +8,9 @@ class frmMain;
 namespace app {
 
 // The game window's links as the program has them: the board's game (made current or released
-// through its game-id label) and the support editor; the reports, the export and the import answer
-// no opener until their windows are built.
+// through its game-id label), the box score, statistics report and game sheet, the support editor
+// and the line-up report of the line-up editors; the play log, the export and the import answer no
+// opener until their windows are built.
 class GameWindowsForBoard : public games::NoGameWindows
 {
 public:
@@ -18,10 +20,13 @@ public:
     games::Opener<void(const QString& text)> setGameIdLabel() override;
     games::Opener<void(qint32 gameId, QWidget* parent)> openBoxscore() override;
     games::Opener<void(qint32 gameId, QWidget* parent)> openStatsReport() override;
+    games::Opener<void(qint32 gameId, QWidget* parent)> openGameSheet() override;
     games::Opener<void(qint32 gameId, QWidget* parent)> openTechSupport() override;
+    const roster::ui::RosterWindows* rosterWindows() override;
 
 private:
     frmMain& m_board;
+    LineUpReportWindows m_rosterWindows;
 };
 
 } // namespace app

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -30,6 +31,7 @@
 #include "maintenance/ui/frmSetup.h"
 #include "maintenance/ui/frmTechSupp.h"
 #include "platform/ui/Grid.h"
+#include "reports/ui/frmGameSheet.h"
 #include "reports/ui/frmPrtRep.h"
 #include "roster/ui/frmLeague.h"
 #include "roster/ui/frmPlayer.h"
@@ -39,6 +41,7 @@
 #include "scoring/ScoringEngine.h"
 #include "statistics/ui/frmNewStat.h"
 #include "support/MsgBoxScript.h"
+#include "support/PrintCapture.h"
 #include "support/ScriptedGame.h"
 #include "support/UiTest.h"
 
@@ -60,6 +63,8 @@ private slots:
     void gameWindowMakesAGameCurrentOnTheBoardAndReleasesIt();
     void gameWindowOpensTheBoxScoreOfAFinalGame();
     void eventsWindowOpensFromTheLeagueMenu();
+    void leagueWindowPrintsItsStandingsAndStatistics();
+    void gameSheetAndLineUpReportsPrintFromTheirWindows();
 
 private:
     // Starts the program on the fixture game, stored as the current game; returns its id.
@@ -509,6 +514,92 @@ void tst_frmMainProgram::eventsWindowOpensFromTheLeagueMenu()
     }));
     QCOMPARE(
         APPGLOB::gmQueryString(QStringLiteral("SELECT group_concat(Name) FROM Event")), QStringLiteral("Spring Cup"));
+}
+
+// Catches the league window's standings, statistics report or statistics view left unwired in the
+// program (items disabled), or opened on another league than the one shown.
+void tst_frmMainProgram::leagueWindowPrintsItsStandingsAndStatistics()
+{
+    startOnFixtureGame();
+    QVERIFY(m_board);
+    testsupport::PrintCapture capture;
+    const QString name = APPGLOB::gmQueryString(
+        QStringLiteral("SELECT Name FROM League WHERE ID = (SELECT LeagueID FROM Team WHERE ID = ?)"),
+        {APPGLOB::glHomeTeamID});
+    APPGLOB::gDatabase.execute(QStringLiteral("INSERT INTO StatsYTD (TeamID, PlayerID, \"Type\", Period, StatHits) "
+                                              "SELECT TeamID, ID, 'Player', 'YTD', 2 FROM Player WHERE TeamID = ?"),
+        {APPGLOB::glHomeTeamID});
+    const QString players = APPGLOB::gmQueryString(
+        QStringLiteral("SELECT count(*) FROM Player WHERE TeamID = ?"), {APPGLOB::glHomeTeamID});
+    QVERIFY(answerWindow<frmLeague>("mnuLeagueInfo", [&](frmLeague* w) {
+        const auto found = w->lstLeagues->findItems(name, Qt::MatchExactly);
+        QVERIFY(!found.isEmpty());
+        QTest::mouseClick(
+            w->lstLeagues->viewport(), Qt::LeftButton, {}, w->lstLeagues->visualItemRect(found.first()).center());
+        testsupport::chooseMenuItem(w->findChild<QMenuBar*>(), w->mnuReportMenu, w->mnuReport);
+        QCOMPARE(capture.launches().size(), 1);
+        const QString file = capture.launches().constFirst().value(1);
+        QFile report(file);
+        QVERIFY(report.open(QIODevice::ReadOnly));
+        QVERIFY(QString::fromUtf8(report.readAll()).contains(QStringLiteral("League:  {B}") + name));
+
+        const QString info = openedBy<frmPrtRep>(
+            [&] { w->mnuStatPrint->trigger(); }, [](frmPrtRep* dialog) -> QString { return dialog->lblInfo->text(); });
+        QCOMPARE(info, QStringLiteral("League/Season Statistics - ") + name);
+        const QString seen = viewerOpenedBy([&] { w->mnuStatView->trigger(); });
+        QVERIFY2(seen.startsWith(QStringLiteral(" League/YTD Stats - ") + name + u'|'), qPrintable(seen));
+        QVERIFY2(seen.endsWith(u'|' + players), qPrintable(seen));
+        w->reject();
+    }));
+}
+
+// Catches the game sheet or the line-up report left unwired in the program (from the game window,
+// from its line-up link and from the board's line-up item), or printed for another game or team.
+void tst_frmMainProgram::gameSheetAndLineUpReportsPrintFromTheirWindows()
+{
+    const qint32 gameId = startOnFixtureGame();
+    QVERIFY(m_board);
+    testsupport::PrintCapture capture;
+    const QString home
+        = APPGLOB::gmQueryString(QStringLiteral("SELECT Name FROM Team WHERE ID = ?"), {APPGLOB::glHomeTeamID});
+    const auto printLineUp = [](frmRoster* lineUp) -> QString {
+        if (!lineUp->mnuPrintRoster->isEnabled()) {
+            return QStringLiteral("disabled");
+        }
+        lineUp->mnuPrintRoster->trigger();
+        return QStringLiteral("printed");
+    };
+    const auto lastReport = [&capture]() -> QString {
+        QFile report(capture.launches().constLast().value(1));
+        return report.open(QIODevice::ReadOnly) ? QString::fromUtf8(report.readAll()) : QString();
+    };
+
+    QVERIFY(answerWindow<frmGame>("mnuGameNew", [&](frmGame* games) {
+        platform::Grid* g = games->grdGames;
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(g->model()->index(1, 2)).center());
+        QCOMPARE(games->lblID->text(), QString::number(gameId));
+        QVERIFY(games->mnuGame->isEnabled());
+        const QString sheet = openedBy<frmGameSheet>([&] { games->mnuGame->trigger(); },
+            [](frmGameSheet* w) -> QString {
+                const QString info = w->lblInfo->text();
+                QTest::mouseClick(w->cmdPrint, Qt::LeftButton);
+                return info;
+            });
+        QVERIFY2(sheet.endsWith(QStringLiteral(" vs ") + home), qPrintable(sheet));
+        QCOMPARE(capture.launches().size(), 1);
+        QVERIFY(lastReport().contains(QStringLiteral("Home Team:{/ALIGN}{GOTO LEFT=2.2in}") + home));
+
+        QCOMPARE(openedBy<frmRoster>([&] { QTest::mouseClick(games->Label28, Qt::LeftButton); }, printLineUp),
+            QStringLiteral("printed"));
+        QCOMPARE(capture.launches().size(), 2);
+        QVERIFY(lastReport().contains(QStringLiteral("Team:{GOTO LEFT=1.5in}") + home));
+        games->reject();
+    }));
+
+    QCOMPARE(
+        openedBy<frmRoster>([&] { choose("mnuTeam", "mnuTeamHomeRoster"); }, printLineUp), QStringLiteral("printed"));
+    QCOMPARE(capture.launches().size(), 3);
+    QVERIFY(lastReport().contains(QStringLiteral("Team:{GOTO LEFT=1.5in}") + home));
 }
 
 QTEST_MAIN(tst_frmMainProgram)

@@ -11,6 +11,7 @@
 #include "RosterWindows.h"
 #include "frame/AppGlob.h"
 #include "platform/ui/Grid.h"
+#include "roster/ui/RosterWindows.h"
 #include "roster/ui/frmPlayer.h"
 #include "roster/ui/frmRoster.h"
 #include "support/UiTest.h"
@@ -36,11 +37,12 @@ private slots:
     void incompleteLineUpCanStayOpen();
     void resetClearsPlacesUntilSaved();
     void playerWindowRefillsTheGrid();
+    void lineUpReportPrintsWhatIsStored();
 
 private:
-    frmRoster& open(qint32 teamId = RosterWindows::REDS)
+    frmRoster& open(qint32 teamId = RosterWindows::REDS, const roster::ui::RosterWindows* windows = nullptr)
     {
-        m_window = std::make_unique<frmRoster>(teamId);
+        m_window = std::make_unique<frmRoster>(teamId, nullptr, windows);
         testsupport::showWithFocusIn(*m_window, m_window->txtInput);
         return *m_window;
     }
@@ -320,6 +322,56 @@ void tst_frmRoster::playerWindowRefillsTheGrid()
     choose("mnuPly", "mnuPlayers");
     QCOMPARE(cell(2, 3), QStringLiteral("Baker"));
     QVERIFY(w.playersSaved());
+    QVERIFY(!w.lineUpChanged());
+}
+
+// The line-up report's link: what the team's players hold in the file when the report is asked for.
+class PrintedLineUps : public roster::ui::RosterWindows
+{
+public:
+    explicit PrintedLineUps(std::function<QString()> stored)
+        : m_stored(std::move(stored))
+    {
+    }
+
+    Opener<void(qint32)> printLineUp() const override
+    {
+        return [this](qint32 teamId) {
+            m_printed << QString::number(teamId) + u':' + m_stored();
+        };
+    }
+
+    QStringList printed() const
+    {
+        return m_printed;
+    }
+
+private:
+    std::function<QString()> m_stored;
+    mutable QStringList m_printed;
+};
+
+// Catches a line-up report item enabled with nothing to print, a report of edits the user declined
+// to save, or one printed before the edits he chose to save were stored.
+void tst_frmRoster::lineUpReportPrintsWhatIsStored()
+{
+    m_scratch->addPlayer(RosterWindows::REDS, QStringLiteral("5"), QStringLiteral("Able"), 1, 1);
+    QVERIFY(!open().mnuPrintRoster->isEnabled());
+    m_window->close();
+
+    const PrintedLineUps reports([this] { return players(); });
+    frmRoster& w = open(RosterWindows::REDS, &reports);
+    QVERIFY(w.mnuPrintRoster->isEnabled());
+    type(QStringLiteral("9"));
+    m_scratch->boxes().expect(QStringLiteral("Save Changes?"), platform::MsgAnswer::No);
+    choose("mnuReport", "mnuPrintRoster");
+    QCOMPARE(reports.printed(), QStringList {QStringLiteral("1:5|1|1|Able")});
+
+    // Declined, the edit is still in the grid and still unsaved.
+    m_scratch->boxes().expect(QStringLiteral("Save Changes?"), platform::MsgAnswer::Yes);
+    choose("mnuReport", "mnuPrintRoster");
+    QCOMPARE(reports.printed().size(), 2);
+    QCOMPARE(reports.printed().last(), QStringLiteral("1:9|1|1|Able"));
     QVERIFY(!w.lineUpChanged());
 }
 

@@ -47,4 +47,9 @@ Opener<void(qint32, QWidget*)> NoGameWindows::openTechSupport()
     return {};
 }
 
+const roster::ui::RosterWindows* NoGameWindows::rosterWindows()
+{
+    return nullptr;
+}
+
 } // namespace games

@@ -6,6 +6,10 @@
 
 class QWidget;
 
+namespace roster::ui {
+class RosterWindows;
+}
+
 namespace games {
 
 // How the game window reaches one window or command of another part of the program. An empty opener
@@ -41,6 +45,10 @@ public:
     virtual Opener<void(QWidget* parent)> importGame() = 0;
     // The support editor (frmTechSupp) on the game's plays; 0 when no game is shown.
     virtual Opener<void(qint32 gameId, QWidget* parent)> openTechSupport() = 0;
+
+    // What the line-up editors opened from the game window reach (their line-up report); none when
+    // nullptr.
+    virtual const roster::ui::RosterWindows* rosterWindows() = 0;
 };
 
 // No board and none of the other windows: no current game, every opener empty. What a caller that
@@ -57,6 +65,7 @@ public:
     Opener<void(qint32 gameId, QWidget* parent)> exportGame() override;
     Opener<void(QWidget* parent)> importGame() override;
     Opener<void(qint32 gameId, QWidget* parent)> openTechSupport() override;
+    const roster::ui::RosterWindows* rosterWindows() override;
 };
 
 } // namespace games

@@ -955,7 +955,7 @@ void frmGame::openLineUp(const QComboBox* list)
     if (list->currentIndex() < 0) {
         return;
     }
-    frmRoster lineUp(teamOf(list), this);
+    frmRoster lineUp(teamOf(list), this, m_windows.rosterWindows());
     lineUp.exec();
 }
 

@@ -17,6 +17,7 @@
 #include "platform/ui/Grid.h"
 #include "platform/ui/GridEditBox.h"
 #include "roster/ui/RosterUi.h"
+#include "roster/ui/RosterWindows.h"
 #include "roster/ui/frmPlayer.h"
 #include "statistics/ui/frmNewStat.h"
 
@@ -45,9 +46,10 @@ void showFault(const roster::LineUpFault& fault)
 
 } // namespace
 
-frmRoster::frmRoster(qint32 teamId, QWidget* parent)
+frmRoster::frmRoster(qint32 teamId, QWidget* parent, const roster::ui::RosterWindows* windows)
     : QDialog(parent)
     , m_teamId(teamId)
+    , m_windows(windows)
 {
     setObjectName(QStringLiteral("frmRoster"));
     setWindowTitle(QStringLiteral("Player Line Up"));
@@ -129,9 +131,8 @@ void frmRoster::buildMenus()
     mnuPly = roster::ui::makeMenu(bar, "mnuPly", QStringLiteral("&Players"));
     mnuPlayers = makeItem(mnuPly, "mnuPlayers", QStringLiteral("Edit Team &Players"));
     mnuReport = roster::ui::makeMenu(bar, "mnuReport", QStringLiteral("&Reports"));
-    // The line-up report comes with the report writers.
     mnuPrintRoster = makeItem(mnuReport, "mnuPrintRoster", QStringLiteral("&Line Up Report"));
-    mnuPrintRoster->setEnabled(false);
+    mnuPrintRoster->setEnabled(m_windows != nullptr && bool(m_windows->printLineUp()));
 
     connect(mnuName, &QAction::triggered, this, &frmRoster::mnuName_Click);
     connect(mnuPos, &QAction::triggered, this, &frmRoster::mnuPos_Click);
@@ -141,6 +142,7 @@ void frmRoster::buildMenus()
     connect(mnuSave, &QAction::triggered, this, &frmRoster::fmSaveAndClose);
     connect(mnuStatsView, &QAction::triggered, this, &frmRoster::mnuStatsView_Click);
     connect(mnuPlayers, &QAction::triggered, this, &frmRoster::mnuPlayers_Click);
+    connect(mnuPrintRoster, &QAction::triggered, this, &frmRoster::mnuPrintRoster_Click);
 }
 
 bool frmRoster::lineUpChanged() const
@@ -418,6 +420,21 @@ void frmRoster::mnuStatsView_Click()
     const QString team = hyphen >= 0 ? caption.mid(hyphen + 2) : QString();
     frmNewStat view(statement, QStringLiteral(" Team/Season Stats - ") + team, QStringLiteral("No:StatsYTD"), this);
     view.exec();
+}
+
+// Prints the line-up as stored: unsaved edits are saved first on Yes (without validation) and left
+// out on No. A save that fails prints nothing.
+void frmRoster::mnuPrintRoster_Click()
+{
+    const auto print = m_windows ? m_windows->printLineUp() : nullptr;
+    if (!print) {
+        return;
+    }
+    commitEdit();
+    if (!offerSave() || m_teamId == 0) {
+        return;
+    }
+    print(m_teamId);
 }
 
 // ---- Validation, saving and closing --------------------------------------------------------------------

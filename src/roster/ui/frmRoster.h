@@ -18,6 +18,10 @@ namespace platform {
 class Grid;
 }
 
+namespace roster::ui {
+class RosterWindows;
+}
+
 // The line-up editor "Line Up - <team>": the team's players in a six-column grid ("#", "Pos", "Ord",
 // last name, first name, description) edited in place through a box kept over the current cell. New
 // players are typed into empty rows. Sorting, Reset, Create Default, Save & Close (the menu item and
@@ -29,7 +33,8 @@ class frmRoster : public QDialog
     Q_OBJECT
 
 public:
-    explicit frmRoster(qint32 teamId, QWidget* parent = nullptr);
+    // windows: what the editor opens elsewhere; none leaves the line-up report disabled.
+    explicit frmRoster(qint32 teamId, QWidget* parent = nullptr, const roster::ui::RosterWindows* windows = nullptr);
     ~frmRoster() override;
 
     bool lineUpChanged() const;
@@ -66,6 +71,7 @@ public slots:
     void mnuDefault_Click();
     void mnuPlayers_Click();
     void mnuStatsView_Click();
+    void mnuPrintRoster_Click();
     void fmSaveAndClose();
 
 protected:
@@ -95,6 +101,7 @@ private:
     int lastRow() const;
 
     qint32 m_teamId = 0;
+    const roster::ui::RosterWindows* m_windows = nullptr;
     roster::LineUpSort m_sort = roster::LineUpSort::Name;
     std::vector<qint64> mvRowPlayerIDs;
     int miEditRow = 1;

@@ -209,6 +209,11 @@ bool frmTeam::playersSaved() const
     return m_playersSaved;
 }
 
+void frmTeam::setRosterWindows(const roster::ui::RosterWindows* windows)
+{
+    m_rosterWindows = windows;
+}
+
 qint32 frmTeam::uniformColor() const
 {
     return m_uniform;
@@ -445,7 +450,7 @@ void frmTeam::mnuLineUp_Click()
     if (!teamSelected(QStringLiteral("Select a team before trying to edit its line up."))) {
         return;
     }
-    frmRoster lineUp(shownId(), this);
+    frmRoster lineUp(shownId(), this, m_rosterWindows);
     lineUp.exec();
     m_playersSaved = m_playersSaved || lineUp.playersSaved();
 }

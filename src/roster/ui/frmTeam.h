@@ -15,6 +15,10 @@ class QMenu;
 class QPlainTextEdit;
 class QPushButton;
 
+namespace roster::ui {
+class RosterWindows;
+}
+
 // "Team Information": the teams by name, edited one at a time (name, league, staff, comments,
 // colours, record), with their deletion and the menus that open the team's players (frmPlayer),
 // line-up (frmRoster), season statistics (frmNewStat) and rebuild (frmGauge). Opened with a team
@@ -30,6 +34,8 @@ public:
 
     bool colorsChanged() const;
     bool playersSaved() const; // a player was saved in a player or line-up window opened from here
+    // What the line-up editor opened from here reaches (its line-up report); none by default.
+    void setRosterWindows(const roster::ui::RosterWindows* windows);
 
     QLineEdit* txtName = nullptr;
     QComboBox* cboLeague = nullptr;
@@ -95,6 +101,7 @@ private:
     bool bNamedTeam = false;
     bool m_colorsChanged = false;
     bool m_playersSaved = false;
+    const roster::ui::RosterWindows* m_rosterWindows = nullptr;
     bool m_closed = false;
     qint32 m_uniform = 0;
     qint32 m_number = 0;
