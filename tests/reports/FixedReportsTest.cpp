@@ -1,3 +1,4 @@
+#include <QDir>
 #include <QStringList>
 
 #include <gtest/gtest.h>
@@ -281,6 +282,17 @@ TEST_F(GameSheetTest, UnknownGameWritesNothing)
         reports::GameSheetOutcome::NotFound);
     EXPECT_TRUE(m_fixture.launches().isEmpty());
     EXPECT_EQ(m_boxes->titles(), QStringList {QStringLiteral("Print Game Sheet")});
+}
+
+// Catches a failure to create the report file that is not shown, or a print program started on a
+// file that was never opened (an earlier report's, or none).
+TEST_F(GameSheetTest, FileThatCannotBeCreatedHandsNothingOver)
+{
+    qputenv("TEMP", QDir(m_fixture.tempDir()).filePath(QStringLiteral("missing/folder")).toLocal8Bit());
+    m_boxes->expectPrefix(QStringLiteral("Error printing game sheet for game 1\r\n"));
+    EXPECT_EQ(reports::printGameSheet(APPGLOB::gDatabase, ReportFixture::GAME, QStringLiteral("Sheet"), {}),
+        reports::GameSheetOutcome::Failed);
+    EXPECT_TRUE(m_fixture.launches().isEmpty());
 }
 
 // Catches league statistics that list deleted players, players of another league or rows that are not
