@@ -40,9 +40,9 @@ void writeStandings(dao::Database& db, qint32 leagueId)
     while (teams.step()) {
         APPGLOB::gmPrintLine(QStringLiteral("{GOTO LEFT=0.1in}") + APPGLOB::gmMarkupData(teams.value(0).toString())
             + QStringLiteral("{GOTO LEFT=2.5in}") + APPGLOB::gmMarkupData(teams.value(1).toString())
-            + QStringLiteral("{ALIGN=CENTER}{GOTO LEFT=5.25in}") + QString::number(teams.value(2).toLongLong())
-            + QStringLiteral("{GOTO LEFT=5.9in}") + QString::number(teams.value(3).toLongLong())
-            + QStringLiteral("{GOTO LEFT=6.6in}") + QString::number(teams.value(4).toLongLong())
+            + QStringLiteral("{ALIGN=CENTER}{GOTO LEFT=5.25in}") + wholeNumberText(teams.value(2))
+            + QStringLiteral("{GOTO LEFT=5.9in}") + wholeNumberText(teams.value(3))
+            + QStringLiteral("{GOTO LEFT=6.6in}") + wholeNumberText(teams.value(4))
             + QStringLiteral("{GOTO LEFT=7.4in}") + printedCell(cellNumber(teams.value(5)), 3)
             + QStringLiteral("{/ALIGN}"));
     }

@@ -600,6 +600,16 @@ void tst_frmMainProgram::gameSheetAndLineUpReportsPrintFromTheirWindows()
         openedBy<frmRoster>([&] { choose("mnuTeam", "mnuTeamHomeRoster"); }, printLineUp), QStringLiteral("printed"));
     QCOMPARE(capture.launches().size(), 3);
     QVERIFY(lastReport().contains(QStringLiteral("Team:{GOTO LEFT=1.5in}") + home));
+
+    QVERIFY(answerWindow<frmTeam>("mnuTeamNew", [&](frmTeam* teams) {
+        const auto found = teams->lstTeams->findItems(home, Qt::MatchExactly);
+        QVERIFY(!found.isEmpty());
+        QTest::mouseClick(
+            teams->lstTeams->viewport(), Qt::LeftButton, {}, teams->lstTeams->visualItemRect(found.first()).center());
+        QCOMPARE(openedBy<frmRoster>([&] { teams->mnuLineUp->trigger(); }, printLineUp), QStringLiteral("printed"));
+        teams->reject();
+    }));
+    QCOMPARE(capture.launches().size(), 4);
 }
 
 QTEST_MAIN(tst_frmMainProgram)

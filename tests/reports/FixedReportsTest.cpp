@@ -1,7 +1,9 @@
+#include <QDir>
 #include <QStringList>
 
 #include <gtest/gtest.h>
 
+#include "GoldenLines.h"
 #include "ReportFixture.h"
 #include "frame/AppGlob.h"
 #include "platform/dao/Database.h"
@@ -12,26 +14,12 @@
 
 namespace {
 
+using reportstest::expectLines;
 using reportstest::ReportFixture;
 
 void exec(const QString& sql, const QVariantList& params = {})
 {
     APPGLOB::gDatabase.execute(sql, params);
-}
-
-// Fails with every differing line, numbered, so a golden mismatch reads as a diff.
-void expectLines(const QStringList& actual, const QStringList& expected)
-{
-    std::string diff;
-    for (qsizetype i = 0; i < std::max(actual.size(), expected.size()); ++i) {
-        const QString want = i < expected.size() ? expected.at(i) : QStringLiteral("<none>");
-        const QString got = i < actual.size() ? actual.at(i) : QStringLiteral("<none>");
-        if (want != got) {
-            diff += "line " + std::to_string(i + 1) + "\n  - " + want.toStdString() + "\n  + " + got.toStdString()
-                + "\n";
-        }
-    }
-    EXPECT_TRUE(diff.empty()) << diff;
 }
 
 QString setupTag(const char* font)
@@ -131,6 +119,18 @@ TEST_F(FixedReportsTest, StandingsOfALeagueWithoutTeamsKeepTheHeadings)
     EXPECT_EQ(lines.at(7), QStringLiteral("{FONT SIZE=16}League:  {B}Empty{/B}{/FONT}"));
     EXPECT_TRUE(lines.at(9).endsWith(QStringLiteral("Win%{/FONT}{/U}")));
     EXPECT_TRUE(lines.at(11).startsWith(QStringLiteral("{SPAN TOP=10.25in}")));
+}
+
+// Catches a failure that is not shown, or a report that stops without handing over what it wrote.
+TEST_F(FixedReportsTest, StandingsFailureIsShownAndWhatWasWrittenHandedOver)
+{
+    exec(QStringLiteral("ALTER TABLE Team RENAME TO TeamAway"));
+    m_boxes->expectPrefix(QStringLiteral("Error trying to print league information\n\r"));
+    reports::printStandings(APPGLOB::gDatabase, 1);
+    EXPECT_EQ(m_boxes->titles(), QStringList {QStringLiteral("League Report")});
+    const QStringList lines = printed();
+    EXPECT_TRUE(lines.contains(QStringLiteral("{FONT SIZE=16}League:  {B}League{/B}{/FONT}")));
+    EXPECT_FALSE(lines.join(QString()).contains(QStringLiteral("{SPAN TOP=")));
 }
 
 class LineUpReportTest : public FixedReportsTest
@@ -282,6 +282,17 @@ TEST_F(GameSheetTest, UnknownGameWritesNothing)
         reports::GameSheetOutcome::NotFound);
     EXPECT_TRUE(m_fixture.launches().isEmpty());
     EXPECT_EQ(m_boxes->titles(), QStringList {QStringLiteral("Print Game Sheet")});
+}
+
+// Catches a failure to create the report file that is not shown, or a print program started on a
+// file that was never opened (an earlier report's, or none).
+TEST_F(GameSheetTest, FileThatCannotBeCreatedHandsNothingOver)
+{
+    qputenv("TEMP", QDir(m_fixture.tempDir()).filePath(QStringLiteral("missing/folder")).toLocal8Bit());
+    m_boxes->expectPrefix(QStringLiteral("Error printing game sheet for game 1\r\n"));
+    EXPECT_EQ(reports::printGameSheet(APPGLOB::gDatabase, ReportFixture::GAME, QStringLiteral("Sheet"), {}),
+        reports::GameSheetOutcome::Failed);
+    EXPECT_TRUE(m_fixture.launches().isEmpty());
 }
 
 // Catches league statistics that list deleted players, players of another league or rows that are not
