@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QGuiApplication>
 #include <QLabel>
@@ -31,6 +32,7 @@
 #include "maintenance/ui/frmTechSupp.h"
 #include "platform/ui/Grid.h"
 #include "reports/ui/frmPrtRep.h"
+#include "reports/ui/frmReports.h"
 #include "roster/ui/frmLeague.h"
 #include "roster/ui/frmPlayer.h"
 #include "roster/ui/frmRoster.h"
@@ -60,6 +62,7 @@ private slots:
     void gameWindowMakesAGameCurrentOnTheBoardAndReleasesIt();
     void gameWindowOpensTheBoxScoreOfAFinalGame();
     void eventsWindowOpensFromTheLeagueMenu();
+    void reportDesignerOpensFromTheFileMenu();
 
 private:
     // Starts the program on the fixture game, stored as the current game; returns its id.
@@ -509,6 +512,21 @@ void tst_frmMainProgram::eventsWindowOpensFromTheLeagueMenu()
     }));
     QCOMPARE(
         APPGLOB::gmQueryString(QStringLiteral("SELECT group_concat(Name) FROM Event")), QStringLiteral("Spring Cup"));
+}
+
+// Catches "Design &Reports..." left without its window, a designer that does not work on the
+// program's database, or the wait pointer left on once it is up.
+void tst_frmMainProgram::reportDesignerOpensFromTheFileMenu()
+{
+    startOnFixtureGame();
+    QVERIFY(m_board);
+    QVERIFY(answerWindow<frmReports>("mnuReports", [](frmReports* designer) {
+        QCOMPARE(designer->windowTitle(), QStringLiteral("Modify Report Designs"));
+        QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
+        QVERIFY(designer->cboColumn->count() == 20);
+        designer->close();
+    }));
+    QVERIFY(!m_board->findChild<frmReports*>());
 }
 
 QTEST_MAIN(tst_frmMainProgram)
