@@ -24,6 +24,7 @@
 #include "maintenance/ui/frmQuickStart.h"
 #include "maintenance/ui/frmSetup.h"
 #include "platform/MsgBox.h"
+#include "reports/ui/frmReports.h"
 #include "roster/ui/frmLeague.h"
 #include "roster/ui/frmPlayer.h"
 #include "roster/ui/frmRoster.h"
@@ -194,6 +195,15 @@ board::Opener<void()> BoardWindows::openSetup()
     };
 }
 
+// The report designer on the program's database.
+board::Opener<void()> BoardWindows::openReports()
+{
+    return [this] {
+        frmReports designer(APPGLOB::gDatabase, &m_board);
+        designer.exec();
+    };
+}
+
 board::Opener<board::NewSeasonResult()> BoardWindows::openNewSeason()
 {
     return [this] {
@@ -304,11 +314,6 @@ board::Opener<void()> BoardWindows::openImportRoster()
 }
 
 board::Opener<void()> BoardWindows::sendGameResults()
-{
-    return {};
-}
-
-board::Opener<void()> BoardWindows::openReports()
 {
     return {};
 }

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
@@ -33,6 +34,7 @@
 #include "platform/ui/Grid.h"
 #include "reports/ui/frmGameSheet.h"
 #include "reports/ui/frmPrtRep.h"
+#include "reports/ui/frmReports.h"
 #include "roster/ui/frmLeague.h"
 #include "roster/ui/frmPlayer.h"
 #include "roster/ui/frmRoster.h"
@@ -65,6 +67,7 @@ private slots:
     void eventsWindowOpensFromTheLeagueMenu();
     void leagueWindowPrintsItsStandingsAndStatistics();
     void gameSheetAndLineUpReportsPrintFromTheirWindows();
+    void reportDesignerOpensFromTheFileMenu();
 
 private:
     // Starts the program on the fixture game, stored as the current game; returns its id.
@@ -610,6 +613,19 @@ void tst_frmMainProgram::gameSheetAndLineUpReportsPrintFromTheirWindows()
         teams->reject();
     }));
     QCOMPARE(capture.launches().size(), 4);
+// Catches "Design &Reports..." left without its window, a designer that does not work on the
+// program's database, or the wait pointer left on once it is up.
+void tst_frmMainProgram::reportDesignerOpensFromTheFileMenu()
+{
+    startOnFixtureGame();
+    QVERIFY(m_board);
+    QVERIFY(answerWindow<frmReports>("mnuReports", [](frmReports* designer) {
+        QCOMPARE(designer->windowTitle(), QStringLiteral("Modify Report Designs"));
+        QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
+        QVERIFY(designer->cboColumn->count() == 20);
+        designer->close();
+    }));
+    QVERIFY(!m_board->findChild<frmReports*>());
 }
 
 QTEST_MAIN(tst_frmMainProgram)
