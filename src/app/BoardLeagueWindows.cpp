@@ -2,6 +2,7 @@
 
 #include <QApplication>
 
+#include "app/TeamReportWindows.h"
 #include "board/ui/frmMain.h"
 #include "roster/ui/frmTeam.h"
 #include "scoring/ScoringEngine.h"
@@ -18,7 +19,8 @@ BoardLeagueWindows::Opener<void(const QString&)> BoardLeagueWindows::openTeam()
 {
     return [this](const QString& teamName) {
         QWidget* over = QApplication::activeModalWidget();
-        frmTeam team(teamName, over ? over : &m_board);
+        TeamReportWindows reports;
+        frmTeam team(teamName, over ? over : &m_board, &reports);
         team.exec();
         if (team.playersSaved()) {
             m_board.engine().fmRefreshRosters();

@@ -3,6 +3,7 @@
 #include "app/BoardLeagueWindows.h"
 #include "app/EventManagerWindows.h"
 #include "app/GameWindowsForBoard.h"
+#include "app/TeamReportWindows.h"
 #include "board/ui/frmMain.h"
 #include "frame/AppGlob.h"
 #include "games/ui/frmEvents.h"
@@ -108,7 +109,8 @@ board::Opener<void(qint32, const QString&)> BoardWindows::openSeasonStats()
 board::Opener<void()> BoardWindows::openTeams()
 {
     return [this] {
-        frmTeam teams(QString(), &m_board);
+        TeamReportWindows reports;
+        frmTeam teams(QString(), &m_board, &reports);
         teams.exec();
         if (teams.playersSaved()) {
             m_board.engine().fmRefreshRosters();

@@ -20,13 +20,6 @@ constexpr float LEFT_INDENT = 0.1F;
 constexpr int NAME_CHARS = 20;
 constexpr int BOX_ORDER_COLUMN = 35;
 
-// A stored date ("YYYY-MM-DD", perhaps with a time) as the user reads it: M/D/YYYY.
-QString shortDate(const QString& stored)
-{
-    const QDate date = QDate::fromString(stored.left(10), Qt::ISODate);
-    return date.isValid() ? QStringLiteral("%1/%2/%3").arg(date.month()).arg(date.day()).arg(date.year()) : stored;
-}
-
 // A totals cell as printed: its number by the slot's decimals, or as it stands for other decimals.
 QString totalsText(const QVariant& value, int decimals)
 {
