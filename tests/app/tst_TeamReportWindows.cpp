@@ -19,6 +19,7 @@
 #include "frame/AppGlob.h"
 #include "frame/PrintFile.h"
 #include "platform/dao/Database.h"
+#include "reports/ReportDialogScript.h"
 #include "reports/ReportFixture.h"
 #include "reports/ui/frmPrtRep.h"
 #include "roster/ui/frmTeam.h"
@@ -94,23 +95,7 @@ void tst_TeamReportWindows::choose(const char* item)
 
 void tst_TeamReportWindows::whenDialogOpens(std::function<void(frmPrtRep*)> script)
 {
-    auto* timer = new QTimer(this);
-    timer->setInterval(10);
-    connect(timer, &QTimer::timeout, this, [this, timer, script] {
-        auto* dialog = qobject_cast<frmPrtRep*>(QApplication::activeModalWidget());
-        if (dialog == nullptr) {
-            return;
-        }
-        timer->stop();
-        timer->deleteLater();
-        QPointer<frmPrtRep> guard(dialog);
-        m_scriptRan = true;
-        script(dialog);
-        if (guard && guard->isVisible()) {
-            guard->reject();
-        }
-    });
-    timer->start();
+    reportstest::whenReportDialogOpens(this, std::move(script), m_scriptRan);
 }
 
 // Catches an item that prints another team, loses a name typed but not saved, opens the wrong

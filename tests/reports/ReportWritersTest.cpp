@@ -629,4 +629,13 @@ TEST_F(ReportWritersTest, ScheduleOfThirteenGamesOnTwoNumberedPages)
     expectLines(ReportFixture::fileLines(APPGLOB::gsPrtFileName), expected);
 }
 
+// Catches a failing schedule handed to the print program as a truncated file, or failing silently.
+TEST_F(ReportWritersTest, AFailingScheduleIsToldAndNotHandedOver)
+{
+    APPGLOB::gDatabase.execute(QStringLiteral("DROP TABLE Game"));
+    m_boxes->expectPrefix(QStringLiteral("Error printing team schedule...\r\n"));
+    reports::printTeamSchedule(APPGLOB::gDatabase, ReportFixture::CUBS);
+    EXPECT_TRUE(m_fixture.launches().isEmpty());
+}
+
 } // namespace
