@@ -3,6 +3,7 @@
 #include <QApplication>
 
 #include "app/LineUpReportWindows.h"
+#include "app/TeamReportWindows.h"
 #include "board/ui/frmMain.h"
 #include "frame/AppGlob.h"
 #include "frame/ui/BusyPointer.h"
@@ -24,9 +25,10 @@ BoardLeagueWindows::Opener<void(const QString&)> BoardLeagueWindows::openTeam()
 {
     return [this](const QString& teamName) {
         QWidget* over = QApplication::activeModalWidget();
-        const LineUpReportWindows reports;
-        frmTeam team(teamName, over ? over : &m_board);
-        team.setRosterWindows(&reports);
+        const LineUpReportWindows lineUpReports;
+        TeamReportWindows reports;
+        frmTeam team(teamName, over ? over : &m_board, &reports);
+        team.setRosterWindows(&lineUpReports);
         team.exec();
         if (team.playersSaved()) {
             m_board.engine().fmRefreshRosters();

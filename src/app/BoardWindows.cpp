@@ -4,6 +4,7 @@
 #include "app/EventManagerWindows.h"
 #include "app/GameWindowsForBoard.h"
 #include "app/LineUpReportWindows.h"
+#include "app/TeamReportWindows.h"
 #include "board/ui/frmMain.h"
 #include "frame/AppGlob.h"
 #include "games/ui/frmEvents.h"
@@ -110,9 +111,10 @@ board::Opener<void(qint32, const QString&)> BoardWindows::openSeasonStats()
 board::Opener<void()> BoardWindows::openTeams()
 {
     return [this] {
-        const LineUpReportWindows reports;
-        frmTeam teams(QString(), &m_board);
-        teams.setRosterWindows(&reports);
+        const LineUpReportWindows lineUpReports;
+        TeamReportWindows reports;
+        frmTeam teams(QString(), &m_board, &reports);
+        teams.setRosterWindows(&lineUpReports);
         teams.exec();
         if (teams.playersSaved()) {
             m_board.engine().fmRefreshRosters();

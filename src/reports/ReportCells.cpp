@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include <QDate>
+
 #include "platform/Numbers.h"
 
 namespace reports {
@@ -91,6 +93,12 @@ QString printedStoredCell(const QString& stored, int decimals)
         return text;
     }
     return printedCell(platform::val(text), decimals);
+}
+
+QString shortDate(const QString& stored)
+{
+    const QDate date = QDate::fromString(stored.left(10), Qt::ISODate);
+    return date.isValid() ? QStringLiteral("%1/%2/%3").arg(date.month()).arg(date.day()).arg(date.year()) : stored;
 }
 
 } // namespace reports

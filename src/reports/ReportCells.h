@@ -24,4 +24,8 @@ QString printedCell(double value, int decimals);
 // its number is printed as printedCell does, otherwise the text is printed as it stands.
 QString printedStoredCell(const QString& stored, int decimals);
 
+// A stored date ("YYYY-MM-DD", perhaps with a time) as the user reads it: M/D/YYYY. Any other text
+// as it stands.
+QString shortDate(const QString& stored);
+
 } // namespace reports

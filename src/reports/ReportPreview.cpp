@@ -7,6 +7,7 @@
 #include "platform/dao/Statement.h"
 #include "reports/BoxScoreReport.h"
 #include "reports/StatisticsReport.h"
+#include "reports/TeamReport.h"
 
 namespace reports {
 
@@ -75,6 +76,8 @@ PreviewOutcome previewReport(dao::Database& db, ReportState& state)
             fmPrintStatistics(db, state);
         } else if (boxScore) {
             fmPrintBoxscoreReport(db, state);
+        } else if (state.msReportType == QStringLiteral("Team")) {
+            fmPrintTeam(db, state);
         }
         APPGLOB::gmEndPrintFile();
     } catch (const dao::Error& e) {

@@ -19,7 +19,7 @@ enum class PreviewOutcome
 // per page), completes the state from it, opens a new report file, writes the report of
 // state.msReportType into it, closes it and starts the print program on it. The file is closed on
 // every path. A box score layout of fewer than 10 lines per page is refused before any file is
-// opened: its page header alone would fill the page. Team reports write nothing after the set-up.
+// opened: its page header alone would fill the page.
 PreviewOutcome previewReport(dao::Database& db, ReportState& state);
 
 } // namespace reports

@@ -86,6 +86,35 @@ ReportRequest eventStatsRequest(dao::Database& db, qint32 eventId)
     return request;
 }
 
+ReportRequest teamReportRequest(qint32 teamId, const QString& teamName)
+{
+    ReportRequest request;
+    request.query
+        = QStringLiteral("Select Player.*, Team.Name as TeamName, Team.Coach, Team.scorekeeper, Team.comments as "
+                         "TeamComments, League.ID as LeagueID, League.Name as LeagueName, League.Innings as Innings, "
+                         "League.comments as LeagueComments, League.RuvataID as LeagueRuvataID  FROM Player inner "
+                         "join (Team inner join League on Team.LeagueID=League.ID) on Player.TeamID = Team.ID  "
+                         "where Player.TeamID = ")
+        + QString::number(teamId) + QStringLiteral(" and Player.DeleteCode = 0:nostats");
+    request.info = QStringLiteral("Team/Player Information - ") + teamName;
+    request.byTeam = QStringLiteral("False");
+    request.reportType = QStringLiteral("Team");
+    return request;
+}
+
+ReportRequest teamStatsRequest(qint32 teamId, const QString& teamName)
+{
+    ReportRequest request;
+    request.query = QStringLiteral(" from League Inner join (Team inner join (StatsYTD inner join Player on "
+                                   "StatsYTD.PlayerID = Player.ID) on Team.ID=StatsYTD.TeamID) on "
+                                   "league.ID=Team.LeagueID where Player.TeamID = ")
+        + QString::number(teamId) + QStringLiteral(" and StatsYTD.Period = 'YTD' and Player.DeleteCode = 0:StatsYTD.");
+    request.info = QStringLiteral("Team/Season Statistics - ") + teamName;
+    request.byTeam = QStringLiteral("False");
+    request.reportType = QStringLiteral("Statistics");
+    return request;
+}
+
 void copyBoxOrder(dao::Database& db, qint32 gameId)
 {
     db.execute(QStringLiteral("UPDATE Player SET BoxOrd = (SELECT Roster.BoxOrd FROM Roster WHERE Roster.PlayerID = "

@@ -44,6 +44,14 @@ ReportRequest gameStatsRequest(dao::Database& db, qint32 gameId);
 // one of the event's games.
 ReportRequest eventStatsRequest(dao::Database& db, qint32 eventId);
 
+// The team report of a team's players that are not deleted: the complete SELECT of every Player
+// column with the team's name, coach, scorekeeper and comments and its league's id, name, innings,
+// comments and service id. teamName is the name the team window shows.
+ReportRequest teamReportRequest(qint32 teamId, const QString& teamName);
+
+// The statistics report of the season rows of a team's players that are not deleted.
+ReportRequest teamStatsRequest(qint32 teamId, const QString& teamName);
+
 // Copies each player's box-score order in the game (Roster.BoxOrd) into Player.BoxOrd, which the box
 // score sorts by. Throws dao::Error.
 void copyBoxOrder(dao::Database& db, qint32 gameId);

@@ -101,6 +101,11 @@ QVariant RowValues::value(const QString& name) const
     return it == m_index.cend() ? QVariant() : m_query.value(it.value());
 }
 
+bool RowValues::has(const QString& name) const
+{
+    return m_index.contains(name.toLower());
+}
+
 WorkTables::WorkTables(dao::Database& db)
     : m_db(db)
 {

@@ -53,6 +53,8 @@ public:
     explicit RowValues(const dao::Statement& query);
     // The value of the named column of the current row; NULL when the query has no such column.
     QVariant value(const QString& name) const;
+    // Whether the query has a column of that name.
+    bool has(const QString& name) const;
 
 private:
     const dao::Statement& m_query;

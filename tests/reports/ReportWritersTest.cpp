@@ -10,6 +10,7 @@
 #include "reports/ReportPreview.h"
 #include "reports/ReportRequest.h"
 #include "reports/ReportState.h"
+#include "reports/ScheduleReport.h"
 #include "support/MsgBoxScript.h"
 
 namespace {
@@ -54,12 +55,24 @@ protected:
     void TearDown() override
     {
         EXPECT_EQ(m_boxes->pending(), 0) << "expected message boxes were not shown";
-        EXPECT_EQ(APPGLOB::gDatabase.queryValue(QStringLiteral("SELECT count(*) FROM temp.RepLines")).toInt(), 0);
-        EXPECT_EQ(APPGLOB::gDatabase.queryValue(QStringLiteral("SELECT count(*) FROM temp.RepTotals")).toInt(), 0);
+        EXPECT_EQ(workRows(QStringLiteral("RepLines")), 0);
+        EXPECT_EQ(workRows(QStringLiteral("RepTotals")), 0);
         EXPECT_EQ(APPGLOB::gDatabase.queryValue(QStringLiteral("SELECT count(*) FROM Reports")).toInt(), 0);
         EXPECT_EQ(
             APPGLOB::gDatabase.queryValue(QStringLiteral("SELECT count(*) FROM Stats WHERE GameID = 99999")).toInt(),
             0);
+    }
+
+    // The rows of a TEMP work table; 0 when the report made none (the team report and the schedule).
+    static int workRows(const QString& table)
+    {
+        if (APPGLOB::gDatabase
+                .queryValue(QStringLiteral("SELECT count(*) FROM temp.sqlite_master WHERE name = ?"), {table})
+                .toInt()
+            == 0) {
+            return 0;
+        }
+        return APPGLOB::gDatabase.queryValue(QStringLiteral("SELECT count(*) FROM temp.") + table).toInt();
     }
 
     // Runs Preview and answers the report file's lines; the print program must have been started on it.
@@ -346,6 +359,270 @@ TEST_F(ReportWritersTest, LongCommentsWrapAtTheWidth)
     const qsizetype at = lines.indexOf(QString(57, u'x'));
     ASSERT_GE(at, 0) << lines.join(u'\n').toStdString();
     EXPECT_EQ(lines.value(at + 1), QStringLiteral("xxx tail"));
+}
+
+// The team report's header block: the title block, the description, the team, coach and
+// scorekeeper, and the six caption positions (a layout 0.75 inches wide, the first at 3 inches).
+QStringList teamHeader(const QString& before)
+{
+    return {before + QStringLiteral("{ALIGN=Center}{B}{FONT SIZE=18}Team Roster{/FONT}"),
+        QStringLiteral("Spring {{2026}"),
+        QStringLiteral("{/ALIGN}{/FONT}{/B}{FONT SIZE=10}Dec 13, 2026{GOTO LEFT=0}{LINE Dir=E LEN=11in}"),
+        QString(),
+        QString(),
+        QStringLiteral("{FONT SIZE=12}Team/Player Information - Cubs"),
+        QStringLiteral("{/FONT}{FONT SIZE=12}"),
+        QStringLiteral("{GOTO LEFT=0.3in}Team:{GOTO LEFT=1.25in}Cubs"),
+        QStringLiteral("{GOTO LEFT=0.3in}Coach:{GOTO LEFT=1.25in}Cal Coach"),
+        QStringLiteral("{GOTO LEFT=0.3in}Scorekeeper:{GOTO LEFT=1.25in}Sue {{Keeper}"),
+        QString(),
+        QString(),
+        QStringLiteral("{U}Player{GOTO LEFT=3in}Bats{GOTO LEFT=3.75in}Age{GOTO LEFT=4.5in}Shoe{GOTO LEFT=5.25in}Notes"
+                       "{GOTO LEFT=6in}{GOTO LEFT=6.75in}{/U}{/FONT}"),
+        QString()};
+}
+
+// A "Team" layout of Bats, Age, a field the player query lacks and the comments, 18 lines a page;
+// the Cubs' players with numbers, bats, ages and a comment, and a deleted player.
+void teamReportFixture()
+{
+    const QStringList rows {
+        QStringLiteral("UPDATE Team SET Coach = 'Cal Coach', Scorekeeper = 'Sue {Keeper}' WHERE ID = 1"),
+        QStringLiteral("UPDATE Player SET Num = '7', Bats = 'R', Age = 31, Comments = 'Leads off.  ' WHERE ID = 1"),
+        QStringLiteral("UPDATE Player SET Num = '12', Bats = 'L', Age = 28 WHERE ID = 2"),
+        QStringLiteral("UPDATE Player SET Num = '3', Bats = 'R', Age = 0 WHERE ID = 3"),
+        QStringLiteral("INSERT INTO Player (ID, TeamID, Name, WholeName, Num, Bats, DeleteCode) "
+                       "VALUES (7, 1, 'Gone', 'Gus Gone', '99', 'A', -1)"),
+        QStringLiteral("INSERT INTO Statistics (StatisticID, UserCode, CompCode, OrderNo, Formula, DefDecPositions, "
+                       "DefaultCaption, StatType) VALUES (300, 'Shoe', 'ShoeSize', 17, ' ', 0, 'Shoe', 'Team')"),
+        QStringLiteral("INSERT INTO CustomReports (ReportID, Name, Type, FontName, FontSize, ColumnWidth, "
+                       "Orientation, LPP, Header1, Header2) VALUES (103, 'Test Roster', 'Team', 'Arial', 10, 0.75, "
+                       "1, 18, 'Team Roster', 'Spring {2026}')"),
+        QStringLiteral("INSERT INTO Columns (ReportID, \"Column\", col_statisticid, Caption, decpositions) VALUES "
+                       "(103, 1, 90, 'Bats', 0), (103, 2, 93, 'Age', 0), (103, 3, 300, 'Shoe', 0), "
+                       "(103, 4, 87, 'Notes', 0)"),
+    };
+    for (const QString& sql : rows) {
+        APPGLOB::gDatabase.execute(sql);
+    }
+}
+
+// Catches a deleted player listed, sort keys ignored or taken in the wrong order (Bats, then the
+// name), a column's field searched by caption instead of its statistic, values not a tenth of an inch
+// right of their captions, trailing blanks kept, the comments not written as a span, a missing field
+// stopping the report or told once per line, a brace in data opening a tag, and a page break that
+// forgets the footer or the header or falls before the player line instead of after it.
+TEST_F(ReportWritersTest, TeamReportSortedWithCommentsAndAPageBreak)
+{
+    teamReportFixture();
+    reports::ReportState state = stateFor(reports::teamReportRequest(ReportFixture::CUBS, QStringLiteral("Cubs")), 103);
+    state.msTitle = QStringLiteral("Team Roster");
+    state.msSubTitle = QStringLiteral("Spring {2026}");
+    state.sortKeys = QStringList {QStringLiteral("Bats"), QStringLiteral("Player")};
+    m_boxes->expect(QStringLiteral(
+        "Error printing team report...\r\n3265: The player list has no field \"ShoeSize\"; its column prints empty."));
+
+    QStringList expected = teamHeader(QStringLiteral(
+        "{INIT  TOP=0.7in BOTTOM=0.7in LEFT=0.5in RIGHT=0.5in FONTNAME=\"Arial\" FONTSIZE=\"10\" LPP=28}{Portrait}"));
+    expected << QStringLiteral("{ALIGN=Right}{GOTO LEFT=0.3in}12{/ALIGN}{GOTO LEFT=0.5in}Bo Baker{GOTO LEFT=3.1in}L"
+                               "{GOTO LEFT=3.85in}28{GOTO LEFT=4.6in}{SPAN TOP=Here LEFT=5.35in}{/SPAN}")
+             << QString()
+             << QStringLiteral("{ALIGN=Right}{GOTO LEFT=0.3in}7{/ALIGN}{GOTO LEFT=0.5in}Al Abbott{GOTO LEFT=3.1in}R"
+                               "{GOTO LEFT=3.85in}31{GOTO LEFT=4.6in}{SPAN TOP=Here LEFT=5.35in}Leads off.{/SPAN}")
+             << QString()
+             << QStringLiteral("{ALIGN=Right}{GOTO LEFT=0.3in}3{/ALIGN}{GOTO LEFT=0.5in}Cy Carter{GOTO LEFT=3.1in}R"
+                               "{GOTO LEFT=3.85in}0{GOTO LEFT=4.6in}{SPAN TOP=Here LEFT=5.35in}{/SPAN}");
+    expected << footer(QString()) << teamHeader(QStringLiteral("{/SPAN}{PAGE}")) << QString() << footer(QString())
+             << QStringLiteral("{/SPAN}");
+
+    expectLines(preview(state, reports::PreviewOutcome::Printed), expected);
+}
+
+// Catches a team without players printing a header, and a query that cannot be run told once per
+// step or leaving the report without its one message.
+TEST_F(ReportWritersTest, TeamReportWithoutPlayersOrWithABrokenQuery)
+{
+    teamReportFixture();
+    reports::ReportState empty = stateFor(reports::teamReportRequest(4242, QStringLiteral("Nobody")), 103);
+    const QStringList lines = preview(empty, reports::PreviewOutcome::Printed);
+    expectLines(lines.mid(1), footer(QString()).mid(1) << QStringLiteral("{/SPAN}"));
+    EXPECT_TRUE(lines.value(0).endsWith(QStringLiteral("{Portrait}{SPAN TOP=10.25in}{FONT NAME='Arial' SIZE='8'}"
+                                                       "{ALIGN=Center}Banner{/Align}")));
+
+    reports::ReportState broken
+        = stateFor(reports::teamReportRequest(ReportFixture::CUBS, QStringLiteral("Cubs")), 103);
+    broken.msFromClause += QStringLiteral(" and NoSuchColumn = 1");
+    m_fixture.clearLaunches();
+    m_boxes->expectPrefix(QStringLiteral("Error printing team report...\r\n"));
+    EXPECT_EQ(preview(broken, reports::PreviewOutcome::Printed).filter(QStringLiteral("Cubs")).size(), 0);
+}
+
+// The schedule's page header under the Setup headings.
+QStringList scheduleHeader(const QString& before)
+{
+    return {before + QStringLiteral("{ALIGN=Center}{B}{FONT SIZE=18}Cubs Baseball{/FONT}"),
+        QStringLiteral("Season 2026"),
+        QStringLiteral("{/ALIGN}{/FONT}{/B}{FONT SIZE=10}Dec 13, 2026{GOTO LEFT=0}{LINE Dir=E LEN=11in}"),
+        QString(),
+        QString(),
+        QStringLiteral("{FONT SIZE=12}{U}Date{GOTO LEFT=1in}Status{GOTO LEFT=2in}Location"),
+        QStringLiteral("{GOTO LEFT=2.25in}Visiting Team{GOTO LEFT=6.6in}R{GOTO LEFT=7in}H{GOTO LEFT=7.4in}E"),
+        QStringLiteral("{GOTO LEFT=2.25in}Home Team"),
+        QStringLiteral("{/U}{/FONT}"),
+        QString()};
+}
+
+QStringList pagedFooter(int page)
+{
+    return {QStringLiteral("{SPAN TOP=10.25in}{FONT NAME='Arial' SIZE='8'}{ALIGN=Center}Banner{/Align}"),
+        QStringLiteral("{GOTO TOP=0 LEFT=0in}www.web.example"),
+        QStringLiteral("{GOTO TOP=0}{Align=Right}Page %1{/Align}{/Font}").arg(page)};
+}
+
+// Catches games out of day order or ordered by time as a time (10:00 comes before 9:00 as text),
+// another team's game listed, a missing team or an empty league id ending the report instead of
+// printing as nothing, a NULL score printed as "0", the break falling after the thirteenth game
+// or without the page's footer, number and header, and the last page without its footer.
+TEST_F(ReportWritersTest, ScheduleOfThirteenGamesOnTwoNumberedPages)
+{
+    APPGLOB::gDatabase.execute(
+        QStringLiteral("UPDATE Setup SET Heading1 = 'Cubs Baseball', Heading2 = 'Season 2026' WHERE ID = 1"));
+    const QString game = QStringLiteral(
+        "INSERT INTO Game (ID, WhenPlayed, JulDate, WhenPlayedTime, Status, Location, ATeamID, ALeagueID, HTeamID, "
+        "HLeagueID, AR, AH, AE, HR, HH, HE) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    const QVariant none;
+    APPGLOB::gDatabase.execute(game,
+        {2,
+            QStringLiteral("2026-06-01"),
+            46174,
+            QStringLiteral("10:00"),
+            QStringLiteral("Scheduled"),
+            QStringLiteral("Field {A}"),
+            2,
+            1,
+            1,
+            1,
+            none,
+            none,
+            none,
+            none,
+            none,
+            none});
+    APPGLOB::gDatabase.execute(game,
+        {3,
+            QStringLiteral("2026-06-01"),
+            46174,
+            QStringLiteral("9:00"),
+            QStringLiteral("Final"),
+            QStringLiteral("Park"),
+            1,
+            1,
+            2,
+            1,
+            2,
+            4,
+            1,
+            3,
+            5,
+            2});
+    for (int day = 2; day <= 11; ++day) {
+        QVariant visitors = 2;
+        QVariant visitorsLeague = 1;
+        QVariant homeLeague = 1;
+        if (day == 3) {
+            visitors = 77; // a team deleted since
+        } else if (day == 4) {
+            homeLeague = none; // no league set
+        } else if (day == 5) {
+            visitors = 78;
+            visitorsLeague = 79;
+        }
+        APPGLOB::gDatabase.execute(game,
+            {2 + day,
+                QStringLiteral("2026-06-%1").arg(day, 2, 10, QLatin1Char('0')),
+                46173 + day,
+                QStringLiteral("6:30 PM"),
+                QStringLiteral("Final"),
+                QStringLiteral("Park"),
+                visitors,
+                visitorsLeague,
+                1,
+                homeLeague,
+                day,
+                day + 1,
+                0,
+                1,
+                2,
+                3});
+    }
+    APPGLOB::gDatabase.execute(game,
+        {20,
+            QStringLiteral("2026-06-03"),
+            46175,
+            QStringLiteral("1:00"),
+            QStringLiteral("Final"),
+            QStringLiteral("Park"),
+            2,
+            1,
+            2,
+            1,
+            1,
+            1,
+            1,
+            1,
+            1,
+            1});
+
+    const auto rhe = [](const QString& r, const QString& h, const QString& e) -> QString {
+        return QStringLiteral("{ALIGN=RIGHT}{GOTO LEFT=6.7in}") + r + QStringLiteral("{GOTO LEFT=7.1in}") + h
+            + QStringLiteral("{GOTO LEFT=7.5in}") + e + QStringLiteral("{/ALIGN}");
+    };
+    const QString cubs = QStringLiteral("{GOTO LEFT=2.25in}Cubs{GOTO LEFT=4in}League");
+    const QString bears = QStringLiteral("{GOTO LEFT=2.25in}Bears vs. {{Owls}{GOTO LEFT=4in}League");
+    QStringList expected = scheduleHeader(STATS_INIT);
+    expected << QStringLiteral("5/2/2026{GOTO LEFT=1in}Final{GOTO LEFT=2in}")
+             << QStringLiteral("7:05 PM") + cubs + rhe(QStringLiteral("3"), QStringLiteral("5"), QStringLiteral("1"))
+             << bears + rhe(QStringLiteral("4"), QStringLiteral("6"), QStringLiteral("0")) << QString();
+    expected << QStringLiteral("6/1/2026{GOTO LEFT=1in}Scheduled{GOTO LEFT=2in}Field {{A}")
+             << QStringLiteral("10:00") + bears + rhe({}, {}, {}) << cubs + rhe({}, {}, {}) << QString();
+    expected << QStringLiteral("6/1/2026{GOTO LEFT=1in}Final{GOTO LEFT=2in}Park")
+             << QStringLiteral("9:00") + cubs + rhe(QStringLiteral("2"), QStringLiteral("4"), QStringLiteral("1"))
+             << bears + rhe(QStringLiteral("3"), QStringLiteral("5"), QStringLiteral("2")) << QString();
+    for (int day = 2; day <= 11; ++day) {
+        if (day == 11) {
+            expected << pagedFooter(1);
+            const QStringList next = scheduleHeader(QStringLiteral("{/SPAN}{PAGE}"));
+            expected << next;
+        }
+        QString visitors = bears;
+        QString home = cubs;
+        if (day == 3) {
+            visitors = QStringLiteral("{GOTO LEFT=4in}League");
+        } else if (day == 4) {
+            home = QStringLiteral("{GOTO LEFT=2.25in}Cubs");
+        } else if (day == 5) {
+            visitors.clear();
+        }
+        expected << QStringLiteral("6/%1/2026{GOTO LEFT=1in}Final{GOTO LEFT=2in}Park").arg(day)
+                 << QStringLiteral("6:30 PM") + visitors
+                + rhe(QString::number(day), QString::number(day + 1), QStringLiteral("0"))
+                 << home + rhe(QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")) << QString();
+    }
+    expected << pagedFooter(2) << QStringLiteral("{/SPAN}");
+
+    reports::printTeamSchedule(APPGLOB::gDatabase, ReportFixture::CUBS);
+    ASSERT_EQ(m_fixture.launches().size(), 1);
+    EXPECT_EQ(m_fixture.launches().constFirst().mid(1), (QStringList {APPGLOB::gsPrtFileName, QStringLiteral("/d")}));
+    expectLines(ReportFixture::fileLines(APPGLOB::gsPrtFileName), expected);
+}
+
+// Catches a failing schedule handed to the print program as a truncated file, or failing silently.
+TEST_F(ReportWritersTest, AFailingScheduleIsToldAndNotHandedOver)
+{
+    APPGLOB::gDatabase.execute(QStringLiteral("DROP TABLE Game"));
+    m_boxes->expectPrefix(QStringLiteral("Error printing team schedule...\r\n"));
+    reports::printTeamSchedule(APPGLOB::gDatabase, ReportFixture::CUBS);
+    EXPECT_TRUE(m_fixture.launches().isEmpty());
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <QtTest>
 
+#include "ReportDialogScript.h"
 #include "ReportFixture.h"
 #include "frame/AppGlob.h"
 #include "frame/PrintFile.h"
@@ -66,23 +67,7 @@ void tst_frmPrtRep::cleanup()
 
 void tst_frmPrtRep::whenDialogOpens(std::function<void(frmPrtRep*)> script)
 {
-    auto* timer = new QTimer(this);
-    timer->setInterval(10);
-    connect(timer, &QTimer::timeout, this, [this, timer, script] {
-        auto* dialog = qobject_cast<frmPrtRep*>(QApplication::activeModalWidget());
-        if (dialog == nullptr) {
-            return;
-        }
-        timer->stop();
-        timer->deleteLater();
-        QPointer<frmPrtRep> guard(dialog);
-        m_scriptRan = true;
-        script(dialog);
-        if (guard && guard->isVisible()) {
-            guard->reject();
-        }
-    });
-    timer->start();
+    reportstest::whenReportDialogOpens(this, std::move(script), m_scriptRan);
 }
 
 void tst_frmPrtRep::click(QPushButton* button)

@@ -422,4 +422,14 @@ void openEventStatsReport(dao::Database& db, qint32 eventId, QWidget* parent)
     runDialog(db, request, parent);
 }
 
+void openTeamReport(dao::Database& db, qint32 teamId, const QString& teamName, QWidget* parent)
+{
+    runDialog(db, teamReportRequest(teamId, teamName), parent);
+}
+
+void openTeamStatsReport(dao::Database& db, qint32 teamId, const QString& teamName, QWidget* parent)
+{
+    runDialog(db, teamStatsRequest(teamId, teamName), parent);
+}
+
 } // namespace reports

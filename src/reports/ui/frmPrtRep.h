@@ -91,5 +91,8 @@ void openBoxScoreReport(dao::Database& db, qint32 gameId, QWidget* parent);
 void openGameStatsReport(dao::Database& db, qint32 gameId, QWidget* parent);
 // An event's statistics report (the caller saves the event first). eventId 0 opens nothing.
 void openEventStatsReport(dao::Database& db, qint32 eventId, QWidget* parent);
+// A team's team report and its season statistics report, under the name the team window shows.
+void openTeamReport(dao::Database& db, qint32 teamId, const QString& teamName, QWidget* parent);
+void openTeamStatsReport(dao::Database& db, qint32 teamId, const QString& teamName, QWidget* parent);
 
 } // namespace reports

@@ -23,6 +23,7 @@
 #include "platform/MsgBox.h"
 #include "platform/Numbers.h"
 #include "platform/dao/Error.h"
+#include "reports/ui/ReportImportUi.h"
 #include "reports/ui/frmNewRpt.h"
 #include "statistics/ui/frmSelForm.h"
 
@@ -141,7 +142,6 @@ void frmReports::buildControls()
     mnuSave = item(mnuReports, "mnuSave", QStringLiteral("&Save"));
     mnuReports->addSeparator();
     mnuImport = item(mnuReports, "mnuImport", QStringLiteral("&Import"));
-    mnuImport->setEnabled(false);
     mnuReports->addSeparator();
     mnuExit = item(mnuReports, "mnuExit", QStringLiteral("E&xit"));
     mnuFormulas = bar->addMenu(QStringLiteral("Formulas"));
@@ -239,12 +239,6 @@ void frmReports::buildControls()
     for (QLineEdit* column : {txtColCaption, txtDecPlaces}) {
         connect(column, &QLineEdit::textEdited, this, [this] { cmdApply->setEnabled(true); });
     }
-}
-
-void frmReports::setImporter(Importer importer)
-{
-    m_importer = std::move(importer);
-    mnuImport->setEnabled(bool(m_importer));
 }
 
 bool frmReports::changed() const
@@ -789,11 +783,10 @@ bool frmReports::mnuSave_Click()
     return fmIsValidRep() && fmSaveReport();
 }
 
+// Adds the layouts of "Report.New"; the layout on screen is not touched.
 void frmReports::mnuImport_Click()
 {
-    if (m_importer) {
-        m_importer(this);
-    }
+    reports::ui::importReportDefinitions(this, m_db);
 }
 
 void frmReports::mnuEdit_Click()

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <functional>
-
 #include <QDialog>
 #include <QList>
 
@@ -32,10 +30,6 @@ class frmReports : public QDialog
 
 public:
     explicit frmReports(dao::Database& db, QWidget* parent = nullptr);
-
-    // Report > Import: adds layouts from a file. Until one is set the item stays disabled.
-    using Importer = std::function<void(QWidget* parent)>;
-    void setImporter(Importer importer);
 
     // Whether the layout on screen has changes that are not saved.
     bool changed() const;
@@ -120,7 +114,6 @@ private:
     void markChanged();
 
     dao::Database& m_db;
-    Importer m_importer;
     reports::LayoutColumns mvColumns; // the working copy of the columns, with the spare
     QList<reports::OfferedStatistic> mvStatDefaults; // entry i + 1 of the statistic list
     bool mbChanged = false;

@@ -24,6 +24,7 @@
 #include "platform/ui/Dialogs.h"
 #include "roster/LineUp.h"
 #include "roster/ui/RosterUi.h"
+#include "roster/ui/TeamWindows.h"
 #include "roster/ui/frmPlayer.h"
 #include "roster/ui/frmRoster.h"
 #include "statistics/ui/frmGauge.h"
@@ -52,8 +53,9 @@ QLabel* makeSwatch(QWidget* parent, const char* name)
 
 } // namespace
 
-frmTeam::frmTeam(const QString& teamName, QWidget* parent)
+frmTeam::frmTeam(const QString& teamName, QWidget* parent, roster::ui::TeamWindows* windows)
     : QDialog(parent)
+    , m_windows(windows)
 {
     setObjectName(QStringLiteral("frmTeam"));
     setWindowTitle(QStringLiteral("Team Information"));
@@ -185,18 +187,21 @@ void frmTeam::buildMenus()
     mnuCalc = makeItem(mnuStats, "mnuCalc", QStringLiteral("Re&Calculate"));
     mnuDelete = makeItem(mnuStats, "mnuDelete", QStringLiteral("&Delete Stats"));
     mnuReports = roster::ui::makeMenu(bar, "mnuReports", QStringLiteral("&Reports"));
-    // The team, schedule and statistics reports come with the report writers.
+    // The reports belong to the report writers; an item whose report is not offered stays disabled.
     mnuTeam = makeItem(mnuReports, "mnuTeam", QStringLiteral("&Team "));
     mnuGame = makeItem(mnuReports, "mnuGame", QStringLiteral("&Schedule"));
     mnuStatPrint = makeItem(mnuReports, "mnuStatPrint", QStringLiteral("&Statistics"));
-    for (QAction* report : {mnuTeam, mnuGame, mnuStatPrint}) {
-        report->setEnabled(false);
-    }
+    mnuTeam->setEnabled(m_windows != nullptr && bool(m_windows->printTeam()));
+    mnuGame->setEnabled(m_windows != nullptr && bool(m_windows->printSchedule()));
+    mnuStatPrint->setEnabled(m_windows != nullptr && bool(m_windows->printStatistics()));
     connect(mnuLineUp, &QAction::triggered, this, &frmTeam::mnuLineUp_Click);
     connect(mnuPlayers, &QAction::triggered, this, &frmTeam::mnuPlayers_Click);
     connect(mnuDisplay, &QAction::triggered, this, &frmTeam::mnuDisplay_Click);
     connect(mnuCalc, &QAction::triggered, this, &frmTeam::mnuCalc_Click);
     connect(mnuDelete, &QAction::triggered, this, &frmTeam::mnuDelete_Click);
+    connect(mnuTeam, &QAction::triggered, this, &frmTeam::mnuTeam_Click);
+    connect(mnuGame, &QAction::triggered, this, &frmTeam::mnuGame_Click);
+    connect(mnuStatPrint, &QAction::triggered, this, &frmTeam::mnuStatPrint_Click);
 }
 
 bool frmTeam::colorsChanged() const
@@ -511,4 +516,32 @@ void frmTeam::mnuDelete_Click()
     roster::ui::tryChange([this] { roster::deleteTeamStats(shownId()); },
         QStringLiteral("Error deleting team stats"),
         QStringLiteral("Delete Team Stats"));
+}
+
+// The reports take the name as the window shows it, typed but not yet saved included.
+void frmTeam::mnuTeam_Click()
+{
+    const auto print = m_windows ? m_windows->printTeam() : nullptr;
+    if (!print || !teamSelected(QStringLiteral("Selet a team before trying to generate a report."))) {
+        return;
+    }
+    print(shownId(), txtName->text());
+}
+
+void frmTeam::mnuGame_Click()
+{
+    const auto print = m_windows ? m_windows->printSchedule() : nullptr;
+    if (!print || !teamSelected(QStringLiteral("Selet a team before trying to generate a report."))) {
+        return;
+    }
+    print(shownId());
+}
+
+void frmTeam::mnuStatPrint_Click()
+{
+    const auto print = m_windows ? m_windows->printStatistics() : nullptr;
+    if (!print || !teamSelected(QStringLiteral("Selet a team before trying to generate a report."))) {
+        return;
+    }
+    print(shownId(), txtName->text());
 }

@@ -17,11 +17,13 @@ class QPushButton;
 
 namespace roster::ui {
 class RosterWindows;
-}
+class TeamWindows;
+} // namespace roster::ui
 
 // "Team Information": the teams by name, edited one at a time (name, league, staff, comments,
 // colours, record), with their deletion and the menus that open the team's players (frmPlayer),
-// line-up (frmRoster), season statistics (frmNewStat) and rebuild (frmGauge). Opened with a team
+// line-up (frmRoster), season statistics (frmNewStat) and rebuild (frmGauge), and print its team,
+// schedule and statistics reports through `windows` (none given: those items stay disabled). Opened with a team
 // name, the list holds the teams of that name and the first is shown at once. Closing saves the team
 // on display when it has a name and a league. A chosen colour sets APPGLOB::gbTeamColorsChanged and
 // colorsChanged(), so that the board repaints the game's colours.
@@ -30,7 +32,8 @@ class frmTeam : public QDialog
     Q_OBJECT
 
 public:
-    explicit frmTeam(const QString& teamName = {}, QWidget* parent = nullptr);
+    explicit frmTeam(
+        const QString& teamName = {}, QWidget* parent = nullptr, roster::ui::TeamWindows* windows = nullptr);
 
     bool colorsChanged() const;
     bool playersSaved() const; // a player was saved in a player or line-up window opened from here
@@ -81,6 +84,9 @@ public slots:
     void mnuDisplay_Click();
     void mnuCalc_Click();
     void mnuDelete_Click();
+    void mnuTeam_Click();
+    void mnuGame_Click();
+    void mnuStatPrint_Click();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -98,6 +104,7 @@ private:
     bool teamSelected(const QString& message);
     qint32 shownId() const;
 
+    roster::ui::TeamWindows* m_windows = nullptr;
     bool bNamedTeam = false;
     bool m_colorsChanged = false;
     bool m_playersSaved = false;

@@ -1,0 +1,282 @@
+#include "reports/ReportImport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include "ReportFixture.h"
+#include "frame/AppGlob.h"
+#include "platform/dao/Database.h"
+
+namespace {
+
+using reportstest::ReportFixture;
+
+const QString LAYOUTS_TABLE = QStringLiteral(
+    "CREATE TABLE CustomReports (ReportID INTEGER PRIMARY KEY, Name TEXT, Type TEXT, FontName TEXT, FontSize, "
+    "ColumnWidth, Orientation, LPP, Header1 TEXT, Header2 TEXT)");
+// Without a key, so that ids may repeat or hold text.
+const QString LOOSE_LAYOUTS_TABLE = QStringLiteral(
+    "CREATE TABLE CustomReports (ReportID, Name TEXT, Type TEXT, FontName TEXT, FontSize, ColumnWidth, Orientation, "
+    "LPP, Header1 TEXT, Header2 TEXT)");
+const QString COLUMNS_TABLE
+    = QStringLiteral("CREATE TABLE Columns (ReportID, \"Column\", Col_StatisticID, Caption, DecPositions)");
+
+// Two good layouts: a portrait statistics layout (size 10, 40 lines) whose columns name At Bats and
+// Hits, the user formula 200 of the working database, a statistic that does not exist and the team
+// statistic Bats; and a landscape team layout without size and lines per page, with Bats and Comment.
+const QStringList GOOD_FILE {LAYOUTS_TABLE,
+    COLUMNS_TABLE,
+    QStringLiteral("INSERT INTO CustomReports VALUES (5, 'Imported Batting', 'Statistics', 'Arial', 10, 0.5, 1, 40, "
+                   "'Batting', 'From afar'), (6, 'Imported Roster', 'Team', 'Times', 0, 0.75, 2, 0, 'Roster', NULL)"),
+    QStringLiteral("INSERT INTO Columns VALUES (5, 1, 1, 'AB', 0), (5, 2, 4, 'H', 0), (5, 3, 200, 'HR', 3), "
+                   "(5, 4, 9999, 'X', 0), (5, 5, 90, 'B', 0), (6, 1, 90, 'Bats', 0), (6, 2, 87, 'Notes', NULL), "
+                   "(77, 1, 1, 'AB', 0)")};
+
+class ReportImportTest : public ::testing::Test
+{
+protected:
+    QString path() const
+    {
+        return m_dir.filePath(QStringLiteral("Report.New"));
+    }
+
+    void makeFile(const QStringList& statements) const
+    {
+        dao::Database file;
+        file.open(path(), dao::Database::Mode::Create);
+        for (const QString& sql : statements) {
+            file.execute(sql);
+        }
+    }
+
+    static QVariantList count(const QString& sql)
+    {
+        return {APPGLOB::gDatabase.queryValue(sql)};
+    }
+
+    // The layouts and columns of the working database, as text, to see that nothing changed.
+    static QString snapshot()
+    {
+        return APPGLOB::gDatabase
+            .queryValue(QStringLiteral(
+                "SELECT group_concat(x, '|') FROM (SELECT ReportID || Name || FontSize || LPP AS x FROM "
+                "CustomReports UNION ALL SELECT ReportID || \"Column\" || col_statisticid FROM Columns)"))
+            .toString();
+    }
+
+    ReportFixture m_fixture;
+    QTemporaryDir m_dir;
+};
+
+// Catches file ids written into the working database, a layout or its columns not added, FontSize
+// and LPP left at 0 or a value out of range written, a user formula's or a team statistic's id
+// copied into a statistics layout, a missing statistic kept, columns of no layout of the file read,
+// dropped columns not named, and the file left attached.
+TEST_F(ReportImportTest, TwoLayoutsAreAddedUnderNewIdsWithTheirColumns)
+{
+    makeFile(GOOD_FILE);
+    const qint64 before
+        = APPGLOB::gDatabase.queryValue(QStringLiteral("SELECT max(ReportID) FROM CustomReports")).toLongLong();
+
+    const reports::ReportImportResult result = reports::importReportFile(APPGLOB::gDatabase, path());
+
+    EXPECT_TRUE(result.refused.isEmpty()) << result.refused.toStdString();
+    EXPECT_EQ(result.layouts, 2);
+    EXPECT_EQ(result.columns, 4);
+    EXPECT_EQ(result.dropped,
+        (QStringList {QStringLiteral("\"Imported Batting\" column 3 (statistic 200)"),
+            QStringLiteral("\"Imported Batting\" column 4 (statistic 9999)"),
+            QStringLiteral("\"Imported Batting\" column 5 (statistic 90)")}));
+    EXPECT_EQ(
+        APPGLOB::gDatabase
+            .queryValue(
+                QStringLiteral(
+                    "SELECT group_concat(ReportID || ':' || Name || ':' || Type || ':' || FontName || ':' || "
+                    "FontSize || ':' || ColumnWidth || ':' || Orientation || ':' || LPP || ':' || Header1 || ':' || "
+                    "Header2, '|') FROM (SELECT * FROM CustomReports WHERE ReportID > ? ORDER BY ReportID)"),
+                {before})
+            .toString(),
+        QStringLiteral("%1:Imported Batting:Statistics:Arial:10:0.5:1:40:Batting:From afar|"
+                       "%2:Imported Roster:Team:Times:12:0.75:2:35:Roster:")
+            .arg(before + 1)
+            .arg(before + 2));
+    EXPECT_EQ(
+        APPGLOB::gDatabase
+            .queryValue(QStringLiteral("SELECT group_concat(ReportID || ':' || \"Column\" || ':' || "
+                                       "col_statisticid || ':' || Caption || ':' || decpositions, '|') FROM "
+                                       "(SELECT * FROM Columns WHERE ReportID > ? ORDER BY ReportID, \"Column\")"),
+                {before})
+            .toString(),
+        QStringLiteral("%1:1:1:AB:0|%1:2:4:H:0|%2:1:90:Bats:0|%2:2:87:Notes:0").arg(before + 1).arg(before + 2));
+    EXPECT_EQ(APPGLOB::gDatabase.queryValue(QStringLiteral("SELECT count(*) FROM pragma_database_list")).toInt(),
+        APPGLOB::gDatabase
+            .queryValue(QStringLiteral("SELECT count(*) FROM pragma_database_list WHERE name <> "
+                                       "'reportnew'"))
+            .toInt());
+
+    // A second import adds the layouts once more beside the first.
+    EXPECT_EQ(reports::importReportFile(APPGLOB::gDatabase, path()).layouts, 2);
+    EXPECT_EQ(APPGLOB::gDatabase
+                  .queryValue(QStringLiteral("SELECT count(*) FROM CustomReports WHERE Name = 'Imported Roster'"))
+                  .toInt(),
+        2);
+}
+
+struct BadFile
+{
+    const char* name;
+    QStringList statements; // empty: the file is written as raw bytes
+    QByteArray bytes;
+    QString reason; // a part of the refusal
+};
+
+// Catches a damaged or hostile file that writes anything (the check must read the whole file
+// before the first layout is added: the last row is the bad one where it can be), a refusal that
+// does not say why, and an attach of a missing path that creates the file.
+TEST_F(ReportImportTest, ADamagedOrHostileFileChangesNothingAndSaysWhy)
+{
+    const QString goodLayout = QStringLiteral(
+        "INSERT INTO CustomReports VALUES (1, 'Good', 'Statistics', 'Arial', 12, 0.5, 1, 55, 'A', 'B')");
+    const auto layout = [](const QString& values) -> QString {
+        return QStringLiteral("INSERT INTO CustomReports VALUES (") + values + u')';
+    };
+    const QList<BadFile> cases {
+        {"no layouts table", {COLUMNS_TABLE}, {}, QStringLiteral("has no table CustomReports")},
+        {"no columns table", {LAYOUTS_TABLE}, {}, QStringLiteral("has no table Columns")},
+        {"a field missing",
+            {LAYOUTS_TABLE, QStringLiteral("CREATE TABLE Columns (ReportID, \"Column\", Col_StatisticID, Caption)")},
+            {},
+            QStringLiteral("Columns has no field DecPositions")},
+        {"a text id",
+            {LOOSE_LAYOUTS_TABLE,
+                COLUMNS_TABLE,
+                goodLayout,
+                layout(QStringLiteral("'two', 'Bad', 'Team', 'Arial', 12, 0.5, 1, 55, 'A', 'B'"))},
+            {},
+            QStringLiteral("CustomReports row 2: ReportID is not a whole number")},
+        {"an id beyond 32 bits",
+            {LAYOUTS_TABLE,
+                COLUMNS_TABLE,
+                goodLayout,
+                layout(QStringLiteral("4294967296, 'Bad', 'Team', 'Arial', 12, 0.5, 1, 55, 'A', 'B'"))},
+            {},
+            QStringLiteral("ReportID 4294967296 is outside 1 to 2147483647")},
+        {"a name too long",
+            {LAYOUTS_TABLE,
+                COLUMNS_TABLE,
+                goodLayout,
+                layout(QStringLiteral("2, '%1', 'Team', 'Arial', 12, 0.5, 1, 55, 'A', 'B'").arg(QString(31, u'N')))},
+            {},
+            QStringLiteral("Name is longer than 30 characters")},
+        {"a sub-caption too long",
+            {LAYOUTS_TABLE,
+                COLUMNS_TABLE,
+                layout(QStringLiteral("2, 'Bad', 'Team', 'Arial', 12, 0.5, 1, 55, 'A', '%1'").arg(QString(51, u'S')))},
+            {},
+            QStringLiteral("Header2 is longer than 50 characters")},
+        {"an unknown type",
+            {LAYOUTS_TABLE,
+                COLUMNS_TABLE,
+                layout(QStringLiteral("2, 'Bad', 'Sheet', 'Arial', 12, 0.5, 1, 55, 'A', ''"))},
+            {},
+            QStringLiteral("Type \"Sheet\" is none of")},
+        {"an orientation of 3",
+            {LAYOUTS_TABLE,
+                COLUMNS_TABLE,
+                layout(QStringLiteral("2, 'Bad', 'Team', 'Arial', 12, 0.5, 3, 55, 'A', ''"))},
+            {},
+            QStringLiteral("Orientation 3 is outside 1 to 2")},
+        {"a column width as text",
+            {LAYOUTS_TABLE,
+                COLUMNS_TABLE,
+                layout(QStringLiteral("2, 'Bad', 'Team', 'Arial', 12, 'wide', 1, 55, 'A', ''"))},
+            {},
+            QStringLiteral("ColumnWidth is not a number")},
+        {"a quote in the font",
+            {LAYOUTS_TABLE,
+                COLUMNS_TABLE,
+                layout(QStringLiteral("2, 'Bad', 'Team', 'Ari\"al} LPP=1', 12, 0.5, 1, 55, 'A', ''"))},
+            {},
+            QStringLiteral("FontName holds a quote or a brace")},
+        {"a twice-used id",
+            {LOOSE_LAYOUTS_TABLE, COLUMNS_TABLE, goodLayout, goodLayout},
+            {},
+            QStringLiteral("ReportID 1 is used twice")},
+        {"a column past the slots",
+            {LAYOUTS_TABLE,
+                COLUMNS_TABLE,
+                goodLayout,
+                QStringLiteral("INSERT INTO Columns VALUES (1, 21, 1, 'AB', 0)")},
+            {},
+            QStringLiteral("Columns row 1: Column 21 is outside 1 to 20")},
+        {"a position used twice",
+            {LAYOUTS_TABLE,
+                COLUMNS_TABLE,
+                goodLayout,
+                QStringLiteral("INSERT INTO Columns VALUES (1, 2, 1, 'AB', 0), (1, 2, 4, 'H', 0)")},
+            {},
+            QStringLiteral("layout \"Good\" has column 2 twice")},
+        {"a caption too long",
+            {LAYOUTS_TABLE,
+                COLUMNS_TABLE,
+                goodLayout,
+                QStringLiteral("INSERT INTO Columns VALUES (1, 1, 1, 'ABCDE', 0)")},
+            {},
+            QStringLiteral("Caption is longer than 4 characters")},
+        {"a caption as bytes",
+            {LAYOUTS_TABLE,
+                COLUMNS_TABLE,
+                goodLayout,
+                QStringLiteral("INSERT INTO Columns VALUES (1, 1, 1, x'4142', 0)")},
+            {},
+            QStringLiteral("Caption is not a text")},
+        {"seven decimals",
+            {LAYOUTS_TABLE, COLUMNS_TABLE, goodLayout, QStringLiteral("INSERT INTO Columns VALUES (1, 1, 1, 'AB', 7)")},
+            {},
+            QStringLiteral("DecPositions 7 is outside 0 to 3")},
+        {"an absurd statistic id",
+            {LAYOUTS_TABLE,
+                COLUMNS_TABLE,
+                goodLayout,
+                QStringLiteral("INSERT INTO Columns VALUES (1, 1, -5, 'AB', 0)")},
+            {},
+            QStringLiteral("Col_StatisticID -5 is outside")},
+        {"not a database",
+            {},
+            QByteArray("Report layouts\r\nAB,H,R\r\n"),
+            QStringLiteral("is not a report definition")},
+        {"an empty file", {}, QByteArray(), QStringLiteral("is not a report definition")},
+        {"a damaged database",
+            {},
+            QByteArray("SQLite format 3\0", 16) + QByteArray(2000, '\x7f'),
+            QStringLiteral("cannot be read")},
+    };
+    const QString before = snapshot();
+    for (const BadFile& bad : cases) {
+        SCOPED_TRACE(bad.name);
+        QFile::remove(path());
+        if (bad.statements.isEmpty()) {
+            QFile file(path());
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(bad.bytes);
+        } else {
+            makeFile(bad.statements);
+        }
+        const reports::ReportImportResult result = reports::importReportFile(APPGLOB::gDatabase, path());
+        EXPECT_TRUE(result.refused.contains(bad.reason)) << result.refused.toStdString();
+        EXPECT_EQ(result.layouts, 0);
+        EXPECT_EQ(snapshot(), before);
+    }
+
+    QFile::remove(path());
+    const reports::ReportImportResult missing = reports::importReportFile(APPGLOB::gDatabase, path());
+    EXPECT_TRUE(missing.refused.startsWith(QStringLiteral("There is no file"))) << missing.refused.toStdString();
+    EXPECT_FALSE(QFile::exists(path()));
+    EXPECT_EQ(snapshot(), before);
+}
+
+} // namespace
