@@ -20,12 +20,6 @@ Headings setupHeadings(dao::Database& db)
     return headings;
 }
 
-QString shortDate(const QString& stored)
-{
-    const QDate date = QDate::fromString(stored.left(10), Qt::ISODate);
-    return date.isValid() ? QStringLiteral("%1/%2/%3").arg(date.month()).arg(date.day()).arg(date.year()) : stored;
-}
-
 QString wholeNumberText(const QVariant& value)
 {
     return value.isNull() ? QString() : QString::number(value.toLongLong());

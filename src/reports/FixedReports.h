@@ -3,6 +3,8 @@
 #include <QString>
 #include <QVariant>
 
+#include "reports/ReportCells.h" // shortDate
+
 namespace dao {
 class Database;
 class Error;
@@ -25,10 +27,6 @@ struct Headings
 // The report headings of the Setup row (ID 1); two empty texts when there is no such row. Throws
 // dao::Error.
 Headings setupHeadings(dao::Database& db);
-
-// A stored date ("YYYY-MM-DD", perhaps with a time) as the user reads it: M/D/YYYY. Any other text
-// is given back as it stands.
-QString shortDate(const QString& stored);
 
 // A stored whole number as printed: its decimal text, nothing for a Null.
 QString wholeNumberText(const QVariant& value);

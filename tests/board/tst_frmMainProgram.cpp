@@ -613,6 +613,8 @@ void tst_frmMainProgram::gameSheetAndLineUpReportsPrintFromTheirWindows()
         teams->reject();
     }));
     QCOMPARE(capture.launches().size(), 4);
+}
+
 // Catches "Design &Reports..." left without its window, a designer that does not work on the
 // program's database, or the wait pointer left on once it is up.
 void tst_frmMainProgram::reportDesignerOpensFromTheFileMenu()

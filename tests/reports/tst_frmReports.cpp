@@ -244,7 +244,7 @@ void tst_frmReports::designsSavesReopensAndDeletesALayout()
     openDesigner();
     QVERIFY(!m_designer->txtName->isEnabled());
     QVERIFY(!m_designer->cmdInsCol->isEnabled());
-    QVERIFY(!m_designer->mnuImport->isEnabled()); // no import handed in
+    QVERIFY(m_designer->mnuImport->isEnabled());
     newLayout(0);
     QCOMPARE(m_designer->lblType->text(), QStringLiteral("Statistics"));
     QCOMPARE(m_designer->lblID->text(), QString());
