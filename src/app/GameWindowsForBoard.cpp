@@ -2,7 +2,9 @@
 
 #include "board/ui/frmMain.h"
 #include "frame/AppGlob.h"
+#include "frame/ui/BusyPointer.h"
 #include "maintenance/ui/frmTechSupp.h"
+#include "reports/PlaylogReport.h"
 #include "reports/ui/frmPrtRep.h"
 #include "scoring/ScoringEngine.h"
 
@@ -48,6 +50,37 @@ games::Opener<void(qint32, QWidget*)> GameWindowsForBoard::openStatsReport()
 {
     return [](qint32 gameId, QWidget* parent) {
         reports::openGameStatsReport(APPGLOB::gDatabase, gameId, parent);
+    };
+}
+
+// The game window takes no input while the play log is written.
+games::Opener<void(const games::ShownGame&, QWidget*)> GameWindowsForBoard::openPlaylog()
+{
+    return [](const games::ShownGame& shown, QWidget* parent) {
+        reports::PlaylogGame game;
+        game.gameId = shown.id;
+        game.visitorId = shown.visitorId;
+        game.homeId = shown.homeId;
+        game.visitorName = shown.visitorName;
+        game.homeName = shown.homeName;
+        game.visitorRuns = shown.visitorRuns;
+        game.visitorHits = shown.visitorHits;
+        game.visitorErrors = shown.visitorErrors;
+        game.homeRuns = shown.homeRuns;
+        game.homeHits = shown.homeHits;
+        game.homeErrors = shown.homeErrors;
+        game.date = shown.date;
+        game.location = shown.location;
+        if (parent != nullptr) {
+            parent->setEnabled(false);
+        }
+        {
+            APPGLOB::BusyPointer busy;
+            reports::printPlaylog(APPGLOB::gDatabase, game);
+        }
+        if (parent != nullptr) {
+            parent->setEnabled(true);
+        }
     };
 }
 

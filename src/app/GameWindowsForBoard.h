@@ -18,6 +18,7 @@ public:
     games::Opener<void(const QString& text)> setGameIdLabel() override;
     games::Opener<void(qint32 gameId, QWidget* parent)> openBoxscore() override;
     games::Opener<void(qint32 gameId, QWidget* parent)> openStatsReport() override;
+    games::Opener<void(const games::ShownGame& game, QWidget* parent)> openPlaylog() override;
     games::Opener<void(qint32 gameId, QWidget* parent)> openTechSupport() override;
 
 private:
