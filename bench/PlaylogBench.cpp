@@ -68,8 +68,8 @@ void playlogOfALongGame(benchmark::State& state)
         state.SkipWithError(e.what());
         return;
     }
-    reports::PlaylogGame game;
-    game.gameId = GAME;
+    games::ShownGame game;
+    game.id = GAME;
     game.visitorId = 1;
     game.homeId = 2;
     game.visitorName = QStringLiteral("Visitors");

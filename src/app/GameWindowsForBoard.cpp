@@ -57,26 +57,12 @@ games::Opener<void(qint32, QWidget*)> GameWindowsForBoard::openStatsReport()
 games::Opener<void(const games::ShownGame&, QWidget*)> GameWindowsForBoard::openPlaylog()
 {
     return [](const games::ShownGame& shown, QWidget* parent) {
-        reports::PlaylogGame game;
-        game.gameId = shown.id;
-        game.visitorId = shown.visitorId;
-        game.homeId = shown.homeId;
-        game.visitorName = shown.visitorName;
-        game.homeName = shown.homeName;
-        game.visitorRuns = shown.visitorRuns;
-        game.visitorHits = shown.visitorHits;
-        game.visitorErrors = shown.visitorErrors;
-        game.homeRuns = shown.homeRuns;
-        game.homeHits = shown.homeHits;
-        game.homeErrors = shown.homeErrors;
-        game.date = shown.date;
-        game.location = shown.location;
         if (parent != nullptr) {
             parent->setEnabled(false);
         }
         {
             APPGLOB::BusyPointer busy;
-            reports::printPlaylog(APPGLOB::gDatabase, game);
+            reports::printPlaylog(APPGLOB::gDatabase, shown);
         }
         if (parent != nullptr) {
             parent->setEnabled(true);

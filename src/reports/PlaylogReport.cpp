@@ -98,7 +98,7 @@ private:
 class PlaylogWriter
 {
 public:
-    PlaylogWriter(dao::Database& db, const PlaylogGame& game)
+    PlaylogWriter(dao::Database& db, const games::ShownGame& game)
         : m_db(db)
         , m_game(game)
     {
@@ -120,7 +120,7 @@ private:
     void fmNewLogLine();
 
     dao::Database& m_db;
-    const PlaylogGame& m_game;
+    const games::ShownGame& m_game;
     QString m_heading1;
     QString m_heading2;
     QHash<qint64, QString> m_players; // Name by ID
@@ -142,7 +142,7 @@ private:
 
 PlaylogOutcome PlaylogWriter::run()
 {
-    if (m_game.gameId == 0) {
+    if (m_game.id == 0) {
         platform::msgBox(QStringLiteral("Select a game before trying to produce a report."),
             platform::MsgButtons::Ok,
             platform::MsgIcon::Exclamation,
@@ -167,7 +167,7 @@ PlaylogOutcome PlaylogWriter::run()
         readPlayers();
         dao::Statement plays(
             m_db, QStringLiteral("SELECT Codes, \"Desc\", PlayerID FROM Play WHERE GameID = ? ORDER BY ID"));
-        plays.bindAll({m_game.gameId});
+        plays.bindAll({m_game.id});
         resetGrid();
         while (plays.step()) {
             layOut(trimmedStart(plays.value(0).toString()), plays.value(1), plays.value(2).toString());
@@ -303,7 +303,7 @@ void PlaylogWriter::fmPrintLogPage(int firstInning)
     for (m_logHalf = 1; m_logHalf <= 2; ++m_logHalf) {
         fmPrintLogHeader();
         printHalfLines();
-        fmPrintInningTotals(m_game.gameId, firstInning, m_logHalf);
+        fmPrintInningTotals(m_game.id, firstInning, m_logHalf);
         APPGLOB::gmPrintFooter(true);
         ++APPGLOB::giPrtPage;
         APPGLOB::gmPrint(QStringLiteral("{PAGE}"));
@@ -442,7 +442,7 @@ void PlaylogWriter::fmNewLogLine()
 
 } // namespace
 
-PlaylogOutcome printPlaylog(dao::Database& db, const PlaylogGame& game)
+PlaylogOutcome printPlaylog(dao::Database& db, const games::ShownGame& game)
 {
     PlaylogWriter writer(db, game);
     return writer.run();

@@ -1,31 +1,12 @@
 #pragma once
 
-#include <QString>
+#include "games/ShownGame.h"
 
 namespace dao {
 class Database;
 }
 
 namespace reports {
-
-// The game as the game window shows it. The play log's page header prints these displayed texts,
-// not the stored row.
-struct PlaylogGame
-{
-    qint32 gameId = 0; // 0 when no game is shown
-    qint32 visitorId = 0; // 0 when no visiting team is selected
-    qint32 homeId = 0; // 0 when no home team is selected
-    QString visitorName;
-    QString homeName;
-    QString visitorRuns;
-    QString visitorHits;
-    QString visitorErrors;
-    QString homeRuns;
-    QString homeHits;
-    QString homeErrors;
-    QString date;
-    QString location;
-};
 
 enum class PlaylogOutcome
 {
@@ -44,6 +25,6 @@ enum class PlaylogOutcome
 // later group begins. Lines recorded before the game's first half-inning start belong to the first
 // half of inning 1. The layout grid of a group is kept in memory. Messages go through
 // platform::msgBox.
-PlaylogOutcome printPlaylog(dao::Database& db, const PlaylogGame& game);
+PlaylogOutcome printPlaylog(dao::Database& db, const games::ShownGame& game);
 
 } // namespace reports

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "GoldenLines.h"
 #include "ReportFixture.h"
 #include "frame/AppGlob.h"
 #include "frame/PrintFile.h"
@@ -13,6 +14,7 @@
 
 namespace {
 
+using reportstest::expectLines;
 using reportstest::ReportFixture;
 
 constexpr qint32 SEVEN_INNINGS = 2;
@@ -51,21 +53,6 @@ void addInnings(qint32 gameId, const QList<QList<int>>& innings)
 QVariantList play(const QString& codes, const QVariant& desc, const QString& playerId = QString())
 {
     return {codes, desc, playerId};
-}
-
-// Fails with every differing line, numbered, so a golden mismatch reads as a diff.
-void expectLines(const QStringList& actual, const QStringList& expected)
-{
-    std::string diff;
-    for (qsizetype i = 0; i < std::max(actual.size(), expected.size()); ++i) {
-        const QString want = i < expected.size() ? expected.at(i) : QStringLiteral("<none>");
-        const QString got = i < actual.size() ? actual.at(i) : QStringLiteral("<none>");
-        if (want != got) {
-            diff += "line " + std::to_string(i + 1) + "\n  - " + want.toStdString() + "\n  + " + got.toStdString()
-                + "\n";
-        }
-    }
-    EXPECT_TRUE(diff.empty()) << diff;
 }
 
 // b's first line continues a's last line, the rest follow.
@@ -128,7 +115,7 @@ protected:
         };
         exec(QStringLiteral("INSERT OR IGNORE INTO Setup (ID) VALUES (1)"));
         exec(QStringLiteral("UPDATE Setup SET Heading1 = 'Spring {League}', Heading2 = 'Play by play' WHERE ID = 1"));
-        m_game.gameId = SEVEN_INNINGS;
+        m_game.id = SEVEN_INNINGS;
         m_game.visitorId = ReportFixture::CUBS;
         m_game.homeId = ReportFixture::BEARS;
         m_game.visitorName = QStringLiteral("Cubs");
@@ -169,7 +156,7 @@ protected:
 
     ReportFixture m_fixture;
     testsupport::ScopedMsgBoxScript m_boxes;
-    reports::PlaylogGame m_game;
+    games::ShownGame m_game;
 };
 
 // Catches a group printed before its sixth inning begins or not at all at the end, halves in the
@@ -296,7 +283,7 @@ TEST_F(PlaylogReportTest, HalfInningLongerThanAPageBreaksOntoAnAddedPage)
           << play(QStringLiteral("AB"), QStringLiteral("X"), QStringLiteral("5"));
     addPlays(LONG_HALF, plays);
     addInnings(LONG_HALF, {{1, 1, 12, 20, 0, 3}, {2, 1, 0, 1, 0, 0}});
-    m_game.gameId = LONG_HALF;
+    m_game.id = LONG_HALF;
 
     const QString headings
         = QStringLiteral("{U}{B}Inning 1{GOTO LEFT=2in}{GOTO LEFT=4in}{GOTO LEFT=6in}{GOTO LEFT=8in}{/B}{/U}");
@@ -344,7 +331,7 @@ TEST_P(PlaylogUnprintedTest, TellsWhyAndStartsNoPrint)
 {
     const Unprinted& c = GetParam();
     addPlays(NO_PLAYS, c.plays);
-    m_game.gameId = c.gameId;
+    m_game.id = c.gameId;
     m_game.visitorId = c.visitorId;
     (*m_boxes).expect(c.message);
     EXPECT_EQ(reports::printPlaylog(APPGLOB::gDatabase, m_game), c.outcome);
@@ -409,7 +396,7 @@ TEST_F(PlaylogReportTest, InningTotalsThatCannotBeReadLeaveTheStripOut)
 {
     addPlays(LONG_HALF,
         {play(QStringLiteral("T"), QString()), play(QStringLiteral("AB"), QStringLiteral("X"), QStringLiteral("1"))});
-    m_game.gameId = LONG_HALF;
+    m_game.id = LONG_HALF;
     exec(QStringLiteral("ALTER TABLE Inning RENAME TO InningGone"));
     (*m_boxes).expectPrefix(QStringLiteral("Error printing inning totals\r\n"));
     (*m_boxes).expectPrefix(QStringLiteral("Error printing inning totals\r\n"));

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "GoldenLines.h"
 #include "ReportFixture.h"
 #include "frame/AppGlob.h"
 #include "platform/dao/Database.h"
@@ -13,22 +14,8 @@
 
 namespace {
 
+using reportstest::expectLines;
 using reportstest::ReportFixture;
-
-// Fails with every differing line, numbered, so a golden mismatch reads as a diff.
-void expectLines(const QStringList& actual, const QStringList& expected)
-{
-    std::string diff;
-    for (qsizetype i = 0; i < std::max(actual.size(), expected.size()); ++i) {
-        const QString want = i < expected.size() ? expected.at(i) : QStringLiteral("<none>");
-        const QString got = i < actual.size() ? actual.at(i) : QStringLiteral("<none>");
-        if (want != got) {
-            diff += "line " + std::to_string(i + 1) + "\n  - " + want.toStdString() + "\n  + " + got.toStdString()
-                + "\n";
-        }
-    }
-    EXPECT_TRUE(diff.empty()) << diff;
-}
 
 // A comment measure that does not depend on fonts: a tenth of an inch a character.
 double tenthPerChar(const QString& text)

@@ -4,7 +4,7 @@
 
 #include <QString>
 
-#include "games/ui/ShownGame.h"
+#include "games/ShownGame.h"
 
 class QWidget;
 

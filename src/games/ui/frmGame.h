@@ -5,7 +5,7 @@
 #include <QDialog>
 
 #include "games/GameList.h"
-#include "games/ui/ShownGame.h"
+#include "games/ShownGame.h"
 
 class QAction;
 class QComboBox;

@@ -5,7 +5,7 @@
 namespace games {
 
 // The game in the game window's editor as it is displayed: its id, the teams chosen in its lists
-// and the texts of its boxes. Reports that print what the window shows take it.
+// and the texts of its boxes. The play log prints these displayed texts, not the stored row.
 struct ShownGame
 {
     qint32 id = 0; // 0 when no game is shown
