@@ -2,9 +2,11 @@
 
 #include "board/ui/frmMain.h"
 #include "frame/AppGlob.h"
+#include "frame/ui/BusyPointer.h"
 #include "maintenance/ui/frmTechSupp.h"
 #include "platform/dao/Error.h"
 #include "reports/GameSheet.h"
+#include "reports/PlaylogReport.h"
 #include "reports/ui/frmGameSheet.h"
 #include "reports/ui/frmPrtRep.h"
 #include "scoring/ScoringEngine.h"
@@ -71,6 +73,23 @@ games::Opener<void(qint32, QWidget*)> GameWindowsForBoard::openGameSheet()
 const roster::ui::RosterWindows* GameWindowsForBoard::rosterWindows()
 {
     return &m_rosterWindows;
+}
+
+// The game window takes no input while the play log is written.
+games::Opener<void(const games::ShownGame&, QWidget*)> GameWindowsForBoard::openPlaylog()
+{
+    return [](const games::ShownGame& shown, QWidget* parent) {
+        if (parent != nullptr) {
+            parent->setEnabled(false);
+        }
+        {
+            APPGLOB::BusyPointer busy;
+            reports::printPlaylog(APPGLOB::gDatabase, shown);
+        }
+        if (parent != nullptr) {
+            parent->setEnabled(true);
+        }
+    };
 }
 
 } // namespace app

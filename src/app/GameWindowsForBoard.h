@@ -21,6 +21,7 @@ public:
     games::Opener<void(qint32 gameId, QWidget* parent)> openBoxscore() override;
     games::Opener<void(qint32 gameId, QWidget* parent)> openStatsReport() override;
     games::Opener<void(qint32 gameId, QWidget* parent)> openGameSheet() override;
+    games::Opener<void(const games::ShownGame& game, QWidget* parent)> openPlaylog() override;
     games::Opener<void(qint32 gameId, QWidget* parent)> openTechSupport() override;
     const roster::ui::RosterWindows* rosterWindows() override;
 

@@ -145,7 +145,7 @@ void gmPrintLine(const QString& text)
 
 void gmPrintTitle(const QString& title, const QString& subtitle)
 {
-    const QDate today = g_clock ? g_clock() : QDate::currentDate();
+    const QDate today = gmPrintDate();
     ++giPrtLine;
     gmPrintLine(QStringLiteral("{ALIGN=Center}{B}{FONT SIZE=18}") + gmMarkupData(title) + QStringLiteral("{/FONT}"));
     ++giPrtLine;
@@ -220,6 +220,11 @@ void setPrintLauncher(PrintLauncher launcher)
 void setPrintClock(PrintClock clock)
 {
     g_clock = std::move(clock);
+}
+
+QDate gmPrintDate()
+{
+    return g_clock ? g_clock() : QDate::currentDate();
 }
 
 } // namespace APPGLOB

@@ -100,6 +100,9 @@ void setPrintLauncher(PrintLauncher launcher);
 using PrintClock = std::function<QDate()>;
 void setPrintClock(PrintClock clock);
 
+// Today's date as the reports print it, by the clock above.
+QDate gmPrintDate();
+
 // Closes an open report file without writing more, for error paths; harmless when none is open.
 void gmAbandonPrintFile();
 

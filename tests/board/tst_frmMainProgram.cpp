@@ -1,4 +1,5 @@
 #include <memory>
+#include <tuple>
 
 #include <QAction>
 #include <QApplication>
@@ -64,6 +65,7 @@ private slots:
     void newSeasonClearsTheBoardsGame();
     void gameWindowMakesAGameCurrentOnTheBoardAndReleasesIt();
     void gameWindowOpensTheBoxScoreOfAFinalGame();
+    void gameWindowPrintsThePlayLogOfTheShownGame();
     void eventsWindowOpensFromTheLeagueMenu();
     void leagueWindowPrintsItsStandingsAndStatistics();
     void gameSheetAndLineUpReportsPrintFromTheirWindows();
@@ -501,6 +503,53 @@ void tst_frmMainProgram::gameWindowOpensTheBoxScoreOfAFinalGame()
         QVERIFY2(info.contains(teams), qPrintable(info));
         games->reject();
     }));
+}
+
+// Catches the play log left unwired in the program (item disabled), a report of another game or
+// without the teams the window shows, a report not handed to the print program, a game window left
+// disabled afterwards, and a report started with no game shown.
+void tst_frmMainProgram::gameWindowPrintsThePlayLogOfTheShownGame()
+{
+    const qint32 gameId = startOnFixtureGame();
+    QVERIFY(m_board);
+    testsupport::PrintCapture print;
+    const QList<QVariantList> batter = APPGLOB::gDatabase.queryRows(
+        QStringLiteral("SELECT p.ID, p.Name, t.Name FROM Game g JOIN Team t ON t.ID = g.ATeamID "
+                       "JOIN Player p ON p.TeamID = t.ID WHERE g.ID = ? ORDER BY p.ID LIMIT 1"),
+        {gameId});
+    QCOMPARE(batter.size(), 1);
+    for (const auto& [codes, desc, player] : std::initializer_list<std::tuple<const char*, const char*, qint64>> {
+             {"T", "Top of the 1st", 0}, {"AB", "BBX", batter.at(0).at(0).toLongLong()}, {"T", "", 0}}) {
+        APPGLOB::gDatabase.execute(
+            QStringLiteral("INSERT INTO Play (GameID, Codes, \"Desc\", PlayerID) VALUES (?, ?, ?, ?)"),
+            {gameId, QString::fromLatin1(codes), QString::fromLatin1(desc), QString::number(player)});
+    }
+
+    QVERIFY(answerWindow<frmGame>("mnuGameNew", [&](frmGame* games) {
+        auto* bar = games->findChild<QMenuBar*>(QStringLiteral("menuBar"));
+        QVERIFY(games->mnuPlaylog->isEnabled());
+        (*m_msg)->expect(QStringLiteral("Select a game before trying to produce a report."));
+        testsupport::chooseMenuItem(bar, games->mnuReports, games->mnuPlaylog);
+        QCOMPARE((*m_msg)->pending(), 0);
+        QVERIFY(print.launches().isEmpty());
+
+        platform::Grid* g = games->grdGames;
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(g->model()->index(1, 2)).center());
+        QCOMPARE(games->lblID->text(), QString::number(gameId));
+        testsupport::chooseMenuItem(bar, games->mnuReports, games->mnuPlaylog);
+        QVERIFY(games->isEnabled());
+        games->reject();
+    }));
+    QCOMPARE(print.launches().size(), 1);
+    const QString file = print.launches().constFirst().at(1);
+    QFile report(file);
+    QVERIFY(report.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(report.readAll()).split(QStringLiteral("\r\n"));
+    QVERIFY2(lines.contains(QStringLiteral("{B}") + batter.at(0).at(2).toString() + QStringLiteral("{/B}")),
+        qPrintable(lines.join(u'\n')));
+    QVERIFY2(lines.contains(batter.at(0).at(1).toString() + QStringLiteral(" #BBX")), qPrintable(lines.join(u'\n')));
+    QVERIFY(lines.constFirst().contains(QStringLiteral("{Landscape}")));
+    QVERIFY(lines.contains(QStringLiteral("{GOTO TOP=0}{Align=Right}Page 2{/Align}{/Font}")));
 }
 
 // Catches the events window or its statistics report left unwired in the program (items disabled), or one whose close

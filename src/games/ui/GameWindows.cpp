@@ -27,7 +27,7 @@ Opener<void(qint32, QWidget*)> NoGameWindows::openGameSheet()
     return {};
 }
 
-Opener<void(qint32, QWidget*)> NoGameWindows::openPlaylog()
+Opener<void(const ShownGame&, QWidget*)> NoGameWindows::openPlaylog()
 {
     return {};
 }

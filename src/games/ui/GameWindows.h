@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include "games/ShownGame.h"
+
 class QWidget;
 
 namespace roster::ui {
@@ -35,8 +37,9 @@ public:
     virtual Opener<void(qint32 gameId, QWidget* parent)> openStatsReport() = 0;
     // The game sheet (frmGameSheet).
     virtual Opener<void(qint32 gameId, QWidget* parent)> openGameSheet() = 0;
-    // The play-log report; 0 when no game is shown, which the report refuses itself.
-    virtual Opener<void(qint32 gameId, QWidget* parent)> openPlaylog() = 0;
+    // The play-log report of the game as the window shows it; its id is 0 when no game is shown,
+    // which the report refuses itself.
+    virtual Opener<void(const ShownGame& game, QWidget* parent)> openPlaylog() = 0;
 
     // Edit menu.
     // The single-game export of a Final game (frmBackup in its export mode).
@@ -61,7 +64,7 @@ public:
     Opener<void(qint32 gameId, QWidget* parent)> openBoxscore() override;
     Opener<void(qint32 gameId, QWidget* parent)> openStatsReport() override;
     Opener<void(qint32 gameId, QWidget* parent)> openGameSheet() override;
-    Opener<void(qint32 gameId, QWidget* parent)> openPlaylog() override;
+    Opener<void(const ShownGame& game, QWidget* parent)> openPlaylog() override;
     Opener<void(qint32 gameId, QWidget* parent)> exportGame() override;
     Opener<void(QWidget* parent)> importGame() override;
     Opener<void(qint32 gameId, QWidget* parent)> openTechSupport() override;

@@ -916,9 +916,31 @@ void frmGame::mnuGame_Click()
     }
 }
 
+games::ShownGame frmGame::shownGame() const
+{
+    games::ShownGame game;
+    game.id = shownId();
+    game.visitorId = teamOf(cboVisitor);
+    game.homeId = teamOf(cboHome);
+    game.visitorName = cboVisitor->currentText();
+    game.homeName = cboHome->currentText();
+    game.visitorRuns = txtAR->text();
+    game.visitorHits = txtAH->text();
+    game.visitorErrors = txtAE->text();
+    game.homeRuns = txtHR->text();
+    game.homeHits = txtHH->text();
+    game.homeErrors = txtHE->text();
+    game.date = txtDate->text();
+    game.location = txtLocation->text();
+    return game;
+}
+
+// The report prints the game as the window shows it, and refuses itself when none is shown.
 void frmGame::mnuPlaylog_Click()
 {
-    openForGame(m_windows.openPlaylog());
+    if (const auto open = m_windows.openPlaylog()) {
+        open(shownGame(), this);
+    }
 }
 
 void frmGame::mnuExport_Click()

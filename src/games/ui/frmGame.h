@@ -5,6 +5,7 @@
 #include <QDialog>
 
 #include "games/GameList.h"
+#include "games/ShownGame.h"
 
 class QAction;
 class QComboBox;
@@ -138,6 +139,7 @@ private:
     void saveIsDefault();
     void chooseSort(QAction* item, games::GameSort sort, const QString& lead, const QString& title);
     bool gameShown(const QString& message, const QString& title);
+    games::ShownGame shownGame() const;
     qint32 shownId() const;
     qint32 teamOf(const QComboBox* list) const;
     void openLineUp(const QComboBox* list);

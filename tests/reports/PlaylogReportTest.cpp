@@ -1,0 +1,411 @@
+#include "reports/PlaylogReport.h"
+
+#include <QFileInfo>
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+#include "GoldenLines.h"
+#include "ReportFixture.h"
+#include "frame/AppGlob.h"
+#include "frame/PrintFile.h"
+#include "platform/dao/Database.h"
+#include "support/MsgBoxScript.h"
+
+namespace {
+
+using reportstest::expectLines;
+using reportstest::ReportFixture;
+
+constexpr qint32 SEVEN_INNINGS = 2;
+constexpr qint32 LONG_HALF = 3;
+constexpr qint32 NO_PLAYS = 4;
+
+const QString INIT_LINE = QStringLiteral("{INIT  TOP=0.7in BOTTOM=0.7in LEFT=0.5in RIGHT=0.5in "
+                                         "FONTNAME=\"Times New Roman\" FONTSIZE=\"12\" LPP=45}{Landscape}");
+const QString FIRST_GROUP_HEADINGS = QStringLiteral("{U}{B}Inning 1{GOTO LEFT=2in}Inning 2{GOTO LEFT=4in}Inning 3"
+                                                    "{GOTO LEFT=6in}Inning 4{GOTO LEFT=8in}Inning 5{/B}{/U}");
+
+void exec(const QString& sql, const QVariantList& params = {})
+{
+    APPGLOB::gDatabase.execute(sql, params);
+}
+
+// Play rows of a game in play order: codes, description (null for none) and player id text.
+void addPlays(qint32 gameId, const QList<QVariantList>& plays)
+{
+    for (const QVariantList& p : plays) {
+        exec(QStringLiteral("INSERT INTO Play (GameID, Codes, \"Desc\", PlayerID) VALUES (?, ?, ?, ?)"),
+            {gameId, p.at(0), p.at(1), p.at(2)});
+    }
+}
+
+// Inning rows: half, inning, runs, hits, errors, left on base.
+void addInnings(qint32 gameId, const QList<QList<int>>& innings)
+{
+    for (const QList<int>& i : innings) {
+        exec(QStringLiteral("INSERT INTO Inning (GameID, TeamID, Half, Num, Runs, Hits, Errors, LeftOnBase) "
+                            "VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+            {gameId, i.at(0), i.at(0), i.at(1), i.at(2), i.at(3), i.at(4), i.at(5)});
+    }
+}
+
+QVariantList play(const QString& codes, const QVariant& desc, const QString& playerId = QString())
+{
+    return {codes, desc, playerId};
+}
+
+// b's first line continues a's last line, the rest follow.
+QStringList joined(QStringList a, const QStringList& b)
+{
+    if (a.isEmpty()) {
+        return b;
+    }
+    if (!b.isEmpty()) {
+        a.last() += b.constFirst();
+        a += b.mid(1);
+    }
+    return a;
+}
+
+const QString CUBS = QStringLiteral("Cubs");
+const QString BEARS = QStringLiteral("Bears vs. {{Owls}");
+
+// The page header of a play-log page, from a line of its own.
+QStringList logHeader(const QString& battingTeam, const QString& headings)
+{
+    return {QStringLiteral("{SPAN TOP=0.5in}{B}{FONT SIZE=18}Spring {{League}{/B}{/FONT}"),
+        QStringLiteral("{FONT SIZE=12}Play by play"),
+        QStringLiteral("Dec 13, 2026{/FONT}"),
+        QStringLiteral("{FONT SiZE=10}{GOTO TOP=0.2in LEFT=9in}{B}{U}{FONT SIZE=10}R{GOTO LEFT=9.25in}H"
+                       "{GOTO LEFT=9.5in}E{/FONT}{/U}{/B}"),
+        QStringLiteral("{GOTO LEFT=7in}Cubs{GOTO LEFT=9in}4{GOTO LEFT=9.25in}8{GOTO LEFT=9.5in}1"),
+        QStringLiteral("{GOTO LEFT=7in}Bears vs. {{Owls}{GOTO LEFT=9in}5{GOTO LEFT=9.25in}9{GOTO LEFT=9.5in}0"),
+        QStringLiteral("{GOTO LEFT=7.25in}5/2/2026  Wrigley"),
+        QStringLiteral("{PEN FILLstyle=clear}{Rect LINE FROM='6.8in,0.02in' TO='9.8in,0.75in'}"),
+        QStringLiteral("{/SPAN}{GOTO TOP=0.75in}"),
+        QStringLiteral("{B}") + battingTeam + QStringLiteral("{/B}"),
+        QString(),
+        headings};
+}
+
+// A numbered footer at 7.25 ending the line `last`; "{PAGE}" begins the next line.
+QStringList logFooter(const QString& last, int page)
+{
+    return {last + QStringLiteral("{SPAN TOP=7.25}{FONT NAME='Arial' SIZE='8'}{ALIGN=Center}Banner{/Align}"),
+        QStringLiteral("{GOTO TOP=0 LEFT=0in}www.web.example"),
+        QStringLiteral("{GOTO TOP=0}{Align=Right}Page %1{/Align}{/Font}").arg(page),
+        QStringLiteral("{/SPAN}{PAGE}")};
+}
+
+// The strip of inning totals, each "R | H | E | LOB" at its place, and the legend.
+QString totals(const QStringList& placed)
+{
+    return QStringLiteral("{SPAN TOP=7in}") + placed.join(QString())
+        + QStringLiteral("{GOTO LEFT=9in}{B}R|H|E|LOB{/B}{/SPAN}");
+}
+
+class PlaylogReportTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_boxes->onFailure = [](const QString& m) {
+            ADD_FAILURE() << m.toStdString();
+        };
+        exec(QStringLiteral("INSERT OR IGNORE INTO Setup (ID) VALUES (1)"));
+        exec(QStringLiteral("UPDATE Setup SET Heading1 = 'Spring {League}', Heading2 = 'Play by play' WHERE ID = 1"));
+        m_game.id = SEVEN_INNINGS;
+        m_game.visitorId = ReportFixture::CUBS;
+        m_game.homeId = ReportFixture::BEARS;
+        m_game.visitorName = QStringLiteral("Cubs");
+        m_game.homeName = QStringLiteral("Bears vs. {Owls}");
+        m_game.visitorRuns = QStringLiteral("4");
+        m_game.visitorHits = QStringLiteral("8");
+        m_game.visitorErrors = QStringLiteral("1");
+        m_game.homeRuns = QStringLiteral("5");
+        m_game.homeHits = QStringLiteral("9");
+        m_game.homeErrors = QStringLiteral("0");
+        m_game.date = QStringLiteral("5/2/2026  ");
+        m_game.location = QStringLiteral("Wrigley ");
+    }
+
+    void TearDown() override
+    {
+        EXPECT_EQ(m_boxes->pending(), 0) << "expected message boxes were not shown";
+        // The layout grid is the report's own: nothing is staged in the database's scratch tables.
+        EXPECT_EQ(APPGLOB::gDatabase.queryValue(QStringLiteral("SELECT count(*) FROM Reports")).toInt(), 0);
+        EXPECT_EQ(APPGLOB::gDatabase.queryValue(QStringLiteral("SELECT count(*) FROM RepHeaders")).toInt(), 0);
+    }
+
+    // Prints the play log, which must have handed its file to the print program, and answers the
+    // file's lines.
+    QStringList printed()
+    {
+        EXPECT_EQ(reports::printPlaylog(APPGLOB::gDatabase, m_game), reports::PlaylogOutcome::Printed);
+        EXPECT_EQ(m_fixture.launches().size(), 1);
+        if (m_fixture.launches().isEmpty()) {
+            return {};
+        }
+        EXPECT_EQ(
+            m_fixture.launches().constFirst().mid(1), (QStringList {APPGLOB::gsPrtFileName, QStringLiteral("/d")}));
+        // The footer's place is the play log's only while it prints.
+        EXPECT_EQ(APPGLOB::gsPrtFooterTop, QStringLiteral("7.85in"));
+        return ReportFixture::fileLines(APPGLOB::gsPrtFileName);
+    }
+
+    ReportFixture m_fixture;
+    testsupport::ScopedMsgBoxScript m_boxes;
+    games::ShownGame m_game;
+};
+
+// Catches a group printed before its sixth inning begins or not at all at the end, halves in the
+// wrong columns or pages, headings not repeated over both halves, positions 3 to 5 of the last group
+// not left empty, the pitcher's line before the first half-inning start lost, names missing from the
+// at-bat and pitcher lines (or given to a pitcher change or to a player of neither team), the cut at
+// 40 characters, a brace of data opening a tag, a description of blanks inside a column ending the
+// half early, the strip taking the game's total row or another inning's row, a missing Inning row
+// not left empty, page numbers that do not run on, the footer not at 7.25, and trailing blanks of
+// the date and location printed.
+TEST_F(PlaylogReportTest, SevenInningGamePrintsTwoGroupsOnFourPages)
+{
+    addPlays(SEVEN_INNINGS,
+        {
+            play(QStringLiteral("P"), QStringLiteral("Pitching"), QStringLiteral("6")),
+            play(QStringLiteral(" T"), QStringLiteral("Top of the 1st")),
+            play(QStringLiteral("AB"), QStringLiteral("BSX"), QStringLiteral("1(6)")),
+            play(QStringLiteral("1."), QStringLiteral("Single to left"), QStringLiteral("1")),
+            play(QStringLiteral("AB"), QStringLiteral("KKK"), QStringLiteral("2")),
+            play(QStringLiteral("K."), QStringLiteral("Strikes out swinging"), QStringLiteral("2")),
+            play(QStringLiteral("T"), QStringLiteral("Bottom of the 1st")),
+            play(QStringLiteral("AB"), QStringLiteral("X"), QStringLiteral("4")),
+            play(QStringLiteral("O."), QVariant()),
+            play(QStringLiteral("+"), QStringLiteral("Rain delay of forty minutes before the first pitch")),
+            play(QStringLiteral("T"), QString()),
+            play(QStringLiteral("AB"), QStringLiteral("BX"), QStringLiteral("99")),
+            play(QStringLiteral("T"), QString()),
+            play(QStringLiteral("AB"), QStringLiteral("X"), QStringLiteral("5")),
+            play(QStringLiteral("E."), QStringLiteral("Reaches on {E6}"), QStringLiteral("5")),
+            play(QStringLiteral("T"), QString()),
+            play(QStringLiteral("AB"), QStringLiteral("X"), QStringLiteral("3")),
+            play(QStringLiteral("T"), QString()),
+            play(QStringLiteral("PV"), QStringLiteral("Evans replaces Dent"), QStringLiteral("6")),
+            play(QStringLiteral("AB"), QStringLiteral("X"), QStringLiteral("6")),
+            play(QStringLiteral("+"), QStringLiteral("   ")),
+            play(QStringLiteral("*"), QStringLiteral("Left on second")),
+            play(QStringLiteral("T"), QString()),
+            play(QStringLiteral("AB"), QStringLiteral("X"), QStringLiteral("1")),
+            play(QStringLiteral("T"), QString()),
+            play(QStringLiteral("AB"), QStringLiteral("X"), QStringLiteral("4")),
+            play(QStringLiteral("T"), QString()),
+            play(QStringLiteral("AB"), QStringLiteral("X"), QStringLiteral("2")),
+            play(QStringLiteral("T"), QString()),
+            play(QStringLiteral("AB"), QStringLiteral("X"), QStringLiteral("5")),
+            play(QStringLiteral("T"), QString()),
+            play(QStringLiteral("AB"), QStringLiteral("X"), QStringLiteral("3")),
+            play(QStringLiteral("T"), QString()),
+            play(QStringLiteral("AB"), QStringLiteral("X"), QStringLiteral("6")),
+            play(QStringLiteral("T"), QString()),
+            play(QStringLiteral("AB"), QStringLiteral("X"), QStringLiteral("1")),
+            play(QString(), QStringLiteral(" ")),
+        });
+    addInnings(SEVEN_INNINGS,
+        {{1, 0, 4, 8, 1, 5},
+            {1, 1, 0, 1, 0, 1},
+            {1, 2, 1, 2, 0, 0},
+            {1, 3, 0, 0, 1, 2},
+            {1, 4, 2, 3, 0, 1},
+            {1, 5, 0, 1, 0, 0},
+            {1, 6, 1, 1, 0, 1},
+            {1, 7, 0, 0, 0, 0},
+            {2, 1, 1, 1, 0, 0},
+            {2, 2, 0, 1, 1, 1},
+            {2, 4, 0, 0, 0, 0},
+            {2, 5, 3, 4, 0, 2},
+            {2, 6, 0, 2, 0, 2}});
+
+    const QString secondGroupHeadings
+        = QStringLiteral("{U}{B}Inning 6{GOTO LEFT=2in}Inning 7{GOTO LEFT=4in}{GOTO LEFT=6in}{GOTO LEFT=8in}{/B}{/U}");
+    // Group 1, first halves (page 1), then second halves (page 2).
+    QStringList expected {INIT_LINE + QStringLiteral("{FONT SIZE=10}")};
+    expected += logHeader(CUBS, FIRST_GROUP_HEADINGS);
+    expected += {QStringLiteral("Evans #Pitching{GOTO LEFT=2in}BX{GOTO LEFT=4in}Carter #X{GOTO LEFT=6in}Abbott #X"
+                                "{GOTO LEFT=8in}Baker #X"),
+        QStringLiteral("Abbott #BSX"),
+        QStringLiteral("Single to left"),
+        QStringLiteral("Baker #KKK"),
+        QStringLiteral("Strikes out swinging")};
+    expected += logFooter(totals({QStringLiteral("{GOTO LEFT=0.25in}0 | 1 | 0 | 1"),
+                              QStringLiteral("{GOTO LEFT=2.25in}1 | 2 | 0 | 0"),
+                              QStringLiteral("{GOTO LEFT=4.25in}0 | 0 | 1 | 2"),
+                              QStringLiteral("{GOTO LEFT=6.25in}2 | 3 | 0 | 1"),
+                              QStringLiteral("{GOTO LEFT=8.25in}0 | 1 | 0 | 0")}),
+        1);
+    expected = joined(expected, logHeader(BEARS, FIRST_GROUP_HEADINGS));
+    expected += {QStringLiteral("Longnameson #X{GOTO LEFT=2in}Dent #X{GOTO LEFT=4in}Evans replaces Dent"
+                                "{GOTO LEFT=6in}Longnameson #X{GOTO LEFT=8in}Dent #X"),
+        QStringLiteral("Rain delay of forty minutes before the f{GOTO LEFT=2in}Reaches on {{E6}"
+                       "{GOTO LEFT=4in}Evans #X"),
+        QStringLiteral("{GOTO LEFT=4in}   "),
+        QStringLiteral("{GOTO LEFT=4in}Left on second")};
+    expected += logFooter(totals({QStringLiteral("{GOTO LEFT=0.25in}1 | 1 | 0 | 0"),
+                              QStringLiteral("{GOTO LEFT=2.25in}0 | 1 | 1 | 1"),
+                              QStringLiteral("{GOTO LEFT=6.25in}0 | 0 | 0 | 0"),
+                              QStringLiteral("{GOTO LEFT=8.25in}3 | 4 | 0 | 2")}),
+        2);
+    // Group 2: innings 6 and 7 (page 3), inning 6's second half (page 4); the game's open last row
+    // is a blank cell that ends the first halves' lines.
+    expected = joined(expected, {QStringLiteral("{FONT SIZE=10}")});
+    expected += logHeader(CUBS, secondGroupHeadings);
+    expected += QStringLiteral("Carter #X{GOTO LEFT=2in}Abbott #X");
+    expected += logFooter(QStringLiteral("{GOTO LEFT=2in} ")
+            + totals(
+                {QStringLiteral("{GOTO LEFT=0.25in}1 | 1 | 0 | 1"), QStringLiteral("{GOTO LEFT=2.25in}0 | 0 | 0 | 0")}),
+        3);
+    expected = joined(expected, logHeader(BEARS, secondGroupHeadings));
+    expected += QStringLiteral("Evans #X");
+    expected += logFooter(totals({QStringLiteral("{GOTO LEFT=0.25in}0 | 2 | 0 | 2")}), 4);
+
+    expectLines(printed(), expected);
+}
+
+// Catches a page that does not break after its 33rd line, a break without footer, "{PAGE}" or
+// repeated header, lines lost or repeated over the break, inning totals on the first of the half's
+// pages, more than 100 lines of a half dropped, and page numbers that restart after the added page.
+TEST_F(PlaylogReportTest, HalfInningLongerThanAPageBreaksOntoAnAddedPage)
+{
+    constexpr int LINES = 105;
+    QList<QVariantList> plays {play(QStringLiteral("T"), QString())};
+    for (int i = 1; i <= LINES; ++i) {
+        plays << play(QStringLiteral("AB"), QStringLiteral("at-bat %1").arg(i), QStringLiteral("1"));
+    }
+    plays << play(QStringLiteral("T"), QString())
+          << play(QStringLiteral("AB"), QStringLiteral("X"), QStringLiteral("5"));
+    addPlays(LONG_HALF, plays);
+    addInnings(LONG_HALF, {{1, 1, 12, 20, 0, 3}, {2, 1, 0, 1, 0, 0}});
+    m_game.id = LONG_HALF;
+
+    const QString headings
+        = QStringLiteral("{U}{B}Inning 1{GOTO LEFT=2in}{GOTO LEFT=4in}{GOTO LEFT=6in}{GOTO LEFT=8in}{/B}{/U}");
+    QStringList expected {INIT_LINE + QStringLiteral("{FONT SIZE=10}")};
+    expected += logHeader(CUBS, headings);
+    int page = 1;
+    for (int i = 1; i <= LINES; ++i) {
+        const QString line = QStringLiteral("Abbott #at-bat %1").arg(i);
+        // A page holds 33 lines under its header; the 33rd is followed by the page's end.
+        if (i % 33 == 0) {
+            expected += logFooter(line, page++);
+            expected = joined(expected, logHeader(CUBS, headings));
+        } else {
+            expected += line;
+        }
+    }
+    expected += logFooter(totals({QStringLiteral("{GOTO LEFT=0.25in}12 | 20 | 0 | 3")}), page++);
+    expected = joined(expected, logHeader(BEARS, headings));
+    expected += QStringLiteral("Dent #X");
+    expected += logFooter(totals({QStringLiteral("{GOTO LEFT=0.25in}0 | 1 | 0 | 0")}), page);
+    ASSERT_EQ(page, 5);
+
+    expectLines(printed(), expected);
+}
+
+struct Unprinted
+{
+    const char* name;
+    qint32 gameId;
+    qint32 visitorId;
+    QList<QVariantList> plays;
+    QString message;
+    QString title;
+    reports::PlaylogOutcome outcome;
+    bool fileWritten; // a report file was opened (and closed unprinted)
+};
+
+class PlaylogUnprintedTest : public PlaylogReportTest, public ::testing::WithParamInterface<Unprinted>
+{
+};
+
+// Catches a report handed to the print program with no page in it, a file left open, a report
+// started for no game or without its teams, and the wrong message or title.
+TEST_P(PlaylogUnprintedTest, TellsWhyAndStartsNoPrint)
+{
+    const Unprinted& c = GetParam();
+    addPlays(NO_PLAYS, c.plays);
+    m_game.id = c.gameId;
+    m_game.visitorId = c.visitorId;
+    (*m_boxes).expect(c.message);
+    EXPECT_EQ(reports::printPlaylog(APPGLOB::gDatabase, m_game), c.outcome);
+    EXPECT_EQ(m_boxes->titles(), QStringList {c.title});
+    EXPECT_TRUE(m_fixture.launches().isEmpty());
+    EXPECT_EQ(!APPGLOB::gsPrtFileName.isEmpty() && QFileInfo::exists(APPGLOB::gsPrtFileName), c.fileWritten);
+    // No report file is left open.
+    EXPECT_THROW(APPGLOB::gmPrint(QStringLiteral("more")), APPGLOB::PrintFileError);
+}
+
+const QString NO_ENTRIES = QStringLiteral("There were no playlog entries found for this game!");
+
+QList<QVariantList> fiveInningsWithoutAtBat()
+{
+    QList<QVariantList> plays;
+    for (int half = 1; half <= 10; ++half) {
+        plays << play(QStringLiteral("T"), QString()) << play(QStringLiteral("+"), QStringLiteral("No at-bat"));
+    }
+    return plays;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases,
+    PlaylogUnprintedTest,
+    ::testing::Values(Unprinted {"NoGameShown",
+                          0,
+                          ReportFixture::CUBS,
+                          {},
+                          QStringLiteral("Select a game before trying to produce a report."),
+                          QStringLiteral("No Game Selected"),
+                          reports::PlaylogOutcome::Refused,
+                          false},
+        Unprinted {"NoVisitingTeamChosen",
+            NO_PLAYS,
+            0,
+            {play(QStringLiteral("T"), QString()),
+                play(QStringLiteral("AB"), QStringLiteral("X"), QStringLiteral("1"))},
+            QStringLiteral("Choose the visiting and the home team of the game before printing its play log."),
+            QStringLiteral("Print Play Log"),
+            reports::PlaylogOutcome::Refused,
+            false},
+        Unprinted {"GameWithoutPlays",
+            NO_PLAYS,
+            ReportFixture::CUBS,
+            {},
+            NO_ENTRIES,
+            QStringLiteral("Print Play Log"),
+            reports::PlaylogOutcome::NoEntries,
+            true},
+        Unprinted {"FiveInningsWithoutAtBat",
+            NO_PLAYS,
+            ReportFixture::CUBS,
+            fiveInningsWithoutAtBat(),
+            NO_ENTRIES,
+            QStringLiteral("Print Play Log"),
+            reports::PlaylogOutcome::NoEntries,
+            true}),
+    [](const ::testing::TestParamInfo<Unprinted>& row) { return std::string(row.param.name); });
+
+// Catches a failed Inning query that ends the report or loses the page: the strip is left out, the
+// user told once per page, and the pages still print with their footers.
+TEST_F(PlaylogReportTest, InningTotalsThatCannotBeReadLeaveTheStripOut)
+{
+    addPlays(LONG_HALF,
+        {play(QStringLiteral("T"), QString()), play(QStringLiteral("AB"), QStringLiteral("X"), QStringLiteral("1"))});
+    m_game.id = LONG_HALF;
+    exec(QStringLiteral("ALTER TABLE Inning RENAME TO InningGone"));
+    (*m_boxes).expectPrefix(QStringLiteral("Error printing inning totals\r\n"));
+    (*m_boxes).expectPrefix(QStringLiteral("Error printing inning totals\r\n"));
+    const QStringList lines = printed();
+    exec(QStringLiteral("ALTER TABLE InningGone RENAME TO Inning"));
+    ASSERT_GE(lines.size(), 4);
+    EXPECT_EQ(lines.at(13), QStringLiteral("Abbott #X"));
+    EXPECT_TRUE(lines.at(14).startsWith(QStringLiteral("{SPAN TOP=7.25}"))) << lines.at(14).toStdString();
+    EXPECT_EQ(lines.constLast(), QStringLiteral("{/SPAN}{PAGE}"));
+}
+
+} // namespace
