@@ -171,7 +171,11 @@ protected:
 
     QByteArray upload(const std::vector<qint32>& ids, exchange::UploadResult* result = nullptr)
     {
-        const exchange::UploadResult r = exchange::writeUpload(m_db.db(), ids, path());
+        m_steps.clear();
+        const exchange::UploadResult r
+            = exchange::writeUpload(m_db.db(), ids, path(), [this](int step, const QString& caption) {
+                  m_steps << QString::number(step) + u' ' + caption;
+              });
         if (result) {
             *result = r;
         }
@@ -186,10 +190,11 @@ protected:
 
     testsupport::TestDb m_db {true};
     QTemporaryDir m_dir;
+    QStringList m_steps; // the progress steps of the last upload
 };
 
-// Catches a section, record or field out of order, a league or team written twice, a soft-deleted
-// player left out, a comma or quote left in a field, a lost leading zero of a jersey, a tie given a
+// Catches a section, record or field out of order, a progress step missed, a league or team written twice, a
+// soft-deleted player left out, a comma or quote left in a field, a lost leading zero of a jersey, a tie given a
 // winner, a service id not used, a character outside the code page, or a line end other than CR LF.
 TEST_F(UploadTest, TwoFinalGamesGiveTheExactFile)
 {
@@ -198,6 +203,10 @@ TEST_F(UploadTest, TwoFinalGamesGiveTheExactFile)
     EXPECT_EQ(result.failure, QString());
     EXPECT_EQ(result.games, 2);
     EXPECT_EQ(bytes.toStdString(), expectedFile().toStdString());
+    EXPECT_EQ(m_steps.join(u'|'),
+        QStringLiteral(
+            "0 Exporting League Information|1 Exporting Team Information|2 Exporting Player Information|"
+            "3 Exporting Game Data|4 Exporting Stats ... This may take awhile|5 Final segment being prepared"));
 }
 
 // Catches a number or date written in the user's regional form: a decimal comma would cut a field in

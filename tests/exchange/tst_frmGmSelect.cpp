@@ -236,8 +236,8 @@ void tst_frmGmSelect::filterOfAnotherStatusListsNoGame()
     QCOMPARE(w.answer().list, QString());
 }
 
-// Catches the command writing no file for chosen games, a page other than the service's opened, or a
-// page opened before the file is complete.
+// Catches the command writing no file for chosen games, a page other than the service's (or no web
+// page) opened, a page opened before the file is complete, or an empty address losing the file.
 void tst_frmGmSelect::sendWritesTheFileAndOpensThePage()
 {
     addGames();
@@ -270,6 +270,14 @@ void tst_frmGmSelect::sendWritesTheFileAndOpensThePage()
     });
     exchange::ui::sendGameResults(nullptr, QStringLiteral("file:///etc/hosts"));
     const bool rewritten = QFile::exists(QStringLiteral("Ruvata.txt"));
+    QFile::remove(QStringLiteral("Ruvata.txt"));
+
+    m_scratch->boxes().expect(
+        QStringLiteral("Empty Web Site Address specified\r\nChoose Setup to enter the desired Web Address"));
+    rostertest::whenModalOpens(
+        [](QWidget* modal) { QTest::keyClick(qobject_cast<frmGmSelect*>(modal)->grdGames, Qt::Key_Enter); });
+    exchange::ui::sendGameResults(nullptr, QStringLiteral("  "));
+    const bool writtenWithoutAddress = QFile::exists(QStringLiteral("Ruvata.txt"));
 
     platform::setUrlOpener(previous);
     QDir::setCurrent(before);
@@ -278,6 +286,7 @@ void tst_frmGmSelect::sendWritesTheFileAndOpensThePage()
     QVERIFY(!bytes.contains("\r\n4,\"12\""));
     QCOMPARE(opened, QList<QUrl> {QUrl(QStringLiteral("https://stats.example.org/upload"))});
     QVERIFY(rewritten);
+    QVERIFY(writtenWithoutAddress);
 }
 
 // Catches a selection that names no game still writing a file and opening the page.
