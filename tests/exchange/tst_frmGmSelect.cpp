@@ -23,6 +23,39 @@
 
 using rostertest::RosterWindows;
 
+namespace {
+
+// For the life of the guard: a scratch current folder (where the upload file goes) and the pages the
+// command opens recorded instead of opened, each answered as opened when the file exists by then.
+class SendScratch
+{
+public:
+    SendScratch()
+        : m_before(QDir::currentPath())
+    {
+        QDir::setCurrent(m_work.path());
+        m_previous = platform::setUrlOpener([this](const QUrl& url) {
+            opened << url;
+            return QFile::exists(QStringLiteral("Ruvata.txt"));
+        });
+    }
+
+    ~SendScratch()
+    {
+        platform::setUrlOpener(m_previous);
+        QDir::setCurrent(m_before);
+    }
+
+    QList<QUrl> opened;
+
+private:
+    QString m_before;
+    QTemporaryDir m_work;
+    platform::UrlOpener m_previous;
+};
+
+} // namespace
+
 class tst_frmGmSelect : public QObject
 {
     Q_OBJECT
@@ -241,14 +274,7 @@ void tst_frmGmSelect::filterOfAnotherStatusListsNoGame()
 void tst_frmGmSelect::sendWritesTheFileAndOpensThePage()
 {
     addGames();
-    const QString before = QDir::currentPath();
-    QTemporaryDir work;
-    QDir::setCurrent(work.path());
-    QList<QUrl> opened;
-    const auto previous = platform::setUrlOpener([&opened](const QUrl& url) {
-        opened << url;
-        return QFile::exists(QStringLiteral("Ruvata.txt"));
-    });
+    SendScratch scratch;
     rostertest::whenModalOpens([](QWidget* modal) {
         auto* select = qobject_cast<frmGmSelect*>(modal);
         QVERIFY(select);
@@ -257,9 +283,12 @@ void tst_frmGmSelect::sendWritesTheFileAndOpensThePage()
     });
     exchange::ui::sendGameResults(nullptr, QStringLiteral(" https://stats.example.org/upload "));
     QFile file(QStringLiteral("Ruvata.txt"));
-    const bool written = file.open(QIODevice::ReadOnly);
+    QVERIFY(file.open(QIODevice::ReadOnly));
     const QByteArray bytes = file.readAll();
     file.close();
+    QVERIFY(bytes.contains("\r\n4,\"20\",\"3\",\"2\",\"5/4/2024\",\"11:00\",\"1\",\"1\",\"1\",\"2\",\"1\"\r\n"));
+    QVERIFY(!bytes.contains("\r\n4,\"12\""));
+    QCOMPARE(scratch.opened, QList<QUrl> {QUrl(QStringLiteral("https://stats.example.org/upload"))});
 
     m_scratch->boxes().expect(
         QStringLiteral("The web site address \"file:///etc/hosts\" is not a web page (http or https).\r\n"
@@ -269,37 +298,22 @@ void tst_frmGmSelect::sendWritesTheFileAndOpensThePage()
         QTest::mouseClick(qobject_cast<frmGmSelect*>(modal)->cmdExport, Qt::LeftButton);
     });
     exchange::ui::sendGameResults(nullptr, QStringLiteral("file:///etc/hosts"));
-    const bool rewritten = QFile::exists(QStringLiteral("Ruvata.txt"));
-    QFile::remove(QStringLiteral("Ruvata.txt"));
+    QCOMPARE(scratch.opened.size(), 1);
+    QVERIFY(QFile::remove(QStringLiteral("Ruvata.txt")));
 
     m_scratch->boxes().expect(
         QStringLiteral("Empty Web Site Address specified\r\nChoose Setup to enter the desired Web Address"));
     rostertest::whenModalOpens(
         [](QWidget* modal) { QTest::keyClick(qobject_cast<frmGmSelect*>(modal)->grdGames, Qt::Key_Enter); });
     exchange::ui::sendGameResults(nullptr, QStringLiteral("  "));
-    const bool writtenWithoutAddress = QFile::exists(QStringLiteral("Ruvata.txt"));
-
-    platform::setUrlOpener(previous);
-    QDir::setCurrent(before);
-    QVERIFY(written);
-    QVERIFY(bytes.contains("\r\n4,\"20\",\"3\",\"2\",\"5/4/2024\",\"11:00\",\"1\",\"1\",\"1\",\"2\",\"1\"\r\n"));
-    QVERIFY(!bytes.contains("\r\n4,\"12\""));
-    QCOMPARE(opened, QList<QUrl> {QUrl(QStringLiteral("https://stats.example.org/upload"))});
-    QVERIFY(rewritten);
-    QVERIFY(writtenWithoutAddress);
+    QVERIFY(QFile::exists(QStringLiteral("Ruvata.txt")));
+    QCOMPARE(scratch.opened.size(), 1);
 }
 
 // Catches a selection that names no game still writing a file and opening the page.
 void tst_frmGmSelect::selectionWithoutAGameWritesNothing()
 {
-    const QString before = QDir::currentPath();
-    QTemporaryDir work;
-    QDir::setCurrent(work.path());
-    QList<QUrl> opened;
-    const auto previous = platform::setUrlOpener([&opened](const QUrl& url) {
-        opened << url;
-        return true;
-    });
+    SendScratch scratch;
     m_scratch->boxes().expect(QStringLiteral("The selection names no game: no file was written and nothing was sent."));
     rostertest::whenModalOpens([](QWidget* modal) {
         auto* select = qobject_cast<frmGmSelect*>(modal);
@@ -307,11 +321,8 @@ void tst_frmGmSelect::selectionWithoutAGameWritesNothing()
         QTest::mouseClick(select->cmdExport, Qt::LeftButton);
     });
     exchange::ui::sendGameResults(nullptr, QStringLiteral("https://stats.example.org/upload"));
-    const bool written = QFile::exists(QStringLiteral("Ruvata.txt"));
-    platform::setUrlOpener(previous);
-    QDir::setCurrent(before);
-    QVERIFY(!written);
-    QVERIFY(opened.isEmpty());
+    QVERIFY(!QFile::exists(QStringLiteral("Ruvata.txt")));
+    QVERIFY(scratch.opened.isEmpty());
 }
 
 QTEST_MAIN(tst_frmGmSelect)
