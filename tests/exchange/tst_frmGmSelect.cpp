@@ -68,6 +68,7 @@ private slots:
     void enterAnswersTheCurrentGameAsAList();
     void filterComesBackAfterARestart();
     void filterOfAnotherStatusListsNoGame();
+    void gamesThatCannotBeReadAreReported();
     void sendWritesTheFileAndOpensThePage();
     void selectionWithoutAGameWritesNothing();
 
@@ -266,6 +267,18 @@ void tst_frmGmSelect::filterOfAnotherStatusListsNoGame()
     QCOMPARE(w.gameIds(), (std::vector<qint32> {0, 0}));
     QVERIFY(w.mnuIncludeSome->isChecked());
     QTest::mouseClick(w.cmdExport, Qt::LeftButton);
+    QCOMPARE(w.answer().list, QString());
+}
+
+// Catches a failed read of the games passed over in silence, or a window left without its blank row.
+void tst_frmGmSelect::gamesThatCannotBeReadAreReported()
+{
+    m_scratch->exec(QStringLiteral("ALTER TABLE Game RENAME TO GameGone"));
+    m_scratch->boxes().expectPrefix(QStringLiteral("Error filling search grid\r\n"));
+    frmGmSelect& w = open();
+    QCOMPARE(m_scratch->boxes().titles(), QStringList {QStringLiteral("Game Search")});
+    QCOMPARE(w.gameIds(), (std::vector<qint32> {0, 0}));
+    QTest::keyClick(w.grdGames, Qt::Key_Return);
     QCOMPARE(w.answer().list, QString());
 }
 
