@@ -69,6 +69,7 @@ private slots:
     void filterComesBackAfterARestart();
     void filterOfAnotherStatusListsNoGame();
     void gamesThatCannotBeReadAreReported();
+    void rightClickOffersTheSortMenuWithCancel();
     void sendWritesTheFileAndOpensThePage();
     void selectionWithoutAGameWritesNothing();
 
@@ -280,6 +281,26 @@ void tst_frmGmSelect::gamesThatCannotBeReadAreReported()
     QCOMPARE(w.gameIds(), (std::vector<qint32> {0, 0}));
     QTest::keyClick(w.grdGames, Qt::Key_Return);
     QCOMPARE(w.answer().list, QString());
+}
+
+// Catches the grid's pop-up menu without its Cancel item, or Cancel left on the menu bar's Sort menu.
+void tst_frmGmSelect::rightClickOffersTheSortMenuWithCancel()
+{
+    addGames();
+    frmGmSelect& w = open();
+    bool cancelShown = false;
+    QTimer::singleShot(100, &w, [&w, &cancelShown] {
+        auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        QVERIFY(popup == w.mnuSort);
+        cancelShown = w.mnuCancel->isVisible() && w.mnuDash->isVisible();
+        QTest::mouseClick(popup, Qt::LeftButton, {}, popup->actionGeometry(w.mnuCancel).center());
+    });
+    platform::Grid* g = w.grdGames;
+    QTest::mouseClick(g->viewport(), Qt::RightButton, {}, g->visualRect(g->model()->index(2, 3)).center());
+    QVERIFY(cancelShown);
+    QVERIFY(!w.mnuCancel->isVisible() && !w.mnuDash->isVisible());
+    QVERIFY(w.mnuIncludeAll->isChecked() && !w.mnuIncludeSome->isChecked());
+    QCOMPARE(w.gameIds().size(), size_t(5));
 }
 
 // Catches the command writing no file for chosen games, a page other than the service's (or no web
