@@ -6,6 +6,7 @@
 #include "app/LineUpReportWindows.h"
 #include "app/TeamReportWindows.h"
 #include "board/ui/frmMain.h"
+#include "exchange/ui/SendGameResults.h"
 #include "frame/AppGlob.h"
 #include "games/ui/frmEvents.h"
 #include "games/ui/frmGame.h"
@@ -308,14 +309,17 @@ board::Opener<void(board::Lineup, qint32)> BoardWindows::openAtBatRecap()
     };
 }
 
+// The game selection, the upload file and the service's upload page.
+board::Opener<void()> BoardWindows::sendGameResults()
+{
+    return [this] {
+        exchange::ui::sendGameResults(&m_board, APPGLOB::gsWebAddr);
+    };
+}
+
 // ---- Not built yet: their menu items stay disabled ------------------------------------------------------
 
 board::Opener<void()> BoardWindows::openImportRoster()
-{
-    return {};
-}
-
-board::Opener<void()> BoardWindows::sendGameResults()
 {
     return {};
 }

@@ -1,0 +1,438 @@
+#include "exchange/Upload.h"
+
+#include <map>
+#include <set>
+#include <tuple>
+#include <utility>
+
+#include <QFile>
+#include <QStringList>
+#include <QVariantList>
+
+#include "exchange/RecordWriter.h"
+#include "platform/dao/Database.h"
+#include "platform/dao/Error.h"
+#include "platform/dao/Statement.h"
+
+namespace exchange {
+
+namespace {
+
+// A reason to stop the upload, for the user.
+struct Refused
+{
+    QString why;
+};
+
+// The Stats columns of a player's record, in field order (fields 5 to 67); PitchSaves goes out twice.
+const QStringList& statsFields()
+{
+    static const QStringList fields = [] {
+        QStringList f = {QStringLiteral("PitchWins"),
+            QStringLiteral("PitchLosses"),
+            QStringLiteral("PitchStrikeouts"),
+            QStringLiteral("PitchEarnedRunAvg"),
+            QStringLiteral("PitchInnings"),
+            QStringLiteral("PitchHits"),
+            QStringLiteral("PitchRuns"),
+            QStringLiteral("PitchEarnedRuns"),
+            QStringLiteral("PitchFullGames"),
+            QStringLiteral("PitchSaves"),
+            QStringLiteral("PitchPitches"),
+            QStringLiteral("PitchBalls"),
+            QStringLiteral("PitchStrikes"),
+            QStringLiteral("PitchWildPitches"),
+            QStringLiteral("PitchBalks"),
+            QStringLiteral("PitchBattersAtBat"),
+            QStringLiteral("PitchSaves"),
+            QStringLiteral("PitchHRs"),
+            QStringLiteral("PitchWalks"),
+            QStringLiteral("PitchIntentionalWalks"),
+            QStringLiteral("PitchHitBatters"),
+            QStringLiteral("PitchSacFlies"),
+            QStringLiteral("PitchSacBunts"),
+            QStringLiteral("PitchGamesPitched"),
+            QStringLiteral("StatClutchHits"),
+            QStringLiteral("StatClutchOps"),
+            QStringLiteral("StatSingles"),
+            QStringLiteral("StatDoubles"),
+            QStringLiteral("StatTriples"),
+            QStringLiteral("StatHRs"),
+            QStringLiteral("StatGrandSlams"),
+            QStringLiteral("StatStrikeoutsL"),
+            QStringLiteral("StatStrikeoutsS"),
+            QStringLiteral("StatHitByPitch"),
+            QStringLiteral("StatStealsAttempted"),
+            QStringLiteral("StatSteals"),
+            QStringLiteral("StatStealOuts"),
+            QStringLiteral("StatAtBats"),
+            QStringLiteral("StatWalks"),
+            QStringLiteral("StatIntentionalWalks"),
+            QStringLiteral("StatRuns"),
+            QStringLiteral("StatRBIs"),
+            QStringLiteral("StatSacFlies"),
+            QStringLiteral("StatSacBunts"),
+            QStringLiteral("StatLeftOnBase"),
+            QStringLiteral("StatWellHitBalls")};
+        for (int i = 1; i <= 10; ++i) {
+            f << QStringLiteral("StatHitTo%1").arg(i);
+        }
+        f << QStringLiteral("StatInterference") << QStringLiteral("DefPutouts") << QStringLiteral("DefAssists")
+          << QStringLiteral("DefErrors") << QStringLiteral("DefDoublePlays") << QStringLiteral("DefTriplePlays")
+          << QStringLiteral("DefPassedBalls");
+        return f;
+    }();
+    return fields;
+}
+
+const QString STATS_COLUMN_LINE = QStringLiteral(
+    "* 5, GameID, TeamID, PlayerID, PitchWins, PitchLosses, PitchStrikeouts, PitchEarnedRunAvg, PitchInnings, "
+    "PitchHits, PitchRuns, PitchEarnedRuns, PitchFullGames, PitchSaves, PitchPitches, PitchBalls, PitchStrikes, "
+    "PitchWildPitches, PitchBalks, PitchBattersAtBat, PitchSaves, PitchHRs, PitchWalks, PitchIntentionalWalks, "
+    "PitchHitBatters, PitchSacFlies, PitchSacBunts, PitchGamesPitched, StatClutchHits , StatClutchOpp, StatSingles, "
+    "StatDoubles, StatTriples, StatHomeRuns, StatGrandSlams, StatStrikeoutsL, StatStrikeoutsS, StatHitByPitch, "
+    "StatStealsAttempted, StatSteals, StatStealOuts, StatAtBats, StatWalks, StatIntentionalWalks, StatRuns, StatRBIs, "
+    "StatSacFlies, StatSacBunts, StatLeftOnBase, StatWellHitBalls, StatHitTo1, StatHitTo2, StatHitTo3, StatHitTo4, "
+    "StatHitTo5, StatHitTo6, StatHitTo7, StatHitTo8, StatHitTo9, StatHitTo10, StatInterference, DefPutOuts, "
+    "DefAssists, DefFieldingErrors, DefDoublePlays, DefTriplePlays, DefPassedBalls");
+
+struct GameRow
+{
+    qint64 id = 0;
+    QString exchangeId; // as stored, for the Stats and Inning records
+    QString id16; // the game record's id
+    QVariant awayRuns;
+    QVariant homeRuns;
+    QVariant whenPlayed;
+    QVariant time;
+    qint64 aLeague = 0;
+    qint64 aTeam = 0;
+    qint64 hLeague = 0;
+    qint64 hTeam = 0;
+    qint64 winner = 0;
+};
+
+struct LeagueRow
+{
+    QString id16;
+    QVariant name;
+    QVariant innings;
+    QVariant comments;
+};
+
+struct TeamRow
+{
+    QString id16;
+    QVariantList texts; // Name, Coach, City, Scorekeeper, Comments
+};
+
+// An exchange id as the records write it: 16-bit digits, or the upload stops.
+QString id16(const QString& kind, qint64 localId, const QVariant& ruvataId)
+{
+    const QString id = exchangeId(ruvataId, localId);
+    const auto number = exchangeId16(id);
+    if (!number) {
+        throw Refused {QStringLiteral("%1 %2 cannot be sent: its id \"%3\" is not a whole number from -32768 to 32767.")
+                           .arg(kind, QString::number(localId), id)};
+    }
+    return QString::number(*number);
+}
+
+class Writer
+{
+public:
+    Writer(dao::Database& db, RecordWriter& out)
+        : m_db(db)
+        , m_out(out)
+    {
+    }
+
+    void write(const std::vector<GameRow>& games, const UploadProgress& progress)
+    {
+        const auto step = [&progress](int value, const QString& caption) {
+            if (progress) {
+                progress(value, caption);
+            }
+        };
+
+        step(0, QStringLiteral("Exporting League Information"));
+        m_out.line(QStringLiteral("* Section 1.   League"));
+        m_out.line(QStringLiteral("*1, LeagueID, LeagueName, Innings, Comments "));
+        std::set<qint64> done;
+        for (const GameRow& g : games) {
+            for (const auto& [leagueId, side] : {std::pair {g.hLeague, "home"}, std::pair {g.aLeague, "visiting"}}) {
+                const LeagueRow& l = league(leagueId, g, QLatin1String(side));
+                if (done.insert(leagueId).second) {
+                    m_out.record(1, {l.id16, textField(l.name), storedField(l.innings), textField(l.comments)});
+                }
+            }
+        }
+
+        step(1, QStringLiteral("Exporting Team Information"));
+        m_out.line(QStringLiteral("* Section 2.   Team"));
+        m_out.line(QStringLiteral("*2, TeamID, LeagueID, TeamName, Coach, City, Scorekeeper, Comments"));
+        done.clear();
+        for (const GameRow& g : games) {
+            for (const auto& [teamId, leagueId, side] :
+                {std::tuple {g.hTeam, g.hLeague, "home"}, std::tuple {g.aTeam, g.aLeague, "visiting"}}) {
+                const TeamRow& t = team(teamId, g, QLatin1String(side));
+                if (done.insert(teamId).second) {
+                    QStringList values = {t.id16, league(leagueId, g, QLatin1String(side)).id16};
+                    for (const QVariant& text : t.texts) {
+                        values << textField(text);
+                    }
+                    m_out.record(2, values);
+                }
+            }
+        }
+
+        step(2, QStringLiteral("Exporting Player Information"));
+        m_out.line(QStringLiteral("* Section 3: Player"));
+        m_out.line(QStringLiteral("* 3, PlayerID, LastName, FirstName, Num, TeamID, Pos, Ord, Bats, Throws, Sex, "
+                                  "Description, Comments"));
+        done.clear();
+        for (const GameRow& g : games) {
+            for (const qint64 teamId : {g.hTeam, g.aTeam}) {
+                if (done.insert(teamId).second) {
+                    writePlayers(teamId);
+                }
+            }
+        }
+
+        step(3, QStringLiteral("Exporting Game Data"));
+        m_out.line(QStringLiteral("* Section 4: Game"));
+        m_out.line(QStringLiteral("* 4, ID, AwayRuns, HomeRuns, DatePlayed, TimePlayed, ALeagueID, ATeamID, HLeagueID, "
+                                  "HTeamID, WinningTeamID"));
+        for (const GameRow& g : games) {
+            const QString home = team(g.hTeam, g, QStringLiteral("home")).id16;
+            const QString visitor = team(g.aTeam, g, QStringLiteral("visiting")).id16;
+            const QString winner = g.winner == g.hTeam ? home : g.winner == g.aTeam ? visitor : QString();
+            m_out.record(4,
+                {g.id16,
+                    storedField(g.awayRuns),
+                    storedField(g.homeRuns),
+                    dateField(g.whenPlayed),
+                    storedField(g.time),
+                    league(g.aLeague, g, QStringLiteral("visiting")).id16,
+                    visitor,
+                    league(g.hLeague, g, QStringLiteral("home")).id16,
+                    home,
+                    winner});
+        }
+
+        step(4, QStringLiteral("Exporting Stats ... This may take awhile"));
+        m_out.line(QStringLiteral("* Section 5: Stats:"));
+        m_out.line(STATS_COLUMN_LINE);
+        for (const GameRow& g : games) {
+            for (const qint64 teamId : {g.hTeam, g.aTeam}) {
+                writeStats(g, teamId);
+            }
+        }
+
+        step(5, QStringLiteral("Final segment being prepared"));
+        m_out.line(QStringLiteral("* Section 6: Innings"));
+        m_out.line(QStringLiteral("* 6, GameID, TeamID, Num, Runs"));
+        for (const GameRow& g : games) {
+            writeInnings(g);
+        }
+    }
+
+private:
+    QList<QVariantList> rows(const QString& sql, const QVariantList& params)
+    {
+        dao::Statement& st = m_db.cached(sql);
+        st.bindAll(params);
+        QList<QVariantList> out;
+        while (st.step()) {
+            out.append(st.row());
+        }
+        st.reset();
+        return out;
+    }
+
+    const LeagueRow& league(qint64 id, const GameRow& game, const QString& side)
+    {
+        auto it = m_leagues.find(id);
+        if (it != m_leagues.end()) {
+            return it->second;
+        }
+        const auto found
+            = rows(QStringLiteral("SELECT ID, RuvataID, Name, Innings, Comments FROM League WHERE ID = ?"), {id});
+        if (found.isEmpty()) {
+            throw Refused {QStringLiteral("Game %1 names %2 league %3, which does not exist.")
+                               .arg(QString::number(game.id), side, QString::number(id))};
+        }
+        const QVariantList& r = found.first();
+        LeagueRow row {id16(QStringLiteral("League"), id, r.at(1)), r.at(2), r.at(3), r.at(4)};
+        return m_leagues.emplace(id, std::move(row)).first->second;
+    }
+
+    const TeamRow& team(qint64 id, const GameRow& game, const QString& side)
+    {
+        auto it = m_teams.find(id);
+        if (it != m_teams.end()) {
+            return it->second;
+        }
+        const auto found = rows(
+            QStringLiteral("SELECT ID, RuvataID, Name, Coach, City, Scorekeeper, Comments FROM Team WHERE ID = ?"),
+            {id});
+        if (found.isEmpty()) {
+            throw Refused {QStringLiteral("Game %1 names %2 team %3, which does not exist.")
+                               .arg(QString::number(game.id), side, QString::number(id))};
+        }
+        const QVariantList& r = found.first();
+        TeamRow row {id16(QStringLiteral("Team"), id, r.at(1)), r.mid(2)};
+        return m_teams.emplace(id, std::move(row)).first->second;
+    }
+
+    void writePlayers(qint64 teamId)
+    {
+        const QString team = m_teams.at(teamId).id16;
+        const auto players = rows(QStringLiteral("SELECT ID, RuvataID, Name, FirstName, Num, Pos, Ord, Bats, Throws, "
+                                                 "Sex, \"Desc\", Comments FROM Player WHERE TeamID = ? ORDER BY ID"),
+            {teamId});
+        for (const QVariantList& p : players) {
+            m_out.record(3,
+                {id16(QStringLiteral("Player"), p.at(0).toLongLong(), p.at(1)),
+                    textField(p.at(2)),
+                    textField(p.at(3)),
+                    storedField(p.at(4)),
+                    team,
+                    storedField(p.at(5)),
+                    storedField(p.at(6)),
+                    storedField(p.at(7)),
+                    storedField(p.at(8)),
+                    storedField(p.at(9)),
+                    textField(p.at(10)),
+                    textField(p.at(11))});
+        }
+    }
+
+    void writeStats(const GameRow& game, qint64 teamId)
+    {
+        static const QString sql = []() -> QString {
+            QStringList columns;
+            for (const QString& c : statsFields()) {
+                columns << QString(QStringLiteral("s.") + c);
+            }
+            return QStringLiteral("SELECT p.ID, p.RuvataID, ") + columns.join(QStringLiteral(", "))
+                + QStringLiteral(" FROM Player p JOIN Stats s ON s.PlayerID = p.ID WHERE p.TeamID = ?1 AND "
+                                 "s.GameID = ?2 AND s.TeamID = ?1 ORDER BY p.ID, s.StatsID");
+        }();
+        const QString team = m_teams.at(teamId).id16;
+        for (const QVariantList& s : rows(sql, {teamId, game.id})) {
+            QStringList values
+                = {storedField(game.exchangeId), team, id16(QStringLiteral("Player"), s.at(0).toLongLong(), s.at(1))};
+            for (qsizetype i = 2; i < s.size(); ++i) {
+                values << storedField(s.at(i));
+            }
+            m_out.record(5, values);
+        }
+    }
+
+    void writeInnings(const GameRow& game)
+    {
+        const auto innings
+            = rows(QStringLiteral("SELECT TeamID, Num, Runs FROM Inning WHERE GameID = ? ORDER BY Num, Half, InningID"),
+                {game.id});
+        for (const QVariantList& i : innings) {
+            const qint64 teamId = i.at(0).toLongLong();
+            QString team;
+            if (teamId == game.hTeam || teamId == game.aTeam) {
+                team = m_teams.at(teamId).id16;
+            } else {
+                const auto found = rows(QStringLiteral("SELECT ID, RuvataID FROM Team WHERE ID = ?"), {teamId});
+                if (found.isEmpty()) {
+                    throw Refused {QStringLiteral("An inning of game %1 names team %2, which does not exist.")
+                                       .arg(QString::number(game.id), QString::number(teamId))};
+                }
+                team = id16(QStringLiteral("Team"), teamId, found.first().at(1));
+            }
+            m_out.record(6, {storedField(game.exchangeId), team, storedField(i.at(1)), storedField(i.at(2))}, 1);
+        }
+    }
+
+    dao::Database& m_db;
+    RecordWriter& m_out;
+    std::map<qint64, LeagueRow> m_leagues;
+    std::map<qint64, TeamRow> m_teams;
+};
+
+std::vector<GameRow> readGames(dao::Database& db, const std::vector<qint32>& gameIds)
+{
+    std::set<qint32> ids(gameIds.begin(), gameIds.end());
+    std::vector<GameRow> games;
+    dao::Statement& st = db.cached(QStringLiteral("SELECT ID, RuvataID, AR, HR, WhenPlayed, WhenPlayedTime, "
+                                                  "ALeagueID, ATeamID, HLeagueID, HTeamID, WinningTeamID "
+                                                  "FROM Game WHERE ID = ?"));
+    for (const qint32 id : ids) {
+        st.bindAll({id});
+        const bool found = st.step();
+        const QVariantList r = found ? st.row() : QVariantList();
+        st.reset();
+        if (found) {
+            GameRow g;
+            g.id = r.at(0).toLongLong();
+            g.exchangeId = exchangeId(r.at(1), g.id);
+            g.id16 = id16(QStringLiteral("Game"), g.id, r.at(1));
+            g.awayRuns = r.at(2);
+            g.homeRuns = r.at(3);
+            g.whenPlayed = r.at(4);
+            g.time = r.at(5);
+            g.aLeague = r.at(6).toLongLong();
+            g.aTeam = r.at(7).toLongLong();
+            g.hLeague = r.at(8).toLongLong();
+            g.hTeam = r.at(9).toLongLong();
+            g.winner = r.at(10).isNull() ? 0 : r.at(10).toLongLong();
+            games.push_back(std::move(g));
+        }
+    }
+    return games;
+}
+
+} // namespace
+
+UploadResult writeUpload(
+    dao::Database& db, const std::vector<qint32>& gameIds, const QString& path, const UploadProgress& progress)
+{
+    UploadResult result;
+    std::vector<GameRow> games;
+    try {
+        games = readGames(db, gameIds);
+    } catch (const dao::Error& e) {
+        result.failure = QStringLiteral("The games could not be read.\r\n") + e.text();
+        return result;
+    } catch (const Refused& r) {
+        result.failure = r.why;
+        return result;
+    }
+    if (games.empty()) {
+        return result;
+    }
+
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        result.failure = QStringLiteral("%1 cannot be written.\r\n%2").arg(path, file.errorString());
+        return result;
+    }
+    RecordWriter out(file);
+    try {
+        Writer(db, out).write(games, progress);
+        if (!out.ok() || !file.flush()) {
+            result.failure = QStringLiteral("%1 cannot be written.\r\n%2").arg(path, file.errorString());
+        }
+    } catch (const dao::Error& e) {
+        result.failure = QStringLiteral("The games could not be read.\r\n") + e.text();
+    } catch (const Refused& r) {
+        result.failure = r.why;
+    }
+    file.close();
+    if (!result.failure.isEmpty()) {
+        file.remove();
+        return result;
+    }
+    result.games = int(games.size());
+    return result;
+}
+
+} // namespace exchange

@@ -1,0 +1,295 @@
+#include "exchange/Upload.h"
+
+#include <clocale>
+#include <iostream>
+#include <string>
+
+#include <QDir>
+#include <QFile>
+#include <QLocale>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include "exchange/GameSelection.h"
+#include "exchange/RecordWriter.h"
+#include "support/TestDb.h"
+
+namespace {
+
+// The column line of the statistics section; the test reads the Stats column of each field from it.
+const char* const STATS_COLUMNS
+    = "* 5, GameID, TeamID, PlayerID, PitchWins, PitchLosses, PitchStrikeouts, PitchEarnedRunAvg, PitchInnings, "
+      "PitchHits, PitchRuns, PitchEarnedRuns, PitchFullGames, PitchSaves, PitchPitches, PitchBalls, PitchStrikes, "
+      "PitchWildPitches, PitchBalks, PitchBattersAtBat, PitchSaves, PitchHRs, PitchWalks, PitchIntentionalWalks, "
+      "PitchHitBatters, PitchSacFlies, PitchSacBunts, PitchGamesPitched, StatClutchHits , StatClutchOpp, "
+      "StatSingles, StatDoubles, StatTriples, StatHomeRuns, StatGrandSlams, StatStrikeoutsL, StatStrikeoutsS, "
+      "StatHitByPitch, StatStealsAttempted, StatSteals, StatStealOuts, StatAtBats, StatWalks, "
+      "StatIntentionalWalks, StatRuns, StatRBIs, StatSacFlies, StatSacBunts, StatLeftOnBase, StatWellHitBalls, "
+      "StatHitTo1, StatHitTo2, StatHitTo3, StatHitTo4, StatHitTo5, StatHitTo6, StatHitTo7, StatHitTo8, "
+      "StatHitTo9, StatHitTo10, StatInterference, DefPutOuts, DefAssists, DefFieldingErrors, DefDoublePlays, "
+      "DefTriplePlays, DefPassedBalls";
+
+// The Stats column of each statistics field (fields 5 to 67), from the column line's names.
+QStringList statsColumns()
+{
+    QStringList names = QString::fromLatin1(STATS_COLUMNS).split(u',').mid(4);
+    for (QString& n : names) {
+        n = n.trimmed();
+        n = n == u"StatClutchOpp"       ? QStringLiteral("StatClutchOps")
+            : n == u"StatHomeRuns"      ? QStringLiteral("StatHRs")
+            : n == u"DefPutOuts"        ? QStringLiteral("DefPutouts")
+            : n == u"DefFieldingErrors" ? QStringLiteral("DefErrors")
+                                        : n;
+    }
+    return names;
+}
+
+// A statistics record's values: every field its own number (fields 5 to 67), the two single-precision
+// columns 7/3 and 4.5, the second PitchSaves the first's value; or every field 0.
+QStringList statsValues(bool numbered)
+{
+    QStringList values;
+    for (int field = 5; field <= 67; ++field) {
+        values << (!numbered  ? QStringLiteral("0")
+                : field == 8  ? QStringLiteral("2.333333")
+                : field == 9  ? QStringLiteral("4.5")
+                : field == 21 ? QStringLiteral("14")
+                              : QString::number(field));
+    }
+    return values;
+}
+
+QString record(int type, const QStringList& values)
+{
+    return exchange::recordLine(type, values);
+}
+
+class UploadTest : public ::testing::Test
+{
+protected:
+    void exec(const QString& sql, const QVariantList& params = {})
+    {
+        m_db.db().execute(sql, params);
+    }
+
+    // Two Final games: 12, Reds at Blues (both of the North league), won by the Blues; 15 (the
+    // service's "0903"), Greens of the South league ("0042") at Reds, a 4-4 tie.
+    void SetUp() override
+    {
+        exec(QStringLiteral("INSERT INTO League (ID, RuvataID, Name, Innings, Comments) VALUES "
+                            "(1, '0', ' North League ', 7, 'Spring, 2024' || char(13, 10) || 'A+B'), "
+                            "(2, '0042', 'South', 9, NULL)"));
+        exec(QStringLiteral("INSERT INTO Team (ID, LeagueID, RuvataID, Name, Coach, City, Scorekeeper, Comments) "
+                            "VALUES (1, 1, '0', 'Reds', 'Pat O''Neil', 'Springfield', NULL, '50% \"fun\"'), "
+                            "(2, 1, '507', 'Blues', NULL, NULL, NULL, NULL), "
+                            "(3, 2, NULL, 'Greens', NULL, NULL, NULL, NULL)"));
+        exec(QStringLiteral("INSERT INTO Player (ID, TeamID, RuvataID, Name, FirstName, Num, Pos, Ord, Bats, Throws, "
+                            "Sex, \"Desc\", DeleteCode) VALUES "
+                            "(1, 1, '0', 'Smith, Jr.', 'John', '07', 6, 1, 'R', 'R', 'M', 'SS', 0), "
+                            "(2, 1, '0', 'Jones', NULL, '12', 0, 0, NULL, NULL, NULL, NULL, -1), "
+                            "(3, 2, '88', 'Brown', NULL, NULL, 0, 0, NULL, NULL, NULL, NULL, 0), "
+                            "(4, 3, '0', 'Garcia', ?, NULL, 0, 0, NULL, NULL, NULL, ?, 0)"),
+            {QStringLiteral("Jos\u00e9"), QStringLiteral("\u03a9")});
+        exec(QStringLiteral("INSERT INTO Game (ID, RuvataID, WhenPlayed, WhenPlayedTime, ATeamID, ALeagueID, HTeamID, "
+                            "HLeagueID, AR, HR, Status, WinningTeamID) VALUES "
+                            "(12, '0', '2024-05-04', '7:05pm', 1, 1, 2, 1, 3, 5, 'Final', 2), "
+                            "(15, '0903', '2024-06-01', NULL, 3, 2, 1, 1, 4, 4, 'Final', 0)"));
+        const QStringList columns = statsColumns();
+        QStringList marks;
+        QVariantList numbered;
+        for (int i = 0; i < columns.size(); ++i) {
+            marks << QStringLiteral("?");
+            const int field = i + 5;
+            numbered << (field == 8 ? QVariant(double(7.0F / 3.0F)) : field == 9 ? QVariant(4.5) : QVariant(field));
+        }
+        // PitchSaves is named twice; the insert names each column once.
+        QStringList unique;
+        QStringList uniqueMarks;
+        QVariantList uniqueValues;
+        for (int i = 0; i < columns.size(); ++i) {
+            if (!unique.contains(columns.at(i))) {
+                unique << columns.at(i);
+                uniqueMarks << QStringLiteral("?");
+                uniqueValues << numbered.at(i);
+            }
+        }
+        exec(QStringLiteral("INSERT INTO Stats (GameID, TeamID, PlayerID, %1) VALUES (12, 1, 1, %2)")
+                 .arg(unique.join(u','), uniqueMarks.join(u',')),
+            uniqueValues);
+        exec(QStringLiteral("INSERT INTO Stats (GameID, TeamID, PlayerID) VALUES (12, 2, 3), (15, 1, 2), (15, 1, 1)"));
+        exec(QStringLiteral("INSERT INTO Inning (GameID, TeamID, Num, Half, Runs) VALUES (12, 2, 1, 2, 0), "
+                            "(12, 1, 2, 1, 2), (12, 1, 1, 1, 1), (15, 3, 1, 1, 4)"));
+    }
+
+    // The file for the two games, byte for byte.
+    static QByteArray expectedFile()
+    {
+        const QStringList lines = {
+            QStringLiteral("* Section 1.   League"),
+            QStringLiteral("*1, LeagueID, LeagueName, Innings, Comments "),
+            record(1, {"1", "North League", "7", "Spring%2C 2024%0D%0AA%2BB"}),
+            record(1, {"42", "South", "9", ""}),
+            QStringLiteral("* Section 2.   Team"),
+            QStringLiteral("*2, TeamID, LeagueID, TeamName, Coach, City, Scorekeeper, Comments"),
+            record(2, {"507", "1", "Blues", "", "", "", ""}),
+            record(2, {"1", "1", "Reds", "Pat O'Neil", "Springfield", "", "50%25 %22fun%22"}),
+            record(2, {"3", "42", "Greens", "", "", "", ""}),
+            QStringLiteral("* Section 3: Player"),
+            QStringLiteral("* 3, PlayerID, LastName, FirstName, Num, TeamID, Pos, Ord, Bats, Throws, Sex, "
+                           "Description, Comments"),
+            record(3, {"88", "Brown", "", "", "507", "0", "0", "", "", "", "", ""}),
+            record(3, {"1", "Smith%2C Jr.", "John", "07", "1", "6", "1", "R", "R", "M", "SS", ""}),
+            record(3, {"2", "Jones", "", "12", "1", "0", "0", "", "", "", "", ""}),
+            record(3, {"4", "Garcia", QStringLiteral("Jos\u00e9"), "", "3", "0", "0", "", "", "", "?", ""}),
+            QStringLiteral("* Section 4: Game"),
+            QStringLiteral("* 4, ID, AwayRuns, HomeRuns, DatePlayed, TimePlayed, ALeagueID, ATeamID, HLeagueID, "
+                           "HTeamID, WinningTeamID"),
+            record(4, {"12", "3", "5", "5/4/2024", "7:05pm", "1", "1", "1", "507", "507"}),
+            record(4, {"903", "4", "4", "6/1/2024", "", "42", "3", "1", "1", ""}),
+            QStringLiteral("* Section 5: Stats:"),
+            QString::fromLatin1(STATS_COLUMNS),
+            record(5, QStringList {"12", "507", "88"} + statsValues(false)),
+            record(5, QStringList {"12", "1", "1"} + statsValues(true)),
+            record(5, QStringList {"0903", "1", "1"} + statsValues(false)),
+            record(5, QStringList {"0903", "1", "2"} + statsValues(false)),
+            QStringLiteral("* Section 6: Innings"),
+            QStringLiteral("* 6, GameID, TeamID, Num, Runs"),
+            QStringLiteral("6,\"12\", \"1\", \"1\", \"1\""),
+            QStringLiteral("6,\"12\", \"507\", \"1\", \"0\""),
+            QStringLiteral("6,\"12\", \"1\", \"2\", \"2\""),
+            QStringLiteral("6,\"0903\", \"3\", \"1\", \"4\""),
+        };
+        QByteArray bytes;
+        for (const QString& line : lines) {
+            // The Latin-1 letters of the fixture are the same bytes in Windows-1252.
+            bytes += line.toLatin1() + "\r\n";
+        }
+        return bytes;
+    }
+
+    QByteArray upload(const std::vector<qint32>& ids, exchange::UploadResult* result = nullptr)
+    {
+        m_steps.clear();
+        const exchange::UploadResult r
+            = exchange::writeUpload(m_db.db(), ids, path(), [this](int step, const QString& caption) {
+                  m_steps << QString::number(step) + u' ' + caption;
+              });
+        if (result) {
+            *result = r;
+        }
+        QFile file(path());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    QString path() const
+    {
+        return m_dir.filePath(QStringLiteral("Ruvata.txt"));
+    }
+
+    testsupport::TestDb m_db {true};
+    QTemporaryDir m_dir;
+    QStringList m_steps; // the progress steps of the last upload
+};
+
+// Catches a section, record or field out of order, a progress step missed, a league or team written twice, a
+// soft-deleted player left out, a comma or quote left in a field, a lost leading zero of a jersey, a tie given a
+// winner, a service id not used, a character outside the code page, or a line end other than CR LF.
+TEST_F(UploadTest, TwoFinalGamesGiveTheExactFile)
+{
+    exchange::UploadResult result;
+    const QByteArray bytes = upload(exchange::GameSelection {QStringLiteral(",15,12, ")}.gameIds(), &result);
+    EXPECT_EQ(result.failure, QString());
+    EXPECT_EQ(result.games, 2);
+    EXPECT_EQ(bytes.toStdString(), expectedFile().toStdString());
+    EXPECT_EQ(m_steps.join(u'|'),
+        QStringLiteral(
+            "0 Exporting League Information|1 Exporting Team Information|2 Exporting Player Information|"
+            "3 Exporting Game Data|4 Exporting Stats ... This may take awhile|5 Final segment being prepared"));
+}
+
+// Catches a number or date written in the user's regional form: a decimal comma would cut a field in
+// two when the service reads the file.
+TEST_F(UploadTest, DecimalCommaLocaleGivesTheSameBytes)
+{
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    const std::string cBefore = std::setlocale(LC_ALL, nullptr);
+    bool cLocaleSet = false;
+    for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "de_DE", "fr_FR.UTF-8", "fr_FR"}) {
+        if (std::setlocale(LC_ALL, name)) {
+            cLocaleSet = true;
+            break;
+        }
+    }
+    const QByteArray bytes = upload({12, 15});
+    std::setlocale(LC_ALL, cBefore.c_str());
+    QLocale::setDefault(before);
+    EXPECT_EQ(bytes.toStdString(), expectedFile().toStdString());
+    if (!cLocaleSet) {
+        std::cout << "[ NOTE ] no C locale with a decimal comma is installed; only Qt's default locale changed\n";
+    }
+}
+
+// Catches a file written for a selection that names no game, or an existing file touched by it.
+TEST_F(UploadTest, SelectionNamingNoGameTouchesNoFile)
+{
+    QFile old(path());
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("before");
+    old.close();
+    for (const QString& answer : {QStringLiteral(",, "), QStringLiteral(",99, "), QStringLiteral("12")}) {
+        exchange::UploadResult result;
+        EXPECT_EQ(upload(exchange::GameSelection {answer}.gameIds(), &result), QByteArray("before"))
+            << answer.toStdString();
+        EXPECT_EQ(result.games, 0);
+        EXPECT_EQ(result.failure, QString());
+    }
+}
+
+struct Refusal
+{
+    const char* name;
+    const char* change;
+    const char* failure;
+};
+
+class UploadRefusalTest : public UploadTest, public ::testing::WithParamInterface<Refusal>
+{
+};
+
+// Catches a partial file left behind when an id cannot be written or a game names a league or team
+// that is gone.
+TEST_P(UploadRefusalTest, RefusedUploadLeavesNoFile)
+{
+    exec(QString::fromLatin1(GetParam().change));
+    exchange::UploadResult result;
+    const QByteArray bytes = upload({12, 15, 40000}, &result);
+    EXPECT_EQ(result.failure, QString::fromLatin1(GetParam().failure));
+    EXPECT_EQ(result.games, 0);
+    EXPECT_TRUE(bytes.isEmpty());
+    EXPECT_FALSE(QFile::exists(path()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Upload,
+    UploadRefusalTest,
+    ::testing::Values(Refusal {"PlayerIdBeyond16Bits",
+                          "UPDATE Player SET RuvataID = '40000' WHERE ID = 4",
+                          "Player 4 cannot be sent: its id \"40000\" is not a whole number from -32768 to 32767."},
+        Refusal {"ServiceIdHoldingMoreThanANumber",
+            "UPDATE Team SET RuvataID = '7b' WHERE ID = 3",
+            "Team 3 cannot be sent: its id \"7b\" is not a whole number from -32768 to 32767."},
+        Refusal {"MissingLeague",
+            "DELETE FROM League WHERE ID = 2",
+            "Game 15 names visiting league 2, which does not exist."},
+        Refusal {"MissingTeam", "DELETE FROM Team WHERE ID = 2", "Game 12 names home team 2, which does not exist."},
+        Refusal {"InningOfAMissingTeam",
+            "UPDATE Inning SET TeamID = 9 WHERE Runs = 4",
+            "An inning of game 15 names team 9, which does not exist."},
+        Refusal {"GameKeyBeyond16Bits",
+            "UPDATE Game SET ID = 40000, RuvataID = '0' WHERE ID = 15",
+            "Game 40000 cannot be sent: its id \"40000\" is not a whole number from -32768 to 32767."}),
+    [](const ::testing::TestParamInfo<Refusal>& row) { return std::string(row.param.name); });
+
+} // namespace
