@@ -4,6 +4,7 @@
 #include "app/EventManagerWindows.h"
 #include "app/GameWindowsForBoard.h"
 #include "board/ui/frmMain.h"
+#include "exchange/ui/frmImportRoster.h"
 #include "frame/AppGlob.h"
 #include "games/ui/frmEvents.h"
 #include "games/ui/frmGame.h"
@@ -292,12 +293,20 @@ board::Opener<void(board::Lineup, qint32)> BoardWindows::openAtBatRecap()
     };
 }
 
-// ---- Not built yet: their menu items stay disabled ------------------------------------------------------
-
+// The roster and schedule download; the game on the board is never changed by it, and the board
+// shows its players' names and jerseys as the import left them.
 board::Opener<void()> BoardWindows::openImportRoster()
 {
-    return {};
+    return [this] {
+        frmImportRoster window({APPGLOB::giSetupInnings, m_board.engine().board().lblgameid.toInt()}, &m_board);
+        window.exec();
+        if (window.imported()) {
+            m_board.engine().fmRefreshRosters();
+        }
+    };
 }
+
+// ---- Not built yet: their menu items stay disabled ------------------------------------------------------
 
 board::Opener<void()> BoardWindows::sendGameResults()
 {

@@ -374,7 +374,7 @@ void tst_frmMain::itemsWithoutTheirWindowStayDisabled()
     QVERIFY(enabled(QStringLiteral("mnuGameStart")));
     QVERIFY(enabled(QStringLiteral("mnuFinalize"))); // a game in progress can be finalized
     m_game->engine().fmEnableControls(0);
-    for (const char* name : {"mnuReports", "mnuFetch", "mnuSendGames"}) {
+    for (const char* name : {"mnuReports", "mnuSendGames"}) {
         QVERIFY2(!enabled(QString::fromLatin1(name)), name);
     }
     // The windows the program wires in, the engine's commands and the help items.
