@@ -1,5 +1,6 @@
 #include "exchange/EventImport.h"
 
+#include <QFileInfo>
 #include <QHash>
 #include <QSet>
 #include <QUrl>
@@ -199,10 +200,12 @@ QList<qint32> insertTranslated(dao::Database& db, const InsertPlan& plan)
             for (const qsizetype at : matchAt) {
                 values << (at >= 0 ? row.at(at) : QVariant());
             }
-            const auto found = db.queryRows(findSql, values);
-            if (!found.isEmpty()) {
-                newId = found.first().value(0).toLongLong();
+            dao::Statement& find = db.cached(findSql);
+            find.bindAll(values);
+            if (find.step()) {
+                newId = find.value(0).toLongLong();
             }
+            find.reset();
         }
         if (newId == 0) {
             if (plan.adjust) {
@@ -309,6 +312,10 @@ EventFileInfo readEventFile(const QString& path)
 EventImport::EventImport(const QString& path)
 {
     dao::Database& db = APPGLOB::gDatabase;
+    if (QFileInfo(path).canonicalFilePath() == QFileInfo(db.path()).canonicalFilePath()) {
+        m_problem = QStringLiteral("The event file is the working database itself.");
+        return;
+    }
     QUrl uri = QUrl::fromLocalFile(path);
     uri.setQuery(QStringLiteral("mode=ro"));
     try {

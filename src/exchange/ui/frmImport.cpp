@@ -88,7 +88,7 @@ frmImport::frmImport(qint32 currentGameId, std::function<void(const QString&)> s
 
     connect(cmdFolder, &QPushButton::clicked, this, &frmImport::cmdFolder_Click);
     connect(cmdImport, &QPushButton::clicked, this, &frmImport::cmdImport_Click);
-    connect(cmdCancel, &QPushButton::clicked, this, &frmImport::cmdCancel_Click);
+    connect(cmdCancel, &QPushButton::clicked, this, &frmImport::reject);
     resize(480, sizeHint().height());
     APPGLOB::gmCenterForm(this);
     fmOpenExportFile(QDir::currentPath());
@@ -215,8 +215,8 @@ showStep(QString());
 platform::msgBox(QStringLiteral("Import process completed"));
 }
 
-void frmImport::cmdCancel_Click()
+void frmImport::reject()
 {
     exchange::dropEventWorkTables();
-    reject();
+    QDialog::reject();
 }

@@ -21,6 +21,9 @@ class frmImport : public QDialog
 public:
     frmImport(qint32 currentGameId, std::function<void(const QString&)> setGameIdLabel, QWidget* parent = nullptr);
 
+    // Closing drops the import's work tables.
+    void reject() override;
+
     // Shows the event file of folder (Import enabled) or none (fields blank, Import disabled).
     void fmOpenExportFile(const QString& folder);
 
@@ -46,7 +49,6 @@ public:
 private:
     void cmdFolder_Click();
     void cmdImport_Click();
-    void cmdCancel_Click();
     void showStep(const QString& text);
 
     qint32 m_currentGameId = 0;
