@@ -1,4 +1,5 @@
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -31,6 +32,8 @@ private slots:
     void cleanup();
 
     void aFolderWithoutTheFileOffersNoImport();
+    void aFileThatIsNoEventFileOffersNoImport_data();
+    void aFileThatIsNoEventFileOffersNoImport();
     void importsTheEventReplacingALocalGame();
     void anotherSportIsRefused();
     void aFailedOrDeclinedImportChangesNothing_data();
@@ -123,6 +126,41 @@ void tst_frmImport::aFolderWithoutTheFileOffersNoImport()
     QVERIFY(!m_window->cmdImport->isEnabled());
     QVERIFY(m_window->lblName->text().isEmpty());
     QVERIFY(m_window->txtNo->text().isEmpty());
+}
+
+void tst_frmImport::aFileThatIsNoEventFileOffersNoImport_data()
+{
+    QTest::addColumn<QString>("extra"); // SQL run on the event file; empty: the file is plain text
+    QTest::addColumn<QString>("problem");
+    QTest::newRow("not a database") << QString() << QStringLiteral("The file is not an event file: ");
+    QTest::newRow("a view") << QStringLiteral("CREATE VIEW Sneaky AS SELECT * FROM Game")
+                            << QStringLiteral("The event file holds triggers or views");
+    QTest::newRow("a missing table") << QStringLiteral("DROP TABLE Roster")
+                                     << QStringLiteral("The event file has no table Roster.");
+    QTest::newRow("a missing column") << QStringLiteral("ALTER TABLE Play DROP COLUMN Codes")
+                                      << QStringLiteral("The event file's table Play has no column Codes.");
+}
+
+// Catches a damaged or hostile event file offered for import, or refused without saying why.
+void tst_frmImport::aFileThatIsNoEventFileOffersNoImport()
+{
+    QFETCH(QString, extra);
+    QFETCH(QString, problem);
+    const QString folder = m_db.filePath(QStringLiteral("odd"));
+    QVERIFY(QDir().mkpath(folder));
+    const QString path = QDir(folder).filePath(QStringLiteral("tallyexp.mdb"));
+    if (extra.isEmpty()) {
+        QFile text(path);
+        QVERIFY(text.open(QIODevice::WriteOnly));
+        text.write(QByteArray("1,\"12\",\"North\"\r\n").repeated(200));
+    } else {
+        QVERIFY(testsupport::writeEventFile(path, 1, extra));
+    }
+    m_db.msg().expectPrefix(problem);
+    openOn(folder);
+    QCOMPARE(m_db.msg().pending(), 0);
+    QVERIFY(!m_window->cmdImport->isEnabled());
+    QVERIFY(m_window->lblName->text().isEmpty());
 }
 
 // Catches leagues, teams or players added again although their names exist, ids of the file left
