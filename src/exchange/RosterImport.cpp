@@ -537,39 +537,27 @@ private:
             found = m_players.byName(key);
         }
         const bool sex = r.f[11] == QStringLiteral("M") || r.f[11] == QStringLiteral("F");
-        const QString wholeName = r.f[4] + u' ' + r.f[3];
+        QVariantList values = {r.f[2],
+            r.f[3],
+            r.f[4],
+            QString(r.f[4] + u' ' + r.f[3]),
+            r.f[5],
+            teamId,
+            r.number1,
+            r.number2,
+            r.f[9],
+            r.f[10]};
         if (addsRow(m_players, found, r.f[2])) {
             found = insert(QStringLiteral("INSERT INTO Player (RuvataID, Name, FirstName, WholeName, Num, TeamID, Pos, "
                                           "Ord, Bats, Throws, Sex) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                {r.f[2],
-                    r.f[3],
-                    r.f[4],
-                    wholeName,
-                    r.f[5],
-                    teamId,
-                    r.number1,
-                    r.number2,
-                    r.f[9],
-                    r.f[10],
-                    sex ? QVariant(r.f[11]) : QVariant()});
+                values << (sex ? QVariant(r.f[11]) : QVariant()));
         } else {
+            // Sex is written only when the record gives "M" or "F".
             m_db.cached(
                     QStringLiteral("UPDATE Player SET RuvataID = ?, Name = ?, FirstName = ?, WholeName = ?, Num = ?, "
                                    "TeamID = ?, Pos = ?, Ord = ?, Bats = ?, Throws = ?, "
                                    "Sex = CASE WHEN ? THEN ? ELSE Sex END WHERE ID = ?"))
-                .execute({r.f[2],
-                    r.f[3],
-                    r.f[4],
-                    wholeName,
-                    r.f[5],
-                    teamId,
-                    r.number1,
-                    r.number2,
-                    r.f[9],
-                    r.f[10],
-                    sex ? 1 : 0,
-                    r.f[11],
-                    found});
+                .execute(values << (sex ? 1 : 0) << r.f[11] << found);
         }
         m_players.put(found, r.f[2], key);
     }
