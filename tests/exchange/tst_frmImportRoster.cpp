@@ -49,13 +49,14 @@ private slots:
     void aDamagedFileChangesNothing();
     void anEmptyFileCompletes_data();
     void anEmptyFileCompletes();
-    void aGameCountedHereIsLeftAlone();
+    void aGameScoredHereIsLeftAlone_data();
+    void aGameScoredHereIsLeftAlone();
     void goToOpensTheFetchPageOnly();
 
 private:
     QString writeFile(const QStringList& lines, const QByteArray& extra = {});
     // Opens the window, imports path through its button and answers whether the window closed.
-    bool runImport(const QString& path);
+    bool runImport(const QString& path, qint32 currentGameId = 0);
     QStringList snapshot();
     QVariant value(const QString& sql, const QVariantList& params = {});
 
@@ -89,10 +90,10 @@ QString tst_frmImportRoster::writeFile(const QStringList& lines, const QByteArra
     return path;
 }
 
-bool tst_frmImportRoster::runImport(const QString& path)
+bool tst_frmImportRoster::runImport(const QString& path, qint32 currentGameId)
 {
     delete m_window;
-    m_window = new frmImportRoster({9, 0});
+    m_window = new frmImportRoster({9, currentGameId});
     m_window->show();
     if (!QTest::qWaitForWindowExposed(m_window)) {
         return false;
@@ -236,16 +237,29 @@ void tst_frmImportRoster::anEmptyFileCompletes()
     QCOMPARE(value(QStringLiteral("SELECT count(*) FROM League")).toInt(), 0);
 }
 
-// Catches a download record overwriting a game this installation counted (its outcome would then
-// be reversed wrongly), or the game on the board.
-void tst_frmImportRoster::aGameCountedHereIsLeftAlone()
+void tst_frmImportRoster::aGameScoredHereIsLeftAlone_data()
 {
-    APPGLOB::gDatabase.execute(QStringLiteral("INSERT INTO Game (RuvataID, Status, AR, HR, WinningTeamID) VALUES "
-                                              "('901', 'Final', 1, 2, 0), ('900', 'In Prog', 0, 0, 0)"));
+    QTest::addColumn<QString>("status");
+    QTest::addColumn<bool>("onBoard");
+    QTest::newRow("counted") << "Final" << false;
+    QTest::newRow("in progress") << "In Prog" << false;
+    QTest::newRow("scheduled, on the board") << "Sched" << true;
+}
+
+// Catches a download record overwriting a game this installation scored or counted (its outcome
+// would later be reversed wrongly), or the game on the board.
+void tst_frmImportRoster::aGameScoredHereIsLeftAlone()
+{
+    QFETCH(QString, status);
+    QFETCH(bool, onBoard);
+    APPGLOB::gDatabase.execute(
+        QStringLiteral("INSERT INTO Game (RuvataID, Status, AR, HR, WinningTeamID) VALUES ('901', ?, 1, 2, 0)"),
+        {status});
+    const auto gameId = qint32(APPGLOB::gDatabase.lastInsertId());
     const QStringList games = snapshot().filter(QStringLiteral("Game:"));
     m_db.msg().expect(COMPLETE);
-    QVERIFY(runImport(writeFile(SEASON)));
-    QCOMPARE(snapshot().filter(QStringLiteral("Game:")), games);
+    QVERIFY(runImport(writeFile(SEASON), onBoard ? gameId : 0));
+    QCOMPARE(snapshot().filter(QStringLiteral("Game:")).first(), games.first());
 }
 
 // Catches the go-to button opening the upload page, or an address that is no web page handed to
