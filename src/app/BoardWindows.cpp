@@ -7,6 +7,7 @@
 #include "app/TeamReportWindows.h"
 #include "board/ui/frmMain.h"
 #include "exchange/ui/SendGameResults.h"
+#include "exchange/ui/frmImportRoster.h"
 #include "frame/AppGlob.h"
 #include "games/ui/frmEvents.h"
 #include "games/ui/frmGame.h"
@@ -317,11 +318,17 @@ board::Opener<void()> BoardWindows::sendGameResults()
     };
 }
 
-// ---- Not built yet: their menu items stay disabled ------------------------------------------------------
-
+// The roster and schedule download; the game on the board is never changed by it, and the board
+// shows its players' names and jerseys as the import left them.
 board::Opener<void()> BoardWindows::openImportRoster()
 {
-    return {};
+    return [this] {
+        frmImportRoster window({APPGLOB::giSetupInnings, m_board.engine().board().lblgameid.toInt()}, &m_board);
+        window.exec();
+        if (window.imported()) {
+            m_board.engine().fmRefreshRosters();
+        }
+    };
 }
 
 } // namespace app

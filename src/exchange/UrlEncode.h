@@ -9,4 +9,9 @@ namespace UTIL {
 // so that a field holds no comma, quote or line end of its own. Every other character is kept.
 QString utUrlEncode(const QString& text);
 
+// The text of an encoded field: every "+" becomes a blank, then each "%" followed by two upper-case
+// hexadecimal digits stands for the Windows-1252 character of that code ("%00" and "%FF" stand for
+// nothing); anything else, lower-case digits included, is kept as it is. One pass: "%2541" gives "%41".
+QString utUrlDecode(const QString& value);
+
 } // namespace UTIL

@@ -374,13 +374,11 @@ void tst_frmMain::itemsWithoutTheirWindowStayDisabled()
     QVERIFY(enabled(QStringLiteral("mnuGameStart")));
     QVERIFY(enabled(QStringLiteral("mnuFinalize"))); // a game in progress can be finalized
     m_game->engine().fmEnableControls(0);
-    for (const char* name : {"mnuFetch"}) {
-        QVERIFY2(!enabled(QString::fromLatin1(name)), name);
-    }
     // The windows the program wires in, the engine's commands and the help items.
     for (const char* name : {"mnuReports",
              "mnuBackup",
              "mnuSendGames",
+             "mnuFetch",
              "mnuRestore",
              "mnuRepair",
              "mnuMaint",

@@ -1,0 +1,495 @@
+#include "exchange/EventImport.h"
+
+#include <QFileInfo>
+#include <QHash>
+#include <QSet>
+#include <QUrl>
+
+#include "frame/AppGlob.h"
+#include "platform/dao/Database.h"
+#include "platform/dao/Error.h"
+#include "platform/dao/Schema.h"
+#include "platform/dao/Statement.h"
+#include "platform/dao/Transaction.h"
+#include "roster/GameDeletion.h"
+#include "statistics/StatCalc.h"
+
+namespace exchange {
+
+namespace {
+
+const QString SRC = QStringLiteral("src");
+const QString WORK = QStringLiteral("TempImportTable2");
+
+// The tables of an event file and the columns the import cannot do without: keys, match values and
+// the references it translates. Other columns are copied where both sides have them.
+const QList<std::pair<QString, QStringList>>& neededColumns()
+{
+    static const QList<std::pair<QString, QStringList>> needed = {
+        {QStringLiteral("Setup"), {QStringLiteral("Type")}},
+        {QStringLiteral("Event"), {QStringLiteral("EventID"), QStringLiteral("Name")}},
+        {QStringLiteral("League"), {QStringLiteral("ID"), QStringLiteral("Name")}},
+        {QStringLiteral("Team"), {QStringLiteral("ID"), QStringLiteral("LeagueID"), QStringLiteral("Name")}},
+        {QStringLiteral("Player"),
+            {QStringLiteral("ID"), QStringLiteral("TeamID"), QStringLiteral("Name"), QStringLiteral("FirstName")}},
+        {QStringLiteral("Game"),
+            {QStringLiteral("ID"),
+                QStringLiteral("WhenPlayed"),
+                QStringLiteral("ALeagueID"),
+                QStringLiteral("ATeamID"),
+                QStringLiteral("HLeagueID"),
+                QStringLiteral("HTeamID"),
+                QStringLiteral("WinningTeamID"),
+                QStringLiteral("WinningPitcherID"),
+                QStringLiteral("LosingPitcherID"),
+                QStringLiteral("SavePitcherID"),
+                QStringLiteral("Status")}},
+        {QStringLiteral("Roster"),
+            {QStringLiteral("RosterID"),
+                QStringLiteral("GameID"),
+                QStringLiteral("TeamID"),
+                QStringLiteral("PlayerID"),
+                QStringLiteral("Num")}},
+        {QStringLiteral("Play"),
+            {QStringLiteral("ID"), QStringLiteral("GameID"), QStringLiteral("Codes"), QStringLiteral("PlayerID")}},
+        {QStringLiteral("Stats"),
+            {QStringLiteral("StatsID"),
+                QStringLiteral("GameID"),
+                QStringLiteral("TeamID"),
+                QStringLiteral("PlayerID")}},
+    };
+    return needed;
+}
+
+QStringList columnsOf(dao::Database& db, const QString& table, const QString& schema)
+{
+    QStringList names;
+    for (const auto& r : db.queryRows(QStringLiteral("SELECT name FROM pragma_table_info(?, ?)"), {table, schema})) {
+        names << r.value(0).toString();
+    }
+    return names;
+}
+
+bool hasColumn(const QStringList& columns, const QString& name)
+{
+    return columns.contains(name, Qt::CaseInsensitive);
+}
+
+// Why the file in schema cannot be imported, or the empty text.
+QString structureProblem(dao::Database& db, const QString& schema)
+{
+    if (!db.sqlRunningObjects(schema).isEmpty()) {
+        return QStringLiteral("The event file holds triggers or views, which an event file never has.");
+    }
+    for (const auto& [table, needed] : neededColumns()) {
+        const QStringList columns = columnsOf(db, table, schema);
+        if (columns.isEmpty()) {
+            return QStringLiteral("The event file has no table %1.").arg(table);
+        }
+        for (const QString& c : needed) {
+            if (!hasColumn(columns, c)) {
+                return QStringLiteral("The event file's table %1 has no column %2.").arg(table, c);
+            }
+        }
+    }
+    return {};
+}
+
+QString textOf(const QVariant& v)
+{
+    return v.isNull() ? QString() : v.toString();
+}
+
+// The work rows of one table of the file, in the order of its key.
+void loadWorkTable(dao::Database& db, const QString& table, const QString& orderBy)
+{
+    db.execute(QStringLiteral("DROP TABLE IF EXISTS temp.TempImportTable2"));
+    db.execute(QStringLiteral("CREATE TEMP TABLE TempImportTable2 AS SELECT * FROM src.%1 ORDER BY %2")
+                   .arg(dao::quoteIdent(table), dao::quoteIdent(orderBy)));
+}
+
+EventImportError untranslatable(const QString& table, const QString& oldId)
+{
+    return {QStringLiteral("fmGetTranslatedID: Unable to translate %1 ID %2").arg(table, oldId), false};
+}
+
+// Replaces the ids of ofTable in column of the work rows by their working ids; 0 and empty stay.
+// An id the file does not define would point at an unrelated working row: it stops the import.
+void translateColumn(dao::Database& db, const QString& column, const QString& ofTable)
+{
+    const QString col = dao::quoteIdent(column);
+    const auto missing = db.queryRows(
+        QStringLiteral("SELECT %1 FROM temp.TempImportTable2 WHERE %1 IS NOT NULL AND %1 <> 0 AND %1 <> '' AND %1 NOT "
+                       "IN (SELECT OldID FROM temp.TempImportID WHERE TableName = ?) LIMIT 1")
+            .arg(col),
+        {ofTable});
+    if (!missing.isEmpty()) {
+        throw untranslatable(ofTable, textOf(missing.first().value(0)));
+    }
+    db.execute(QStringLiteral("UPDATE temp.TempImportTable2 SET %1 = (SELECT NewID FROM temp.TempImportID WHERE "
+                              "TableName = ?1 AND OldID = TempImportTable2.%1) WHERE %1 IN (SELECT OldID FROM "
+                              "temp.TempImportID WHERE TableName = ?1)")
+                   .arg(col),
+        {ofTable});
+}
+
+// Adjusts a row's values (working column names in order) before it is appended.
+using Adjust = std::function<void(const QStringList& columns, QVariantList& values)>;
+
+// How one table's work rows reach the working table: match names the working columns that find an
+// existing row (none: every row is appended); recordIds keeps each row's old and new key in
+// TempImportID.
+struct InsertPlan
+{
+    QString table;
+    QString key;
+    QStringList match;
+    bool recordIds = true;
+    Adjust adjust = {};
+};
+
+// Appends the work rows (or links each to the working row with its match values, the lowest key
+// among several) and records the new keys. Answers the new keys of the rows appended, in order.
+QList<qint32> insertTranslated(dao::Database& db, const InsertPlan& plan)
+{
+    const QStringList fileColumns = columnsOf(db, WORK, QStringLiteral("temp"));
+    QStringList columns; // working names
+    QStringList selected; // the same columns as the file names them
+    for (const QString& c : columnsOf(db, plan.table, QStringLiteral("main"))) {
+        if (c.compare(plan.key, Qt::CaseInsensitive) == 0) {
+            continue;
+        }
+        for (const QString& f : fileColumns) {
+            if (f.compare(c, Qt::CaseInsensitive) == 0) {
+                columns << c;
+                selected << dao::quoteIdent(f);
+                break;
+            }
+        }
+    }
+    QStringList quoted;
+    QStringList marks;
+    for (const QString& c : columns) {
+        quoted << dao::quoteIdent(c);
+        marks << QStringLiteral("?");
+    }
+    QList<qsizetype> matchAt;
+    QStringList conditions;
+    for (const QString& m : plan.match) {
+        matchAt << columns.indexOf(m);
+        conditions << dao::quoteIdent(m) + QStringLiteral(" IS ?");
+    }
+    const QString key = dao::quoteIdent(plan.key);
+    const QString table = dao::quoteIdent(plan.table);
+    const QString insertSql = QStringLiteral("INSERT INTO main.%1 (%2) VALUES (%3)")
+                                  .arg(table, quoted.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+    const QString findSql = QStringLiteral("SELECT %1 FROM main.%2 WHERE %3 ORDER BY %1 LIMIT 1")
+                                .arg(key, table, conditions.join(QStringLiteral(" AND ")));
+    dao::Statement record(
+        db, QStringLiteral("INSERT INTO temp.TempImportID (TableName, OldID, NewID) VALUES (?, ?, ?)"));
+    dao::Statement rows(db,
+        QStringLiteral("SELECT %1%2 FROM temp.TempImportTable2 ORDER BY rowid")
+            .arg(key, selected.isEmpty() ? QString() : QStringLiteral(", ") + selected.join(QStringLiteral(", "))));
+    QList<qint32> appended;
+    while (rows.step()) {
+        QVariantList row = rows.row();
+        const QVariant oldId = row.takeFirst();
+        qint64 newId = 0;
+        if (!plan.match.isEmpty()) {
+            QVariantList values;
+            for (const qsizetype at : matchAt) {
+                values << (at >= 0 ? row.at(at) : QVariant());
+            }
+            dao::Statement& find = db.cached(findSql);
+            find.bindAll(values);
+            if (find.step()) {
+                newId = find.value(0).toLongLong();
+            }
+            find.reset();
+        }
+        if (newId == 0) {
+            if (plan.adjust) {
+                plan.adjust(columns, row);
+            }
+            db.cached(insertSql).execute(row);
+            newId = db.lastInsertId();
+            appended << qint32(newId);
+        }
+        if (plan.recordIds) {
+            record.execute({plan.table, oldId, newId});
+        }
+    }
+    return appended;
+}
+
+QHash<qint64, qint64> translations(dao::Database& db, const QString& table)
+{
+    QHash<qint64, qint64> map;
+    for (const auto& r :
+        db.queryRows(QStringLiteral("SELECT OldID, NewID FROM temp.TempImportID WHERE TableName = ?"), {table})) {
+        map.insert(r.value(0).toLongLong(), r.value(1).toLongLong());
+    }
+    return map;
+}
+
+// Every run of digits in a play's PlayerID is an id of the file: a team's on a half-inning row
+// (Codes holding "T"), a player's on every other row.
+QString translatePlayIds(
+    const QString& ids, const QString& codes, const QHash<qint64, qint64>& teams, const QHash<qint64, qint64>& players)
+{
+    const bool team = codes.contains(u'T');
+    const QHash<qint64, qint64>& map = team ? teams : players;
+    QString out;
+    qsizetype i = 0;
+    while (i < ids.size()) {
+        if (ids.at(i) < u'0' || ids.at(i) > u'9') {
+            out += ids.at(i++);
+            continue;
+        }
+        qsizetype end = i;
+        while (end < ids.size() && ids.at(end) >= u'0' && ids.at(end) <= u'9') {
+            ++end;
+        }
+        const QString run = ids.mid(i, end - i);
+        bool ok = false;
+        const qint64 oldId = run.toLongLong(&ok);
+        const auto it = ok ? map.constFind(oldId) : map.constEnd();
+        if (it == map.constEnd()) {
+            throw untranslatable(team ? QStringLiteral("Team") : QStringLiteral("Player"), run);
+        }
+        if (it.value() != 0) {
+            out += QString::number(it.value());
+        }
+        i = end;
+    }
+    return out;
+}
+
+} // namespace
+
+EventFileInfo readEventFile(const QString& path)
+{
+    EventFileInfo info;
+    try {
+        dao::Database file;
+        file.open(path, dao::Database::Mode::ReadOnly);
+        info.problem = structureProblem(file, QStringLiteral("main"));
+        if (!info.problem.isEmpty()) {
+            return info;
+        }
+        const auto setup = file.queryRows(QStringLiteral("SELECT Type FROM Setup ORDER BY rowid LIMIT 1"));
+        const auto event = file.queryRows(QStringLiteral("SELECT * FROM Event ORDER BY rowid LIMIT 1"));
+        if (setup.isEmpty()) {
+            info.problem = QStringLiteral("The event file has no Setup row.");
+            return info;
+        }
+        info.sportType = qint16(setup.first().value(0).toInt());
+        if (!event.isEmpty()) {
+            dao::Statement names(file, QStringLiteral("SELECT * FROM Event LIMIT 0"));
+            for (int c = 0; c < names.columnCount(); ++c) {
+                const QString column = names.columnName(c).toLower();
+                const QVariant& v = event.first().at(c);
+                if (column == QStringLiteral("eventid")) {
+                    info.eventId = v.toLongLong();
+                } else if (column == QStringLiteral("name")) {
+                    info.name = textOf(v);
+                } else if (column == QStringLiteral("startdate")) {
+                    info.startDate = textOf(v);
+                } else if (column == QStringLiteral("enddate")) {
+                    info.endDate = textOf(v);
+                } else if (column == QStringLiteral("comments")) {
+                    info.comments = textOf(v);
+                }
+            }
+        }
+        info.ok = true;
+    } catch (const dao::Error& e) {
+        info.problem = QStringLiteral("The file is not an event file: %1").arg(e.description());
+    }
+    return info;
+}
+
+EventImport::EventImport(const QString& path)
+{
+    dao::Database& db = APPGLOB::gDatabase;
+    if (QFileInfo(path).canonicalFilePath() == QFileInfo(db.path()).canonicalFilePath()) {
+        m_problem = QStringLiteral("The event file is the working database itself.");
+        return;
+    }
+    QUrl uri = QUrl::fromLocalFile(path);
+    uri.setQuery(QStringLiteral("mode=ro"));
+    try {
+        db.execute(QStringLiteral("ATTACH DATABASE ? AS src"), {uri.toString(QUrl::FullyEncoded)});
+        m_attached = true;
+        db.queryRows(QStringLiteral("SELECT count(*) FROM src.sqlite_schema"));
+        m_problem = structureProblem(db, SRC);
+    } catch (const dao::Error& e) {
+        m_problem = QStringLiteral("The file is not an event file: %1").arg(e.description());
+    }
+}
+
+EventImport::~EventImport()
+{
+    if (m_attached) {
+        try {
+            APPGLOB::gDatabase.execute(QStringLiteral("DETACH DATABASE src"));
+        } catch (const dao::Error&) {
+            // The connection closes the attachment at the latest.
+        }
+    }
+}
+
+const QString& EventImport::problem() const
+{
+    return m_problem;
+}
+
+QList<qint32> EventImport::gamesToReplace()
+{
+    const QString teamOf = QStringLiteral(
+        "(SELECT min(t.ID) FROM main.Team AS t WHERE t.Name = (SELECT s.Name FROM src.Team AS s WHERE s.ID = f.%1))");
+    QList<qint32> ids;
+    for (const auto& r : APPGLOB::gDatabase.queryRows(
+             QStringLiteral("SELECT DISTINCT g.ID FROM main.Game AS g, src.Game AS f WHERE g.WhenPlayed = f.WhenPlayed "
+                            "AND g.ATeamID = %1 AND g.HTeamID = %2 ORDER BY g.ID")
+                 .arg(teamOf.arg(QStringLiteral("ATeamID")), teamOf.arg(QStringLiteral("HTeamID"))))) {
+        ids << qint32(r.value(0).toLongLong());
+    }
+    return ids;
+}
+
+const QList<qint32>& EventImport::importedGames() const
+{
+    return m_imported;
+}
+
+void EventImport::run(const std::function<void(const QString&)>& step)
+{
+    dao::Database& db = APPGLOB::gDatabase;
+    const auto tell = [&step](const char* text) {
+        if (step) {
+            step(QString::fromLatin1(text));
+        }
+    };
+    m_imported.clear();
+    dao::Transaction unit(db);
+
+    tell("Creating translation table...");
+    db.execute(QStringLiteral("DROP TABLE IF EXISTS temp.TempImportID; DROP TABLE IF EXISTS temp.TempImportTable2; "
+                              "CREATE TEMP TABLE TempImportID (TableName TEXT, OldID INTEGER NOT NULL, NewID INTEGER "
+                              "NOT NULL DEFAULT 0, PRIMARY KEY (TableName, OldID))"));
+    const QList<qint32> replaced = gamesToReplace();
+
+    tell("Inserting imported league(s)...");
+    loadWorkTable(db, QStringLiteral("League"), QStringLiteral("ID"));
+    insertTranslated(db, {QStringLiteral("League"), QStringLiteral("ID"), {QStringLiteral("Name")}});
+
+    tell("Inserting imported teams...");
+    loadWorkTable(db, QStringLiteral("Team"), QStringLiteral("ID"));
+    translateColumn(db, QStringLiteral("LeagueID"), QStringLiteral("League"));
+    insertTranslated(db, {QStringLiteral("Team"), QStringLiteral("ID"), {QStringLiteral("Name")}});
+
+    tell("Inserting imported players...");
+    loadWorkTable(db, QStringLiteral("Player"), QStringLiteral("ID"));
+    translateColumn(db, QStringLiteral("TeamID"), QStringLiteral("Team"));
+    insertTranslated(db,
+        {QStringLiteral("Player"),
+            QStringLiteral("ID"),
+            {QStringLiteral("Name"), QStringLiteral("TeamID"), QStringLiteral("FirstName")}});
+
+    tell("Cleaning up duplicate games...");
+    loadWorkTable(db, QStringLiteral("Game"), QStringLiteral("ID"));
+    for (const char* c : {"ALeagueID", "HLeagueID"}) {
+        translateColumn(db, QString::fromLatin1(c), QStringLiteral("League"));
+    }
+    for (const char* c : {"ATeamID", "HTeamID", "WinningTeamID"}) {
+        translateColumn(db, QString::fromLatin1(c), QStringLiteral("Team"));
+    }
+    for (const char* c : {"WinningPitcherID", "LosingPitcherID", "SavePitcherID"}) {
+        translateColumn(db, QString::fromLatin1(c), QStringLiteral("Player"));
+    }
+    for (const qint32 gameId : replaced) {
+        if (!roster::deleteGame(gameId)) {
+            throw EventImportError {{}, true}; // the statistics engine has told the user
+        }
+    }
+    db.execute(QStringLiteral("DELETE FROM main.Roster WHERE GameID NOT IN (SELECT ID FROM main.Game); "
+                              "DELETE FROM main.Play WHERE GameID NOT IN (SELECT ID FROM main.Game); "
+                              "DELETE FROM main.EventGame WHERE GameID NOT IN (SELECT ID FROM main.Game); "
+                              "DELETE FROM main.Stats WHERE GameID <> 0 AND GameID NOT IN (SELECT ID FROM main.Game)"));
+    // A Final game comes in as "In Prog" without a winner; the season addition below makes it Final
+    // with the outcome it applies, so that taking it out later reverses exactly that.
+    QSet<qint32> finals;
+    QList<bool> finalInOrder;
+    InsertPlan games {QStringLiteral("Game"), QStringLiteral("ID"), {}, true, {}};
+    games.adjust = [&finalInOrder](const QStringList& columns, QVariantList& values) {
+        const qsizetype status = columns.indexOf(QStringLiteral("Status"));
+        const bool isFinal = textOf(values.at(status)).compare(QStringLiteral("Final"), Qt::CaseInsensitive) == 0;
+        if (isFinal) {
+            values[status] = QStringLiteral("In Prog");
+            values[columns.indexOf(QStringLiteral("WinningTeamID"))] = 0;
+        }
+        const qsizetype hand = columns.indexOf(QStringLiteral("HandEntered"));
+        if (hand >= 0) {
+            values[hand] = 0;
+        }
+        finalInOrder << isFinal;
+    };
+    const QList<qint32> imported = insertTranslated(db, games);
+    for (qsizetype i = 0; i < imported.size(); ++i) {
+        if (finalInOrder.at(i)) {
+            finals.insert(imported.at(i));
+        }
+    }
+
+    tell("Inserting imported rosters...");
+    loadWorkTable(db, QStringLiteral("Roster"), QStringLiteral("RosterID"));
+    translateColumn(db, QStringLiteral("GameID"), QStringLiteral("Game"));
+    translateColumn(db, QStringLiteral("TeamID"), QStringLiteral("Team"));
+    translateColumn(db, QStringLiteral("PlayerID"), QStringLiteral("Player"));
+    insertTranslated(db,
+        {QStringLiteral("Roster"),
+            QStringLiteral("RosterID"),
+            {QStringLiteral("Num"), QStringLiteral("TeamID"), QStringLiteral("GameID")}});
+
+    tell("Building play logs...");
+    loadWorkTable(db, QStringLiteral("Play"), QStringLiteral("ID"));
+    translateColumn(db, QStringLiteral("GameID"), QStringLiteral("Game"));
+    InsertPlan plays {QStringLiteral("Play"), QStringLiteral("ID"), {}, false, {}};
+    const QHash<qint64, qint64> teams = translations(db, QStringLiteral("Team"));
+    const QHash<qint64, qint64> players = translations(db, QStringLiteral("Player"));
+    plays.adjust = [&teams, &players](const QStringList& columns, QVariantList& values) {
+        const qsizetype ids = columns.indexOf(QStringLiteral("PlayerID"));
+        const qsizetype codes = columns.indexOf(QStringLiteral("Codes"));
+        values[ids] = translatePlayIds(textOf(values.at(ids)), textOf(values.at(codes)), teams, players);
+    };
+    insertTranslated(db, plays);
+
+    tell("Inserting stats...");
+    loadWorkTable(db, QStringLiteral("Stats"), QStringLiteral("StatsID"));
+    translateColumn(db, QStringLiteral("GameID"), QStringLiteral("Game"));
+    translateColumn(db, QStringLiteral("TeamID"), QStringLiteral("Team"));
+    translateColumn(db, QStringLiteral("PlayerID"), QStringLiteral("Player"));
+    insertTranslated(db, {QStringLiteral("Stats"), QStringLiteral("StatsID"), {}, false, {}});
+
+    tell("Recalculate YTD stats...");
+    for (const qint32 gameId : imported) {
+        if (finals.contains(gameId) && !STATCALC::fmAccumulateStats(gameId, true, false)) {
+            throw EventImportError {{}, true};
+        }
+    }
+    unit.commit();
+    m_imported = imported;
+}
+
+void dropEventWorkTables()
+{
+    try {
+        APPGLOB::gDatabase.execute(
+            QStringLiteral("DROP TABLE IF EXISTS temp.TempImportID; DROP TABLE IF EXISTS temp.TempImportTable2"));
+    } catch (const dao::Error&) {
+        // Nothing to drop, or no database open.
+    }
+}
+
+} // namespace exchange

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <functional>
+
+#include <QList>
+#include <QString>
+
+namespace exchange {
+
+// The name of an event file in the folder the user picks.
+inline const QString EVENT_FILE_NAME = QStringLiteral("tallyexp.mdb");
+
+// What an event file shows before it is imported: its first Event row and its sport.
+struct EventFileInfo
+{
+    bool ok = false;
+    QString problem; // when not ok: why the file cannot be imported, a sentence for the user
+    qint64 eventId = 0;
+    QString name;
+    QString startDate;
+    QString endDate;
+    QString comments;
+    qint16 sportType = 0; // Setup.Type of its first row: 1 baseball, 0 softball
+};
+
+// Reads an event file without changing it, and checks that it can be imported: an SQLite file
+// without triggers or views, holding Setup, Event, League, Team, Player, Game, Roster, Play and
+// Stats with the columns the import keys, matches and translates.
+EventFileInfo readEventFile(const QString& path);
+
+// A failure of the event import that the user is told about in its own words (message), or that
+// was already told (told: the statistics engine showed its message).
+struct EventImportError
+{
+    QString message;
+    bool told = false;
+};
+
+// The event import on APPGLOB::gDatabase. The file is attached read-only for the life of the
+// object (no unit may be open when it is made or destroyed) and checked as readEventFile checks it.
+class EventImport
+{
+public:
+    explicit EventImport(const QString& path);
+    ~EventImport();
+    EventImport(const EventImport&) = delete;
+    EventImport& operator=(const EventImport&) = delete;
+
+    // Empty when the file can be imported; otherwise why not.
+    const QString& problem() const;
+
+    // The working games the import replaces, by ID: those with the date, the visiting and the home
+    // team of a game of the file (teams matched by name). Ask before replacing them.
+    QList<qint32> gamesToReplace();
+
+    // Imports the file in one unit: leagues, teams and players matched by name (the lowest ID among
+    // namesakes) or added; the replaced games deleted with everything stored for them, a Final one
+    // taken out of the season and standings first; the games of the file with their rosters, plays
+    // (the ids inside Play.PlayerID translated: team ids on "T" rows, player ids on the others) and
+    // statistics; then every imported Final game added to the season and standings once. step is
+    // told each step's text as it starts. On any failure nothing stays: an id the file does not
+    // define throws EventImportError ("fmGetTranslatedID: Unable to translate ..."), a failed season
+    // addition EventImportError already told, any other failure dao::Error.
+    void run(const std::function<void(const QString&)>& step = {});
+
+    // The working IDs of the games added by the last successful run, in the file's order.
+    const QList<qint32>& importedGames() const;
+
+private:
+    QString m_problem;
+    bool m_attached = false;
+    QList<qint32> m_imported;
+};
+
+// Drops the import's work tables (TempImportID, TempImportTable2); missing ones are passed over.
+void dropEventWorkTables();
+
+} // namespace exchange

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <functional>
+
+#include <QByteArray>
+#include <QString>
+
+namespace dao {
+class Database;
+}
+
+namespace exchange {
+
+// The largest download file read; a longer one is refused unread.
+inline constexpr qint64 MAX_DOWNLOAD_BYTES = 64 * 1024 * 1024;
+
+struct RosterImportSettings
+{
+    qint16 setupInnings = 9; // innings of a league made for an id that no league has
+    qint32 currentGameId = 0; // the game on the scoring board (0 = none): a download never changes it
+};
+
+struct RosterImportResult
+{
+    bool ok = false;
+    QString message; // when refused or failed: the text for the user, naming the line
+    int records = 0; // league, team, player and game records imported
+};
+
+// The roster and schedule download of the web statistics service (record types 1 league, 2 team,
+// 3 player, 4 game; 5 and 6 are passed over) brought into db. The whole file is checked first: line
+// framing, record types, field counts, the width of every value against its column, numbers and
+// dates, and control or binary bytes; a file that fails is refused with nothing changed. Then every
+// record is matched by its service id (ids of digits compared as numbers: "007" is "7"), else by
+// name, and added or updated, all in one transaction: on any failure nothing stays. Among rows that
+// share a service id or a name the lowest ID is taken, and records see the rows earlier records
+// added. A played game is stored "Final" with its winner as added without a standings outcome
+// (HandEntered); a game this installation scored, counted or has on the board is left as it is.
+// progress is told the bytes of the file read so far and the file's size.
+RosterImportResult importRosterFile(dao::Database& db,
+    const QByteArray& bytes,
+    const RosterImportSettings& settings,
+    const std::function<void(qint64 done, qint64 total)>& progress = {});
+
+// A service id in the one form every comparison uses: blanks around it removed, and an id of
+// digits alone written without leading zeros ("007" is "7", "000" is "0").
+QString normalServiceId(const QString& id);
+
+} // namespace exchange

@@ -1,0 +1,291 @@
+#include <QFile>
+#include <QFrame>
+#include <QPointer>
+#include <QPushButton>
+#include <QUrl>
+#include <QtTest>
+
+#include "TableDump.h"
+#include "exchange/ui/frmImportRoster.h"
+#include "frame/AppGlob.h"
+#include "maintenance/WorkingDbFixture.h"
+#include "platform/Cp1252.h"
+#include "platform/ui/ShellOpen.h"
+#include "support/DialogScript.h"
+
+namespace {
+
+const QString FETCH_TITLE = QStringLiteral("Import Ruvata Rosters & Schedules");
+const QString COMPLETE = QStringLiteral("Import process Complete!");
+
+// A season download: a league, two teams (one written "007" and named by players as "7"), two
+// players, a scheduled and a played game.
+const QStringList SEASON = {
+    QStringLiteral("*1 League ID,Name,Innings,Comments"),
+    QStringLiteral(R"(1,"12","North+Valley","7","Spring%2C 2026")"),
+    QStringLiteral(R"(2,"007","12","Hawks","Lee","Springfield","Kim","")"),
+    QStringLiteral(R"(2,"8","12","Owls","","","","")"),
+    QStringLiteral(""),
+    QStringLiteral(R"(3,"501","Smith%2C Jr.","Al","07","7","6","1","R","R","M")"),
+    QStringLiteral(R"(3,"502","Jones","Bo"," 12 ","7","3","2","L","R","x")"),
+    QStringLiteral(R"(4,"900","0","0","5/17/2026","6:30 PM","12","7","12","8","0","Main Field")"),
+    QStringLiteral(R"(4,"901","3","5","5/24/2026","","12","8","12","7","8","")"),
+    QStringLiteral(R"(5,"901","501","1","2","3")"),
+};
+
+} // namespace
+
+class tst_frmImportRoster : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void importsASeasonAndASecondRunChangesNothing();
+    void aChangedNameUpdatesTheRowItNames();
+    void aDamagedFileChangesNothing_data();
+    void aDamagedFileChangesNothing();
+    void anEmptyFileCompletes_data();
+    void anEmptyFileCompletes();
+    void aGameScoredHereIsLeftAlone_data();
+    void aGameScoredHereIsLeftAlone();
+    void goToOpensTheFetchPageOnly();
+
+private:
+    QString writeFile(const QStringList& lines, const QByteArray& extra = {});
+    // Opens the window, imports path through its button and answers whether the window closed.
+    bool runImport(const QString& path, qint32 currentGameId = 0);
+    QStringList snapshot();
+    QVariant value(const QString& sql, const QVariantList& params = {});
+
+    testsupport::WorkingDbFixture m_db;
+    QPointer<frmImportRoster> m_window;
+    int m_files = 0;
+};
+
+void tst_frmImportRoster::init()
+{
+    QVERIFY(m_db.start());
+}
+
+void tst_frmImportRoster::cleanup()
+{
+    delete m_window;
+    QCOMPARE(m_db.finish(), 0); // every expected message was shown
+}
+
+QString tst_frmImportRoster::writeFile(const QStringList& lines, const QByteArray& extra)
+{
+    const QString path = m_db.filePath(QStringLiteral("ROSTER%1.RUV").arg(++m_files));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        return {};
+    }
+    for (const QString& line : lines) {
+        file.write(platform::toCp1252(line) + "\r\n");
+    }
+    file.write(extra);
+    return path;
+}
+
+bool tst_frmImportRoster::runImport(const QString& path, qint32 currentGameId)
+{
+    delete m_window;
+    m_window = new frmImportRoster({9, currentGameId});
+    m_window->show();
+    if (!QTest::qWaitForWindowExposed(m_window)) {
+        return false;
+    }
+    testsupport::ScopedDialogScript dialogs;
+    dialogs->onFailure = [](const QString& m) {
+        QFAIL(qPrintable(m));
+    };
+    dialogs->expectFile(path, FETCH_TITLE);
+    QTest::mouseClick(m_window->cmdImport, Qt::LeftButton);
+    return !m_window->isVisible();
+}
+
+QStringList tst_frmImportRoster::snapshot()
+{
+    return testsupport::dumpTables(APPGLOB::gDatabase, {"League", "Team", "Player", "Game", "Stats", "StatsYTD"});
+}
+
+QVariant tst_frmImportRoster::value(const QString& sql, const QVariantList& params)
+{
+    return APPGLOB::gDatabase.queryValue(sql, params);
+}
+
+// Catches a record lost or stored in the wrong column, "007" and "7" made two teams, a jersey read
+// as a number, a played game moving the standings or left countable twice, and a second run of the
+// same file adding or changing anything.
+void tst_frmImportRoster::importsASeasonAndASecondRunChangesNothing()
+{
+    const QString path = writeFile(SEASON);
+    m_db.msg().expect(COMPLETE);
+    QVERIFY(runImport(path));
+    QCOMPARE(m_db.msg().titles().last(), QStringLiteral("Import"));
+
+    QCOMPARE(value(QStringLiteral("SELECT Name || '/' || Innings || '/' || Comments FROM League WHERE RuvataID = '12'"))
+                 .toString(),
+        QStringLiteral("North Valley/7/Spring, 2026"));
+    QCOMPARE(value(QStringLiteral("SELECT count(*) FROM Team")).toInt(), 2);
+    const qint32 hawks = value(QStringLiteral("SELECT ID FROM Team WHERE Name = 'Hawks'")).toInt();
+    const qint32 owls = value(QStringLiteral("SELECT ID FROM Team WHERE Name = 'Owls'")).toInt();
+    QCOMPARE(value(QStringLiteral("SELECT RuvataID FROM Team WHERE ID = ?"), {hawks}).toString(), QStringLiteral("7"));
+    const auto smith = APPGLOB::gDatabase.queryRows(
+        QStringLiteral("SELECT Num, WholeName, TeamID, Pos, Ord, Sex FROM Player WHERE RuvataID = '501'"));
+    QCOMPARE(smith.size(), 1);
+    QCOMPARE(smith.first(), (QVariantList {QStringLiteral("07"), QStringLiteral("Al Smith, Jr."), hawks, 6, 1, "M"}));
+    QCOMPARE(value(QStringLiteral("SELECT Num || '/' || coalesce(Sex, '-') FROM Player WHERE RuvataID = '502'")),
+        QVariant(QStringLiteral("12/-")));
+    const auto sched = APPGLOB::gDatabase.queryRows(QStringLiteral(
+        "SELECT Status, WhenPlayed, JulDate, WhenPlayedTime, ATeamID, HTeamID, Location FROM Game WHERE RuvataID = "
+        "'900'"));
+    QCOMPARE(sched.first(),
+        (QVariantList {"Sched", "2026-05-17", 46159, "6:30 PM", hawks, owls, QStringLiteral("Main Field")}));
+    const auto played = APPGLOB::gDatabase.queryRows(
+        QStringLiteral("SELECT Status, AR, HR, WinningTeamID, HandEntered FROM Game WHERE RuvataID = '901'"));
+    QCOMPARE(played.first(), (QVariantList {"Final", 3, 5, owls, -1}));
+    QCOMPARE(value(QStringLiteral("SELECT sum(Wins) + sum(Losses) + sum(Ties) FROM Team")).toInt(), 0);
+
+    const QStringList first = snapshot();
+    m_db.msg().expect(COMPLETE);
+    QVERIFY(runImport(path));
+    QCOMPARE(snapshot(), first);
+}
+
+// Catches a record that adds a second row where it should update the one its id names, or an id
+// with leading zeros taken as another team.
+void tst_frmImportRoster::aChangedNameUpdatesTheRowItNames()
+{
+    m_db.msg().expect(COMPLETE);
+    QVERIFY(runImport(writeFile(SEASON)));
+    const qint32 hawks = value(QStringLiteral("SELECT ID FROM Team WHERE Name = 'Hawks'")).toInt();
+    m_db.msg().expect(COMPLETE);
+    QVERIFY(runImport(writeFile({QStringLiteral(R"(2,"0007","12","Hawks II","Lee","Springfield","Kim","")"),
+        QStringLiteral(R"(3,"501","Smith","Al","7","7","6","1","R","R","M")")})));
+    QCOMPARE(value(QStringLiteral("SELECT count(*) FROM Team")).toInt(), 2);
+    QCOMPARE(
+        value(QStringLiteral("SELECT Name FROM Team WHERE ID = ?"), {hawks}).toString(), QStringLiteral("Hawks II"));
+    QCOMPARE(value(QStringLiteral("SELECT count(*) FROM Player")).toInt(), 2);
+    QCOMPARE(value(QStringLiteral("SELECT WholeName || '/' || Num FROM Player WHERE RuvataID = '501'")).toString(),
+        QStringLiteral("Al Smith/7"));
+}
+
+void tst_frmImportRoster::aDamagedFileChangesNothing_data()
+{
+    QTest::addColumn<QStringList>("tail"); // lines after a valid season
+    QTest::addColumn<QByteArray>("bytes"); // raw bytes after them
+    QTest::addColumn<QString>("reason"); // the message after the line number
+    QTest::newRow("short player line") << QStringList {QStringLiteral(R"(3,"503","Doe","Jo")")} << QByteArray()
+                                       << QStringLiteral("a player record needs 11 fields; the line has 4.");
+    QTest::newRow("unknown record type") << QStringList {QStringLiteral(R"(7,"1","2")")} << QByteArray()
+                                         << QStringLiteral("the record type 7 is unknown.");
+    QTest::newRow("binary bytes") << QStringList() << QByteArray("1,\"13\",\"So\x01uth\",\"7\",\"\"\r\n")
+                                  << QStringLiteral("the line holds control or binary bytes.");
+    QTest::newRow("a NUL byte") << QStringList() << QByteArray("1,\"13\",\"So", 10) + QByteArray(1, '\0') + "\"\r\n"
+                                << QStringLiteral("the line holds control or binary bytes.");
+    QTest::newRow("huge field") << QStringList {QStringLiteral(R"(1,"13","%1","7","")").arg(QString(300, u'x'))}
+                                << QByteArray() << QStringLiteral("field 3 (name) is longer than 255 characters.");
+    QTest::newRow("unquoted field") << QStringList {QStringLiteral(R"(1,"13",South,"7","")")} << QByteArray()
+                                    << QStringLiteral("the line is not a record of quoted fields.");
+    QTest::newRow("no date") << QStringList {QStringLiteral(
+        R"(4,"902","0","0","2026-05-31","","12","7","12","8","0","")")}
+                             << QByteArray() << QStringLiteral("field 5 is not a date (M/D/YYYY).");
+    QTest::newRow("innings out of rule") << QStringList {QStringLiteral(R"(1,"13","South","40","")")} << QByteArray()
+                                         << QStringLiteral("a league plays 3 to 12 innings.");
+    QTest::newRow("unknown winner") << QStringList {QStringLiteral(
+        R"(4,"902","1","0","5/31/2026","","12","7","12","8","99","")")}
+                                    << QByteArray() << QStringLiteral("the winning team 99 is not known.");
+    QTest::newRow("no service id") << QStringList {QStringLiteral(R"(2," 000","12","Jays","","","","")")}
+                                   << QByteArray() << QStringLiteral("the team record has no service id.");
+}
+
+// Catches a damaged or hostile file imported in part (the records before the bad line kept), or
+// refused without naming the line and what is wrong with it.
+void tst_frmImportRoster::aDamagedFileChangesNothing()
+{
+    QFETCH(QStringList, tail);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, reason);
+    const QStringList before = snapshot();
+    const QString path = writeFile(SEASON + tail, bytes);
+    m_db.msg().expect(QStringLiteral("Error during import process\r\nLine %1: %2").arg(SEASON.size() + 1).arg(reason));
+    QVERIFY(!runImport(path)); // the window stays open
+    QCOMPARE(m_db.msg().titles().last(), QStringLiteral("Import from Ruvata"));
+    QCOMPARE(snapshot(), before);
+    QVERIFY(m_window->Frame1->isHidden());
+}
+
+void tst_frmImportRoster::anEmptyFileCompletes_data()
+{
+    QTest::addColumn<QStringList>("lines");
+    QTest::newRow("empty") << QStringList();
+    QTest::newRow("titles and blank lines")
+        << QStringList {QStringLiteral("*1 Leagues"), QString(), QStringLiteral("* 3")};
+}
+
+// Catches an empty download refused, or reported as anything but a complete import.
+void tst_frmImportRoster::anEmptyFileCompletes()
+{
+    QFETCH(QStringList, lines);
+    m_db.msg().expect(COMPLETE);
+    QVERIFY(runImport(writeFile(lines)));
+    QVERIFY(m_window->imported());
+    QCOMPARE(value(QStringLiteral("SELECT count(*) FROM League")).toInt(), 0);
+}
+
+void tst_frmImportRoster::aGameScoredHereIsLeftAlone_data()
+{
+    QTest::addColumn<QString>("status");
+    QTest::addColumn<bool>("onBoard");
+    QTest::newRow("counted") << "Final" << false;
+    QTest::newRow("in progress") << "In Prog" << false;
+    QTest::newRow("scheduled, on the board") << "Sched" << true;
+}
+
+// Catches a download record overwriting a game this installation scored or counted (its outcome
+// would later be reversed wrongly), or the game on the board.
+void tst_frmImportRoster::aGameScoredHereIsLeftAlone()
+{
+    QFETCH(QString, status);
+    QFETCH(bool, onBoard);
+    APPGLOB::gDatabase.execute(
+        QStringLiteral("INSERT INTO Game (RuvataID, Status, AR, HR, WinningTeamID) VALUES ('901', ?, 1, 2, 0)"),
+        {status});
+    const auto gameId = qint32(APPGLOB::gDatabase.lastInsertId());
+    const QStringList games = snapshot().filter(QStringLiteral("Game:"));
+    m_db.msg().expect(COMPLETE);
+    QVERIFY(runImport(writeFile(SEASON), onBoard ? gameId : 0));
+    QCOMPARE(snapshot().filter(QStringLiteral("Game:")).first(), games.first());
+}
+
+// Catches the go-to button opening the upload page, or an address that is no web page handed to
+// the desktop.
+void tst_frmImportRoster::goToOpensTheFetchPageOnly()
+{
+    QList<QUrl> opened;
+    const auto previous = platform::setUrlOpener([&opened](const QUrl& url) {
+        opened << url;
+        return true;
+    });
+    APPGLOB::gsWebAddr = QStringLiteral("https://upload.example/send");
+    APPGLOB::gsWebAddrGet = QStringLiteral("https://fetch.example/rosters");
+    m_window = new frmImportRoster({9, 0});
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window));
+    QTest::mouseClick(m_window->cmdGoToRuvata, Qt::LeftButton);
+    QCOMPARE(opened, QList<QUrl> {QUrl(QStringLiteral("https://fetch.example/rosters"))});
+    QVERIFY(m_window->isVisible());
+
+    APPGLOB::gsWebAddrGet = QStringLiteral("/usr/bin/xterm");
+    m_db.msg().expectPrefix(QStringLiteral("The address to fetch rosters from is not a web page"));
+    QTest::mouseClick(m_window->cmdGoToRuvata, Qt::LeftButton);
+    QCOMPARE(opened.size(), 1);
+    platform::setUrlOpener(previous);
+}
+
+QTEST_MAIN(tst_frmImportRoster)
+#include "tst_frmImportRoster.moc"
