@@ -1,7 +1,9 @@
 #include "app/GameWindowsForBoard.h"
 
 #include "board/ui/frmMain.h"
+#include "exchange/ui/frmImport2.h"
 #include "frame/AppGlob.h"
+#include "maintenance/ui/frmBackup.h"
 #include "maintenance/ui/frmTechSupp.h"
 #include "reports/ui/frmPrtRep.h"
 #include "scoring/ScoringEngine.h"
@@ -48,6 +50,23 @@ games::Opener<void(qint32, QWidget*)> GameWindowsForBoard::openStatsReport()
 {
     return [](qint32 gameId, QWidget* parent) {
         reports::openGameStatsReport(APPGLOB::gDatabase, gameId, parent);
+    };
+}
+
+// The game window lets only a Final game reach the export.
+games::Opener<void(qint32, QWidget*)> GameWindowsForBoard::exportGame()
+{
+    return [](qint32 gameId, QWidget* parent) {
+        frmBackup window(frmBackup::Request::Export, parent, gameId);
+        window.exec();
+    };
+}
+
+games::Opener<void(QWidget*)> GameWindowsForBoard::importGame()
+{
+    return [](QWidget* parent) {
+        frmImport2 window(parent);
+        window.exec();
     };
 }
 

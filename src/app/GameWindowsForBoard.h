@@ -7,8 +7,7 @@ class frmMain;
 namespace app {
 
 // The game window's links as the program has them: the board's game (made current or released
-// through its game-id label) and the support editor; the reports, the export and the import answer
-// no opener until their windows are built.
+// through its game-id label), the reports, the game export and import, and the support editor.
 class GameWindowsForBoard : public games::NoGameWindows
 {
 public:
@@ -19,6 +18,8 @@ public:
     games::Opener<void(qint32 gameId, QWidget* parent)> openBoxscore() override;
     games::Opener<void(qint32 gameId, QWidget* parent)> openStatsReport() override;
     games::Opener<void(qint32 gameId, QWidget* parent)> openTechSupport() override;
+    games::Opener<void(qint32 gameId, QWidget* parent)> exportGame() override;
+    games::Opener<void(QWidget* parent)> importGame() override;
 
 private:
     frmMain& m_board;
