@@ -20,6 +20,10 @@ SourceGame addFinalGame(dao::Database& db, int players)
             db.execute(
                 QStringLiteral("INSERT INTO Player (ID, TeamID, Name, WholeName, BoxOrd) VALUES (?, ?, ?, ?, ?)"),
                 {id, team, QStringLiteral("P%1").arg(i), QStringLiteral("%1 %2").arg(name).arg(i), i});
+            db.execute(
+                QStringLiteral("INSERT INTO Roster (GameID, TeamID, PlayerID, StartOrd, BoxOrd) VALUES (?, ?, ?, "
+                               "?, ?)"),
+                {g.game, team, id, i, i});
             const bool pitcher = i == 1;
             db.execute(QStringLiteral("INSERT INTO Stats (GameID, TeamID, PlayerID, \"Type\", Period, StatAtBats, "
                                       "StatHits, StatRuns, PitchOuts, PitchWins, PitchLosses) VALUES (?, ?, ?, 'Game', "

@@ -190,6 +190,12 @@ TEST_F(GameImport, ImportsTheGameUnderNewIdsAndAddsItToTheSeasonOnce)
                   .toString(),
         QStringLiteral("2/3"));
     EXPECT_EQ(value(QStringLiteral("SELECT count(*) FROM StatsYTD")).toInt(), 6);
+    // The line-ups come along, each under the player's new id and team.
+    EXPECT_EQ(value(QStringLiteral("SELECT count(*) FROM Roster r JOIN Player p ON p.ID = r.PlayerID AND p.TeamID = "
+                                   "r.TeamID AND p.BoxOrd = r.BoxOrd WHERE r.GameID = ?"),
+                  {out.gameId})
+                  .toInt(),
+        6);
 }
 
 // Catches a second import counting the game again, or leaving any row behind when refused.

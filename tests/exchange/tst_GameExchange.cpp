@@ -14,6 +14,7 @@
 #include <QTimer>
 #include <QtTest>
 
+#include "exchange/GameImport.h"
 #include "exchange/ui/frmImport2.h"
 #include "frame/AppGlob.h"
 #include "frame/Catalogue.h"
@@ -23,6 +24,7 @@
 #include "maintenance/DatabaseFiles.h"
 #include "maintenance/ui/frmBackup.h"
 #include "platform/dao/Database.h"
+#include "platform/dao/Error.h"
 #include "platform/ui/Grid.h"
 #include "reports/ReportFixture.h"
 #include "reports/ReportPreview.h"
@@ -80,6 +82,7 @@ private slots:
     void exportedGameImportsElsewhereWithTheSameBoxScoreOnce();
     void exportRefusesAGameNotFinalAndTheWorkingDatabase();
     void importIsEnabledOnlyForAFileFindChecked();
+    void failedImportSaysSoAndChangesNothing();
 
 private:
     // Opens the game window over the working database with the first game of its list shown.
@@ -232,7 +235,17 @@ void tst_GameExchange::exportedGameImportsElsewhereWithTheSameBoxScoreOnce()
         QCOMPARE(w->lblNewATeam->text(), QStringLiteral("0"));
         QVERIFY(w->cmdImport->isEnabled());
         (*m_msg)->expect(QStringLiteral("Import completed successfully"));
+        QStringList enabledWhileRunning;
+        exchange::setImportStepHook([w, &enabledWhileRunning](const QString&) {
+            for (QWidget* control : QList<QWidget*> {w->cmdFind, w->cmdImport, w->cmdCancel, w->Frame1}) {
+                if (control->isEnabled()) {
+                    enabledWhileRunning << control->objectName();
+                }
+            }
+        });
         QTest::mouseClick(w->cmdImport, Qt::LeftButton);
+        exchange::setImportStepHook({});
+        QCOMPARE(enabledWhileRunning, QStringList());
         QCOMPARE(w->lblProgress->text(), QStringLiteral("    Completed..."));
         QCOMPARE(w->cmdCancel->text(), QStringLiteral("&Close"));
         QVERIFY(!w->cmdImport->isEnabled());
@@ -337,6 +350,38 @@ void tst_GameExchange::importIsEnabledOnlyForAFileFindChecked()
     QTest::mouseClick(w.cmdFind, Qt::LeftButton);
     QVERIFY(w.txtName->text().isEmpty());
     QVERIFY(!w.cmdImport->isEnabled());
+}
+
+// Catches a failed transfer reported as success or leaving part of the game behind, and a window
+// that stays unusable afterwards.
+void tst_GameExchange::failedImportSaysSoAndChangesNothing()
+{
+    QVERIFY(maintenance::exportGame(reportstest::ReportFixture::GAME, exportPath()));
+    APPGLOB::gDatabase.execute(QStringLiteral("DELETE FROM Game"));
+    const QString before = testsupport::dumpDatabase(APPGLOB::gDatabase);
+    exchange::setImportStepHook([](const QString& step) {
+        if (step == u"    Importing Plays...") {
+            throw dao::Error(13, QStringLiteral("database or disk is full"));
+        }
+    });
+
+    frmImport2 w;
+    w.show();
+    (*m_dialogs)->expectFile(exportPath(), QStringLiteral("Export Tallyvane Game"));
+    QTest::mouseClick(w.cmdFind, Qt::LeftButton);
+    (*m_msg)->expect(QStringLiteral("Error during import process\n13:  database or disk is full"));
+    QTest::mouseClick(w.cmdImport, Qt::LeftButton);
+    exchange::setImportStepHook({});
+    QCOMPARE(testsupport::dumpDatabase(APPGLOB::gDatabase), before);
+    QCOMPARE((*m_msg)->titles().value(0), QStringLiteral("Import a Game"));
+    QVERIFY(w.cmdFind->isEnabled());
+    QVERIFY(w.cmdCancel->isEnabled());
+    QCOMPARE(w.cmdCancel->text(), QStringLiteral("&Cancel"));
+
+    // The same file goes in once the trouble is gone.
+    (*m_msg)->expect(QStringLiteral("Import completed successfully"));
+    QTest::mouseClick(w.cmdImport, Qt::LeftButton);
+    QCOMPARE(value(QStringLiteral("SELECT Status FROM Game")).toString(), QStringLiteral("Final"));
 }
 
 QTEST_MAIN(tst_GameExchange)

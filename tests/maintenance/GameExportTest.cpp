@@ -89,7 +89,7 @@ TEST_F(GameExport, WritesTheGameWithItsTeamsPlayersAndRows)
         "Team) || ' ' || (SELECT count(*) FROM League) || ' ' || (SELECT count(*) FROM Player) || ' ' || (SELECT "
         "count(*) FROM Play) || ' ' || (SELECT count(*) FROM Stats) || ' ' || (SELECT count(*) FROM Inning) || ' ' "
         "|| (SELECT count(*) FROM Roster)");
-    EXPECT_EQ(valueIn(target, counts).toString(), QStringLiteral("1 1 2 1 6 6 6 4 0"));
+    EXPECT_EQ(valueIn(target, counts).toString(), QStringLiteral("1 1 2 1 6 6 6 4 6"));
     EXPECT_EQ(valueIn(target, QStringLiteral("SELECT group_concat(ID) FROM Player WHERE DeleteCode <> 0")).toString(),
         QStringLiteral("103"));
     EXPECT_EQ(folderFiles(m_elsewhere.path()), QStringList {QStringLiteral("game one.mdb")});
