@@ -112,6 +112,28 @@ bool refuseFile(const QString& what, const QString& title)
     return false;
 }
 
+// Tells the user when path names a file a backup or an export must never overwrite: the working
+// database (under its name, or the file the open connection works on through whatever name or
+// link), the system backup, a work file. True then.
+bool refusedTarget(const QString& path)
+{
+    Forbidden what = forbiddenTarget(path);
+    if (APPGLOB::gDatabase.isOpen() && sameFile(path, APPGLOB::gDatabase.path())) {
+        what = Forbidden::WorkingDatabase;
+    }
+    switch (what) {
+    case Forbidden::WorkingDatabase:
+        return !refuseFile(QStringLiteral("The current database file was selected."), TITLE_BACKUP);
+    case Forbidden::SystemBackup:
+        return !refuseFile(QStringLiteral("The system backup database file was selected."), TITLE_BACKUP);
+    case Forbidden::WorkFile:
+        return !refuseFile(QStringLiteral("A work file of Tallyvane was selected."), TITLE_BACKUP);
+    case Forbidden::None:
+        break;
+    }
+    return false;
+}
+
 // A free name beside target for the copy that will replace it.
 QString besideName(const QString& target)
 {
@@ -564,15 +586,8 @@ QString checkDatabaseFile(const QString& path, bool fromOutside)
 bool backupDatabase(const QString& target)
 {
     const QString path = QFileInfo(target).absoluteFilePath();
-    switch (forbiddenTarget(path)) {
-    case Forbidden::WorkingDatabase:
-        return refuseFile(QStringLiteral("The current database file was selected."), TITLE_BACKUP);
-    case Forbidden::SystemBackup:
-        return refuseFile(QStringLiteral("The system backup database file was selected."), TITLE_BACKUP);
-    case Forbidden::WorkFile:
-        return refuseFile(QStringLiteral("A work file of Tallyvane was selected."), TITLE_BACKUP);
-    case Forbidden::None:
-        break;
+    if (refusedTarget(path)) {
+        return false;
     }
 
     // Copies a killed backup left beside this target are ours and stale.
@@ -806,20 +821,8 @@ const QStringList& gameExportTables()
 bool exportGame(qint32 gameId, const QString& target)
 {
     const QString path = QFileInfo(target).absoluteFilePath();
-    // The connection's own file counts too: the working file may be open under another name.
-    const QString openFile = APPGLOB::gDatabase.isOpen() ? APPGLOB::gDatabase.path() : workingDatabasePath();
-    if (sameFile(path, openFile)) {
-        return refuseFile(QStringLiteral("The current database file was selected."), TITLE_BACKUP);
-    }
-    switch (forbiddenTarget(path)) {
-    case Forbidden::WorkingDatabase:
-        return refuseFile(QStringLiteral("The current database file was selected."), TITLE_BACKUP);
-    case Forbidden::SystemBackup:
-        return refuseFile(QStringLiteral("The system backup database file was selected."), TITLE_BACKUP);
-    case Forbidden::WorkFile:
-        return refuseFile(QStringLiteral("A work file of Tallyvane was selected."), TITLE_BACKUP);
-    case Forbidden::None:
-        break;
+    if (refusedTarget(path)) {
+        return false;
     }
     const QVariant status
         = APPGLOB::gDatabase.queryValue(QStringLiteral("SELECT Status FROM Game WHERE ID = ?"), {gameId});
@@ -834,23 +837,16 @@ bool exportGame(qint32 gameId, const QString& target)
     frame::removeStaleWorkFiles(QFileInfo(path).absolutePath(), QFileInfo(path).fileName());
     const QString tmp = besideName(path);
     try {
-        writeGameExport(gameId, openFile, tmp);
+        writeGameExport(gameId, APPGLOB::gDatabase.path(), tmp);
         verifyExport(tmp, gameId);
         takeMode(tmp, path);
         replaceFile(tmp, path);
-    } catch (const dao::Error& e) {
-        removeQuietly(tmp);
-        removeQuietly(tmp + QStringLiteral("-journal"));
-        platform::msgBox(QStringLiteral("Error occurred during export process.\n") + e.text(),
-            MsgButtons::Ok,
-            MsgIcon::Exclamation,
-            TITLE_EXPORT);
-        return false;
     } catch (const std::exception& e) {
         removeQuietly(tmp);
         removeQuietly(tmp + QStringLiteral("-journal"));
-        platform::msgBox(
-            QStringLiteral("Error occurred during export process.\n0:  ") + QString::fromLocal8Bit(e.what()),
+        const auto* daoError = dynamic_cast<const dao::Error*>(&e);
+        platform::msgBox(QStringLiteral("Error occurred during export process.\n")
+                + (daoError ? daoError->text() : QStringLiteral("0:  ") + QString::fromLocal8Bit(e.what())),
             MsgButtons::Ok,
             MsgIcon::Exclamation,
             TITLE_EXPORT);

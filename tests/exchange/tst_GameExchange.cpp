@@ -31,6 +31,7 @@
 #include "reports/ReportRequest.h"
 #include "reports/ReportState.h"
 #include "support/DialogScript.h"
+#include "support/ModalAnswer.h"
 #include "support/MsgBoxScript.h"
 #include "support/UiTest.h"
 
@@ -101,27 +102,19 @@ private:
     // which must close it; answers whether such a window opened.
     template <typename W> bool answerWindow(const char* item, const std::function<void(W*)>& answer)
     {
-        bool seen = false;
-        auto* poll = new QTimer(this);
-        poll->setInterval(5);
-        connect(poll, &QTimer::timeout, this, [&seen, poll, &answer] {
-            if (auto* w = qobject_cast<W*>(QApplication::activeModalWidget()); w && w->isVisible()) {
-                poll->stop();
-                seen = true;
+        auto* action = m_games->findChild<QAction*>(QString::fromLatin1(item));
+        return testsupport::answerModal<W>(
+            [action] {
+                if (action && action->isEnabled()) {
+                    action->trigger();
+                }
+            },
+            [&answer](W* w) {
                 answer(w);
                 if (w->isVisible()) {
                     w->reject();
                 }
-            }
-        });
-        poll->start();
-        auto* action = m_games->findChild<QAction*>(QString::fromLatin1(item));
-        if (action && action->isEnabled()) {
-            action->trigger();
-        }
-        poll->stop();
-        poll->deleteLater();
-        return seen;
+            });
     }
 
     // The box score of a game as the report dialog writes it with the fixture's layouts.
