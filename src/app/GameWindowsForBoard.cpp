@@ -1,8 +1,10 @@
 #include "app/GameWindowsForBoard.h"
 
 #include "board/ui/frmMain.h"
+#include "exchange/ui/frmImport2.h"
 #include "frame/AppGlob.h"
 #include "frame/ui/BusyPointer.h"
+#include "maintenance/ui/frmBackup.h"
 #include "maintenance/ui/frmTechSupp.h"
 #include "platform/dao/Error.h"
 #include "reports/GameSheet.h"
@@ -89,6 +91,23 @@ games::Opener<void(const games::ShownGame&, QWidget*)> GameWindowsForBoard::open
         if (parent != nullptr) {
             parent->setEnabled(true);
         }
+    };
+}
+
+// The game window lets only a Final game reach the export.
+games::Opener<void(qint32, QWidget*)> GameWindowsForBoard::exportGame()
+{
+    return [](qint32 gameId, QWidget* parent) {
+        frmBackup window(frmBackup::Request::Export, parent, gameId);
+        window.exec();
+    };
+}
+
+games::Opener<void(QWidget*)> GameWindowsForBoard::importGame()
+{
+    return [](QWidget* parent) {
+        frmImport2 window(parent);
+        window.exec();
     };
 }
 

@@ -8,9 +8,8 @@ class frmMain;
 namespace app {
 
 // The game window's links as the program has them: the board's game (made current or released
-// through its game-id label), the box score, statistics report and game sheet, the support editor
-// and the line-up report of the line-up editors; the play log, the export and the import answer no
-// opener until their windows are built.
+// through its game-id label), the box score, statistics report, game sheet and play log, the line-up
+// report of the line-up editors, the game export and import, and the support editor.
 class GameWindowsForBoard : public games::NoGameWindows
 {
 public:
@@ -24,6 +23,8 @@ public:
     games::Opener<void(const games::ShownGame& game, QWidget* parent)> openPlaylog() override;
     games::Opener<void(qint32 gameId, QWidget* parent)> openTechSupport() override;
     const roster::ui::RosterWindows* rosterWindows() override;
+    games::Opener<void(qint32 gameId, QWidget* parent)> exportGame() override;
+    games::Opener<void(QWidget* parent)> importGame() override;
 
 private:
     frmMain& m_board;

@@ -319,6 +319,10 @@ std::shared_ptr<const dao::Schema> build()
         // Yes for a game made Final with hand-entered statistics: its rows are in the season, but no
         // standings outcome was applied, so taking it out reverses none.
         col(QStringLiteral("HandEntered"), ColType::YesNo, false),
+        // For a game brought in from another installation's export file: who that game was there (its
+        // service id, or its date, time, teams and runs), so that the same file is not imported twice.
+        // Empty for the games scored here.
+        memo(QStringLiteral("ImportedFrom")),
     };
     game.indexes = {primary(QStringLiteral("ID")), ruvataIndex()};
     s->add(game);

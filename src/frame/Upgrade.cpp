@@ -51,6 +51,7 @@ const QList<AddedColumn>& addedColumns()
         {"Player", "RuvataID", {}},
         {"Game", "RuvataID", {}},
         {"Game", "HandEntered", {}},
+        {"Game", "ImportedFrom", {}},
         {"Stats", "StatStrikeoutsCS", {}},
         {"StatsYTD", "StatStrikeoutsCS", {}},
         {"Stats", "StatStrikeoutsCL", {}},

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QUrl>
 
 #include <sqlite3.h>
 
@@ -108,6 +109,28 @@ Forbidden forbiddenTarget(const QString& path)
 bool refuseFile(const QString& what, const QString& title)
 {
     platform::msgBox(what + DIFFERENT_FILE, MsgButtons::Ok, MsgIcon::Exclamation, title);
+    return false;
+}
+
+// Tells the user when path names a file a backup or an export must never overwrite: the working
+// database (under its name, or the file the open connection works on through whatever name or
+// link), the system backup, a work file. True then.
+bool refusedTarget(const QString& path)
+{
+    Forbidden what = forbiddenTarget(path);
+    if (APPGLOB::gDatabase.isOpen() && sameFile(path, APPGLOB::gDatabase.path())) {
+        what = Forbidden::WorkingDatabase;
+    }
+    switch (what) {
+    case Forbidden::WorkingDatabase:
+        return !refuseFile(QStringLiteral("The current database file was selected."), TITLE_BACKUP);
+    case Forbidden::SystemBackup:
+        return !refuseFile(QStringLiteral("The system backup database file was selected."), TITLE_BACKUP);
+    case Forbidden::WorkFile:
+        return !refuseFile(QStringLiteral("A work file of Tallyvane was selected."), TITLE_BACKUP);
+    case Forbidden::None:
+        break;
+    }
     return false;
 }
 
@@ -414,6 +437,101 @@ bool reopen()
     return r.ok;
 }
 
+const QString TITLE_EXPORT = QStringLiteral("Export a Game");
+
+std::function<void(const QString&)>& exportWriteHook()
+{
+    static std::function<void(const QString&)> hook;
+    return hook;
+}
+
+// The rows of one table of the export, as the condition on the working table and its values.
+struct ExportRows
+{
+    QString table;
+    QString condition;
+    QVariantList params;
+};
+
+// A read-only name of a file for ATTACH: a URI, so that nothing is written to or beside it.
+QString readOnlyUri(const QString& path)
+{
+    return QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toString(QUrl::FullyEncoded)
+        + QStringLiteral("?mode=ro");
+}
+
+// Writes the export of gameId into the new file target, reading the working file read-only through
+// an attachment of its own connection; the working connection is not touched.
+void writeGameExport(qint32 gameId, const QString& source, const QString& target)
+{
+    dao::Database out;
+    out.open(target, dao::Database::Mode::Create);
+    out.setSchema(frame::catalogue());
+    out.execute(QStringLiteral("ATTACH ? AS work"), {readOnlyUri(source)});
+    const auto game = out.queryRows(
+        QStringLiteral("SELECT ATeamID, ALeagueID, HTeamID, HLeagueID, Status FROM work.Game WHERE ID = ?"), {gameId});
+    if (game.isEmpty()) {
+        throw dao::Error(0, QStringLiteral("There is no game with the ID %1.").arg(gameId));
+    }
+    const QVariantList& g = game.constFirst();
+    const QVariant aTeam = g.at(0), aLeague = g.at(1), hTeam = g.at(2), hLeague = g.at(3);
+    // A team playing itself, or two teams of one league, give one row each: ids stay unique in the file.
+    const QList<ExportRows> parts = {
+        {QStringLiteral("Setup"), {}, {}},
+        {QStringLiteral("Game"), QStringLiteral("ID = ?"), {gameId}},
+        {QStringLiteral("Team"), QStringLiteral("ID IN (?, ?)"), {aTeam, hTeam}},
+        {QStringLiteral("League"), QStringLiteral("ID IN (?, ?)"), {aLeague, hLeague}},
+        // Soft-deleted players the game's statistics name come along, so that their lines survive.
+        {QStringLiteral("Player"),
+            QStringLiteral("(TeamID IN (?, ?) AND DeleteCode = 0) OR ID IN (SELECT PlayerID FROM work.Stats WHERE "
+                           "GameID = ?)"),
+            {aTeam, hTeam, gameId}},
+        {QStringLiteral("Play"), QStringLiteral("GameID = ?"), {gameId}},
+        {QStringLiteral("Stats"), QStringLiteral("GameID = ?"), {gameId}},
+        {QStringLiteral("Inning"), QStringLiteral("GameID = ?"), {gameId}},
+        {QStringLiteral("Roster"), QStringLiteral("GameID = ?"), {gameId}},
+    };
+    dao::Transaction unit(out);
+    for (const ExportRows& part : parts) {
+        const dao::TableDef* def = frame::catalogue()->table(part.table);
+        out.execute(def->createTableSql());
+        QStringList columns;
+        for (const auto& f : def->fields) {
+            columns << dao::quoteIdent(f.name);
+        }
+        const QString list = columns.join(QStringLiteral(", "));
+        QString sql = QStringLiteral("INSERT INTO main.%1 (%2) SELECT %2 FROM work.%1").arg(part.table, list);
+        if (!part.condition.isEmpty()) {
+            sql += QStringLiteral(" WHERE ") + part.condition;
+        }
+        if (def->keyField().isEmpty()) {
+            out.execute(sql, part.params);
+        } else {
+            out.execute(sql + QStringLiteral(" ORDER BY ") + dao::quoteIdent(def->keyField()), part.params);
+        }
+        if (exportWriteHook()) {
+            exportWriteHook()(part.table);
+        }
+    }
+    out.setUserVersion(frame::SCHEMA_VERSION);
+    unit.commit();
+    out.execute(QStringLiteral("DETACH work"));
+    out.close();
+    syncPath(target, false);
+}
+
+// The written file must be sound and hold the one game.
+void verifyExport(const QString& path, qint32 gameId)
+{
+    verify(path);
+    dao::Database db;
+    db.open(path, dao::Database::Mode::ReadOnly);
+    const auto ids = db.queryRows(QStringLiteral("SELECT ID FROM Game"));
+    if (ids.size() != 1 || ids.constFirst().value(0).toLongLong() != gameId) {
+        throw dao::Error(SQLITE_CORRUPT, QStringLiteral("The export file %1 does not hold the game.").arg(path));
+    }
+}
+
 } // namespace
 
 QString workingDatabasePath()
@@ -468,15 +586,8 @@ QString checkDatabaseFile(const QString& path, bool fromOutside)
 bool backupDatabase(const QString& target)
 {
     const QString path = QFileInfo(target).absoluteFilePath();
-    switch (forbiddenTarget(path)) {
-    case Forbidden::WorkingDatabase:
-        return refuseFile(QStringLiteral("The current database file was selected."), TITLE_BACKUP);
-    case Forbidden::SystemBackup:
-        return refuseFile(QStringLiteral("The system backup database file was selected."), TITLE_BACKUP);
-    case Forbidden::WorkFile:
-        return refuseFile(QStringLiteral("A work file of Tallyvane was selected."), TITLE_BACKUP);
-    case Forbidden::None:
-        break;
+    if (refusedTarget(path)) {
+        return false;
     }
 
     // Copies a killed backup left beside this target are ours and stale.
@@ -691,6 +802,62 @@ bool repairDatabase(bool compact)
         MsgIcon::Exclamation,
         TITLE_REPAIR);
     return true;
+}
+
+const QStringList& gameExportTables()
+{
+    static const QStringList tables = {QStringLiteral("Setup"),
+        QStringLiteral("Game"),
+        QStringLiteral("Team"),
+        QStringLiteral("League"),
+        QStringLiteral("Player"),
+        QStringLiteral("Play"),
+        QStringLiteral("Stats"),
+        QStringLiteral("Inning"),
+        QStringLiteral("Roster")};
+    return tables;
+}
+
+bool exportGame(qint32 gameId, const QString& target)
+{
+    const QString path = QFileInfo(target).absoluteFilePath();
+    if (refusedTarget(path)) {
+        return false;
+    }
+    const QVariant status
+        = APPGLOB::gDatabase.queryValue(QStringLiteral("SELECT Status FROM Game WHERE ID = ?"), {gameId});
+    if (status.toString() != u"Final") {
+        platform::msgBox(QStringLiteral("Only finalized games can be exported!"),
+            MsgButtons::Ok,
+            MsgIcon::Critical,
+            QStringLiteral("Export Game"));
+        return false;
+    }
+
+    frame::removeStaleWorkFiles(QFileInfo(path).absolutePath(), QFileInfo(path).fileName());
+    const QString tmp = besideName(path);
+    try {
+        writeGameExport(gameId, APPGLOB::gDatabase.path(), tmp);
+        verifyExport(tmp, gameId);
+        takeMode(tmp, path);
+        replaceFile(tmp, path);
+    } catch (const std::exception& e) {
+        removeQuietly(tmp);
+        removeQuietly(tmp + QStringLiteral("-journal"));
+        const auto* daoError = dynamic_cast<const dao::Error*>(&e);
+        platform::msgBox(QStringLiteral("Error occurred during export process.\n")
+                + (daoError ? daoError->text() : QStringLiteral("0:  ") + QString::fromLocal8Bit(e.what())),
+            MsgButtons::Ok,
+            MsgIcon::Exclamation,
+            TITLE_EXPORT);
+        return false;
+    }
+    return true;
+}
+
+void setExportWriteHook(std::function<void(const QString& table)> hook)
+{
+    exportWriteHook() = std::move(hook);
 }
 
 } // namespace maintenance

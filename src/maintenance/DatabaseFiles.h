@@ -1,6 +1,9 @@
 #pragma once
 
+#include <functional>
+
 #include <QString>
+#include <QStringList>
 
 namespace maintenance {
 
@@ -64,5 +67,22 @@ bool restoreDatabase(const QString& source, RestoreKind kind);
 // before the working file is replaced, and the damaged file is kept under DAMAGED_KEEP_NAME. True
 // when the working file is sound and open afterwards.
 bool repairDatabase(bool compact);
+
+// The tables of a game export file, in the order they are written: the settings, the game, its two
+// teams and leagues, the players of both teams (with any player the game's statistics name), its
+// plays, statistics, line score and line-ups. Every id is this installation's own.
+const QStringList& gameExportTables();
+
+// Writes the game export file of a Final game to target: the tables are made in a new file beside
+// the target through an attachment of the working file, the file is checked (sound, one game) and
+// only then renamed into place; on any failure the new file is removed and an older file at target
+// is left as it was. Refuses the working database (or a link to it), the system backup and the work
+// files as targets, and a game that is not Final. Tells the user of a refusal or failure; true when
+// the file was written.
+bool exportGame(qint32 gameId, const QString& target);
+
+// For tests: called with each table's name after its rows are written to the new file; what it
+// throws is taken as a failed write. Empty (the default) for none.
+void setExportWriteHook(std::function<void(const QString& table)> hook);
 
 } // namespace maintenance

@@ -43,6 +43,7 @@
 #include "scoring/BoardModel.h"
 #include "scoring/ScoringEngine.h"
 #include "statistics/ui/frmNewStat.h"
+#include "support/ModalAnswer.h"
 #include "support/MsgBoxScript.h"
 #include "support/PrintCapture.h"
 #include "support/ScriptedGame.h"
@@ -89,24 +90,14 @@ private:
     // must close it; answers whether such a window opened.
     template <typename W> bool answerWindow(const char* item, const std::function<void(W*)>& answer)
     {
-        bool seen = false;
-        auto* poll = new QTimer(this);
-        poll->setInterval(5);
-        connect(poll, &QTimer::timeout, this, [&seen, poll, &answer] {
-            if (auto* w = qobject_cast<W*>(QApplication::activeModalWidget()); w && w->isVisible()) {
-                poll->stop();
-                seen = true;
-                answer(w);
-            }
-        });
-        poll->start();
         auto* action = m_board->findChild<QAction*>(QString::fromLatin1(item));
-        if (action && action->isEnabled()) {
-            action->trigger();
-        }
-        poll->stop();
-        poll->deleteLater();
-        return seen;
+        return testsupport::answerModal<W>(
+            [action] {
+                if (action && action->isEnabled()) {
+                    action->trigger();
+                }
+            },
+            answer);
     }
 
     std::unique_ptr<QTemporaryDir> m_work;

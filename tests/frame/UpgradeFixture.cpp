@@ -32,6 +32,7 @@ const QSet<QString>& laterColumns()
         QStringLiteral("Player.RuvataID"),
         QStringLiteral("Game.RuvataID"),
         QStringLiteral("Game.HandEntered"),
+        QStringLiteral("Game.ImportedFrom"),
         QStringLiteral("Roster.BoxOrd"),
         QStringLiteral("Player.BoxOrd"),
         QStringLiteral("Stats.StatStrikeoutsCS"),

@@ -264,7 +264,10 @@ void frmBackup::fmRepairDatabase()
 
 void frmBackup::fmExport()
 {
-    // The game export database is written by the game export, which is not part of this program
-    // yet; no window opens this mode until it is.
     m_done = false;
+    // A refusal or a failure keeps the window open for another name.
+    if (maintenance::exportGame(lblgameid->text().toInt(), fileName())) {
+        m_done = true;
+        accept();
+    }
 }

@@ -52,7 +52,8 @@ void Database::open(const QString& path, Mode mode)
     }
     sqlite3* raw = nullptr;
     const QByteArray p = path.toUtf8();
-    const int rc = sqlite3_open_v2(p.constData(), &raw, flags | SQLITE_OPEN_NOMUTEX, nullptr);
+    // URI names are taken so that a file from outside can be attached read-only ("file:...?mode=ro").
+    const int rc = sqlite3_open_v2(p.constData(), &raw, flags | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_URI, nullptr);
     std::unique_ptr<sqlite3, Closer> guard(raw);
     if (rc != SQLITE_OK) {
         check(raw, rc, {});

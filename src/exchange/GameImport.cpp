@@ -1,0 +1,811 @@
+#include "exchange/GameImport.h"
+
+#include <limits>
+#include <unordered_map>
+
+#include <QFileInfo>
+#include <QSet>
+#include <QStringList>
+#include <QUrl>
+
+#include "frame/AppGlob.h"
+#include "frame/Catalogue.h"
+#include "platform/dao/Database.h"
+#include "platform/dao/Error.h"
+#include "platform/dao/Schema.h"
+#include "platform/dao/Statement.h"
+#include "platform/dao/Transaction.h"
+#include "statistics/StatCalc.h"
+
+namespace exchange {
+
+namespace {
+
+using dao::ColType;
+
+const QString SRC = QStringLiteral("src");
+
+std::function<void(const QString&)>& stepHook()
+{
+    static std::function<void(const QString&)> hook;
+    return hook;
+}
+
+[[noreturn]] void badFile(const QString& why)
+{
+    throw dao::Error(ERR_BAD_EXPORT_FILE, why);
+}
+
+// The columns each table must have for the import to read it; the others are copied when present.
+const QList<std::pair<QString, QStringList>>& requiredColumns()
+{
+    static const QList<std::pair<QString, QStringList>> tables = {
+        {QStringLiteral("Game"),
+            {QStringLiteral("ID"),
+                QStringLiteral("ATeamID"),
+                QStringLiteral("ALeagueID"),
+                QStringLiteral("HTeamID"),
+                QStringLiteral("HLeagueID"),
+                QStringLiteral("Status"),
+                QStringLiteral("WhenPlayed"),
+                QStringLiteral("AR"),
+                QStringLiteral("HR")}},
+        {QStringLiteral("Team"), {QStringLiteral("ID"), QStringLiteral("Name")}},
+        {QStringLiteral("League"), {QStringLiteral("ID"), QStringLiteral("Name")}},
+        {QStringLiteral("Player"), {QStringLiteral("ID"), QStringLiteral("TeamID"), QStringLiteral("WholeName")}},
+        {QStringLiteral("Play"),
+            {QStringLiteral("ID"), QStringLiteral("GameID"), QStringLiteral("Codes"), QStringLiteral("PlayerID")}},
+        {QStringLiteral("Stats"), {QStringLiteral("GameID"), QStringLiteral("TeamID"), QStringLiteral("PlayerID")}},
+        {QStringLiteral("Inning"), {QStringLiteral("GameID"), QStringLiteral("TeamID"), QStringLiteral("Half")}},
+    };
+    return tables;
+}
+
+// Line-ups came into the export file later; a file without them still imports.
+const QString ROSTER = QStringLiteral("Roster");
+const QStringList ROSTER_COLUMNS = {QStringLiteral("GameID"), QStringLiteral("TeamID"), QStringLiteral("PlayerID")};
+
+bool hasTable(dao::Database& db, const QString& table)
+{
+    return db.queryValue(QStringLiteral("SELECT count(*) FROM src.sqlite_schema WHERE type = 'table' AND name = ? "
+                                        "COLLATE NOCASE"),
+                 {table})
+               .toLongLong()
+        > 0;
+}
+
+// The file's columns of a table, upper-cased, as stored.
+QSet<QString> fileColumns(dao::Database& db, const QString& table)
+{
+    QSet<QString> names;
+    for (const auto& r : db.queryRows(QStringLiteral("SELECT name FROM pragma_table_info(?, 'src')"), {table})) {
+        names << r.value(0).toString().toUpper();
+    }
+    return names;
+}
+
+// The catalogue's columns of a table that the file has too, in the catalogue's order.
+QStringList sharedColumns(dao::Database& db, const QString& table)
+{
+    const QSet<QString> inFile = fileColumns(db, table);
+    QStringList out;
+    for (const auto& f : frame::catalogue()->table(table)->fields) {
+        if (inFile.contains(f.name.toUpper())) {
+            out << f.name;
+        }
+    }
+    return out;
+}
+
+// SQL that is true for a value the column cannot take (our own text from the catalogue).
+QString badValue(const dao::FieldDef& f)
+{
+    const QString c = dao::quoteIdent(f.name);
+    auto integerIn = [&](qint64 lo, qint64 hi, bool nullable) {
+        return QStringLiteral("(typeof(%1) %2 OR %1 < %3 OR %1 > %4)")
+            .arg(c,
+                nullable ? QStringLiteral("NOT IN ('integer', 'null')") : QStringLiteral("<> 'integer'"),
+                QString::number(lo),
+                QString::number(hi));
+    };
+    QString bad;
+    switch (f.type) {
+    case ColType::Counter:
+        bad = integerIn(1, std::numeric_limits<qint32>::max(), false);
+        break;
+    case ColType::Long:
+        bad = integerIn(std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max(), true);
+        break;
+    case ColType::Integer:
+        bad = integerIn(std::numeric_limits<qint16>::min(), std::numeric_limits<qint16>::max(), true);
+        break;
+    case ColType::YesNo:
+        bad = integerIn(-1, 1, true);
+        break;
+    case ColType::Single:
+    case ColType::Double:
+        bad = QStringLiteral("(typeof(%1) NOT IN ('integer', 'real', 'null'))").arg(c);
+        break;
+    case ColType::DateTime:
+        bad = QStringLiteral("(typeof(%1) NOT IN ('text', 'null') OR length(%1) > 19)").arg(c);
+        break;
+    case ColType::Text:
+    case ColType::Memo: {
+        constexpr int MEMO_LIMIT = 65535;
+        const int limit = f.type == ColType::Text && f.size > 0 ? f.size : MEMO_LIMIT;
+        bad = QStringLiteral("(typeof(%1) = 'blob' OR length(%1) > %2)").arg(c).arg(limit);
+        break;
+    }
+    }
+    if (!f.validationRule.isEmpty()) {
+        bad += QStringLiteral(" OR NOT (") + f.validationRule.arg(c) + u')';
+    }
+    return bad;
+}
+
+// Every value of a known column must be one its column takes: a file from outside must not put a
+// text where a number is counted, or an id no key can hold.
+void checkValues(dao::Database& db, const QString& table)
+{
+    const dao::TableDef* def = frame::catalogue()->table(table);
+    const QStringList columns = sharedColumns(db, table);
+    for (const QString& name : columns) {
+        const dao::FieldDef* f = def->field(name);
+        const QVariant row = db.queryValue(
+            QStringLiteral("SELECT rowid FROM src.%1 WHERE %2 LIMIT 1").arg(dao::quoteIdent(table), badValue(*f)));
+        if (!row.isNull()) {
+            badFile(QStringLiteral("The %1 table holds a value its %2 column cannot take (row %3).")
+                        .arg(table, name)
+                        .arg(row.toLongLong()));
+        }
+    }
+}
+
+// Every number in a play's player text is an id (the player, fielders, pitcher; for a "T" row the team).
+void checkPlayerTexts(dao::Database& db, qint32 gameId)
+{
+    for (const auto& r : db.queryRows(
+             QStringLiteral("SELECT ID, PlayerID FROM src.Play WHERE GameID = ? AND PlayerID IS NOT NULL"), {gameId})) {
+        const QString text = r.value(1).toString();
+        qsizetype i = 0;
+        while (i < text.size()) {
+            if (!text.at(i).isDigit()) {
+                ++i;
+                continue;
+            }
+            qsizetype end = i;
+            while (end < text.size() && text.at(end).isDigit()) {
+                ++end;
+            }
+            bool ok = false;
+            const qint64 id = text.mid(i, end - i).toLongLong(&ok);
+            if (!ok || id > std::numeric_limits<qint32>::max()) {
+                badFile(
+                    QStringLiteral("Play %1 of the file names an id no table can hold.").arg(r.value(0).toLongLong()));
+            }
+            i = end;
+        }
+    }
+}
+
+QString nameOf(dao::Database& db, const QString& table, qint32 id, const QString& side)
+{
+    const auto rows
+        = db.queryRows(QStringLiteral("SELECT Name FROM src.%1 WHERE ID = ? ORDER BY rowid LIMIT 1").arg(table), {id});
+    if (rows.isEmpty()) {
+        badFile(QStringLiteral("The file has no %1 row of the %2 side (ID %3).").arg(table, side).arg(id));
+    }
+    return rows.constFirst().value(0).toString();
+}
+
+// Checks the file attached as "src" and reads its game.
+ExportedGame checkAttached(dao::Database& db, const QString& path)
+{
+    const auto check = db.queryRows(QStringLiteral("PRAGMA src.quick_check"));
+    if (check.isEmpty() || check.constFirst().value(0).toString() != u"ok") {
+        badFile(QStringLiteral("The file is damaged: ")
+            + (check.isEmpty() ? QString() : check.constFirst().value(0).toString()));
+    }
+    if (const QStringList found = db.sqlRunningObjects(SRC); !found.isEmpty()) {
+        badFile(QStringLiteral("It holds SQL that would run on your data (%1); a game export file has none.")
+                    .arg(found.join(QStringLiteral(", "))));
+    }
+    for (const auto& [table, required] : requiredColumns()) {
+        if (!hasTable(db, table)) {
+            badFile(QStringLiteral("The file has no %1 table.").arg(table));
+        }
+        const QSet<QString> columns = fileColumns(db, table);
+        for (const QString& c : required) {
+            if (!columns.contains(c.toUpper())) {
+                badFile(QStringLiteral("The %1 table of the file has no %2 column.").arg(table, c));
+            }
+        }
+        checkValues(db, table);
+    }
+    if (hasTable(db, ROSTER)) {
+        const QSet<QString> columns = fileColumns(db, ROSTER);
+        for (const QString& c : ROSTER_COLUMNS) {
+            if (!columns.contains(c.toUpper())) {
+                badFile(QStringLiteral("The %1 table of the file has no %2 column.").arg(ROSTER, c));
+            }
+        }
+        checkValues(db, ROSTER);
+    }
+
+    const qint64 games = db.queryValue(QStringLiteral("SELECT count(*) FROM src.Game")).toLongLong();
+    if (games == 0) {
+        badFile(QStringLiteral("The file holds no game."));
+    }
+    if (games > 1) {
+        badFile(QStringLiteral("The file holds %1 games; a game export file holds one.").arg(games));
+    }
+    const QSet<QString> gameColumns = fileColumns(db, QStringLiteral("Game"));
+    const QString ruvata
+        = gameColumns.contains(QStringLiteral("RUVATAID")) ? QStringLiteral("RuvataID") : QStringLiteral("'0'");
+    const QString imported
+        = gameColumns.contains(QStringLiteral("IMPORTEDFROM")) ? QStringLiteral("ImportedFrom") : QStringLiteral("''");
+    const QString time = gameColumns.contains(QStringLiteral("WHENPLAYEDTIME")) ? QStringLiteral("WhenPlayedTime")
+                                                                                : QStringLiteral("''");
+    const QVariantList g = db.queryRows(QStringLiteral("SELECT ID, ATeamID, ALeagueID, HTeamID, HLeagueID, Status, "
+                                                       "WhenPlayed, %1, AR, HR, %2, %3 FROM src.Game")
+                                            .arg(time, ruvata, imported))
+                               .constFirst();
+    ExportedGame out;
+    out.path = path;
+    out.gameId = qint32(g.at(0).toLongLong());
+    out.aTeamId = qint32(g.at(1).toLongLong());
+    out.aLeagueId = qint32(g.at(2).toLongLong());
+    out.hTeamId = qint32(g.at(3).toLongLong());
+    out.hLeagueId = qint32(g.at(4).toLongLong());
+    if (g.at(5).toString() != u"Final") {
+        badFile(QStringLiteral("The game in the file is not Final; only finalized games are imported."));
+    }
+    for (const qint32 id : {out.aTeamId, out.aLeagueId, out.hTeamId, out.hLeagueId}) {
+        if (id < 1) {
+            badFile(QStringLiteral("The game in the file names a team or league ID %1.").arg(id));
+        }
+    }
+    out.aTeam = nameOf(db, QStringLiteral("Team"), out.aTeamId, QStringLiteral("visiting"));
+    out.hTeam = nameOf(db, QStringLiteral("Team"), out.hTeamId, QStringLiteral("home"));
+    out.aLeague = nameOf(db, QStringLiteral("League"), out.aLeagueId, QStringLiteral("visiting"));
+    out.hLeague = nameOf(db, QStringLiteral("League"), out.hLeagueId, QStringLiteral("home"));
+    checkPlayerTexts(db, out.gameId);
+
+    // A game that was itself imported keeps the identity of the game it was made from.
+    const QString service = g.at(10).toString().trimmed();
+    if (!g.at(11).toString().isEmpty()) {
+        out.identity = g.at(11).toString();
+    } else if (!service.isEmpty() && service != u"0") {
+        out.identity = QStringLiteral("service|") + service;
+    } else {
+        out.identity = QStringList {QStringLiteral("game"),
+            g.at(6).toString(),
+            g.at(7).toString(),
+            out.aTeam,
+            out.hTeam,
+            QString::number(g.at(8).toLongLong()),
+            QString::number(g.at(9).toLongLong())}
+                           .join(u'|');
+    }
+    return out;
+}
+
+QString readOnlyUri(const QString& path)
+{
+    return QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded) + QStringLiteral("?mode=ro");
+}
+
+// The file attached as "src" for the life of the object; TEMP tables of the import dropped with it.
+class Attached
+{
+public:
+    Attached(dao::Database& db, const QString& path)
+        : m_db(db)
+    {
+        if (!QFileInfo(path).isFile()) {
+            badFile(QStringLiteral("The file %1 does not exist.").arg(path));
+        }
+        m_db.execute(QStringLiteral("ATTACH ? AS src"), {readOnlyUri(path)});
+        m_attached = true;
+    }
+
+    ~Attached()
+    {
+        detach();
+    }
+
+    void detach()
+    {
+        if (m_attached) {
+            m_attached = false;
+            try {
+                m_db.execute(QStringLiteral("DETACH src"));
+            } catch (const dao::Error&) {
+                // Closing the connection detaches it too.
+            }
+        }
+    }
+
+    Attached(const Attached&) = delete;
+    Attached& operator=(const Attached&) = delete;
+
+private:
+    dao::Database& m_db;
+    bool m_attached = false;
+};
+
+const QStringList& tempTables()
+{
+    static const QStringList names = {QStringLiteral("imp_Game"),
+        QStringLiteral("imp_Team"),
+        QStringLiteral("imp_League"),
+        QStringLiteral("imp_Player"),
+        QStringLiteral("imp_Play"),
+        QStringLiteral("imp_Stats"),
+        QStringLiteral("imp_Inning"),
+        QStringLiteral("imp_Roster"),
+        QStringLiteral("imp_PlayerMap")};
+    return names;
+}
+
+void dropTempTables(dao::Database& db)
+{
+    for (const QString& t : tempTables()) {
+        db.execute(QStringLiteral("DROP TABLE IF EXISTS temp.%1").arg(t));
+    }
+}
+
+struct TempTables
+{
+    dao::Database& db;
+
+    ~TempTables()
+    {
+        try {
+            dropTempTables(db);
+        } catch (const dao::Error&) {
+            // Work tables die with the connection.
+        }
+    }
+};
+
+// Copies the file's rows of the game into TEMP tables, keyed tables one row per id.
+void copyToTemp(dao::Database& db, qint32 gameId, bool withRoster)
+{
+    dropTempTables(db);
+    auto copy = [&](const QString& table, const QString& where, const QVariantList& params) {
+        const QStringList columns = sharedColumns(db, table);
+        QStringList quoted;
+        for (const QString& c : columns) {
+            quoted << dao::quoteIdent(c);
+        }
+        db.execute(QStringLiteral("CREATE TEMP TABLE imp_%1 AS SELECT %2 FROM src.%1 WHERE %3")
+                       .arg(table, quoted.join(QStringLiteral(", ")), where),
+            params);
+    };
+    const QString onePerId = QStringLiteral("rowid IN (SELECT min(rowid) FROM src.%1 GROUP BY ID)");
+    for (const char* table : {"Game", "Team", "League", "Player"}) {
+        const QString name = QString::fromLatin1(table);
+        copy(name, onePerId.arg(name), {});
+    }
+    for (const char* table : {"Play", "Stats", "Inning"}) {
+        copy(QString::fromLatin1(table), QStringLiteral("GameID = ?"), {gameId});
+    }
+    if (withRoster) {
+        copy(ROSTER, QStringLiteral("GameID = ?"), {gameId});
+    }
+    db.execute(QStringLiteral("CREATE TEMP TABLE imp_PlayerMap (OldID INTEGER PRIMARY KEY, NewID INTEGER NOT NULL)"));
+}
+
+QStringList tempColumns(dao::Database& db, const QString& table)
+{
+    QStringList names;
+    for (const auto& r : db.queryRows(QStringLiteral("SELECT name FROM pragma_table_info(?, 'temp')"), {table})) {
+        names << r.value(0).toString();
+    }
+    return names;
+}
+
+// Appends the rows of a TEMP table to the working table of the same name, every column but those in
+// `leave` copied, the ones in `set` given the bound values; answers the last new key.
+qint64 appendFromTemp(dao::Database& db,
+    const QString& table,
+    const QString& where,
+    const QVariantList& whereParams,
+    const QStringList& leave,
+    const QList<std::pair<QString, QVariant>>& set = {},
+    const QString& orderBy = {})
+{
+    QStringList leaveUpper;
+    for (const QString& l : leave) {
+        leaveUpper << l.toUpper();
+    }
+    for (const auto& s : set) {
+        leaveUpper << s.first.toUpper();
+    }
+    QStringList into;
+    QStringList select;
+    for (const QString& c : tempColumns(db, QStringLiteral("imp_") + table)) {
+        if (!leaveUpper.contains(c.toUpper())) {
+            into << dao::quoteIdent(c);
+            select << dao::quoteIdent(c);
+        }
+    }
+    QVariantList params;
+    for (const auto& s : set) {
+        into << dao::quoteIdent(s.first);
+        select << QStringLiteral("?");
+        params << s.second;
+    }
+    params << whereParams;
+    QString sql = QStringLiteral("INSERT INTO main.%1 (%2) SELECT %3 FROM temp.imp_%1")
+                      .arg(table, into.join(QStringLiteral(", ")), select.join(QStringLiteral(", ")));
+    if (!where.isEmpty()) {
+        sql += QStringLiteral(" WHERE ") + where;
+    }
+    if (!orderBy.isEmpty()) {
+        sql += QStringLiteral(" ORDER BY ") + orderBy;
+    }
+    db.execute(sql, params);
+    return db.lastInsertId();
+}
+
+void step(const std::function<void(const QString&)>& progress, const QString& text)
+{
+    if (progress) {
+        progress(text);
+    }
+    if (stepHook()) {
+        stepHook()(text);
+    }
+}
+
+// The work of the transaction, on the TEMP tables and the working database.
+class Transfer
+{
+public:
+    Transfer(dao::Database& db, const ExportedGame& game, const ImportTargets& targets)
+        : m_db(db)
+        , m_game(game)
+        , m_out {0, targets, 0, 0}
+    {
+    }
+
+    void leagues()
+    {
+        m_out.targets.aLeague = leagueFor(m_game.aLeagueId, m_out.targets.aLeague);
+        m_out.targets.hLeague = leagueFor(m_game.hLeagueId, m_out.targets.hLeague);
+    }
+
+    void teams()
+    {
+        m_out.targets.aTeam = teamFor(m_game.aTeamId, m_out.targets.aTeam, m_out.targets.aLeague);
+        m_out.targets.hTeam = teamFor(m_game.hTeamId, m_out.targets.hTeam, m_out.targets.hLeague);
+    }
+
+    void players()
+    {
+        mapSide(m_game.aTeamId, m_out.targets.aTeam);
+        mapSide(m_game.hTeamId, m_out.targets.hTeam);
+        // Players the game's statistics name who have left both teams since (soft-deleted ones)
+        // belong to the side their statistics were counted for.
+        for (const auto& r : m_db.queryRows(
+                 QStringLiteral("SELECT DISTINCT s.PlayerID, s.TeamID FROM temp.imp_Stats s JOIN temp.imp_Player p ON "
+                                "p.ID = s.PlayerID WHERE p.TeamID NOT IN (?, ?) AND s.TeamID IN (?, ?) ORDER BY "
+                                "s.PlayerID"),
+                 {m_game.aTeamId, m_game.hTeamId, m_game.aTeamId, m_game.hTeamId})) {
+            const qint32 old = qint32(r.value(0).toLongLong());
+            if (m_players.count(old) == 0) {
+                const qint32 team
+                    = r.value(1).toLongLong() == m_game.aTeamId ? m_out.targets.aTeam : m_out.targets.hTeam;
+                mapPlayer(old, QString(), team, false);
+            }
+        }
+    }
+
+    void game()
+    {
+        const auto pitchers = m_db.queryRows(
+            QStringLiteral("SELECT %1 FROM temp.imp_Game").arg(pitcherColumns().join(QStringLiteral(", "))));
+        QList<std::pair<QString, QVariant>> set = {
+            {QStringLiteral("ATeamID"), m_out.targets.aTeam},
+            {QStringLiteral("ALeagueID"), m_out.targets.aLeague},
+            {QStringLiteral("HTeamID"), m_out.targets.hTeam},
+            {QStringLiteral("HLeagueID"), m_out.targets.hLeague},
+            {QStringLiteral("Status"), QStringLiteral("In Prog")},
+            {QStringLiteral("WinningTeamID"), 0},
+            {QStringLiteral("HandEntered"), 0},
+            {QStringLiteral("ImportedFrom"), m_game.identity},
+        };
+        const QStringList names = pitcherColumns();
+        for (qsizetype i = 0; i < names.size(); ++i) {
+            const QVariant old = pitchers.isEmpty() ? QVariant() : pitchers.constFirst().value(int(i));
+            set.append({names.at(i), mappedPlayer(old.isNull() ? 0 : old.toLongLong())});
+        }
+        m_out.gameId = qint32(appendFromTemp(m_db, QStringLiteral("Game"), {}, {}, {QStringLiteral("ID")}, set));
+    }
+
+    void plays()
+    {
+        dao::Statement rewrite(m_db, QStringLiteral("UPDATE temp.imp_Play SET PlayerID = ? WHERE rowid = ?"));
+        for (const auto& r : m_db.queryRows(
+                 QStringLiteral("SELECT rowid, Codes, PlayerID FROM temp.imp_Play WHERE PlayerID IS NOT NULL"))) {
+            const bool teamRow = r.value(1).toString() == u"T";
+            rewrite.execute({rewriteIds(r.value(2).toString(), teamRow), r.value(0)});
+        }
+        m_db.execute(QStringLiteral("UPDATE temp.imp_Play SET GameID = ?"), {m_out.gameId});
+        appendFromTemp(m_db, QStringLiteral("Play"), {}, {}, {QStringLiteral("ID")}, {}, QStringLiteral("ID"));
+    }
+
+    void innings()
+    {
+        m_db.execute(QStringLiteral("UPDATE temp.imp_Inning SET GameID = ?, TeamID = CASE WHEN Half = 1 THEN ? WHEN "
+                                    "Half = 2 THEN ? WHEN TeamID = ? THEN ? ELSE ? END"),
+            {m_out.gameId,
+                m_out.targets.aTeam,
+                m_out.targets.hTeam,
+                m_game.aTeamId,
+                m_out.targets.aTeam,
+                m_out.targets.hTeam});
+        const bool keyed = tempColumns(m_db, QStringLiteral("imp_Inning")).contains(QStringLiteral("InningID"));
+        appendFromTemp(m_db,
+            QStringLiteral("Inning"),
+            {},
+            {},
+            {QStringLiteral("InningID")},
+            {},
+            keyed ? QStringLiteral("InningID") : QStringLiteral("rowid"));
+    }
+
+    // Statistics and line-ups: each row's team and player through the maps; a row whose player the
+    // file does not hold is left out.
+    void perPlayerRows(const QString& table, const QString& key)
+    {
+        const QString imp = QStringLiteral("temp.imp_") + table;
+        m_db.execute(QStringLiteral("UPDATE %1 SET GameID = ?, TeamID = CASE WHEN TeamID = ? THEN ? WHEN TeamID = ? "
+                                    "THEN ? ELSE 0 END, PlayerID = coalesce((SELECT NewID FROM temp.imp_PlayerMap m "
+                                    "WHERE m.OldID = %1.PlayerID), 0)")
+                         .arg(imp),
+            {m_out.gameId, m_game.aTeamId, m_out.targets.aTeam, m_game.hTeamId, m_out.targets.hTeam});
+        if (tempColumns(m_db, QStringLiteral("imp_") + table).contains(QStringLiteral("EventID"))) {
+            m_db.execute(QStringLiteral("UPDATE %1 SET EventID = 0").arg(imp));
+        }
+        m_db.execute(QStringLiteral("DELETE FROM %1 WHERE PlayerID = 0 OR TeamID = 0").arg(imp));
+        m_out.unmapped += m_db.changes();
+        appendFromTemp(m_db, table, {}, {}, {key});
+    }
+
+    void accumulate()
+    {
+        if (!STATCALC::fmAccumulateStats(m_out.gameId, true, false)) {
+            throw dao::Error(ERR_NOT_ADDED, QStringLiteral("The game could not be added to the season statistics."));
+        }
+    }
+
+    const ImportOutcome& outcome() const
+    {
+        return m_out;
+    }
+
+private:
+    static QStringList pitcherColumns()
+    {
+        return {QStringLiteral("WinningPitcherID"), QStringLiteral("LosingPitcherID"), QStringLiteral("SavePitcherID")};
+    }
+
+    qint32 leagueFor(qint32 old, qint32 chosen)
+    {
+        if (chosen != 0) {
+            requireRow(QStringLiteral("League"), chosen);
+            return chosen;
+        }
+        if (const auto it = m_createdLeagues.find(old); it != m_createdLeagues.end()) {
+            return it->second; // both sides in one league: made once
+        }
+        const qint32 id = qint32(
+            appendFromTemp(m_db, QStringLiteral("League"), QStringLiteral("ID = ?"), {old}, {QStringLiteral("ID")}));
+        m_createdLeagues[old] = id;
+        return id;
+    }
+
+    // A created team belongs to the league its side played in, and starts without standings.
+    qint32 teamFor(qint32 old, qint32 chosen, qint32 league)
+    {
+        if (chosen != 0) {
+            requireRow(QStringLiteral("Team"), chosen);
+            return chosen;
+        }
+        if (const auto it = m_createdTeams.find(old); it != m_createdTeams.end()) {
+            return it->second;
+        }
+        const qint32 id = qint32(appendFromTemp(m_db,
+            QStringLiteral("Team"),
+            QStringLiteral("ID = ?"),
+            {old},
+            {QStringLiteral("ID"),
+                QStringLiteral("Wins"),
+                QStringLiteral("Losses"),
+                QStringLiteral("Ties"),
+                QStringLiteral("WinPct")},
+            {{QStringLiteral("LeagueID"), league}}));
+        m_createdTeams[old] = id;
+        return id;
+    }
+
+    void requireRow(const QString& table, qint32 id)
+    {
+        if (m_db.queryValue(QStringLiteral("SELECT count(*) FROM main.%1 WHERE ID = ?").arg(table), {id}).toLongLong()
+            == 0) {
+            throw dao::Error(
+                ERR_BAD_EXPORT_FILE, QStringLiteral("The chosen %1 (ID %2) no longer exists.").arg(table).arg(id));
+        }
+    }
+
+    void mapSide(qint32 oldTeam, qint32 newTeam)
+    {
+        for (const auto& r : m_db.queryRows(
+                 QStringLiteral("SELECT ID, WholeName FROM temp.imp_Player WHERE TeamID = ? ORDER BY ID"), {oldTeam})) {
+            const qint32 old = qint32(r.value(0).toLongLong());
+            if (m_players.count(old) == 0) { // a team playing itself lists its players once
+                mapPlayer(old, r.value(1).toString(), newTeam, !r.value(1).isNull());
+            }
+        }
+    }
+
+    // The chosen team's player of the same whole name (the first by ID, soft-deleted ones included),
+    // or a new player made from the file's row.
+    void mapPlayer(qint32 old, const QString& wholeName, qint32 team, bool match)
+    {
+        qint32 id = 0;
+        if (match) {
+            id = qint32(m_db.queryValue(QStringLiteral("SELECT ID FROM main.Player WHERE TeamID = ? AND WholeName = ? "
+                                                       "ORDER BY ID LIMIT 1"),
+                                {team, wholeName})
+                            .toLongLong());
+        }
+        if (id == 0) {
+            id = qint32(appendFromTemp(m_db,
+                QStringLiteral("Player"),
+                QStringLiteral("ID = ?"),
+                {old},
+                {QStringLiteral("ID")},
+                {{QStringLiteral("TeamID"), team}}));
+            ++m_out.playersAdded;
+        }
+        m_players[old] = id;
+        m_db.execute(QStringLiteral("INSERT INTO temp.imp_PlayerMap (OldID, NewID) VALUES (?, ?)"), {old, id});
+    }
+
+    qint32 mappedPlayer(qint64 old)
+    {
+        if (old == 0) {
+            return 0;
+        }
+        const auto it = m_players.find(qint32(old));
+        if (it == m_players.end()) {
+            ++m_out.unmapped;
+            return 0;
+        }
+        return it->second;
+    }
+
+    qint32 mappedTeam(qint64 old)
+    {
+        if (old == m_game.aTeamId) {
+            return m_out.targets.aTeam;
+        }
+        if (old == m_game.hTeamId) {
+            return m_out.targets.hTeam;
+        }
+        if (old != 0) {
+            ++m_out.unmapped;
+        }
+        return 0;
+    }
+
+    // Every number of a play's player text through the maps (a "T" row's through the team map);
+    // an id the file does not hold becomes 0.
+    QString rewriteIds(const QString& text, bool teamRow)
+    {
+        QString out;
+        qsizetype i = 0;
+        while (i < text.size()) {
+            if (!text.at(i).isDigit()) {
+                out += text.at(i++);
+                continue;
+            }
+            qsizetype end = i;
+            while (end < text.size() && text.at(end).isDigit()) {
+                ++end;
+            }
+            const qint64 old = text.mid(i, end - i).toLongLong();
+            out += QString::number(teamRow ? mappedTeam(old) : mappedPlayer(old));
+            i = end;
+        }
+        return out;
+    }
+
+    dao::Database& m_db;
+    const ExportedGame& m_game;
+    ImportOutcome m_out;
+    std::unordered_map<qint32, qint32> m_players;
+    std::unordered_map<qint32, qint32> m_createdLeagues;
+    std::unordered_map<qint32, qint32> m_createdTeams;
+};
+
+} // namespace
+
+ExportedGame readGameExport(const QString& path)
+{
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    dao::Database probe;
+    probe.open(QStringLiteral(":memory:"), dao::Database::Mode::Create);
+    Attached file(probe, absolute);
+    ExportedGame game = checkAttached(probe, absolute);
+    file.detach();
+    return game;
+}
+
+qint32 importedGameId(dao::Database& db, const QString& identity)
+{
+    if (identity.isEmpty()) {
+        return 0;
+    }
+    return qint32(
+        db.queryValue(QStringLiteral("SELECT ID FROM Game WHERE ImportedFrom = ? ORDER BY ID LIMIT 1"), {identity})
+            .toLongLong());
+}
+
+ImportOutcome importGameExport(
+    const ExportedGame& checked, const ImportTargets& targets, const std::function<void(const QString& step)>& progress)
+{
+    dao::Database& db = APPGLOB::gDatabase;
+    step(progress, QStringLiteral("    Opening import file..."));
+    TempTables temp {db};
+    {
+        Attached file(db, checked.path);
+        const ExportedGame now = checkAttached(db, checked.path);
+        if (now.identity != checked.identity || now.gameId != checked.gameId || now.aTeamId != checked.aTeamId
+            || now.hTeamId != checked.hTeamId || now.aLeagueId != checked.aLeagueId
+            || now.hLeagueId != checked.hLeagueId) {
+            throw dao::Error(ERR_FILE_CHANGED,
+                QStringLiteral("The file is no longer the one that was checked; use Find to check it again."));
+        }
+        copyToTemp(db, checked.gameId, hasTable(db, ROSTER));
+        file.detach();
+    }
+
+    Transfer transfer(db, checked, targets);
+    dao::Transaction unit(db);
+    if (const qint32 before = importedGameId(db, checked.identity); before != 0) {
+        throw dao::Error(ERR_ALREADY_IMPORTED,
+            QStringLiteral("This game was imported before (game ID %1); it is not imported again.").arg(before));
+    }
+    step(progress, QStringLiteral("    Importing teams and leagues..."));
+    transfer.leagues();
+    transfer.teams();
+    step(progress, QStringLiteral("    Importing Players..."));
+    transfer.players();
+    step(progress, QStringLiteral("    Importing game information..."));
+    transfer.game();
+    step(progress, QStringLiteral("    Importing Plays..."));
+    transfer.plays();
+    step(progress, QStringLiteral("    Importing Innings..."));
+    transfer.innings();
+    step(progress, QStringLiteral("    Importing Stats..."));
+    transfer.perPlayerRows(QStringLiteral("Stats"), QStringLiteral("StatsID"));
+    if (!db.queryRows(QStringLiteral("SELECT name FROM temp.sqlite_schema WHERE name = 'imp_Roster'")).isEmpty()) {
+        transfer.perPlayerRows(ROSTER, QStringLiteral("RosterID"));
+    }
+    step(progress, QStringLiteral("    Adding Game Stats to YTD Stats..."));
+    transfer.accumulate();
+    unit.commit();
+    return transfer.outcome();
+}
+
+void setImportStepHook(std::function<void(const QString& step)> hook)
+{
+    stepHook() = std::move(hook);
+}
+
+} // namespace exchange

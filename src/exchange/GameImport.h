@@ -1,0 +1,90 @@
+#pragma once
+
+#include <functional>
+
+#include <QString>
+
+namespace dao {
+class Database;
+}
+
+// The import of one game from another installation's game export file. The file comes from
+// outside: it is read only through a read-only attachment, checked whole before anything is
+// changed, copied into TEMP tables and rewritten there, and its game goes into the working database
+// in one transaction, from the first appended row to its addition to the season.
+namespace exchange {
+
+// Numbers of the dao::Error the import raises itself.
+inline constexpr int ERR_BAD_EXPORT_FILE = 20101; // the file is not a sound game export file
+inline constexpr int ERR_ALREADY_IMPORTED = 20102; // the file's game was imported before
+inline constexpr int ERR_FILE_CHANGED = 20103; // the file is no longer the one that was checked
+inline constexpr int ERR_NOT_ADDED = 20104; // the game could not be added to the season
+
+// The game of an export file as the check found it: its ids in the file and the names of its two
+// teams and leagues.
+struct ExportedGame
+{
+    QString path; // absolute
+    qint32 gameId = 0;
+    qint32 aTeamId = 0;
+    qint32 aLeagueId = 0;
+    qint32 hTeamId = 0;
+    qint32 hLeagueId = 0;
+    QString aTeam;
+    QString aLeague;
+    QString hTeam;
+    QString hLeague;
+    // Who the game is in the installation that scored it: its service id when it has one, else its
+    // date, time, team names and runs. Recorded in Game.ImportedFrom of the game made from it.
+    QString identity;
+};
+
+// Opens the file read-only and checks all of it: a sound SQLite file holding no triggers or views,
+// the tables Game, Team, League, Player, Play, Stats and Inning with the columns the import reads,
+// exactly one game, Final, whose teams and leagues are in the file, and every value of a known
+// column of the type and range its column takes. Throws dao::Error (ERR_BAD_EXPORT_FILE with what is
+// wrong, or the database's own error) when the file cannot be imported.
+ExportedGame readGameExport(const QString& path);
+
+// The game of the working database that was imported from the game called identity; 0 when none.
+qint32 importedGameId(dao::Database& db, const QString& identity);
+
+// Where each team and league of the file goes: the id of an existing row, or 0 to create it from
+// the file.
+struct ImportTargets
+{
+    qint32 aTeam = 0;
+    qint32 aLeague = 0;
+    qint32 hTeam = 0;
+    qint32 hLeague = 0;
+};
+
+// What the import made.
+struct ImportOutcome
+{
+    qint32 gameId = 0;
+    ImportTargets targets; // the ids used, created rows included
+    int playersAdded = 0;
+    // References to players (or teams) the file does not hold, left out: 0 in the game's pitcher
+    // columns and in the plays' player text, statistics lines dropped.
+    int unmapped = 0;
+};
+
+// Imports the checked game into the working database (APPGLOB::gDatabase, which the season
+// accumulation works on): attaches the file read-only, checks it again (it must still be
+// the game that was checked), copies it into TEMP tables, and in one transaction creates the teams
+// and leagues asked for, maps every player of each side to the chosen team's player of the same
+// whole name or a new one, appends the game ("In Prog", no winner) with its plays, line score,
+// statistics and line-ups under the new ids, and adds it to the season with
+// STATCALC::fmAccumulateStats, which makes it Final and records its outcome. A game imported before
+// is refused (ERR_ALREADY_IMPORTED). progress is told each step. Throws dao::Error; nothing is
+// changed then.
+ImportOutcome importGameExport(const ExportedGame& checked,
+    const ImportTargets& targets,
+    const std::function<void(const QString& step)>& progress = {});
+
+// For tests: called with each progress text inside the transaction; what it throws is taken as a
+// failure of that step. Empty (the default) for none.
+void setImportStepHook(std::function<void(const QString& step)> hook);
+
+} // namespace exchange

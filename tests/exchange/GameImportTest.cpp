@@ -1,0 +1,362 @@
+#include "exchange/GameImport.h"
+
+#include <functional>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include "ExportGameRows.h"
+#include "frame/AppGlob.h"
+#include "frame/Catalogue.h"
+#include "frame/UpgradeFixture.h"
+#include "maintenance/DatabaseFiles.h"
+#include "platform/dao/Database.h"
+#include "platform/dao/Error.h"
+#include "support/MsgBoxScript.h"
+#include "support/TestDb.h"
+
+namespace {
+
+using exchange::ExportedGame;
+using exchange::ImportTargets;
+using exchangetest::SourceGame;
+
+void openAsWorking(const QString& path)
+{
+    APPGLOB::gDatabase.close();
+    APPGLOB::gDatabase.open(path);
+    APPGLOB::gDatabase.setSchema(frame::catalogue());
+}
+
+// A Final game in a source database exported to game.mdb; the tests then work on a second database,
+// which already holds a league, a team and a player, so that imported rows get ids of their own.
+class GameImport : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        APPGLOB::resetState();
+        m_boxes->onFailure = [](const QString& m) {
+            ADD_FAILURE() << m.toStdString();
+        };
+        exportWith(3);
+        openAsWorking(m_target.path());
+        exec(QStringLiteral("INSERT INTO League (Name, Innings) VALUES ('Local', 9)"));
+        exec(QStringLiteral("INSERT INTO Team (LeagueID, Name) VALUES (1, 'Locals')"));
+        exec(QStringLiteral("INSERT INTO Player (TeamID, Name, WholeName) VALUES (1, 'Loc', 'Lo Cal')"));
+    }
+
+    void TearDown() override
+    {
+        exchange::setImportStepHook({});
+        EXPECT_EQ(m_boxes->pending(), 0) << "expected message boxes were not shown";
+        APPGLOB::gDatabase.close();
+        APPGLOB::resetState();
+    }
+
+    // Writes the export file of a source game with `players` a side.
+    void exportWith(int players)
+    {
+        testsupport::TestDb source;
+        openAsWorking(source.path());
+        m_source = exchangetest::addFinalGame(APPGLOB::gDatabase, players);
+        ASSERT_TRUE(maintenance::exportGame(m_source.game, exportPath()));
+        APPGLOB::gDatabase.close();
+    }
+
+    QString exportPath() const
+    {
+        return m_files.filePath(QStringLiteral("game.mdb"));
+    }
+
+    static void exec(const QString& sql, const QVariantList& params = {})
+    {
+        APPGLOB::gDatabase.execute(sql, params);
+    }
+
+    static QVariant value(const QString& sql, const QVariantList& params = {})
+    {
+        return APPGLOB::gDatabase.queryValue(sql, params);
+    }
+
+    // Changes the export file through a connection of its own.
+    void alterFile(const std::function<void(dao::Database&)>& change)
+    {
+        dao::Database file;
+        file.open(exportPath());
+        // A file from outside need not carry our column rules.
+        file.execute(QStringLiteral("PRAGMA ignore_check_constraints = 1"));
+        change(file);
+        file.close();
+    }
+
+    ExportedGame checked()
+    {
+        return exchange::readGameExport(exportPath());
+    }
+
+    QTemporaryDir m_files;
+    testsupport::TestDb m_target;
+    SourceGame m_source;
+    testsupport::ScopedMsgBoxScript m_boxes;
+};
+
+// Catches a game left pointing at the file's ids, a shared league or its team created twice, players
+// not mapped by side, plays, pitchers and statistics keeping the exporting installation's ids, a team
+// created with the other installation's standings, and a season or standings not moved, or moved twice.
+TEST_F(GameImport, ImportsTheGameUnderNewIdsAndAddsItToTheSeasonOnce)
+{
+    const ExportedGame file = checked();
+    EXPECT_EQ(file.aTeam, QStringLiteral("Cubs"));
+    EXPECT_EQ(file.hTeam, QStringLiteral("Bears"));
+    EXPECT_EQ(file.aLeague, QStringLiteral("Metro"));
+    EXPECT_EQ(file.hLeague, QStringLiteral("Metro"));
+
+    const exchange::ImportOutcome out = exchange::importGameExport(file, ImportTargets {});
+
+    EXPECT_EQ(value(QStringLiteral("SELECT count(*) FROM League WHERE Name = 'Metro'")).toInt(), 1);
+    const qint32 cubs = value(QStringLiteral("SELECT ID FROM Team WHERE Name = 'Cubs'")).toInt();
+    const qint32 bears = value(QStringLiteral("SELECT ID FROM Team WHERE Name = 'Bears'")).toInt();
+    const qint32 metro = value(QStringLiteral("SELECT ID FROM League WHERE Name = 'Metro'")).toInt();
+    EXPECT_EQ(out.targets.aTeam, cubs);
+    EXPECT_EQ(out.targets.hTeam, bears);
+    EXPECT_NE(cubs, m_source.visitor);
+    EXPECT_NE(metro, m_source.league);
+    EXPECT_EQ(out.playersAdded, 6);
+    EXPECT_EQ(out.unmapped, 0);
+
+    auto player = [](const QString& name) {
+        return value(QStringLiteral("SELECT ID FROM Player WHERE WholeName = ?"), {name}).toInt();
+    };
+    const auto game = APPGLOB::gDatabase.queryRows(
+        QStringLiteral("SELECT ATeamID, ALeagueID, HTeamID, HLeagueID, Status, WinningTeamID, WinningPitcherID, "
+                       "LosingPitcherID, AR, HR, ImportedFrom FROM Game WHERE ID = ?"),
+        {out.gameId});
+    ASSERT_EQ(game.size(), 1);
+    EXPECT_EQ(game[0],
+        (QVariantList {cubs,
+            metro,
+            bears,
+            metro,
+            QStringLiteral("Final"),
+            bears,
+            player(QStringLiteral("Bears 1")),
+            player(QStringLiteral("Cubs 1")),
+            3,
+            4,
+            file.identity}));
+    EXPECT_EQ(value(QStringLiteral("SELECT count(*) FROM Player WHERE TeamID = ?"), {cubs}).toInt(), 3);
+    EXPECT_EQ(value(QStringLiteral("SELECT group_concat(LeagueID || '/' || Wins || '/' || Losses, ' ') FROM "
+                                   "(SELECT * FROM Team WHERE ID IN (?, ?) ORDER BY ID)"),
+                  {cubs, bears})
+                  .toString(),
+        QStringLiteral("%1/0/1 %1/1/0").arg(metro));
+
+    // Plays in their order, every id in the player texts translated ("T" rows through the teams).
+    QStringList texts;
+    for (const auto& r : APPGLOB::gDatabase.queryRows(
+             QStringLiteral("SELECT PlayerID FROM Play WHERE GameID = ? ORDER BY ID"), {out.gameId})) {
+        texts << r.value(0).toString();
+    }
+    const auto id = [&](const char* name) {
+        return QString::number(player(QString::fromLatin1(name)));
+    };
+    EXPECT_EQ(texts,
+        (QStringList {QString::number(cubs),
+            id("Bears 1"),
+            id("Cubs 2") + u'[' + id("Bears 2") + u'-' + id("Bears 3") + QStringLiteral("]<") + id("Bears 3")
+                + QStringLiteral(">(") + id("Bears 1") + u')',
+            QString::number(bears),
+            id("Cubs 1"),
+            id("Bears 3") + u'[' + id("Cubs 2") + QStringLiteral("](") + id("Cubs 1") + u')'}));
+    EXPECT_EQ(value(QStringLiteral("SELECT group_concat(TeamID || ':' || Num || ':' || Runs, ' ') FROM (SELECT * FROM "
+                                   "Inning WHERE GameID = ? ORDER BY InningID)"),
+                  {out.gameId})
+                  .toString(),
+        QStringLiteral("%1:0:3 %2:0:4 %1:1:3 %2:1:4").arg(cubs).arg(bears));
+
+    // Every statistics line under the new player and team, and the season holding the game once.
+    EXPECT_EQ(value(QStringLiteral("SELECT count(*) FROM Stats s JOIN Player p ON p.ID = s.PlayerID AND p.TeamID = "
+                                   "s.TeamID WHERE s.GameID = ?"),
+                  {out.gameId})
+                  .toInt(),
+        6);
+    EXPECT_EQ(value(QStringLiteral("SELECT StatHits || '/' || StatAtBats FROM StatsYTD WHERE PlayerID = ? AND Period "
+                                   "= 'YTD'"),
+                  {player(QStringLiteral("Cubs 2"))})
+                  .toString(),
+        QStringLiteral("2/3"));
+    EXPECT_EQ(value(QStringLiteral("SELECT count(*) FROM StatsYTD")).toInt(), 6);
+    // The line-ups come along, each under the player's new id and team.
+    EXPECT_EQ(value(QStringLiteral("SELECT count(*) FROM Roster r JOIN Player p ON p.ID = r.PlayerID AND p.TeamID = "
+                                   "r.TeamID AND p.BoxOrd = r.BoxOrd WHERE r.GameID = ?"),
+                  {out.gameId})
+                  .toInt(),
+        6);
+}
+
+// Catches a second import counting the game again, or leaving any row behind when refused.
+TEST_F(GameImport, RefusesTheSameGameTwiceAndChangesNothing)
+{
+    const ExportedGame file = checked();
+    exchange::importGameExport(file, ImportTargets {});
+    const QString before = testsupport::dumpDatabase(APPGLOB::gDatabase);
+    EXPECT_NE(exchange::importedGameId(APPGLOB::gDatabase, file.identity), 0);
+
+    try {
+        exchange::importGameExport(checked(), ImportTargets {});
+        ADD_FAILURE() << "a second import was not refused";
+    } catch (const dao::Error& e) {
+        EXPECT_EQ(e.number(), exchange::ERR_ALREADY_IMPORTED);
+    }
+    EXPECT_EQ(testsupport::dumpDatabase(APPGLOB::gDatabase), before);
+}
+
+// Catches a chosen team or league being created again, or a player of the chosen team with the same
+// name (in other letter case) added twice.
+TEST_F(GameImport, UsesChosenRowsAndTheirPlayersOfTheSameName)
+{
+    exec(QStringLiteral("INSERT INTO Player (TeamID, Name, WholeName) VALUES (1, 'Cubs', 'CUBS 2')"));
+    const qint32 known = value(QStringLiteral("SELECT max(ID) FROM Player")).toInt();
+    const exchange::ImportOutcome out = exchange::importGameExport(checked(), ImportTargets {1, 1, 0, 1});
+
+    EXPECT_EQ(out.targets.aTeam, 1);
+    EXPECT_EQ(value(QStringLiteral("SELECT count(*) FROM League")).toInt(), 1);
+    EXPECT_EQ(value(QStringLiteral("SELECT count(*) FROM Team")).toInt(), 2);
+    EXPECT_EQ(value(QStringLiteral("SELECT Name FROM Team WHERE ID = 1")).toString(), QStringLiteral("Locals"));
+    EXPECT_EQ(out.playersAdded, 5);
+    EXPECT_EQ(value(QStringLiteral("SELECT count(*) FROM Stats WHERE GameID = ? AND PlayerID = ?"), {out.gameId, known})
+                  .toInt(),
+        1);
+}
+
+// Catches a fixed-size player map: the old transfer stopped after 31 players of a side.
+TEST_F(GameImport, ImportsASideOfFortyPlayersWhole)
+{
+    exportWith(40);
+    openAsWorking(m_target.path());
+    const exchange::ImportOutcome out = exchange::importGameExport(checked(), ImportTargets {});
+    EXPECT_EQ(out.playersAdded, 80);
+    EXPECT_EQ(value(QStringLiteral("SELECT count(*) FROM Stats WHERE GameID = ?"), {out.gameId}).toInt(), 80);
+    EXPECT_EQ(value(QStringLiteral("SELECT count(*) FROM StatsYTD")).toInt(), 80);
+}
+
+// Catches a transfer without one transaction: a failure in the middle (here while the statistics are
+// copied, or in the season's accumulation) must leave the database as it was, TEMP work tables gone.
+TEST_F(GameImport, AFailureInTheMiddleLeavesTheDatabaseUnchanged)
+{
+    const QString before = testsupport::dumpDatabase(APPGLOB::gDatabase);
+    for (const char* failing : {"    Importing Stats...", "    Adding Game Stats to YTD Stats..."}) {
+        exchange::setImportStepHook([failing](const QString& step) {
+            if (step == QString::fromLatin1(failing)) {
+                throw dao::Error(1, QStringLiteral("disk full"));
+            }
+        });
+        EXPECT_THROW(exchange::importGameExport(checked(), ImportTargets {}), dao::Error) << failing;
+        EXPECT_EQ(testsupport::dumpDatabase(APPGLOB::gDatabase), before) << failing;
+        EXPECT_EQ(value(QStringLiteral("SELECT count(*) FROM temp.sqlite_schema")).toInt(), 0) << failing;
+    }
+    // And the database is free for the import that works.
+    exchange::setImportStepHook({});
+    EXPECT_NE(exchange::importGameExport(checked(), ImportTargets {}).gameId, 0);
+}
+
+// Catches a damaged or hostile file reaching the working database: each is refused by the check,
+// saying what is wrong.
+TEST_F(GameImport, RefusesDamagedOrHostileFilesSayingWhy)
+{
+    const struct
+    {
+        const char* name;
+        std::function<void(dao::Database&)> change;
+        const char* says;
+    } cases[] = {
+        {"missing table", [](dao::Database& f) { f.execute(QStringLiteral("DROP TABLE Play")); }, "no Play table"},
+        {"missing column",
+            [](dao::Database& f) { f.execute(QStringLiteral("ALTER TABLE Player DROP COLUMN WholeName")); },
+            "no WholeName column"},
+        {"empty Game table", [](dao::Database& f) { f.execute(QStringLiteral("DELETE FROM Game")); }, "no game"},
+        {"two games",
+            [](dao::Database& f) {
+                f.execute(QStringLiteral("INSERT INTO Game (ATeamID, ALeagueID, HTeamID, HLeagueID, Status) SELECT "
+                                         "ATeamID, ALeagueID, HTeamID, HLeagueID, Status FROM Game"));
+            },
+            "2 games"},
+        {"game not Final",
+            [](dao::Database& f) { f.execute(QStringLiteral("UPDATE Game SET Status = 'In Prog'")); },
+            "not Final"},
+        {"absurd team id",
+            [](dao::Database& f) { f.execute(QStringLiteral("UPDATE Game SET ATeamID = 99999999999")); },
+            "ATeamID column"},
+        {"negative key",
+            [](dao::Database& f) { f.execute(QStringLiteral("UPDATE Player SET ID = -5 WHERE ID = 101")); },
+            "ID column"},
+        {"text in a count",
+            [](dao::Database& f) { f.execute(QStringLiteral("UPDATE Stats SET StatHits = 'lots'")); },
+            "StatHits column"},
+        {"count beyond its column",
+            [](dao::Database& f) { f.execute(QStringLiteral("UPDATE Inning SET Runs = 70000")); },
+            "Runs column"},
+        {"home team missing",
+            [](dao::Database& f) { f.execute(QStringLiteral("DELETE FROM Team WHERE ID = 12")); },
+            "no Team row of the home side"},
+        {"absurd id in a play",
+            [](dao::Database& f) { f.execute(QStringLiteral("UPDATE Play SET PlayerID = '99999999999[102]'")); },
+            "names an id"},
+        {"trigger",
+            [](dao::Database& f) {
+                f.execute(QStringLiteral("CREATE TRIGGER t AFTER INSERT ON Team BEGIN DELETE FROM Team; END"));
+            },
+            "trigger t"},
+        {"view", [](dao::Database& f) { f.execute(QStringLiteral("CREATE VIEW v AS SELECT * FROM Team")); }, "view v"},
+    };
+
+    const QString original = m_files.filePath(QStringLiteral("original.mdb"));
+    ASSERT_TRUE(QFile::copy(exportPath(), original));
+    for (const auto& c : cases) {
+        QFile::remove(exportPath());
+        ASSERT_TRUE(QFile::copy(original, exportPath()));
+        alterFile(c.change);
+        try {
+            checked();
+            ADD_FAILURE() << c.name << ": accepted";
+        } catch (const dao::Error& e) {
+            EXPECT_EQ(e.number(), exchange::ERR_BAD_EXPORT_FILE) << c.name;
+            EXPECT_TRUE(e.description().contains(QString::fromLatin1(c.says)))
+                << c.name << ": " << e.text().toStdString();
+        }
+    }
+
+    // Not a database at all, or no file: the database's own words.
+    QFile::remove(exportPath());
+    {
+        QFile f(exportPath());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(4096, 'x'));
+    }
+    EXPECT_THROW(checked(), dao::Error);
+    QFile::remove(exportPath());
+    EXPECT_THROW(checked(), dao::Error);
+}
+
+// Catches an import that trusts the check made at Find: a file changed afterwards is checked again
+// and the import rolled back, the database unchanged.
+TEST_F(GameImport, AFileChangedAfterItsCheckIsRefusedAtImport)
+{
+    const ExportedGame file = checked();
+    const QString before = testsupport::dumpDatabase(APPGLOB::gDatabase);
+    const std::function<void(dao::Database&)> changes[] = {
+        [](dao::Database& f) { f.execute(QStringLiteral("UPDATE Stats SET StatHits = 'lots'")); },
+        [](dao::Database& f) { f.execute(QStringLiteral("UPDATE Team SET Name = 'Others' WHERE ID = 11")); },
+    };
+    for (const auto& change : changes) {
+        alterFile(change);
+        EXPECT_THROW(exchange::importGameExport(file, ImportTargets {}), dao::Error);
+        EXPECT_EQ(testsupport::dumpDatabase(APPGLOB::gDatabase), before);
+    }
+}
+
+} // namespace

@@ -1,0 +1,381 @@
+#include <functional>
+#include <memory>
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+#include "exchange/GameImport.h"
+#include "exchange/ui/frmImport2.h"
+#include "frame/AppGlob.h"
+#include "frame/Catalogue.h"
+#include "frame/UpgradeFixture.h"
+#include "games/ui/GameWindows.h"
+#include "games/ui/frmGame.h"
+#include "maintenance/DatabaseFiles.h"
+#include "maintenance/ui/frmBackup.h"
+#include "platform/dao/Database.h"
+#include "platform/dao/Error.h"
+#include "platform/ui/Grid.h"
+#include "reports/ReportFixture.h"
+#include "reports/ReportPreview.h"
+#include "reports/ReportRequest.h"
+#include "reports/ReportState.h"
+#include "support/DialogScript.h"
+#include "support/ModalAnswer.h"
+#include "support/MsgBoxScript.h"
+#include "support/UiTest.h"
+
+namespace {
+
+// The game window's export and import as the program opens them.
+class ExchangeWindows : public games::NoGameWindows
+{
+public:
+    games::Opener<void(qint32, QWidget*)> exportGame() override
+    {
+        return [](qint32 gameId, QWidget* parent) {
+            frmBackup window(frmBackup::Request::Export, parent, gameId);
+            window.exec();
+        };
+    }
+
+    games::Opener<void(QWidget*)> importGame() override
+    {
+        return [](QWidget* parent) {
+            frmImport2 window(parent);
+            window.exec();
+        };
+    }
+};
+
+void openAsWorking(const QString& path)
+{
+    APPGLOB::gDatabase.close();
+    APPGLOB::gDatabase.open(path);
+    APPGLOB::gDatabase.setSchema(frame::catalogue());
+}
+
+QVariant value(const QString& sql, const QVariantList& params = {})
+{
+    return APPGLOB::gDatabase.queryValue(sql, params);
+}
+
+} // namespace
+
+class tst_GameExchange : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void exportedGameImportsElsewhereWithTheSameBoxScoreOnce();
+    void exportRefusesAGameNotFinalAndTheWorkingDatabase();
+    void importIsEnabledOnlyForAFileFindChecked();
+    void failedImportSaysSoAndChangesNothing();
+
+private:
+    // Opens the game window over the working database with the first game of its list shown.
+    frmGame& openGames()
+    {
+        m_games = std::make_unique<frmGame>(m_windows);
+        m_games->show();
+        QTest::mouseClick(m_games->grdGames->viewport(),
+            Qt::LeftButton,
+            {},
+            m_games->grdGames->visualRect(m_games->grdGames->model()->index(1, 2)).center());
+        return *m_games;
+    }
+
+    // Chooses the game window's menu item and hands the modal window of type W it opens to answer,
+    // which must close it; answers whether such a window opened.
+    template <typename W> bool answerWindow(const char* item, const std::function<void(W*)>& answer)
+    {
+        auto* action = m_games->findChild<QAction*>(QString::fromLatin1(item));
+        return testsupport::answerModal<W>(
+            [action] {
+                if (action && action->isEnabled()) {
+                    action->trigger();
+                }
+            },
+            [&answer](W* w) {
+                answer(w);
+                if (w->isVisible()) {
+                    w->reject();
+                }
+            });
+    }
+
+    // The box score of a game as the report dialog writes it with the fixture's layouts.
+    QStringList boxScore(qint32 gameId)
+    {
+        const reports::ReportRequest request = reports::boxScoreRequest(APPGLOB::gDatabase, gameId);
+        reports::ReportState state;
+        const qsizetype colon = request.query.indexOf(u':');
+        state.msFromClause = request.query.left(colon);
+        state.msStatPrefix = request.query.mid(colon + 1);
+        state.msReportType = request.reportType;
+        state.info = request.info;
+        state.mlReportID = reportstest::ReportFixture::BATTING_LAYOUT;
+        state.pitchingReportID = reportstest::ReportFixture::PITCHING_LAYOUT;
+        state.mlGameID = gameId;
+        state.msTitle = QStringLiteral("Box Score");
+        reports::previewReport(APPGLOB::gDatabase, state);
+        return reportstest::ReportFixture::fileLines(APPGLOB::gsPrtFileName);
+    }
+
+    QString exportPath() const
+    {
+        return QDir(m_work->path()).filePath(QStringLiteral("cubs at bears.mdb"));
+    }
+
+    std::unique_ptr<QTemporaryDir> m_work;
+    std::unique_ptr<reportstest::ReportFixture> m_fixture;
+    std::unique_ptr<testsupport::ScopedMsgBoxScript> m_msg;
+    std::unique_ptr<testsupport::ScopedDialogScript> m_dialogs;
+    ExchangeWindows m_windows;
+    std::unique_ptr<frmGame> m_games;
+    QString m_previousDir;
+};
+
+void tst_GameExchange::init()
+{
+    m_previousDir = QDir::currentPath();
+    m_work = std::make_unique<QTemporaryDir>();
+    testsupport::prepareUiTest(m_work->filePath(QStringLiteral("scratch")));
+    QDir::setCurrent(m_work->path());
+    m_fixture = std::make_unique<reportstest::ReportFixture>();
+    m_msg = std::make_unique<testsupport::ScopedMsgBoxScript>();
+    (*m_msg)->onFailure = [](const QString& m) {
+        QFAIL(qPrintable(m));
+    };
+    m_dialogs = std::make_unique<testsupport::ScopedDialogScript>();
+    (*m_dialogs)->onFailure = [](const QString& m) {
+        QFAIL(qPrintable(m));
+    };
+}
+
+void tst_GameExchange::cleanup()
+{
+    m_games.reset();
+    const int boxes = (*m_msg)->pending();
+    const int dialogs = (*m_dialogs)->pending();
+    m_dialogs.reset();
+    m_msg.reset();
+    m_fixture.reset();
+    QDir::setCurrent(m_previousDir);
+    m_work.reset();
+    QCOMPARE(boxes, 0);
+    QCOMPARE(dialogs, 0);
+}
+
+// Catches an export or import that loses or renames a team or player, mixes up their lines, takes
+// the line score or decisions of the other side, or keeps the exporting installation's ids; a
+// season or standings moved twice (also by a second import of the same file) or not at all.
+void tst_GameExchange::exportedGameImportsElsewhereWithTheSameBoxScoreOnce()
+{
+    const QStringList original = boxScore(reportstest::ReportFixture::GAME);
+    QVERIFY(original.size() > 20);
+
+    // The other installation: the same layouts, none of these teams, players or games.
+    const QString other = QDir(m_work->path()).filePath(QStringLiteral("other.mdb"));
+    QVERIFY(QFile::copy(APPGLOB::gDatabase.path(), other));
+
+    frmGame& games = openGames();
+    QCOMPARE(games.lblID->text(), QStringLiteral("1"));
+    const bool exported = answerWindow<frmBackup>("mnuExport", [this](frmBackup* w) {
+        QCOMPARE(w->windowTitle(), QStringLiteral("Export Game"));
+        (*m_dialogs)->expectFile(exportPath(), QStringLiteral("Export Tallyvane Game"));
+        QTest::mouseClick(w->cmdFind, Qt::LeftButton);
+        QCOMPARE(w->txtName->text(), exportPath());
+        QTest::mouseClick(w->cmdOK, Qt::LeftButton);
+        QVERIFY(!w->isVisible());
+    });
+    QVERIFY(exported);
+    QVERIFY(QFileInfo::exists(exportPath()));
+    m_games.reset();
+
+    openAsWorking(other);
+    for (const char* table : {"Play", "Stats", "StatsYTD", "Inning", "Game", "Player", "Team", "League"}) {
+        APPGLOB::gDatabase.execute(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
+    }
+    APPGLOB::gDatabase.execute(QStringLiteral("INSERT INTO League (Name, Innings) VALUES ('Local', 9)"));
+    APPGLOB::gDatabase.execute(QStringLiteral("INSERT INTO Team (LeagueID, Name) VALUES (last_insert_rowid(), "
+                                              "'Locals')"));
+
+    openGames();
+    const bool imported = answerWindow<frmImport2>("mnuImport", [this](frmImport2* w) {
+        QVERIFY(!w->cmdImport->isEnabled());
+        QCOMPARE(w->cboNewATeam->count(), 2); // "Create Team" and the Locals
+        (*m_dialogs)->expectFile(exportPath(), QStringLiteral("Export Tallyvane Game"));
+        QTest::mouseClick(w->cmdFind, Qt::LeftButton);
+        QCOMPARE(w->lblATeam->text(), QStringLiteral("Cubs"));
+        QCOMPARE(w->lblHTeam->text(), QStringLiteral("Bears vs. {Owls}"));
+        QCOMPARE(w->lblALeague->text(), QStringLiteral("League"));
+        QCOMPARE(w->lblHLeague->text(), QStringLiteral("League"));
+        QCOMPARE(w->cboNewATeam->currentText(), QStringLiteral("Create Team"));
+        QCOMPARE(w->lblNewATeam->text(), QStringLiteral("0"));
+        QVERIFY(w->cmdImport->isEnabled());
+        (*m_msg)->expect(QStringLiteral("Import completed successfully"));
+        QStringList enabledWhileRunning;
+        exchange::setImportStepHook([w, &enabledWhileRunning](const QString&) {
+            for (QWidget* control : QList<QWidget*> {w->cmdFind, w->cmdImport, w->cmdCancel, w->Frame1}) {
+                if (control->isEnabled()) {
+                    enabledWhileRunning << control->objectName();
+                }
+            }
+        });
+        QTest::mouseClick(w->cmdImport, Qt::LeftButton);
+        exchange::setImportStepHook({});
+        QCOMPARE(enabledWhileRunning, QStringList());
+        QCOMPARE(w->lblProgress->text(), QStringLiteral("    Completed..."));
+        QCOMPARE(w->cmdCancel->text(), QStringLiteral("&Close"));
+        QVERIFY(!w->cmdImport->isEnabled());
+        QTest::mouseClick(w->cmdCancel, Qt::LeftButton);
+    });
+    QVERIFY(imported);
+
+    const qint32 game = value(QStringLiteral("SELECT ID FROM Game")).toInt();
+    QVERIFY(game != reportstest::ReportFixture::GAME);
+    QVERIFY(
+        value(QStringLiteral("SELECT ID FROM Team WHERE Name = 'Cubs'")).toInt() != reportstest::ReportFixture::CUBS);
+    QCOMPARE(boxScore(game), original);
+    // Season and standings hold the game once: every season row equals the game's line.
+    QCOMPARE(value(QStringLiteral("SELECT group_concat(Name || ' ' || Wins || '-' || Losses, ', ') FROM (SELECT * "
+                                  "FROM Team ORDER BY ID)"))
+                 .toString(),
+        QStringLiteral("Locals 0-0, Cubs 0-1, Bears vs. {Owls} 1-0"));
+    QCOMPARE(value(QStringLiteral("SELECT count(*) FROM StatsYTD y JOIN Stats s ON s.PlayerID = y.PlayerID AND "
+                                  "s.GameID = ? WHERE y.Period = 'YTD' AND y.StatHits = s.StatHits AND y.StatAtBats = "
+                                  "s.StatAtBats AND y.PitchOuts = s.PitchOuts"),
+                 {game})
+                 .toInt(),
+        6);
+
+    // The same file again is refused and changes nothing.
+    const QString before = testsupport::dumpDatabase(APPGLOB::gDatabase);
+    const bool again = answerWindow<frmImport2>("mnuImport", [this, game](frmImport2* w) {
+        (*m_dialogs)->expectFile(exportPath(), QStringLiteral("Export Tallyvane Game"));
+        QTest::mouseClick(w->cmdFind, Qt::LeftButton);
+        (*m_msg)->expect(
+            QStringLiteral("This game was imported before (game ID %1); it is not imported again.").arg(game));
+        QTest::mouseClick(w->cmdImport, Qt::LeftButton);
+        QTest::mouseClick(w->cmdCancel, Qt::LeftButton);
+    });
+    QVERIFY(again);
+    QCOMPARE(testsupport::dumpDatabase(APPGLOB::gDatabase), before);
+}
+
+// Catches a game not Final reaching the export, and the export overwriting the working database.
+void tst_GameExchange::exportRefusesAGameNotFinalAndTheWorkingDatabase()
+{
+    APPGLOB::gDatabase.execute(QStringLiteral("UPDATE Game SET Status = 'In Prog'"));
+    openGames();
+    (*m_msg)->expect(QStringLiteral("Only finalized games can be exported!"));
+    QVERIFY(!answerWindow<frmBackup>("mnuExport", [](frmBackup*) {}));
+    QCOMPARE((*m_msg)->titles().value(0), QStringLiteral("Export Game"));
+    m_games.reset();
+
+    APPGLOB::gDatabase.execute(QStringLiteral("UPDATE Game SET Status = 'Final'"));
+    const QString before = testsupport::dumpDatabase(APPGLOB::gDatabase);
+    openGames();
+    const bool opened = answerWindow<frmBackup>("mnuExport", [this](frmBackup* w) {
+        (*m_dialogs)->expectFile(APPGLOB::gDatabase.path(), QStringLiteral("Export Tallyvane Game"));
+        QTest::mouseClick(w->cmdFind, Qt::LeftButton);
+        (*m_msg)->expect(QStringLiteral("The current database file was selected.\nPlease select a different file"));
+        QTest::mouseClick(w->cmdOK, Qt::LeftButton);
+        QVERIFY(w->isVisible()); // open for another name
+        QTest::mouseClick(w->cmdCancel, Qt::LeftButton);
+    });
+    QVERIFY(opened);
+    QCOMPARE(testsupport::dumpDatabase(APPGLOB::gDatabase), before);
+}
+
+// Catches Import working on a file that failed its check, on the labels of an earlier file, or on a
+// name typed after the check.
+void tst_GameExchange::importIsEnabledOnlyForAFileFindChecked()
+{
+    const QString junk = QDir(m_work->path()).filePath(QStringLiteral("junk.mdb"));
+    {
+        QFile f(junk);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(2048, 'j'));
+    }
+    const QString good = exportPath();
+    QVERIFY(maintenance::exportGame(reportstest::ReportFixture::GAME, good));
+
+    frmImport2 w;
+    w.show();
+    QVERIFY(!w.cmdImport->isEnabled());
+    QVERIFY(!w.Frame1->isEnabled());
+
+    (*m_dialogs)->expectFile(good, QStringLiteral("Export Tallyvane Game"));
+    QTest::mouseClick(w.cmdFind, Qt::LeftButton);
+    QVERIFY(w.cmdImport->isEnabled());
+    QCOMPARE(w.lblATeam->text(), QStringLiteral("Cubs"));
+    QCOMPARE(w.cboNewATeam->currentText(), QStringLiteral("Cubs")); // same name here
+    QCOMPARE(w.lblNewATeam->text(), QString::number(reportstest::ReportFixture::CUBS));
+
+    (*m_dialogs)->expectFile(junk, QStringLiteral("Export Tallyvane Game"));
+    (*m_msg)->expectPrefix(QStringLiteral("Error verifying selected import file\n"));
+    QTest::mouseClick(w.cmdFind, Qt::LeftButton);
+    QVERIFY(!w.cmdImport->isEnabled());
+    QVERIFY(w.lblATeam->text().isEmpty());
+
+    (*m_dialogs)->expectFile(good, QStringLiteral("Export Tallyvane Game"));
+    QTest::mouseClick(w.cmdFind, Qt::LeftButton);
+    QVERIFY(w.cmdImport->isEnabled());
+    QTest::keyClicks(w.txtName, QStringLiteral("x"));
+    QVERIFY(!w.cmdImport->isEnabled());
+
+    (*m_dialogs)->expectFile(QString(), QStringLiteral("Export Tallyvane Game"));
+    QTest::mouseClick(w.cmdFind, Qt::LeftButton);
+    QVERIFY(w.txtName->text().isEmpty());
+    QVERIFY(!w.cmdImport->isEnabled());
+}
+
+// Catches a failed transfer reported as success or leaving part of the game behind, and a window
+// that stays unusable afterwards.
+void tst_GameExchange::failedImportSaysSoAndChangesNothing()
+{
+    QVERIFY(maintenance::exportGame(reportstest::ReportFixture::GAME, exportPath()));
+    APPGLOB::gDatabase.execute(QStringLiteral("DELETE FROM Game"));
+    const QString before = testsupport::dumpDatabase(APPGLOB::gDatabase);
+    exchange::setImportStepHook([](const QString& step) {
+        if (step == u"    Importing Plays...") {
+            throw dao::Error(13, QStringLiteral("database or disk is full"));
+        }
+    });
+
+    frmImport2 w;
+    w.show();
+    (*m_dialogs)->expectFile(exportPath(), QStringLiteral("Export Tallyvane Game"));
+    QTest::mouseClick(w.cmdFind, Qt::LeftButton);
+    (*m_msg)->expect(QStringLiteral("Error during import process\n13:  database or disk is full"));
+    QTest::mouseClick(w.cmdImport, Qt::LeftButton);
+    exchange::setImportStepHook({});
+    QCOMPARE(testsupport::dumpDatabase(APPGLOB::gDatabase), before);
+    QCOMPARE((*m_msg)->titles().value(0), QStringLiteral("Import a Game"));
+    QVERIFY(w.cmdFind->isEnabled());
+    QVERIFY(w.cmdCancel->isEnabled());
+    QCOMPARE(w.cmdCancel->text(), QStringLiteral("&Cancel"));
+
+    // The same file goes in once the trouble is gone.
+    (*m_msg)->expect(QStringLiteral("Import completed successfully"));
+    QTest::mouseClick(w.cmdImport, Qt::LeftButton);
+    QCOMPARE(value(QStringLiteral("SELECT Status FROM Game")).toString(), QStringLiteral("Final"));
+}
+
+QTEST_MAIN(tst_GameExchange)
+#include "tst_GameExchange.moc"
