@@ -17,6 +17,7 @@
 #include "platform/Twips.h"
 #include "platform/ui/Colors.h"
 #include "platform/ui/Grid.h"
+#include "roster/ui/TeamWindows.h"
 #include "roster/ui/frmPlayer.h"
 #include "roster/ui/frmRoster.h"
 #include "roster/ui/frmTeam.h"
@@ -24,6 +25,36 @@
 #include "support/UiTest.h"
 
 using rostertest::RosterWindows;
+
+namespace {
+
+// Report entries that record their calls; the statistics report is not offered.
+class RecordedReports : public roster::ui::TeamWindows
+{
+public:
+    Opener<void(qint32, const QString&)> printTeam() override
+    {
+        return [this](qint32 teamId, const QString& name) {
+            calls << QStringLiteral("team %1 %2").arg(teamId).arg(name);
+        };
+    }
+
+    Opener<void(qint32)> printSchedule() override
+    {
+        return [this](qint32 teamId) {
+            calls << QStringLiteral("schedule %1").arg(teamId);
+        };
+    }
+
+    Opener<void(qint32, const QString&)> printStatistics() override
+    {
+        return {};
+    }
+
+    QStringList calls;
+};
+
+} // namespace
 
 class tst_frmTeam : public QObject
 {
@@ -44,11 +75,12 @@ private slots:
     void itemsNeedATeam();
     void itemsOpenTheirWindows();
     void deleteStatsAsksFirst();
+    void reportItemsFollowTheirEntries();
 
 private:
-    frmTeam& open(const QString& name = {})
+    frmTeam& open(const QString& name = {}, roster::ui::TeamWindows* reports = nullptr)
     {
-        m_window = std::make_unique<frmTeam>(name);
+        m_window = std::make_unique<frmTeam>(name, nullptr, reports);
         rostertest::showActive(m_window.get());
         return *m_window;
     }
@@ -351,6 +383,29 @@ void tst_frmTeam::deleteStatsAsksFirst()
     QCOMPARE(m_scratch->count(QStringLiteral("Stats")), 1);
     QCOMPARE(m_scratch->count(QStringLiteral("StatsYTD")), 1);
     QCOMPARE(m_scratch->count(QStringLiteral("Stats"), QStringLiteral("TeamID = 2")), 1);
+}
+
+// Catches a report item offered without its entry, or printing with the saved name instead of the
+// one typed, another team's id, or with no team on display.
+void tst_frmTeam::reportItemsFollowTheirEntries()
+{
+    RecordedReports reports;
+    frmTeam& w = open({}, &reports);
+    QVERIFY(w.mnuTeam->isEnabled());
+    QVERIFY(w.mnuGame->isEnabled());
+    QVERIFY(!w.mnuStatPrint->isEnabled());
+    m_scratch->boxes().expect(QStringLiteral("Selet a team before trying to generate a report."));
+    choose("mnuReports", "mnuTeam");
+    QVERIFY(reports.calls.isEmpty());
+    select(QStringLiteral("Blues"));
+    w.txtName->setFocus();
+    QTest::keyClick(w.txtName, Qt::Key_End);
+    testsupport::typeKeys(w.txtName, QStringLiteral("y"));
+    choose("mnuReports", "mnuTeam");
+    choose("mnuReports", "mnuGame");
+    QCOMPARE(reports.calls,
+        (QStringList {QStringLiteral("team %1 Bluesy").arg(RosterWindows::BLUES),
+            QStringLiteral("schedule %1").arg(RosterWindows::BLUES)}));
 }
 
 QTEST_MAIN(tst_frmTeam)
