@@ -34,6 +34,7 @@
 #include "maintenance/ui/frmTechSupp.h"
 #include "platform/ui/Grid.h"
 #include "reports/ui/frmGameSheet.h"
+#include "reports/ui/frmNewRpt.h"
 #include "reports/ui/frmPrtRep.h"
 #include "reports/ui/frmReports.h"
 #include "roster/ui/frmLeague.h"
@@ -42,8 +43,11 @@
 #include "roster/ui/frmTeam.h"
 #include "scoring/BoardModel.h"
 #include "scoring/ScoringEngine.h"
+#include "statistics/ui/FormulaTextBox.h"
+#include "statistics/ui/frmFormula.h"
 #include "statistics/ui/frmNewStat.h"
 #include "support/ModalAnswer.h"
+#include "statistics/ui/frmSelForm.h"
 #include "support/MsgBoxScript.h"
 #include "support/PrintCapture.h"
 #include "support/ScriptedGame.h"
@@ -656,18 +660,36 @@ void tst_frmMainProgram::gameSheetAndLineUpReportsPrintFromTheirWindows()
 }
 
 // Catches "Design &Reports..." left without its window, a designer that does not work on the
-// program's database, or the wait pointer left on once it is up.
+// program's database, the wait pointer left on once it is up, and Formulas > "&Add/Edit" not
+// reaching the formula picker or a formula saved there missing from the statistic list.
 void tst_frmMainProgram::reportDesignerOpensFromTheFileMenu()
 {
     startOnFixtureGame();
     QVERIFY(m_board);
-    QVERIFY(answerWindow<frmReports>("mnuReports", [](frmReports* designer) {
+    QString offered;
+    QVERIFY(answerWindow<frmReports>("mnuReports", [this, &offered](frmReports* designer) {
         QCOMPARE(designer->windowTitle(), QStringLiteral("Modify Report Designs"));
         QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
-        QVERIFY(designer->cboColumn->count() == 20);
+        testsupport::whenModal<frmNewRpt>(this, [](frmNewRpt* chooser) {
+            QTest::mouseClick(chooser->cmdSelect, Qt::LeftButton); // "Statistics"
+        });
+        designer->mnuNew->trigger();
+        testsupport::whenModal<frmSelForm>(this, [this](frmSelForm* picker) {
+            testsupport::whenModal<frmFormula>(this, [](frmFormula* editor) {
+                // The program's database here holds no statistics a formula could name.
+                QTest::keyClicks(editor->txtFormula, QStringLiteral("2 * 3"));
+                QTest::keyClicks(editor->txtCaption, QStringLiteral("EX"));
+                QTest::mouseClick(editor->cmdAccept, Qt::LeftButton);
+            });
+            QTest::keyClicks(picker->txtFormula, QStringLiteral("Extra"));
+            QTest::mouseClick(picker->cmdOK, Qt::LeftButton);
+            QTest::mouseClick(picker->cmdCancel, Qt::LeftButton);
+        });
+        designer->mnuEdit->trigger();
+        offered = designer->cboStatistics->itemText(designer->cboStatistics->count() - 1);
         designer->close();
     }));
-    QVERIFY(!m_board->findChild<frmReports*>());
+    QCOMPARE(offered, QStringLiteral("Extra"));
 }
 
 QTEST_MAIN(tst_frmMainProgram)

@@ -44,25 +44,9 @@ private slots:
     void chooserSurvivesAFailedDelete();
 
 private:
-    // Runs script once a modal window of type W is the active one (polled while the caller blocks).
     template <typename W> void whenModal(std::function<void(W*)> script)
     {
-        auto* poll = new QTimer(this);
-        poll->setInterval(5);
-        connect(poll, &QTimer::timeout, this, [poll, script] {
-            auto* w = qobject_cast<W*>(QApplication::activeModalWidget());
-            if (w == nullptr || !w->isVisible()) {
-                return;
-            }
-            poll->stop();
-            poll->deleteLater();
-            QPointer<W> guard(w);
-            script(w);
-            if (guard && guard->isVisible()) {
-                guard->reject(); // a failed script leaves nothing open
-            }
-        });
-        poll->start();
+        testsupport::whenModal<W>(this, std::move(script));
     }
 
     void openDesigner();

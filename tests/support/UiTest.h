@@ -1,6 +1,11 @@
 #pragma once
 
+#include <functional>
+
+#include <QApplication>
+#include <QPointer>
 #include <QString>
+#include <QTimer>
 
 class QAction;
 class QMenu;
@@ -23,5 +28,28 @@ void showWithFocusIn(QWidget& window, QWidget* focus);
 
 // Keys into a box as a user types them: the text, each "\t" a Tab.
 void typeKeys(QWidget* box, const QString& keys);
+
+// Runs script once a modal window of type W is the active one, polling while the caller blocks in
+// the code that opens it; a window the script leaves open (a failed check) is closed, so that the
+// test cannot hang. The poll belongs to owner.
+template <typename W> void whenModal(QObject* owner, std::function<void(W*)> script)
+{
+    auto* poll = new QTimer(owner);
+    poll->setInterval(5);
+    QObject::connect(poll, &QTimer::timeout, owner, [poll, script] {
+        auto* w = qobject_cast<W*>(QApplication::activeModalWidget());
+        if (w == nullptr || !w->isVisible()) {
+            return;
+        }
+        poll->stop();
+        poll->deleteLater();
+        QPointer<W> guard(w);
+        script(w);
+        if (guard && guard->isVisible()) {
+            guard->reject();
+        }
+    });
+    poll->start();
+}
 
 } // namespace testsupport
