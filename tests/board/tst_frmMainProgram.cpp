@@ -46,7 +46,6 @@
 #include "statistics/ui/FormulaTextBox.h"
 #include "statistics/ui/frmFormula.h"
 #include "statistics/ui/frmNewStat.h"
-#include "support/ModalAnswer.h"
 #include "statistics/ui/frmSelForm.h"
 #include "support/MsgBoxScript.h"
 #include "support/PrintCapture.h"

@@ -31,7 +31,6 @@
 #include "reports/ReportRequest.h"
 #include "reports/ReportState.h"
 #include "support/DialogScript.h"
-#include "support/ModalAnswer.h"
 #include "support/MsgBoxScript.h"
 #include "support/UiTest.h"
 

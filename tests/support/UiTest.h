@@ -52,4 +52,18 @@ template <typename W> void whenModal(QObject* owner, std::function<void(W*)> scr
     poll->start();
 }
 
+// Runs open, which shows a modal window of type W (its exec() returns only when the window closes),
+// and hands that window to answer as soon as it is shown. Answers whether such a window opened.
+template <typename W> bool answerModal(const std::function<void()>& open, const std::function<void(W*)>& answer)
+{
+    bool seen = false;
+    QObject owner;
+    whenModal<W>(&owner, [&seen, &answer](W* w) {
+        seen = true;
+        answer(w);
+    });
+    open();
+    return seen;
+}
+
 } // namespace testsupport
