@@ -9,18 +9,12 @@
 #include "platform/MsgBox.h"
 #include "platform/Twips.h"
 #include "platform/dao/Error.h"
+#include "platform/ui/NamedWidgets.h"
 #include "reports/ReportLayout.h"
 
 namespace {
 
 constexpr int OFFSET_TWIPS = 500; // from the designer's top-left corner
-
-QPushButton* button(const QString& caption, const char* name, QWidget* parent)
-{
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    return b;
-}
 
 } // namespace
 
@@ -35,10 +29,10 @@ frmNewRpt::frmNewRpt(dao::Database& db, Mode mode, const QPoint& designerPositio
     Label1->setObjectName(QStringLiteral("Label1"));
     List1 = new QListWidget(this);
     List1->setObjectName(QStringLiteral("List1"));
-    cmdSelect = button(QStringLiteral("&Select"), "cmdSelect", this);
+    cmdSelect = platform::namedButton(QStringLiteral("&Select"), "cmdSelect", this);
     cmdSelect->setDefault(true);
-    cmdDelete = button(QStringLiteral("&Delete"), "cmdDelete", this);
-    cmdClose = button(QStringLiteral("&Close"), "cmdClose", this);
+    cmdDelete = platform::namedButton(QStringLiteral("&Delete"), "cmdDelete", this);
+    cmdClose = platform::namedButton(QStringLiteral("&Close"), "cmdClose", this);
 
     auto* buttons = new QVBoxLayout;
     buttons->addWidget(cmdSelect);

@@ -20,22 +20,9 @@
 #include "platform/dao/Database.h"
 #include "platform/dao/Error.h"
 #include "platform/dao/Statement.h"
+#include "platform/ui/NamedWidgets.h"
 
 namespace {
-
-QLabel* label(const QString& caption, const char* name, QWidget* parent)
-{
-    auto* l = new QLabel(caption, parent);
-    l->setObjectName(QString::fromLatin1(name));
-    return l;
-}
-
-QPushButton* button(const QString& caption, const char* name, QWidget* parent)
-{
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    return b;
-}
 
 void moveSelected(QListWidget* from, QListWidget* to)
 {
@@ -57,49 +44,49 @@ frmPrtRep::frmPrtRep(dao::Database& db, const reports::ReportRequest& request, Q
     setModal(true);
     APPGLOB::giPrtLPP = 55;
 
-    lblInfo = label(request.info, "lblInfo", this);
+    lblInfo = platform::namedLabel(request.info, "lblInfo", this);
     QFont big = lblInfo->font();
     big.setBold(true);
     lblInfo->setFont(big);
-    Label2 = label(QStringLiteral("Report:"), "Label2", this);
+    Label2 = platform::namedLabel(QStringLiteral("Report:"), "Label2", this);
     cboReports = new QComboBox(this);
     cboReports->setObjectName(QStringLiteral("cboReports"));
-    Label6 = label(QStringLiteral("Pitching Report"), "Label6", this);
+    Label6 = platform::namedLabel(QStringLiteral("Pitching Report"), "Label6", this);
     cboPitching = new QComboBox(this);
     cboPitching->setObjectName(QStringLiteral("cboPitching"));
-    Label1 = label(QStringLiteral("Caption"), "Label1", this);
+    Label1 = platform::namedLabel(QStringLiteral("Caption"), "Label1", this);
     txtCaption = new QLineEdit(this);
     txtCaption->setObjectName(QStringLiteral("txtCaption"));
-    Label3 = label(QStringLiteral("SubCaption"), "Label3", this);
+    Label3 = platform::namedLabel(QStringLiteral("SubCaption"), "Label3", this);
     txtSubCaption = new QLineEdit(this);
     txtSubCaption->setObjectName(QStringLiteral("txtSubCaption"));
-    Label9 = label(QStringLiteral("Teams to Print:"), "Label9", this);
+    Label9 = platform::namedLabel(QStringLiteral("Teams to Print:"), "Label9", this);
     cboTeams = new QComboBox(this);
     cboTeams->setObjectName(QStringLiteral("cboTeams"));
-    Label4 = label(QStringLiteral("Columns"), "Label4", this);
+    Label4 = platform::namedLabel(QStringLiteral("Columns"), "Label4", this);
     List1 = new QListWidget(this);
     List1->setObjectName(QStringLiteral("List1"));
     List1->setSortingEnabled(true);
-    cmdRight = button(QStringLiteral(">"), "cmdRight", this);
-    cmdLeft = button(QStringLiteral("<"), "cmdLeft", this);
-    cmdAllLeft = button(QStringLiteral("<<"), "cmdAllLeft", this);
-    Label5 = label(QStringLiteral("Sort By"), "Label5", this);
+    cmdRight = platform::namedButton(QStringLiteral(">"), "cmdRight", this);
+    cmdLeft = platform::namedButton(QStringLiteral("<"), "cmdLeft", this);
+    cmdAllLeft = platform::namedButton(QStringLiteral("<<"), "cmdAllLeft", this);
+    Label5 = platform::namedLabel(QStringLiteral("Sort By"), "Label5", this);
     List2 = new QListWidget(this);
     List2->setObjectName(QStringLiteral("List2"));
     chkByTeam = new QCheckBox(QStringLiteral("   Break by Team"), this);
     chkByTeam->setObjectName(QStringLiteral("chkByTeam"));
-    Label7 = label(QStringLiteral("Max pages to print: "), "Label7", this);
+    Label7 = platform::namedLabel(QStringLiteral("Max pages to print: "), "Label7", this);
     txtPages = new QLineEdit(QStringLiteral("0"), this);
     txtPages->setObjectName(QStringLiteral("txtPages"));
     txtPages->setValidator(new APPGLOB::DigitsOnlyValidator(txtPages));
     txtPages->setMaxLength(4);
-    Label8 = label(QStringLiteral("( 0 for All )"), "Label8", this);
-    lblNoLayout = label(QString(), "lblNoLayout", this);
+    Label8 = platform::namedLabel(QStringLiteral("( 0 for All )"), "Label8", this);
+    lblNoLayout = platform::namedLabel(QString(), "lblNoLayout", this);
     lblNoLayout->setWordWrap(true);
     lblNoLayout->hide();
-    cmdPrint = button(QStringLiteral("&Preview"), "cmdPrint", this);
+    cmdPrint = platform::namedButton(QStringLiteral("&Preview"), "cmdPrint", this);
     cmdPrint->setDefault(true);
-    cmdClose = button(QStringLiteral("&Close"), "cmdClose", this);
+    cmdClose = platform::namedButton(QStringLiteral("&Close"), "cmdClose", this);
 
     auto* form = new QGridLayout;
     form->addWidget(Label2, 0, 0);

@@ -23,6 +23,7 @@
 #include "platform/MsgBox.h"
 #include "platform/Numbers.h"
 #include "platform/dao/Error.h"
+#include "platform/ui/NamedWidgets.h"
 #include "reports/ui/ReportImportUi.h"
 #include "reports/ui/frmNewRpt.h"
 #include "statistics/ui/frmSelForm.h"
@@ -41,22 +42,6 @@ constexpr int SUBCAPTION_LENGTH = 50;
 constexpr int COLUMN_CAPTION_LENGTH = 4;
 constexpr int TEAM_COLUMN_CAPTION_LENGTH = 6;
 constexpr double RECOMMENDED_WIDTH = 0.25;
-
-QLabel* label(const QString& caption, const char* name, QWidget* parent)
-{
-    auto* l = new QLabel(caption, parent);
-    if (name != nullptr) {
-        l->setObjectName(QString::fromLatin1(name));
-    }
-    return l;
-}
-
-QPushButton* button(const QString& caption, const char* name, QWidget* parent)
-{
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    return b;
-}
 
 QLineEdit* box(const char* name, int maxLength, QWidget* parent)
 {
@@ -149,49 +134,49 @@ void frmReports::buildControls()
     mnuEdit = item(mnuFormulas, "mnuEdit", QStringLiteral("&Add/Edit"));
 
     txtName = box("txtName", NAME_LENGTH, this);
-    lblType = label(QString(), "lblType", this);
+    lblType = platform::namedLabel(QString(), "lblType", this);
     lblType->setFrameShape(QFrame::Box);
     cboOrientation = combo("cboOrientation", false, this);
     cboFont = combo("cboFont", false, this);
-    lblFontSample = label(QString(), "lblFontSample", this);
+    lblFontSample = platform::namedLabel(QString(), "lblFontSample", this);
     cboFontSize = combo("cboFontSize", true, this);
     cboLPP = combo("cboLPP", true, this);
     txtColWidth = box("txtColWidth", 0, this);
     txtCaption = box("txtCaption", CAPTION_LENGTH, this);
     txtSubCaption = box("txtSubCaption", SUBCAPTION_LENGTH, this);
-    lblID = label(QString(), "lblID", this);
+    lblID = platform::namedLabel(QString(), "lblID", this);
 
     auto* props = new QGridLayout;
-    props->addWidget(label(QStringLiteral("Report Name:"), nullptr, this), 0, 0);
+    props->addWidget(platform::namedLabel(QStringLiteral("Report Name:"), nullptr, this), 0, 0);
     props->addWidget(txtName, 0, 1, 1, 3);
-    props->addWidget(label(QStringLiteral("Type:"), nullptr, this), 1, 0);
+    props->addWidget(platform::namedLabel(QStringLiteral("Type:"), nullptr, this), 1, 0);
     props->addWidget(lblType, 1, 1);
     props->addWidget(lblID, 1, 3);
-    props->addWidget(label(QStringLiteral("Orientation:"), nullptr, this), 2, 0);
+    props->addWidget(platform::namedLabel(QStringLiteral("Orientation:"), nullptr, this), 2, 0);
     props->addWidget(cboOrientation, 2, 1);
-    props->addWidget(label(QStringLiteral("Font:"), nullptr, this), 3, 0);
+    props->addWidget(platform::namedLabel(QStringLiteral("Font:"), nullptr, this), 3, 0);
     props->addWidget(cboFont, 3, 1);
     props->addWidget(lblFontSample, 3, 2, 1, 2);
-    props->addWidget(label(QStringLiteral("Size:"), nullptr, this), 4, 0);
+    props->addWidget(platform::namedLabel(QStringLiteral("Size:"), nullptr, this), 4, 0);
     props->addWidget(cboFontSize, 4, 1);
-    props->addWidget(label(QStringLiteral("LPP:"), nullptr, this), 4, 2);
+    props->addWidget(platform::namedLabel(QStringLiteral("LPP:"), nullptr, this), 4, 2);
     props->addWidget(cboLPP, 4, 3);
-    props->addWidget(label(QStringLiteral("Column Width:"), nullptr, this), 5, 0);
+    props->addWidget(platform::namedLabel(QStringLiteral("Column Width:"), nullptr, this), 5, 0);
     props->addWidget(txtColWidth, 5, 1);
-    props->addWidget(label(QStringLiteral("inches"), nullptr, this), 5, 2);
-    props->addWidget(label(QStringLiteral("Caption:"), nullptr, this), 6, 0);
+    props->addWidget(platform::namedLabel(QStringLiteral("inches"), nullptr, this), 5, 2);
+    props->addWidget(platform::namedLabel(QStringLiteral("Caption:"), nullptr, this), 6, 0);
     props->addWidget(txtCaption, 6, 1, 1, 3);
-    props->addWidget(label(QStringLiteral("Sub-caption:"), nullptr, this), 7, 0);
+    props->addWidget(platform::namedLabel(QStringLiteral("Sub-caption:"), nullptr, this), 7, 0);
     props->addWidget(txtSubCaption, 7, 1, 1, 3);
     layout->addLayout(props);
 
     fraColumns = new QGroupBox(QStringLiteral("Columns"), this);
     fraColumns->setObjectName(QStringLiteral("fraColumns"));
     cboColumn = combo("cboColumn", false, fraColumns);
-    cmdMoveColUp = button(QStringLiteral("\u2191"), "cmdMoveColUp", fraColumns);
-    cmdMoveColDn = button(QStringLiteral("\u2193"), "cmdMoveColDn", fraColumns);
-    cmdInsCol = button(QStringLiteral("Insert Column"), "cmdInsCol", fraColumns);
-    cmdDelCol = button(QStringLiteral("Delete Column"), "cmdDelCol", fraColumns);
+    cmdMoveColUp = platform::namedButton(QStringLiteral("\u2191"), "cmdMoveColUp", fraColumns);
+    cmdMoveColDn = platform::namedButton(QStringLiteral("\u2193"), "cmdMoveColDn", fraColumns);
+    cmdInsCol = platform::namedButton(QStringLiteral("Insert Column"), "cmdInsCol", fraColumns);
+    cmdDelCol = platform::namedButton(QStringLiteral("Delete Column"), "cmdDelCol", fraColumns);
     cboStatistics = combo("cboStatistics", false, fraColumns);
     txtColCaption = box("txtColCaption", COLUMN_CAPTION_LENGTH, fraColumns);
     txtColCaption->setValidator(
@@ -199,20 +184,20 @@ void frmReports::buildControls()
     txtDecPlaces = box("txtDecPlaces", 1, fraColumns);
     txtDecPlaces->setValidator(
         new APPGLOB::CharFilterValidator([](QChar c) { return c >= u'0' && c <= u'3'; }, true, txtDecPlaces));
-    cmdApply = button(QStringLiteral("&Apply"), "cmdApply", fraColumns);
+    cmdApply = platform::namedButton(QStringLiteral("&Apply"), "cmdApply", fraColumns);
 
     auto* cols = new QGridLayout(fraColumns);
-    cols->addWidget(label(QStringLiteral("Column:"), nullptr, fraColumns), 0, 0);
+    cols->addWidget(platform::namedLabel(QStringLiteral("Column:"), nullptr, fraColumns), 0, 0);
     cols->addWidget(cboColumn, 0, 1);
     cols->addWidget(cmdMoveColUp, 0, 2);
     cols->addWidget(cmdMoveColDn, 0, 3);
     cols->addWidget(cmdInsCol, 1, 1);
     cols->addWidget(cmdDelCol, 1, 2, 1, 2);
-    cols->addWidget(label(QStringLiteral("Statistic:"), nullptr, fraColumns), 2, 0);
+    cols->addWidget(platform::namedLabel(QStringLiteral("Statistic:"), nullptr, fraColumns), 2, 0);
     cols->addWidget(cboStatistics, 2, 1, 1, 3);
-    cols->addWidget(label(QStringLiteral("Caption:"), nullptr, fraColumns), 3, 0);
+    cols->addWidget(platform::namedLabel(QStringLiteral("Caption:"), nullptr, fraColumns), 3, 0);
     cols->addWidget(txtColCaption, 3, 1);
-    cols->addWidget(label(QStringLiteral("Dec Places:"), nullptr, fraColumns), 4, 0);
+    cols->addWidget(platform::namedLabel(QStringLiteral("Dec Places:"), nullptr, fraColumns), 4, 0);
     cols->addWidget(txtDecPlaces, 4, 1);
     cols->addWidget(cmdApply, 4, 2, 1, 2);
     layout->addWidget(fraColumns);
