@@ -2,6 +2,7 @@
 
 #include "board/ui/frmMain.h"
 #include "frame/AppGlob.h"
+#include "frame/CurrentGameId.h"
 #include "maintenance/ui/frmTechSupp.h"
 #include "reports/ui/frmPrtRep.h"
 #include "scoring/ScoringEngine.h"
@@ -15,7 +16,7 @@ GameWindowsForBoard::GameWindowsForBoard(frmMain& board)
 
 qint32 GameWindowsForBoard::currentGameId()
 {
-    return APPGLOB::glCurrentGameID;
+    return frame::currentGameId();
 }
 
 games::Opener<void(const QString&)> GameWindowsForBoard::setGameIdLabel()
