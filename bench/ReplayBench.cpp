@@ -62,7 +62,7 @@ int scoreNineInnings(ScriptedGame& game)
     game.engine().fmSetStatus(scoring::GameStatus::InProg);
     game.makeCurrent(); // as Start does: the first half-inning begins
     size_t next = 0;
-    while (APPGLOB::giInning <= 9) {
+    while (game.engine().game().giInning <= 9) {
         game.batterUp();
         const AtBat& a = AT_BATS[next++ % std::size(AT_BATS)];
         const QString clicks = QString::fromLatin1(a.clicks);
@@ -89,7 +89,7 @@ void replay(benchmark::State& state, ScriptedGame::Storage storage)
         state.ResumeTiming();
         engine.fmLoadGame(game.gameId());
     }
-    if (APPGLOB::giInning != 10 || engine.board().lstPlayLog.count() != rows) {
+    if (engine.game().giInning != 10 || engine.board().lstPlayLog.count() != rows) {
         state.SkipWithError("the game did not come back where it stood");
     }
     state.counters["rows"] = rows;

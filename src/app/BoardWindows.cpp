@@ -38,12 +38,20 @@
 
 namespace app {
 
+// The board's current game, as the windows opened for it read it.
+const scoring::CurrentGame& BoardWindows::currentGame() const
+{
+    return m_board.engine().game();
+}
+
 BoardWindows::BoardWindows(frmMain& board)
     : m_board(board)
     , m_inningRecap(std::make_unique<ingame::InningRecap>(
           [this] {
-              return ingame::RecapState {
-                  APPGLOB::giHalf, APPGLOB::giInning, APPGLOB::grsPlays.get(), &m_board.engine().board().GrdRHE};
+              return ingame::RecapState {currentGame().giHalf,
+                  currentGame().giInning,
+                  currentGame().grsPlays.get(),
+                  &m_board.engine().board().GrdRHE};
           },
           [this](const ingame::InningRecapFigures& figures) {
               frmInning summary(figures, &m_board);
@@ -154,12 +162,12 @@ board::Opener<void()> BoardWindows::substitute()
 {
     return [this] {
         scoring::ScoringEngine& engine = m_board.engine();
-        const ingame::SubsGame game {APPGLOB::glCurrentGameID,
-            APPGLOB::giHalf,
-            APPGLOB::glVisitorTeamID,
-            APPGLOB::glHomeTeamID,
-            APPGLOB::gsVisitorName,
-            APPGLOB::gsHomeName};
+        const ingame::SubsGame game {currentGame().glCurrentGameID,
+            currentGame().giHalf,
+            currentGame().glVisitorTeamID,
+            currentGame().glHomeTeamID,
+            currentGame().gsVisitorName,
+            currentGame().gsHomeName};
         frmSubsNew::Result result;
         {
             frmSubsNew dialog(game, &m_board);
@@ -275,11 +283,11 @@ board::Opener<void()> BoardWindows::openEvents()
 board::Opener<void(qint64)> BoardWindows::editPlay()
 {
     return [this](qint64 playId) {
-        const ingame::EditedGame game {APPGLOB::glCurrentGameID,
-            APPGLOB::glVisitorTeamID,
-            APPGLOB::glHomeTeamID,
-            APPGLOB::grsPlays.get(),
-            APPGLOB::grsGame.get()};
+        const ingame::EditedGame game {currentGame().glCurrentGameID,
+            currentGame().glVisitorTeamID,
+            currentGame().glHomeTeamID,
+            currentGame().grsPlays.get(),
+            currentGame().grsGame.get()};
         ingame::editLoggedPlay(m_board.engine(), game, playId, [this](const ingame::LoggedPlay& row) {
             frmPlay editor(row, &m_board);
             editor.exec();
@@ -292,7 +300,7 @@ board::Opener<void(qint64)> BoardWindows::editPlay()
 board::Opener<void()> BoardWindows::openComments()
 {
     return [this] {
-        frmComments comments(APPGLOB::glCurrentGameID, &m_board);
+        frmComments comments(currentGame().glCurrentGameID, &m_board);
         comments.exec();
     };
 }
@@ -304,7 +312,7 @@ board::Opener<void(board::Lineup, qint32)> BoardWindows::openAtBatRecap()
         scoring::BoardModel& model = m_board.engine().board();
         frmBat recap(lineup == board::Lineup::Offense ? model.ssBattingOrder : model.ssDefense,
             row,
-            APPGLOB::grsPlays.get(),
+            currentGame().grsPlays.get(),
             &m_board);
         recap.exec();
     };

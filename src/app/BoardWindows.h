@@ -4,6 +4,10 @@
 
 #include "board/Windows.h"
 
+namespace scoring {
+struct CurrentGame;
+}
+
 namespace ingame {
 class InningRecap;
 }
@@ -48,6 +52,8 @@ public:
     board::Opener<void()> openAbout() override;
 
 private:
+    const scoring::CurrentGame& currentGame() const;
+
     frmMain& m_board;
     std::unique_ptr<ingame::InningRecap> m_inningRecap;
 };

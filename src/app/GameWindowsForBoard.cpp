@@ -3,6 +3,7 @@
 #include "board/ui/frmMain.h"
 #include "exchange/ui/frmImport2.h"
 #include "frame/AppGlob.h"
+#include "frame/CurrentGameId.h"
 #include "frame/ui/BusyPointer.h"
 #include "maintenance/ui/frmBackup.h"
 #include "maintenance/ui/frmTechSupp.h"
@@ -22,7 +23,7 @@ GameWindowsForBoard::GameWindowsForBoard(frmMain& board)
 
 qint32 GameWindowsForBoard::currentGameId()
 {
-    return APPGLOB::glCurrentGameID;
+    return frame::currentGameId();
 }
 
 games::Opener<void(const QString&)> GameWindowsForBoard::setGameIdLabel()

@@ -1,5 +1,7 @@
 #include "frame/AppGlob.h"
 
+#include "frame/CurrentGameId.h"
+
 namespace APPGLOB {
 
 namespace {
@@ -8,18 +10,11 @@ namespace {
 const QString DATABASE_FILE = QStringLiteral("tally.mdb");
 const QString REPORT_FONT = QStringLiteral("Times New Roman");
 const QString NO_RUVATA_ID = QStringLiteral("0");
-const QString NO_GAME_HOME_SIDE = QStringLiteral("L");
-constexpr qint32 NO_GAME_BACK_COLOR = 0xFFFFFF; // white; the fore colours start black (0)
 
 } // namespace
 
-// gDatabase is defined before the recordsets so that they are destroyed first at exit.
 dao::Database gDatabase;
 QString gsDatabasePath = DATABASE_FILE;
-std::unique_ptr<dao::Recordset> grsGame;
-std::unique_ptr<dao::Recordset> grsVisitorTeam;
-std::unique_ptr<dao::Recordset> grsHomeTeam;
-std::unique_ptr<dao::Recordset> grsPlays;
 qint16 giSetupBatters = 0;
 qint16 giSetupFielders = 0;
 qint16 giSetupInnings = 0;
@@ -30,33 +25,6 @@ QString gsWebAddr;
 QString gsWebAddrGet;
 QString gsOwnTeamRuvataID = NO_RUVATA_ID;
 QString gsReportFont = REPORT_FONT;
-qint32 glCurrentGameID = 0;
-QString gsGameStatus;
-qint16 giHalf = 0;
-qint16 giInning = 0;
-qint32 glVisitorTeamID = 0;
-qint32 glHomeTeamID = 0;
-QString gsVisitorName;
-QString gsHomeName;
-qint16 giGameInnings = 0;
-QString gsHomeSide = NO_GAME_HOME_SIDE;
-qint32 glVisitorBackColor = NO_GAME_BACK_COLOR;
-qint32 glVisitorForeColor = 0;
-qint32 glHomeBackColor = NO_GAME_BACK_COLOR;
-qint32 glHomeForeColor = 0;
-qint16 giBatterSeq = 0;
-qint16 giVisitorBatterSlot = 0;
-qint16 giHomeBatterSlot = 0;
-qint16 giVisitorBatters = 0;
-qint16 giHomeBatters = 0;
-qint16 giVisitorPitcherNum = 0;
-qint16 giVisitorPitcherPitches = 0;
-qint16 giVisitorPitcherBalls = 0;
-qint16 giVisitorPitcherStrikes = 0;
-qint16 giHomePitcherNum = 0;
-qint16 giHomePitcherPitches = 0;
-qint16 giHomePitcherBalls = 0;
-qint16 giHomePitcherStrikes = 0;
 std::array<PlayCode, PLAY_CODE_CAPACITY + 1> gPlayCodes {};
 qint16 giPlayCodeCount = 0;
 std::array<PlayMove, PLAY_MOVE_CAPACITY + 1> gPlayMoves {};
@@ -90,10 +58,7 @@ QString gsPrtFooterTop;
 
 void resetState()
 {
-    grsGame.reset();
-    grsVisitorTeam.reset();
-    grsHomeTeam.reset();
-    grsPlays.reset();
+    frame::setCurrentGameSource(nullptr);
     gDatabase.close();
 
     gsDatabasePath = DATABASE_FILE;
@@ -107,33 +72,6 @@ void resetState()
     gsWebAddrGet = QString();
     gsOwnTeamRuvataID = NO_RUVATA_ID;
     gsReportFont = REPORT_FONT;
-    glCurrentGameID = 0;
-    gsGameStatus = QString();
-    giHalf = 0;
-    giInning = 0;
-    glVisitorTeamID = 0;
-    glHomeTeamID = 0;
-    gsVisitorName = QString();
-    gsHomeName = QString();
-    giGameInnings = 0;
-    gsHomeSide = NO_GAME_HOME_SIDE;
-    glVisitorBackColor = NO_GAME_BACK_COLOR;
-    glVisitorForeColor = 0;
-    glHomeBackColor = NO_GAME_BACK_COLOR;
-    glHomeForeColor = 0;
-    giBatterSeq = 0;
-    giVisitorBatterSlot = 0;
-    giHomeBatterSlot = 0;
-    giVisitorBatters = 0;
-    giHomeBatters = 0;
-    giVisitorPitcherNum = 0;
-    giVisitorPitcherPitches = 0;
-    giVisitorPitcherBalls = 0;
-    giVisitorPitcherStrikes = 0;
-    giHomePitcherNum = 0;
-    giHomePitcherPitches = 0;
-    giHomePitcherBalls = 0;
-    giHomePitcherStrikes = 0;
     gPlayCodes.fill({});
     giPlayCodeCount = 0;
     gPlayMoves.fill({});

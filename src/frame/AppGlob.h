@@ -1,13 +1,11 @@
 #pragma once
 
 #include <array>
-#include <memory>
 
 #include <QString>
 #include <QVariant>
 
 #include "platform/dao/Database.h"
-#include "platform/dao/Recordset.h"
 
 // The state that several windows and the engine share, with the program's lifetime. The program has
 // one thread, so nothing here is locked; each variable has a fixed set of writers (see the comments).
@@ -15,21 +13,13 @@
 // recordset, unless the definition says otherwise.
 namespace APPGLOB {
 
-// ---- Database and the current game's recordsets ---------------------------------------------------
+// ---- Database ----------------------------------------------------------------------------------------
 
 // The one working database. Start-up opens it (and hands it the catalogue as its schema); backup,
 // restore and repair close and reopen it. Closed until then.
 extern dao::Database gDatabase;
 // The database file name relative to the working folder: "tally.mdb".
 extern QString gsDatabasePath;
-
-// The current game's rows, set by the game loader while a game is on the board, empty otherwise:
-// the Game row (edited field by field while scoring), the visiting and home teams' names, and the
-// game's Play rows in play order.
-extern std::unique_ptr<dao::Recordset> grsGame;
-extern std::unique_ptr<dao::Recordset> grsVisitorTeam;
-extern std::unique_ptr<dao::Recordset> grsHomeTeam;
-extern std::unique_ptr<dao::Recordset> grsPlays;
 
 // ---- Settings copies (from the Setup row at start-up and by the setup dialog) and fixed names -------
 
@@ -44,39 +34,12 @@ extern QString gsWebAddrGet; // Setup.WebAddrGet: kept and edited, opened nowher
 extern QString gsOwnTeamRuvataID; // Setup.TeamID as text; "0" until start-up has read the Setup row
 extern QString gsReportFont; // "Times New Roman": league report and support editor printout
 
-// ---- Current-game state (the game on the scoring board) --------------------------------------------
+// ---- The current game ----------------------------------------------------------------------------------
 
-extern qint32 glCurrentGameID; // 0 = no game; written only by the game loader
-extern QString gsGameStatus; // "Sched", "In Prog", "Complete", "Final"; empty without a game
-extern qint16 giHalf; // 1 top (visitor bats), 2 bottom (home bats)
-extern qint16 giInning;
-extern qint32 glVisitorTeamID; // Game.ATeamID
-extern qint32 glHomeTeamID; // Game.HTeamID
-extern QString gsVisitorName;
-extern QString gsHomeName;
-extern qint16 giGameInnings; // Game.Innings
-extern QString gsHomeSide; // Game.HomeSide, "L" or "R"; "L" without a game
-// Team colours as 0x00BBGGRR longs; without a game white back and black fore.
-extern qint32 glVisitorBackColor;
-extern qint32 glVisitorForeColor;
-extern qint32 glHomeBackColor;
-extern qint32 glHomeForeColor;
-extern qint16 giBatterSeq; // sequence number of the latest plate appearance (first field of a runner tag)
-// Slot of the batter brought up last (before the half-inning's first batter: the slot of the next
-// one); 0 = that team has not batted yet in the game.
-extern qint16 giVisitorBatterSlot;
-extern qint16 giHomeBatterSlot;
-extern qint16 giVisitorBatters; // batters in the visitor's line-up
-extern qint16 giHomeBatters;
-// Pitcher counters shown in the pitcher grids (columns "P", "B", "S").
-extern qint16 giVisitorPitcherNum; // jersey number
-extern qint16 giVisitorPitcherPitches;
-extern qint16 giVisitorPitcherBalls;
-extern qint16 giVisitorPitcherStrikes;
-extern qint16 giHomePitcherNum;
-extern qint16 giHomePitcherPitches;
-extern qint16 giHomePitcherBalls;
-extern qint16 giHomePitcherStrikes;
+// The game on the scoring board (glCurrentGameID, gsGameStatus, giHalf, giInning, the teams, the
+// batting slots, the pitcher counters and the grsGame, grsVisitorTeam, grsHomeTeam and grsPlays rows)
+// is owned by the scoring engine: scoring::CurrentGame, read through ScoringEngine::game(). Code
+// below the engine reads the id through frame::currentGameId() (frame/CurrentGameId.h).
 
 // ---- Play-code dictionary and runner-move table -----------------------------
 
@@ -150,8 +113,8 @@ extern QString gsPrtFooterTop; // e.g. "10.25in"
 
 // ---- Tests ---------------------------------------------------------------------------------------------
 
-// Puts every variable above back to its start value: the game recordsets are released first, then
-// gDatabase is closed (its schema is kept, so reopening a file needs no new setSchema call).
+// Puts every variable above back to its start value and removes the current-game source: gDatabase
+// is closed (its schema is kept, so reopening a file needs no new setSchema call).
 // For test fixtures; the program itself never calls it.
 void resetState();
 

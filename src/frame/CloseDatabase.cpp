@@ -28,13 +28,7 @@ void gmCloseDatabase()
             // Closing goes on: whatever the board could not clear is released below.
         }
     }
-    grsVisitorTeam.reset();
-    grsHomeTeam.reset();
-    grsGame.reset();
-    grsPlays.reset();
     gDatabase.close();
-    glCurrentGameID = 0;
-    gsGameStatus.clear();
 }
 
 } // namespace APPGLOB

@@ -14,9 +14,7 @@
 
 namespace {
 
-const QString SCHED = QStringLiteral("Sched");
-const QString IN_PROG = QStringLiteral("In Prog");
-const QString FINAL = QStringLiteral("Final");
+using scoring::GameStatus;
 
 void reportStatGather(const dao::Error& e)
 {
@@ -66,13 +64,14 @@ void GameCommands::busy(bool on)
 
 void GameCommands::mnuGame_Click()
 {
-    m_menu.mnuGameStart = APPGLOB::gsGameStatus == SCHED && APPGLOB::glCurrentGameID != 0;
-    if (APPGLOB::glVisitorTeamID != 0) {
-        const bool sched = m_engine.board().lblStatus == SCHED;
+    const scoring::CurrentGame& game = m_engine.game();
+    m_menu.mnuGameStart = game.status == GameStatus::Sched && game.glCurrentGameID != 0;
+    if (game.glVisitorTeamID != 0) {
+        const bool sched = m_engine.board().lblStatus == scoring::gameStatusText(GameStatus::Sched);
         m_menu.mnuTeamAwayRoster = sched;
         m_menu.mnuTeamHomeRoster = sched;
-        m_menu.mnuTeamAwayRosterCaption = QStringLiteral("&A: ") + APPGLOB::gsVisitorName + QStringLiteral(" Roster ");
-        m_menu.mnuTeamHomeRosterCaption = QStringLiteral("&H: ") + APPGLOB::gsHomeName + QStringLiteral(" Roster ");
+        m_menu.mnuTeamAwayRosterCaption = QStringLiteral("&A: ") + game.gsVisitorName + QStringLiteral(" Roster ");
+        m_menu.mnuTeamHomeRosterCaption = QStringLiteral("&H: ") + game.gsHomeName + QStringLiteral(" Roster ");
     } else {
         m_menu.mnuTeamAwayRoster = false;
         m_menu.mnuTeamHomeRoster = false;
@@ -83,11 +82,11 @@ void GameCommands::mnuGame_Click()
 
 void GameCommands::mnuGameStart_Click()
 {
-    const qint32 gameId = APPGLOB::glCurrentGameID;
-    if (gameId == 0 || APPGLOB::gsGameStatus != SCHED) {
+    const qint32 gameId = m_engine.game().glCurrentGameID;
+    const GameStatus status = m_engine.gameStatus();
+    if (gameId == 0 || status != GameStatus::Sched) {
         return; // the menu item is disabled then
     }
-    const QString status = APPGLOB::gsGameStatus;
     try {
         const APPGLOB::LineupCheckResult lineups = APPGLOB::gmCheckGameLineups(gameId);
         if (!lineups.ok) {
@@ -99,7 +98,7 @@ void GameCommands::mnuGameStart_Click()
         }
         dao::Transaction unit(APPGLOB::gDatabase);
         APPGLOB::gmBuildGameRoster(gameId);
-        m_engine.fmSetStatus(IN_PROG);
+        m_engine.fmSetStatus(GameStatus::InProg);
         unit.commit();
     } catch (const std::exception& failure) {
         const auto* dbError = dynamic_cast<const dao::Error*>(&failure);
@@ -128,14 +127,14 @@ void GameCommands::mnuUnfinalize_Click()
 
 void GameCommands::fmFinalizeGame(bool finalize)
 {
-    const qint32 gameId = APPGLOB::glCurrentGameID;
+    const qint32 gameId = m_engine.game().glCurrentGameID;
     if (gameId == 0) {
         platform::msgBox(QStringLiteral("No Current Game!"));
         return;
     }
     std::optional<statistics::GameOverDecisions> decisions;
     if (finalize) {
-        if (APPGLOB::gsGameStatus != IN_PROG) {
+        if (m_engine.gameStatus() != GameStatus::InProg) {
             platform::msgBox(QStringLiteral("Can only finalize completed or in progress game"));
             return;
         }
@@ -151,7 +150,7 @@ void GameCommands::fmFinalizeGame(bool finalize)
         }
     } else {
         // Only a finalized game has statistics in the season to take out.
-        if (APPGLOB::gsGameStatus != FINAL) {
+        if (m_engine.gameStatus() != GameStatus::Final) {
             platform::msgBox(QStringLiteral("Game not finalized"));
             return;
         }
@@ -163,7 +162,7 @@ void GameCommands::fmFinalizeGame(bool finalize)
         }
     }
 
-    const QString status = APPGLOB::gsGameStatus;
+    const GameStatus status = m_engine.gameStatus();
     const qint16 visitorLeftOnBase = m_engine.fmGetLeftOnBase(1);
     const qint16 homeLeftOnBase = m_engine.fmGetLeftOnBase(2);
     busy(true);
@@ -175,12 +174,12 @@ void GameCommands::fmFinalizeGame(bool finalize)
             saveGameOver(gameId, *decisions);
             ok = STATCALC::fmAccumulateStats(gameId, true, true, *decisions);
             if (ok) {
-                m_engine.fmSetStatus(FINAL);
+                m_engine.fmSetStatus(GameStatus::Final);
             }
         } else {
             ok = STATCALC::fmAccumulateStats(gameId, false, true);
             if (ok) {
-                m_engine.fmSetStatus(IN_PROG);
+                m_engine.fmSetStatus(GameStatus::InProg);
                 m_engine.fmClearLeftOnBase();
             }
         }
@@ -216,11 +215,11 @@ void GameCommands::fmFinalizeGame(bool finalize)
 
 // After a rolled-back unit: the game's rows read again from the file, the left-on-base cells and
 // the status as they were, without writing anything.
-void GameCommands::restoreBoard(const QString& status, qint16 visitorLeftOnBase, qint16 homeLeftOnBase)
+void GameCommands::restoreBoard(GameStatus status, qint16 visitorLeftOnBase, qint16 homeLeftOnBase)
 {
     try {
-        if (APPGLOB::grsGame) {
-            APPGLOB::grsGame->requery();
+        if (const auto& row = m_engine.game().grsGame) {
+            row->requery();
         }
         m_engine.resyncPlays();
     } catch (const dao::Error&) {
@@ -228,10 +227,7 @@ void GameCommands::restoreBoard(const QString& status, qint16 visitorLeftOnBase,
     }
     m_engine.fmSetLeftOnBase(1, visitorLeftOnBase);
     m_engine.fmSetLeftOnBase(2, homeLeftOnBase);
-    if (APPGLOB::gsGameStatus != status) {
-        APPGLOB::gsGameStatus = status;
-        m_engine.fmShowCount(); // the label and the menus follow; the stored status was rolled back
-    }
+    m_engine.restoreStatus(status); // the label and the menus follow; the stored status was rolled back
 }
 
 } // namespace ingame

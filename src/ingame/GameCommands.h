@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include "scoring/GameStatus.h"
+
 namespace scoring {
 class ScoringEngine;
 }
@@ -27,7 +29,7 @@ struct GameMenuState
 
 // The Game menu's commands on the current game: Start (after the line-up check), Finalize (the
 // end-of-game decisions asked through the port, then the count into the season) and Unfinalize.
-// They work on the engine's board model and APPGLOB's current-game state, tell the user everything
+// They work on the engine's board model and its current game, tell the user everything
 // in message boxes and never throw.
 //
 // Finalizing is one unit of work: the left-on-base marks, the decisions written into the Game row,
@@ -57,7 +59,7 @@ public:
     void fmFinalizeGame(bool finalize);
 
 private:
-    void restoreBoard(const QString& status, qint16 visitorLeftOnBase, qint16 homeLeftOnBase);
+    void restoreBoard(scoring::GameStatus status, qint16 visitorLeftOnBase, qint16 homeLeftOnBase);
     void busy(bool on);
 
     scoring::ScoringEngine& m_engine;

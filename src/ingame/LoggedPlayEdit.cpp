@@ -151,11 +151,12 @@ bool saveLoggedPlayEdit(scoring::ScoringEngine& engine, const EditedGame& game, 
                 plays.cancelUpdate();
                 throw;
             }
-            stored
-                = (edit.hitChange == 0
-                      || APPGLOB::gmSetGameField(battingRow == 1 ? QStringLiteral("AH") : QStringLiteral("HH"), hits))
+            stored = (edit.hitChange == 0
+                         || APPGLOB::gmSetGameField(
+                             game.gameRow, battingRow == 1 ? QStringLiteral("AH") : QStringLiteral("HH"), hits))
                 && (edit.errorChange == 0
-                    || APPGLOB::gmSetGameField(fieldingRow == 1 ? QStringLiteral("AE") : QStringLiteral("HE"), errors));
+                    || APPGLOB::gmSetGameField(
+                        game.gameRow, fieldingRow == 1 ? QStringLiteral("AE") : QStringLiteral("HE"), errors));
             if (stored) {
                 unit.commit();
             } else {

@@ -1,6 +1,7 @@
 #include "maintenance/BoardGameReload.h"
 
 #include "frame/AppGlob.h"
+#include "frame/CurrentGameId.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Error.h"
 
@@ -8,10 +9,10 @@ namespace maintenance {
 
 void reloadBoardGame(const std::function<void(qint32)>& loadGame)
 {
-    if (!loadGame || APPGLOB::glCurrentGameID <= 0) {
+    qint32 game = frame::currentGameId();
+    if (!loadGame || game <= 0) {
         return;
     }
-    qint32 game = APPGLOB::glCurrentGameID;
     try {
         if (APPGLOB::gDatabase.queryValue(QStringLiteral("SELECT count(*) FROM Game WHERE ID = ?"), {game}).toLongLong()
             == 0) {

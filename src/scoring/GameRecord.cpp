@@ -7,6 +7,7 @@
 #include "platform/dao/Error.h"
 #include "platform/dao/Recordset.h"
 #include "scoring/BoardModel.h"
+#include "scoring/CurrentGame.h"
 #include "scoring/Notice.h"
 
 namespace APPGLOB {
@@ -88,7 +89,7 @@ void paintDefence(scoring::BoardModel& board, qint32 back, qint32 fore)
 
 // Inside a unit (a play, the loader) a failure fails the unit, which rolls it back whole and is
 // reported once by whoever started it; on its own the failure is reported here.
-bool gmSetGameField(const QString& column, const QVariant& value)
+bool gmSetGameField(dao::Recordset* grsGame, const QString& column, const QVariant& value)
 {
     const bool inUnit = gDatabase.transactionDepth() > 0;
     if (!gameFieldWhitelist().contains(column)) {
@@ -122,53 +123,53 @@ bool gmSetGameField(const QString& column, const QVariant& value)
     return true;
 }
 
-void gmSetGameColors(scoring::BoardModel& board)
+void gmSetGameColors(scoring::CurrentGame& game, scoring::BoardModel& board)
 {
-    if (glCurrentGameID == 0) {
-        glVisitorBackColor = WHITE;
-        glVisitorForeColor = 0;
-        glHomeBackColor = WHITE;
-        glHomeForeColor = 0;
+    if (game.glCurrentGameID == 0) {
+        game.glVisitorBackColor = WHITE;
+        game.glVisitorForeColor = 0;
+        game.glHomeBackColor = WHITE;
+        game.glHomeForeColor = 0;
         return;
     }
-    const bool haveGame = grsGame && !grsGame->eof();
+    const bool haveGame = game.grsGame && !game.grsGame->eof();
     const TeamColors visitor
-        = haveGame ? readTeamColors(grsGame->field(QStringLiteral("ATeamID")).toLongLong()) : TeamColors();
+        = haveGame ? readTeamColors(game.grsGame->field(QStringLiteral("ATeamID")).toLongLong()) : TeamColors();
     if (visitor.found) {
-        glVisitorBackColor = visitor.back;
-        glVisitorForeColor = visitor.fore;
+        game.glVisitorBackColor = visitor.back;
+        game.glVisitorForeColor = visitor.fore;
     } else {
         scoring::notice(QStringLiteral("Cannot locate proper team colors for visiting team"),
             platform::MsgIcon::None,
             QStringLiteral("Set Game Colors"));
     }
     const TeamColors home
-        = haveGame ? readTeamColors(grsGame->field(QStringLiteral("HTeamID")).toLongLong()) : TeamColors();
+        = haveGame ? readTeamColors(game.grsGame->field(QStringLiteral("HTeamID")).toLongLong()) : TeamColors();
     if (home.found) {
-        glHomeBackColor = home.back;
-        glHomeForeColor = home.fore;
+        game.glHomeBackColor = home.back;
+        game.glHomeForeColor = home.fore;
     } else {
         scoring::notice(QStringLiteral("Cannot locate proper team colors for home team"),
             platform::MsgIcon::None,
             QStringLiteral("Set Game Colors"));
     }
-    gsHomeName = teamName(grsHomeTeam, gsHomeName);
-    gsVisitorName = teamName(grsVisitorTeam, gsVisitorName);
-    board.lblAwayPitch = gsVisitorName;
-    board.lblHomePitch = gsHomeName;
+    game.gsHomeName = teamName(game.grsHomeTeam, game.gsHomeName);
+    game.gsVisitorName = teamName(game.grsVisitorTeam, game.gsVisitorName);
+    board.lblAwayPitch = game.gsVisitorName;
+    board.lblHomePitch = game.gsHomeName;
 
-    if (giHalf == 2) {
-        paintDefence(board, glVisitorBackColor, glVisitorForeColor);
-        paintOffence(board, glHomeBackColor, glHomeForeColor);
+    if (game.giHalf == 2) {
+        paintDefence(board, game.glVisitorBackColor, game.glVisitorForeColor);
+        paintOffence(board, game.glHomeBackColor, game.glHomeForeColor);
     } else {
-        paintOffence(board, glVisitorBackColor, glVisitorForeColor);
-        paintDefence(board, glHomeBackColor, glHomeForeColor);
+        paintOffence(board, game.glVisitorBackColor, game.glVisitorForeColor);
+        paintDefence(board, game.glHomeBackColor, game.glHomeForeColor);
     }
     board.ssDefense.backColor = board.ssDefense.foreColor == WHITE ? GREY : WHITE;
     board.ssBattingOrder.backColor = board.ssBattingOrder.foreColor == WHITE ? GREY : WHITE;
 
-    board.GrdRHE.setTextMatrix(2, 0, gsHomeName);
-    board.GrdRHE.setTextMatrix(1, 0, gsVisitorName);
+    board.GrdRHE.setTextMatrix(2, 0, game.gsHomeName);
+    board.GrdRHE.setTextMatrix(1, 0, game.gsVisitorName);
     board.GrdRHE.row = 1;
     board.GrdRHE.col = 0;
 

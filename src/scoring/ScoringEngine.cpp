@@ -47,6 +47,16 @@ const BoardModel& ScoringEngine::board() const
     return m_board;
 }
 
+const CurrentGame& ScoringEngine::game() const
+{
+    return m_game;
+}
+
+CurrentGame& ScoringEngine::editGame()
+{
+    return m_game;
+}
+
 void ScoringEngine::setPlayStep(PlayStep* step)
 {
     m_playStep = step;
@@ -59,22 +69,22 @@ void ScoringEngine::setInningRecap(InningRecapPort* recap)
 
 dao::Recordset& ScoringEngine::plays()
 {
-    if (!APPGLOB::grsPlays) {
+    if (!m_game.grsPlays) {
         throw dao::Error(dao::Error::NoCurrentRecord, QStringLiteral("No current game."));
     }
-    return *APPGLOB::grsPlays;
+    return *m_game.grsPlays;
 }
 
 void ScoringEngine::resyncPlays()
 {
     m_board.lstPlayLog.clear();
-    if (APPGLOB::grsPlays) {
-        APPGLOB::grsPlays->requery();
-        for (APPGLOB::grsPlays->moveFirst(); !APPGLOB::grsPlays->eof(); APPGLOB::grsPlays->moveNext()) {
+    if (m_game.grsPlays) {
+        m_game.grsPlays->requery();
+        for (m_game.grsPlays->moveFirst(); !m_game.grsPlays->eof(); m_game.grsPlays->moveNext()) {
             m_board.lstPlayLog.addItem(
-                APPGLOB::grsPlays->field(F_DESC).toString() + BLANK, APPGLOB::grsPlays->field(F_ID).toLongLong());
+                m_game.grsPlays->field(F_DESC).toString() + BLANK, m_game.grsPlays->field(F_ID).toLongLong());
         }
-        APPGLOB::grsPlays->moveLast();
+        m_game.grsPlays->moveLast();
         const int n = m_board.lstPlayLog.count();
         m_board.lstPlayLog.topIndex = n > PLAY_LOG_IN_VIEW ? n - PLAY_LOG_IN_VIEW : 0;
     }
@@ -112,7 +122,7 @@ void ScoringEngine::appendPlayRow(bool blankTexts)
 {
     dao::Recordset& rs = plays();
     rs.addNew();
-    rs.setField(F_GAME_ID, APPGLOB::glCurrentGameID);
+    rs.setField(F_GAME_ID, m_game.glCurrentGameID);
     if (blankTexts) {
         rs.setField(F_CODES, BLANK);
         rs.setField(F_DESC, BLANK);

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include "scoring/BoardModel.h"
+#include "scoring/CurrentGame.h"
 #include "scoring/GameStatus.h"
 #include "scoring/PlayStep.h"
 #include "scoring/RunnerTag.h"
@@ -20,8 +21,8 @@ class InningRecapPort;
 struct StoredPlay;
 
 // The live scoring engine: the procedures of the old scoring board, under their old names, working
-// on the board model it owns and on the current game's rows in the database (APPGLOB::gDatabase,
-// grsGame, grsPlays and the current-game state of APPGLOB).
+// on the board model and the current game it owns (CurrentGame: the id, status, half-inning, slots,
+// pitcher counters and the game's open rows) and on the database (APPGLOB::gDatabase).
 //
 // Database work: every procedure that writes several rows runs them as one unit (dao::Transaction);
 // when a caller already holds a transaction the unit joins it. A database failure throws dao::Error
@@ -49,6 +50,12 @@ public:
 
     BoardModel& board();
     const BoardModel& board() const;
+
+    // The game on the board (glCurrentGameID, gsGameStatus, giHalf ...), for windows to read.
+    const CurrentGame& game() const;
+    // The same, writable: for the engine's own layer and for tests that set up a position. A window
+    // changes the game only through the engine's procedures.
+    CurrentGame& editGame();
 
     // The play step through which fmDoPlay asks for the play of a move; not owned. Without one
     // every move is answered as a cancelled panel: nothing is recorded.
@@ -125,10 +132,14 @@ public:
 
     // ---- Game status, half-inning rows, left on base ---------------------------------------------
 
-    GameStatus gameStatus() const; // APPGLOB::gsGameStatus as a value (None for an unknown text)
-    // Shows and stores a new status; "Final" empties the runner labels and closes play entry.
+    GameStatus gameStatus() const; // the current game's status (None without a game)
+    // Shows and stores a new status; "Final" empties the runner labels and closes play entry. A text
+    // that names no status stands for None.
     void fmSetStatus(const QString& status);
     void fmSetStatus(GameStatus status);
+    // Puts the status back as the file has it after a rolled-back unit, without writing it; the
+    // status label and the controls follow.
+    void restoreStatus(GameStatus status);
     // The status label's change handler: play buttons and the Play menu follow "In Prog".
     void lblStatus_Change();
     // Writes the "T" row (batting team and inning) and the "P" row (pitcher) of a new half-inning.
@@ -203,7 +214,7 @@ public:
 
     // Opens both line-up queries for the side at bat and the side in the field and refills the grids.
     void fmFillRosterGrids();
-    // giVisitorBatters / giHomeBatters := the game's Roster rows of each team with a batting slot
+    // CurrentGame::giVisitorBatters / giHomeBatters := the game's Roster rows of each team with a batting slot
     // above 0 (the rows the batting grid lists first).
     void fmCountBatters(qint32 visitorTeamId, qint32 homeTeamId);
     // Refills ssBattingOrder and ssDefense from rsBattingOrder and rsDefense; a query that is not
@@ -221,14 +232,19 @@ public:
 
     // ---- Loading and replaying a game ---------------------------------------------------------------
 
+    // The current game's team colours and names onto the board (APPGLOB::gmSetGameColors).
+    void gmSetGameColors();
     // Makes gameId the current game (0: none) and shows it: the Game, team and Play rows opened into
-    // APPGLOB, the caption, the scoreboard totals and the play log; a game "In Prog" is rebuilt from
+    // the current game, the caption, the scoreboard totals and the play log; a game "In Prog" is rebuilt from
     // its Play rows (fmPlayback) and gets its first half-inning when it has none; a game without
     // rows gets its open blank row. Loading the current game again reloads it. lblgameid names the
     // loaded game afterwards ("" for none). Its writes (the blank row, missing roster rows, the Game
     // row's totals counted again) are one unit. Never throws: a database failure is reported
     // ("Load Game") and leaves no game current.
     void fmLoadGame(qint32 gameId);
+    // Takes the current game off without loading another: its rows released, its id 0. For closing
+    // the database, whatever the game-id label shows.
+    void releaseGame();
     // Writes the hidden game-id label as another window does to make a game current; a text that
     // differs from the label runs its change handler.
     void setGameIdLabel(const QString& text);
@@ -308,6 +324,7 @@ private:
     void removePlayLogItem(qint64 rowId);
 
     BoardModel m_board;
+    CurrentGame m_game;
     PlayStep* m_playStep = nullptr;
     InningRecapPort* m_inningRecap = nullptr;
     bool m_ballInProgress = false;

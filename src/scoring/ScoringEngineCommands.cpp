@@ -14,7 +14,8 @@ namespace {
 
 bool playMenuOpen(const ScoringEngine& engine)
 {
-    return APPGLOB::glCurrentGameID != 0 && APPGLOB::grsPlays && engine.gameStatus() == GameStatus::InProg;
+    const CurrentGame& game = engine.game();
+    return game.glCurrentGameID != 0 && game.grsPlays && game.status == GameStatus::InProg;
 }
 
 } // namespace

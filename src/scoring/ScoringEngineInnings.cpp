@@ -28,15 +28,15 @@ const QString BATTING_ORDER_SQL
 const QString DEFENSE_SQL
     = LINEUP_SELECT + QStringLiteral("AND Roster.CurPos <> 0 ORDER BY sgn(Roster.CurPos) DESC, Roster.CurPos");
 
-QString battingTeamName()
+QString battingTeamName(const CurrentGame& game)
 {
-    const auto& team = APPGLOB::giHalf == 2 ? APPGLOB::grsHomeTeam : APPGLOB::grsVisitorTeam;
+    const auto& team = game.giHalf == 2 ? game.grsHomeTeam : game.grsVisitorTeam;
     return team && !team->eof() ? team->field(QStringLiteral("Name")).toString() : QString();
 }
 
-QString fieldingTeamName()
+QString fieldingTeamName(const CurrentGame& game)
 {
-    const auto& team = APPGLOB::giHalf == 2 ? APPGLOB::grsVisitorTeam : APPGLOB::grsHomeTeam;
+    const auto& team = game.giHalf == 2 ? game.grsVisitorTeam : game.grsHomeTeam;
     return team && !team->eof() ? team->field(QStringLiteral("Name")).toString() : QString();
 }
 
@@ -57,20 +57,20 @@ void ScoringEngine::fmNewHalfInning(bool nextBatter)
     fmShowCount();
     m_board.iBattersUp = 0;
     bool firstHalf = false;
-    if (APPGLOB::giInning == 0) {
-        APPGLOB::giInning = 1;
-        APPGLOB::giHalf = 1;
+    if (m_game.giInning == 0) {
+        m_game.giInning = 1;
+        m_game.giHalf = 1;
         firstHalf = true;
     }
-    if (APPGLOB::giHalf == 1 && APPGLOB::giInning > APPGLOB::giSetupInnings && APPGLOB::giInning <= RHE_LAST_INNING) {
-        m_board.GrdRHE.setTextMatrix(0, APPGLOB::giInning, QString::number(APPGLOB::giInning));
+    if (m_game.giHalf == 1 && m_game.giInning > APPGLOB::giSetupInnings && m_game.giInning <= RHE_LAST_INNING) {
+        m_board.GrdRHE.setTextMatrix(0, m_game.giInning, QString::number(m_game.giInning));
         m_board.changed(BoardPart::Scoreboard);
     }
     for (int i = 1; i <= SPOT_LAST; ++i) {
         m_board.lblOff[size_t(i)].clear();
     }
     m_board.changed(BoardPart::Runners);
-    APPGLOB::gmSetGameColors(m_board);
+    APPGLOB::gmSetGameColors(m_game, m_board);
     fmFillRosterGrids();
     fmArrangeGrids();
     if (firstHalf) {
@@ -86,7 +86,7 @@ void ScoringEngine::fmNewHalfInning(bool nextBatter)
 
 qint16 ScoringEngine::battingTeamBatters() const
 {
-    return APPGLOB::giHalf == 2 ? APPGLOB::giHomeBatters : APPGLOB::giVisitorBatters;
+    return m_game.giHalf == 2 ? m_game.giHomeBatters : m_game.giVisitorBatters;
 }
 
 void ScoringEngine::fmNextOnDeck(qint16 back)
@@ -96,15 +96,15 @@ void ScoringEngine::fmNextOnDeck(qint16 back)
         return;
     }
     try {
-        if (APPGLOB::giInning == 0) {
-            APPGLOB::giInning = 1;
-            APPGLOB::giHalf = 1;
+        if (m_game.giInning == 0) {
+            m_game.giInning = 1;
+            m_game.giHalf = 1;
             fmStartHalfInning();
-            APPGLOB::giBatterSeq = 0;
-            APPGLOB::giHomeBatterSlot = 0;
-            APPGLOB::giVisitorBatterSlot = 0;
+            m_game.giBatterSeq = 0;
+            m_game.giHomeBatterSlot = 0;
+            m_game.giVisitorBatterSlot = 0;
         }
-        qint16& slotVar = APPGLOB::giHalf == 2 ? APPGLOB::giHomeBatterSlot : APPGLOB::giVisitorBatterSlot;
+        qint16& slotVar = m_game.giHalf == 2 ? m_game.giHomeBatterSlot : m_game.giVisitorBatterSlot;
         qint16 s = slotVar == 0 ? qint16(1) : slotVar;
         // The order wraps at the team's batters on the game roster, the count fmCountBatters keeps.
         const qint16 n = battingTeamBatters();
@@ -129,7 +129,7 @@ void ScoringEngine::fmNextOnDeck(qint16 back)
                 BoardLabel& dueUp = m_board.lblOff[SPOT_DUE_UP];
                 dueUp.caption = grid.textMatrix(r, LINEUP_NUM);
                 dueUp.visible = true;
-                fmSetTagInfo(SPOT_DUE_UP, qint16(APPGLOB::giBatterSeq + 1), qint32(playerId), s, -1);
+                fmSetTagInfo(SPOT_DUE_UP, qint16(m_game.giBatterSeq + 1), qint32(playerId), s, -1);
             }
             grid.row = r;
             grid.col = LINEUP_ORD;
@@ -166,8 +166,8 @@ void ScoringEngine::fmUpdatePitcher(qint32 pitcherId,
         m_board.homePitcherId = 0;
         m_board.visitorPitchers.clear();
         m_board.homePitchers.clear();
-        APPGLOB::giVisitorPitcherNum = 0;
-        APPGLOB::giHomePitcherNum = 0;
+        m_game.giVisitorPitcherNum = 0;
+        m_game.giHomePitcherNum = 0;
         m_board.resetPitcherTotals();
         m_board.changed(BoardPart::Pitchers);
         return;
@@ -176,9 +176,9 @@ void ScoringEngine::fmUpdatePitcher(qint32 pitcherId,
         return;
     }
     // The fielding side: the home team while the visitor bats.
-    const bool home = APPGLOB::giHalf != 2;
-    const PitcherSide side = pitcherSide(m_board, home);
-    const qint32 teamId = home ? APPGLOB::glHomeTeamID : APPGLOB::glVisitorTeamID;
+    const bool home = m_game.giHalf != 2;
+    const PitcherSide side = pitcherSide(m_board, m_game, home);
+    const qint32 teamId = home ? m_game.glHomeTeamID : m_game.glVisitorTeamID;
 
     try {
         if (pitcherId != CURRENT_PITCHER && pitcherId != side.currentId) {
@@ -197,7 +197,7 @@ void ScoringEngine::fmUpdatePitcher(qint32 pitcherId,
             const auto found = firstRow(
                 QStringLiteral("SELECT Player.Name, Roster.Num FROM Roster INNER JOIN Player ON Roster.PlayerID = "
                                "Player.ID WHERE Roster.GameID = ? AND Roster.TeamID = ? AND Roster.PlayerID = ?"),
-                {APPGLOB::glCurrentGameID, teamId, pitcherId});
+                {m_game.glCurrentGameID, teamId, pitcherId});
             const QString shownJersey = found ? found->value(1).toString() : jersey;
             side.currentNum = jerseyPlayNum(shownJersey);
             if (!found) {
@@ -250,7 +250,7 @@ void ScoringEngine::batterToPlate()
     inUnit([&] {
         atBat.caption = dueUp.caption;
         atBat.visible = true;
-        ++APPGLOB::giBatterSeq;
+        ++m_game.giBatterSeq;
         atBat.tag = dueUp.tag;
         dueUp.clear();
         m_board.changed(BoardPart::Runners);
@@ -279,33 +279,33 @@ void ScoringEngine::batterToPlate()
 void ScoringEngine::fmCountBatters(qint32 visitorTeamId, qint32 homeTeamId)
 {
     const QString sql = QStringLiteral("SELECT Count(*) FROM Roster WHERE GameID = ? AND TeamID = ? AND CurOrd > 0");
-    APPGLOB::giVisitorBatters = qint16(APPGLOB::gmQueryLong(sql, {APPGLOB::glCurrentGameID, visitorTeamId}));
-    APPGLOB::giHomeBatters = qint16(APPGLOB::gmQueryLong(sql, {APPGLOB::glCurrentGameID, homeTeamId}));
+    m_game.giVisitorBatters = qint16(APPGLOB::gmQueryLong(sql, {m_game.glCurrentGameID, visitorTeamId}));
+    m_game.giHomeBatters = qint16(APPGLOB::gmQueryLong(sql, {m_game.glCurrentGameID, homeTeamId}));
 }
 
 void ScoringEngine::fmFillRosterGrids()
 {
-    if (APPGLOB::glCurrentGameID == 0) {
+    if (m_game.glCurrentGameID == 0) {
         return;
     }
-    const bool homeBats = APPGLOB::giHalf == 2;
-    const qint32 battingTeam = homeBats ? APPGLOB::glHomeTeamID : APPGLOB::glVisitorTeamID;
-    const qint32 fieldingTeam = homeBats ? APPGLOB::glVisitorTeamID : APPGLOB::glHomeTeamID;
+    const bool homeBats = m_game.giHalf == 2;
+    const qint32 battingTeam = homeBats ? m_game.glHomeTeamID : m_game.glVisitorTeamID;
+    const qint32 fieldingTeam = homeBats ? m_game.glVisitorTeamID : m_game.glHomeTeamID;
     try {
-        fmCountBatters(APPGLOB::glVisitorTeamID, APPGLOB::glHomeTeamID);
+        fmCountBatters(m_game.glVisitorTeamID, m_game.glHomeTeamID);
 
-        m_board.ssBattingOrder.setTextMatrix(0, LINEUP_NAME, battingTeamName());
+        m_board.ssBattingOrder.setTextMatrix(0, LINEUP_NAME, battingTeamName(m_game));
         m_board.rsBattingOrder.reset();
         m_board.rsBattingOrder = std::make_unique<dao::Recordset>(
-            APPGLOB::gDatabase, BATTING_ORDER_SQL, QVariantList {APPGLOB::glCurrentGameID, battingTeam});
+            APPGLOB::gDatabase, BATTING_ORDER_SQL, QVariantList {m_game.glCurrentGameID, battingTeam});
         m_board.ssBattingOrder.setRows(std::max(m_board.rsBattingOrder->recordCount() + 1, 10));
         m_board.ssBattingOrder.row = 1;
         m_board.ssBattingOrder.col = 1;
 
-        m_board.ssDefense.setTextMatrix(0, LINEUP_NAME, fieldingTeamName());
+        m_board.ssDefense.setTextMatrix(0, LINEUP_NAME, fieldingTeamName(m_game));
         m_board.rsDefense.reset();
         m_board.rsDefense = std::make_unique<dao::Recordset>(
-            APPGLOB::gDatabase, DEFENSE_SQL, QVariantList {APPGLOB::glCurrentGameID, fieldingTeam});
+            APPGLOB::gDatabase, DEFENSE_SQL, QVariantList {m_game.glCurrentGameID, fieldingTeam});
         m_board.ssDefense.setRows(std::max(m_board.rsDefense->recordCount() + 1, 10));
         m_board.ssDefense.row = 1;
         m_board.ssDefense.col = 1;
@@ -342,8 +342,8 @@ void ScoringEngine::fmRefreshRosters()
 
 void ScoringEngine::fmArrangeGrids()
 {
-    const bool homeLeft = APPGLOB::gsHomeSide == u"L";
-    if (APPGLOB::giHalf == 2 || APPGLOB::glCurrentGameID == 0) {
+    const bool homeLeft = m_game.gsHomeSide == u"L";
+    if (m_game.giHalf == 2 || m_game.glCurrentGameID == 0) {
         m_board.bBattingOnRight = !homeLeft;
     } else {
         m_board.bBattingOnRight = homeLeft;
@@ -351,7 +351,7 @@ void ScoringEngine::fmArrangeGrids()
     for (int i = 1; i <= FIELDER_COUNT; ++i) {
         m_board.lblDef[size_t(i)].visible = false;
     }
-    if (APPGLOB::glCurrentGameID > 0) {
+    if (m_game.glCurrentGameID > 0) {
         // Each fielder label shows the player who holds that position, found by the position column
         // (a line-up with a gap must not put the catcher on the pitcher's label).
         BoardGrid& grid = m_board.ssDefense;
@@ -379,8 +379,8 @@ void ScoringEngine::fmArrangeGrids()
 void ScoringEngine::fmSwapPlayers(
     qint32 playerId, qint16 newOrd, qint16 newPos, qint16 oldPos, bool isOffense, bool updateRoster)
 {
-    const auto row = firstRow(QStringLiteral("SELECT Num FROM Roster WHERE PlayerID = ? AND GameID = ?"),
-        {playerId, APPGLOB::glCurrentGameID});
+    const auto row = firstRow(
+        QStringLiteral("SELECT Num FROM Roster WHERE PlayerID = ? AND GameID = ?"), {playerId, m_game.glCurrentGameID});
     if (!row) {
         throw dao::Error(
             dao::Error::NoCurrentRecord, QStringLiteral("Player %1 is not on the roster of this game.").arg(playerId));
@@ -390,7 +390,7 @@ void ScoringEngine::fmSwapPlayers(
         APPGLOB::gDatabase.execute(
             QStringLiteral("UPDATE Roster SET CurOrd = CASE WHEN ? < 0 THEN CurOrd ELSE ? END, "
                            "CurPos = CASE WHEN ? < 0 THEN CurPos ELSE ? END WHERE PlayerID = ? AND GameID = ?"),
-            {newOrd, newOrd, newPos, newPos, playerId, APPGLOB::glCurrentGameID});
+            {newOrd, newOrd, newPos, newPos, playerId, m_game.glCurrentGameID});
         auto& rs = isOffense ? m_board.rsBattingOrder : m_board.rsDefense;
         if (rs) {
             rs->requery();
@@ -431,11 +431,11 @@ void ScoringEngine::fmSwapPlayers(
     if (newPos == 1 && newPos != oldPos) {
         // A batting-team player becomes his own team's pitcher: flip the side around the call.
         if (isOffense) {
-            APPGLOB::giHalf = qint16(3 - APPGLOB::giHalf);
+            m_game.giHalf = qint16(3 - m_game.giHalf);
         }
         fmUpdatePitcher(playerId, jersey, 0, 0, 0, 0, 0);
         if (isOffense) {
-            APPGLOB::giHalf = qint16(3 - APPGLOB::giHalf);
+            m_game.giHalf = qint16(3 - m_game.giHalf);
         }
     }
 }

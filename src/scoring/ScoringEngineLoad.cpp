@@ -31,14 +31,14 @@ QString shownDate(const QString& stored)
     return date.isValid() ? date.toString(QStringLiteral("M/d/yyyy")) : text;
 }
 
-qint16& slotOf(int side)
+qint16& slotOf(CurrentGame& game, int side)
 {
-    return side == 2 ? APPGLOB::giHomeBatterSlot : APPGLOB::giVisitorBatterSlot;
+    return side == 2 ? game.giHomeBatterSlot : game.giVisitorBatterSlot;
 }
 
-qint16 battersOf(int side)
+qint16 battersOf(const CurrentGame& game, int side)
 {
-    return side == 2 ? APPGLOB::giHomeBatters : APPGLOB::giVisitorBatters;
+    return side == 2 ? game.giHomeBatters : game.giVisitorBatters;
 }
 
 // The pitcher a "P" row names by jersey ("17 Pitching"), for a pitcher missing from the roster.
@@ -70,7 +70,7 @@ void ScoringEngine::lblgameid_Change()
 {
     const double value = platform::val(m_board.lblgameid);
     const qint32 gameId = value >= 1 && value <= 2147483647.0 ? qint32(platform::roundHalfEven(value)) : 0;
-    if (gameId != APPGLOB::glCurrentGameID) {
+    if (gameId != m_game.glCurrentGameID) {
         fmLoadGame(gameId);
     }
 }
@@ -97,22 +97,22 @@ void ScoringEngine::fmLoadGame(qint32 gameId)
 // scoreboard, pitcher grids and play log emptied. Writes nothing.
 void ScoringEngine::clearGame()
 {
-    APPGLOB::grsGame.reset();
-    APPGLOB::grsPlays.reset();
-    APPGLOB::glCurrentGameID = 0;
-    APPGLOB::gsHomeSide = QStringLiteral("L");
-    APPGLOB::glVisitorTeamID = 0;
-    APPGLOB::glHomeTeamID = 0;
+    m_game.grsGame.reset();
+    m_game.grsPlays.reset();
+    m_game.glCurrentGameID = 0;
+    m_game.gsHomeSide = QStringLiteral("L");
+    m_game.glVisitorTeamID = 0;
+    m_game.glHomeTeamID = 0;
     fmSetStatus(QString());
     m_board.iBalls = 0;
     m_board.iStrikes = 0;
     m_board.iOuts = 0;
     m_board.iBattersUp = 0;
-    APPGLOB::giInning = 0;
-    APPGLOB::giBatterSeq = 0;
-    APPGLOB::giHomeBatterSlot = 0;
-    APPGLOB::giVisitorBatterSlot = 0;
-    APPGLOB::giHalf = 0;
+    m_game.giInning = 0;
+    m_game.giBatterSeq = 0;
+    m_game.giHomeBatterSlot = 0;
+    m_game.giVisitorBatterSlot = 0;
+    m_game.giHalf = 0;
     fmShowCount();
     fmClearScoreboard(false);
     for (BoardLabel& label : m_board.lblOff) {
@@ -123,19 +123,19 @@ void ScoringEngine::clearGame()
     }
     m_board.iPendingTarget.fill(0);
     m_board.bPendingForced.fill(false);
-    APPGLOB::grsVisitorTeam.reset();
-    APPGLOB::grsHomeTeam.reset();
+    m_game.grsVisitorTeam.reset();
+    m_game.grsHomeTeam.reset();
     // The line-up queries belong to the game that leaves.
     m_board.rsBattingOrder.reset();
     m_board.rsDefense.reset();
-    APPGLOB::giVisitorPitcherPitches = 0;
-    APPGLOB::giVisitorPitcherBalls = 0;
-    APPGLOB::giVisitorPitcherStrikes = 0;
-    APPGLOB::giHomePitcherPitches = 0;
-    APPGLOB::giHomePitcherBalls = 0;
-    APPGLOB::giHomePitcherStrikes = 0;
-    APPGLOB::giVisitorPitcherNum = 0;
-    APPGLOB::giHomePitcherNum = 0;
+    m_game.giVisitorPitcherPitches = 0;
+    m_game.giVisitorPitcherBalls = 0;
+    m_game.giVisitorPitcherStrikes = 0;
+    m_game.giHomePitcherPitches = 0;
+    m_game.giHomePitcherBalls = 0;
+    m_game.giHomePitcherStrikes = 0;
+    m_game.giVisitorPitcherNum = 0;
+    m_game.giHomePitcherNum = 0;
     fmUpdatePitcher(0, QString(), 0, 0, 0, 0, 0, true);
     m_board.lstPlayLog.clear();
     for (BoardPart part : {BoardPart::Runners, BoardPart::Fielders, BoardPart::Lineups, BoardPart::PlayLog}) {
@@ -146,7 +146,7 @@ void ScoringEngine::clearGame()
 void ScoringEngine::fillPlayLog()
 {
     PlayLogList& log = m_board.lstPlayLog;
-    dao::Recordset& rs = *APPGLOB::grsPlays;
+    dao::Recordset& rs = *m_game.grsPlays;
     for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
         log.addItem(rs.field(QStringLiteral("Desc")).toString() + BLANK, rs.field(QStringLiteral("ID")).toLongLong());
     }
@@ -156,18 +156,28 @@ void ScoringEngine::fillPlayLog()
     rs.moveLast();
 }
 
+void ScoringEngine::releaseGame()
+{
+    clearGame();
+}
+
+void ScoringEngine::gmSetGameColors()
+{
+    APPGLOB::gmSetGameColors(m_game, m_board);
+}
+
 void ScoringEngine::loadGame(qint32 gameId)
 {
     for (BoardGrid* grid : {&m_board.GrdRHE, &m_board.ssBattingOrder, &m_board.ssDefense}) {
         grid->clearRows(1, grid->rows() - 1);
     }
-    if (gameId != APPGLOB::glCurrentGameID) {
+    if (gameId != m_game.glCurrentGameID) {
         clearGame();
     } else {
         m_board.lstPlayLog.clear();
         fmUpdatePitcher(0, QString(), 0, 0, 0, 0, 0, true);
     }
-    APPGLOB::glCurrentGameID = gameId;
+    m_game.glCurrentGameID = gameId;
     // Written after the current-game id, so that its change handler finds nothing to do.
     setGameIdLabel(gameId > 0 ? QString::number(gameId) : QString());
 
@@ -178,7 +188,7 @@ void ScoringEngine::loadGame(qint32 gameId)
         m_board.lblAwayPitch = QStringLiteral("Visitor");
         m_board.lblHomePitch = QStringLiteral("Home");
         m_board.Caption = sport;
-        APPGLOB::gmSetGameColors(m_board);
+        APPGLOB::gmSetGameColors(m_game, m_board);
         for (BoardPart part : {BoardPart::Lineups, BoardPart::Pitchers, BoardPart::Scoreboard, BoardPart::Game}) {
             m_board.changed(part);
         }
@@ -187,9 +197,9 @@ void ScoringEngine::loadGame(qint32 gameId)
 
     // The loader's writes (the blank row, the roster rows, the Game row's totals) are one unit.
     dao::Transaction unit(APPGLOB::gDatabase);
-    APPGLOB::grsGame = std::make_unique<dao::Recordset>(
+    m_game.grsGame = std::make_unique<dao::Recordset>(
         APPGLOB::gDatabase, QStringLiteral("SELECT * FROM Game WHERE ID = ?"), QVariantList {gameId});
-    if (APPGLOB::grsGame->eof()) {
+    if (m_game.grsGame->eof()) {
         unit.commit();
         clearGame();
         setGameIdLabel(QString());
@@ -198,24 +208,24 @@ void ScoringEngine::loadGame(qint32 gameId)
         scoring::notice(QStringLiteral("Error! Game ID ") + QString::number(gameId) + QStringLiteral(" is missing!"));
         return;
     }
-    dao::Recordset& game = *APPGLOB::grsGame;
+    dao::Recordset& game = *m_game.grsGame;
     m_board.Caption = sport + QStringLiteral("  --  ") + shownDate(game.field(QStringLiteral("WhenPlayed")).toString())
         + QStringLiteral("  ") + game.field(QStringLiteral("WhenPlayedTime")).toString().trimmed()
         + QStringLiteral(" @ ") + game.field(QStringLiteral("Location")).toString().trimmed();
 
     const QString homeSide = game.field(QStringLiteral("HomeSide")).toString();
-    APPGLOB::gsHomeSide = homeSide.isEmpty() ? QStringLiteral("L") : homeSide;
-    APPGLOB::glVisitorTeamID = qint32(game.field(QStringLiteral("ATeamID")).toLongLong());
-    APPGLOB::glHomeTeamID = qint32(game.field(QStringLiteral("HTeamID")).toLongLong());
+    m_game.gsHomeSide = homeSide.isEmpty() ? QStringLiteral("L") : homeSide;
+    m_game.glVisitorTeamID = qint32(game.field(QStringLiteral("ATeamID")).toLongLong());
+    m_game.glHomeTeamID = qint32(game.field(QStringLiteral("HTeamID")).toLongLong());
     const QVariant innings = game.field(QStringLiteral("Innings"));
-    APPGLOB::giGameInnings = innings.isNull() ? APPGLOB::giSetupInnings : qint16(innings.toLongLong());
+    m_game.giGameInnings = innings.isNull() ? APPGLOB::giSetupInnings : qint16(innings.toLongLong());
     fmSetStatus(game.field(QStringLiteral("Status")).toString());
     const GameStatus status = gameStatus();
     fmEnableControls(closesPlayEntry(status) ? 3 : 0);
 
-    APPGLOB::grsPlays = std::make_unique<dao::Recordset>(
+    m_game.grsPlays = std::make_unique<dao::Recordset>(
         APPGLOB::gDatabase, QStringLiteral("SELECT * FROM Play WHERE GameID = ? ORDER BY ID"), QVariantList {gameId});
-    if (!APPGLOB::grsPlays->eof()) {
+    if (!m_game.grsPlays->eof()) {
         fillPlayLog();
     } else {
         // Every game ends in its open row, which the first pitch or play fills. It is listed as the
@@ -224,12 +234,12 @@ void ScoringEngine::loadGame(qint32 gameId)
         m_board.lstPlayLog.addItem(BLANK, plays().field(QStringLiteral("ID")).toLongLong());
     }
     m_board.changed(BoardPart::PlayLog);
-    if (APPGLOB::giHalf == 0) {
-        APPGLOB::giHalf = 1;
+    if (m_game.giHalf == 0) {
+        m_game.giHalf = 1;
     }
 
     for (int col = 1; col <= RHE_LAST_INNING; ++col) {
-        m_board.GrdRHE.setTextMatrix(0, col, col <= APPGLOB::giGameInnings ? QString::number(col) : QString());
+        m_board.GrdRHE.setTextMatrix(0, col, col <= m_game.giGameInnings ? QString::number(col) : QString());
     }
     const char* const totals[2][3] = {{"AR", "AH", "AE"}, {"HR", "HH", "HE"}};
     for (int side = 0; side < 2; ++side) {
@@ -240,11 +250,11 @@ void ScoringEngine::loadGame(qint32 gameId)
     }
     m_board.changed(BoardPart::Scoreboard);
 
-    APPGLOB::grsVisitorTeam = std::make_unique<dao::Recordset>(APPGLOB::gDatabase,
+    m_game.grsVisitorTeam = std::make_unique<dao::Recordset>(APPGLOB::gDatabase,
         QStringLiteral("SELECT Name FROM Team WHERE ID = ?"),
-        QVariantList {APPGLOB::glVisitorTeamID});
-    APPGLOB::grsHomeTeam = std::make_unique<dao::Recordset>(
-        APPGLOB::gDatabase, QStringLiteral("SELECT Name FROM Team WHERE ID = ?"), QVariantList {APPGLOB::glHomeTeamID});
+        QVariantList {m_game.glVisitorTeamID});
+    m_game.grsHomeTeam = std::make_unique<dao::Recordset>(
+        APPGLOB::gDatabase, QStringLiteral("SELECT Name FROM Team WHERE ID = ?"), QVariantList {m_game.glHomeTeamID});
 
     if (status == GameStatus::Sched) {
         fmFillRosterGrids();
@@ -256,15 +266,15 @@ void ScoringEngine::loadGame(qint32 gameId)
                            "CurPos, EditOrd, EditPos) SELECT ?, TeamID, ID, Num, Name, 0, 0, 0, 0, 0, 0 FROM Player "
                            "WHERE (TeamID = ? OR TeamID = ?) AND Active <> 0 AND DeleteCode = 0 AND Player.ID NOT IN "
                            "(SELECT PlayerID FROM Roster WHERE GameID = ?)"),
-            {gameId, APPGLOB::glVisitorTeamID, APPGLOB::glHomeTeamID, gameId});
+            {gameId, m_game.glVisitorTeamID, m_game.glHomeTeamID, gameId});
         fmPlayback();
-        if (APPGLOB::giInning == 0) {
+        if (m_game.giInning == 0) {
             fmNewHalfInning(true);
         }
         fmNextOnDeck(1);
     }
     unit.commit();
-    APPGLOB::gmSetGameColors(m_board);
+    APPGLOB::gmSetGameColors(m_game, m_board);
     m_board.changed(BoardPart::Game);
 }
 
@@ -273,24 +283,24 @@ void ScoringEngine::loadGame(qint32 gameId)
 void ScoringEngine::fmPlayback()
 {
     const GameStatus status = gameStatus();
-    if ((status != GameStatus::InProg && status != GameStatus::Sched) || !APPGLOB::grsPlays) {
+    if ((status != GameStatus::InProg && status != GameStatus::Sched) || !m_game.grsPlays) {
         return;
     }
-    dao::Recordset& rs = *APPGLOB::grsPlays;
+    dao::Recordset& rs = *m_game.grsPlays;
     qint64 lastId = 0;
     try {
-        APPGLOB::giInning = 0;
-        APPGLOB::giHalf = 2; // the first "T" row makes it the top half
-        APPGLOB::giVisitorBatterSlot = 0;
-        APPGLOB::giHomeBatterSlot = 0;
+        m_game.giInning = 0;
+        m_game.giHalf = 2; // the first "T" row makes it the top half
+        m_game.giVisitorBatterSlot = 0;
+        m_game.giHomeBatterSlot = 0;
         m_board.iBattersUp = 0;
-        APPGLOB::giBatterSeq = 0;
+        m_game.giBatterSeq = 0;
         fmClearScoreboard(true);
-        APPGLOB::giVisitorPitcherNum = 0;
-        APPGLOB::giHomePitcherNum = 0;
+        m_game.giVisitorPitcherNum = 0;
+        m_game.giHomePitcherNum = 0;
         m_board.iOuts = 0;
         bool startExpected = true;
-        fmCountBatters(APPGLOB::glVisitorTeamID, APPGLOB::glHomeTeamID);
+        fmCountBatters(m_game.glVisitorTeamID, m_game.glHomeTeamID);
         qint16 leftOnBase[3] = {0, 0, 0};
         qint16 unfinished[3] = {0, 0, 0}; // per side: the slot of a batter whose plate appearance is open
 
@@ -305,7 +315,7 @@ void ScoringEngine::fmPlayback()
         for (size_t i = 0; i < rows.size(); ++i) {
             const StoredPlay& r = rows[i];
             lastId = r.id;
-            const int side = APPGLOB::giHalf == 1 ? 1 : 2;
+            const int side = m_game.giHalf == 1 ? 1 : 2;
             if (r.has(u'O')) {
                 if (m_board.iOuts == 2) {
                     m_board.iOuts = 0;
@@ -316,11 +326,11 @@ void ScoringEngine::fmPlayback()
             }
             if (r.has(u'T')) {
                 m_board.iBattersUp = 0;
-                APPGLOB::giHalf = qint16(3 - APPGLOB::giHalf);
-                if (APPGLOB::giHalf == 1) {
-                    ++APPGLOB::giInning;
-                    if (APPGLOB::giInning > APPGLOB::giSetupInnings && APPGLOB::giInning <= RHE_LAST_INNING) {
-                        m_board.GrdRHE.setTextMatrix(0, APPGLOB::giInning, QString::number(APPGLOB::giInning));
+                m_game.giHalf = qint16(3 - m_game.giHalf);
+                if (m_game.giHalf == 1) {
+                    ++m_game.giInning;
+                    if (m_game.giInning > APPGLOB::giSetupInnings && m_game.giInning <= RHE_LAST_INNING) {
+                        m_board.GrdRHE.setTextMatrix(0, m_game.giInning, QString::number(m_game.giInning));
                     }
                 }
                 if (!startExpected) {
@@ -334,12 +344,12 @@ void ScoringEngine::fmPlayback()
                 // The batting team bringing in its own pitcher ("PV") goes into its own grid.
                 const bool ownPitcher = r.has(u'V');
                 if (ownPitcher) {
-                    APPGLOB::giHalf = qint16(3 - APPGLOB::giHalf);
+                    m_game.giHalf = qint16(3 - m_game.giHalf);
                 }
                 m_lastPlayRowId = r.id;
                 fmUpdatePitcher(r.player(), pitcherJersey(r), 0, 0, 0, 0, 0);
                 if (ownPitcher) {
-                    APPGLOB::giHalf = qint16(3 - APPGLOB::giHalf);
+                    m_game.giHalf = qint16(3 - m_game.giHalf);
                 }
                 startExpected = false;
             }
@@ -360,25 +370,25 @@ void ScoringEngine::fmPlayback()
             }
             if (r.has(u'A')) {
                 unfinished[side] = r.battingOrder;
-                slotOf(side) = r.battingOrder;
+                slotOf(m_game, side) = r.battingOrder;
                 ++m_board.iBattersUp;
-                APPGLOB::giBatterSeq = r.pos;
+                m_game.giBatterSeq = r.pos;
             } else if (r.has(u'5')) {
                 // A skipped batter is done with, and never came to the plate: the sequence stays
                 // that of the last batter who did.
                 unfinished[side] = 0;
-                slotOf(side) = r.battingOrder;
+                slotOf(m_game, side) = r.battingOrder;
                 ++m_board.iBattersUp;
-                APPGLOB::giBatterSeq = qint16(r.pos - 1);
+                m_game.giBatterSeq = qint16(r.pos - 1);
             }
             if (r.has(u'R')) {
-                fmAddRuns(APPGLOB::giInning, APPGLOB::giHalf, 1);
+                fmAddRuns(m_game.giInning, m_game.giHalf, 1);
             }
             if (r.hasAny(u"1234")) {
-                fmAddHits(APPGLOB::giHalf, 1);
+                fmAddHits(m_game.giHalf, 1);
             }
             if (r.has(u'E')) {
-                fmAddErrors(qint16(3 - APPGLOB::giHalf), 1);
+                fmAddErrors(qint16(3 - m_game.giHalf), 1);
             }
             if (r.has(u'W') || r.has(u'Q')) {
                 fmUpdatePitcher(CURRENT_PITCHER, QString(), 0, 0, 0, 0, 1);
@@ -389,7 +399,7 @@ void ScoringEngine::fmPlayback()
 
         fmSetLeftOnBase(1, leftOnBase[1]);
         fmSetLeftOnBase(2, leftOnBase[2]);
-        if (APPGLOB::giInning == 0) {
+        if (m_game.giInning == 0) {
             rs.moveLast();
             return; // no half-inning was ever started
         }
@@ -397,14 +407,14 @@ void ScoringEngine::fmPlayback()
             // A side whose last batter finished moves on to the next one; the batting side with
             // batters up keeps the last one's slot (fmNextOnDeck moves on from it); a batter whose
             // half-inning ended while he was at bat leads off again.
-            if (unfinished[side] == 0 && (side != APPGLOB::giHalf || m_board.iBattersUp == 0)) {
-                qint16& slot = slotOf(side);
-                slot = slot >= battersOf(side) ? qint16(1) : qint16(slot + 1);
+            if (unfinished[side] == 0 && (side != m_game.giHalf || m_board.iBattersUp == 0)) {
+                qint16& slot = slotOf(m_game, side);
+                slot = slot >= battersOf(m_game, side) ? qint16(1) : qint16(slot + 1);
             }
         }
-        for (int inning = 1; inning <= APPGLOB::giInning && inning <= RHE_LAST_INNING; ++inning) {
+        for (int inning = 1; inning <= m_game.giInning && inning <= RHE_LAST_INNING; ++inning) {
             for (int half = 1; half <= 2; ++half) {
-                if (inning == APPGLOB::giInning && half >= APPGLOB::giHalf) {
+                if (inning == m_game.giInning && half >= m_game.giHalf) {
                     break;
                 }
                 if (m_board.GrdRHE.textMatrix(half, inning).isEmpty()) {
@@ -452,8 +462,8 @@ QString ScoringEngine::rosterJersey(qint32 playerId) const
     if (known != m_replayJerseys.constEnd()) {
         return known.value();
     }
-    const auto row = firstRow(QStringLiteral("SELECT Num FROM Roster WHERE GameID = ? AND PlayerID = ?"),
-        {APPGLOB::glCurrentGameID, playerId});
+    const auto row = firstRow(
+        QStringLiteral("SELECT Num FROM Roster WHERE GameID = ? AND PlayerID = ?"), {m_game.glCurrentGameID, playerId});
     return row ? row->value(0).toString() : QString();
 }
 
@@ -479,7 +489,7 @@ bool ScoringEngine::replayHalfInning(const std::vector<StoredPlay>& rows)
 
     m_replayJerseys.clear();
     for (const auto& r : APPGLOB::gDatabase.queryRows(
-             QStringLiteral("SELECT PlayerID, Num FROM Roster WHERE GameID = ?"), {APPGLOB::glCurrentGameID})) {
+             QStringLiteral("SELECT PlayerID, Num FROM Roster WHERE GameID = ?"), {m_game.glCurrentGameID})) {
         m_replayJerseys.insert(qint32(r.value(0).toLongLong()), r.value(1).toString());
     }
 

@@ -103,8 +103,9 @@ void ScoringEngine::fmShowCount()
     m_board.lblBalls = signedText(m_board.iBalls);
     m_board.lblStrikes = signedText(m_board.iStrikes);
     m_board.lblOuts = signedText(m_board.iOuts);
-    const bool statusChanged = m_board.lblStatus != APPGLOB::gsGameStatus;
-    m_board.lblStatus = APPGLOB::gsGameStatus;
+    const QString status = m_game.gsGameStatus();
+    const bool statusChanged = m_board.lblStatus != status;
+    m_board.lblStatus = status;
     m_board.changed(BoardPart::Count);
     if (statusChanged) {
         lblStatus_Change();

@@ -50,37 +50,37 @@ bool containsAny(const QString& text, QStringView letters)
 
 ScoringEngine::PlaySnapshot ScoringEngine::captureState() const
 {
-    return PlaySnapshot(m_board);
+    return PlaySnapshot(m_board, m_game);
 }
 
 void ScoringEngine::restoreState(const PlaySnapshot& s)
 {
-    const bool sidesChanged = APPGLOB::giHalf != s.giHalf;
-    APPGLOB::giInning = s.giInning;
-    APPGLOB::giHalf = s.giHalf;
-    APPGLOB::giBatterSeq = s.giBatterSeq;
-    APPGLOB::giVisitorBatterSlot = s.giVisitorBatterSlot;
-    APPGLOB::giHomeBatterSlot = s.giHomeBatterSlot;
-    APPGLOB::giVisitorBatters = s.giVisitorBatters;
-    APPGLOB::giHomeBatters = s.giHomeBatters;
-    APPGLOB::giVisitorPitcherNum = s.giVisitorPitcherNum;
-    APPGLOB::giVisitorPitcherPitches = s.giVisitorPitcherPitches;
-    APPGLOB::giVisitorPitcherBalls = s.giVisitorPitcherBalls;
-    APPGLOB::giVisitorPitcherStrikes = s.giVisitorPitcherStrikes;
-    APPGLOB::giHomePitcherNum = s.giHomePitcherNum;
-    APPGLOB::giHomePitcherPitches = s.giHomePitcherPitches;
-    APPGLOB::giHomePitcherBalls = s.giHomePitcherBalls;
-    APPGLOB::giHomePitcherStrikes = s.giHomePitcherStrikes;
-    APPGLOB::gsGameStatus = s.gsGameStatus;
+    const bool sidesChanged = m_game.giHalf != s.giHalf;
+    m_game.giInning = s.giInning;
+    m_game.giHalf = s.giHalf;
+    m_game.giBatterSeq = s.giBatterSeq;
+    m_game.giVisitorBatterSlot = s.giVisitorBatterSlot;
+    m_game.giHomeBatterSlot = s.giHomeBatterSlot;
+    m_game.giVisitorBatters = s.giVisitorBatters;
+    m_game.giHomeBatters = s.giHomeBatters;
+    m_game.giVisitorPitcherNum = s.giVisitorPitcherNum;
+    m_game.giVisitorPitcherPitches = s.giVisitorPitcherPitches;
+    m_game.giVisitorPitcherBalls = s.giVisitorPitcherBalls;
+    m_game.giVisitorPitcherStrikes = s.giVisitorPitcherStrikes;
+    m_game.giHomePitcherNum = s.giHomePitcherNum;
+    m_game.giHomePitcherPitches = s.giHomePitcherPitches;
+    m_game.giHomePitcherBalls = s.giHomePitcherBalls;
+    m_game.giHomePitcherStrikes = s.giHomePitcherStrikes;
+    m_game.status = s.status;
     APPGLOB::gbInningRecapPending = s.gbInningRecapPending;
     try {
-        if (APPGLOB::grsGame) {
-            APPGLOB::grsGame->requery(); // the Game row's totals and status as the file keeps them
+        if (m_game.grsGame) {
+            m_game.grsGame->requery(); // the Game row's totals and status as the file keeps them
         }
         if (sidesChanged) {
             // The line-up queries follow the batting side again; the grids come back from the copy.
             fmFillRosterGrids();
-            APPGLOB::gmSetGameColors(m_board);
+            APPGLOB::gmSetGameColors(m_game, m_board);
         }
     } catch (...) {
         // The failure of the play is the one the caller must see.
@@ -385,15 +385,15 @@ void ScoringEngine::applyPlay(PlayAnswer answer)
     }
 
     if (codes.contains(u'R')) {
-        fmAddRuns(APPGLOB::giInning, APPGLOB::giHalf, 1);
+        fmAddRuns(m_game.giInning, m_game.giHalf, 1);
         m_board.lblOff[SPOT_SCORED].clear();
         m_board.changed(BoardPart::Runners);
     }
     if (containsAny(codes, u"1234")) {
-        fmAddHits(APPGLOB::giHalf, 1);
+        fmAddHits(m_game.giHalf, 1);
     }
     if (codes.contains(u'E')) {
-        fmAddErrors(qint16(3 - APPGLOB::giHalf), 1); // once per play, however many fielders erred
+        fmAddErrors(qint16(3 - m_game.giHalf), 1); // once per play, however many fielders erred
     }
 
     if (toBase != 0) {
@@ -584,22 +584,22 @@ void ScoringEngine::fmRecordOut(qint16 spot)
         if (spot != SPOT_AT_BAT && m_board.lblOff[SPOT_AT_BAT].visible) {
             // A runner made the third out while a batter was at bat: that batter leads off his
             // side's next half-inning, so the slot goes back from the batter due up to him.
-            qint16& slot = APPGLOB::giHalf == 2 ? APPGLOB::giHomeBatterSlot : APPGLOB::giVisitorBatterSlot;
+            qint16& slot = m_game.giHalf == 2 ? m_game.giHomeBatterSlot : m_game.giVisitorBatterSlot;
             if (slot == 0) {
                 scoring::notice(QStringLiteral("fmPlayUndo Problem"));
             } else {
                 slot = slot <= 1 ? battingTeamBatters() : qint16(slot - 1);
             }
         }
-        const int row = APPGLOB::giHalf == 2 ? 2 : 1;
-        if (APPGLOB::giInning >= 1 && APPGLOB::giInning <= RHE_LAST_INNING
-            && m_board.GrdRHE.textMatrix(row, APPGLOB::giInning).isEmpty()) {
-            m_board.GrdRHE.setTextMatrix(row, APPGLOB::giInning, QStringLiteral("0"));
+        const int row = m_game.giHalf == 2 ? 2 : 1;
+        if (m_game.giInning >= 1 && m_game.giInning <= RHE_LAST_INNING
+            && m_board.GrdRHE.textMatrix(row, m_game.giInning).isEmpty()) {
+            m_board.GrdRHE.setTextMatrix(row, m_game.giInning, QStringLiteral("0"));
             m_board.changed(BoardPart::Scoreboard);
         }
-        APPGLOB::giHalf = qint16(3 - APPGLOB::giHalf);
-        if (APPGLOB::giHalf == 1) {
-            ++APPGLOB::giInning;
+        m_game.giHalf = qint16(3 - m_game.giHalf);
+        if (m_game.giHalf == 1) {
+            ++m_game.giInning;
         }
         if (APPGLOB::giInningRecap != 0 && m_inningRecap) {
             m_inningRecap->loadInningRecap(*this);

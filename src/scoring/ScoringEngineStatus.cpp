@@ -39,35 +39,43 @@ qint64 rowPlayerId(const dao::Recordset& rs)
 
 GameStatus ScoringEngine::gameStatus() const
 {
-    return gameStatusFromText(APPGLOB::gsGameStatus).value_or(GameStatus::None);
-}
-
-void ScoringEngine::fmSetStatus(GameStatus status)
-{
-    fmSetStatus(gameStatusText(status));
+    return m_game.status;
 }
 
 void ScoringEngine::fmSetStatus(const QString& status)
 {
-    const bool final = status == gameStatusText(GameStatus::Final);
+    fmSetStatus(gameStatusFromText(status).value_or(GameStatus::None));
+}
+
+void ScoringEngine::fmSetStatus(GameStatus status)
+{
+    const bool final = status == GameStatus::Final;
     m_board.controls.mnuUnfinalize = final;
     m_board.controls.mnuFinalize = !final;
     m_board.changed(BoardPart::Controls);
-    if (status == APPGLOB::gsGameStatus) {
+    if (status == m_game.status) {
         return;
     }
-    APPGLOB::gsGameStatus = status;
+    m_game.status = status;
     fmShowCount();
-    if (status.isEmpty()) {
+    if (status == GameStatus::None) {
         return;
     }
-    APPGLOB::gmSetGameField(QStringLiteral("Status"), status);
+    APPGLOB::gmSetGameField(m_game.grsGame.get(), QStringLiteral("Status"), gameStatusText(status));
     if (final) {
         for (int i = 1; i <= SPOT_LAST; ++i) {
             m_board.lblOff[size_t(i)].clear();
         }
         m_board.changed(BoardPart::Runners);
         fmEnableControls(3);
+    }
+}
+
+void ScoringEngine::restoreStatus(GameStatus status)
+{
+    if (m_game.status != status) {
+        m_game.status = status;
+        fmShowCount();
     }
 }
 
@@ -95,11 +103,11 @@ void ScoringEngine::lblStatus_Change()
 
 void ScoringEngine::fmStartHalfInning()
 {
-    const qint32 battingTeam = APPGLOB::giHalf == 1 ? APPGLOB::glVisitorTeamID : APPGLOB::glHomeTeamID;
+    const qint32 battingTeam = m_game.giHalf == 1 ? m_game.glVisitorTeamID : m_game.glHomeTeamID;
     const BoardLabel& pitcher = m_board.lblDef[1];
     inUnit([&] {
         fmAddPlay(QStringLiteral("T"),
-            m_board.ssBattingOrder.textMatrix(0, LINEUP_NAME) + u' ' + QString::number(APPGLOB::giInning),
+            m_board.ssBattingOrder.textMatrix(0, LINEUP_NAME) + u' ' + QString::number(m_game.giInning),
             true,
             true,
             QString(),
@@ -132,8 +140,8 @@ void ScoringEngine::fmClearScoreboard(bool resetGame)
         }
     }
     m_board.changed(BoardPart::Scoreboard);
-    if (resetGame && APPGLOB::grsGame && !APPGLOB::grsGame->eof()) {
-        dao::Recordset& game = *APPGLOB::grsGame;
+    if (resetGame && m_game.grsGame && !m_game.grsGame->eof()) {
+        dao::Recordset& game = *m_game.grsGame;
         game.edit();
         try {
             for (const char* column : {"AR", "AH", "AE", "HR", "HH", "HE"}) {
@@ -149,7 +157,7 @@ void ScoringEngine::fmClearScoreboard(bool resetGame)
 
 void ScoringEngine::fmMarkLeftOnBase(qint16 spot)
 {
-    qint16 lob = fmGetLeftOnBase(APPGLOB::giHalf);
+    qint16 lob = fmGetLeftOnBase(m_game.giHalf);
     inUnit([&] {
         dao::Recordset& rs = plays();
         for (qint16 label = SPOT_AT_BAT; label <= SPOT_THIRD; ++label) {
@@ -175,7 +183,7 @@ void ScoringEngine::fmMarkLeftOnBase(qint16 spot)
         }
         rs.moveLast();
     });
-    fmSetLeftOnBase(APPGLOB::giHalf, lob);
+    fmSetLeftOnBase(m_game.giHalf, lob);
 }
 
 void ScoringEngine::fmClearLeftOnBase()
@@ -237,7 +245,7 @@ void ScoringEngine::setScoreboardTotal(int row, int col, qint16 value, const QSt
     m_board.GrdRHE.col = col;
     m_board.changed(BoardPart::Scoreboard);
     if (!gameField.isEmpty()) {
-        APPGLOB::gmSetGameField(gameField, value);
+        APPGLOB::gmSetGameField(m_game.grsGame.get(), gameField, value);
     }
 }
 

@@ -29,9 +29,9 @@ bool seekRow(dao::Recordset& rs, qint64 rowId)
     return rs.findLast([rowId](const dao::Recordset& r) { return r.field(F_ID).toLongLong() == rowId; });
 }
 
-qint16& battingSlot()
+qint16& battingSlot(CurrentGame& game)
 {
-    return APPGLOB::giHalf == 2 ? APPGLOB::giHomeBatterSlot : APPGLOB::giVisitorBatterSlot;
+    return game.giHalf == 2 ? game.giHomeBatterSlot : game.giVisitorBatterSlot;
 }
 
 // The pitch letter the batter's play of this row ended his at-bat with ("P" ball in play, "B" ball,
@@ -70,7 +70,7 @@ QChar pitchLetterOfPlay(const StoredPlay& row)
 
 void ScoringEngine::mnuUndo_Click()
 {
-    if (m_undoInProgress || !APPGLOB::grsPlays || APPGLOB::glCurrentGameID == 0) {
+    if (m_undoInProgress || !m_game.grsPlays || m_game.glCurrentGameID == 0) {
         return;
     }
     const GameStatus status = gameStatus();
@@ -222,7 +222,7 @@ void ScoringEngine::undoAfter(qint64 startRowId, bool crossedStart)
         // The batter to bring up: after the last one of a reopened half-inning, else the one the
         // slot names (the batter who was due up).
         if (crossedStart && broughtUp > 0) {
-            battingSlot() = lastSlot;
+            battingSlot(m_game) = lastSlot;
             m_board.iBattersUp = broughtUp;
         } else {
             m_board.iBattersUp = 0;
@@ -239,28 +239,28 @@ void ScoringEngine::undoAfter(qint64 startRowId, bool crossedStart)
 // two), nobody due up, its colours and line-ups.
 void ScoringEngine::reopenHalfInning()
 {
-    const qint16 closingInning = APPGLOB::giInning;
-    const qint16 closingHalf = APPGLOB::giHalf;
-    APPGLOB::giHalf = qint16(3 - APPGLOB::giHalf);
-    if (APPGLOB::giHalf == 2) {
-        --APPGLOB::giInning;
+    const qint16 closingInning = m_game.giInning;
+    const qint16 closingHalf = m_game.giHalf;
+    m_game.giHalf = qint16(3 - m_game.giHalf);
+    if (m_game.giHalf == 2) {
+        --m_game.giInning;
     }
     m_board.iOuts = 3;
     m_board.iBattersUp = 0;
     m_board.lblOff[SPOT_DUE_UP].clear();
     // The reopened half-inning is open again: the "0" its third out wrote goes (a cell with runs
     // never reads "0"), and a taken-back extra inning loses its heading.
-    const int row = APPGLOB::giHalf == 2 ? 2 : 1;
-    if (APPGLOB::giInning >= 1 && APPGLOB::giInning <= RHE_LAST_INNING
-        && m_board.GrdRHE.textMatrix(row, APPGLOB::giInning) == u"0") {
-        m_board.GrdRHE.setTextMatrix(row, APPGLOB::giInning, QString());
+    const int row = m_game.giHalf == 2 ? 2 : 1;
+    if (m_game.giInning >= 1 && m_game.giInning <= RHE_LAST_INNING
+        && m_board.GrdRHE.textMatrix(row, m_game.giInning) == u"0") {
+        m_board.GrdRHE.setTextMatrix(row, m_game.giInning, QString());
     }
-    if (closingHalf == 1 && closingInning > APPGLOB::giGameInnings && closingInning <= RHE_LAST_INNING) {
+    if (closingHalf == 1 && closingInning > m_game.giGameInnings && closingInning <= RHE_LAST_INNING) {
         m_board.GrdRHE.setTextMatrix(0, closingInning, QString());
     }
     m_board.changed(BoardPart::Runners);
     m_board.changed(BoardPart::Scoreboard);
-    APPGLOB::gmSetGameColors(m_board);
+    APPGLOB::gmSetGameColors(m_game, m_board);
     fmFillRosterGrids();
     fmArrangeGrids();
 }
@@ -290,16 +290,16 @@ void ScoringEngine::fmPlayUndo(qint64 rowId)
         return;
     }
     if (r.has(u'R')) {
-        fmAddRuns(APPGLOB::giInning, APPGLOB::giHalf, -1);
+        fmAddRuns(m_game.giInning, m_game.giHalf, -1);
     }
     if (r.has(u'9')) {
         m_board.iBattersUp = 1;
     }
     if (r.hasAny(u"1234")) {
-        fmAddHits(APPGLOB::giHalf, -1);
+        fmAddHits(m_game.giHalf, -1);
     }
     if (r.has(u'E')) {
-        fmAddErrors(qint16(3 - APPGLOB::giHalf), -1);
+        fmAddErrors(qint16(3 - m_game.giHalf), -1);
     }
     if (r.has(u'O')) {
         --m_board.iOuts;
@@ -351,13 +351,13 @@ void ScoringEngine::fmPlayUndo(qint64 rowId)
         }
         m_board.changed(BoardPart::Runners);
         if (r.has(u'5') || r.has(u'A')) {
-            qint16& slot = battingSlot();
+            qint16& slot = battingSlot(m_game);
             if (slot == 0) {
                 scoring::notice(QStringLiteral("fmPlayUndo Problem"));
             } else {
                 slot = slot <= 1 ? battingTeamBatters() : qint16(slot - 1);
             }
-            APPGLOB::giBatterSeq = qint16(r.pos - 1);
+            m_game.giBatterSeq = qint16(r.pos - 1);
         }
     }
 
@@ -467,8 +467,8 @@ void ScoringEngine::removePlayLogItem(qint64 rowId)
 void ScoringEngine::takeOffPitcher(
     qint64 rowId, qint16 balls, qint16 strikes, qint16 pitches, qint16 strikeouts, qint16 walks)
 {
-    const bool home = APPGLOB::giHalf != 2;
-    const PitcherSide side = pitcherSide(m_board, home);
+    const bool home = m_game.giHalf != 2;
+    const PitcherSide side = pitcherSide(m_board, m_game, home);
     qint16 row = side.rows;
     for (size_t i = side.entries.size(); i > 0; --i) {
         if (side.entries[i - 1].playRowId < rowId) {
@@ -506,7 +506,7 @@ void ScoringEngine::takeOffPitcher(
 void ScoringEngine::unregisterPitcher(qint64 playRowId)
 {
     for (const bool home : {false, true}) {
-        const PitcherSide side = pitcherSide(m_board, home);
+        const PitcherSide side = pitcherSide(m_board, m_game, home);
         if (side.entries.empty() || side.entries.back().playRowId != playRowId) {
             continue;
         }

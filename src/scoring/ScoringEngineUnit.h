@@ -51,7 +51,7 @@ inline std::optional<QVariantList> firstRow(const QString& sql, const QVariantLi
 }
 
 // One fielding side's pitcher grid, its list of pitchers and the current pitcher with his counts,
-// in the board and in the current-game state.
+// in the board and in the current game.
 struct PitcherSide
 {
     BoardGrid& grid;
@@ -64,24 +64,24 @@ struct PitcherSide
     qint16& strikes;
 };
 
-inline PitcherSide pitcherSide(BoardModel& b, bool home)
+inline PitcherSide pitcherSide(BoardModel& b, CurrentGame& g, bool home)
 {
     return home ? PitcherSide {b.grdHomePitch,
                b.iHomePitcherRows,
                b.homePitchers,
                b.homePitcherId,
-               APPGLOB::giHomePitcherNum,
-               APPGLOB::giHomePitcherPitches,
-               APPGLOB::giHomePitcherBalls,
-               APPGLOB::giHomePitcherStrikes}
+               g.giHomePitcherNum,
+               g.giHomePitcherPitches,
+               g.giHomePitcherBalls,
+               g.giHomePitcherStrikes}
                 : PitcherSide {b.grdAwayPitch,
                     b.iVisitorPitcherRows,
                     b.visitorPitchers,
                     b.visitorPitcherId,
-                    APPGLOB::giVisitorPitcherNum,
-                    APPGLOB::giVisitorPitcherPitches,
-                    APPGLOB::giVisitorPitcherBalls,
-                    APPGLOB::giVisitorPitcherStrikes};
+                    g.giVisitorPitcherNum,
+                    g.giVisitorPitcherPitches,
+                    g.giVisitorPitcherBalls,
+                    g.giVisitorPitcherStrikes};
 }
 
 // Runs work as one transaction (joining the caller's when there is one). On any failure the unit is
@@ -113,7 +113,7 @@ template <typename Work> void ScoringEngine::inUnit(Work&& work)
 // by the unit itself.
 struct ScoringEngine::PlaySnapshot
 {
-    explicit PlaySnapshot(const BoardModel& b)
+    PlaySnapshot(const BoardModel& b, const CurrentGame& g)
         : lblOff(b.lblOff)
         , lblDef(b.lblDef)
         , lblBalls(b.lblBalls)
@@ -144,6 +144,22 @@ struct ScoringEngine::PlaySnapshot
         , visitorPitchers(b.visitorPitchers)
         , homePitchers(b.homePitchers)
         , lneBallHitToVisible(b.lneBallHitToVisible)
+        , giInning(g.giInning)
+        , giHalf(g.giHalf)
+        , giBatterSeq(g.giBatterSeq)
+        , giVisitorBatterSlot(g.giVisitorBatterSlot)
+        , giHomeBatterSlot(g.giHomeBatterSlot)
+        , giVisitorBatters(g.giVisitorBatters)
+        , giHomeBatters(g.giHomeBatters)
+        , giVisitorPitcherNum(g.giVisitorPitcherNum)
+        , giVisitorPitcherPitches(g.giVisitorPitcherPitches)
+        , giVisitorPitcherBalls(g.giVisitorPitcherBalls)
+        , giVisitorPitcherStrikes(g.giVisitorPitcherStrikes)
+        , giHomePitcherNum(g.giHomePitcherNum)
+        , giHomePitcherPitches(g.giHomePitcherPitches)
+        , giHomePitcherBalls(g.giHomePitcherBalls)
+        , giHomePitcherStrikes(g.giHomePitcherStrikes)
+        , status(g.status)
     {
     }
 
@@ -178,22 +194,22 @@ struct ScoringEngine::PlaySnapshot
     std::vector<BoardModel::PitcherEntry> homePitchers;
     bool lneBallHitToVisible;
 
-    qint16 giInning = APPGLOB::giInning;
-    qint16 giHalf = APPGLOB::giHalf;
-    qint16 giBatterSeq = APPGLOB::giBatterSeq;
-    qint16 giVisitorBatterSlot = APPGLOB::giVisitorBatterSlot;
-    qint16 giHomeBatterSlot = APPGLOB::giHomeBatterSlot;
-    qint16 giVisitorBatters = APPGLOB::giVisitorBatters;
-    qint16 giHomeBatters = APPGLOB::giHomeBatters;
-    qint16 giVisitorPitcherNum = APPGLOB::giVisitorPitcherNum;
-    qint16 giVisitorPitcherPitches = APPGLOB::giVisitorPitcherPitches;
-    qint16 giVisitorPitcherBalls = APPGLOB::giVisitorPitcherBalls;
-    qint16 giVisitorPitcherStrikes = APPGLOB::giVisitorPitcherStrikes;
-    qint16 giHomePitcherNum = APPGLOB::giHomePitcherNum;
-    qint16 giHomePitcherPitches = APPGLOB::giHomePitcherPitches;
-    qint16 giHomePitcherBalls = APPGLOB::giHomePitcherBalls;
-    qint16 giHomePitcherStrikes = APPGLOB::giHomePitcherStrikes;
-    QString gsGameStatus = APPGLOB::gsGameStatus;
+    qint16 giInning;
+    qint16 giHalf;
+    qint16 giBatterSeq;
+    qint16 giVisitorBatterSlot;
+    qint16 giHomeBatterSlot;
+    qint16 giVisitorBatters;
+    qint16 giHomeBatters;
+    qint16 giVisitorPitcherNum;
+    qint16 giVisitorPitcherPitches;
+    qint16 giVisitorPitcherBalls;
+    qint16 giVisitorPitcherStrikes;
+    qint16 giHomePitcherNum;
+    qint16 giHomePitcherPitches;
+    qint16 giHomePitcherBalls;
+    qint16 giHomePitcherStrikes;
+    GameStatus status;
     bool gbInningRecapPending = APPGLOB::gbInningRecapPending;
 };
 

@@ -25,6 +25,7 @@
 #include "platform/Paths.h"
 #include "platform/Profile.h"
 #include "platform/dao/Database.h"
+#include "scoring/ScoringEngine.h"
 #include "support/DialogScript.h"
 #include "support/MsgBoxScript.h"
 #include "support/TestDb.h"
@@ -385,13 +386,13 @@ void tst_Startup::closingStoresTheCurrentGame()
     m_board = app::runStartup(m_work->path());
     QVERIFY(m_board);
     QSignalSpy closed(m_board.get(), &frmMain::closed);
-    APPGLOB::glCurrentGameID = 4321;
+    m_board->engine().editGame().glCurrentGameID = 4321;
 
     QVERIFY(m_board->close());
 
     QCOMPARE(closed.count(), 1);
     QVERIFY(!APPGLOB::gDatabase.isOpen());
-    QCOMPARE(APPGLOB::glCurrentGameID, 0);
+    QCOMPARE(m_board->engine().game().glCurrentGameID, 0);
     QCOMPARE(setupValue("CurrentGameID").toInt(), 4321);
     m_board.reset();
 }
@@ -404,7 +405,7 @@ void tst_Startup::closingIsRefusedWhileAPlayIsPending()
     QVERIFY(m_board);
     bool pending = true;
     m_board->setPendingMoveTest([&] { return pending; });
-    APPGLOB::glCurrentGameID = 99;
+    m_board->engine().editGame().glCurrentGameID = 99;
 
     (*m_msg)->expect(QStringLiteral("You must complete the play before exiting"));
     QVERIFY(!m_board->close());

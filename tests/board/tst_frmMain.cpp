@@ -341,7 +341,7 @@ void tst_frmMain::controlsFollowThePlayEntryState()
     if (status != QLatin1String("Sched")) {
         m_game->startFirstHalfInning();
         m_game->batterUp();
-        QCOMPARE(APPGLOB::gsGameStatus, QStringLiteral("In Prog"));
+        QCOMPARE(m_game->current().gsGameStatus(), QStringLiteral("In Prog"));
     }
     if (status == QLatin1String("Final")) {
         e.fmSetStatus(status);
@@ -526,7 +526,7 @@ void tst_frmMain::windowSnapsToItsMinimumAndSpreadsWhenLarger()
 // Catches a board without a game that shows fielders or puts the batting grid on the wrong side.
 void tst_frmMain::emptyBoardWithoutAGame()
 {
-    APPGLOB::gsHomeSide = QStringLiteral("L");
+    m_game->current().gsHomeSide = QStringLiteral("L");
     frmMain& w = showBoard();
     for (int pos = 1; pos <= 10; ++pos) {
         QVERIFY(!child<QLabel>(indexed("lblDef", pos))->isVisible());
@@ -547,7 +547,7 @@ void tst_frmMain::scoringControlsOffWithoutAGame()
 {
     showBoard();
     app::wireBoard(*m_board);
-    QCOMPARE(APPGLOB::glCurrentGameID, 0);
+    QCOMPARE(m_game->current().glCurrentGameID, 0);
     const QStringList scoring = {"cmdBall", "cmdStrike", "cmdFoul", "cmdOut", "mnuPlay", "mnuUndo", "mnuFinalize"};
     for (const QString& name : scoring + QStringList {"cmdSubstitute", "mnuUnfinalize"}) {
         QVERIFY2(!enabled(name), qPrintable(name));
@@ -571,9 +571,9 @@ void tst_frmMain::bottomHalfMirrorsTheBoard()
 {
     scoreFixtureGame();
     frmMain& w = showBoard();
-    APPGLOB::giHalf = 2;
+    m_game->current().giHalf = 2;
     w.fmArrangeGrids();
-    APPGLOB::gmSetGameColors(m_game->board());
+    m_game->engine().gmSetGameColors();
     QCOMPARE(child<QWidget>("ssBattingOrder")->x(), 3);
     auto* dueUp = child<QLabel>(indexed("lblOff", 1));
     QCOMPARE(dueUp->x(), child<QLabel>(indexed("lblOff", 6))->x() - w.field().iDueUpOffset);

@@ -87,9 +87,9 @@ bool tst_frmMainControls::inState(const QString& state)
         return false;
     }
     if (state == QLatin1String("no game")) {
-        return APPGLOB::glCurrentGameID == 0;
+        return game().current().glCurrentGameID == 0;
     }
-    return APPGLOB::glCurrentGameID == game().gameId() && model().iPlayEntryState == state.toShort();
+    return game().current().glCurrentGameID == game().gameId() && model().iPlayEntryState == state.toShort();
 }
 
 QStringList tst_frmMainControls::enabledControls()

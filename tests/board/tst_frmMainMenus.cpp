@@ -234,7 +234,7 @@ void tst_frmMainMenus::backupAndRepairMakeTheSameGameCurrentAgain()
         m_loaded.clear();
         choose("mnuUtil", item);
         QCOMPARE(m_loaded, QList<qint32> {game().gameId()});
-        QCOMPARE(APPGLOB::glCurrentGameID, game().gameId());
+        QCOMPARE(game().current().glCurrentGameID, game().gameId());
         QCOMPARE(child<QLabel>(QStringLiteral("lblgameid"))->text(), id);
         QVERIFY(model().rsBattingOrder); // the line-ups are back on the board
         QCOMPARE(child<platform::Grid>(QStringLiteral("ssBattingOrder"))->textMatrix(1, 2), QStringLiteral("07"));
@@ -311,10 +311,10 @@ void tst_frmMainMenus::homeLineupAddsTheMissingHomePlayers()
     game().makeCurrent();
     showBoard();
     dao::Database& db = APPGLOB::gDatabase;
-    const auto rosterCount = [&db](qint32 team) {
+    const auto rosterCount = [&db, this](qint32 team) {
         return db
             .queryValue(QStringLiteral("SELECT Count(*) FROM Roster WHERE GameID = ? AND TeamID = ?"),
-                {APPGLOB::glCurrentGameID, team})
+                {game().current().glCurrentGameID, team})
             .toInt();
     };
     for (qint32 team : {game().homeTeamId(), game().visitorTeamId()}) {

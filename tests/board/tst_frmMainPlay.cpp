@@ -902,7 +902,7 @@ void tst_frmMainPlay::halfInningScoredThroughTheWindow()
     QCOMPARE(rhe->textMatrix(1, scoring::RHE_RUNS), QStringLiteral("0"));
     QCOMPARE(rhe->textMatrix(1, scoring::RHE_HITS), QStringLiteral("1"));
     QCOMPARE(rhe->textMatrix(1, scoring::RHE_LOB), QStringLiteral("2"));
-    QCOMPARE(APPGLOB::giHalf, qint16(2));
+    QCOMPARE(game().current().giHalf, qint16(2));
     QCOMPARE(model().iOuts, qint16(0));
     QVERIFY(off(1)->isVisible());
     QCOMPARE(off(1)->text(), QStringLiteral("3"));

@@ -232,7 +232,7 @@ void tst_frmMainProgram::keyboardAloneScoresAndTheGameGoesOnAfterARestart()
     // The fixture game in the program's own working folder, stored as the current game.
     const qint32 gameId = startOnFixtureGame();
     QVERIFY(m_board);
-    QCOMPARE(APPGLOB::glCurrentGameID, gameId); // the stored game is resumed
+    QCOMPARE(m_board->engine().game().glCurrentGameID, gameId); // the stored game is resumed
     m_board->setRunnerAnimation(false);
     m_board->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(m_board.get()));
@@ -270,7 +270,7 @@ void tst_frmMainProgram::keyboardAloneScoresAndTheGameGoesOnAfterARestart()
     m_board = app::runStartup(m_work->path());
     QVERIFY(m_board);
     const scoring::BoardModel& again = m_board->engine().board();
-    QCOMPARE(APPGLOB::glCurrentGameID, gameId);
+    QCOMPARE(m_board->engine().game().glCurrentGameID, gameId);
     QCOMPARE(again.iOuts, qint16(1));
     QVERIFY(again.lblOff[3].visible);
     QCOMPARE(again.lblOff[3].caption, QStringLiteral("07"));
@@ -333,7 +333,7 @@ void tst_frmMainProgram::teamLineUpAndPlayerWindowsOpenFromTheBoard()
     // A player the home team signed after the game's roster was built joins it with no slot or position.
     APPGLOB::gDatabase.execute(QStringLiteral("INSERT INTO Player (TeamID, FirstName, Name, WholeName, Num, Active) "
                                               "VALUES (?, 'Late', 'Signing', 'Signing, Late', '55', -1)"),
-        {APPGLOB::glHomeTeamID});
+        {m_board->engine().game().glHomeTeamID});
     const qint64 late = APPGLOB::gDatabase.lastInsertId();
     QVERIFY(!openedBy<frmRoster>([&] { choose("mnuTeam", "mnuTeamHomeRoster"); }, title).isEmpty());
     QCOMPARE(APPGLOB::gmQueryString(QStringLiteral("SELECT CurOrd || '/' || CurPos FROM Roster "
@@ -350,7 +350,7 @@ void tst_frmMainProgram::leagueWindowKnowsTheBoardsGame()
     QVERIFY(m_board);
     const QString name = APPGLOB::gmQueryString(
         QStringLiteral("SELECT Name FROM League WHERE ID = (SELECT LeagueID FROM Team WHERE ID = ?)"),
-        {APPGLOB::glHomeTeamID});
+        {m_board->engine().game().glHomeTeamID});
     QVERIFY(!name.isEmpty());
     (*m_msg)->expect(QStringLiteral("Delete This League?"), platform::MsgAnswer::Yes);
     (*m_msg)->expect(QStringLiteral("The Current Game Can Not Be Deleted!"));
@@ -416,12 +416,12 @@ void tst_frmMainProgram::newSeasonClearsTheBoardsGame()
 {
     const qint32 gameId = startOnFixtureGame();
     QVERIFY(m_board);
-    QCOMPARE(APPGLOB::glCurrentGameID, gameId);
+    QCOMPARE(m_board->engine().game().glCurrentGameID, gameId);
     QVERIFY(answerWindow<frmPurge>("mnuMaintSeason", [](frmPurge* purge) {
         QTest::mouseClick(purge->chkPurge[5], Qt::LeftButton, {}, QPoint(8, purge->chkPurge[5]->height() / 2));
         QTest::mouseClick(purge->cmdOK, Qt::LeftButton);
     }));
-    QCOMPARE(APPGLOB::glCurrentGameID, 0);
+    QCOMPARE(m_board->engine().game().glCurrentGameID, 0);
     QCOMPARE(m_board->findChild<QLabel*>(QStringLiteral("lblgameid"))->text(), QString());
     QCOMPARE(APPGLOB::gDatabase.queryValue(QStringLiteral("SELECT count(*) FROM Play")).toInt(), 0);
     QCOMPARE(APPGLOB::gDatabase.queryValue(QStringLiteral("SELECT count(*) FROM Game")).toInt(), 1);
@@ -449,7 +449,7 @@ void tst_frmMainProgram::gameWindowMakesAGameCurrentOnTheBoardAndReleasesIt()
         clickRow(games, 1); // the newest game
         QCOMPARE(games->lblID->text(), QString::number(second));
         QTest::mouseClick(games->cmdSelect, Qt::LeftButton);
-        QCOMPARE(APPGLOB::glCurrentGameID, second);
+        QCOMPARE(m_board->engine().game().glCurrentGameID, second);
         (*m_msg)->expect(QStringLiteral("The Current Game Can Not Be Deleted!"));
         QTest::mouseClick(games->cmdDelete, Qt::LeftButton);
         games->reject();
@@ -468,7 +468,7 @@ void tst_frmMainProgram::gameWindowMakesAGameCurrentOnTheBoardAndReleasesIt()
         games->mnuCurrent->trigger();
         games->reject();
     }));
-    QCOMPARE(APPGLOB::glCurrentGameID, 0);
+    QCOMPARE(m_board->engine().game().glCurrentGameID, 0);
     QCOMPARE(m_board->findChild<QLabel*>(QStringLiteral("lblgameid"))->text(), QString());
 }
 

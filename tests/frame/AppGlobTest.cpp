@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "frame/Catalogue.h"
+#include "frame/CurrentGameId.h"
+#include "platform/dao/Recordset.h"
 #include "support/TestDb.h"
 
 namespace {
@@ -23,10 +25,7 @@ TEST_F(AppGlobReset, StartValues)
     EXPECT_EQ(APPGLOB::gsDatabasePath, QStringLiteral("tally.mdb"));
     EXPECT_EQ(APPGLOB::gsReportFont, QStringLiteral("Times New Roman"));
     EXPECT_EQ(APPGLOB::gsOwnTeamRuvataID, QStringLiteral("0"));
-    EXPECT_EQ(APPGLOB::gsHomeSide, QStringLiteral("L"));
-    EXPECT_EQ(APPGLOB::glVisitorBackColor, 0xFFFFFF);
-    EXPECT_EQ(APPGLOB::glHomeForeColor, 0);
-    EXPECT_EQ(APPGLOB::glCurrentGameID, 0);
+    EXPECT_EQ(frame::currentGameId(), 0);
     EXPECT_FALSE(APPGLOB::gDatabase.isOpen());
 }
 
@@ -36,14 +35,7 @@ TEST_F(AppGlobReset, ResetRestoresEveryKindOfVariable)
     testsupport::TestDb t;
     APPGLOB::gDatabase.open(t.path());
     APPGLOB::gDatabase.setSchema(frame::catalogue());
-    APPGLOB::grsGame = std::make_unique<dao::Recordset>(
-        APPGLOB::gDatabase, QStringLiteral("SELECT * FROM Game WHERE ID = ?"), QVariantList {1});
-    APPGLOB::grsPlays = std::make_unique<dao::Recordset>(
-        APPGLOB::gDatabase, QStringLiteral("SELECT * FROM Play WHERE GameID = ? ORDER BY ID"), QVariantList {1});
-    APPGLOB::glCurrentGameID = 12;
-    APPGLOB::gsGameStatus = QStringLiteral("In Prog");
-    APPGLOB::gsHomeSide = QStringLiteral("R");
-    APPGLOB::glHomeBackColor = 255;
+    frame::setCurrentGameSource([] { return frame::CurrentGameView {12, QStringLiteral("In Prog")}; });
     APPGLOB::gsOwnTeamRuvataID = QStringLiteral("4711");
     APPGLOB::gPlayCodes[1] = {QStringLiteral("4RI"), QStringLiteral("Home Run"), QStringLiteral("AP")};
     APPGLOB::giPlayCodeCount = 1;
@@ -55,13 +47,9 @@ TEST_F(AppGlobReset, ResetRestoresEveryKindOfVariable)
 
     APPGLOB::resetState();
 
-    EXPECT_FALSE(APPGLOB::grsGame);
-    EXPECT_FALSE(APPGLOB::grsPlays);
     EXPECT_FALSE(APPGLOB::gDatabase.isOpen());
-    EXPECT_EQ(APPGLOB::glCurrentGameID, 0);
-    EXPECT_TRUE(APPGLOB::gsGameStatus.isEmpty());
-    EXPECT_EQ(APPGLOB::gsHomeSide, QStringLiteral("L"));
-    EXPECT_EQ(APPGLOB::glHomeBackColor, 0xFFFFFF);
+    EXPECT_EQ(frame::currentGameId(), 0);
+    EXPECT_TRUE(frame::currentGame().status.isEmpty());
     EXPECT_EQ(APPGLOB::gsOwnTeamRuvataID, QStringLiteral("0"));
     EXPECT_TRUE(APPGLOB::gPlayCodes[1].Code.isEmpty());
     EXPECT_EQ(APPGLOB::giPlayCodeCount, 0);

@@ -13,6 +13,7 @@
 #include "frame/AppGlob.h"
 #include "frame/Catalogue.h"
 #include "frame/CloseDatabase.h"
+#include "frame/CurrentGameId.h"
 #include "frame/PrintFile.h"
 #include "frame/Upgrade.h"
 #include "platform/Paths.h"
@@ -503,16 +504,17 @@ TEST_F(StartDatabase, StoresTheCurrentGameAndClosesTwice)
     ASSERT_TRUE(frame::startDatabase(work.path()).ok);
     int hookCalls = 0;
     APPGLOB::setCloseDatabaseHook([&] { ++hookCalls; });
-    APPGLOB::glCurrentGameID = 40000;
+    frame::setCurrentGameSource([] { return frame::CurrentGameView {40000, QStringLiteral("In Prog")}; });
 
-    EXPECT_TRUE(frame::storeCurrentGame(APPGLOB::glCurrentGameID));
+    EXPECT_TRUE(frame::storeCurrentGame(frame::currentGameId()));
     APPGLOB::gmCloseDatabase();
     APPGLOB::gmCloseDatabase();
     APPGLOB::setCloseDatabaseHook(nullptr);
 
     EXPECT_EQ(hookCalls, 2);
     EXPECT_FALSE(APPGLOB::gDatabase.isOpen());
-    EXPECT_EQ(APPGLOB::glCurrentGameID, 0);
+    frame::setCurrentGameSource(nullptr);
+    EXPECT_EQ(frame::currentGameId(), 0);
     EXPECT_FALSE(frame::storeCurrentGame(5));
     dao::Database db;
     db.open(dbPath);

@@ -141,7 +141,7 @@ protected:
     void start()
     {
         m_commands.mnuGameStart_Click();
-        ASSERT_EQ(APPGLOB::gsGameStatus, QStringLiteral("In Prog"));
+        ASSERT_EQ(g.current().gsGameStatus(), QStringLiteral("In Prog"));
         g.startFirstHalfInning();
     }
 
@@ -460,7 +460,7 @@ TEST_F(FinalizedGame, CountsTheScriptedGame)
     play();
     finalize();
     EXPECT_EQ(m_busy, (QList<bool> {true, false}));
-    EXPECT_EQ(APPGLOB::gsGameStatus, QStringLiteral("Final"));
+    EXPECT_EQ(g.current().gsGameStatus(), QStringLiteral("Final"));
     EXPECT_EQ(storedStatus(), QStringLiteral("Final"));
     EXPECT_TRUE(g.board().controls.mnuUnfinalize);
     EXPECT_FALSE(g.board().controls.cmdBall);
@@ -581,7 +581,7 @@ TEST_F(FinalizedGame, UnfinalizeRestoresAndFinalizeAgainCountsTheSame)
     m_boxes->expect(QStringLiteral("Unfinalize statistics for this game?"), platform::MsgAnswer::Yes);
     m_boxes->expect(QStringLiteral("Game unfinalized"));
     m_commands.mnuUnfinalize_Click();
-    EXPECT_EQ(APPGLOB::gsGameStatus, QStringLiteral("In Prog"));
+    EXPECT_EQ(g.current().gsGameStatus(), QStringLiteral("In Prog"));
     EXPECT_EQ(storedStatus(), QStringLiteral("In Prog"));
     EXPECT_EQ(gameRowCount(), 0);
     // Abel and Stone are back at their earlier totals; the rows the finalize created stay, with
@@ -621,7 +621,7 @@ TEST_F(FinalizeGame, AFailureMidCountLeavesTheDatabaseUnchanged)
     m_commands.mnuFinalize_Click();
     EXPECT_TRUE(m_boxes->shown().at(0).endsWith(QStringLiteral("disk trouble")));
     EXPECT_EQ(tableSnapshot(), before);
-    EXPECT_EQ(APPGLOB::gsGameStatus, QStringLiteral("In Prog"));
+    EXPECT_EQ(g.current().gsGameStatus(), QStringLiteral("In Prog"));
     EXPECT_EQ(g.board().lblStatus, QStringLiteral("In Prog"));
     EXPECT_EQ(g.engine().fmGetLeftOnBase(2), homeLeftOnBase);
     EXPECT_EQ(m_busy, (QList<bool> {true, false}));
@@ -657,7 +657,7 @@ TEST_F(FinalizeGame, AFailureStoringTheDecisionsIsReported)
     EXPECT_TRUE(m_boxes->shown().at(0).endsWith(QStringLiteral(":  locked")));
     EXPECT_EQ(m_boxes->titles().at(0), QStringLiteral("Stat Gather"));
     EXPECT_EQ(tableSnapshot(), before);
-    EXPECT_EQ(APPGLOB::gsGameStatus, QStringLiteral("In Prog"));
+    EXPECT_EQ(g.current().gsGameStatus(), QStringLiteral("In Prog"));
     EXPECT_EQ(m_busy, (QList<bool> {true, false}));
 }
 
@@ -687,8 +687,8 @@ TEST_F(FinalizeGame, StartChecksTheLineups)
             .toInt(),
         18);
 
-    APPGLOB::glCurrentGameID = 0;
-    APPGLOB::glVisitorTeamID = 0;
+    g.current().glCurrentGameID = 0;
+    g.current().glVisitorTeamID = 0;
     m_commands.mnuGame_Click();
     EXPECT_EQ(m_commands.menu(), GameMenuState {});
 }
@@ -714,7 +714,7 @@ TEST_F(FinalizeGame, CommandsStopWhereTheyMust)
     m_commands.mnuUnfinalize_Click();
     EXPECT_EQ(tableSnapshot(), before);
 
-    APPGLOB::glCurrentGameID = 0;
+    g.current().glCurrentGameID = 0;
     m_boxes->expect(QStringLiteral("No Current Game!"));
     m_commands.mnuFinalize_Click();
     m_boxes->expect(QStringLiteral("No Current Game!"));

@@ -76,7 +76,7 @@ TEST(InningRecapPort, CountedAtTheThirdOutShownOnceWithTheSettingOn)
     ingame::InningRecap recap(
         [&game] {
             return ingame::RecapState {
-                APPGLOB::giHalf, APPGLOB::giInning, APPGLOB::grsPlays.get(), &game.board().GrdRHE};
+                game.current().giHalf, game.current().giInning, game.current().grsPlays.get(), &game.board().GrdRHE};
         },
         [&shown](const InningRecapFigures& f) {
             shown.push_back(f);

@@ -74,8 +74,11 @@ protected:
 
     bool edit(qint64 id, const std::function<void(ingame::PlayEditor&)>& choose)
     {
-        const ingame::EditedGame g {
-            game.gameId(), game.visitorTeamId(), game.homeTeamId(), APPGLOB::grsPlays.get(), APPGLOB::grsGame.get()};
+        const ingame::EditedGame g {game.gameId(),
+            game.visitorTeamId(),
+            game.homeTeamId(),
+            game.current().grsPlays.get(),
+            game.current().grsGame.get()};
         return ingame::editLoggedPlay(game.engine(), g, id, [&choose](const ingame::LoggedPlay& r) {
             ingame::PlayEditor e;
             e.load(r);
@@ -170,7 +173,7 @@ TEST_F(LoggedPlayEdit, EarlierHalfAndPinchHitterInTheField)
     flyOut();
     flyOut();
     flyOut();
-    ASSERT_EQ(APPGLOB::giHalf, 2);
+    ASSERT_EQ(game.current().giHalf, 2);
     game.batterUp();
     ASSERT_TRUE(game.move(2, 3, single(QString())));
     const qint64 homeSingle = lastPlay(u"Single");
@@ -201,14 +204,14 @@ TEST_F(LoggedPlayEdit, RefusedGameRowKeepsEverythingAsItWas)
     EXPECT_EQ(after.desc, before.desc);
     EXPECT_EQ(rhe(1, scoring::RHE_HITS), "1");
     EXPECT_EQ(gameField("AH"), 1);
-    ASSERT_TRUE(ingame::findLoggedPlay(*APPGLOB::grsPlays, single1));
-    EXPECT_EQ(ingame::findLoggedPlay(*APPGLOB::grsPlays, single1)->codes, before.codes);
+    ASSERT_TRUE(ingame::findLoggedPlay(*game.current().grsPlays, single1));
+    EXPECT_EQ(ingame::findLoggedPlay(*game.current().grsPlays, single1)->codes, before.codes);
 
     APPGLOB::gDatabase.execute(QStringLiteral("DROP TRIGGER no_hits"));
     APPGLOB::gDatabase.execute(
         QStringLiteral("CREATE TEMP TRIGGER no_plays BEFORE UPDATE ON Play BEGIN SELECT RAISE(ABORT, 'locked'); END"));
     EXPECT_THROW(edit(single1, [](ingame::PlayEditor& e) { e.optHit_Click(0); }), dao::Error);
-    EXPECT_EQ(ingame::findLoggedPlay(*APPGLOB::grsPlays, single1)->codes, before.codes);
+    EXPECT_EQ(ingame::findLoggedPlay(*game.current().grsPlays, single1)->codes, before.codes);
     EXPECT_EQ(rhe(1, scoring::RHE_HITS), "1");
 }
 
@@ -216,8 +219,11 @@ TEST_F(LoggedPlayEdit, RefusedGameRowKeepsEverythingAsItWas)
 TEST_F(LoggedPlayEdit, RowsThatCannotBeEditedNeverAsk)
 {
     bool asked = false;
-    const ingame::EditedGame g {
-        game.gameId(), game.visitorTeamId(), game.homeTeamId(), APPGLOB::grsPlays.get(), APPGLOB::grsGame.get()};
+    const ingame::EditedGame g {game.gameId(),
+        game.visitorTeamId(),
+        game.homeTeamId(),
+        game.current().grsPlays.get(),
+        game.current().grsGame.get()};
     for (const auto& r : game.playRows()) {
         if (r.id == single1) {
             continue;

@@ -30,13 +30,13 @@ TEST(AtBatRecap, OneHeaderPerInningWithABlankLineBetween)
         strikeOut(game); // through the 2nd; "44" and "17" in the 3rd
     }
     strikeOut(game); // "07" again, in the 3rd
-    ASSERT_EQ(APPGLOB::giInning, 3);
+    ASSERT_EQ(game.current().giInning, 3);
 
     const qint32 id = game.visitor(QStringLiteral("07"));
     // A start row whose team id reads as his id must not be listed.
     APPGLOB::gDatabase.execute(QStringLiteral("UPDATE Play SET PlayerID = ? WHERE Codes = 'T'"), {QString::number(id)});
-    APPGLOB::grsPlays->requery();
-    const auto lines = ingame::atBatRecapLines(APPGLOB::grsPlays.get(), id);
+    game.current().grsPlays->requery();
+    const auto lines = ingame::atBatRecapLines(game.current().grsPlays.get(), id);
     ASSERT_TRUE(lines);
     const QStringList expected {QStringLiteral("Inning 1"),
         QStringLiteral("07 at bat: P"),

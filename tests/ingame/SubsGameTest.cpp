@@ -35,7 +35,7 @@ protected:
 
     ingame::SubsGame current() const
     {
-        return {game.gameId(), APPGLOB::giHalf, game.visitorTeamId(), game.homeTeamId(), {}, {}};
+        return {game.gameId(), game.current().giHalf, game.visitorTeamId(), game.homeTeamId(), {}, {}};
     }
 
     // The window's load: one team's rows, each wanted value equal to the current one.

@@ -99,7 +99,7 @@ void tst_frmInGameDialogs::recapStepsThroughTheGridAndStopsAtItsEnds()
     m_game->batterUp();
     QVERIFY(m_game->move(2, 3, PanelChoice {.play = QStringLiteral("Single")}));
     scoring::BoardGrid& grid = m_game->board().ssBattingOrder;
-    frmBat recap(grid, 1, APPGLOB::grsPlays.get());
+    frmBat recap(grid, 1, m_game->current().grsPlays.get());
     recap.show();
     QCOMPARE(recap.windowTitle(), QStringLiteral("Offensive Recap (Game)"));
     QCOMPARE(recap.lblName->text(), grid.textMatrix(1, scoring::LINEUP_NAME));

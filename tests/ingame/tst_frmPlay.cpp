@@ -195,7 +195,7 @@ void tst_frmPlay::errorsChargedToTheFieldersOfThatHalfAndTime()
     const qint64 out = lastPlay(u"Fly out");
     flyOut();
     flyOut();
-    QCOMPARE(APPGLOB::giHalf, qint16(2));
+    QCOMPARE(game.current().giHalf, qint16(2));
     game.batterUp();
     QVERIFY(game.move(2, 3, PanelChoice {.play = QStringLiteral("Single")}));
     const qint64 homeSingle = lastPlay(u"Single");
@@ -284,7 +284,7 @@ void tst_frmPlay::summaryFromTheBoardOnlyWithTheSetting()
         QApplication::processEvents();
         QVERIFY(!summary.seen);
     }
-    QCOMPARE(APPGLOB::giHalf, qint16(2));
+    QCOMPARE(m_fx.game().current().giHalf, qint16(2));
     APPGLOB::giInningRecap = 1;
     ModalAnswer<frmInning> summary([](frmInning& s) {
         QCOMPARE(s.txtInning->text(), QStringLiteral("1"));
@@ -297,7 +297,7 @@ void tst_frmPlay::summaryFromTheBoardOnlyWithTheSetting()
     engine.mnuSwitchInnings_Click();
     QVERIFY(summary.seen);
     QVERIFY(!APPGLOB::gbInningRecapPending);
-    QCOMPARE(APPGLOB::giInning, qint16(2));
+    QCOMPARE(m_fx.game().current().giInning, qint16(2));
 }
 
 QTEST_MAIN(tst_frmPlay)

@@ -42,7 +42,7 @@ private:
     frmSubsNew& open()
     {
         ingame::SubsGame game {m_game->gameId(),
-            APPGLOB::giHalf,
+            m_game->current().giHalf,
             m_game->visitorTeamId(),
             m_game->homeTeamId(),
             QStringLiteral("Visitors"),

@@ -14,6 +14,7 @@
 #include "WorkingDbFixture.h"
 #include "frame/AppGlob.h"
 #include "frame/CloseDatabase.h"
+#include "frame/CurrentGameId.h"
 #include "frame/Startup.h"
 #include "maintenance/ui/frmBrowser.h"
 #include "support/MsgBoxScript.h"
@@ -177,12 +178,13 @@ void tst_frmBrowser::gridEditsAreStored()
 void tst_frmBrowser::changesReloadTheBoardsGame()
 {
     APPGLOB::gDatabase.execute(QStringLiteral("INSERT INTO Game (Status) VALUES ('In Prog')"));
-    APPGLOB::glCurrentGameID = qint32(APPGLOB::gDatabase.lastInsertId());
+    const qint32 current = qint32(APPGLOB::gDatabase.lastInsertId());
+    frame::setCurrentGameSource([current] { return frame::CurrentGameView {current, QStringLiteral("In Prog")}; });
     QVERIFY(open());
     issue(QStringLiteral("SELECT * FROM Game"));
     QCOMPARE(m_loaded, QList<qint32>());
     issue(QStringLiteral("UPDATE Game SET AR = 3"));
-    QCOMPARE(m_loaded, QList<qint32> {APPGLOB::glCurrentGameID});
+    QCOMPARE(m_loaded, QList<qint32> {current});
     issue(QStringLiteral("DELETE FROM Game"));
     QCOMPARE(m_loaded.last(), 0);
 }

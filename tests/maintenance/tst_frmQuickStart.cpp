@@ -12,6 +12,7 @@
 
 #include "frame/AppGlob.h"
 #include "frame/CloseDatabase.h"
+#include "frame/CurrentGameId.h"
 #include "frame/Startup.h"
 #include "maintenance/ui/frmQuickStart.h"
 #include "support/MsgBoxScript.h"
@@ -109,8 +110,7 @@ void tst_frmQuickStart::ticksFollowTheDataAtEveryActivation()
     m_guide->node(QStringLiteral("GM"))->setCheckState(0, Qt::Checked);
 
     APPGLOB::gDatabase.execute(QStringLiteral("INSERT INTO League (Name, Innings) VALUES ('Metro', 9)"));
-    APPGLOB::glCurrentGameID = 3;
-    APPGLOB::gsGameStatus = QStringLiteral("Final");
+    frame::setCurrentGameSource([] { return frame::CurrentGameView {3, QStringLiteral("Final")}; });
     m_board->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(m_board.get()));
     m_guide->activateWindow();

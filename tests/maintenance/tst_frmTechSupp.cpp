@@ -14,6 +14,7 @@
 #include "WorkingDbFixture.h"
 #include "frame/AppGlob.h"
 #include "frame/CloseDatabase.h"
+#include "frame/CurrentGameId.h"
 #include "frame/Startup.h"
 #include "maintenance/ui/frmTechSupp.h"
 #include "statistics/StatCalc.h"
@@ -151,7 +152,7 @@ void tst_frmTechSupp::nextAndPrevStopAtBothEnds()
 // the board on stale rows.
 void tst_frmTechSupp::saveWritesTheShownRow()
 {
-    APPGLOB::glCurrentGameID = 1;
+    frame::setCurrentGameSource([] { return frame::CurrentGameView {1, QString()}; });
     QVERIFY(open(1));
     type(m_editor->txtTopID, QStringLiteral("2"));
     click(m_editor->cmdGoTo);

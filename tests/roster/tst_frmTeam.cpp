@@ -14,6 +14,7 @@
 
 #include "RosterWindows.h"
 #include "frame/AppGlob.h"
+#include "frame/CurrentGameId.h"
 #include "platform/Twips.h"
 #include "platform/ui/Colors.h"
 #include "platform/ui/Grid.h"
@@ -282,7 +283,7 @@ void tst_frmTeam::deletionFollowsTheGames()
             QStringLiteral("INSERT INTO Game (ID, ATeamID, HTeamID, Status) VALUES (1, 2, 1, ?)"), {status});
         m_scratch->exec(QStringLiteral("INSERT INTO Play (GameID) VALUES (1)"));
     }
-    APPGLOB::glCurrentGameID = current ? 1 : 0;
+    frame::setCurrentGameSource([current] { return frame::CurrentGameView {current ? 1 : 0, QString()}; });
     frmTeam& w = open();
     select(QStringLiteral("Reds"));
     m_scratch->boxes().expect(QStringLiteral("Delete This Team?"), platform::MsgAnswer::Yes);
@@ -296,7 +297,7 @@ void tst_frmTeam::deletionFollowsTheGames()
     QCOMPARE(m_scratch->count(QStringLiteral("StatsYTD")), 1);
     QCOMPARE(m_scratch->count(QStringLiteral("Play")), gameGone || status.isEmpty() ? 0 : 1);
     QCOMPARE(w.lstTeams->count(), teamGone ? 1 : 2);
-    APPGLOB::glCurrentGameID = 0;
+    frame::setCurrentGameSource(nullptr);
 }
 
 void tst_frmTeam::itemsNeedATeam_data()

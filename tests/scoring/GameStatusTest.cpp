@@ -44,14 +44,14 @@ TEST_F(HalfInnings, StartRowsNameTheBattingTeamAndThePitcher)
     EXPECT_EQ(rows.at(1).desc, "0 Pitching");
     EXPECT_EQ(rows.at(1).playerId, QString::number(game.home("0")));
     EXPECT_EQ(rows.at(2).desc, ""); // the open row
-    EXPECT_EQ(APPGLOB::giInning, 1);
-    EXPECT_EQ(APPGLOB::giHalf, 1);
+    EXPECT_EQ(game.current().giInning, 1);
+    EXPECT_EQ(game.current().giHalf, 1);
     EXPECT_EQ(game.board().lblOff[1].caption, "07");
     EXPECT_EQ(game.board().iPlayEntryState, 0);
 
     // The bottom of the third: the home team bats, the visitors' "17" pitches.
-    APPGLOB::giHalf = 2;
-    APPGLOB::giInning = 3;
+    game.current().giHalf = 2;
+    game.current().giInning = 3;
     game.engine().fmFillRosterGrids();
     game.engine().fmArrangeGrids();
     game.engine().fmStartHalfInning();
@@ -85,7 +85,7 @@ TEST_F(HalfInnings, FinalEmptiesTheRunnersAndLocksEntry)
     EXPECT_TRUE(b.controls.mnuUnfinalize);
     EXPECT_EQ(b.lblStatus, "Final");
     EXPECT_EQ(storedStatus(), "Final");
-    EXPECT_EQ(APPGLOB::gsGameStatus, "Final");
+    EXPECT_EQ(game.current().gsGameStatus(), "Final");
 }
 
 // Catches pitches accepted for a closed game, or a status change with nothing to store written anyway.
@@ -234,7 +234,7 @@ TEST_F(LeftOnBase, ClearingRecountsFromTheMarksLeft)
 TEST_F(LeftOnBase, ClearingStopsAtTheHalfInningStart)
 {
     game.engine().fmMarkLeftOnBase(0);
-    APPGLOB::giHalf = 2;
+    game.current().giHalf = 2;
     game.engine().fmFillRosterGrids();
     game.engine().fmArrangeGrids();
     game.engine().fmStartHalfInning();

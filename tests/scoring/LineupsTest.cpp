@@ -42,13 +42,13 @@ protected:
 // make the visitors' order wrap after a tenth batter who is not in the game).
 TEST_F(Lineups, BattersAreTheGameRosterWithASlot)
 {
-    EXPECT_EQ(APPGLOB::giVisitorBatters, 9);
-    EXPECT_EQ(APPGLOB::giHomeBatters, 9);
+    EXPECT_EQ(game.current().giVisitorBatters, 9);
+    EXPECT_EQ(game.current().giHomeBatters, 9);
     // A roster row with a negative slot is listed after the batters but does not bat.
     APPGLOB::gDatabase.execute(QStringLiteral("UPDATE Roster SET CurOrd = -1 WHERE PlayerID = ? AND GameID = ?"),
         {game.visitor("17"), game.gameId()});
     engine().fmFillRosterGrids();
-    EXPECT_EQ(APPGLOB::giVisitorBatters, 8);
+    EXPECT_EQ(game.current().giVisitorBatters, 8);
     const auto& grid = game.board().ssBattingOrder;
     ASSERT_EQ(grid.rows(), 10);
     EXPECT_EQ(grid.textMatrix(9, scoring::LINEUP_ORD), "-1");
@@ -72,10 +72,10 @@ TEST_F(Lineups, EveryJerseyComesUpAndTheOrderWraps)
     for (int i = 0; i < 4; ++i) {
         nextDueUp();
     }
-    EXPECT_EQ(APPGLOB::giVisitorBatterSlot, 9);
+    EXPECT_EQ(game.current().giVisitorBatterSlot, 9);
     EXPECT_EQ(nextDueUp(), "07"); // after slot 9 comes slot 1
     EXPECT_EQ(nextDueUp(-1), "17"); // and back from slot 1 to the last batter
-    EXPECT_EQ(APPGLOB::giVisitorBatterSlot, 9);
+    EXPECT_EQ(game.current().giVisitorBatterSlot, 9);
     EXPECT_EQ(game.board().iBattersUp, 11);
     EXPECT_EQ(boxes->failures(), QStringList());
 }
@@ -86,7 +86,7 @@ TEST_F(Lineups, OrderWrapsBeforeANegativeSlot)
     APPGLOB::gDatabase.execute(QStringLiteral("UPDATE Roster SET CurOrd = -1 WHERE PlayerID = ? AND GameID = ?"),
         {game.visitor("17"), game.gameId()});
     game.startFirstHalfInning();
-    APPGLOB::giVisitorBatterSlot = 8;
+    game.current().giVisitorBatterSlot = 8;
     EXPECT_EQ(nextDueUp(), "07");
 }
 
@@ -132,7 +132,7 @@ TEST_F(Lineups, SwapPutsTheSubstituteOnTheBoard)
     engine().fmSwapPlayers(benched, -1, 1, 0, true, false);
     EXPECT_EQ(b.grdAwayPitch.textMatrix(1, 0), "Bench");
     EXPECT_EQ(b.grdAwayPitch.textMatrix(1, 4), "88");
-    EXPECT_EQ(APPGLOB::giHalf, 1);
+    EXPECT_EQ(game.current().giHalf, 1);
 
     // A player with no roster row is an error for the caller.
     EXPECT_THROW(engine().fmSwapPlayers(999, 1, 0, 0, true, false), dao::Error);
@@ -160,7 +160,7 @@ TEST_F(Lineups, PitcherGridsKeepEveryPitcher)
     EXPECT_EQ(b.iPitcherTotals[0][3], 1);
 
     // The visitors have no pitcher registered yet: counting for them is refused with a message.
-    APPGLOB::giHalf = 2;
+    game.current().giHalf = 2;
     boxes->expect(QStringLiteral("Error trying to update pitcher data\nDesc: Invalid Pitcher Number\nContact Technical "
                                  "Support if problem persists"));
     engine().fmUpdatePitcher(scoring::ScoringEngine::CURRENT_PITCHER, QString(), 1, 0, 1, 0, 0);
@@ -185,16 +185,16 @@ TEST_F(Lineups, TeamColorsFollowTheBattingSide)
     EXPECT_EQ(b.GrdRHE.textMatrix(1, 0), "Visitors");
     EXPECT_EQ(b.GrdRHE.textMatrix(2, 0), "Home Team");
     EXPECT_EQ(b.lblAwayPitch, "Visitors");
-    APPGLOB::giHalf = 2;
-    APPGLOB::gmSetGameColors(game.board());
+    game.current().giHalf = 2;
+    game.engine().gmSetGameColors();
     EXPECT_EQ(b.lblOff[1].backColor, 0xFF0000);
     EXPECT_EQ(b.shpDefenseColor, 0x0000FF);
 
     // A team row that is gone is reported and that side keeps its colours.
     APPGLOB::gDatabase.execute(QStringLiteral("DELETE FROM Team WHERE ID = ?"), {game.visitorTeamId()});
     boxes->expect(QStringLiteral("Cannot locate proper team colors for visiting team"));
-    APPGLOB::gmSetGameColors(game.board());
-    EXPECT_EQ(APPGLOB::glVisitorBackColor, 0x0000FF);
+    game.engine().gmSetGameColors();
+    EXPECT_EQ(game.current().glVisitorBackColor, 0x0000FF);
     EXPECT_EQ(boxes->titles().constLast(), "Set Game Colors");
 }
 
@@ -245,14 +245,16 @@ TEST_F(ScoreboardCells, RunsHitsErrorsGoToTheBoardAndTheGameRow)
 TEST_F(ScoreboardCells, GameFieldFailsOnceAndSaysSo)
 {
     boxes->expectPrefix(QStringLiteral("Error saving AR of the current game\n"));
-    EXPECT_FALSE(APPGLOB::gmSetGameField(QStringLiteral("AR"), 40000)); // beyond a 16-bit column
+    EXPECT_FALSE(
+        APPGLOB::gmSetGameField(game.current().grsGame.get(), QStringLiteral("AR"), 40000)); // beyond a 16-bit column
     EXPECT_EQ(stored("AR"), 0);
     EXPECT_EQ(boxes->titles(), QStringList {"Set Game Field"});
 
     boxes->expectPrefix(QStringLiteral("Error saving Comments of the current game\n"));
-    EXPECT_FALSE(APPGLOB::gmSetGameField(QStringLiteral("Comments"), QStringLiteral("x")));
+    EXPECT_FALSE(
+        APPGLOB::gmSetGameField(game.current().grsGame.get(), QStringLiteral("Comments"), QStringLiteral("x")));
 
-    EXPECT_TRUE(APPGLOB::gmSetGameField(QStringLiteral("HH"), 4));
+    EXPECT_TRUE(APPGLOB::gmSetGameField(game.current().grsGame.get(), QStringLiteral("HH"), 4));
     EXPECT_EQ(stored("HH"), 4);
     EXPECT_EQ(boxes->failures(), QStringList());
     EXPECT_EQ(boxes->pending(), 0);

@@ -57,7 +57,7 @@ TEST_F(LoadGame, ScheduledGameShowsItsCaptionLineupsAndOneOpenRow)
     EXPECT_EQ(rows.at(0).desc, " ");
     EXPECT_EQ(board().Caption, "Tallyvane Baseball  --  5/4/2024  7:00 PM @ Field 1");
     EXPECT_EQ(board().lblgameid, QString::number(game.gameId()));
-    EXPECT_EQ(APPGLOB::glCurrentGameID, game.gameId());
+    EXPECT_EQ(game.current().glCurrentGameID, game.gameId());
     EXPECT_EQ(board().lblStatus, "Sched");
     ASSERT_EQ(board().lstPlayLog.count(), 1);
     EXPECT_EQ(board().lstPlayLog.item(0).itemData, rows.at(0).id);
@@ -73,7 +73,7 @@ TEST_F(LoadGame, GameIdLabelLoadsAndClears)
 {
     const QString id = QString::number(game.gameId());
     engine().setGameIdLabel(id);
-    EXPECT_EQ(APPGLOB::glCurrentGameID, game.gameId());
+    EXPECT_EQ(game.current().glCurrentGameID, game.gameId());
     engine().fmSetStatus(scoring::GameStatus::InProg);
     game.makeCurrent();
     game.batterUp();
@@ -84,10 +84,19 @@ TEST_F(LoadGame, GameIdLabelLoadsAndClears)
 
     APPGLOB::giSportType = 0;
     engine().setGameIdLabel(QString());
-    EXPECT_EQ(APPGLOB::glCurrentGameID, 0);
+    EXPECT_EQ(game.current().glCurrentGameID, 0);
     EXPECT_EQ(board().Caption, "Tallyvane Softball");
-    EXPECT_EQ(APPGLOB::gsGameStatus, "");
-    EXPECT_FALSE(APPGLOB::grsPlays);
+    EXPECT_EQ(game.current().gsGameStatus(), "");
+    EXPECT_FALSE(game.current().grsPlays);
+    // Without a game the board's sides and colours are those a fresh engine starts with.
+    const scoring::ScoringEngine fresh;
+    for (const scoring::CurrentGame* g : {static_cast<const scoring::CurrentGame*>(&game.current()), &fresh.game()}) {
+        EXPECT_EQ(g->gsHomeSide, "L");
+        EXPECT_EQ(g->glVisitorBackColor, 0xFFFFFF);
+        EXPECT_EQ(g->glHomeBackColor, 0xFFFFFF);
+        EXPECT_EQ(g->glHomeForeColor, 0);
+        EXPECT_FALSE(g->grsGame);
+    }
     EXPECT_FALSE(board().rsBattingOrder);
     for (int spot = 1; spot <= scoring::SPOT_LAST; ++spot) {
         EXPECT_FALSE(board().lblOff[size_t(spot)].visible) << spot;
@@ -98,7 +107,7 @@ TEST_F(LoadGame, GameIdLabelLoadsAndClears)
     EXPECT_EQ(board().iHomePitcherRows, 0);
 
     engine().setGameIdLabel(QStringLiteral("0")); // no game loaded: nothing to do
-    EXPECT_EQ(APPGLOB::glCurrentGameID, 0);
+    EXPECT_EQ(game.current().glCurrentGameID, 0);
     engine().setGameIdLabel(id);
     EXPECT_EQ(board().lblOff[SPOT_AT_BAT].caption, "07");
     EXPECT_EQ(board().lblgameid, id);
@@ -111,10 +120,10 @@ TEST_F(LoadGame, MissingGameIsReportedAndNoneIsCurrent)
     boxes->expect(QStringLiteral("Error! Game ID 9999 is missing!"));
     engine().fmLoadGame(9999);
     EXPECT_EQ(boxes->pending(), 0);
-    EXPECT_EQ(APPGLOB::glCurrentGameID, 0);
+    EXPECT_EQ(game.current().glCurrentGameID, 0);
     EXPECT_EQ(board().lblgameid, "");
     EXPECT_EQ(board().Caption, "Tallyvane Baseball");
-    EXPECT_FALSE(APPGLOB::grsGame);
+    EXPECT_FALSE(game.current().grsGame);
 }
 
 // Catches a database failure while loading that escapes the loader or leaves a half-loaded game.
@@ -126,7 +135,7 @@ TEST_F(LoadGame, DatabaseFailureIsReportedAndLeavesNoGame)
     engine().fmLoadGame(game.gameId());
     EXPECT_EQ(boxes->pending(), 0);
     EXPECT_EQ(boxes->titles().constLast(), "Load Game");
-    EXPECT_EQ(APPGLOB::glCurrentGameID, 0);
+    EXPECT_EQ(game.current().glCurrentGameID, 0);
     EXPECT_EQ(board().lblgameid, "");
     EXPECT_EQ(APPGLOB::gDatabase.transactionDepth(), 0);
 }
@@ -151,7 +160,7 @@ TEST_F(LoadGame, ReplayFailureIsReportedAfterTheRollback)
     engine().fmLoadGame(game.gameId());
     EXPECT_EQ(boxes->pending(), 0);
     EXPECT_EQ(depths, QList<int> {0});
-    EXPECT_EQ(APPGLOB::glCurrentGameID, 0);
+    EXPECT_EQ(game.current().glCurrentGameID, 0);
     EXPECT_EQ(game.playRows().size(), rowsBefore);
 }
 
@@ -166,7 +175,7 @@ TEST_F(LoadGame, GameInProgressWithoutAHalfInningGetsItsFirst)
     EXPECT_EQ(rows.at(0).desc, " Visitors 1");
     EXPECT_EQ(rows.at(1).desc, "0 Pitching");
     EXPECT_EQ(board().lblOff[SPOT_DUE_UP].caption, "07");
-    EXPECT_EQ(APPGLOB::giInning, 1);
+    EXPECT_EQ(game.current().giInning, 1);
     EXPECT_EQ(board().iHomePitcherRows, 1);
     EXPECT_EQ(board().iBattersUp, 1);
 }
@@ -179,7 +188,7 @@ TEST_F(LoadGame, GameInningsSetTheScoreboardHeading)
     EXPECT_EQ(board().GrdRHE.textMatrix(0, 7), "7");
     EXPECT_EQ(board().GrdRHE.textMatrix(0, 8), "");
     EXPECT_EQ(board().GrdRHE.textMatrix(0, 9), "");
-    EXPECT_EQ(APPGLOB::giGameInnings, 7);
+    EXPECT_EQ(game.current().giGameInnings, 7);
 }
 
 // Catches a reload of the current game (after Start or Unfinalize) that lists rows or pitchers twice.
@@ -256,7 +265,7 @@ TEST_F(Replay, DamagedRowsAreReported)
     boxes->expect(QStringLiteral("fmPlayback: Invalid player sequence: ghost (seq 9)"));
     reload();
     EXPECT_EQ(boxes->pending(), 0);
-    EXPECT_EQ(APPGLOB::giHalf, 2); // the stray start row switched sides
+    EXPECT_EQ(game.current().giHalf, 2); // the stray start row switched sides
     EXPECT_EQ(board().lblOff[SPOT_DUE_UP].caption, "3"); // the loader still brings up a batter
 }
 

@@ -80,9 +80,9 @@ TEST_F(Outs, ThirdOutByARunnerLetsTheBatterLeadOffNextTime)
     expectRow(rows.at(3), {"P", "17 Pitching", 17, 0, 0, 0, v("17"), 0});
     EXPECT_EQ(rows.at(4).desc, "");
 
-    EXPECT_EQ(APPGLOB::giHalf, 2);
-    EXPECT_EQ(APPGLOB::giInning, 1);
-    EXPECT_EQ(APPGLOB::giVisitorBatterSlot, 4);
+    EXPECT_EQ(game.current().giHalf, 2);
+    EXPECT_EQ(game.current().giInning, 1);
+    EXPECT_EQ(game.current().giVisitorBatterSlot, 4);
     EXPECT_EQ(rhe(1, 1), "0");
     EXPECT_EQ(rhe(1, scoring::RHE_LOB), "0");
     const scoring::BoardModel& b = board();
@@ -97,7 +97,7 @@ TEST_F(Outs, ThirdOutByARunnerLetsTheBatterLeadOffNextTime)
 
     game.batterUp();
     retireTheSide();
-    EXPECT_EQ(APPGLOB::giInning, 2);
+    EXPECT_EQ(game.current().giInning, 2);
     EXPECT_EQ(board().lblOff[scoring::SPOT_DUE_UP].caption, "12");
     EXPECT_TRUE(board().lblOff[scoring::SPOT_DUE_UP].tag.contains(QStringLiteral("(%1)4{").arg(v("12"))));
 }
@@ -119,9 +119,9 @@ TEST_F(Outs, ThirdOutByTheBatterSwitchesSides)
     expectRow(rows.at(1), {"O.", "     0 Fly out [8]", 0, 2, 0, 3, v("0") + u'[' + h("3") + u']', 3});
     EXPECT_EQ(rows.at(2).codes, "T");
     EXPECT_EQ(rows.at(3).codes, "P");
-    EXPECT_EQ(APPGLOB::giHalf, 2);
+    EXPECT_EQ(game.current().giHalf, 2);
     EXPECT_EQ(rhe(1, 1), "0");
-    EXPECT_EQ(APPGLOB::giVisitorBatterSlot, 4);
+    EXPECT_EQ(game.current().giVisitorBatterSlot, 4);
 
     // The home half: a lead-off home run, then three outs.
     game.batterUp();
@@ -131,8 +131,8 @@ TEST_F(Outs, ThirdOutByTheBatterSwitchesSides)
     EXPECT_EQ(rhe(2, 1), "1");
     EXPECT_EQ(rhe(2, scoring::RHE_RUNS), "1");
     EXPECT_EQ(gameField("HR"), 1);
-    EXPECT_EQ(APPGLOB::giInning, 2);
-    EXPECT_EQ(APPGLOB::giHalf, 1);
+    EXPECT_EQ(game.current().giInning, 2);
+    EXPECT_EQ(game.current().giHalf, 1);
     const auto top = game.playRows();
     EXPECT_EQ(top.at(top.size() - 3).desc, "Visitors 2");
     EXPECT_EQ(top.at(top.size() - 2).desc, "0 Pitching");
@@ -158,9 +158,9 @@ TEST_F(Outs, FailedSideChangeLeavesTheHalfInningAsItWas)
 
     EXPECT_EQ(game.playRows().size(), rowsBefore.size());
     EXPECT_EQ(game.playRows().constLast().desc, rowsBefore.constLast().desc);
-    EXPECT_EQ(APPGLOB::giHalf, 1);
-    EXPECT_EQ(APPGLOB::giInning, 1);
-    EXPECT_EQ(APPGLOB::giVisitorBatterSlot, 4);
+    EXPECT_EQ(game.current().giHalf, 1);
+    EXPECT_EQ(game.current().giInning, 1);
+    EXPECT_EQ(game.current().giVisitorBatterSlot, 4);
     const scoring::BoardModel& b = board();
     EXPECT_EQ(b.iOuts, 2);
     EXPECT_EQ(b.lblOuts, " 2");
@@ -179,22 +179,22 @@ TEST_F(Outs, FailedSideChangeLeavesTheHalfInningAsItWas)
 
     APPGLOB::gDatabase.execute(QStringLiteral("DROP TRIGGER refuse_start"));
     flyOut();
-    EXPECT_EQ(APPGLOB::giHalf, 2);
+    EXPECT_EQ(game.current().giHalf, 2);
     EXPECT_EQ(rhe(1, 1), "0");
 }
 
 // Catches a next-inning header missing once the game goes past its scheduled innings.
 TEST_F(Outs, ExtraInningGetsItsHeader)
 {
-    APPGLOB::giInning = 9;
-    APPGLOB::giHalf = 2;
+    game.current().giInning = 9;
+    game.current().giHalf = 2;
     engine().fmNewHalfInning(true); // the bottom of the ninth, with its start rows
     engine().fmStartHalfInning();
     EXPECT_EQ(rhe(0, 10), "");
     game.batterUp();
     retireTheSide();
-    EXPECT_EQ(APPGLOB::giInning, 10);
-    EXPECT_EQ(APPGLOB::giHalf, 1);
+    EXPECT_EQ(game.current().giInning, 10);
+    EXPECT_EQ(game.current().giHalf, 1);
     EXPECT_EQ(rhe(0, 10), "10");
     EXPECT_EQ(rhe(2, 9), "0");
     const auto rows = game.playRows();
@@ -253,8 +253,8 @@ TEST_F(LongGame, BattingOrderWrapsAfterTheLastSlot)
     EXPECT_EQ(b.lblOff[scoring::SPOT_AT_BAT].caption, "17");
     EXPECT_EQ(b.lblOff[scoring::SPOT_DUE_UP].caption, "07");
     EXPECT_EQ(engine().tagInfo(scoring::SPOT_DUE_UP).slot, 1);
-    EXPECT_EQ(APPGLOB::giVisitorBatterSlot, 1);
-    EXPECT_EQ(APPGLOB::giInning, 3);
+    EXPECT_EQ(game.current().giVisitorBatterSlot, 1);
+    EXPECT_EQ(game.current().giInning, 3);
 }
 
 } // namespace

@@ -74,7 +74,7 @@ TEST_F(Pitches, PlateAppearanceCollectsInTheAtBatRow)
     EXPECT_EQ(b.grdHomePitch.textMatrix(1, 2), "2");
     EXPECT_EQ(b.grdHomePitch.textMatrix(1, 3), "3");
     EXPECT_EQ(b.grdHomePitch.textMatrix(1, 4), "0");
-    EXPECT_EQ(APPGLOB::giHomePitcherPitches, 5);
+    EXPECT_EQ(game.current().giHomePitcherPitches, 5);
     EXPECT_EQ(boxes->failures(), QStringList());
 
     // The play log mirrors the rows, one item per row: the first row filled the open row the
@@ -88,10 +88,10 @@ TEST_F(Pitches, PlateAppearanceCollectsInTheAtBatRow)
 // buttons left off for the batter at the plate.
 TEST_F(Pitches, BatterAtThePlateStartsTheGame)
 {
-    EXPECT_EQ(APPGLOB::gsGameStatus, "In Prog");
+    EXPECT_EQ(game.current().gsGameStatus(), "In Prog");
     EXPECT_EQ(
         APPGLOB::gmQueryString(QStringLiteral("SELECT Status FROM Game WHERE ID = ?"), {game.gameId()}), "In Prog");
-    EXPECT_EQ(APPGLOB::giBatterSeq, 1);
+    EXPECT_EQ(game.current().giBatterSeq, 1);
     EXPECT_EQ(game.board().iPlayEntryState, 1);
     EXPECT_TRUE(game.board().controls.cmdBall);
     EXPECT_TRUE(game.board().controls.mnuPlay);
@@ -118,8 +118,8 @@ TEST_F(Pitches, FoulWithTwoStrikesKeepsTheCount)
     EXPECT_EQ(lastRow().desc, "07 at bat: SSff");
     EXPECT_EQ(game.board().iStrikes, 2);
     EXPECT_EQ(game.board().lblStrikes, " 2");
-    EXPECT_EQ(APPGLOB::giHomePitcherStrikes, 4);
-    EXPECT_EQ(APPGLOB::giHomePitcherPitches, 4);
+    EXPECT_EQ(game.current().giHomePitcherStrikes, 4);
+    EXPECT_EQ(game.current().giHomePitcherPitches, 4);
 }
 
 // Catches a count raised before the pitch is in the file: a Strike or Foul refused because another
@@ -141,7 +141,7 @@ TEST_F(Pitches, RefusedPitchLeavesTheCountAsRecorded)
     EXPECT_EQ(game.board().iStrikes, 0);
     EXPECT_EQ(game.board().lblBalls, " 1");
     EXPECT_EQ(game.board().lblStrikes, " 0");
-    EXPECT_EQ(APPGLOB::giHomePitcherStrikes, 0);
+    EXPECT_EQ(game.current().giHomePitcherStrikes, 0);
 
     game.pitches(u"S");
     EXPECT_EQ(lastRow().desc, before + u'S');

@@ -61,7 +61,7 @@ TEST_F(PlayMenu, SkipRecordsItsRowAndBringsUpTheNextBatter)
     EXPECT_EQ(rows.at(1).desc, "");
     EXPECT_EQ(board().lblOff[SPOT_DUE_UP].caption, "0");
     EXPECT_EQ(board().lblOff[SPOT_DUE_UP].tag, QStringLiteral("2(%1)3{-1}").arg(v("0")));
-    EXPECT_EQ(APPGLOB::giBatterSeq, 1);
+    EXPECT_EQ(game.current().giBatterSeq, 1);
     EXPECT_EQ(board().iBattersUp, 3);
 }
 
@@ -107,12 +107,12 @@ TEST_P(SwitchInnings, RecordsTheMissingOutsAndEndsTheHalfInning)
         EXPECT_EQ(rows.at(i).baseTo, 0);
     }
     EXPECT_EQ(rows.at(c.codes.size()).codes, "T");
-    EXPECT_EQ(APPGLOB::giHalf, 2);
+    EXPECT_EQ(game.current().giHalf, 2);
     EXPECT_EQ(board().iOuts, 0);
     EXPECT_EQ(game.recapLoads(), 1);
     EXPECT_EQ(game.recapShows(), 1);
     // The batter who was at the plate leads off next time.
-    EXPECT_EQ(APPGLOB::giVisitorBatterSlot, qint16(c.outsBefore + 1));
+    EXPECT_EQ(game.current().giVisitorBatterSlot, qint16(c.outsBefore + 1));
 }
 
 INSTANTIATE_TEST_SUITE_P(Outs,
@@ -127,7 +127,7 @@ TEST_F(PlayMenu, SwitchInningsAsksFirst)
     boxes->expect(QStringLiteral("Switch Innings? "), platform::MsgAnswer::No);
     engine().mnuSwitchInnings_Click();
     EXPECT_EQ(rowCount(), before);
-    EXPECT_EQ(APPGLOB::giHalf, 1);
+    EXPECT_EQ(game.current().giHalf, 1);
 }
 
 // Catches a tie-break runner who is not the batter before the lead-off, is not charged to the
@@ -136,7 +136,7 @@ TEST_F(PlayMenu, SwitchInningsAsksFirst)
 TEST_F(PlayMenu, TieBreakPutsTheBatterBeforeTheLeadOffOnSecond)
 {
     playTwoHalfInnings(); // the top of the second: "12" (slot 4) leads off
-    ASSERT_EQ(APPGLOB::giInning, 2);
+    ASSERT_EQ(game.current().giInning, 2);
     ASSERT_EQ(board().lblOff[SPOT_DUE_UP].caption, "12");
     const int before = rowCount();
     boxes->expect(QStringLiteral("Apply International Tie Break Rule? "), platform::MsgAnswer::No);

@@ -219,7 +219,7 @@ TEST_F(PlayWriter, FailedWriteLeavesBoardAndFileAlike)
     const auto rows = game.playRows();
     ASSERT_EQ(rows.size(), 1);
     EXPECT_EQ(rows.at(0).desc, " kept");
-    EXPECT_EQ(APPGLOB::grsPlays->recordCount(), 1);
+    EXPECT_EQ(game.current().grsPlays->recordCount(), 1);
     const auto& log = game.board().lstPlayLog;
     ASSERT_EQ(log.count(), 1);
     EXPECT_EQ(log.item(0).itemData, rows.at(0).id);

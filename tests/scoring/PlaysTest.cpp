@@ -221,8 +221,8 @@ TEST_F(PlayTest, WalkIsChargedToThePitcher)
     game.pitches(u"BSBBB");
     EXPECT_EQ(board().iPitcherTotals[0][1], 1); // home walks, first pitcher row
     EXPECT_EQ(board().iPitcherTotals[1][1], 0);
-    EXPECT_EQ(APPGLOB::giHomePitcherBalls, 4);
-    EXPECT_EQ(APPGLOB::giHomePitcherPitches, 5);
+    EXPECT_EQ(game.current().giHomePitcherBalls, 4);
+    EXPECT_EQ(game.current().giHomePitcherPitches, 5);
     EXPECT_EQ(board().lblBalls, " 0");
     EXPECT_EQ(board().lblStrikes, " 0");
     EXPECT_EQ(rowsFrom(2).at(0).desc, "07 at bat: BSBBB");
@@ -359,7 +359,7 @@ TEST_F(PlayTest, FailedPlayLeavesFileAndBoardAsBefore)
     EXPECT_EQ(b.iBalls, 3);
     EXPECT_EQ(b.lblBalls, " 3");
     EXPECT_EQ(b.iPitcherTotals[0][1], 1); // the first walk only
-    EXPECT_EQ(APPGLOB::giHomePitcherBalls, 7);
+    EXPECT_EQ(game.current().giHomePitcherBalls, 7);
     EXPECT_EQ(b.grdHomePitch.textMatrix(1, scoring::PITCH_BALLS), "7");
     EXPECT_EQ(b.iPlayEntryState, 1);
     EXPECT_TRUE(b.controls.cmdBall);

@@ -286,7 +286,7 @@ private:
         s.iPlayEntryState = b.iPlayEntryState;
         s.iPendingTarget = b.iPendingTarget;
         s.bPlayWriterBusy = b.bPlayWriterBusy;
-        s.giBatterSeq = APPGLOB::giBatterSeq;
+        s.giBatterSeq = m_game.current().giBatterSeq;
         s.lblStatus = b.lblStatus;
         return s;
     }

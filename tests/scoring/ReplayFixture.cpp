@@ -1,7 +1,5 @@
 #include "ReplayFixture.h"
 
-#include <memory>
-
 #include "frame/AppGlob.h"
 #include "platform/dao/Recordset.h"
 #include "scoring/ScoringEngine.h"
@@ -33,94 +31,12 @@ QString pitchers(const std::vector<scoring::BoardModel::PitcherEntry>& entries)
     return out.join(QStringLiteral(", "));
 }
 
-// The shared state of the current game, moved aside while another engine loads the game.
-class CurrentGameAside
-{
-public:
-    CurrentGameAside()
-        : m_game(std::move(APPGLOB::grsGame))
-        , m_visitor(std::move(APPGLOB::grsVisitorTeam))
-        , m_home(std::move(APPGLOB::grsHomeTeam))
-        , m_plays(std::move(APPGLOB::grsPlays))
-    {
-    }
-
-    ~CurrentGameAside()
-    {
-        using namespace APPGLOB;
-        grsGame = std::move(m_game);
-        grsVisitorTeam = std::move(m_visitor);
-        grsHomeTeam = std::move(m_home);
-        grsPlays = std::move(m_plays);
-        glCurrentGameID = m_gameId;
-        gsGameStatus = m_status;
-        giHalf = m_half;
-        giInning = m_inning;
-        glVisitorTeamID = m_visitorId;
-        glHomeTeamID = m_homeId;
-        gsVisitorName = m_visitorName;
-        gsHomeName = m_homeName;
-        giGameInnings = m_gameInnings;
-        gsHomeSide = m_homeSide;
-        glVisitorBackColor = m_colors[0];
-        glVisitorForeColor = m_colors[1];
-        glHomeBackColor = m_colors[2];
-        glHomeForeColor = m_colors[3];
-        giBatterSeq = m_batterSeq;
-        giVisitorBatterSlot = m_slots[0];
-        giHomeBatterSlot = m_slots[1];
-        giVisitorBatters = m_batters[0];
-        giHomeBatters = m_batters[1];
-        giVisitorPitcherNum = m_pitcher[0];
-        giVisitorPitcherPitches = m_pitcher[1];
-        giVisitorPitcherBalls = m_pitcher[2];
-        giVisitorPitcherStrikes = m_pitcher[3];
-        giHomePitcherNum = m_pitcher[4];
-        giHomePitcherPitches = m_pitcher[5];
-        giHomePitcherBalls = m_pitcher[6];
-        giHomePitcherStrikes = m_pitcher[7];
-        gbInningRecapPending = m_recapPending;
-    }
-
-    CurrentGameAside(const CurrentGameAside&) = delete;
-    CurrentGameAside& operator=(const CurrentGameAside&) = delete;
-
-private:
-    std::unique_ptr<dao::Recordset> m_game;
-    std::unique_ptr<dao::Recordset> m_visitor;
-    std::unique_ptr<dao::Recordset> m_home;
-    std::unique_ptr<dao::Recordset> m_plays;
-    qint32 m_gameId = APPGLOB::glCurrentGameID;
-    QString m_status = APPGLOB::gsGameStatus;
-    qint16 m_half = APPGLOB::giHalf;
-    qint16 m_inning = APPGLOB::giInning;
-    qint32 m_visitorId = APPGLOB::glVisitorTeamID;
-    qint32 m_homeId = APPGLOB::glHomeTeamID;
-    QString m_visitorName = APPGLOB::gsVisitorName;
-    QString m_homeName = APPGLOB::gsHomeName;
-    qint16 m_gameInnings = APPGLOB::giGameInnings;
-    QString m_homeSide = APPGLOB::gsHomeSide;
-    qint32 m_colors[4] = {
-        APPGLOB::glVisitorBackColor, APPGLOB::glVisitorForeColor, APPGLOB::glHomeBackColor, APPGLOB::glHomeForeColor};
-    qint16 m_batterSeq = APPGLOB::giBatterSeq;
-    qint16 m_slots[2] = {APPGLOB::giVisitorBatterSlot, APPGLOB::giHomeBatterSlot};
-    qint16 m_batters[2] = {APPGLOB::giVisitorBatters, APPGLOB::giHomeBatters};
-    qint16 m_pitcher[8] = {APPGLOB::giVisitorPitcherNum,
-        APPGLOB::giVisitorPitcherPitches,
-        APPGLOB::giVisitorPitcherBalls,
-        APPGLOB::giVisitorPitcherStrikes,
-        APPGLOB::giHomePitcherNum,
-        APPGLOB::giHomePitcherPitches,
-        APPGLOB::giHomePitcherBalls,
-        APPGLOB::giHomePitcherStrikes};
-    bool m_recapPending = APPGLOB::gbInningRecapPending;
-};
-
 } // namespace
 
 BoardState captureBoard(const scoring::ScoringEngine& engine)
 {
     const scoring::BoardModel& b = engine.board();
+    const scoring::CurrentGame& g = engine.game();
     BoardState s;
     for (int spot = 1; spot <= scoring::SPOT_LAST; ++spot) {
         s.insert(QStringLiteral("lblOff(%1)").arg(spot), label(b.lblOff[size_t(spot)]));
@@ -140,17 +56,17 @@ BoardState captureBoard(const scoring::ScoringEngine& engine)
             .arg(b.iStrikes)
             .arg(b.iOuts)
             .arg(b.lblBalls, b.lblStrikes, b.lblOuts));
-    s.insert(QStringLiteral("status"), b.lblStatus + u'/' + APPGLOB::gsGameStatus);
-    s.insert(QStringLiteral("inning"), QStringLiteral("%1 half %2").arg(APPGLOB::giInning).arg(APPGLOB::giHalf));
+    s.insert(QStringLiteral("status"), b.lblStatus + u'/' + g.gsGameStatus());
+    s.insert(QStringLiteral("inning"), QStringLiteral("%1 half %2").arg(g.giInning).arg(g.giHalf));
     // A side that has not batted yet holds slot 0, which the next batter reads as slot 1.
     const auto slot = [](qint16 value) {
         return value == 0 ? qint16(1) : value;
     };
     s.insert(QStringLiteral("batters"),
         QStringLiteral("seq %1, slots %2/%3, up %4")
-            .arg(APPGLOB::giBatterSeq)
-            .arg(slot(APPGLOB::giVisitorBatterSlot))
-            .arg(slot(APPGLOB::giHomeBatterSlot))
+            .arg(g.giBatterSeq)
+            .arg(slot(g.giVisitorBatterSlot))
+            .arg(slot(g.giHomeBatterSlot))
             .arg(b.iBattersUp));
     s.insert(QStringLiteral("playEntry"), QString::number(b.iPlayEntryState));
     s.insert(QStringLiteral("lblgameid"), b.lblgameid);
@@ -181,20 +97,20 @@ BoardState captureBoard(const scoring::ScoringEngine& engine)
                      b.visitorPitcherId,
                      b.visitorPitchers,
                      2,
-                     APPGLOB::giVisitorPitcherNum,
-                     APPGLOB::giVisitorPitcherPitches,
-                     APPGLOB::giVisitorPitcherBalls,
-                     APPGLOB::giVisitorPitcherStrikes},
+                     g.giVisitorPitcherNum,
+                     g.giVisitorPitcherPitches,
+                     g.giVisitorPitcherBalls,
+                     g.giVisitorPitcherStrikes},
         {"home",
             b.grdHomePitch,
             b.iHomePitcherRows,
             b.homePitcherId,
             b.homePitchers,
             0,
-            APPGLOB::giHomePitcherNum,
-            APPGLOB::giHomePitcherPitches,
-            APPGLOB::giHomePitcherBalls,
-            APPGLOB::giHomePitcherStrikes}};
+            g.giHomePitcherNum,
+            g.giHomePitcherPitches,
+            g.giHomePitcherBalls,
+            g.giHomePitcherStrikes}};
 
     for (const auto& side : sides) {
         const QString name = QLatin1String(side.name);
@@ -228,9 +144,7 @@ BoardState captureBoard(const scoring::ScoringEngine& engine)
 
 BoardState reloadedBoard(qint32 gameId)
 {
-    CurrentGameAside aside;
-    APPGLOB::glCurrentGameID = 0;
-    APPGLOB::gsGameStatus.clear();
+    // The fresh engine owns a current game of its own; the live engine's is left as it is.
     scoring::ScoringEngine fresh;
     fresh.fmLoadGame(gameId);
     BoardState state = captureBoard(fresh);

@@ -187,7 +187,7 @@ TEST_F(Undo, ThirdOutReopensTheHalfInning)
     const QStringList rowsBefore = rows();
     const BoardState boardBefore = captureBoard(engine());
     game.move(SPOT_FIRST, 0, {.play = QStringLiteral("Pick Off"), .defense = QStringLiteral("1-3")});
-    ASSERT_EQ(APPGLOB::giHalf, 2);
+    ASSERT_EQ(game.current().giHalf, 2);
     ASSERT_EQ(rhe(1, 1), "0");
     ASSERT_TRUE(game.playRows().at(rowsBefore.size() - 1).codes.contains(u'*'));
     ASSERT_EQ(board().iVisitorPitcherRows, 1);
@@ -195,8 +195,8 @@ TEST_F(Undo, ThirdOutReopensTheHalfInning)
     undo(QStringLiteral("     07 Pick Off [1-3]"));
 
     EXPECT_EQ(rows(), rowsBefore);
-    EXPECT_EQ(APPGLOB::giHalf, 1);
-    EXPECT_EQ(APPGLOB::giInning, 1);
+    EXPECT_EQ(game.current().giHalf, 1);
+    EXPECT_EQ(game.current().giInning, 1);
     EXPECT_EQ(board().iOuts, 2);
     EXPECT_EQ(board().lblOff[SPOT_FIRST].caption, "07");
     EXPECT_EQ(board().lblOff[SPOT_AT_BAT].caption, "12");
@@ -240,7 +240,7 @@ TEST_F(Undo, SubstitutionsAfterTheStartRowsGoAlone)
     undo(QStringLiteral("Def Sub 44(8->8,2->1)"));
 
     EXPECT_EQ(rows(), rowsBefore); // the start rows "T" and "P" stay
-    EXPECT_EQ(APPGLOB::giHalf, 2);
+    EXPECT_EQ(game.current().giHalf, 2);
     EXPECT_EQ(board().lblDef[1].caption, "17");
     EXPECT_EQ(boardDifferences(captureBoard(engine()), boardBefore), QStringList());
 }

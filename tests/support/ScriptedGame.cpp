@@ -246,10 +246,20 @@ QList<ScriptedGame::PlayRow> ScriptedGame::playRows() const
     return out;
 }
 
+scoring::CurrentGame& ScriptedGame::current()
+{
+    return m_engine.editGame();
+}
+
+const scoring::CurrentGame& ScriptedGame::current() const
+{
+    return m_engine.game();
+}
+
 void ScriptedGame::substitute(const QList<Substitution>& changes)
 {
     dao::Database& db = APPGLOB::gDatabase;
-    const qint32 gameId = APPGLOB::glCurrentGameID;
+    const qint32 gameId = m_engine.game().glCurrentGameID;
     // As the dialog opens: every wanted slot and position starts as the current one.
     db.execute(QStringLiteral("UPDATE Roster SET EditOrd = CurOrd, EditPos = CurPos WHERE GameID = ?"), {gameId});
     for (const Substitution& c : changes) {
@@ -283,8 +293,8 @@ void ScriptedGame::substitute(const QList<Substitution>& changes)
         db.execute(QStringLiteral("UPDATE Roster SET CurOrd = EditOrd, CurPos = EditPos WHERE GameID = ? AND "
                                   "PlayerID = ?"),
             {gameId, playerId});
-        const bool batting = (APPGLOB::giHalf == 1 && teamId == APPGLOB::glVisitorTeamID)
-            || (APPGLOB::giHalf == 2 && teamId == APPGLOB::glHomeTeamID);
+        const bool batting = (m_engine.game().giHalf == 1 && teamId == m_engine.game().glVisitorTeamID)
+            || (m_engine.game().giHalf == 2 && teamId == m_engine.game().glHomeTeamID);
         QString codes = batting ? QStringLiteral("V") : QStringLiteral("D");
         if (editPos == 1) {
             codes.prepend(u'P');

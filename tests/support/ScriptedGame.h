@@ -98,6 +98,9 @@ public:
     ScriptedGame& operator=(const ScriptedGame&) = delete;
 
     scoring::ScoringEngine& engine();
+    // The engine's current game, writable, for setting up a position.
+    scoring::CurrentGame& current();
+    const scoring::CurrentGame& current() const;
     scoring::BoardModel& board();
     qint32 gameId() const;
     qint32 visitorTeamId() const;

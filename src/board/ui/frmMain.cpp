@@ -23,6 +23,7 @@
 #include "board/ui/LineControl.h"
 #include "frame/AppGlob.h"
 #include "frame/CloseDatabase.h"
+#include "frame/CurrentGameId.h"
 #include "frame/Startup.h"
 #include "frame/ui/AppGlobUi.h"
 #include "platform/MsgBox.h"
@@ -151,6 +152,7 @@ frmMain::~frmMain()
         m_engine->setPlayStep(nullptr);
     }
     APPGLOB::setCloseDatabaseHook(nullptr);
+    frame::setCurrentGameSource(nullptr);
     m_engine->board().removeObserver(this);
     qApp->removeEventFilter(this);
 }
@@ -192,6 +194,11 @@ void frmMain::init()
     m_engine->board().addObserver(this);
     drawAll();
     APPGLOB::setCloseDatabaseHook([this] { fmClearGame(); });
+    // The program's current game is this board's: code below the engine reads its id through frame.
+    frame::setCurrentGameSource([this] {
+        const scoring::CurrentGame& game = m_engine->game();
+        return frame::CurrentGameView {game.glCurrentGameID, game.gsGameStatus()};
+    });
 }
 
 int frmMain::twips(int twips) const
@@ -230,7 +237,8 @@ void frmMain::loadGame(qint32 gameId)
 
 void frmMain::showGameId()
 {
-    lblgameid->setText(APPGLOB::glCurrentGameID > 0 ? QString::number(APPGLOB::glCurrentGameID) : QString());
+    lblgameid->setText(
+        m_engine->game().glCurrentGameID > 0 ? QString::number(m_engine->game().glCurrentGameID) : QString());
 }
 
 void frmMain::setGameLoader(std::function<void(qint32)> loader)
@@ -244,6 +252,8 @@ void frmMain::fmClearGame()
 {
     // An empty game-id label takes the game off the board (the engine's change handler).
     m_engine->setGameIdLabel(QString());
+    // A game the label did not name goes too: its rows must not outlive the database.
+    m_engine->releaseGame();
     lblgameid->clear();
 }
 
@@ -263,7 +273,7 @@ void frmMain::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
-    if (APPGLOB::gDatabase.isOpen() && !frame::storeCurrentGame(APPGLOB::glCurrentGameID)) {
+    if (APPGLOB::gDatabase.isOpen() && !frame::storeCurrentGame(m_engine->game().glCurrentGameID)) {
         platform::msgBox(QStringLiteral("The current game could not be stored in the settings; the next start "
                                         "will not resume it."),
             platform::MsgButtons::Ok,
@@ -298,7 +308,7 @@ void frmMain::Form_Activate()
     }
     m_engine->fmFillRosterGrids();
     fmArrangeGrids();
-    APPGLOB::gmSetGameColors(m_engine->board());
+    m_engine->gmSetGameColors();
     fmDrawDugouts();
 }
 
@@ -757,7 +767,7 @@ void frmMain::fmArrangeField()
     }
     m_arranged = true;
     placeFieldLabels();
-    APPGLOB::gmSetGameColors(m_engine->board());
+    m_engine->gmSetGameColors();
     fmDrawDugouts();
 }
 
@@ -805,7 +815,11 @@ void frmMain::fmDrawDugouts()
     }
     {
         QPainter p(&m_surface->image());
-        board::paintDugouts(p, m_field, APPGLOB::gsHomeSide, APPGLOB::glHomeBackColor, APPGLOB::glVisitorBackColor);
+        board::paintDugouts(p,
+            m_field,
+            m_engine->game().gsHomeSide,
+            m_engine->game().glHomeBackColor,
+            m_engine->game().glVisitorBackColor);
     }
     lblDugout[1]->setGeometry(m_field.dugoutLabel(1));
     lblDugout[3]->setGeometry(m_field.dugoutLabel(3));
@@ -1015,8 +1029,9 @@ void frmMain::drawAll()
         setWindowTitle(m_engine->board().Caption);
     }
     const QString& modelId = m_engine->board().lblgameid;
-    lblgameid->setText(
-        modelId.isEmpty() && APPGLOB::glCurrentGameID > 0 ? QString::number(APPGLOB::glCurrentGameID) : modelId);
+    lblgameid->setText(modelId.isEmpty() && m_engine->game().glCurrentGameID > 0
+            ? QString::number(m_engine->game().glCurrentGameID)
+            : modelId);
 }
 
 void frmMain::drawRunners()
@@ -1138,7 +1153,7 @@ void frmMain::drawControls()
     m_drawnEntryState = board.iPlayEntryState;
     const scoring::BoardControls& c = board.controls;
     // Without a game nothing can be scored: the engine's states apply to a loaded game only.
-    const bool game = APPGLOB::glCurrentGameID > 0;
+    const bool game = m_engine->game().glCurrentGameID > 0;
     cmdBall->setEnabled(game && c.cmdBall);
     cmdStrike->setEnabled(game && c.cmdStrike);
     cmdFoul->setEnabled(game && c.cmdFoul);

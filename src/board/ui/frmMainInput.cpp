@@ -222,7 +222,7 @@ board::BoardRulesState frmMain::rulesState() const
     s.iPlayEntryState = b.iPlayEntryState;
     s.iPendingTarget = b.iPendingTarget;
     s.bPlayWriterBusy = b.bPlayWriterBusy;
-    s.giBatterSeq = APPGLOB::giBatterSeq;
+    s.giBatterSeq = m_engine->game().giBatterSeq;
     s.lblStatus = b.lblStatus;
     s.gbPlayPanelOpen = m_engine->playPanelOpen();
     return s;
@@ -341,7 +341,8 @@ void frmMain::carryOut(const board::DropDecision& decision)
         break;
     case DropOutcome::BatterUp: {
         // He stands on the side his Bats value names (the board places him by sBatterBats).
-        const qint16 slot = APPGLOB::giHalf == 1 ? APPGLOB::giVisitorBatterSlot : APPGLOB::giHomeBatterSlot;
+        const qint16 slot
+            = m_engine->game().giHalf == 1 ? m_engine->game().giVisitorBatterSlot : m_engine->game().giHomeBatterSlot;
         b.sBatterBats = b.ssBattingOrder.textMatrix(slot, scoring::LINEUP_BATS);
         runCommand(QStringLiteral("Batter Up"),
             [this] { m_engine->fmMoveRunner(0, scoring::SPOT_DUE_UP, scoring::SPOT_AT_BAT, false); });

@@ -237,7 +237,7 @@ void frmMain::mnuMaint_Click()
 // the restored file's stored current game after a restore.
 void frmMain::databaseWork(board::BackupMode mode)
 {
-    const qint32 before = APPGLOB::glCurrentGameID;
+    const qint32 before = m_engine->game().glCurrentGameID;
     const auto backup = opener(&board::Windows::backup);
     if (!backup) {
         return;
@@ -256,7 +256,7 @@ void frmMain::databaseWork(board::BackupMode mode)
             game = 0; // a restored file without a readable current game leaves the board empty
         }
     }
-    if (game > 0 && APPGLOB::glCurrentGameID != game) {
+    if (game > 0 && m_engine->game().glCurrentGameID != game) {
         loadGame(game);
     }
 }
@@ -307,7 +307,7 @@ void frmMain::mnuTeamNew_Click()
     APPGLOB::gbTeamColorsChanged = false;
     runWindow(QStringLiteral("frmTeam"), opener(&board::Windows::openTeams));
     if (APPGLOB::gbTeamColorsChanged) {
-        APPGLOB::gmSetGameColors(m_engine->board());
+        m_engine->gmSetGameColors();
         fmDrawDugouts();
     }
     APPGLOB::gbTeamColorsChanged = false;
@@ -327,7 +327,7 @@ void frmMain::mnuGameNew_Click()
 
 void frmMain::mnuComments_Click()
 {
-    if (APPGLOB::glCurrentGameID == 0) {
+    if (m_engine->game().glCurrentGameID == 0) {
         platform::msgBox(QStringLiteral("No current game"));
         return;
     }
@@ -346,12 +346,12 @@ void frmMain::mnuTeamHomeRoster_Click()
     if (lblgameid->text().isEmpty()) {
         return;
     }
-    openLineUp(APPGLOB::glHomeTeamID);
+    openLineUp(m_engine->game().glHomeTeamID);
     QCoreApplication::processEvents();
     // Every home player the game's roster lacks joins it, with no batting slot or position; a
     // failing step is passed over, as the line-up editor has done its work already.
     try {
-        APPGLOB::gmAddMissingRosterPlayers(APPGLOB::glCurrentGameID, APPGLOB::glHomeTeamID);
+        APPGLOB::gmAddMissingRosterPlayers(m_engine->game().glCurrentGameID, m_engine->game().glHomeTeamID);
     } catch (const dao::Error&) {
     }
     scoring::BoardModel& b = m_engine->board();
@@ -374,7 +374,7 @@ void frmMain::mnuTeamAwayRoster_Click()
     if (lblgameid->text().isEmpty()) {
         return;
     }
-    openLineUp(APPGLOB::glVisitorTeamID);
+    openLineUp(m_engine->game().glVisitorTeamID);
 }
 
 // ---- Play ------------------------------------------------------------------------------------------------

@@ -11,6 +11,7 @@
 #include <QTreeWidget>
 
 #include "frame/AppGlob.h"
+#include "frame/CurrentGameId.h"
 #include "frame/ui/AppGlobUi.h"
 #include "maintenance/QuickStartStatus.h"
 #include "platform/Twips.h"
@@ -275,8 +276,8 @@ QTreeWidgetItem* frmQuickStart::node(const QString& key) const
 
 void frmQuickStart::fmEvalStatus()
 {
-    const auto ticks
-        = maintenance::quickStartTicks(APPGLOB::gDatabase, APPGLOB::glCurrentGameID, APPGLOB::gsGameStatus);
+    const frame::CurrentGameView game = frame::currentGame();
+    const auto ticks = maintenance::quickStartTicks(APPGLOB::gDatabase, game.id, game.status);
     for (QTreeWidgetItemIterator it(treSteps); *it; ++it) {
         const bool done = ticks.value((*it)->data(0, KEY_ROLE).toString());
         (*it)->setCheckState(0, done ? Qt::Checked : Qt::Unchecked);

@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include "frame/AppGlob.h"
+#include "frame/CurrentGameId.h"
 #include "frame/ui/AppGlobUi.h"
 #include "frame/ui/BusyPointer.h"
 #include "platform/MsgBox.h"
@@ -375,7 +376,7 @@ void frmTeam::cmdDelTeam_Click()
     }
     try {
         APPGLOB::BusyPointer busy;
-        switch (roster::deleteTeam(shownId(), APPGLOB::glCurrentGameID)) {
+        switch (roster::deleteTeam(shownId(), frame::currentGameId())) {
         case roster::TeamDeletion::RefusedCurrentGame:
             platform::msgBox(QStringLiteral("The Current Game Can Not Be Deleted!"),
                 platform::MsgButtons::Ok,
