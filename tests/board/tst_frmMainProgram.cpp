@@ -571,12 +571,12 @@ void tst_frmMainProgram::leagueWindowPrintsItsStandingsAndStatistics()
     testsupport::PrintCapture capture;
     const QString name = APPGLOB::gmQueryString(
         QStringLiteral("SELECT Name FROM League WHERE ID = (SELECT LeagueID FROM Team WHERE ID = ?)"),
-        {APPGLOB::glHomeTeamID});
+        {m_board->engine().game().glHomeTeamID});
     APPGLOB::gDatabase.execute(QStringLiteral("INSERT INTO StatsYTD (TeamID, PlayerID, \"Type\", Period, StatHits) "
                                               "SELECT TeamID, ID, 'Player', 'YTD', 2 FROM Player WHERE TeamID = ?"),
-        {APPGLOB::glHomeTeamID});
+        {m_board->engine().game().glHomeTeamID});
     const QString players = APPGLOB::gmQueryString(
-        QStringLiteral("SELECT count(*) FROM Player WHERE TeamID = ?"), {APPGLOB::glHomeTeamID});
+        QStringLiteral("SELECT count(*) FROM Player WHERE TeamID = ?"), {m_board->engine().game().glHomeTeamID});
     QVERIFY(answerWindow<frmLeague>("mnuLeagueInfo", [&](frmLeague* w) {
         const auto found = w->lstLeagues->findItems(name, Qt::MatchExactly);
         QVERIFY(!found.isEmpty());
@@ -606,8 +606,8 @@ void tst_frmMainProgram::gameSheetAndLineUpReportsPrintFromTheirWindows()
     const qint32 gameId = startOnFixtureGame();
     QVERIFY(m_board);
     testsupport::PrintCapture capture;
-    const QString home
-        = APPGLOB::gmQueryString(QStringLiteral("SELECT Name FROM Team WHERE ID = ?"), {APPGLOB::glHomeTeamID});
+    const QString home = APPGLOB::gmQueryString(
+        QStringLiteral("SELECT Name FROM Team WHERE ID = ?"), {m_board->engine().game().glHomeTeamID});
     const auto printLineUp = [](frmRoster* lineUp) -> QString {
         if (!lineUp->mnuPrintRoster->isEnabled()) {
             return QStringLiteral("disabled");
