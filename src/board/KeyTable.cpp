@@ -1,5 +1,6 @@
 #include "board/KeyTable.h"
 
+#include "scoring/GameStatus.h"
 #include "scoring/RunnerSpots.h"
 
 namespace board {
@@ -10,8 +11,6 @@ using scoring::SPOT_AT_BAT;
 using scoring::SPOT_DUE_UP;
 using scoring::SPOT_FIRST;
 using scoring::SPOT_THIRD;
-
-const QString IN_PROG = QStringLiteral("In Prog");
 
 KeyAction drop(qint16 source, qint16 target)
 {
@@ -46,7 +45,8 @@ KeyAction letters(const BoardRulesState& state, int key, Qt::KeyboardModifiers m
         return action;
     }
     // Undo and Skip Batter delete or write rows: never while a play panel waits for its answer.
-    const bool playing = state.lblStatus == IN_PROG && !state.gbPlayPanelOpen && state.iPlayEntryState != 2;
+    const bool playing = state.lblStatus == scoring::gameStatusText(scoring::GameStatus::InProg)
+        && !state.gbPlayPanelOpen && state.iPlayEntryState != 2;
     BoardCommand command = BoardCommand::None;
     switch (key) {
     case Qt::Key_U:
