@@ -6,6 +6,7 @@
 #include <QUrl>
 
 #include "frame/AppGlob.h"
+#include "frame/GameStatus.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Error.h"
 #include "platform/dao/Schema.h"
@@ -424,9 +425,9 @@ void EventImport::run(const std::function<void(const QString&)>& step)
     InsertPlan games {QStringLiteral("Game"), QStringLiteral("ID"), {}, true, {}};
     games.adjust = [&finalInOrder](const QStringList& columns, QVariantList& values) {
         const qsizetype status = columns.indexOf(QStringLiteral("Status"));
-        const bool isFinal = textOf(values.at(status)).compare(QStringLiteral("Final"), Qt::CaseInsensitive) == 0;
+        const bool isFinal = frame::isGameStatus(textOf(values.at(status)), frame::GameStatus::Final);
         if (isFinal) {
-            values[status] = QStringLiteral("In Prog");
+            values[status] = frame::gameStatusText(frame::GameStatus::InProg);
             values[columns.indexOf(QStringLiteral("WinningTeamID"))] = 0;
         }
         const qsizetype hand = columns.indexOf(QStringLiteral("HandEntered"));

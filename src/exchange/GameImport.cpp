@@ -10,6 +10,7 @@
 
 #include "frame/AppGlob.h"
 #include "frame/Catalogue.h"
+#include "frame/GameStatus.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Error.h"
 #include "platform/dao/Schema.h"
@@ -257,7 +258,7 @@ ExportedGame checkAttached(dao::Database& db, const QString& path)
     out.aLeagueId = qint32(g.at(2).toLongLong());
     out.hTeamId = qint32(g.at(3).toLongLong());
     out.hLeagueId = qint32(g.at(4).toLongLong());
-    if (g.at(5).toString() != u"Final") {
+    if (g.at(5).toString() != frame::gameStatusText(frame::GameStatus::Final)) {
         badFile(QStringLiteral("The game in the file is not Final; only finalized games are imported."));
     }
     for (const qint32 id : {out.aTeamId, out.aLeagueId, out.hTeamId, out.hLeagueId}) {
@@ -512,7 +513,7 @@ public:
             {QStringLiteral("ALeagueID"), m_out.targets.aLeague},
             {QStringLiteral("HTeamID"), m_out.targets.hTeam},
             {QStringLiteral("HLeagueID"), m_out.targets.hLeague},
-            {QStringLiteral("Status"), QStringLiteral("In Prog")},
+            {QStringLiteral("Status"), frame::gameStatusText(frame::GameStatus::InProg)},
             {QStringLiteral("WinningTeamID"), 0},
             {QStringLiteral("HandEntered"), 0},
             {QStringLiteral("ImportedFrom"), m_game.identity},

@@ -10,6 +10,7 @@
 
 #include "exchange/RecordReader.h"
 #include "frame/Catalogue.h"
+#include "frame/GameStatus.h"
 #include "games/JulDate.h"
 #include "platform/Cp1252.h"
 #include "platform/Numbers.h"
@@ -26,8 +27,8 @@ namespace {
 const QString FAILED = QStringLiteral("Error during import process");
 const QString AUTO_LEAGUE = QStringLiteral("Auto-generated League");
 const QString AUTO_TEAM = QStringLiteral("Auto-generated Team");
-const QString FINAL = QStringLiteral("Final");
-const QString SCHED = QStringLiteral("Sched");
+const QString FINAL = frame::gameStatusText(frame::GameStatus::Final);
+const QString SCHED = frame::gameStatusText(frame::GameStatus::Sched);
 
 // Far beyond any real download, small enough that a hostile file cannot exhaust memory.
 constexpr qsizetype MAX_LINE_BYTES = 1024 * 1024;

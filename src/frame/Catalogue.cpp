@@ -1,5 +1,6 @@
 #include "frame/Catalogue.h"
 
+#include "frame/GameStatus.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Transaction.h"
 
@@ -307,7 +308,7 @@ std::shared_ptr<const dao::Schema> build()
         integer(QStringLiteral("HR"), 0),
         integer(QStringLiteral("HH"), 0),
         integer(QStringLiteral("HE"), 0),
-        col(QStringLiteral("Status"), ColType::Text, QStringLiteral("Sched"), 20),
+        col(QStringLiteral("Status"), ColType::Text, frame::gameStatusText(frame::GameStatus::Sched), 20),
         memo(QStringLiteral("Comments")),
         lng(QStringLiteral("WinningTeamID"), 0),
         lng(QStringLiteral("WinningPitcherID"), 0),

@@ -8,6 +8,7 @@
 
 #include "frame/AppGlob.h"
 #include "frame/Catalogue.h"
+#include "frame/GameStatus.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Error.h"
 #include "platform/dao/Schema.h"
@@ -221,8 +222,8 @@ std::vector<TeamChoice> teamChoices()
 std::vector<EventGameLine> findFinalGames(const GameSearch& search)
 {
     QString sql = QStringLiteral("SELECT ") + GAME_COLUMNS + QStringLiteral(" FROM Game") + TEAM_JOINS
-        + QStringLiteral(" WHERE Game.Status = 'Final'");
-    QVariantList params;
+        + QStringLiteral(" WHERE Game.Status = ?");
+    QVariantList params {frame::gameStatusText(frame::GameStatus::Final)};
     if (search.teamId != 0) {
         sql += QStringLiteral(" AND (Game.ATeamID = ? OR Game.HTeamID = ?)");
         params << search.teamId << search.teamId;

@@ -4,6 +4,7 @@
 #include <QVariantList>
 
 #include "frame/AppGlob.h"
+#include "frame/GameStatus.h"
 #include "frame/TextUtil.h"
 #include "games/GameList.h"
 #include "games/JulDate.h"
@@ -94,8 +95,8 @@ qint32 saveGame(const GameEdit& game)
     if (id == 0) {
         db.execute(QStringLiteral("INSERT INTO Game (WhenPlayed, JulDate, WhenPlayedTime, Location, umpfirst, ATeamID, "
                                   "ALeagueID, HTeamID, HLeagueID, HomeSide, AR, AH, AE, HR, HH, HE, Comments, Status) "
-                                  "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 'Sched')"),
-            values);
+                                  "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+            QVariantList(values) << frame::gameStatusText(frame::GameStatus::Sched));
         id = qint32(db.lastInsertId());
     } else {
         QVariantList update = values;

@@ -3,6 +3,7 @@
 #include <QDateTime>
 
 #include "frame/AppGlob.h"
+#include "frame/GameStatus.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Transaction.h"
 #include "roster/GameRoster.h"
@@ -33,9 +34,10 @@ bool prepareHandStats(qint32 gameId)
                            "AND r.PlayerID = p.ID)"),
             {gameId});
     }
-    const bool changed = storedStatus(gameId) != QLatin1String("Final");
+    const bool changed = storedStatus(gameId) != frame::gameStatusText(frame::GameStatus::Final);
     if (changed) {
-        db.execute(QStringLiteral("UPDATE Game SET Status = 'Final', HandEntered = -1 WHERE ID = ?"), {gameId});
+        db.execute(QStringLiteral("UPDATE Game SET Status = ?, HandEntered = -1 WHERE ID = ?"),
+            {frame::gameStatusText(frame::GameStatus::Final), gameId});
     }
     const QString now = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     db.execute(

@@ -16,6 +16,7 @@
 #include "frame/AppGlob.h"
 #include "frame/Catalogue.h"
 #include "frame/CloseDatabase.h"
+#include "frame/GameStatus.h"
 #include "frame/Startup.h"
 #include "platform/MsgBox.h"
 #include "platform/dao/Database.h"
@@ -826,7 +827,7 @@ bool exportGame(qint32 gameId, const QString& target)
     }
     const QVariant status
         = APPGLOB::gDatabase.queryValue(QStringLiteral("SELECT Status FROM Game WHERE ID = ?"), {gameId});
-    if (status.toString() != u"Final") {
+    if (status.toString() != frame::gameStatusText(frame::GameStatus::Final)) {
         platform::msgBox(QStringLiteral("Only finalized games can be exported!"),
             MsgButtons::Ok,
             MsgIcon::Critical,

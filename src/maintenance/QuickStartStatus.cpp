@@ -1,5 +1,6 @@
 #include "maintenance/QuickStartStatus.h"
 
+#include "frame/GameStatus.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Error.h"
 
@@ -33,8 +34,9 @@ QHash<QString, bool> quickStartTicks(dao::Database& db, qint32 currentGameId, co
     const int games = rowsUpToTwo(db, "Game");
     const int plays = rowsUpToTwo(db, "Play");
     const bool current = currentGameId > 0;
-    const bool started = !gameStatus.isEmpty() && gameStatus != u"Sched";
-    const bool finished = gameStatus == u"Final" || gameStatus == u"Complete";
+    const bool started = !gameStatus.isEmpty() && gameStatus != frame::gameStatusText(frame::GameStatus::Sched);
+    const auto status = frame::gameStatusFromText(gameStatus);
+    const bool finished = status && frame::closesPlayEntry(*status);
 
     QHash<QString, bool> t;
     t.insert(QStringLiteral("LG"), leagues > 0);

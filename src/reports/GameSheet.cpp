@@ -1,6 +1,7 @@
 #include "reports/GameSheet.h"
 
 #include "frame/AppGlob.h"
+#include "frame/GameStatus.h"
 #include "frame/PrintFile.h"
 #include "platform/MsgBox.h"
 #include "platform/dao/Database.h"
@@ -113,7 +114,7 @@ GameSheetOutcome printGameSheet(dao::Database& db, qint32 gameId, const QString&
 
         const Side visitor = readSide(db, game.value(0));
         const Side home = readSide(db, game.value(1));
-        const bool final = game.value(2).toString() == QStringLiteral("Final");
+        const bool final = game.value(2).toString() == frame::gameStatusText(frame::GameStatus::Final);
 
         line();
         APPGLOB::gmPrintTitle(caption, subCaption);

@@ -1,6 +1,7 @@
 #include "roster/GameDeletion.h"
 
 #include "frame/AppGlob.h"
+#include "frame/GameStatus.h"
 #include "platform/dao/Transaction.h"
 #include "statistics/StatCalc.h"
 
@@ -10,9 +11,9 @@ bool deleteGame(qint32 gameId)
 {
     dao::Database& db = APPGLOB::gDatabase;
     dao::Transaction unit(db);
-    const bool isFinal
-        = db.queryValue(QStringLiteral("SELECT count(*) FROM Game WHERE ID = ? AND Status = 'Final'"), {gameId})
-              .toLongLong()
+    const bool isFinal = db.queryValue(QStringLiteral("SELECT count(*) FROM Game WHERE ID = ? AND Status = ?"),
+                               {gameId, frame::gameStatusText(frame::GameStatus::Final)})
+                             .toLongLong()
         > 0;
     if (isFinal && !STATCALC::fmAccumulateStats(gameId, false, false)) {
         return false; // the engine's own unit was rolled back, which dooms ours

@@ -6,6 +6,7 @@
 #include <QVariant>
 
 #include "frame/AppGlob.h"
+#include "frame/GameStatus.h"
 #include "platform/Numbers.h"
 #include "platform/dao/Error.h"
 #include "platform/dao/Transaction.h"
@@ -45,7 +46,7 @@ DeletionPlan planDeletion(dao::Database& db, qint32 leagueId)
                                                        "WHERE ATeamID = ? OR HTeamID = ? ORDER BY ID"),
             {teamId, teamId});
         for (const auto& g : games) {
-            const bool final = textOf(g.at(3)).compare(u"Final", Qt::CaseInsensitive) == 0;
+            const bool final = frame::isGameStatus(textOf(g.at(3)), frame::GameStatus::Final);
             const bool ownLeague = g.at(1).toLongLong() == leagueId && g.at(2).toLongLong() == leagueId;
             if (!final || ownLeague) {
                 if (seen.insert(idOf(g.at(0))).second) {
@@ -131,12 +132,12 @@ void recalcStandings(qint32 leagueId)
                                              "COALESCE(SUM(CASE WHEN ATeamID = ?1 THEN AR > HR ELSE HR > AR END), 0), "
                                              "COALESCE(SUM(CASE WHEN ATeamID = ?1 THEN AR < HR ELSE HR < AR END), 0), "
                                              "COUNT(*) "
-                                             "FROM Game WHERE (ATeamID = ?1 OR HTeamID = ?1) AND Status = 'Final'");
+                                             "FROM Game WHERE (ATeamID = ?1 OR HTeamID = ?1) AND Status = ?2");
         const auto teams
             = db.queryRows(QStringLiteral("SELECT ID FROM Team WHERE LeagueID = ? ORDER BY ID"), {leagueId});
         for (const auto& t : teams) {
             const qint32 teamId = idOf(t.at(0));
-            const auto r = db.queryRows(count, {teamId}).value(0);
+            const auto r = db.queryRows(count, {teamId, frame::gameStatusText(frame::GameStatus::Final)}).value(0);
             const qint64 wins = r.value(0).toLongLong();
             const qint64 losses = r.value(1).toLongLong();
             const qint64 ties = r.value(2).toLongLong() - wins - losses;

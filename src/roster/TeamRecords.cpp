@@ -3,6 +3,7 @@
 #include <QVariant>
 
 #include "frame/AppGlob.h"
+#include "frame/GameStatus.h"
 #include "platform/Numbers.h"
 #include "platform/dao/Transaction.h"
 #include "roster/GameDeletion.h"
@@ -29,7 +30,7 @@ qint64 leadingNumber(const QString& box)
 
 bool isFinal(const QVariant& status)
 {
-    return textOf(status).compare(u"Final", Qt::CaseInsensitive) == 0;
+    return frame::isGameStatus(textOf(status), frame::GameStatus::Final);
 }
 
 QVariant colorValue(const std::optional<qint32>& c)

@@ -6,6 +6,7 @@
 
 #include "frame/AppGlob.h"
 #include "frame/Catalogue.h"
+#include "frame/GameStatus.h"
 #include "platform/MsgBox.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Error.h"
@@ -24,8 +25,8 @@ using detail::countingColumnList;
 using detail::fitsColumn;
 using detail::PlayerLine;
 
-const QString FINAL = QStringLiteral("Final");
-const QString IN_PROG = QStringLiteral("In Prog");
+const QString FINAL = frame::gameStatusText(frame::GameStatus::Final);
+const QString IN_PROG = frame::gameStatusText(frame::GameStatus::InProg);
 
 struct Outcome
 {

@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 
 #include "frame/AppGlob.h"
+#include "frame/GameStatus.h"
 #include "frame/ui/AppGlobUi.h"
 #include "frame/ui/BusyPointer.h"
 #include "games/GameList.h"
@@ -219,7 +220,7 @@ bool frmGmSelect::fmFillGameGrid(const QString& lead, const QString& separator, 
     try {
         // Only Final games go to the service: a filter naming another status lists none.
         for (games::GameListRow& g : games::listGames({m_fromJulDate, m_status, games::GameSort::Opening})) {
-            if (g.status.compare(QLatin1String("Final"), Qt::CaseInsensitive) == 0) {
+            if (frame::isGameStatus(g.status, frame::GameStatus::Final)) {
                 rows.push_back(std::move(g));
             }
         }

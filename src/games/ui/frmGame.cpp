@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 
 #include "frame/AppGlob.h"
+#include "frame/GameStatus.h"
 #include "frame/TextUtil.h"
 #include "frame/ui/AppGlobUi.h"
 #include "frame/ui/BusyPointer.h"
@@ -44,8 +45,8 @@ using roster::ui::makeItem;
 const QString TITLE = QStringLiteral("Game Information");
 const QString NO_GAME = QStringLiteral("No Game Selected");
 const QString SELECT_FOR_REPORT = QStringLiteral("Select a game before trying to produce a report.");
-const QString FINAL = QStringLiteral("Final");
-const QString SCHED = QStringLiteral("Sched");
+const QString FINAL = frame::gameStatusText(frame::GameStatus::Final);
+const QString SCHED = frame::gameStatusText(frame::GameStatus::Sched);
 const QString DATE_KEYS = QStringLiteral("0123456789/");
 const QString TIME_KEYS = QStringLiteral("0123456789 :ampAMP");
 
@@ -846,7 +847,7 @@ void frmGame::mnuStats_Click()
     bool changed = false;
     try {
         const QString status = games::storedStatus(id);
-        if (status == SCHED || status == QLatin1String("In Prog")) {
+        if (status == SCHED || status == frame::gameStatusText(frame::GameStatus::InProg)) {
             if (platform::msgBox(QStringLiteral("Change game status to 'Final' and manually enter all player stats for "
                                                 "this game?"),
                     platform::MsgButtons::YesNo)

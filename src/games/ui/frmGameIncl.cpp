@@ -11,6 +11,7 @@
 #include <QShowEvent>
 #include <QTimer>
 
+#include "frame/GameStatus.h"
 #include "frame/TextUtil.h"
 #include "frame/ui/AppGlobUi.h"
 #include "platform/MsgBox.h"
@@ -34,8 +35,10 @@ frmGameIncl::frmGameIncl(const QString& date, const QString& status, bool search
     Label2->setObjectName(QStringLiteral("Label2"));
     cboStatus = new QComboBox(this);
     cboStatus->setObjectName(QStringLiteral("cboStatus"));
-    cboStatus->addItems(
-        {QStringLiteral("All"), QStringLiteral("Sched"), QStringLiteral("In Prog"), QStringLiteral("Final")});
+    cboStatus->addItems({QStringLiteral("All"),
+        frame::gameStatusText(frame::GameStatus::Sched),
+        frame::gameStatusText(frame::GameStatus::InProg),
+        frame::gameStatusText(frame::GameStatus::Final)});
     cboStatus->setCurrentIndex(cboStatus->findText(status, Qt::MatchExactly));
     Command1 = new QPushButton(QStringLiteral("&OK"), this);
     Command1->setObjectName(QStringLiteral("Command1"));

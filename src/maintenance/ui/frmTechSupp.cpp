@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "frame/AppGlob.h"
+#include "frame/GameStatus.h"
 #include "frame/ui/AppGlobUi.h"
 #include "maintenance/BoardGameReload.h"
 #include "platform/MsgBox.h"
@@ -386,7 +387,7 @@ void frmTechSupp::cmdUnfinalize_Click()
     try {
         const QVariant status
             = APPGLOB::gDatabase.queryValue(QStringLiteral("SELECT Status FROM Game WHERE ID = ?"), {game});
-        if (status.toString() != QStringLiteral("Final")) {
+        if (status.toString() != frame::gameStatusText(frame::GameStatus::Final)) {
             platform::msgBox(status.isNull()
                     ? QStringLiteral("Game NOT updated successfully: there is no game %1.").arg(game)
                     : QStringLiteral("Only a finalized game can be unfinalized.  This game is \"%1\".")
@@ -404,9 +405,9 @@ void frmTechSupp::cmdUnfinalize_Click()
             plain(QStringLiteral("Stats NOT updated successfully"));
             return;
         }
-        APPGLOB::gDatabase.execute(QStringLiteral("UPDATE Game SET Status = 'In Prog', AR = 0, AH = 0, AE = 0, "
+        APPGLOB::gDatabase.execute(QStringLiteral("UPDATE Game SET Status = ?, AR = 0, AH = 0, AE = 0, "
                                                   "HR = 0, HH = 0, HE = 0 WHERE ID = ?"),
-            {game});
+            {frame::gameStatusText(frame::GameStatus::InProg), game});
         tx.commit();
         QApplication::restoreOverrideCursor();
     } catch (const dao::Error& e) {

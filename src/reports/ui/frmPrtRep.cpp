@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "frame/AppGlob.h"
+#include "frame/GameStatus.h"
 #include "frame/ui/AppGlobUi.h"
 #include "frame/ui/BusyPointer.h"
 #include "frame/ui/DigitsOnlyValidator.h"
@@ -364,7 +365,7 @@ void openBoxScoreReport(dao::Database& db, qint32 gameId, QWidget* parent)
     ReportRequest request;
     try {
         copyBoxOrder(db, gameId);
-        if (gameStatus(db, gameId) != QStringLiteral("Final")) {
+        if (gameStatus(db, gameId) != frame::gameStatusText(frame::GameStatus::Final)) {
             platform::msgBox(QStringLiteral("A game must be Finalized before producing the boxscore report."),
                 platform::MsgButtons::Ok,
                 platform::MsgIcon::Exclamation,

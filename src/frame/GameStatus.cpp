@@ -1,6 +1,6 @@
-#include "scoring/GameStatus.h"
+#include "frame/GameStatus.h"
 
-namespace scoring {
+namespace frame {
 
 QString gameStatusText(GameStatus status)
 {
@@ -30,9 +30,14 @@ std::optional<GameStatus> gameStatusFromText(QStringView text)
     return std::nullopt;
 }
 
+bool isGameStatus(QStringView text, GameStatus status)
+{
+    return text.compare(gameStatusText(status), Qt::CaseInsensitive) == 0;
+}
+
 bool closesPlayEntry(GameStatus status)
 {
     return status == GameStatus::Final || status == GameStatus::Complete;
 }
 
-} // namespace scoring
+} // namespace frame
