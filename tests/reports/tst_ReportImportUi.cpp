@@ -2,12 +2,14 @@
 
 #include <QDir>
 #include <QFile>
+#include <QMenuBar>
 #include <QtTest>
 
 #include "ReportFixture.h"
 #include "frame/AppGlob.h"
 #include "platform/dao/Database.h"
 #include "reports/ui/ReportImportUi.h"
+#include "reports/ui/frmReports.h"
 #include "support/MsgBoxScript.h"
 #include "support/UiTest.h"
 
@@ -93,8 +95,9 @@ void tst_ReportImportUi::noLeavesTheDatabaseAlone()
     QCOMPARE((*m_boxes)->buttons().last(), platform::MsgButtons::YesNoDefaultNo);
 }
 
-// Catches field names matched with regard to case, the file looked for elsewhere than the current
-// folder, and a user formula's column imported or left out silently.
+// Catches the designer's Report > Import not reaching the import, field names matched with regard
+// to case, the file looked for elsewhere than the current folder, and a user formula's column
+// imported or left out silently.
 void tst_ReportImportUi::importNamesTheDroppedColumns()
 {
     writeFile(TWO_LAYOUTS);
@@ -102,7 +105,10 @@ void tst_ReportImportUi::importNamesTheDroppedColumns()
     (*m_boxes)->expect(QUESTION, platform::MsgAnswer::Yes);
     (*m_boxes)->expect(QStringLiteral("2 report(s) added. These columns name a statistic that is not offered here for "
                                       "their report, and were left out:\r\n\"Away Box\" column 2 (statistic 200)"));
-    reports::ui::importReportDefinitions(nullptr, APPGLOB::gDatabase);
+    frmReports designer(APPGLOB::gDatabase);
+    designer.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&designer));
+    testsupport::chooseMenuItem(designer.findChild<QMenuBar*>(), designer.mnuReports, designer.mnuImport);
     QCOMPARE(layouts(), before + 2);
     QCOMPARE((*m_boxes)->titles().last(), QStringLiteral("Add Reports"));
     QCOMPARE(APPGLOB::gDatabase
