@@ -184,6 +184,13 @@ std::optional<QString> gmFixDateYear(const QString& text, int currentYear)
     return QStringLiteral("%1/%2/%3").arg(date.month()).arg(date.day()).arg(date.year(), 4, 10, QLatin1Char('0'));
 }
 
+QString shortDate(const QString& stored)
+{
+    const QDate d = QDate::fromString(stored.left(10), Qt::ISODate);
+    return d.isValid() ? QStringLiteral("%1/%2/%3").arg(d.month()).arg(d.day()).arg(d.year(), 4, 10, QLatin1Char('0'))
+                       : stored;
+}
+
 std::optional<QString> gmFixDateYear(const QString& text)
 {
     return gmFixDateYear(text, QDate::currentDate().year());

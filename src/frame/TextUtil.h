@@ -38,6 +38,10 @@ qint16 gmInStrFromEnd(const QString& find, const QString& search);
 std::optional<QString> gmFixDateYear(const QString& text, int currentYear);
 std::optional<QString> gmFixDateYear(const QString& text); // with this year
 
+// A stored ISO date ("2024-05-04", a time may follow) as the user reads dates, M/D/YYYY; any
+// other text as it stands.
+QString shortDate(const QString& stored);
+
 // The running system's name for the about box, e.g. "Debian GNU/Linux 12 (bookworm)".
 QString gmGetWindowsVersion();
 

@@ -9,6 +9,7 @@
 #include "frame/AppGlob.h"
 #include "frame/Catalogue.h"
 #include "frame/GameStatus.h"
+#include "frame/TextUtil.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Error.h"
 #include "platform/dao/Schema.h"
@@ -30,14 +31,6 @@ qint32 idOf(const QVariant& v)
     return v.isNull() ? 0 : qint32(v.toLongLong());
 }
 
-// The stored date (ISO) as the user reads dates, M/D/YYYY; any other text as it stands.
-QString shownDate(const QVariant& stored)
-{
-    const QString text = textOf(stored).trimmed();
-    const QDate date = QDate::fromString(text.left(10), Qt::ISODate);
-    return date.isValid() ? date.toString(QStringLiteral("M/d/yyyy")) : text;
-}
-
 // Rows of ID, WhenPlayed, WhenPlayedTime, visitor name, home name. A team row that is gone gives an
 // empty name, so that the game is still listed (and kept in its event).
 std::vector<EventGameLine> gameLines(const QList<QVariantList>& rows)
@@ -45,8 +38,10 @@ std::vector<EventGameLine> gameLines(const QList<QVariantList>& rows)
     std::vector<EventGameLine> lines;
     lines.reserve(size_t(rows.size()));
     for (const auto& r : rows) {
-        lines.push_back(
-            {idOf(r.at(0)), shownDate(r.at(1)), textOf(r.at(2)), textOf(r.at(3)) + u" vs " + textOf(r.at(4))});
+        lines.push_back({idOf(r.at(0)),
+            APPGLOB::shortDate(textOf(r.at(1)).trimmed()),
+            textOf(r.at(2)),
+            textOf(r.at(3)) + u" vs " + textOf(r.at(4))});
     }
     return lines;
 }

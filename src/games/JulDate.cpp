@@ -11,4 +11,14 @@ qint32 julDate(const QDate& date)
     return qint32(dayZero.daysTo(date));
 }
 
+QString julDateText(qint32 julDate)
+{
+    return julDate == 0 ? QString() : QDate(1899, 12, 30).addDays(julDate).toString(QStringLiteral("M/d/yyyy"));
+}
+
+qint32 julDateOfText(const QString& shortDate)
+{
+    return shortDate.isEmpty() ? 0 : julDate(QDate::fromString(shortDate, QStringLiteral("M/d/yyyy")));
+}
+
 } // namespace games

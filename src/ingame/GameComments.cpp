@@ -3,22 +3,11 @@
 #include <QDate>
 
 #include "frame/AppGlob.h"
+#include "frame/TextUtil.h"
 #include "platform/dao/Statement.h"
 #include "scoring/ScoringText.h"
 
 namespace ingame {
-
-namespace {
-
-// A stored ISO date ("2024-05-04", a time may follow) as M/D/YYYY; other text as it stands.
-QString shortDate(const QString& stored)
-{
-    const QDate d = QDate::fromString(stored.left(10), Qt::ISODate);
-    return d.isValid() ? QStringLiteral("%1/%2/%3").arg(d.month()).arg(d.day()).arg(d.year(), 4, 10, QLatin1Char('0'))
-                       : stored;
-}
-
-} // namespace
 
 std::optional<QString> gameCommentsCaption(qint32 gameId)
 {
@@ -30,7 +19,7 @@ std::optional<QString> gameCommentsCaption(qint32 gameId)
         return std::nullopt;
     }
     return QStringLiteral("Game Comments:   ") + st.value(0).toString() + QStringLiteral(" vs.")
-        + st.value(1).toString() + QStringLiteral("   (") + shortDate(st.value(2).toString()) + u')';
+        + st.value(1).toString() + QStringLiteral("   (") + APPGLOB::shortDate(st.value(2).toString()) + u')';
 }
 
 std::optional<QString> loadGameComments(qint32 gameId)

@@ -95,10 +95,4 @@ QString printedStoredCell(const QString& stored, int decimals)
     return printedCell(platform::val(text), decimals);
 }
 
-QString shortDate(const QString& stored)
-{
-    const QDate date = QDate::fromString(stored.left(10), Qt::ISODate);
-    return date.isValid() ? QStringLiteral("%1/%2/%3").arg(date.month()).arg(date.day()).arg(date.year()) : stored;
-}
-
 } // namespace reports

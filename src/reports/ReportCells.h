@@ -3,6 +3,8 @@
 #include <QString>
 #include <QVariant>
 
+#include "frame/TextUtil.h"
+
 // How a report cell's value is kept for sorting and shown on the page. Reports sort their lines by
 // text, so values are kept as padded text: at least five integer digits and a fixed number of
 // decimals (12 as "00012", 0.25 with three decimals as "00000.250").
@@ -24,8 +26,7 @@ QString printedCell(double value, int decimals);
 // its number is printed as printedCell does, otherwise the text is printed as it stands.
 QString printedStoredCell(const QString& stored, int decimals);
 
-// A stored date ("YYYY-MM-DD", perhaps with a time) as the user reads it: M/D/YYYY. Any other text
-// as it stands.
-QString shortDate(const QString& stored);
+// A stored date as the reports print it (M/D/YYYY).
+using APPGLOB::shortDate;
 
 } // namespace reports

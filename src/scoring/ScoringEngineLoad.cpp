@@ -6,6 +6,7 @@
 
 #include "frame/AppGlob.h"
 #include "frame/Startup.h"
+#include "frame/TextUtil.h"
 #include "platform/MsgBox.h"
 #include "platform/Numbers.h"
 #include "platform/dao/Error.h"
@@ -22,14 +23,6 @@ namespace {
 
 const QString BLANK = QStringLiteral(" ");
 constexpr int PLAY_LOG_IN_VIEW = 11;
-
-// The stored date (ISO) as the user reads dates, M/D/YYYY; any other text as it stands.
-QString shownDate(const QString& stored)
-{
-    const QString text = stored.trimmed();
-    const QDate date = QDate::fromString(text.left(10), Qt::ISODate);
-    return date.isValid() ? date.toString(QStringLiteral("M/d/yyyy")) : text;
-}
 
 qint16& slotOf(CurrentGame& game, int side)
 {
@@ -209,9 +202,10 @@ void ScoringEngine::loadGame(qint32 gameId)
         return;
     }
     dao::Recordset& game = *m_game.grsGame;
-    m_board.Caption = sport + QStringLiteral("  --  ") + shownDate(game.field(QStringLiteral("WhenPlayed")).toString())
-        + QStringLiteral("  ") + game.field(QStringLiteral("WhenPlayedTime")).toString().trimmed()
-        + QStringLiteral(" @ ") + game.field(QStringLiteral("Location")).toString().trimmed();
+    m_board.Caption = sport + QStringLiteral("  --  ")
+        + APPGLOB::shortDate(game.field(QStringLiteral("WhenPlayed")).toString().trimmed()) + QStringLiteral("  ")
+        + game.field(QStringLiteral("WhenPlayedTime")).toString().trimmed() + QStringLiteral(" @ ")
+        + game.field(QStringLiteral("Location")).toString().trimmed();
 
     const QString homeSide = game.field(QStringLiteral("HomeSide")).toString();
     m_game.gsHomeSide = homeSide.isEmpty() ? QStringLiteral("L") : homeSide;

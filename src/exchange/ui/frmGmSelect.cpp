@@ -50,11 +50,6 @@ void showFailure(const QString& lead, const dao::Error& e, const QString& separa
         title);
 }
 
-QString firstDayText(qint32 julDate)
-{
-    return julDate == 0 ? QString() : QDate(1899, 12, 30).addDays(julDate).toString(QStringLiteral("M/d/yyyy"));
-}
-
 } // namespace
 
 frmGmSelect::frmGmSelect(QWidget* parent)
@@ -349,7 +344,7 @@ void frmGmSelect::mnuIncludeSome_Click()
     QString date;
     QString status;
     {
-        frmGameIncl filter(firstDayText(m_fromJulDate), m_status, true, this);
+        frmGameIncl filter(games::julDateText(m_fromJulDate), m_status, true, this);
         filter.exec();
         date = filter.date();
         status = filter.status();
@@ -358,7 +353,7 @@ void frmGmSelect::mnuIncludeSome_Click()
         APPGLOB::BusyPointer busy;
         mnuIncludeSome->setChecked(true);
         mnuIncludeAll->setChecked(false);
-        m_fromJulDate = date.isEmpty() ? 0 : games::julDate(QDate::fromString(date, QStringLiteral("M/d/yyyy")));
+        m_fromJulDate = games::julDateOfText(date);
         m_status = status;
         fmFillGameGrid(INCLUDE_FAILED, QStringLiteral(": "), INCLUDE_TITLE);
     }

@@ -517,18 +517,14 @@ void frmGame::mnuIncludeAll_Click()
 void frmGame::mnuIncludeSome_Click()
 {
     mnuIncludeSome->setChecked(!mnuIncludeAll->isChecked()); // the trigger's own toggle taken back
-    const QString from = m_filter.fromJulDate == 0
-        ? QString()
-        : QDate(1899, 12, 30).addDays(m_filter.fromJulDate).toString(QStringLiteral("M/d/yyyy"));
-    frmGameIncl dialog(from, m_filter.status, false, this);
+    frmGameIncl dialog(games::julDateText(m_filter.fromJulDate), m_filter.status, false, this);
     dialog.exec();
     if (dialog.date().isEmpty() && dialog.status().isEmpty()) {
         return;
     }
     mnuIncludeSome->setChecked(true);
     mnuIncludeAll->setChecked(false);
-    m_filter.fromJulDate
-        = dialog.date().isEmpty() ? 0 : games::julDate(QDate::fromString(dialog.date(), QStringLiteral("M/d/yyyy")));
+    m_filter.fromJulDate = games::julDateOfText(dialog.date());
     m_filter.status = dialog.status();
     rebuildList(m_filter, QStringLiteral("Error including all games"), QStringLiteral("Include All Games"));
 }

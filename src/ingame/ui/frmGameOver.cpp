@@ -13,6 +13,7 @@
 #include <QSignalBlocker>
 
 #include "frame/AppGlob.h"
+#include "frame/TextUtil.h"
 #include "frame/ui/AppGlobUi.h"
 #include "platform/MsgBox.h"
 #include "platform/Numbers.h"
@@ -38,10 +39,7 @@ QString countText(const QVariant& v)
 // The stored date in the short form shown to the user, then the stored time text.
 QString dateTimeText(const QVariant& whenPlayed, const QVariant& time)
 {
-    const QString stored = whenPlayed.toString().trimmed();
-    const QDate date = QDate::fromString(stored.left(10), Qt::ISODate);
-    const QString day = date.isValid() ? date.toString(QStringLiteral("M/d/yyyy")) : stored;
-    return day + u' ' + time.toString();
+    return APPGLOB::shortDate(whenPlayed.toString().trimmed()) + u' ' + time.toString();
 }
 
 QLineEdit* makeBox(QWidget* parent, const char* name, int maxLength, bool readOnly)
