@@ -42,14 +42,6 @@ constexpr int WINDOW_HEIGHT_TWIPS = 4755;
 constexpr int BELOW_BOARD_TWIPS = 500;
 constexpr int GRID_WIDTH_PIXELS = 520;
 
-void showFailure(const QString& lead, const dao::Error& e, const QString& separator, const QString& title)
-{
-    platform::msgBox(lead + QStringLiteral("\r\n") + QString::number(e.number()) + separator + e.description(),
-        platform::MsgButtons::Ok,
-        platform::MsgIcon::Exclamation,
-        title);
-}
-
 } // namespace
 
 frmGmSelect::frmGmSelect(QWidget* parent)
@@ -220,7 +212,7 @@ bool frmGmSelect::fmFillGameGrid(const QString& lead, const QString& separator, 
             }
         }
     } catch (const dao::Error& e) {
-        showFailure(lead, e, separator, title);
+        APPGLOB::showDatabaseFailure(lead, e, title, separator);
         rows.clear();
         ok = false;
     }

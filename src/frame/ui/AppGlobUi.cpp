@@ -14,10 +14,20 @@
 
 #include "frame/ui/DigitsOnlyValidator.h"
 #include "platform/Numbers.h"
+#include "platform/dao/Error.h"
 #include "platform/ui/Beep.h"
 #include "platform/ui/Grid.h"
 
 namespace APPGLOB {
+
+void showDatabaseFailure(
+    const QString& lead, const dao::Error& e, const QString& title, const QString& sep, platform::MsgIcon icon)
+{
+    platform::msgBox(lead + QStringLiteral("\r\n") + QString::number(e.number()) + sep + e.description(),
+        platform::MsgButtons::Ok,
+        icon,
+        title);
+}
 
 void gmCenterForm(QWidget* form)
 {

@@ -1,9 +1,16 @@
 #pragma once
 
+#include <QString>
 #include <QtGlobal>
+
+#include "platform/MsgBox.h"
 
 class QLineEdit;
 class QWidget;
+
+namespace dao {
+class Error;
+}
 
 namespace platform {
 class Grid;
@@ -11,6 +18,14 @@ class Grid;
 
 // The shared window and grid procedures of the APPGLOB module.
 namespace APPGLOB {
+
+// A database failure told in a box: the sentence, a line break, the error's number, sep and its
+// description, with an OK button.
+void showDatabaseFailure(const QString& lead,
+    const dao::Error& e,
+    const QString& title,
+    const QString& sep = QStringLiteral(":  "),
+    platform::MsgIcon icon = platform::MsgIcon::Exclamation);
 
 // A cell of a grid as gmGridCellFromPoint answers it.
 struct GridCell

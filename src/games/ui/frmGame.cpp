@@ -50,19 +50,6 @@ const QString SCHED = frame::gameStatusText(frame::GameStatus::Sched);
 const QString DATE_KEYS = QStringLiteral("0123456789/");
 const QString TIME_KEYS = QStringLiteral("0123456789 :ampAMP");
 
-// A database failure shown as the sentence, a line break, the number, sep and the description.
-void showFailure(const QString& lead,
-    const dao::Error& e,
-    const QString& title,
-    const QString& sep = QStringLiteral(":  "),
-    platform::MsgIcon icon = platform::MsgIcon::Exclamation)
-{
-    platform::msgBox(lead + QStringLiteral("\r\n") + QString::number(e.number()) + sep + e.description(),
-        platform::MsgButtons::Ok,
-        icon,
-        title);
-}
-
 QLabel* caption(const QString& text, QWidget* parent, const char* name = nullptr)
 {
     auto* label = new QLabel(text, parent);
@@ -379,7 +366,8 @@ void frmGame::fmLoadTeams()
             cboHome->addItem(r.at(1).toString(), r.at(0).toLongLong());
         }
     } catch (const dao::Error& e) {
-        showFailure(QStringLiteral("Error filling team combo boxes"), e, QStringLiteral("Fill Team Combos"));
+        APPGLOB::showDatabaseFailure(
+            QStringLiteral("Error filling team combo boxes"), e, QStringLiteral("Fill Team Combos"));
     }
     cboVisitor->setCurrentIndex(-1);
     cboHome->setCurrentIndex(-1);
@@ -391,7 +379,7 @@ void frmGame::rebuildList(const games::GameFilter& filter, const QString& lead, 
     try {
         fmFillGameGrid(games::listGames(filter));
     } catch (const dao::Error& e) {
-        showFailure(lead, e, title, QStringLiteral(": "));
+        APPGLOB::showDatabaseFailure(lead, e, title, QStringLiteral(": "));
     }
 }
 
@@ -439,7 +427,7 @@ void frmGame::loadRow(int row)
             throw dao::Error(dao::Error::NoCurrentRecord, QStringLiteral("The game is no longer in the database."));
         }
     } catch (const dao::Error& e) {
-        showFailure(QStringLiteral("Error loading selected game"),
+        APPGLOB::showDatabaseFailure(QStringLiteral("Error loading selected game"),
             e,
             QStringLiteral("Select Game"),
             QStringLiteral(": "),
@@ -683,7 +671,7 @@ bool frmGame::fmSaveGame()
     try {
         games::saveGame(g);
     } catch (const dao::Error& e) {
-        showFailure(QStringLiteral("Error saving this game"), e, QStringLiteral("Save Game"));
+        APPGLOB::showDatabaseFailure(QStringLiteral("Error saving this game"), e, QStringLiteral("Save Game"));
         return false;
     }
     return true;
@@ -857,7 +845,8 @@ void frmGame::mnuStats_Click()
         APPGLOB::BusyPointer busy;
         changed = games::prepareHandStats(id);
     } catch (const dao::Error& e) {
-        showFailure(QStringLiteral("Error preparing the game's player stats"), e, QStringLiteral("Edit Player Stats"));
+        APPGLOB::showDatabaseFailure(
+            QStringLiteral("Error preparing the game's player stats"), e, QStringLiteral("Edit Player Stats"));
         return;
     }
     if (changed) {
