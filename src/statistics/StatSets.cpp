@@ -189,8 +189,8 @@ std::map<int, QString> computedFigures(
     switch (set) {
     case SetBatting: {
         const qint64 atBats = v("StatAtBats");
-        const qint64 bases
-            = v("StatSingles") + 2 * v("StatDoubles") + 3 * v("StatTriples") + 4 * (v("StatHRs") + v("StatGrandSlams"));
+        // A grand slam is one of the home runs: four bases, counted in StatHRs.
+        const qint64 bases = v("StatSingles") + 2 * v("StatDoubles") + 3 * v("StatTriples") + 4 * v("StatHRs");
         figures[28] = figureText(ratio(v("StatHits"), atBats));
         figures[29] = figureText(ratio(bases, atBats));
         break;

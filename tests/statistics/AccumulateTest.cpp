@@ -312,6 +312,11 @@ struct DerivedCase
     double batAvg, slugging, onBase, fielding, innings, era, winLoss, pitchBatAvg;
 };
 
+void PrintTo(const DerivedCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class Derived : public StatsTest, public ::testing::WithParamInterface<DerivedCase>
 {
 };
@@ -348,24 +353,36 @@ INSTANTIATE_TEST_SUITE_P(Cases,
                           0,
                           0,
                           0},
-        // The grand slam's four bases count again in slugging, as the statistic has always been kept.
-        DerivedCase {"GrandSlamCountsTwice",
-            "StatHits = 1, StatAtBats = 1, StatHRs = 1, StatGrandSlams = 1",
-            1,
-            8,
-            1,
+        // A grand slam is one of the home runs: four bases, not eight. 1 + 2 + 4 bases in 4 at-bats.
+        DerivedCase {"GrandSlamIsOneHomeRun",
+            "StatHits = 3, StatAtBats = 4, StatSingles = 1, StatDoubles = 1, StatHRs = 1, StatGrandSlams = 1",
+            0.75,
+            1.75,
+            0.75,
             0,
             0,
             0,
             0,
             0},
         DerivedCase {"WalkWithoutAtBat", "StatWalks = 1", 0, 0, 1, 0, 0, 0, 0, 0},
-        // Sacrifice bunts stand in the on-base divisor.
-        DerivedCase {"SacrificeBuntInOnBaseDivisor",
-            "StatHits = 1, StatSingles = 1, StatAtBats = 2, StatSacBunts = 1",
+        // On base (2 hits, a walk, a hit by pitch) over at-bats, walks, hit by pitch and sacrifice
+        // flies: 4 / 8; sacrifice bunts stay out of the divisor.
+        DerivedCase {"SacrificeFliesInOnBaseDivisorBuntsNot",
+            "StatHits = 2, StatSingles = 2, StatAtBats = 5, StatWalks = 1, StatHitByPitch = 1, StatSacFlies = 1, "
+            "StatSacBunts = 2",
+            0.4,
+            0.4,
             0.5,
-            0.5,
-            1.0 / 3,
+            0,
+            0,
+            0,
+            0,
+            0},
+        DerivedCase {"IntentionalWalkAndSacrificeBuntOnly",
+            "StatIntentionalWalks = 1, StatSacBunts = 1",
+            0,
+            0,
+            1,
             0,
             0,
             0,
