@@ -11,6 +11,7 @@
 #include "platform/dao/Statement.h"
 #include "statistics/GameCount.h"
 #include "statistics/OneUnit.h"
+#include "statistics/StatCalc.h"
 
 namespace statistics {
 
@@ -74,6 +75,9 @@ void rebuild(dao::Database& db, qint32 teamId, const RebuildProgress& progress)
     if (!sums.empty()) {
         insertSeason(db, teamId, player, sums);
     }
+    // The rebuilt rows get their averages, innings and ERA in the same unit, as a finalize gives them.
+    STATCALC::fmCalcDerivedStats(
+        QStringLiteral("StatsYTD.TeamID = ? AND StatsYTD.Period = 'YTD'"), QStringLiteral("StatsYTD"), {teamId});
 }
 
 void report(const dao::Error& e)

@@ -7,6 +7,8 @@
 
 #include "StatsFixture.h"
 #include "frame/AppGlob.h"
+#include "frame/Catalogue.h"
+#include "statistics/StatCalc.h"
 
 namespace statstest {
 
@@ -113,6 +115,80 @@ TEST_F(TeamRebuild, ATeamWithoutGameRowsIsLeftWithoutSeasonRows)
     ASSERT_TRUE(statistics::gmStatsReaccumTeam(VISITOR));
     EXPECT_EQ(value(QStringLiteral("SELECT count(*) FROM StatsYTD WHERE TeamID = 1 AND Period = 'YTD'")).toInt(), 0);
     EXPECT_EQ(value(QStringLiteral("SELECT count(*) FROM StatsYTD WHERE TeamID = 1")).toInt(), 1); // the event row
+}
+
+// Two games of the visitors (batters 11 and 12, pitcher 13) at the homers (batter 21, pitcher 22),
+// finalized through the season accumulation.
+class RebuildAfterFinalize : public StatsTest
+{
+protected:
+    void SetUp() override
+    {
+        StatsTest::SetUp();
+        for (qint32 id : {11, 12, 13}) {
+            addPlayer(id, VISITOR, QStringLiteral("V%1").arg(id));
+        }
+        for (qint32 id : {21, 22}) {
+            addPlayer(id, HOME, QStringLiteral("H%1").arg(id));
+        }
+        for (int n = 0; n < 2; ++n) {
+            const qint32 game = addGame(QStringLiteral("In Prog"), 1, 1);
+            addHalf(game, VISITOR, 22);
+            addPlay(game, QStringLiteral("AB"), QStringLiteral("11 at bat: BS"), QStringLiteral("11"), 1);
+            addPlay(game, QStringLiteral("1."), QStringLiteral("    11 Single [8]"), QStringLiteral("11(22)"), 2);
+            addPlay(game, QStringLiteral("AB"), QStringLiteral("12 at bat: S"), QStringLiteral("12"), 1);
+            addPlay(game, QStringLiteral("2."), QStringLiteral("    12 Double [7]"), QStringLiteral("12(22)"), 2);
+            addPlay(game, QStringLiteral("R"), QStringLiteral("    11 Scores"), QStringLiteral("11(22)"), 3);
+            addPlay(game, QStringLiteral("AB"), QStringLiteral("13 at bat: SSS"), QStringLiteral("13"), 1);
+            addPlay(game, QStringLiteral("KO."), QStringLiteral("    13 Strikeout [2]"), QStringLiteral("13[22]"), 2);
+            addHalf(game, HOME, 13);
+            addPlay(game, QStringLiteral("AB"), QStringLiteral("21 at bat: P"), QStringLiteral("21"), 1);
+            addPlay(game, QStringLiteral("4RI."), QStringLiteral("    21 Home Run"), QStringLiteral("21(13)"), 2);
+            addPlay(game, QStringLiteral("AB"), QStringLiteral("22 at bat: P"), QStringLiteral("22"), 1);
+            addPlay(game, QStringLiteral("O."), QStringLiteral("    22 Fly out [8]"), QStringLiteral("22[11]"), 2);
+            statistics::GameOverDecisions decisions;
+            decisions.WinningPitcherID = n == 0 ? 13 : 22;
+            decisions.LosingPitcherID = n == 0 ? 22 : 13;
+            decisions.winnerList = {decisions.WinningPitcherID, 0};
+            decisions.loserList = {decisions.LosingPitcherID, 0};
+            EXPECT_TRUE(STATCALC::fmAccumulateStats(game, true, true, decisions));
+        }
+    }
+
+    // The visitors' season rows, every column but the key and the compile time.
+    QList<QVariantList> visitorsSeason()
+    {
+        QStringList columns = {QStringLiteral("PlayerID"),
+            QStringLiteral("GameID"),
+            QStringLiteral("EventID"),
+            QStringLiteral("\"Type\""),
+            QStringLiteral("Period"),
+            QStringLiteral("StatBatAvg"),
+            QStringLiteral("StatSluggingPct"),
+            QStringLiteral("StatOnBasePct"),
+            QStringLiteral("DefFieldingAvg"),
+            QStringLiteral("PitchInnings"),
+            QStringLiteral("PitchEarnedRunAvg"),
+            QStringLiteral("PitchWinLossPct"),
+            QStringLiteral("PitchBatAvg")};
+        columns << frame::statsCountingColumns();
+        return APPGLOB::gDatabase.queryRows(QStringLiteral("SELECT ") + columns.join(u", ")
+                + QStringLiteral(" FROM StatsYTD WHERE TeamID = ? ORDER BY PlayerID"),
+            {VISITOR});
+    }
+};
+
+// Catches a rebuild that leaves batting average, slugging, on base, fielding average, innings, ERA
+// and the pitching percentages of the rebuilt rows at 0 until some later finalize.
+TEST_F(RebuildAfterFinalize, EveryColumnEqualsWhatTheFinalizesProduced)
+{
+    const QList<QVariantList> finalized = visitorsSeason();
+    ASSERT_EQ(finalized.size(), 3);
+    ASSERT_GT(finalized.at(2).at(10).toDouble(), 0.0) << "the pitcher's ERA";
+    APPGLOB::gDatabase.execute(QStringLiteral("UPDATE StatsYTD SET StatHits = 9, StatBatAvg = 0.9, "
+                                              "PitchOuts = 30, PitchInnings = 10, PitchEarnedRunAvg = 4.5"));
+    ASSERT_TRUE(statistics::gmStatsReaccumTeam(VISITOR));
+    EXPECT_EQ(visitorsSeason(), finalized);
 }
 
 struct FailureCase
