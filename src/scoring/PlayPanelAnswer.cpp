@@ -1,7 +1,6 @@
 #include "scoring/PlayPanelAnswer.h"
 
 #include "frame/AppGlob.h"
-#include "platform/Numbers.h"
 #include "scoring/BoardModel.h"
 #include "scoring/ScoringEngine.h"
 #include "scoring/ScoringText.h"
@@ -19,7 +18,6 @@ PlayPanelEnabled playPanelEnabled(qint16 fromBase, qint16 toBase)
 
 PlayAnswer playPanelAnswer(const ScoringEngine& engine, const PlayPanelBoxes& boxes)
 {
-    const BoardModel& board = engine.board();
     const bool knownRow = boxes.playIndex >= 1 && boxes.playIndex <= APPGLOB::giPlayCodeCount;
     const QString category = knownRow ? APPGLOB::gPlayCodes[size_t(boxes.playIndex)].Category : QString();
 
@@ -48,7 +46,7 @@ PlayAnswer playPanelAnswer(const ScoringEngine& engine, const PlayPanelBoxes& bo
 
     qint32 pitcherId = 0;
     if (boxes.fromBase == SPOT_AT_BAT && boxes.toBase != 0) {
-        pitcherId = qint32(platform::val(board.lblDef[1].tag));
+        pitcherId = engine.pitcherChargedWithBatter(boxes.playIndex);
     } else if (boxes.fromBase >= SPOT_FIRST) {
         pitcherId = engine.tagInfo(boxes.fromBase).pitcherId;
     }

@@ -160,25 +160,35 @@ void ScoringEngine::fmMarkLeftOnBase(qint16 spot)
     qint16 lob = fmGetLeftOnBase(m_game.giHalf);
     inUnit([&] {
         dao::Recordset& rs = plays();
-        for (qint16 label = SPOT_AT_BAT; label <= SPOT_THIRD; ++label) {
-            if (label == spot || !m_board.lblOff[size_t(label)].visible) {
-                continue;
-            }
-            const qint32 playerId = tagInfo(label).playerId;
+        // Marks the half-inning's latest unmarked row of the player that matches; false when none does.
+        const auto mark = [&](qint32 playerId, const auto& matches) {
             for (rs.moveLast(); !rs.eof(); rs.movePrevious()) {
                 const QString codes = rs.field(F_CODES).toString().trimmed();
                 if (codes.contains(u'T')) {
-                    break; // the half-inning starts here: nobody to mark
+                    return false; // the half-inning starts here: nobody to mark
                 }
-                if (!codes.contains(u'*') && rowPlayerId(rs) == playerId && rs.field(F_BASE_TO).toLongLong() == label) {
+                if (!codes.contains(u'*') && rowPlayerId(rs) == playerId && matches(codes)) {
                     rs.edit();
                     rs.setField(F_CODES, QString(codes + u'*'));
                     rs.update();
                     if (!codes.contains(QStringLiteral("AB"))) {
                         ++lob; // the batter at the plate is marked but not counted
                     }
-                    break;
+                    return true;
                 }
+            }
+            return false;
+        };
+        for (qint16 label = SPOT_AT_BAT; label <= SPOT_THIRD; ++label) {
+            if (label == spot || !m_board.lblOff[size_t(label)].visible) {
+                continue;
+            }
+            const qint32 playerId = tagInfo(label).playerId;
+            const bool marked
+                = mark(playerId, [&](const QString&) { return rs.field(F_BASE_TO).toLongLong() == label; });
+            if (!marked && label != SPOT_AT_BAT) {
+                // A pinch runner whom no row put on his base came on through his substitution row.
+                mark(playerId, [](const QString& codes) { return codes.contains(u'V'); });
             }
         }
         rs.moveLast();

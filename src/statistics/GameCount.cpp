@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include "frame/Catalogue.h"
+#include "frame/PlateAppearance.h"
 #include "platform/MsgBox.h"
 #include "platform/Numbers.h"
 #include "platform/dao/Database.h"
@@ -64,7 +65,8 @@ public:
     {
     }
 
-    void row(const QString& rawCodes, const QString& desc, const QString& playerText, qint32 baseFrom);
+    void row(
+        const QString& rawCodes, const QString& desc, const QString& playerText, qint32 baseFrom, qint32 battingOrder);
     void finish(const statistics::GameOverDecisions& decisions);
 
 private:
@@ -89,9 +91,15 @@ private:
     std::unordered_map<qint32, int> m_byPlayer;
 
     int m_rowPlayer = -1;
+    qint32 m_rowSlot = 0; // the batting slot the current row names (at-bat and substitution rows)
     int m_batter = -1;
     qint32 m_batterId = 0;
+    qint32 m_batterSlot = 0;
+    // A batter replaced during his plate appearance with two strikes: a strikeout that completes it
+    // is his.
+    int m_replacedOnTwoStrikes = -1;
     int m_pitcher = -1;
+    frame::PlateAppearance m_plateAppearance;
     int m_inning = 0;
     int m_half = 2; // the first "T" row turns it to 1 and opens inning 1
     int m_atBatsOfInning = 0;
@@ -206,6 +214,8 @@ void Walk::letter(QChar c, const QString& codes, const QString& playerText, qint
     case u'A':
         m_batter = acquire(rowPlayerId);
         m_batterId = rowPlayerId;
+        m_batterSlot = m_rowSlot;
+        m_replacedOnTwoStrikes = -1;
         ++m_atBatsOfInning;
         break;
     case u'E':
@@ -293,10 +303,19 @@ void Walk::letter(QChar c, const QString& codes, const QString& playerText, qint
         m_playKind = 0;
         break;
     case u'V': {
-        // A substitution for the batter at the plate hands his plate appearance to the row player.
+        // A substitution for the batter at the plate hands his plate appearance to the row player:
+        // a row naming the batter, or one putting its player into the batter's slot while his plate
+        // appearance is open (the pinch hitter completes it and gets its credits).
         const qsizetype paren = playerText.indexOf(u'(');
         const qint32 v = leadingNumber(paren < 0 ? QStringView(playerText) : QStringView(playerText).mid(paren + 1));
         if (v != 0 && v == m_batterId) {
+            m_batter = acquire(rowPlayerId);
+            m_batterId = rowPlayerId;
+        } else if (m_plateAppearance.isOpen() && m_rowSlot != 0 && m_rowSlot == m_batterSlot && rowPlayerId > 0
+            && rowPlayerId != m_batterId) {
+            if (m_replacedOnTwoStrikes < 0 && m_plateAppearance.strikes() >= 2) {
+                m_replacedOnTwoStrikes = m_batter;
+            }
             m_batter = acquire(rowPlayerId);
             m_batterId = rowPlayerId;
         }
@@ -443,7 +462,8 @@ bool Walk::firstOfPitch(QChar reason)
     return true;
 }
 
-void Walk::row(const QString& rawCodes, const QString& desc, const QString& playerText, qint32 baseFrom)
+void Walk::row(
+    const QString& rawCodes, const QString& desc, const QString& playerText, qint32 baseFrom, qint32 battingOrder)
 {
     const QString codes = leftTrimmed(rawCodes);
     if (codes.contains(u'+')) {
@@ -460,9 +480,23 @@ void Walk::row(const QString& rawCodes, const QString& desc, const QString& play
     const QString positions = part(desc, u'[', u']');
 
     m_rowPlayer = -1;
+    m_rowSlot = battingOrder;
     if (!codes.contains(u'T') && !codes.contains(u'X') && !codes.isEmpty() && rowPlayerId > 0) {
         m_rowPlayer = acquire(rowPlayerId);
     }
+
+    // The play that completes a plate appearance after a change of batter or pitcher: a strikeout
+    // is the replaced batter's when he left with two strikes; a walk is the leaving pitcher's when
+    // he left with more balls than strikes. Both roles go back once the row is counted.
+    const int batter = m_batter;
+    const int pitcher = m_pitcher;
+    if (m_replacedOnTwoStrikes >= 0 && m_plateAppearance.isOpen() && (codes.contains(u'K') || codes.contains(u'~'))) {
+        m_batter = m_replacedOnTwoStrikes;
+    }
+    if (m_plateAppearance.walkPitcher() != 0 && (codes.contains(u'W') || codes.contains(u'Q'))) {
+        m_pitcher = acquire(m_plateAppearance.walkPitcher());
+    }
+    const bool charged = m_batter != batter || m_pitcher != pitcher;
     for (const QChar c : codes) {
         letter(c, codes, playerText, rowPlayerId);
     }
@@ -474,6 +508,10 @@ void Walk::row(const QString& rawCodes, const QString& desc, const QString& play
         if (n >= 1 && n <= 10 && (n != 2 || (!codes.contains(u'K') && !codes.contains(u'~')))) {
             credit(m_batter, Id(Id::StatHitTo1 + n - 1));
         }
+    }
+    if (charged) {
+        m_batter = batter;
+        m_pitcher = pitcher;
     }
     m_rowPlayer = -1;
 
@@ -502,6 +540,7 @@ void Walk::row(const QString& rawCodes, const QString& desc, const QString& play
             }
         }
     }
+    m_plateAppearance.row(codes, desc, rowPlayerId, baseFrom);
 }
 
 void Walk::finish(const statistics::GameOverDecisions& d)
@@ -592,7 +631,8 @@ std::optional<GameCount> countGame(dao::Database& db,
     const statistics::GameOverDecisions& decisions)
 {
     dao::Reader plays(db,
-        QStringLiteral("SELECT Codes, \"Desc\", PlayerID, BaseFrom FROM Play WHERE GameID = ? ORDER BY ID"),
+        QStringLiteral(
+            "SELECT Codes, \"Desc\", PlayerID, BaseFrom, BattingOrder FROM Play WHERE GameID = ? ORDER BY ID"),
         {gameId});
     if (plays.eof()) {
         return std::nullopt;
@@ -606,7 +646,8 @@ std::optional<GameCount> countGame(dao::Database& db,
         walk.row(plays.field(0).toString(),
             plays.field(1).toString(),
             plays.field(2).toString(),
-            leadingNumber(plays.field(3).toString()));
+            leadingNumber(plays.field(3).toString()),
+            leadingNumber(plays.field(4).toString()));
     }
     walk.finish(decisions);
     return out;

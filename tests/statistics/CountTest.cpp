@@ -4,8 +4,11 @@
 
 #include "StatsFixture.h"
 #include "frame/AppGlob.h"
+#include "scoring/BoardModel.h"
+#include "scoring/RunnerSpots.h"
 #include "statistics/StatCalc.h"
 #include "statistics/ValAfter.h"
+#include "support/ScriptedGame.h"
 
 namespace statstest {
 
@@ -531,6 +534,246 @@ TEST_F(GameCount, GameWithoutPlays)
     EXPECT_FALSE(STATCALC::fmCountGameStats(game, {}));
     EXPECT_EQ(statsRows(QStringLiteral("Inning"), game), 0);
     EXPECT_EQ(counts(QStringLiteral("Stats"), game, 11), (Counts {{"StatHits", 2}}));
+}
+
+// A plate appearance that changes hands, scored on the engine: the visitors' lead-off "07" faces
+// the home pitcher "0"; the pinch hitter "88" may bat for him and the reliever "40" may take over
+// from "0" during the plate appearance.
+struct ChangeCase
+{
+    const char* name;
+    const char* before; // pitches before the changes
+    bool pinchHitter;
+    bool reliever;
+    const char* after; // pitches after them; for a walk or a strikeout the last one ends the at-bat
+    const char* play; // how the plate appearance ends
+    bool batterScores; // from first, on the next move
+    Counts abel; // "07"
+    Counts bench; // "88", when he batted
+    Counts stone; // "0"
+    Counts relief = {}; // "40", when he pitched
+};
+
+void PrintTo(const ChangeCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+// A pitcher's row: his pitches and what else he was charged with.
+Counts pitched(qint64 balls, qint64 strikes, Counts more = {})
+{
+    for (const auto& [column, n] : {std::pair {"PitchPitches", balls + strikes},
+             std::pair {"PitchBalls", balls},
+             std::pair {"PitchStrikes", strikes}}) {
+        if (n != 0) {
+            more[QLatin1String(column)] = n;
+        }
+    }
+    return more;
+}
+
+Counts with(Counts counts, const Counts& more)
+{
+    for (const auto& [column, n] : more) {
+        counts[column] += n;
+    }
+    return counts;
+}
+
+const Counts SINGLE = {{"StatSingles", 1},
+    {"StatHits", 1},
+    {"StatReachBase", 1},
+    {"StatAtBats", 1},
+    {"StatPlateApp", 1},
+    {"StatHitTo8", 1}};
+const Counts WALK = {{"StatWalks", 1}, {"StatReachBase", 1}, {"StatPlateApp", 1}};
+const Counts FLY_OUT = {{"StatAtBats", 1}, {"StatPlateApp", 1}, {"StatHitTo8", 1}};
+const Counts STRUCK_OUT = {{"StatStrikeoutsS", 1}, {"StatAtBats", 1}, {"StatPlateApp", 1}};
+const Counts GAVE_HIT = {{"PitchHits", 1}, {"PitchBattersAtBat", 1}, {"PitchBattersFaced", 1}};
+const Counts GAVE_WALK = {{"PitchWalks", 1}, {"PitchBattersFaced", 1}};
+const Counts GOT_OUT = {{"PitchOuts", 1}, {"PitchBattersAtBat", 1}, {"PitchBattersFaced", 1}};
+const Counts STRUCK_HIM_OUT = with(GOT_OUT, {{"PitchStrikeouts", 1}});
+const Counts RUN = {{"PitchRuns", 1}, {"PitchEarnedRuns", 1}};
+
+const ChangeCase CHANGE_CASES[] = {
+    {"PinchHitterBeforeTheFirstPitch", "", true, false, "", "Single", false, {}, SINGLE, pitched(0, 1, GAVE_HIT)},
+    {"PinchHitterAtOneOneSingles", "BS", true, false, "", "Single", false, {}, SINGLE, pitched(1, 2, GAVE_HIT)},
+    {"PinchHitterAtOneOneWalks", "BS", true, false, "BBB", "Walk", false, {}, WALK, pitched(4, 1, GAVE_WALK)},
+    {"PinchHitterAtOneOneFliesOut", "BS", true, false, "", "Fly out", false, {}, FLY_OUT, pitched(1, 2, GOT_OUT)},
+    {"PinchHitterAtNoTwoStrikesOut",
+        "SS",
+        true,
+        false,
+        "S",
+        "Strike Out-S",
+        false,
+        STRUCK_OUT,
+        {},
+        pitched(0, 3, STRUCK_HIM_OUT)},
+    {"PinchHitterAtNoTwoSingles", "SS", true, false, "", "Single", false, {}, SINGLE, pitched(0, 3, GAVE_HIT)},
+    {"ReliefAtTwoNoWalk", "BB", false, true, "BB", "Walk", false, WALK, {}, pitched(2, 0, GAVE_WALK), pitched(2, 0)},
+    {"ReliefAtTwoNoSingle", "BB", false, true, "", "Single", false, SINGLE, {}, pitched(2, 0), pitched(0, 1, GAVE_HIT)},
+    {"ReliefAtThreeTwoWalk",
+        "BBBSS",
+        false,
+        true,
+        "B",
+        "Walk",
+        false,
+        WALK,
+        {},
+        pitched(3, 2, GAVE_WALK),
+        pitched(1, 0)},
+    {"ReliefAtTwoTwoWalk", "BBSS", false, true, "BB", "Walk", false, WALK, {}, pitched(2, 2), pitched(2, 0, GAVE_WALK)},
+    {"ReliefAtOneTwoStrikeout",
+        "BSS",
+        false,
+        true,
+        "S",
+        "Strike Out-S",
+        false,
+        STRUCK_OUT,
+        {},
+        pitched(1, 2),
+        pitched(0, 1, STRUCK_HIM_OUT)},
+    {"WalkedAfterReliefAtThreeOneScores",
+        "BBBS",
+        false,
+        true,
+        "B",
+        "Walk",
+        true,
+        with(WALK, {{"StatRuns", 1}}),
+        {},
+        pitched(3, 1, with(GAVE_WALK, RUN)),
+        pitched(1, 0)},
+    {"BothChangesInOnePlateAppearance",
+        "BB",
+        true,
+        true,
+        "BB",
+        "Walk",
+        false,
+        {},
+        WALK,
+        pitched(2, 0, GAVE_WALK),
+        pitched(2, 0)},
+};
+
+// A game scored on the engine, the home team with the reliever "40" on its bench.
+class ScoredGame : public ::testing::Test
+{
+protected:
+    static testsupport::FixtureTeam homeWithReliever()
+    {
+        testsupport::FixtureTeam home = testsupport::ScriptedGame::defaultHome();
+        home.players << testsupport::FixturePlayer {QStringLiteral("40"), QStringLiteral("Relief")};
+        return home;
+    }
+
+    void SetUp() override
+    {
+        m_boxes->onFailure = [](const QString& m) {
+            ADD_FAILURE() << m.toStdString();
+        };
+    }
+
+    // The batter at the plate strikes out swinging on three pitches.
+    void strikeOut()
+    {
+        g.batterUp();
+        g.answer({.play = QStringLiteral("Strike Out-S")});
+        g.pitches(u"SSS");
+    }
+
+    Counts stats(qint32 playerId)
+    {
+        return readCounts(QStringLiteral("Stats"), g.gameId(), playerId);
+    }
+
+    testsupport::ScopedMsgBoxScript m_boxes;
+    testsupport::ScriptedGame g {
+        testsupport::ScriptedGame::defaultVisitors(), homeWithReliever(), testsupport::ScriptedGame::Storage::Memory};
+};
+
+class PlateAppearanceChange : public ScoredGame, public ::testing::WithParamInterface<ChangeCase>
+{
+};
+
+// Catches the credits of a plate appearance left with the batter or pitcher who began it: the
+// substitute who completes it gets them, except a strikeout after the replaced batter left with two
+// strikes; a walk after a pitching change at a count with more balls than strikes (two or more) is
+// the leaving pitcher's, and so is a run the walked batter scores; pitches stay with who threw them.
+TEST_P(PlateAppearanceChange, CreditsFollowTheOfficialRule)
+{
+    const ChangeCase& c = GetParam();
+    using testsupport::PanelChoice;
+    g.makeCurrent();
+    g.startFirstHalfInning();
+    g.batterUp();
+    g.pitches(QString::fromLatin1(c.before));
+    if (c.pinchHitter) {
+        g.substitute({{g.visitor(QStringLiteral("07")), 0, 0}, {g.visitor(QStringLiteral("88")), 1, 8}});
+    }
+    if (c.reliever) {
+        g.substitute({{g.home(QStringLiteral("0")), 0, 0}, {g.home(QStringLiteral("40")), 9, 1}});
+    }
+    const QString play = QLatin1String(c.play);
+    if (play == u"Walk" || play == u"Strike Out-S") {
+        g.answer({.play = play});
+        g.pitches(QString::fromLatin1(c.after));
+    } else {
+        g.pitches(QString::fromLatin1(c.after));
+        ASSERT_TRUE(g.move(scoring::SPOT_AT_BAT,
+            play == u"Fly out" ? qint16(0) : scoring::SPOT_FIRST,
+            {.play = play, .defense = QStringLiteral("8")}));
+    }
+    if (c.batterScores) {
+        ASSERT_TRUE(g.move(scoring::SPOT_FIRST, scoring::SPOT_SCORED, {.play = QStringLiteral("Run")}));
+    }
+
+    ASSERT_TRUE(STATCALC::fmCountGameStats(g.gameId(), {}));
+    EXPECT_EQ(stats(g.visitor(QStringLiteral("07"))), c.abel);
+    EXPECT_EQ(stats(g.home(QStringLiteral("0"))), c.stone);
+    if (c.pinchHitter) {
+        EXPECT_EQ(stats(g.visitor(QStringLiteral("88"))), c.bench);
+    }
+    if (c.reliever) {
+        EXPECT_EQ(stats(g.home(QStringLiteral("40"))), c.relief);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PlateAppearanceChange, ::testing::ValuesIn(CHANGE_CASES), [](const auto& p) { return p.param.name; });
+
+// Catches a pinch runner stranded on base missed by the board's lob, by the replay and by the
+// count, because no row put him on his spot (he came on through a substitution row).
+TEST_F(ScoredGame, PinchRunnerLeftOnBaseIsCounted)
+{
+    g.makeCurrent();
+    g.startFirstHalfInning();
+    g.batterUp();
+    ASSERT_TRUE(g.move(scoring::SPOT_AT_BAT, scoring::SPOT_SECOND, {.play = QStringLiteral("Double")})); // "07"
+    g.batterUp();
+    ASSERT_TRUE(g.move(scoring::SPOT_AT_BAT, scoring::SPOT_FIRST, {.play = QStringLiteral("Single")})); // "00"
+    g.substitute({{g.visitor(QStringLiteral("00")), 0, 0}, {g.visitor(QStringLiteral("88")), 2, 6}});
+    strikeOut();
+    strikeOut();
+    strikeOut();
+    ASSERT_EQ(g.current().giHalf, 2);
+    EXPECT_EQ(g.board().GrdRHE.textMatrix(1, scoring::RHE_LOB), QStringLiteral("2"));
+    g.makeCurrent();
+    EXPECT_EQ(g.board().GrdRHE.textMatrix(1, scoring::RHE_LOB), QStringLiteral("2"));
+
+    ASSERT_TRUE(STATCALC::fmCountGameStats(g.gameId(), {}));
+    const auto leftOnBase = [&](const char* jersey) {
+        const Counts c = stats(g.visitor(QLatin1String(jersey)));
+        const auto it = c.find(QStringLiteral("StatLeftOnBase"));
+        return it == c.end() ? qint64(0) : it->second;
+    };
+    EXPECT_EQ(leftOnBase("07"), 1);
+    EXPECT_EQ(leftOnBase("88"), 1);
+    EXPECT_EQ(leftOnBase("00"), 0);
 }
 
 struct ValAfterCase
