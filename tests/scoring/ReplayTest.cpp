@@ -113,6 +113,13 @@ public:
         check(QStringLiteral("undo"));
     }
 
+    // The game made current again, as a restart does.
+    void reload()
+    {
+        m_game.makeCurrent();
+        check(QStringLiteral("reload"));
+    }
+
     void substitute(const QList<ScriptedGame::Substitution>& changes)
     {
         m_game.substitute(changes);
@@ -619,6 +626,23 @@ const Scenario SCENARIOS[] = {
             s.undo();
             s.up();
             s.pitches("B");
+        }},
+    // A runner pushed home by another runner's own move after an illegal pitch is not forced: the
+    // force of the illegal pitch ends with its own rows, and after a reload he can still be put out.
+    {"PushAfterAnIllegalPitchIsNotForced",
+        [](Script& s) {
+            s.start();
+            s.up();
+            s.play(SPOT_AT_BAT, SPOT_SECOND, {.play = QStringLiteral("Double")});
+            s.up();
+            s.play(SPOT_AT_BAT, SPOT_FIRST, SINGLE);
+            s.up();
+            s.play(SPOT_AT_BAT, SPOT_FIRST, SINGLE);
+            s.play(SPOT_FIRST, 0, {.play = QStringLiteral("Stolen base attempt"), .defense = QStringLiteral("2-6")});
+            s.play(SPOT_SECOND, SPOT_THIRD, {.play = QStringLiteral("Illegal Pitch")});
+            s.play(7, SPOT_THIRD, {.play = QStringLiteral("Other")});
+            s.reload();
+            s.play(9, 0, {.play = QStringLiteral("Tag out"), .defense = QStringLiteral("2")});
         }},
     {"LongGame",
         [](Script& s) {
