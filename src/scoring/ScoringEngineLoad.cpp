@@ -334,7 +334,10 @@ void ScoringEngine::fmPlayback()
                 halfStart = i + 1;
                 continue; // a start row names the batting team, no player
             }
-            if (r.has(u'P')) {
+            // A substitution row of a player who already was his team's pitcher (he changed only
+            // his slot) brings in no new pitcher, as live.
+            const bool stillPitching = (r.has(u'V') || r.has(u'D')) && r.substitution().oldPos == 1;
+            if (r.has(u'P') && !stillPitching) {
                 // The batting team bringing in its own pitcher ("PV") goes into its own grid.
                 const bool ownPitcher = r.has(u'V');
                 if (ownPitcher) {
@@ -345,6 +348,8 @@ void ScoringEngine::fmPlayback()
                 if (ownPitcher) {
                     m_game.giHalf = qint16(3 - m_game.giHalf);
                 }
+            }
+            if (r.has(u'P')) {
                 startExpected = false;
             }
             if (r.has(u'*') && !r.codes.contains(QStringLiteral("AB"))) {

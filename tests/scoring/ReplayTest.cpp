@@ -644,6 +644,18 @@ const Scenario SCENARIOS[] = {
             s.reload();
             s.play(9, 0, {.play = QStringLiteral("Tag out"), .defense = QStringLiteral("2")});
         }},
+    // The batting team's pitcher moving in the order only is no new pitcher, live or reloaded.
+    {"BattingPitcherChangesOnlyHisSlot",
+        [](Script& s) {
+            s.start();
+            s.up();
+            s.flyOut();
+            s.substitute({{s.v("17"), 8, 1}, {s.v("44"), 9, 2}});
+            s.up();
+            retireTheSide(s);
+            s.up();
+            s.pitches("B");
+        }},
     {"LongGame",
         [](Script& s) {
             s.start();
