@@ -84,6 +84,9 @@ void ScoringEngine::fmLoadGame(qint32 gameId)
             // The first failure has been reported.
         }
     }
+    // The replay's substitution rows put fielders on their labels as they come; the line-up as the
+    // roster holds it now decides who stands where.
+    fmArrangeGrids();
 }
 
 // The previous game leaves the board: recordsets released, the current-game state, count, labels,

@@ -644,6 +644,21 @@ const Scenario SCENARIOS[] = {
             s.reload();
             s.play(9, 0, {.play = QStringLiteral("Tag out"), .defense = QStringLiteral("2")});
         }},
+    // A substitute who entered right field and left it again is not brought back by an undo of a
+    // later batter: the field shows what a load shows.
+    {"UndoAfterASubstituteLeftTheField",
+        [](Script& s) {
+            s.start();
+            s.up();
+            s.flyOut();
+            s.substitute({{s.h("9"), 7, 0}, {s.h("15"), 8, 9}});
+            s.substitute({{s.h("15"), 8, 0}});
+            s.up();
+            s.pitches("B");
+            s.undo();
+            s.undo();
+            s.up();
+        }},
     // The batting team's pitcher moving in the order only is no new pitcher, live or reloaded.
     {"BattingPitcherChangesOnlyHisSlot",
         [](Script& s) {
