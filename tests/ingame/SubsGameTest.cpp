@@ -458,6 +458,52 @@ TEST_F(SubsGame, ConfirmedSaveIsStoredWholeOrNotAtAll)
     expectReloadGivesTheSameBoard();
 }
 
+// Catches a jersey two players of a team would wear: the message of the player window, judged on the
+// numbers the lines end with (two players may swap theirs) and on the team's players not in the grid.
+TEST_F(SubsGame, JerseyInUseIsJudgedOnTheFinalNumbers)
+{
+    const struct
+    {
+        const char* name;
+        std::function<void(QList<SubsRow>&)> edit;
+        bool refused;
+    } cases[] = {
+        {"unchanged", [](QList<SubsRow>&) {}, false},
+        {"two lines, one jersey", [](QList<SubsRow>& rows) { line(rows, "12").num = QStringLiteral("07"); }, true},
+        {"two players swap",
+            [](QList<SubsRow>& rows) {
+                line(rows, "12").num = QStringLiteral("07");
+                line(rows, "07").num = QStringLiteral("12");
+            },
+            false},
+        {"a new line with a jersey in use",
+            [](QList<SubsRow>& rows) { rows.append(newLine("23", "Smith", "", 0, 0)); },
+            true},
+        {"the jersey of a player not in the game", // "88" is inactive, not on the game's roster
+            [](QList<SubsRow>& rows) { line(rows, "12").num = QStringLiteral("88"); },
+            true},
+        {"a blanked line keeps his jersey",
+            [](QList<SubsRow>& rows) {
+                line(rows, "12").lastName.clear();
+                rows.append(newLine("12", "Smith", "", 0, 0));
+            },
+            true},
+        {"trailing blanks do not tell jerseys apart",
+            [](QList<SubsRow>& rows) { line(rows, "12").num = QStringLiteral("07 "); },
+            true},
+    };
+
+    for (const auto& c : cases) {
+        QList<SubsRow> rows = open(game.visitorTeamId());
+        c.edit(rows);
+        const auto refused = ingame::jerseyInUse(rows, game.visitorTeamId());
+        EXPECT_EQ(bool(refused), c.refused) << c.name;
+        if (refused) {
+            EXPECT_EQ(refused->text, QStringLiteral("Number already in use!")) << c.name;
+        }
+    }
+}
+
 // The child of the kill test: with TV_SUBS_KILL_DB set it loads that file's game, tells the parent
 // through the pipe TV_SUBS_KILL_FD that it starts ("s"), confirms the save and tells it is done ("d").
 TEST(SubsKillChild, ConfirmsTheSave)

@@ -36,6 +36,7 @@ private slots:
     void teamShortcutSwitchesWithoutPasting();
     void newPlayerIsSavedWithHisRows();
     void failedSaveKeepsTheEdits();
+    void jerseyInUseIsRefused();
     void jerseyChangesRewriteThePlayersRows();
     void incompleteLineUpCanStayOpen();
     void closingWithoutChangesAsksNothing();
@@ -269,7 +270,7 @@ void tst_frmSubsNew::failedSaveKeepsTheEdits()
     const auto before = positions();
     (*m_msg)->expect(QStringLiteral("Save Changes?"), platform::MsgAnswer::Yes);
     (*m_msg)->expect(QStringLiteral("Error saving roster\n5: database is locked"));
-    dao::failNthStatementForTest(1); // the save's first statement
+    dao::failNthStatementForTest(2); // after the jersey check's read: the save's first statement
     QTest::mouseClick(w.cmdOK, Qt::LeftButton);
     dao::failNthStatementForTest(0);
     QVERIFY(w.isVisible());
@@ -283,6 +284,28 @@ void tst_frmSubsNew::failedSaveKeepsTheEdits()
     QVERIFY(!w.isVisible());
     QVERIFY(w.result().update);
     QCOMPARE(positions(), (QList<QVariantList> {{4, 4}, {3, 3}}));
+}
+
+// Catches two players of a team left wearing one jersey, and a swap of two jerseys refused.
+void tst_frmSubsNew::jerseyInUseIsRefused()
+{
+    frmSubsNew& w = open();
+    clickCell(2, 0); // Park "5" takes Stone's "0"
+    type(QStringLiteral("0\t"));
+    (*m_msg)->expect(QStringLiteral("Save Changes?"), platform::MsgAnswer::Yes);
+    (*m_msg)->expect(QStringLiteral("Number already in use!"));
+    (*m_msg)->expect(QStringLiteral("Roster not complete...\nTry Again?"), platform::MsgAnswer::Yes);
+    QTest::mouseClick(w.cmdOK, Qt::LeftButton);
+    QVERIFY(w.isVisible());
+    QCOMPARE((*m_msg)->titles().at((*m_msg)->titles().size() - 2), QStringLiteral("Tallyvane32"));
+    clickCell(1, 0); // Stone takes Park's "5": they swap
+    type(QStringLiteral("5\t"));
+    (*m_msg)->expect(QStringLiteral("Save Changes?"), platform::MsgAnswer::Yes);
+    QTest::mouseClick(w.cmdOK, Qt::LeftButton);
+    QVERIFY(!w.isVisible());
+    QVERIFY(w.result().reload);
+    QCOMPARE(value(QStringLiteral("SELECT Num FROM Player WHERE ID = ?"), {m_game->home("0")}).toString(),
+        QStringLiteral("5"));
 }
 
 // Catches a jersey rewritten in a comment or another player's row, a change made twice in one

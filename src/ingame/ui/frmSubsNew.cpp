@@ -349,6 +349,17 @@ frmSubsNew::Saved frmSubsNew::saveValidated()
     QList<ingame::SubsRow> rows = gridRows();
     std::optional<ingame::SubsMessage> failure
         = ingame::fmValidateRoster(rows, APPGLOB::giSetupFielders, APPGLOB::giSetupBatters);
+    try {
+        if (!failure) {
+            failure = ingame::jerseyInUse(rows, shownTeam());
+        }
+    } catch (const dao::Error& e) {
+        showMessage({QStringLiteral("Error Validating Roster\n") + QString::number(e.number()) + QStringLiteral(": ")
+                            + e.description(),
+                        QStringLiteral("Validate Roster")},
+            platform::MsgIcon::Exclamation);
+        return Saved::Invalid;
+    }
     if (failure) {
         showMessage(*failure);
         return Saved::Invalid;
