@@ -155,13 +155,11 @@ board::Opener<void(qint32)> BoardWindows::openLineUp()
     };
 }
 
-// The substitutions window, then its saved line-ups applied to the game. A failed apply step has
-// stored nothing; the game is loaded again so that the board shows what the file holds. Jersey
-// changes rewrote the play log: the reload shows them on every label, grid and log line.
+// The substitutions window: each save it confirms is applied to the game with it. Jersey changes
+// rewrote the play log: the game is loaded again, which shows them on every label, grid and log line.
 board::Opener<void()> BoardWindows::substitute()
 {
     return [this] {
-        scoring::ScoringEngine& engine = m_board.engine();
         const ingame::SubsGame game {currentGame().glCurrentGameID,
             currentGame().giHalf,
             currentGame().glVisitorTeamID,
@@ -170,21 +168,11 @@ board::Opener<void()> BoardWindows::substitute()
             currentGame().gsHomeName};
         frmSubsNew::Result result;
         {
-            frmSubsNew dialog(game, &m_board);
+            frmSubsNew dialog(m_board.engine(), game, &m_board);
             dialog.exec();
             result = dialog.result();
         }
-        bool reload = result.reload;
-        if (reload) {
-            engine.resyncPlays();
-        }
-        if (result.update) {
-            if (const auto failure = ingame::applySubstitutions(engine, game)) {
-                platform::msgBox(failure->text, platform::MsgButtons::Ok, platform::MsgIcon::Critical, failure->title);
-                reload = true;
-            }
-        }
-        if (reload) {
+        if (result.reload) {
             m_board.loadGame(game.gameId);
         }
     };

@@ -116,4 +116,40 @@ std::optional<SubsMessage> applySubstitutions(scoring::ScoringEngine& engine, co
     return std::nullopt;
 }
 
+std::optional<SubsMessage> confirmSubstitutions(
+    scoring::ScoringEngine& engine, const SubsGame& game, qint32 teamId, QList<SubsRow>& rows, bool& jerseysChanged)
+{
+    QList<SubsRow> saved = rows;
+    QList<JerseyChange> changes;
+    std::optional<SubsMessage> failure;
+    try {
+        // Each step below is a unit of its own; inside this one a step that fails dooms the whole.
+        dao::Transaction unit(APPGLOB::gDatabase);
+        fmStartEdits(game.gameId);
+        failure = fmSaveRoster(saved, game.gameId, teamId, changes);
+        if (!failure) {
+            failure = fmUpdateJerseyNumberChanges(game.gameId, changes);
+        }
+        if (!failure) {
+            engine.resyncPlays(); // the rewritten rows, before the substitution rows follow them
+            failure = applySubstitutions(engine, game);
+        }
+        if (!failure) {
+            unit.commit();
+        }
+    } catch (const dao::Error& e) {
+        failure = SubsMessage {QStringLiteral("Error saving roster\n") + QString::number(e.number())
+                + QStringLiteral(": ") + e.description(),
+            QStringLiteral("Save Roster")};
+    }
+    if (failure) {
+        // The live board may hold what the file no longer does: it is rebuilt from the file.
+        engine.fmLoadGame(game.gameId);
+        return failure;
+    }
+    rows = saved;
+    jerseysChanged = !changes.isEmpty();
+    return std::nullopt;
+}
+
 } // namespace ingame

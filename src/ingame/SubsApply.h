@@ -32,4 +32,14 @@ struct SubsGame
 // failed) is returned; the caller then reloads the game to put the board back as the file has it.
 std::optional<SubsMessage> applySubstitutions(scoring::ScoringEngine& engine, const SubsGame& game);
 
+// What the user confirms in the substitutions window, as one unit: the wanted values start as the
+// current ones (fmStartEdits), the taken lines of one team are saved (fmSaveRoster), their jersey
+// changes are written into the game's Play rows (fmUpdateJerseyNumberChanges) and the changed
+// line-ups are applied to the game (applySubstitutions). All of it is stored or none of it: on a
+// failure (a busy file, a failing write) the file is as before, the engine's game is loaded again
+// from it, rows are left as they were and the message of the step that failed is returned. On
+// success the new lines carry their keys and jerseysChanged tells whether Play rows were rewritten.
+std::optional<SubsMessage> confirmSubstitutions(
+    scoring::ScoringEngine& engine, const SubsGame& game, qint32 teamId, QList<SubsRow>& rows, bool& jerseysChanged);
+
 } // namespace ingame

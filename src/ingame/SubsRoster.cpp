@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include <QSet>
+
 #include "frame/AppGlob.h"
 #include "platform/Numbers.h"
 #include "platform/dao/Error.h"
@@ -159,6 +161,40 @@ std::optional<SubsMessage> fmValidateRoster(const QList<SubsRow>& rows, qint16 s
         QStringLiteral("Minimum of 5 batters needed"),
         QStringLiteral("Multiple players assigned to batting order "),
         QStringLiteral("Missing a batter for position "));
+}
+
+std::optional<SubsMessage> jerseyInUse(const QList<SubsRow>& rows, qint32 teamId)
+{
+    QSet<QString> worn;
+    QSet<qint32> lined;
+    const auto wear = [&worn](const QString& num) {
+        const QString jersey = trimmedRight(num);
+        if (worn.contains(jersey)) {
+            return false;
+        }
+        worn.insert(jersey);
+        return true;
+    };
+    for (const SubsRow& row : rows) {
+        if (!row.taken()) {
+            continue; // not saved: the player keeps the jersey he has
+        }
+        if (!wear(row.num)) {
+            return SubsMessage {QStringLiteral("Number already in use!"), QString()};
+        }
+        if (row.playerId != 0) {
+            lined.insert(row.playerId);
+        }
+    }
+    for (const QVariantList& player : APPGLOB::gDatabase.queryRows(
+             QStringLiteral("SELECT ID, Num FROM Player WHERE TeamID = ? AND DeleteCode = 0"), {teamId})) {
+        const QVariant& num = player.value(1);
+        if (!lined.contains(qint32(player.value(0).toLongLong())) && !num.isNull()
+            && !trimmedRight(num.toString()).isEmpty() && !wear(num.toString())) {
+            return SubsMessage {QStringLiteral("Number already in use!"), QString()};
+        }
+    }
+    return std::nullopt;
 }
 
 void fmSaveJerseyChange(QList<JerseyChange>& changes, qint32 playerId, const QString& oldNum, const QString& newNum)

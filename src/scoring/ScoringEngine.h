@@ -244,7 +244,9 @@ public:
     // rows gets its open blank row. Loading the current game again reloads it. lblgameid names the
     // loaded game afterwards ("" for none). Its writes (the blank row, missing roster rows, the Game
     // row's totals counted again) are one unit. Never throws: a database failure is reported
-    // ("Load Game") and leaves no game current.
+    // ("Load Game") and leaves no game current. It ends as the board's load ends, with the grids
+    // arranged (fmArrangeGrids): the fielder labels show who holds each position, nobody where no
+    // one does. The one load of a game, for the board and for every check of it.
     void fmLoadGame(qint32 gameId);
     // Takes the current game off without loading another: its rows released, its id 0. For closing
     // the database, whatever the game-id label shows.
@@ -274,7 +276,8 @@ public:
     // and for the batter's own play the last pitch letter it wrote. Runs inside mnuUndo_Click's unit.
     void fmPlayUndo(qint64 rowId);
     // Puts the batter and runners of the current half-inning back on their labels from the remaining
-    // rows (as a reload places them), with the count and the outs.
+    // rows, with the count and the outs, and ends as the load does, with the grids arranged: the
+    // board is then what a reload shows.
     void fmRestoreRunners();
 
     // ---- Skip batter, switch innings, tie break ----------------------------------------------------

@@ -139,6 +139,9 @@ void ScoringEngine::fmNextOnDeck(qint16 back)
         m_board.changed(BoardPart::Runners);
         m_board.changed(BoardPart::Lineups);
     } catch (const dao::Error& e) {
+        if (APPGLOB::gDatabase.transactionDepth() > 0) {
+            throw; // inside a unit the failure fails the unit, which reports it once
+        }
         scoring::notice(QStringLiteral("Error processing the next on-deck batter") + u'\n' + e.text(),
             platform::MsgIcon::Exclamation,
             QStringLiteral("fmNextOnDeck"));
@@ -233,6 +236,9 @@ void ScoringEngine::fmUpdatePitcher(qint32 pitcherId,
         totals[home ? 1 : 3][size_t(side.rows)] += strikeouts;
         m_board.changed(BoardPart::Pitchers);
     } catch (const dao::Error& e) {
+        if (APPGLOB::gDatabase.transactionDepth() > 0) {
+            throw; // inside a unit the failure fails the unit, which reports it once
+        }
         scoring::notice(QStringLiteral("Error trying to update pitcher data\nDesc: ") + e.description()
                 + QStringLiteral("\nNumber: ") + QString::number(e.number())
                 + QStringLiteral("\nSource: fmUpdatePitcher\nContact Technical Support if problem persists"),
@@ -312,6 +318,9 @@ void ScoringEngine::fmFillRosterGrids()
 
         fmRefreshRosters();
     } catch (const dao::Error& e) {
+        if (APPGLOB::gDatabase.transactionDepth() > 0) {
+            throw; // inside a unit the failure fails the unit, which reports it once
+        }
         scoring::notice(QStringLiteral("Error in fmFillRosterGrids") + u'\n' + e.text(),
             platform::MsgIcon::Critical,
             QStringLiteral("Error Filling Roster Grids"));

@@ -84,6 +84,9 @@ void ScoringEngine::fmLoadGame(qint32 gameId)
             // The first failure has been reported.
         }
     }
+    // The replay's substitution rows put fielders on their labels as they come; the line-up as the
+    // roster holds it now decides who stands where.
+    fmArrangeGrids();
 }
 
 // The previous game leaves the board: recordsets released, the current-game state, count, labels,
@@ -334,7 +337,10 @@ void ScoringEngine::fmPlayback()
                 halfStart = i + 1;
                 continue; // a start row names the batting team, no player
             }
-            if (r.has(u'P')) {
+            // A substitution row of a player who already was his team's pitcher (he changed only
+            // his slot) brings in no new pitcher, as live.
+            const bool stillPitching = (r.has(u'V') || r.has(u'D')) && r.substitution().oldPos == 1;
+            if (r.has(u'P') && !stillPitching) {
                 // The batting team bringing in its own pitcher ("PV") goes into its own grid.
                 const bool ownPitcher = r.has(u'V');
                 if (ownPitcher) {
@@ -345,6 +351,8 @@ void ScoringEngine::fmPlayback()
                 if (ownPitcher) {
                     m_game.giHalf = qint16(3 - m_game.giHalf);
                 }
+            }
+            if (r.has(u'P')) {
                 startExpected = false;
             }
             if (r.has(u'*') && !r.codes.contains(QStringLiteral("AB"))) {
@@ -465,7 +473,7 @@ QString ScoringEngine::rosterJersey(qint32 playerId) const
 // "T" row), with the count, the outs and the batters brought up; every label starts empty. The
 // pushes are the runner mover's: runners in the way who batted no later than the mover go to their
 // pending spots, forced when the row is an automatic advance (home run, walk, intentional walk, hit
-// batter, illegal pitch) or a forced runner's move ("F") that such a play set off; an illegal
+// batter, illegal pitch) or the own advance of a runner that such a play forced on; an illegal
 // pitch also sends the runner on third pending home, forced, as the live move does. Returns false
 // when a row names a player who is on no label ("fmPlayback: Invalid player sequence: ").
 bool ScoringEngine::replayHalfInning(const std::vector<StoredPlay>& rows)
@@ -504,8 +512,9 @@ bool ScoringEngine::replayHalfInning(const std::vector<StoredPlay>& rows)
         if (r.has(u'+')) {
             continue; // a comment row moves nobody
         }
-        const bool forced = r.hasAny(u"4WQZH") || (r.has(u'F') && chainForced);
-        chainForced = forced;
+        const bool forcing = r.hasAny(u"4WQZH");
+        const bool afterForcedRow = chainForced;
+        chainForced = forcing; // a forced runner's own advance below keeps the chain
         // The illegal pitch's own row, not the "F" row of a runner it forced on.
         const bool illegalPitch = r.has(u'Z') && !(r.has(u'F') && afterIllegalPitch);
         afterIllegalPitch = r.has(u'Z');
@@ -553,6 +562,15 @@ bool ScoringEngine::replayHalfInning(const std::vector<StoredPlay>& rows)
                 + QString::number(r.pos) + u')');
             return false;
         }
+
+        // A runner forced on by a walk, an intentional walk or a hit batter has his own "F" row
+        // ("Advance", one base on) right after the play, or after the forced runner ahead of him;
+        // his move pushes forced too. A pending runner's later move of his own is a play of its
+        // own, never forced by the play before it.
+        const bool ownAdvance = QString(r.codes).remove(u'*').trimmed() == u"F" && r.baseTo == r.baseFrom + 1
+            && (source <= SPOT_THIRD || m_board.bPendingForced[size_t(source)]);
+        const bool forced = forcing || (afterForcedRow && ownAdvance);
+        chainForced = forced;
 
         if (illegalPitch && source != SPOT_THIRD && off[SPOT_THIRD].visible) {
             // Every runner moves up on an illegal pitch: the runner on third goes pending home,

@@ -548,6 +548,7 @@ void ScoringEngine::fmRestoreRunners()
     replayHalfInning(rows);
     rs.moveLast();
     fmShowCount();
+    fmArrangeGrids(); // as the load ends: a fielder who has left is on no label
 }
 
 } // namespace scoring

@@ -1,23 +1,82 @@
 // Substitutions on a game being scored: the roster save, the jersey rewrite of the play log and the
 // apply step, each checked against the rows stored and the board a reload rebuilds.
 
+#include <chrono>
+#include <cstdlib>
+#include <functional>
+#include <iostream>
+#include <optional>
+#include <random>
+#include <thread>
+
+#include <QFile>
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 #include "frame/AppGlob.h"
+#include "frame/Catalogue.h"
 #include "ingame/SubsApply.h"
 #include "ingame/SubsRoster.h"
 #include "platform/Numbers.h"
+#include "platform/dao/Database.h"
+#include "platform/dao/TestHooks.h"
 #include "scoring/GameStatus.h"
 #include "scoring/ReplayFixture.h"
 #include "scoring/RunnerSpots.h"
 #include "support/MsgBoxScript.h"
 #include "support/ScriptedGame.h"
 
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace {
 
 using ingame::SubsRow;
 using testsupport::PanelChoice;
 using testsupport::ScriptedGame;
+
+// The lines of a confirmed save of the visitors that touches every step, typed while "07" stands on
+// first and "00" is at the plate: "07" changes his jersey to "70", and "00" leaves for Smith, "55",
+// new to the team, who bats second and plays short.
+QList<SubsRow> confirmedLines(qint32 gameId, qint32 visitorTeamId)
+{
+    QList<SubsRow> rows = ingame::fmLoadRoster(gameId, visitorTeamId, ingame::SubsSort::Pos);
+    for (SubsRow& r : rows) {
+        if (r.num == QLatin1String("07")) {
+            r.num = QStringLiteral("70");
+        } else if (r.num == QLatin1String("00")) {
+            r.ord = QStringLiteral("0");
+            r.pos = QStringLiteral("0");
+        }
+    }
+    SubsRow smith;
+    smith.num = QStringLiteral("55");
+    smith.lastName = QStringLiteral("Smith");
+    smith.pos = QStringLiteral("6");
+    smith.ord = QStringLiteral("2");
+    rows.append(smith);
+    return rows;
+}
+
+// Every row of the tables a confirmed save writes, as text.
+QStringList storedRows(dao::Database& db)
+{
+    QStringList out;
+    for (const char* table : {"Player", "Roster", "StatsYTD", "Play", "Game"}) {
+        for (const QVariantList& r :
+            db.queryRows(QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(QLatin1String(table)))) {
+            QStringList cells;
+            for (const QVariant& v : r) {
+                cells << (v.isNull() ? QStringLiteral("NULL") : v.toString());
+            }
+            out << QLatin1String(table) + u':' + cells.join(u'|');
+        }
+    }
+    return out;
+}
 
 class SubsGame : public ::testing::Test
 {
@@ -349,6 +408,236 @@ TEST_F(SubsGame, JerseyRewriteTouchesOnlyThePlayersOwnLines)
             QStringLiteral("     70 Single->1 "),
             QStringLiteral("Off Sub 70(1->1,8->7)")}))
         << "rows: " << after.size();
+}
+
+// Catches a confirmed save stored in part: a failure at any statement of the roster save, the jersey
+// rewrite or the apply leaves every table, the board and the typed lines as they were, with the
+// step's message; once no statement fails, all of it is stored together.
+TEST_F(SubsGame, ConfirmedSaveIsStoredWholeOrNotAtAll)
+{
+    ASSERT_TRUE(game.move(scoring::SPOT_AT_BAT, scoring::SPOT_FIRST, {.play = QStringLiteral("Single")}));
+    game.batterUp();
+    dao::Database& db = APPGLOB::gDatabase;
+    const QStringList before = storedRows(db);
+    const auto board = scoringtest::captureBoard(game.engine());
+    int failing = 1;
+    for (;; ++failing) {
+        QList<SubsRow> rows = confirmedLines(game.gameId(), game.visitorTeamId());
+        bool jerseysChanged = false;
+        dao::failNthStatementForTest(failing);
+        const auto failure
+            = ingame::confirmSubstitutions(game.engine(), current(), game.visitorTeamId(), rows, jerseysChanged);
+        dao::failNthStatementForTest(0);
+        if (!failure) {
+            break;
+        }
+        EXPECT_TRUE(failure->text.contains(QStringLiteral("database is locked"))) << failure->text.toStdString();
+        EXPECT_EQ(storedRows(db), before) << "statement " << failing;
+        EXPECT_EQ(scoringtest::boardDifferences(scoringtest::captureBoard(game.engine()), board), QStringList())
+            << "statement " << failing;
+        EXPECT_EQ(rows.last().playerId, 0) << "statement " << failing;
+        EXPECT_FALSE(jerseysChanged);
+    }
+    EXPECT_GT(failing, 30); // every statement of the path was failed once
+
+    const qint32 smith = qint32(
+        db.queryValue(QStringLiteral("SELECT ID FROM Player WHERE Name = 'Smith' AND Num = '55'")).toLongLong());
+    EXPECT_GT(smith, 0);
+    QStringList subs;
+    for (const auto& r : subRows()) {
+        subs << r.desc.trimmed();
+    }
+    EXPECT_EQ(subs, (QStringList {QStringLiteral("Off Sub 00(2->0,6->0)"), QStringLiteral("Off Sub 55(0->2,0->6)")}));
+    EXPECT_EQ(game.board().lblOff[scoring::SPOT_FIRST].caption, QStringLiteral("70"));
+    EXPECT_EQ(game.board().lblOff[scoring::SPOT_AT_BAT].caption, QStringLiteral("55"));
+    EXPECT_EQ(db.queryValue(QStringLiteral("SELECT COUNT(*) FROM Play WHERE GameID = ? AND \"Desc\" LIKE '%07%'"),
+                    {game.gameId()})
+                  .toInt(),
+        0);
+    game.makeCurrent(); // as the board does after jersey changes
+    expectReloadGivesTheSameBoard();
+}
+
+// Catches a jersey two players of a team would wear: the message of the player window, judged on the
+// numbers the lines end with (two players may swap theirs) and on the team's players not in the grid.
+TEST_F(SubsGame, JerseyInUseIsJudgedOnTheFinalNumbers)
+{
+    const struct
+    {
+        const char* name;
+        std::function<void(QList<SubsRow>&)> edit;
+        bool refused;
+    } cases[] = {
+        {"unchanged", [](QList<SubsRow>&) {}, false},
+        {"two lines, one jersey", [](QList<SubsRow>& rows) { line(rows, "12").num = QStringLiteral("07"); }, true},
+        {"two players swap",
+            [](QList<SubsRow>& rows) {
+                line(rows, "12").num = QStringLiteral("07");
+                line(rows, "07").num = QStringLiteral("12");
+            },
+            false},
+        {"a new line with a jersey in use",
+            [](QList<SubsRow>& rows) { rows.append(newLine("23", "Smith", "", 0, 0)); },
+            true},
+        {"the jersey of a player not in the game", // "88" is inactive, not on the game's roster
+            [](QList<SubsRow>& rows) { line(rows, "12").num = QStringLiteral("88"); },
+            true},
+        {"a blanked line keeps his jersey",
+            [](QList<SubsRow>& rows) {
+                line(rows, "12").lastName.clear();
+                rows.append(newLine("12", "Smith", "", 0, 0));
+            },
+            true},
+        {"trailing blanks do not tell jerseys apart",
+            [](QList<SubsRow>& rows) { line(rows, "12").num = QStringLiteral("07 "); },
+            true},
+    };
+
+    for (const auto& c : cases) {
+        QList<SubsRow> rows = open(game.visitorTeamId());
+        c.edit(rows);
+        const auto refused = ingame::jerseyInUse(rows, game.visitorTeamId());
+        EXPECT_EQ(bool(refused), c.refused) << c.name;
+        if (refused) {
+            EXPECT_EQ(refused->text, QStringLiteral("Number already in use!")) << c.name;
+        }
+    }
+}
+
+// The child of the kill test: with TV_SUBS_KILL_DB set it loads that file's game, tells the parent
+// through the pipe TV_SUBS_KILL_FD that it starts ("s"), confirms the save and tells it is done ("d").
+TEST(SubsKillChild, ConfirmsTheSave)
+{
+    const char* path = std::getenv("TV_SUBS_KILL_DB");
+    if (!path) {
+        GTEST_SKIP() << "run by SubsKill only";
+    }
+    const int fd = std::atoi(std::getenv("TV_SUBS_KILL_FD"));
+    const qint32 gameId = std::atoi(std::getenv("TV_SUBS_KILL_GAME"));
+    APPGLOB::gDatabase.open(QString::fromLocal8Bit(path));
+    APPGLOB::gDatabase.setSchema(frame::catalogue());
+    APPGLOB::giSetupInnings = 9;
+    APPGLOB::giSportType = 1;
+    APPGLOB::gmInitPlayCodes();
+    scoring::ScoringEngine engine;
+    engine.fmLoadGame(gameId);
+    const scoring::CurrentGame& g = engine.game();
+    QList<SubsRow> rows = confirmedLines(gameId, g.glVisitorTeamID);
+    bool jerseysChanged = false;
+    ASSERT_EQ(write(fd, "s", 1), 1);
+    const auto failure = ingame::confirmSubstitutions(
+        engine, {gameId, g.giHalf, g.glVisitorTeamID, g.glHomeTeamID, {}, {}}, g.glVisitorTeamID, rows, jerseysChanged);
+    ASSERT_FALSE(failure) << failure->text.toStdString();
+    ASSERT_EQ(write(fd, "d", 1), 1);
+    engine.board().rsBattingOrder.reset();
+    engine.board().rsDefense.reset();
+    APPGLOB::resetState();
+}
+
+// One run of the child on the file; killed after delay when one is given. Returns the time from its
+// start of the save to its end (or to the kill).
+std::chrono::microseconds runChild(const QString& file, qint32 gameId, std::optional<std::chrono::microseconds> delay)
+{
+    int pipeFds[2];
+    EXPECT_EQ(pipe(pipeFds), 0);
+    const QByteArray pathText = file.toLocal8Bit();
+    const QByteArray fdText = QByteArray::number(pipeFds[1]);
+    const QByteArray gameText = QByteArray::number(gameId);
+    setenv("TV_SUBS_KILL_DB", pathText.constData(), 1);
+    setenv("TV_SUBS_KILL_FD", fdText.constData(), 1);
+    setenv("TV_SUBS_KILL_GAME", gameText.constData(), 1);
+    char exe[] = "/proc/self/exe";
+    char filter[] = "--gtest_filter=SubsKillChild.ConfirmsTheSave";
+    char* argv[] = {exe, filter, nullptr};
+    const pid_t child = fork();
+    if (child == 0) {
+        close(pipeFds[0]);
+        const int null = open("/dev/null", O_WRONLY);
+        dup2(null, STDOUT_FILENO);
+        dup2(null, STDERR_FILENO);
+        execv(exe, argv);
+        _exit(127);
+    }
+    unsetenv("TV_SUBS_KILL_DB");
+    unsetenv("TV_SUBS_KILL_FD");
+    unsetenv("TV_SUBS_KILL_GAME");
+    close(pipeFds[1]);
+    char mark = 0;
+    EXPECT_EQ(read(pipeFds[0], &mark, 1), 1);
+    const auto started = std::chrono::steady_clock::now();
+    if (delay) {
+        std::this_thread::sleep_for(*delay);
+        kill(child, SIGKILL);
+    } else {
+        EXPECT_EQ(read(pipeFds[0], &mark, 1), 1);
+        EXPECT_EQ(mark, 'd');
+    }
+    const auto took = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started);
+    int status = 0;
+    waitpid(child, &status, 0);
+    close(pipeFds[0]);
+    if (!delay) {
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    return took;
+}
+
+// Catches a confirmed save that a crash leaves half done (the runner's jersey changed while the log
+// keeps the old one, a new player on the roster without his slot): a child process killed at random
+// points of the save, the file then opened as the program opens it, holds the state before the save
+// or the state after it, nothing else.
+TEST(SubsKill, EveryKillLeavesTheFileBeforeOrAfterTheSave)
+{
+    QTemporaryDir work;
+    const QString beforeFile = work.filePath(QStringLiteral("before.db"));
+    qint32 gameId = 0;
+    {
+        ScriptedGame game;
+        game.makeCurrent();
+        game.engine().fmSetStatus(scoring::GameStatus::InProg);
+        game.makeCurrent();
+        game.batterUp();
+        ASSERT_TRUE(game.move(scoring::SPOT_AT_BAT, scoring::SPOT_FIRST, {.play = QStringLiteral("Single")}));
+        game.batterUp();
+        gameId = game.gameId();
+        APPGLOB::gDatabase.copyTo(beforeFile);
+    }
+    const auto stateOf = [](const QString& file) {
+        dao::Database db;
+        db.open(file);
+        QString problems;
+        EXPECT_TRUE(db.integrityCheck(&problems)) << problems.toStdString();
+        return storedRows(db);
+    };
+    const auto fresh = [&](const QString& name) {
+        const QString file = work.filePath(name);
+        QFile::remove(file);
+        QFile::remove(file + QStringLiteral("-journal"));
+        EXPECT_TRUE(QFile::copy(beforeFile, file));
+        return file;
+    };
+    const QStringList before = stateOf(beforeFile);
+    const QString doneFile = fresh(QStringLiteral("done.db"));
+    const std::chrono::microseconds took = runChild(doneFile, gameId, std::nullopt);
+    const QStringList after = stateOf(doneFile);
+    ASSERT_NE(after, before);
+
+    std::mt19937 rng(20261215);
+    std::uniform_int_distribution<qint64> at(0, took.count() + took.count() / 4);
+    int befores = 0;
+    int afters = 0;
+    constexpr int KILLS = 40;
+    for (int i = 0; i < KILLS; ++i) {
+        const QString file = fresh(QStringLiteral("killed.db"));
+        runChild(file, gameId, std::chrono::microseconds(at(rng)));
+        const QStringList state = stateOf(file);
+        befores += state == before ? 1 : 0;
+        afters += state == after ? 1 : 0;
+        EXPECT_TRUE(state == before || state == after) << "kill " << i;
+    }
+    RecordProperty("before", befores);
+    RecordProperty("after", afters);
+    std::cout << "kills: " << befores << " before, " << afters << " after (save took " << took.count() << " us)\n";
 }
 
 } // namespace

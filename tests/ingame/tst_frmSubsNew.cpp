@@ -11,6 +11,7 @@
 
 #include "frame/AppGlob.h"
 #include "ingame/ui/frmSubsNew.h"
+#include "platform/dao/TestHooks.h"
 #include "platform/ui/Grid.h"
 #include "support/MsgBoxScript.h"
 #include "support/ScriptedGame.h"
@@ -34,6 +35,8 @@ private slots:
     void keysMoveTheBox();
     void teamShortcutSwitchesWithoutPasting();
     void newPlayerIsSavedWithHisRows();
+    void failedSaveKeepsTheEdits();
+    void jerseyInUseIsRefused();
     void jerseyChangesRewriteThePlayersRows();
     void incompleteLineUpCanStayOpen();
     void closingWithoutChangesAsksNothing();
@@ -47,7 +50,7 @@ private:
             m_game->homeTeamId(),
             QStringLiteral("Visitors"),
             QStringLiteral("Home Team")};
-        m_window = std::make_unique<frmSubsNew>(game);
+        m_window = std::make_unique<frmSubsNew>(m_game->engine(), game);
         testsupport::showWithFocusIn(*m_window, m_window->txtInput);
         return *m_window;
     }
@@ -217,13 +220,14 @@ void tst_frmSubsNew::teamShortcutSwitchesWithoutPasting()
     QCOMPARE(w.editRow(), w.grdRoster->topRow());
 }
 
-// Catches a new player saved without his season or game row, or with his wanted slot made current.
+// Catches a new player saved without his season or game row, or his save not applied to the game
+// with it.
 void tst_frmSubsNew::newPlayerIsSavedWithHisRows()
 {
     frmSubsNew& w = open();
     key(Qt::Key_V, Qt::ControlModifier);
     clickCell(10, 0);
-    type(QStringLiteral("23\t0\t10\tSmith\tAnn\t"));
+    type(QStringLiteral("29\t0\t10\tSmith\tAnn\t"));
     (*m_msg)->expect(QStringLiteral("Save Changes?"), platform::MsgAnswer::Yes);
     QTest::mouseClick(w.cmdOK, Qt::LeftButton);
     QVERIFY(!w.isVisible());
@@ -242,7 +246,66 @@ void tst_frmSubsNew::newPlayerIsSavedWithHisRows()
                        "? AND PlayerID = ?"),
         {m_game->gameId(), id});
     QCOMPARE(roster.size(), 1);
-    QCOMPARE(roster.first(), (QVariantList {10, 0, 0, 0, 0, 0, QStringLiteral("23")}));
+    QCOMPARE(roster.first(), (QVariantList {10, 0, 10, 0, 0, 0, QStringLiteral("29")}));
+    QCOMPARE(value(QStringLiteral("SELECT Codes || ' ' || TRIM(\"Desc\") FROM Play WHERE GameID = ? AND PlayerID = ?"),
+                 {m_game->gameId(), QString::number(id)})
+                 .toString(),
+        QStringLiteral("V Off Sub 29(0->10,0->0)"));
+}
+
+// Catches a failed save that loses the user's edits or stores part of them: with the file busy the
+// message shows, nothing is stored, the window keeps the grid as typed, and the next try saves it.
+void tst_frmSubsNew::failedSaveKeepsTheEdits()
+{
+    frmSubsNew& w = open();
+    clickCell(3, 1); // Moss and Reed switch positions 3 and 4
+    type(QStringLiteral("4\t"));
+    clickCell(4, 1);
+    type(QStringLiteral("3\t"));
+    const auto positions = [this] {
+        return APPGLOB::gDatabase.queryRows(QStringLiteral("SELECT CurPos, EditPos FROM Roster WHERE GameID = ? AND "
+                                                           "PlayerID IN (?, ?) ORDER BY PlayerID"),
+            {m_game->gameId(), m_game->home("12"), m_game->home("15")});
+    };
+    const auto before = positions();
+    (*m_msg)->expect(QStringLiteral("Save Changes?"), platform::MsgAnswer::Yes);
+    (*m_msg)->expect(QStringLiteral("Error saving roster\n5: database is locked"));
+    dao::failNthStatementForTest(2); // after the jersey check's read: the save's first statement
+    QTest::mouseClick(w.cmdOK, Qt::LeftButton);
+    dao::failNthStatementForTest(0);
+    QVERIFY(w.isVisible());
+    QCOMPARE((*m_msg)->titles().last(), QStringLiteral("Save Roster"));
+    QCOMPARE(positions(), before);
+    QCOMPARE(cell(3, 1), QStringLiteral("4"));
+    QCOMPARE(cell(4, 1), QStringLiteral("3"));
+
+    (*m_msg)->expect(QStringLiteral("Save Changes?"), platform::MsgAnswer::Yes);
+    QTest::mouseClick(w.cmdOK, Qt::LeftButton);
+    QVERIFY(!w.isVisible());
+    QVERIFY(w.result().update);
+    QCOMPARE(positions(), (QList<QVariantList> {{4, 4}, {3, 3}}));
+}
+
+// Catches two players of a team left wearing one jersey, and a swap of two jerseys refused.
+void tst_frmSubsNew::jerseyInUseIsRefused()
+{
+    frmSubsNew& w = open();
+    clickCell(2, 0); // Park "5" takes Stone's "0"
+    type(QStringLiteral("0\t"));
+    (*m_msg)->expect(QStringLiteral("Save Changes?"), platform::MsgAnswer::Yes);
+    (*m_msg)->expect(QStringLiteral("Number already in use!"));
+    (*m_msg)->expect(QStringLiteral("Roster not complete...\nTry Again?"), platform::MsgAnswer::Yes);
+    QTest::mouseClick(w.cmdOK, Qt::LeftButton);
+    QVERIFY(w.isVisible());
+    QCOMPARE((*m_msg)->titles().at((*m_msg)->titles().size() - 2), QStringLiteral("Tallyvane32"));
+    clickCell(1, 0); // Stone takes Park's "5": they swap
+    type(QStringLiteral("5\t"));
+    (*m_msg)->expect(QStringLiteral("Save Changes?"), platform::MsgAnswer::Yes);
+    QTest::mouseClick(w.cmdOK, Qt::LeftButton);
+    QVERIFY(!w.isVisible());
+    QVERIFY(w.result().reload);
+    QCOMPARE(value(QStringLiteral("SELECT Num FROM Player WHERE ID = ?"), {m_game->home("0")}).toString(),
+        QStringLiteral("5"));
 }
 
 // Catches a jersey rewritten in a comment or another player's row, a change made twice in one
@@ -263,7 +326,7 @@ void tst_frmSubsNew::jerseyChangesRewriteThePlayersRows()
 
     frmSubsNew& w = open();
     clickCell(8, 0);
-    type(QStringLiteral("33\t"));
+    type(QStringLiteral("36\t"));
     clickCell(2, 0);
     type(QStringLiteral("05\t"));
     clickCell(5, 0);
@@ -283,15 +346,15 @@ void tst_frmSubsNew::jerseyChangesRewriteThePlayersRows()
     QVERIFY(w.result().update);
     QVERIFY(w.result().reload);
 
-    QCOMPARE(playDesc(atBat), QStringLiteral("33 at bat: BS"));
-    QCOMPARE(playDesc(play), QStringLiteral("    33 Single"));
-    QCOMPARE(playDesc(pitcher), QStringLiteral("33 Pitching"));
-    QCOMPARE(playDesc(sub), QStringLiteral("Def Sub 33(1->1,8->6)"));
+    QCOMPARE(playDesc(atBat), QStringLiteral("36 at bat: BS"));
+    QCOMPARE(playDesc(play), QStringLiteral("    36 Single"));
+    QCOMPARE(playDesc(pitcher), QStringLiteral("36 Pitching"));
+    QCOMPARE(playDesc(sub), QStringLiteral("Def Sub 36(1->1,8->6)"));
     QCOMPARE(playDesc(comment), QStringLiteral("      3 was great"));
     QCOMPARE(playDesc(other), QStringLiteral("    3 Single"));
     QCOMPARE(playDesc(nashPlay), QStringLiteral("    44 Single"));
     QCOMPARE(playDesc(parkPlay), QStringLiteral("    05 Single"));
-    QCOMPARE(value(QStringLiteral("SELECT Num FROM Play WHERE ID = ?"), {play}).toInt(), 33);
+    QCOMPARE(value(QStringLiteral("SELECT Num FROM Play WHERE ID = ?"), {play}).toInt(), 36);
     QCOMPARE(value(QStringLiteral("SELECT Num FROM Play WHERE ID = ?"), {comment}).toInt(), 3);
     QCOMPARE(value(QStringLiteral("SELECT Num FROM Play WHERE ID = ?"), {parkPlay}).toInt(), 5);
     QCOMPARE(value(QStringLiteral("SELECT Num FROM Player WHERE ID = ?"), {park}).toString(), QStringLiteral("05"));

@@ -113,6 +113,13 @@ public:
         check(QStringLiteral("undo"));
     }
 
+    // The game made current again, as a restart does.
+    void reload()
+    {
+        m_game.makeCurrent();
+        check(QStringLiteral("reload"));
+    }
+
     void substitute(const QList<ScriptedGame::Substitution>& changes)
     {
         m_game.substitute(changes);
@@ -617,6 +624,50 @@ const Scenario SCENARIOS[] = {
             s.undo();
             s.undo();
             s.undo();
+            s.up();
+            s.pitches("B");
+        }},
+    // A runner pushed home by another runner's own move after an illegal pitch is not forced: the
+    // force of the illegal pitch ends with its own rows, and after a reload he can still be put out.
+    {"PushAfterAnIllegalPitchIsNotForced",
+        [](Script& s) {
+            s.start();
+            s.up();
+            s.play(SPOT_AT_BAT, SPOT_SECOND, {.play = QStringLiteral("Double")});
+            s.up();
+            s.play(SPOT_AT_BAT, SPOT_FIRST, SINGLE);
+            s.up();
+            s.play(SPOT_AT_BAT, SPOT_FIRST, SINGLE);
+            s.play(SPOT_FIRST, 0, {.play = QStringLiteral("Stolen base attempt"), .defense = QStringLiteral("2-6")});
+            s.play(SPOT_SECOND, SPOT_THIRD, {.play = QStringLiteral("Illegal Pitch")});
+            s.play(7, SPOT_THIRD, {.play = QStringLiteral("Other")});
+            s.reload();
+            s.play(9, 0, {.play = QStringLiteral("Tag out"), .defense = QStringLiteral("2")});
+        }},
+    // A substitute who entered right field and left it again is not brought back by an undo of a
+    // later batter: the field shows what a load shows.
+    {"UndoAfterASubstituteLeftTheField",
+        [](Script& s) {
+            s.start();
+            s.up();
+            s.flyOut();
+            s.substitute({{s.h("9"), 7, 0}, {s.h("15"), 8, 9}});
+            s.substitute({{s.h("15"), 8, 0}});
+            s.up();
+            s.pitches("B");
+            s.undo();
+            s.undo();
+            s.up();
+        }},
+    // The batting team's pitcher moving in the order only is no new pitcher, live or reloaded.
+    {"BattingPitcherChangesOnlyHisSlot",
+        [](Script& s) {
+            s.start();
+            s.up();
+            s.flyOut();
+            s.substitute({{s.v("17"), 8, 1}, {s.v("44"), 9, 2}});
+            s.up();
+            retireTheSide(s);
             s.up();
             s.pitches("B");
         }},

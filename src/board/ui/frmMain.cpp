@@ -223,9 +223,9 @@ void frmMain::fmStartupLayout()
 
 void frmMain::fmLoadGame(qint32 gameId)
 {
-    // The engine's loader reports its own failures and never throws.
+    // The engine's loader reports its own failures and never throws; it arranges the grids.
     m_engine->fmLoadGame(gameId);
-    fmArrangeGrids();
+    placeGrids();
     showGameId();
 }
 

@@ -70,8 +70,9 @@ QAction* makeItem(QMenu* menu, const char* name, const QString& caption, const Q
 
 } // namespace
 
-frmSubsNew::frmSubsNew(const ingame::SubsGame& game, QWidget* parent)
+frmSubsNew::frmSubsNew(scoring::ScoringEngine& engine, const ingame::SubsGame& game, QWidget* parent)
     : QDialog(parent)
+    , m_engine(engine)
     , m_game(game)
 {
     setObjectName(QStringLiteral("frmSubsNew"));
@@ -340,24 +341,40 @@ bool frmSubsNew::Form_KeyDown(int key)
 
 // ---- Saving ---------------------------------------------------------------------------------------------
 
-// Every save is validated first: rows the board would turn into substitutions are never stored
-// unchecked.
+// Every save is validated first: rows that become substitutions are never stored unchecked. The save
+// is then one unit with its jersey rewrite and its apply to the game; a failure leaves the grid as
+// the user left it, to try again.
 frmSubsNew::Saved frmSubsNew::saveValidated()
 {
     QList<ingame::SubsRow> rows = gridRows();
-    if (const auto failure = ingame::fmValidateRoster(rows, APPGLOB::giSetupFielders, APPGLOB::giSetupBatters)) {
+    std::optional<ingame::SubsMessage> failure
+        = ingame::fmValidateRoster(rows, APPGLOB::giSetupFielders, APPGLOB::giSetupBatters);
+    try {
+        if (!failure) {
+            failure = ingame::jerseyInUse(rows, shownTeam());
+        }
+    } catch (const dao::Error& e) {
+        showMessage({QStringLiteral("Error Validating Roster\n") + QString::number(e.number()) + QStringLiteral(": ")
+                            + e.description(),
+                        QStringLiteral("Validate Roster")},
+            platform::MsgIcon::Exclamation);
+        return Saved::Invalid;
+    }
+    if (failure) {
         showMessage(*failure);
         return Saved::Invalid;
     }
-    std::optional<ingame::SubsMessage> failure;
+    bool jerseysChanged = false;
     {
         APPGLOB::BusyPointer busy;
-        failure = ingame::fmSaveRoster(rows, m_game.gameId, shownTeam(), m_jerseyChanges);
+        failure = ingame::confirmSubstitutions(m_engine, m_game, shownTeam(), rows, jerseysChanged);
     }
     if (failure) {
-        showMessage(*failure, platform::MsgIcon::Exclamation);
+        const bool applying = failure->title == QStringLiteral("Process Substitutions");
+        showMessage(*failure, applying ? platform::MsgIcon::Critical : platform::MsgIcon::Exclamation);
         return Saved::Failed;
     }
+    m_result.reload = m_result.reload || jerseysChanged;
     for (int r = 1; r <= lastRow(); ++r) {
         m_keys[size_t(r)] = {rows[r - 1].playerId, rows[r - 1].rosterId};
     }
@@ -480,14 +497,6 @@ void frmSubsNew::done(int result)
             }
         }
         m_closing = true;
-        if (!m_jerseyChanges.isEmpty()) {
-            APPGLOB::BusyPointer busy;
-            if (const auto failure = ingame::fmUpdateJerseyNumberChanges(m_game.gameId, m_jerseyChanges)) {
-                showMessage(*failure, platform::MsgIcon::Exclamation);
-            } else {
-                m_result.reload = true;
-            }
-        }
     }
     QDialog::done(result);
 }

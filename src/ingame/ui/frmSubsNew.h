@@ -20,10 +20,10 @@ class Grid;
 
 // The substitutions window "Substitutions - <team>": one side of the game on the board in a
 // six-column grid ("#", "Pos", "Ord", last name, first name, description) edited in place through a
-// box kept over the current cell; new players are typed into the empty rows. It stores the wanted
-// slots and positions (Roster.EditOrd, EditPos), jerseys and names, each save validated and in one
-// transaction; jersey changes are written into the game's play log when it closes. The board then
-// applies the saved changes (result().update).
+// box kept over the current cell; new players are typed into the empty rows. Each save the user
+// confirms is validated and is one unit (ingame::confirmSubstitutions): the wanted slots and
+// positions, jerseys and names stored, the jersey changes written into the game's play log and the
+// substitutions applied to the game, or, on a failure, none of it, the edits kept in the grid.
 class frmSubsNew : public QDialog
 {
     Q_OBJECT
@@ -31,11 +31,12 @@ class frmSubsNew : public QDialog
 public:
     struct Result
     {
-        bool update = false; // validated line-ups were saved: the board applies them
-        bool reload = false; // the play log was rewritten for jersey changes
+        bool update = false; // validated line-ups were saved and applied to the game
+        bool reload = false; // the play log was rewritten for jersey changes: the board loads the game again
     };
 
-    explicit frmSubsNew(const ingame::SubsGame& game, QWidget* parent = nullptr);
+    // engine: the board's, which each confirmed save applies the substitutions to.
+    frmSubsNew(scoring::ScoringEngine& engine, const ingame::SubsGame& game, QWidget* parent = nullptr);
     ~frmSubsNew() override;
 
     Result result() const;
@@ -95,9 +96,9 @@ private:
     int lastRow() const;
     qint32 shownTeam() const;
 
+    scoring::ScoringEngine& m_engine;
     ingame::SubsGame m_game;
     ingame::SubsSort m_sort = ingame::SubsSort::Pos;
-    QList<ingame::JerseyChange> m_jerseyChanges;
     std::vector<std::pair<qint32, qint32>> m_keys; // per grid row: Player.ID, Roster.RosterID
     Result m_result;
     int miEditRow = 1;

@@ -7,6 +7,7 @@
 #include "platform/dao/Error.h"
 #include "platform/dao/JetFunctions.h"
 #include "platform/dao/Statement.h"
+#include "platform/dao/TestHooks.h"
 
 namespace dao {
 
@@ -112,6 +113,7 @@ void Database::execute(const QString& sql, const QVariantList& params)
         if (!isOpen()) {
             throw Error(Error::NotOpen, QStringLiteral("The database is not open."), sql);
         }
+        noteStatementStart(sql);
         // Several statements may stand in one text (DDL); none takes values.
         const QByteArray utf8 = sql.toUtf8();
         char* err = nullptr;

@@ -7,8 +7,36 @@
 
 #include "platform/dao/Database.h"
 #include "platform/dao/Error.h"
+#include "platform/dao/TestHooks.h"
 
 namespace dao {
+
+namespace {
+
+int g_statementsStarted = 0;
+int g_failingStatement = 0;
+
+} // namespace
+
+void failNthStatementForTest(int n)
+{
+    g_statementsStarted = 0;
+    g_failingStatement = n;
+}
+
+int statementsStartedForTest()
+{
+    return g_statementsStarted;
+}
+
+void noteStatementStart(const QString& sql)
+{
+    ++g_statementsStarted;
+    if (g_failingStatement > 0 && g_statementsStarted == g_failingStatement) {
+        g_failingStatement = 0;
+        throw Error(SQLITE_BUSY, QStringLiteral("database is locked"), sql);
+    }
+}
 
 void Statement::Finalizer::operator()(sqlite3_stmt* s) const
 {
@@ -134,6 +162,9 @@ void Statement::bindAll(const QVariantList& values)
 
 bool Statement::step()
 {
+    if (!sqlite3_stmt_busy(m_stmt.get())) {
+        noteStatementStart(m_sql);
+    }
     const int rc = sqlite3_step(m_stmt.get());
     if (rc == SQLITE_ROW) {
         return true;
