@@ -1,5 +1,6 @@
 #include "frame/PrintFile.h"
 
+#include <cmath>
 #include <memory>
 
 #include <QCoreApplication>
@@ -29,6 +30,14 @@ constexpr qint16 LANDSCAPE_LPP = 35;
 // leaves room for the title's and headers' larger fonts.
 constexpr qint16 LPP_ALLOWANCE = 10;
 const QString LINE_END = QStringLiteral("\r\n");
+// The paper the print program prints on (US Letter) and the default margins, in inches.
+constexpr double PAPER_LONG_SIDE = 11;
+constexpr double PAPER_SHORT_SIDE = 8.5;
+constexpr double DEFAULT_TOP_BOTTOM = 0.7 + 0.7;
+constexpr double POINTS_PER_INCH = 72;
+
+double g_printableHeight = PAPER_LONG_SIDE - DEFAULT_TOP_BOTTOM;
+double g_printableWidth = PAPER_SHORT_SIDE - 1;
 
 std::unique_ptr<QFile> g_file;
 PrintLauncher g_launcher;
@@ -108,6 +117,12 @@ qint16 gmBeginPrintFile(const PrintFileSetup& setup)
     gsPrtFooterTop = gsPrtOrientation.toUpper() == QStringLiteral("LANDSCAPE") ? QStringLiteral("7.85in")
                                                                                : QStringLiteral("10.25in");
 
+    const bool landscape = gsPrtOrientation.toUpper() == QStringLiteral("LANDSCAPE");
+    g_printableHeight
+        = (landscape ? PAPER_SHORT_SIDE : PAPER_LONG_SIDE) - double(setup.topMargin) - double(setup.bottomMargin);
+    g_printableWidth
+        = (landscape ? PAPER_LONG_SIDE : PAPER_SHORT_SIDE) - double(setup.leftMargin) - double(setup.rightMargin);
+
     auto file = std::make_unique<QFile>(gsPrtFileName);
     if (!file->open(QIODevice::WriteOnly | QIODevice::Truncate)) {
         throw PrintFileError(QStringLiteral("The report file %1 cannot be created: %2")
@@ -126,6 +141,26 @@ qint16 gmBeginPrintFile(const PrintFileSetup& setup)
         + QStringLiteral("\" FONTSIZE=\"") + QString::number(giPrtFontSize) + QStringLiteral("\" LPP=")
         + QString::number(giPrtLPP + LPP_ALLOWANCE) + QStringLiteral("}{") + gsPrtOrientation + u'}');
     return giPrtFile;
+}
+
+double gmLinePitch()
+{
+    return g_printableHeight / (giPrtLPP + LPP_ALLOWANCE);
+}
+
+double gmPrintableWidth()
+{
+    return g_printableWidth;
+}
+
+int gmMostLinesThatFit(int fontSize, bool landscape)
+{
+    if (fontSize <= 0) {
+        fontSize = DEFAULT_FONT_SIZE;
+    }
+    const double printable = (landscape ? PAPER_SHORT_SIDE : PAPER_LONG_SIDE) - DEFAULT_TOP_BOTTOM;
+    const double lines = printable * POINTS_PER_INCH / (LINE_HEIGHT_EMS * fontSize);
+    return int(std::floor(lines + 1e-9)) - LPP_ALLOWANCE;
 }
 
 void gmPrint(const QString& text)

@@ -60,6 +60,22 @@ struct PrintFileSetup
 // first. Returns giPrtFile. Throws PrintFileError when the file cannot be created.
 qint16 gmBeginPrintFile(const PrintFileSetup& setup = {});
 
+// A line of text needs this share of its font size of height, so that its capitals and descenders
+// do not meet those of the lines above and below.
+constexpr double LINE_HEIGHT_EMS = 0.85;
+
+// The height in inches that the print program gives one line of the open file's base font: the
+// printable height of the Letter page shared by the lines of the set-up tag (the lines per page
+// plus the allowance for uncounted lines).
+double gmLinePitch();
+
+// The width in inches between the open report file's left and right margins.
+double gmPrintableWidth();
+
+// The most lines per page a report of this base font size, on a page of the default margins, may
+// count so that its lines do not print over one another; below 1 when not even one fits.
+int gmMostLinesThatFit(int fontSize, bool landscape);
+
 // Writes text into the open report file, as it stands (markup included), with or without a line
 // end. Throws PrintFileError when no file is open or the write fails.
 void gmPrint(const QString& text);

@@ -5,6 +5,7 @@
 #include "frame/AppGlob.h"
 #include "frame/PrintFile.h"
 #include "platform/MsgBox.h"
+#include "platform/TextWidth.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Error.h"
 #include "platform/dao/Statement.h"
@@ -20,6 +21,10 @@ namespace {
 constexpr float LEFT_INDENT = 0.1F;
 constexpr int NAME_CHARS = 20;
 constexpr int BOX_ORDER_COLUMN = 35;
+// The line score's heading size and places, in inches.
+constexpr double HEADING_SIZE = 12;
+constexpr double LINE_SCORE_NAME_LEFT = 3;
+constexpr double INNINGS_LEFT = 5;
 
 // A totals cell as printed: its number by the slot's decimals, or as it stands for other decimals.
 QString totalsText(const QVariant& value, int decimals)
@@ -44,6 +49,7 @@ public:
 
 private:
     QString slotLeft(int slot) const;
+    double firstCellLeft() const;
     void fmNewLine_BoxScore();
     void fmPrintBoxHeader();
     void writeBoxHeader();
@@ -60,6 +66,12 @@ private:
     ReportLayout m_layout;
     float m_firstColumnLeft = LEFT_INDENT + 1.5F;
 };
+
+// Where the first column's cells begin: they stand centred on its position.
+double BoxScoreWriter::firstCellLeft() const
+{
+    return m_firstColumnLeft - m_state.mfColumnWidth / 2;
+}
 
 QString BoxScoreWriter::slotLeft(int slot) const
 {
@@ -129,16 +141,23 @@ void BoxScoreWriter::writeBoxHeader()
             QStringLiteral("Print Box Score"));
         return;
     }
-    const QString visitor = APPGLOB::gmMarkupData(game.value(2).toString());
-    const QString home = APPGLOB::gmMarkupData(game.value(3).toString());
+    // Each name fits its place: half the line in the heading, the room before the innings in the
+    // line score.
+    const double size = APPGLOB::giPrtFontSize;
+    const double headingRoom
+        = (APPGLOB::gmPrintableWidth() - platform::textWidthInches(QStringLiteral(" vs "), HEADING_SIZE)) / 2;
+    const QString visitorHeading = columnData(game.value(2).toString(), headingRoom, HEADING_SIZE);
+    const QString homeHeading = columnData(game.value(3).toString(), headingRoom, HEADING_SIZE);
+    const QString visitor = columnData(game.value(2).toString(), INNINGS_LEFT - LINE_SCORE_NAME_LEFT, size);
+    const QString home = columnData(game.value(3).toString(), INNINGS_LEFT - LINE_SCORE_NAME_LEFT, size);
     auto number = [&game](int column) {
         return QString::number(game.value(column).toLongLong());
     };
 
     fmNewLine_BoxScore();
     fmNewLine_BoxScore();
-    APPGLOB::gmPrintLine(
-        QStringLiteral("{Font Size=12}") + visitor + QStringLiteral(" vs ") + home + QStringLiteral("{/FONT}"));
+    APPGLOB::gmPrintLine(QStringLiteral("{Font Size=12}") + visitorHeading + QStringLiteral(" vs ") + homeHeading
+        + QStringLiteral("{/FONT}"));
     APPGLOB::gmPrint(QStringLiteral("{ALIGN=CENTER}{Goto Left=6.35in}{U}R{Goto Left=6.75in}H{Goto "
                                     "Left=7.15in}E{/U}{/ALIGN}"));
     fmNewLine_BoxScore();
@@ -211,9 +230,6 @@ void BoxScoreWriter::gatherLines(TeamTotals& totals)
 void BoxScoreWriter::writeTable()
 {
     m_layout = readLayout(m_db, m_state.mlReportID, m_state.miMaxColumns, m_state);
-    for (int i = 0; i < m_layout.badColumns.size(); ++i) {
-        tableFailure(9, QStringLiteral("Subscript out of range"));
-    }
     m_firstColumnLeft = LEFT_INDENT + 1.5F;
     TeamTotals totals;
     gatherLines(totals);
@@ -228,8 +244,17 @@ void BoxScoreWriter::writeTable()
             if (!first) {
                 teamTotals(totals, previousTeam.toInt(), false);
             }
+            // The team's name ends before the first caption, centred on its column.
+            double nameRoom = columnLeft(m_state.miMaxColumns + 1, m_state.mfColumnWidth, m_firstColumnLeft);
+            for (int c = m_state.miMaxColumns; c >= 1; --c) {
+                const QString& caption = m_layout.columns[size_t(c)].caption;
+                if (!caption.isEmpty()) {
+                    nameRoom = columnLeft(c, m_state.mfColumnWidth, m_firstColumnLeft)
+                        - platform::textWidthInches(caption, APPGLOB::giPrtFontSize) / 2;
+                }
+            }
             QString heading = QStringLiteral("{B}")
-                + APPGLOB::gmMarkupData(line.value(QStringLiteral("Column2")).toString())
+                + columnData(line.value(QStringLiteral("Column2")).toString(), nameRoom, APPGLOB::giPrtFontSize, true)
                 + QStringLiteral("{/B}{U}{ALIGN=CENTER}");
             for (int c = 1; c <= m_state.miMaxColumns; ++c) {
                 heading += QStringLiteral("{GOTO LEFT=") + slotLeft(c) + u'}'
@@ -240,7 +265,9 @@ void BoxScoreWriter::writeTable()
             previousTeam = team;
             first = false;
         }
-        QString text = APPGLOB::gmMarkupData(line.value(QStringLiteral("Column1")).toString().left(NAME_CHARS))
+        QString text = columnData(line.value(QStringLiteral("Column1")).toString().left(NAME_CHARS),
+                           firstCellLeft(),
+                           APPGLOB::giPrtFontSize)
             + QStringLiteral("{ALIGN=CENTER}");
         for (int c = 1; c <= m_state.miMaxColumns; ++c) {
             const LayoutSlot& slot = m_layout.columns[size_t(c)];

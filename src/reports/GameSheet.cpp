@@ -1,9 +1,12 @@
 #include "reports/GameSheet.h"
 
+#include <cmath>
+
 #include "frame/AppGlob.h"
 #include "frame/GameStatus.h"
 #include "frame/PrintFile.h"
 #include "platform/MsgBox.h"
+#include "platform/TextWidth.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Error.h"
 #include "platform/dao/Statement.h"
@@ -14,6 +17,16 @@ namespace reports {
 namespace {
 
 constexpr qint16 SHEET_LPP = 55;
+// The sheet's body size, the signature lines' size, and its places in inches.
+constexpr double SHEET_SIZE = 14;
+constexpr double SIGNATURE_SIZE = 10;
+constexpr double LABELLED_LEFT = 1.5;
+constexpr double SIDE_LEFT = 2.2;
+constexpr double SCORE_NAME_LEFT = 0.5;
+constexpr double SCORE_BOX_LEFT = 3.7;
+constexpr double UMPIRE_LEFT = 4.5;
+// The score box reaches from its own line down to the home team's line.
+constexpr int SCORE_BOX_LINES = 7;
 const QString PRINT_GAME_SHEET = QStringLiteral("Print Game Sheet");
 
 struct Side
@@ -124,42 +137,53 @@ GameSheetOutcome printGameSheet(dao::Database& db, qint32 gameId, const QString&
         line(QStringLiteral("Date Played{GOTO LEFT=1.5in}") + APPGLOB::gmMarkupData(shortDate(game.value(3).toString()))
             + QStringLiteral("   ") + data(game.value(4)));
         line();
-        line(QStringLiteral("Location{GOTO LEFT=1.5in}") + data(game.value(5)));
+        line(QStringLiteral("Location{GOTO LEFT=1.5in}")
+            + columnData(game.value(5).toString(), APPGLOB::gmPrintableWidth() - LABELLED_LEFT, SHEET_SIZE));
         emptyLines(2);
         line(QStringLiteral("{ALIGN=Right}{GOTO LEFT=2in}Visiting Team:{/ALIGN}{GOTO LEFT=2.2in}")
-            + APPGLOB::gmMarkupData(visitor.team));
+            + columnData(visitor.team, APPGLOB::gmPrintableWidth() - SIDE_LEFT, SHEET_SIZE));
         line();
         line(QStringLiteral("{ALIGN=Right}{GOTO LEFT=2in}League:{/ALIGN}{GOTO LEFT=2.2in}")
-            + APPGLOB::gmMarkupData(visitor.league));
+            + columnData(visitor.league, APPGLOB::gmPrintableWidth() - SIDE_LEFT, SHEET_SIZE));
         line();
         line(QStringLiteral("{ALIGN=RIGHT}{GOTO LEFT=2in}Home Team:{/ALIGN}{GOTO LEFT=2.2in}")
-            + APPGLOB::gmMarkupData(home.team));
+            + columnData(home.team, APPGLOB::gmPrintableWidth() - SIDE_LEFT, SHEET_SIZE));
         line(QStringLiteral("{ALIGN=RIGHT}{GOTO LEFT=2in}League:{/ALIGN}{GOTO LEFT=2.2in}")
-            + APPGLOB::gmMarkupData(home.league));
+            + columnData(home.league, APPGLOB::gmPrintableWidth() - SIDE_LEFT, SHEET_SIZE));
         emptyLines(5);
         line(QStringLiteral("{GOTO LEFT=4.5in}Final Score"));
-        line(QStringLiteral("{RECT LEFT=3.7in WIDTH=2.25in HEIGHT=1in}{GOTO LEFT=4.4in}{LINE DIR=S LEN=1in}"
-                            "{GOTO LEFT=5.1in}{LINE DIR=S LEN=1in}"));
+        // The box holds its rows down to the home team's: seven lines of the sheet's size.
+        const QString boxHeight = APPGLOB::gmInches(
+            std::ceil(SCORE_BOX_LINES * APPGLOB::gmLinePitch() * SHEET_SIZE / APPGLOB::giPrtFontSize * 100) / 100);
+        line(QStringLiteral("{RECT LEFT=3.7in WIDTH=2.25in HEIGHT=") + boxHeight
+            + QStringLiteral("}{GOTO LEFT=4.4in}{LINE DIR=S LEN=") + boxHeight
+            + QStringLiteral("}{GOTO LEFT=5.1in}{LINE DIR=S LEN=") + boxHeight + u'}');
         line();
         line(QStringLiteral("{GOTO LEFT=3.7in}{LINE DIR=E LEN=2.25in}{ALIGN=CENTER}{GOTO LEFT=4in}Runs"
                             "{GOTO LEFT=4.75in}Hits{GOTO LEFT=5.5in}Errors{/ALIGN}"));
         line();
         const QString scoreRule = QStringLiteral("{GOTO LEFT=3.7in}{LINE DIR=E LEN=2.25in}");
+        const QString visitorName = columnData(visitor.team, SCORE_BOX_LEFT - SCORE_NAME_LEFT, SHEET_SIZE);
+        const QString homeName = columnData(home.team, SCORE_BOX_LEFT - SCORE_NAME_LEFT, SHEET_SIZE);
         if (final) {
-            line(scoreRule + QStringLiteral("{ALIGN=LEFT}{GOTO LEFT=0.5in}") + APPGLOB::gmMarkupData(visitor.team)
+            line(scoreRule + QStringLiteral("{ALIGN=LEFT}{GOTO LEFT=0.5in}") + visitorName
                 + scoreCells(game.value(6), game.value(7), game.value(8)));
             line();
-            line(QStringLiteral("{GOTO LEFT=0.5in}") + APPGLOB::gmMarkupData(home.team)
+            line(QStringLiteral("{GOTO LEFT=0.5in}") + homeName
                 + scoreCells(game.value(9), game.value(10), game.value(11)));
         } else {
-            line(scoreRule + QStringLiteral("{GOTO LEFT=0.5in}") + APPGLOB::gmMarkupData(visitor.team));
+            line(scoreRule + QStringLiteral("{GOTO LEFT=0.5in}") + visitorName);
             line();
-            line(QStringLiteral("{GOTO LEFT=0.5in}") + APPGLOB::gmMarkupData(home.team));
+            line(QStringLiteral("{GOTO LEFT=0.5in}") + homeName);
         }
         emptyLines(5);
         line(QStringLiteral("{GOTO LEFT=0.5in}{LINE DIR=E LEN=2.5in}{GOTO LEFT=4.5in}{LINE DIR=E LEN=2.5in}"
                             "{FONT SIZE=10}"));
-        line(QStringLiteral("{GOTO LEFT=0.5in}Scorekeeper - ") + APPGLOB::gmMarkupData(home.scorekeeper)
+        const QString signedBy = QStringLiteral("Scorekeeper - ");
+        line(QStringLiteral("{GOTO LEFT=0.5in}") + signedBy
+            + columnData(home.scorekeeper,
+                UMPIRE_LEFT - SCORE_NAME_LEFT - platform::textWidthInches(signedBy, SIGNATURE_SIZE),
+                SIGNATURE_SIZE)
             + QStringLiteral("{GOTO LEFT=4.5in}Umpire"));
         emptyLines(2);
         APPGLOB::gmPrint(QStringLiteral("{SPAN LEFT=0.75in TOP=Here}")

@@ -14,6 +14,10 @@ namespace reports {
 namespace {
 
 constexpr qint16 STANDINGS_LPP = 55;
+// Where the team and coach columns start, and where the wins (centred at 5.25 inches) leave room.
+constexpr double TEAM_LEFT = 0.1;
+constexpr double COACH_LEFT = 2.5;
+constexpr double WINS_ROOM_LEFT = 5;
 
 void writeStandings(dao::Database& db, qint32 leagueId)
 {
@@ -38,8 +42,10 @@ void writeStandings(dao::Database& db, qint32 leagueId)
                        "ORDER BY WinPct DESC, Wins DESC"));
     teams.bindAll({leagueId});
     while (teams.step()) {
-        APPGLOB::gmPrintLine(QStringLiteral("{GOTO LEFT=0.1in}") + APPGLOB::gmMarkupData(teams.value(0).toString())
-            + QStringLiteral("{GOTO LEFT=2.5in}") + APPGLOB::gmMarkupData(teams.value(1).toString())
+        const double size = APPGLOB::giPrtFontSize;
+        APPGLOB::gmPrintLine(QStringLiteral("{GOTO LEFT=0.1in}")
+            + columnData(teams.value(0).toString(), COACH_LEFT - TEAM_LEFT, size) + QStringLiteral("{GOTO LEFT=2.5in}")
+            + columnData(teams.value(1).toString(), WINS_ROOM_LEFT - COACH_LEFT, size)
             + QStringLiteral("{ALIGN=CENTER}{GOTO LEFT=5.25in}") + wholeNumberText(teams.value(2))
             + QStringLiteral("{GOTO LEFT=5.9in}") + wholeNumberText(teams.value(3))
             + QStringLiteral("{GOTO LEFT=6.6in}") + wholeNumberText(teams.value(4))

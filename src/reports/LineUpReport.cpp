@@ -14,6 +14,10 @@ namespace reports {
 namespace {
 
 constexpr qint16 LINE_UP_LPP = 55;
+constexpr qint16 LINE_UP_FONT_SIZE = 12;
+// Where the name and the substitutions column start, in inches.
+constexpr double NAME_LEFT = 1.75;
+constexpr double SUBSTITUTIONS_LEFT = 5;
 const QString PRINT_ROSTER = QStringLiteral("Print Roster");
 
 struct LineUpRow
@@ -51,7 +55,8 @@ void printPlayerWithRule(const LineUpRow& row)
 {
     APPGLOB::gmPrintLine(QStringLiteral("{GOTO LEFT=0.5in}") + wholeNumberText(row.ord)
         + QStringLiteral("{GOTO LEFT=1in}") + wholeNumberText(row.pos) + QStringLiteral("{GOTO LEFT=1.5in}")
-        + APPGLOB::gmMarkupData(row.num) + QStringLiteral("{GOTO LEFT=1.75in}") + APPGLOB::gmMarkupData(row.wholeName));
+        + APPGLOB::gmMarkupData(row.num) + QStringLiteral("{GOTO LEFT=1.75in}")
+        + columnData(row.wholeName, SUBSTITUTIONS_LEFT - NAME_LEFT, LINE_UP_FONT_SIZE));
     APPGLOB::gmPrintLine(QStringLiteral("{LINE FROM='5in,here' TO='7in,here'}"));
 }
 
@@ -134,7 +139,7 @@ void printLineUp(dao::Database& db, qint32 teamId)
         setup.lpp = LINE_UP_LPP;
         setup.orientation = QStringLiteral("Portrait");
         setup.fontName = QStringLiteral("Times New Roman");
-        setup.fontSize = 12;
+        setup.fontSize = LINE_UP_FONT_SIZE;
         APPGLOB::gmBeginPrintFile(setup);
         opened = true;
         fmPrintHeader(db, name, coach, scorekeeper);

@@ -11,9 +11,11 @@
 #include "frame/PrintFile.h"
 #include "platform/MsgBox.h"
 #include "platform/Numbers.h"
+#include "platform/TextWidth.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Error.h"
 #include "platform/dao/Statement.h"
+#include "reports/ReportCells.h"
 
 namespace reports {
 
@@ -32,6 +34,18 @@ constexpr qint16 LOG_LPP = 35;
 // passes the page's lines times 12 (10-point lines on a page counted in 12-point lines).
 constexpr qint16 HEADER_LINES = 10;
 constexpr double MAX_ID = 9.0e15;
+// The lines' size and the width of a half inning's column, in inches.
+constexpr double LOG_FONT_SIZE = 10;
+constexpr double COLUMN_WIDTH = 2;
+// The line-score box of the page header: its left edge, where the runs start, and its right edge;
+// the names stand at 7 inches, the date and place at 7.25.
+constexpr double BOX_LEFT = 6.8;
+constexpr double RUNS_LEFT = 9;
+constexpr double BOX_RIGHT = 9.8;
+constexpr double BOX_NAME_LEFT = 7;
+constexpr double BOX_DATE_LEFT = 7.25;
+constexpr double HEADING1_SIZE = 18;
+constexpr double HEADING2_SIZE = 12;
 
 const QString TITLE = QStringLiteral("Print Play Log");
 
@@ -111,6 +125,7 @@ private:
     void readPlayers();
     void layOut(const QString& codes, const QVariant& desc, const QString& playerId);
     void startHalf();
+    void dropHalfWithoutAtBat();
     void resetGrid();
     void fmPrintLogPage(int firstInning);
     void printHalfLines();
@@ -137,6 +152,7 @@ private:
     int m_groupFirstInning = 1;
     bool m_printed = false;
     bool m_atBat = false;
+    bool m_halfAtBat = false; // the current half inning has an at-bat row
     int m_logHalf = 1;
 };
 
@@ -172,6 +188,7 @@ PlaylogOutcome PlaylogWriter::run()
         while (plays.step()) {
             layOut(trimmedStart(plays.value(0).toString()), plays.value(1), plays.value(2).toString());
         }
+        dropHalfWithoutAtBat();
         if (m_atBat) {
             m_printed = true;
             fmPrintLogPage(m_groupFirstInning);
@@ -237,6 +254,7 @@ void PlaylogWriter::layOut(const QString& codes, const QVariant& desc, const QSt
     }
     if (codes.contains(u'B')) {
         m_atBat = true;
+        m_halfAtBat = true;
     }
     const QString text = desc.toString();
     if (text.isEmpty()) {
@@ -264,12 +282,31 @@ void PlaylogWriter::layOut(const QString& codes, const QVariant& desc, const QSt
     ++m_row;
 }
 
+// The engine writes the opening rows of the next half inning at a game's final out: a last half
+// inning without an at-bat row is no part of the game, and neither its lines nor, for a first half,
+// its inning's heading print.
+void PlaylogWriter::dropHalfWithoutAtBat()
+{
+    if (m_column == 0 || m_halfAtBat) {
+        return;
+    }
+    for (GridRow& row : m_rows) {
+        row[std::size_t(m_column)] = QString();
+    }
+    if (m_column > FIRST_HALF_BASE) {
+        const int place = m_column - FIRST_HALF_BASE;
+        m_headers[std::size_t(place)] = QString();
+        m_headers[std::size_t(place + FIRST_HALF_BASE)] = QString();
+    }
+}
+
 // A half inning begins: the next column of its half, its heading over both halves' columns. The
 // sixth first half of a group prints the group and begins the next one.
 void PlaylogWriter::startHalf()
 {
     ++m_halves;
     m_row = 0;
+    m_halfAtBat = false;
     if (m_secondHalfNext) {
         ++m_secondHalfColumn;
         m_column = m_secondHalfColumn;
@@ -341,7 +378,7 @@ void PlaylogWriter::writeRowCells(std::size_t row, int firstCell)
     for (int k = 0; k < INNINGS_PER_GROUP; ++k) {
         const QString& cell = m_rows[row][std::size_t(firstCell + k)];
         if (!cell.isNull()) {
-            APPGLOB::gmPrint(COLUMN_LEFT[std::size_t(k)] + APPGLOB::gmMarkupData(cell));
+            APPGLOB::gmPrint(COLUMN_LEFT[std::size_t(k)] + columnData(cell, COLUMN_WIDTH, LOG_FONT_SIZE));
         }
     }
 }
@@ -351,23 +388,29 @@ void PlaylogWriter::fmPrintLogHeader()
     using APPGLOB::gmMarkupData;
     using APPGLOB::gmPrint;
     using APPGLOB::gmPrintLine;
-    gmPrintLine(
-        QStringLiteral("{SPAN TOP=0.5in}{B}{FONT SIZE=18}") + gmMarkupData(m_heading1) + QStringLiteral("{/B}{/FONT}"));
-    gmPrintLine(QStringLiteral("{FONT SIZE=12}") + gmMarkupData(m_heading2));
+    gmPrintLine(QStringLiteral("{SPAN TOP=0.5in}{B}{FONT SIZE=18}")
+        + columnData(m_heading1, BOX_LEFT, HEADING1_SIZE, true) + QStringLiteral("{/B}{/FONT}"));
+    gmPrintLine(QStringLiteral("{FONT SIZE=12}") + columnData(m_heading2, BOX_LEFT, HEADING2_SIZE));
     // The month's name in English whatever the user's locale: the format names it "mmm".
     gmPrintLine(
         QLocale::c().toString(APPGLOB::gmPrintDate(), QStringLiteral("MMM dd, yyyy")) + QStringLiteral("{/FONT}"));
-    gmPrint(QStringLiteral("{FONT SiZE=10}{GOTO TOP=0.2in LEFT=9in}{B}{U}{FONT SIZE=10}R"));
+    // The box's four lines (the captions, both teams, the date and place) start high enough to end
+    // inside it.
+    gmPrint(QStringLiteral("{FONT SiZE=10}{GOTO TOP=0.05in LEFT=9in}{B}{U}{FONT SIZE=10}R"));
     gmPrint(QStringLiteral("{GOTO LEFT=9.25in}H"));
     gmPrintLine(QStringLiteral("{GOTO LEFT=9.5in}E{/FONT}{/U}{/B}"));
-    gmPrintLine(QStringLiteral("{GOTO LEFT=7in}") + gmMarkupData(m_game.visitorName) + QStringLiteral("{GOTO LEFT=9in}")
-        + gmMarkupData(m_game.visitorRuns) + QStringLiteral("{GOTO LEFT=9.25in}") + gmMarkupData(m_game.visitorHits)
-        + QStringLiteral("{GOTO LEFT=9.5in}") + gmMarkupData(m_game.visitorErrors));
-    gmPrintLine(QStringLiteral("{GOTO LEFT=7in}") + gmMarkupData(m_game.homeName) + QStringLiteral("{GOTO LEFT=9in}")
-        + gmMarkupData(m_game.homeRuns) + QStringLiteral("{GOTO LEFT=9.25in}") + gmMarkupData(m_game.homeHits)
-        + QStringLiteral("{GOTO LEFT=9.5in}") + gmMarkupData(m_game.homeErrors));
-    gmPrintLine(QStringLiteral("{GOTO LEFT=7.25in}") + gmMarkupData(trimmedEnd(m_game.date)) + QStringLiteral("  ")
-        + gmMarkupData(trimmedEnd(m_game.location)));
+    const double nameRoom = RUNS_LEFT - BOX_NAME_LEFT;
+    gmPrintLine(QStringLiteral("{GOTO LEFT=7in}") + columnData(m_game.visitorName, nameRoom, LOG_FONT_SIZE)
+        + QStringLiteral("{GOTO LEFT=9in}") + gmMarkupData(m_game.visitorRuns) + QStringLiteral("{GOTO LEFT=9.25in}")
+        + gmMarkupData(m_game.visitorHits) + QStringLiteral("{GOTO LEFT=9.5in}") + gmMarkupData(m_game.visitorErrors));
+    gmPrintLine(QStringLiteral("{GOTO LEFT=7in}") + columnData(m_game.homeName, nameRoom, LOG_FONT_SIZE)
+        + QStringLiteral("{GOTO LEFT=9in}") + gmMarkupData(m_game.homeRuns) + QStringLiteral("{GOTO LEFT=9.25in}")
+        + gmMarkupData(m_game.homeHits) + QStringLiteral("{GOTO LEFT=9.5in}") + gmMarkupData(m_game.homeErrors));
+    const QString played = trimmedEnd(m_game.date) + QStringLiteral("  ");
+    gmPrintLine(QStringLiteral("{GOTO LEFT=7.25in}") + gmMarkupData(played)
+        + columnData(trimmedEnd(m_game.location),
+            BOX_RIGHT - BOX_DATE_LEFT - platform::textWidthInches(played, LOG_FONT_SIZE),
+            LOG_FONT_SIZE));
     gmPrintLine(QStringLiteral("{PEN FILLstyle=clear}{Rect LINE FROM='6.8in,0.02in' TO='9.8in,0.75in'}"));
     gmPrintLine(QStringLiteral("{/SPAN}{GOTO TOP=0.75in}"));
     gmPrintLine(QStringLiteral("{B}") + gmMarkupData(m_logHalf == 1 ? m_game.visitorName : m_game.homeName)

@@ -4,7 +4,9 @@
 
 #include <QDate>
 
+#include "frame/PrintFile.h"
 #include "platform/Numbers.h"
+#include "platform/TextWidth.h"
 
 namespace reports {
 
@@ -93,6 +95,11 @@ QString printedStoredCell(const QString& stored, int decimals)
         return text;
     }
     return printedCell(platform::val(text), decimals);
+}
+
+QString columnData(const QString& data, double width, double pointSize, bool bold)
+{
+    return APPGLOB::gmMarkupData(platform::fitTextToWidth(data, width - COLUMN_GAP, pointSize, bold));
 }
 
 } // namespace reports

@@ -26,6 +26,13 @@ QString printedCell(double value, int decimals);
 // its number is printed as printedCell does, otherwise the text is printed as it stands.
 QString printedStoredCell(const QString& stored, int decimals);
 
+// Room kept between a column's text and the next column, in inches.
+constexpr double COLUMN_GAP = 0.08;
+
+// Data (a name, a place) that stands in a column width inches wide, set at pointSize points: cut to
+// what fits with a little room before the next column, and made safe for the markup.
+QString columnData(const QString& data, double width, double pointSize, bool bold = false);
+
 // A stored date as the reports print it (M/D/YYYY).
 using APPGLOB::shortDate;
 

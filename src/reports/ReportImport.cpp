@@ -12,6 +12,7 @@
 #include "platform/dao/Error.h"
 #include "platform/dao/Statement.h"
 #include "platform/dao/Transaction.h"
+#include "reports/ReportLayout.h"
 
 namespace reports {
 
@@ -254,6 +255,9 @@ std::vector<ImportLayout> readLayouts(dao::Database& db)
         layout.fontSize = settingOf(q.value(8), IMPORT_MIN_FONT_SIZE, IMPORT_MAX_FONT_SIZE, DEFAULT_FONT_SIZE);
         layout.lpp = settingOf(
             q.value(9), IMPORT_MIN_LPP, IMPORT_MAX_LPP, layout.orientation == 1 ? DEFAULT_LPP : DEFAULT_LANDSCAPE_LPP);
+        const PrintSettings fitted = fittedPrintSettings(layout.fontSize, layout.lpp, int(layout.orientation));
+        layout.fontSize = fitted.fontSize;
+        layout.lpp = fitted.lpp;
         byId.insert(layout.fileId, layouts.size());
         layouts.push_back(std::move(layout));
     }

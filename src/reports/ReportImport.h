@@ -23,7 +23,8 @@ struct ReportImportResult
 };
 
 // Size and lines per page of an imported layout: the file's when it holds them and they are within
-// 4 to 72 and 10 to 100, otherwise 12 and 55 (35 landscape), so that every layout can print.
+// 4 to 72 and 10 to 100, otherwise 12 and 55 (35 landscape); then made to fit the page
+// (fittedPrintSettings), so that every layout prints without overprint.
 constexpr int IMPORT_MIN_FONT_SIZE = 4;
 constexpr int IMPORT_MAX_FONT_SIZE = 72;
 constexpr int IMPORT_MIN_LPP = 10;

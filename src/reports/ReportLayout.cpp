@@ -1,7 +1,11 @@
 #include "reports/ReportLayout.h"
 
+#include <algorithm>
 #include <utility>
 
+#include <QRegularExpression>
+
+#include "frame/PrintFile.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Transaction.h"
 
@@ -22,6 +26,29 @@ std::optional<int> optionalInt(const QVariant& v)
 }
 
 } // namespace
+
+QString storedFontFamily(const QString& family)
+{
+    static const QRegularExpression foundry(QStringLiteral("\\s*\\[[^\\]]*\\]$"));
+    QString name = family;
+    return name.remove(foundry).trimmed();
+}
+
+int mostLinesThatFit(int fontSize, int orientation)
+{
+    return APPGLOB::gmMostLinesThatFit(fontSize, orientation == LANDSCAPE);
+}
+
+PrintSettings fittedPrintSettings(int fontSize, int lpp, int orientation)
+{
+    PrintSettings fitted {fontSize, std::min(lpp, mostLinesThatFit(fontSize, orientation))};
+    while (fitted.lpp < MIN_LPP && fitted.fontSize > MIN_FONT_SIZE) {
+        --fitted.fontSize;
+        fitted.lpp = std::min(lpp, mostLinesThatFit(fitted.fontSize, orientation));
+    }
+    fitted.lpp = std::max(fitted.lpp, MIN_LPP);
+    return fitted;
+}
 
 int layoutColumnCount(const QString& type, int orientation)
 {

@@ -20,6 +20,7 @@ constexpr int MAX_FONT_SIZE = 72;
 constexpr int MIN_LPP = 10;
 constexpr int MAX_LPP = 100;
 // What a new layout starts with.
+inline const QString DEFAULT_FONT_NAME = QStringLiteral("Arial");
 constexpr int DEFAULT_FONT_SIZE = 12;
 constexpr int DEFAULT_LPP_PORTRAIT = 55;
 constexpr int DEFAULT_LPP_LANDSCAPE = 35;
@@ -27,6 +28,24 @@ constexpr int DEFAULT_LPP_LANDSCAPE = 35;
 // Orientation as stored: 1 portrait, 2 landscape.
 constexpr int PORTRAIT = 1;
 constexpr int LANDSCAPE = 2;
+
+// A font family as a layout stores it: without the foundry the font list may add ("C059 [UKWN]"
+// is stored as "C059").
+QString storedFontFamily(const QString& family);
+
+// The most lines per page whose lines do not print over one another at this font size and
+// orientation (below MIN_LPP when the size is too large for even that many).
+int mostLinesThatFit(int fontSize, int orientation);
+
+// A stored size and lines per page made printable: the lines cut to the most that fit; when not
+// even MIN_LPP lines fit, MIN_LPP lines at the largest size that holds them.
+struct PrintSettings
+{
+    int fontSize = DEFAULT_FONT_SIZE;
+    int lpp = DEFAULT_LPP_PORTRAIT;
+};
+
+PrintSettings fittedPrintSettings(int fontSize, int lpp, int orientation);
 
 // How many columns a layout of this type has: "Team" 6 whatever the orientation, the others 20 in
 // portrait and 30 in landscape.

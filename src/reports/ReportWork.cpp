@@ -84,6 +84,19 @@ ReportLayout readLayout(dao::Database& db, qint32 reportId, int maxColumns, Repo
         }
         layout.formulaList += QStringLiteral(", (") + compiled.sql + QStringLiteral(") AS ") + slot.field;
     }
+    if (!layout.badColumns.isEmpty()) {
+        QStringList positions;
+        for (int p : layout.badColumns) {
+            positions << QString::number(p);
+        }
+        platform::msgBox(QStringLiteral("Some columns of the layout lie outside the report's %1 columns and were left "
+                                        "out (positions %2).")
+                             .arg(maxColumns)
+                             .arg(positions.join(QStringLiteral(", "))),
+            platform::MsgButtons::Ok,
+            platform::MsgIcon::Exclamation,
+            QStringLiteral("Print Stats"));
+    }
     return layout;
 }
 

@@ -43,7 +43,8 @@ QString statsTableOf(const QString& prefix);
 // Reads the layout's columns. A statistic column reads the statistics table's column of its CompCode;
 // a formula column reads its compiled formula under a generated alias, so that no caption ever
 // reaches the SQL. A formula that cannot be compiled is told to the user once per report
-// (state.reportedFormulas) and prints empty. Throws dao::Error.
+// (state.reportedFormulas) and prints empty; columns outside the slots are told in one message and
+// left out. Throws dao::Error.
 ReportLayout readLayout(dao::Database& db, qint32 reportId, int maxColumns, ReportState& state);
 
 // The values of a query row by column name, without regard to case; the first of two equal names.

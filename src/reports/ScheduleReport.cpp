@@ -19,6 +19,13 @@ namespace {
 
 constexpr qint16 SCHEDULE_LPP = 55;
 constexpr int LINES_PER_GAME = 4;
+// Where the columns of a game's lines start, in inches; the runs stand right-aligned at 6.7 inches,
+// two digits wide at most.
+constexpr double STATUS_LEFT = 1;
+constexpr double LOCATION_LEFT = 2;
+constexpr double TEAM_LEFT = 2.25;
+constexpr double LEAGUE_LEFT = 4;
+constexpr double RUNS_ROOM_LEFT = 6.4;
 
 void tell(const QString& text)
 {
@@ -30,7 +37,7 @@ void tell(const QString& text)
 
 QString textOf(const QVariant& value)
 {
-    return value.isNull() ? QString() : APPGLOB::gmMarkupData(value.toString());
+    return value.isNull() ? QString() : value.toString();
 }
 
 // The name of the row with that id, when there is one; a missing or empty id finds none.
@@ -64,13 +71,16 @@ QString side(Lookups& lookups,
 {
     QString text;
     if (const auto team = nameOf(lookups.team, teamId)) {
-        text += QStringLiteral("{GOTO LEFT=2.25in}") + APPGLOB::gmMarkupData(*team);
+        text += QStringLiteral("{GOTO LEFT=2.25in}")
+            + columnData(*team, LEAGUE_LEFT - TEAM_LEFT, APPGLOB::giPrtFontSize);
     }
     if (const auto league = nameOf(lookups.league, leagueId)) {
-        text += QStringLiteral("{GOTO LEFT=4in}") + APPGLOB::gmMarkupData(*league);
+        text += QStringLiteral("{GOTO LEFT=4in}")
+            + columnData(*league, RUNS_ROOM_LEFT - LEAGUE_LEFT, APPGLOB::giPrtFontSize);
     }
-    return text + QStringLiteral("{ALIGN=RIGHT}{GOTO LEFT=6.7in}") + textOf(runs) + QStringLiteral("{GOTO LEFT=7.1in}")
-        + textOf(hits) + QStringLiteral("{GOTO LEFT=7.5in}") + textOf(errors) + QStringLiteral("{/ALIGN}");
+    return text + QStringLiteral("{ALIGN=RIGHT}{GOTO LEFT=6.7in}") + APPGLOB::gmMarkupData(textOf(runs))
+        + QStringLiteral("{GOTO LEFT=7.1in}") + APPGLOB::gmMarkupData(textOf(hits))
+        + QStringLiteral("{GOTO LEFT=7.5in}") + APPGLOB::gmMarkupData(textOf(errors)) + QStringLiteral("{/ALIGN}");
 }
 
 } // namespace
@@ -127,10 +137,13 @@ void printTeamSchedule(dao::Database& db, qint32 teamId)
             }
             first = false;
             const QVariant played = games.value(0);
+            const double size = APPGLOB::giPrtFontSize;
             APPGLOB::gmPrintLine((played.isNull() ? QString() : APPGLOB::gmMarkupData(shortDate(played.toString())))
-                + QStringLiteral("{GOTO LEFT=1in}") + textOf(games.value(1)) + QStringLiteral("{GOTO LEFT=2in}")
-                + textOf(games.value(2)));
-            APPGLOB::gmPrintLine(textOf(games.value(3))
+                + QStringLiteral("{GOTO LEFT=1in}")
+                + columnData(textOf(games.value(1)), LOCATION_LEFT - STATUS_LEFT, size)
+                + QStringLiteral("{GOTO LEFT=2in}")
+                + columnData(textOf(games.value(2)), APPGLOB::gmPrintableWidth() - LOCATION_LEFT, size));
+            APPGLOB::gmPrintLine(columnData(textOf(games.value(3)), TEAM_LEFT, size)
                 + side(lookups, games.value(11), games.value(10), games.value(7), games.value(8), games.value(9)));
             APPGLOB::gmPrintLine(
                 side(lookups, games.value(13), games.value(12), games.value(4), games.value(5), games.value(6)));

@@ -17,6 +17,8 @@ namespace {
 constexpr float FIRST_COLUMN_LEFT = 2.25F;
 constexpr int NAME_CHARS = 20;
 constexpr int TEAM_CHARS = 15;
+constexpr double TEAM_LEFT = 1.25;
+constexpr double INFO_SIZE = 14;
 
 class StatisticsWriter
 {
@@ -87,7 +89,8 @@ void StatisticsWriter::fmPrintHeader()
     APPGLOB::gmPrintTitle(m_state.msTitle, m_state.msSubTitle);
     printLine();
     printLine();
-    printLine(QStringLiteral("{FONT SIZE=14}") + APPGLOB::gmMarkupData(m_state.info) + QStringLiteral("{/FONT}"));
+    printLine(QStringLiteral("{FONT SIZE=14}") + columnData(m_state.info, APPGLOB::gmPrintableWidth(), INFO_SIZE)
+        + QStringLiteral("{/FONT}"));
     printLine();
     QString captions = QStringLiteral("{FONT SIZE=") + QString::number(APPGLOB::giPrtFontSize)
         + QStringLiteral("}{U}{ALIGN=CENTER}");
@@ -184,8 +187,10 @@ void StatisticsWriter::printLines()
             teamName = rowTeam;
             teamId = rowTeamId;
         }
-        printLine(APPGLOB::gmMarkupData(line.value(QStringLiteral("Column1")).toString().left(NAME_CHARS))
-            + QStringLiteral("{GOTO LEFT=1.25in}") + APPGLOB::gmMarkupData(rowTeam.left(TEAM_CHARS))
+        const double size = APPGLOB::giPrtFontSize;
+        const double firstCell = FIRST_COLUMN_LEFT - m_state.mfColumnWidth / 2;
+        printLine(columnData(line.value(QStringLiteral("Column1")).toString().left(NAME_CHARS), TEAM_LEFT, size)
+            + QStringLiteral("{GOTO LEFT=1.25in}") + columnData(rowTeam.left(TEAM_CHARS), firstCell - TEAM_LEFT, size)
             + QStringLiteral("{ALIGN=CENTER}") + cells(stored()) + QStringLiteral("{/ALIGN}"));
         if (APPGLOB::giPrtLine > APPGLOB::giPrtLPP) {
             if (m_state.maxPages > 0 && pages >= m_state.maxPages) {
@@ -228,9 +233,6 @@ void StatisticsWriter::run()
         statsTableOf(m_state.msStatPrefix);
         m_step = QStringLiteral("Getting Report Description");
         m_layout = readLayout(m_db, m_state.mlReportID, m_state.miMaxColumns, m_state);
-        if (!m_layout.badColumns.isEmpty()) {
-            throw dao::Error(9, QStringLiteral("Subscript out of range"));
-        }
         m_step = QStringLiteral("Getting Statistics");
         gatherLines();
         m_step = QStringLiteral("Sorting Report");

@@ -1,5 +1,6 @@
 #include "reports/TeamReport.h"
 
+#include <algorithm>
 #include <array>
 #include <memory>
 
@@ -8,9 +9,11 @@
 #include "frame/AppGlob.h"
 #include "frame/PrintFile.h"
 #include "platform/MsgBox.h"
+#include "platform/TextWidth.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Error.h"
 #include "platform/dao/Statement.h"
+#include "reports/ReportCells.h"
 #include "reports/ReportColumns.h"
 #include "reports/ReportWork.h"
 
@@ -22,6 +25,11 @@ constexpr float FIRST_COLUMN_LEFT = 3.0F;
 constexpr int TEAM_SLOTS = 6;
 // The error number of a field the query does not have, as the old database engine named it.
 constexpr int ITEM_NOT_FOUND = 3265;
+// Where the header's team, coach and scorekeeper stand (clear of the longest label,
+// "Scorekeeper:"), at what size.
+constexpr double HEADING_VALUE_LEFT = 1.5;
+constexpr double HEADING_SIZE = 12;
+constexpr double NAME_LEFT = 0.5;
 
 struct TeamSlot
 {
@@ -70,6 +78,12 @@ QString textOf(const QVariant& value)
     return value.isNull() ? QString() : value.toString();
 }
 
+// Where the value of slot n starts, in inches, as valueLeft writes it.
+double valueLeftInches(int slot, float columnWidth)
+{
+    return double(FIRST_COLUMN_LEFT) + (double(slot - 1) * double(columnWidth) + 0.1);
+}
+
 QString withoutTrailingBlanks(QString text)
 {
     qsizetype end = text.size();
@@ -84,7 +98,7 @@ QString withoutTrailingBlanks(QString text)
 // inch further, computed in double precision from the same single-precision width.
 QString valueLeft(int slot, float columnWidth)
 {
-    return APPGLOB::gmInches(double(FIRST_COLUMN_LEFT) + (double(slot - 1) * double(columnWidth) + 0.1), 15);
+    return APPGLOB::gmInches(valueLeftInches(slot, columnWidth), 15);
 }
 
 void printTeamHeader(const ReportState& state, const TeamSlots& layoutSlots, const RowValues& row)
@@ -111,11 +125,13 @@ void fmPrintTeamHeader(const ReportState& state,
     APPGLOB::gmPrintTitle(state.msTitle, state.msSubTitle);
     countedLine();
     countedLine();
-    countedLine(QStringLiteral("{FONT SIZE=12}") + APPGLOB::gmMarkupData(state.info));
+    countedLine(QStringLiteral("{FONT SIZE=12}") + columnData(state.info, APPGLOB::gmPrintableWidth(), HEADING_SIZE));
     countedLine(QStringLiteral("{/FONT}{FONT SIZE=12}"));
-    countedLine(QStringLiteral("{GOTO LEFT=0.3in}Team:{GOTO LEFT=1.25in}") + APPGLOB::gmMarkupData(team));
-    countedLine(QStringLiteral("{GOTO LEFT=0.3in}Coach:{GOTO LEFT=1.25in}") + APPGLOB::gmMarkupData(coach));
-    countedLine(QStringLiteral("{GOTO LEFT=0.3in}Scorekeeper:{GOTO LEFT=1.25in}") + APPGLOB::gmMarkupData(scorekeeper));
+    const double room = APPGLOB::gmPrintableWidth() - HEADING_VALUE_LEFT;
+    countedLine(QStringLiteral("{GOTO LEFT=0.3in}Team:{GOTO LEFT=1.5in}") + columnData(team, room, HEADING_SIZE));
+    countedLine(QStringLiteral("{GOTO LEFT=0.3in}Coach:{GOTO LEFT=1.5in}") + columnData(coach, room, HEADING_SIZE));
+    countedLine(
+        QStringLiteral("{GOTO LEFT=0.3in}Scorekeeper:{GOTO LEFT=1.5in}") + columnData(scorekeeper, room, HEADING_SIZE));
     countedLine();
     countedLine();
     QString line = QStringLiteral("{U}Player");
@@ -177,7 +193,18 @@ void fmPrintTeam(dao::Database& db, ReportState& state)
     const RowValues row(*query);
     QSet<QString> missing; // fields already told as missing
     try {
+        const double size = APPGLOB::giPrtFontSize;
+        // Each value ends before the next filled slot; the last runs to the right margin.
+        std::array<double, TEAM_SLOTS + 1> ends {};
+        double end = APPGLOB::gmPrintableWidth();
+        for (int n = TEAM_SLOTS; n >= 1; --n) {
+            ends[size_t(n)] = end;
+            if (!layoutSlots[size_t(n)].field.isEmpty()) {
+                end = valueLeftInches(n, state.mfColumnWidth);
+            }
+        }
         bool first = true;
+        bool pageHasPlayers = false;
         while (query->step()) {
             if (first) {
                 printTeamHeader(state, layoutSlots, row);
@@ -186,7 +213,8 @@ void fmPrintTeam(dao::Database& db, ReportState& state)
             QString line = QStringLiteral("{ALIGN=Right}{GOTO LEFT=0.3in}")
                 + APPGLOB::gmMarkupData(textOf(row.value(QStringLiteral("Num"))))
                 + QStringLiteral("{/ALIGN}{GOTO LEFT=0.5in}")
-                + APPGLOB::gmMarkupData(textOf(row.value(QStringLiteral("WholeName"))));
+                + columnData(textOf(row.value(QStringLiteral("WholeName"))), end - NAME_LEFT, size);
+            int extraLines = 0;
             for (int n = 1; n <= TEAM_SLOTS; ++n) {
                 const TeamSlot& slot = layoutSlots[size_t(n)];
                 if (slot.field.isEmpty()) {
@@ -198,20 +226,38 @@ void fmPrintTeam(dao::Database& db, ReportState& state)
                         QStringLiteral("The player list has no field \"%1\"; its column prints empty.")
                             .arg(slot.field));
                 }
-                const QString text = APPGLOB::gmMarkupData(withoutTrailingBlanks(textOf(row.value(slot.field))));
+                const QString value = withoutTrailingBlanks(textOf(row.value(slot.field)));
                 const QString left = valueLeft(n, state.mfColumnWidth);
+                const double room = ends[size_t(n)] - valueLeftInches(n, state.mfColumnWidth);
                 if (slot.field == QStringLiteral("Comments")) {
-                    line += QStringLiteral("{SPAN TOP=Here LEFT=") + left + u'}' + text + QStringLiteral("{/SPAN}");
+                    // The comment wraps within its room, a slot following it ends the room, and
+                    // the lines it takes are counted.
+                    const bool bounded = ends[size_t(n)] < APPGLOB::gmPrintableWidth();
+                    const double width = room - (bounded ? COLUMN_GAP : 0);
+                    line += QStringLiteral("{SPAN TOP=Here LEFT=") + left
+                        + (bounded ? QStringLiteral(" WIDTH=") + APPGLOB::gmInches(width) : QString()) + u'}'
+                        + APPGLOB::gmMarkupData(value) + QStringLiteral("{/SPAN}");
+                    extraLines = std::max(extraLines, int(platform::wrapText(value, width, size).size()) - 1);
                 } else {
-                    line += QStringLiteral("{GOTO LEFT=") + left + u'}' + text;
+                    line += QStringLiteral("{GOTO LEFT=") + left + u'}' + columnData(value, room, size);
                 }
             }
-            countedLine(line);
-            if (APPGLOB::giPrtLine > APPGLOB::giPrtLPP) {
+            auto breakPage = [&] {
                 APPGLOB::gmPrintFooter(false);
                 APPGLOB::gmPrint(QStringLiteral("{PAGE}"));
                 APPGLOB::giPrtLine = 1;
                 printTeamHeader(state, layoutSlots, row);
+            };
+            // A comment of several lines that would run past the page starts the next one.
+            if (extraLines > 0 && pageHasPlayers && APPGLOB::giPrtLine + 1 + extraLines > APPGLOB::giPrtLPP) {
+                breakPage();
+            }
+            countedLine(line);
+            APPGLOB::giPrtLine = qint16(APPGLOB::giPrtLine + extraLines);
+            pageHasPlayers = true;
+            if (APPGLOB::giPrtLine > APPGLOB::giPrtLPP) {
+                breakPage();
+                pageHasPlayers = false;
             }
             countedLine();
         }

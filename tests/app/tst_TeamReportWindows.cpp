@@ -121,7 +121,7 @@ void tst_TeamReportWindows::itemsPrintTheTeamOnDisplay()
         QTest::mouseClick(dialog->cmdPrint, Qt::LeftButton);
         QCOMPARE(m_fixture->launches().size(), 1);
         const QStringList lines = ReportFixture::fileLines(APPGLOB::gsPrtFileName);
-        QVERIFY(lines.contains(QStringLiteral("{GOTO LEFT=0.3in}Team:{GOTO LEFT=1.25in}Cubs")));
+        QVERIFY(lines.contains(QStringLiteral("{GOTO LEFT=0.3in}Team:{GOTO LEFT=1.5in}Cubs")));
         QCOMPARE(lines.filter(QStringLiteral("{GOTO LEFT=0.5in}")).size(), 3);
         QVERIFY(!lines.filter(QStringLiteral("{GOTO LEFT=0.5in}Dee Dent")).size());
     });

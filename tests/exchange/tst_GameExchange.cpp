@@ -119,14 +119,8 @@ private:
     // The box score of a game as the report dialog writes it with the fixture's layouts.
     QStringList boxScore(qint32 gameId)
     {
-        const reports::ReportRequest request = reports::boxScoreRequest(APPGLOB::gDatabase, gameId);
-        reports::ReportState state;
-        const qsizetype colon = request.query.indexOf(u':');
-        state.msFromClause = request.query.left(colon);
-        state.msStatPrefix = request.query.mid(colon + 1);
-        state.msReportType = request.reportType;
-        state.info = request.info;
-        state.mlReportID = reportstest::ReportFixture::BATTING_LAYOUT;
+        reports::ReportState state = reportstest::stateFor(
+            reports::boxScoreRequest(APPGLOB::gDatabase, gameId), reportstest::ReportFixture::BATTING_LAYOUT);
         state.pitchingReportID = reportstest::ReportFixture::PITCHING_LAYOUT;
         state.mlGameID = gameId;
         state.msTitle = QStringLiteral("Box Score");

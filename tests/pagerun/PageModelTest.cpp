@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/TextWidth.h"
+
 namespace {
 
 using pagerun::Align;
@@ -272,11 +274,134 @@ TEST(PageModel, MalformedInputNeverFails)
     }
 }
 
-// Catches a report file in another encoding read as broken text.
-TEST(PageModel, DecodesUtf8OrLatin1)
+// Catches a report file in another encoding read as broken text: the dash, curly quotes and euro
+// sign of Windows-1252 lost as Latin-1 control characters.
+TEST(PageModel, DecodesUtf8OrWindows1252)
 {
     EXPECT_EQ(pagerun::decodeMarkup(QByteArray("Caf\xc3\xa9")), QStringLiteral("Café"));
     EXPECT_EQ(pagerun::decodeMarkup(QByteArray("Caf\xe9")), QStringLiteral("Café"));
+    EXPECT_EQ(pagerun::decodeMarkup(QByteArray("5\x96"
+                                               "7 \x93Top\x94 \x80"
+                                               "9")),
+        QString::fromUtf8("5\u20137 \u201cTop\u201d \u20ac9"));
+}
+
+std::vector<const Item*> textItems(const pagerun::Page& page)
+{
+    std::vector<const Item*> texts;
+    for (const Item& item : page.items) {
+        if (item.kind == Item::Kind::Text) {
+            texts.push_back(&item);
+        }
+    }
+    return texts;
+}
+
+// Catches span text printed as one line past the paper's edge, wrapped past a given width, words
+// lost at the breaks, and the flow written over a span placed on its line.
+TEST(PageModel, SpansWrapAndTheFlowGoesOnBelowThem)
+{
+    const QString comment = QStringLiteral(
+        "The visitors scored twice in the first inning on a double to the left field corner. "
+        "Rain delayed the game for forty minutes in the fifth. The umpire called the game after seven innings.");
+
+    struct Case
+    {
+        QString open;
+        double left;
+        double right;
+    };
+
+    const Case cases[] = {
+        {QStringLiteral("{SPAN LEFT=0.75in TOP=Here}"), 1.25, 8.0},
+        {QStringLiteral("{SPAN TOP=Here LEFT=3in WIDTH=2in}"), 3.5, 5.5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.open.toStdString());
+        const Document doc
+            = layout(QStringLiteral("Before") + c.open + comment + QStringLiteral("{/SPAN}\r\nAfter line\r\nLast"));
+        ASSERT_EQ(doc.pages.size(), 1U);
+        QStringList spanLines;
+        double spanBottom = 0;
+        const Item* after = nullptr;
+        for (const Item* item : textItems(doc.pages[0])) {
+            if (std::abs(item->x - c.left) < 1e-9) {
+                spanLines << item->text();
+                spanBottom = std::max(spanBottom, item->y + item->height);
+            } else if (item->text() == QStringLiteral("After line")) {
+                after = item;
+            }
+            EXPECT_LE(item->x + platform::textWidthInches(item->text(), 12), c.right + 1e-9)
+                << item->text().toStdString();
+        }
+        EXPECT_GE(spanLines.size(), 2);
+        EXPECT_EQ(spanLines.join(QLatin1Char(' ')), comment);
+        // The report writers count a span's lines so.
+        EXPECT_EQ(spanLines, platform::wrapText(comment, c.right - c.left, 12));
+        ASSERT_NE(after, nullptr);
+        EXPECT_GE(after->y, spanBottom - 1e-9);
+        EXPECT_EQ(pagerun::layoutFaults(doc), QStringList());
+    }
+
+    // Team report lines: a comment of several lines beside each player pushes the next player down.
+    const Document team = layout(QStringLiteral("1{GOTO LEFT=0.5in}Ann{SPAN TOP=Here LEFT=6in}") + comment
+        + QStringLiteral("{/SPAN}\r\n\r\n2{GOTO LEFT=0.5in}Bea{SPAN TOP=Here LEFT=6in}") + comment
+        + QStringLiteral("{/SPAN}\r\n\r\n"));
+    EXPECT_EQ(pagerun::layoutFaults(team), QStringList());
+}
+
+// Catches a file of endless page breaks that never finishes, and a report of exactly the limit
+// whose closing page break is taken for one page too many.
+TEST(PageModel, StopsAtThePageLimit)
+{
+    QString endless = SETUP;
+    for (int i = 0; i < 100000; ++i) {
+        endless += QStringLiteral("p{PAGE}");
+    }
+    const Document cut = pagerun::layoutMarkup(endless);
+    EXPECT_TRUE(cut.truncated);
+    EXPECT_EQ(cut.pages.size(), std::size_t(pagerun::MAX_PAGES));
+
+    QString full = SETUP;
+    for (int i = 0; i < pagerun::MAX_PAGES; ++i) {
+        full += QStringLiteral("p{PAGE}");
+    }
+    const Document whole = pagerun::layoutMarkup(full);
+    EXPECT_FALSE(whole.truncated);
+    EXPECT_EQ(whole.pages.size(), std::size_t(pagerun::MAX_PAGES));
+}
+
+// Catches a check that misses text printed over text, a rule through text or text past the paper,
+// and one that finds faults in a clean page (rules under their line, touching boxes).
+TEST(PageModel, LayoutFaultsFindOverprintAndNothingElse)
+{
+    QString dense = QStringLiteral(
+        "{INIT  TOP=0.7in BOTTOM=0.7in LEFT=0.5in RIGHT=0.5in FONTNAME=\"Arial\" FONTSIZE=\"12\" LPP=110}{Portrait}");
+    dense += QStringLiteral("Top line\r\nNext line");
+
+    struct Case
+    {
+        QString markup;
+        int faults;
+    };
+
+    const Case cases[] = {
+        {SETUP
+                + QStringLiteral("{ALIGN=Center}{B}{FONT SIZE=18}Title{/FONT}\r\nSubtitle\r\n{/ALIGN}{/FONT}{/B}"
+                                 "{FONT SIZE=10}Dec 13, 2026{GOTO LEFT=0}{LINE Dir=E LEN=7in}\r\nBody"),
+            0},
+        {SETUP + QStringLiteral("Ann{GOTO LEFT=1in}Bears\r\n{GOTO LEFT=0}{LINE DIR=E LEN=7.5in}\r\nTotals"), 0},
+        {SETUP + QStringLiteral("{GOTO LEFT=3in}{LINE DIR=S LEN=1in}{GOTO LEFT=2.9in}Runs"), 1},
+        {SETUP + QStringLiteral("Christopher Wellington{GOTO LEFT=1.25in}Bears"), 1},
+        {SETUP + QStringLiteral("{GOTO LEFT=7.5in}Longer text"), 1},
+        {SETUP + QStringLiteral("{ALIGN=RIGHT}{GOTO LEFT=0.1in}123456789{/ALIGN}"), 1},
+        {dense, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.markup.toStdString());
+        EXPECT_EQ(pagerun::layoutFaults(pagerun::layoutMarkup(c.markup)).size(), c.faults)
+            << pagerun::layoutFaults(pagerun::layoutMarkup(c.markup)).join(QLatin1Char('\n')).toStdString();
+    }
 }
 
 } // namespace

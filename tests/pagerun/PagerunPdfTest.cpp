@@ -145,8 +145,8 @@ TEST_F(PagerunPdf, RendersTheReportsMarkup)
     }
 }
 
-// Catches a crash or a success reported on a missing report file, an unwritable output or a
-// broken command line, and a failure on a file that is not markup at all.
+// Catches a crash or a success reported on a missing report file, an unwritable output, a broken
+// command line or a file of endless pages, and a failure on a file that is not markup at all.
 TEST_F(PagerunPdf, FailsCleanly)
 {
     EXPECT_EQ(run({out(QStringLiteral("missing.TMP")), QStringLiteral("--pdf"), out(QStringLiteral("x.pdf"))}), 1);
@@ -155,6 +155,14 @@ TEST_F(PagerunPdf, FailsCleanly)
     EXPECT_EQ(run({input, QStringLiteral("--pdf"), out(QStringLiteral("junk.pdf"))}), 0);
     EXPECT_EQ(testsupport::pdfPageCount(out(QStringLiteral("junk.pdf"))), 2); // its one real {PAGE}
     EXPECT_EQ(run({}), 2);
+
+    QByteArray endless = PORTRAIT_SETUP;
+    for (int i = 0; i < 100000; ++i) {
+        endless += "{PAGE}";
+    }
+    const QString pages = write(QStringLiteral("endless.TMP"), endless);
+    EXPECT_EQ(run({pages, QStringLiteral("--pdf"), out(QStringLiteral("endless.pdf"))}), 1);
+    EXPECT_FALSE(QFile::exists(out(QStringLiteral("endless.pdf"))));
 }
 
 } // namespace

@@ -59,6 +59,21 @@ private slots:
         QCOMPARE(dialogs->fileRequests()[0].defaultName, QStringLiteral("TVN10000.pdf"));
         QCOMPARE(testsupport::pdfPageCount(saved), 3);
         QVERIFY(dialogs->failures().isEmpty());
+        QVERIFY(!window.findChild<QLabel*>(QStringLiteral("lblLimit")));
+    }
+
+    // Catches a report cut at the page limit without a word to the reader.
+    void pageLimitIsTold()
+    {
+        pagerun::Document doc = pagerun::layoutMarkup(QStringLiteral("one{PAGE}two"));
+        doc.truncated = true;
+        pagerun::PreviewWindow window(std::move(doc), QStringLiteral("TVN10000.TMP"));
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        auto* limit = window.findChild<QLabel*>(QStringLiteral("lblLimit"));
+        QVERIFY(limit && limit->isVisible());
+        QCOMPARE(limit->text().trimmed(),
+            QStringLiteral("The report has more than 10000 pages; only the first 10000 are shown."));
     }
 };
 

@@ -233,8 +233,8 @@ TEST_F(GameSheetTest, FinalGameFillsTheScoreBox)
         expected << QString();
     }
     expected << QStringLiteral("{GOTO LEFT=4.5in}Final Score")
-             << QStringLiteral("{RECT LEFT=3.7in WIDTH=2.25in HEIGHT=1in}{GOTO LEFT=4.4in}{LINE DIR=S LEN=1in}"
-                               "{GOTO LEFT=5.1in}{LINE DIR=S LEN=1in}")
+             << QStringLiteral("{RECT LEFT=3.7in WIDTH=2.25in HEIGHT=1.21in}{GOTO LEFT=4.4in}{LINE DIR=S LEN=1.21in}"
+                               "{GOTO LEFT=5.1in}{LINE DIR=S LEN=1.21in}")
              << QString()
              << QStringLiteral("{GOTO LEFT=3.7in}{LINE DIR=E LEN=2.25in}{ALIGN=CENTER}{GOTO LEFT=4in}Runs"
                                "{GOTO LEFT=4.75in}Hits{GOTO LEFT=5.5in}Errors{/ALIGN}")

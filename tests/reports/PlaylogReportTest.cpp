@@ -77,7 +77,7 @@ QStringList logHeader(const QString& battingTeam, const QString& headings)
     return {QStringLiteral("{SPAN TOP=0.5in}{B}{FONT SIZE=18}Spring {{League}{/B}{/FONT}"),
         QStringLiteral("{FONT SIZE=12}Play by play"),
         QStringLiteral("Dec 13, 2026{/FONT}"),
-        QStringLiteral("{FONT SiZE=10}{GOTO TOP=0.2in LEFT=9in}{B}{U}{FONT SIZE=10}R{GOTO LEFT=9.25in}H"
+        QStringLiteral("{FONT SiZE=10}{GOTO TOP=0.05in LEFT=9in}{B}{U}{FONT SIZE=10}R{GOTO LEFT=9.25in}H"
                        "{GOTO LEFT=9.5in}E{/FONT}{/U}{/B}"),
         QStringLiteral("{GOTO LEFT=7in}Cubs{GOTO LEFT=9in}4{GOTO LEFT=9.25in}8{GOTO LEFT=9.5in}1"),
         QStringLiteral("{GOTO LEFT=7in}Bears vs. {{Owls}{GOTO LEFT=9in}5{GOTO LEFT=9.25in}9{GOTO LEFT=9.5in}0"),
@@ -244,7 +244,7 @@ TEST_F(PlaylogReportTest, SevenInningGamePrintsTwoGroupsOnFourPages)
     expected = joined(expected, logHeader(BEARS, FIRST_GROUP_HEADINGS));
     expected += {QStringLiteral("Longnameson #X{GOTO LEFT=2in}Dent #X{GOTO LEFT=4in}Evans replaces Dent"
                                 "{GOTO LEFT=6in}Longnameson #X{GOTO LEFT=8in}Dent #X"),
-        QStringLiteral("Rain delay of forty minutes before the f{GOTO LEFT=2in}Reaches on {{E6}"
+        QStringLiteral("Rain delay of forty minute{GOTO LEFT=2in}Reaches on {{E6}"
                        "{GOTO LEFT=4in}Evans #X"),
         QStringLiteral("{GOTO LEFT=4in}   "),
         QStringLiteral("{GOTO LEFT=4in}Left on second")};
@@ -307,6 +307,50 @@ TEST_F(PlaylogReportTest, HalfInningLongerThanAPageBreaksOntoAnAddedPage)
     ASSERT_EQ(page, 5);
 
     expectLines(printed(), expected);
+}
+
+// Catches the opening rows the engine writes for the next half inning at a game's final out
+// printed as a half inning of the game: an empty inning's heading after the last one, or the
+// next half's pitcher line.
+TEST_F(PlaylogReportTest, TrailingHalfInningWithoutAtBatIsLeftOut)
+{
+    struct Case
+    {
+        const char* name;
+        QList<QVariantList> closing; // after the top and bottom of the 1st
+        const char* headings;
+    };
+
+    const QVariantList opening = play(QStringLiteral("P"), QStringLiteral("Warming up"), QStringLiteral("6"));
+    const QVariantList openRow = play(QString(), QStringLiteral(" "));
+    const Case cases[] = {
+        {"ends after the bottom of the 1st",
+            {play(QStringLiteral("T"), QString()), opening, openRow},
+            "{U}{B}Inning 1{GOTO LEFT=2in}{GOTO LEFT=4in}{GOTO LEFT=6in}{GOTO LEFT=8in}{/B}{/U}"},
+        {"ends after the top of the 2nd",
+            {play(QStringLiteral("T"), QString()),
+                play(QStringLiteral("AB"), QStringLiteral("X"), QStringLiteral("2")),
+                play(QStringLiteral("T"), QString()),
+                opening,
+                openRow},
+            "{U}{B}Inning 1{GOTO LEFT=2in}Inning 2{GOTO LEFT=4in}{GOTO LEFT=6in}{GOTO LEFT=8in}{/B}{/U}"},
+    };
+    qint32 gameId = 10;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ++gameId;
+        QList<QVariantList> plays {play(QStringLiteral("T"), QString()),
+            play(QStringLiteral("AB"), QStringLiteral("X"), QStringLiteral("1")),
+            play(QStringLiteral("T"), QString()),
+            play(QStringLiteral("AB"), QStringLiteral("X"), QStringLiteral("4"))};
+        addPlays(gameId, plays + c.closing);
+        m_game.id = gameId;
+        m_fixture.clearLaunches();
+        const QStringList lines = printed();
+        EXPECT_EQ(lines.filter(QStringLiteral("{U}{B}Inning")), QStringList(2, QString::fromLatin1(c.headings)));
+        EXPECT_TRUE(lines.filter(QStringLiteral("Warming up")).isEmpty()) << lines.join(u'\n').toStdString();
+        EXPECT_EQ(lines.filter(QStringLiteral("{PAGE}")).size(), 2);
+    }
 }
 
 struct Unprinted

@@ -104,4 +104,19 @@ QStringList ReportFixture::fileLines(const QString& path)
     return QString::fromUtf8(file.readAll()).split(QStringLiteral("\r\n"));
 }
 
+reports::ReportState stateFor(const reports::ReportRequest& request, qint32 reportId)
+{
+    reports::ReportState state;
+    const qsizetype colon = request.query.indexOf(u':');
+    state.msFromClause = request.query.left(colon);
+    state.msStatPrefix = request.query.mid(colon + 1);
+    state.msReportType = request.reportType;
+    state.info = request.info;
+    state.mlReportID = reportId;
+    state.measure = [](const QString& text) {
+        return 0.1 * double(text.size());
+    };
+    return state;
+}
+
 } // namespace reportstest

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "reports/ReportRequest.h"
+#include "reports/ReportState.h"
 #include "support/PrintCapture.h"
 #include "support/TestDb.h"
 
@@ -41,5 +43,10 @@ private:
     testsupport::PrintCapture m_print;
     testsupport::TestDb m_db;
 };
+
+// The report dialog's state for a request and a layout, as loading the dialog and choosing the
+// layout make it; comments are measured a tenth of an inch a character, so that no font decides
+// where they wrap.
+reports::ReportState stateFor(const reports::ReportRequest& request, qint32 reportId);
 
 } // namespace reportstest

@@ -126,6 +126,28 @@ TEST_F(ReportImportTest, TwoLayoutsAreAddedUnderNewIdsWithTheirColumns)
         2);
 }
 
+// Catches a size and line count whose lines print over one another taken from the file as they
+// stand: the lines are cut to the most that fit, and a size too large for the fewest lines is cut.
+TEST_F(ReportImportTest, SizeAndLinesThatCannotFitThePageAreClamped)
+{
+    makeFile({LAYOUTS_TABLE,
+        COLUMNS_TABLE,
+        QStringLiteral(
+            "INSERT INTO CustomReports VALUES (1, 'Dense', 'Statistics', 'Arial', 12, 0.5, 1, 100, 'A', ''), "
+            "(2, 'Dense Wide', 'Statistics', 'Arial', 12, 0.5, 2, 100, 'A', ''), "
+            "(3, 'Huge', 'Boxscore', 'Arial', 72, 0.5, 1, 10, 'A', ''), "
+            "(4, 'Fits', 'Team', 'Arial', 12, 0.75, 1, 57, 'A', '')")});
+    const qint64 before
+        = APPGLOB::gDatabase.queryValue(QStringLiteral("SELECT max(ReportID) FROM CustomReports")).toLongLong();
+    EXPECT_EQ(reports::importReportFile(APPGLOB::gDatabase, path()).layouts, 4);
+    EXPECT_EQ(APPGLOB::gDatabase
+                  .queryValue(QStringLiteral("SELECT group_concat(Name || ':' || FontSize || ':' || LPP, '|') FROM "
+                                             "(SELECT * FROM CustomReports WHERE ReportID > ? ORDER BY ReportID)"),
+                      {before})
+                  .toString(),
+        QStringLiteral("Dense:12:57|Dense Wide:12:40|Huge:40:10|Fits:12:57"));
+}
+
 struct BadFile
 {
     const char* name;

@@ -88,6 +88,20 @@ TEST_F(ReportLayoutTest, ColumnCountAndOfferedStatisticsFollowTheType)
         reports::offeredStatistics(db(), QStringLiteral("Statistics")).constLast().userCode, QStringLiteral("Ratio"));
 }
 
+// Catches a font family stored with the foundry the font list adds to it.
+TEST(ReportLayoutFonts, FamiliesAreStoredWithoutTheirFoundry)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"C059 [UKWN]", "C059"},
+        {"Nimbus Sans [URW]", "Nimbus Sans"},
+        {"Arial", "Arial"},
+        {"Times New Roman", "Times New Roman"},
+    };
+    for (const auto& [listed, stored] : cases) {
+        EXPECT_EQ(reports::storedFontFamily(QString::fromLatin1(listed)), QString::fromLatin1(stored));
+    }
+}
+
 // Catches insert, delete, moves and the orientation switch losing the spare or the wrong column:
 // insert pushes the last column into the spare, delete brings it back; cutting to 20 keeps column
 // 21 as the spare.

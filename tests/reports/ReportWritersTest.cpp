@@ -17,25 +17,7 @@ namespace {
 
 using reportstest::expectLines;
 using reportstest::ReportFixture;
-
-// A comment measure that does not depend on fonts: a tenth of an inch a character.
-double tenthPerChar(const QString& text)
-{
-    return 0.1 * double(text.size());
-}
-
-reports::ReportState stateFor(const reports::ReportRequest& request, qint32 reportId)
-{
-    reports::ReportState state;
-    const qsizetype colon = request.query.indexOf(u':');
-    state.msFromClause = request.query.left(colon);
-    state.msStatPrefix = request.query.mid(colon + 1);
-    state.msReportType = request.reportType;
-    state.info = request.info;
-    state.mlReportID = reportId;
-    state.measure = tenthPerChar;
-    return state;
-}
+using reportstest::stateFor;
 
 const QString TEAM_HEADING_SLOTS = QStringLiteral(
     "{GOTO LEFT=4.1in}{GOTO LEFT=4.6in}{GOTO LEFT=5.1in}{GOTO LEFT=5.6in}{GOTO LEFT=6.1in}{GOTO LEFT=6.6in}"
@@ -150,10 +132,10 @@ TEST_F(ReportWritersTest, BoxScoreOfAFinalizedGame)
 
     QStringList expected = boxHeader(QStringLiteral("{INIT  TOP=0.7in BOTTOM=0.7in LEFT=0.5in RIGHT=0.5in "
                                                     "FONTNAME=\"Arial\" FONTSIZE=\"12\" LPP=26}{Portrait}"));
-    expected << QStringLiteral("{B}Bears vs. {{Owls}{/B}") + batting
+    expected << QStringLiteral("{B}Bears vs. {{Ow{/B}") + batting
              << QStringLiteral("Dee Dent{ALIGN=CENTER}{GOTO LEFT=1.6in}0{GOTO LEFT=2.1in}0{GOTO LEFT=2.6in}0"
                                "{GOTO LEFT=3.1in}0{GOTO LEFT=3.6in}.000{/ALIGN}")
-             << QStringLiteral("Maximilian Longnames{ALIGN=CENTER}{GOTO LEFT=1.6in}4{GOTO LEFT=2.1in}2"
+             << QStringLiteral("Maximilian Lo{ALIGN=CENTER}{GOTO LEFT=1.6in}4{GOTO LEFT=2.1in}2"
                                "{GOTO LEFT=2.6in}3{GOTO LEFT=3.1in}0{GOTO LEFT=3.6in}.750{/ALIGN}")
              << rule
              << QStringLiteral("Team Totals{ALIGN=CENTER}{GOTO Left=1.6in}4{GOTO Left=2.1in}2{GOTO Left=2.6in}3"
@@ -166,7 +148,7 @@ TEST_F(ReportWritersTest, BoxScoreOfAFinalizedGame)
              << rule
              << QStringLiteral("Team Totals{ALIGN=CENTER}{Goto Left=1.6in}7{Goto Left=2.1in}3{Goto Left=2.6in}3"
                                "{Goto Left=3.1in}2{Goto Left=3.6in}.429{/ALIGN}")
-             << QString() << QStringLiteral("{B}Bears vs. {{Owls}{/B}") + pitching
+             << QString() << QStringLiteral("{B}Bears vs. {{Owl{/B}") + pitching
              << QStringLiteral("Ed Evans{ALIGN=CENTER}{GOTO LEFT=1.6in}9.0{GOTO LEFT=2.1in}5{GOTO LEFT=2.6in}2"
                                "{GOTO LEFT=3.1in}7{/ALIGN}");
     expected << pageBreak(rule);
@@ -244,10 +226,10 @@ TEST_F(ReportWritersTest, SeasonStatisticsSortedAndBrokenByTeam)
     state.sortKeys = QStringList {QStringLiteral("Hit Rate"), QStringLiteral("Player")};
 
     QStringList expected = statsHeader(STATS_INIT);
-    const QString bears = QStringLiteral("{GOTO LEFT=1.25in}Bears vs. {{Owls{ALIGN=CENTER}");
+    const QString bears = QStringLiteral("{GOTO LEFT=1.25in}Bears v{ALIGN=CENTER}");
     const QString cubs = QStringLiteral("{GOTO LEFT=1.25in}Cubs{ALIGN=CENTER}");
     expected << QStringLiteral("Dee Dent") + bears + statsCells("20", "8", ".400", "1") + QStringLiteral("{/ALIGN}")
-             << QStringLiteral("Maximilian Longnames") + bears + statsCells("50", "10", ".200", "5")
+             << QStringLiteral("Maximilian L") + bears + statsCells("50", "10", ".200", "5")
             + QStringLiteral("{/ALIGN}")
              << QStringLiteral("Ed Evans") + bears + statsCells("4", "0", ".000", "0") + QStringLiteral("{/ALIGN}")
              << QStringLiteral("Team Totals{ALIGN=Center}") + statsCells("74", "18", ".243", "6")
@@ -280,7 +262,7 @@ TEST_F(ReportWritersTest, StatisticsWithoutKeysTeamChoiceAndPageLimit)
             (QStringList {QStringLiteral("Al Abbott"),
                 QStringLiteral("Bo Baker"),
                 QStringLiteral("Cy Carter"),
-                QStringLiteral("Maximilian Longnames"),
+                QStringLiteral("Maximilian L"),
                 QStringLiteral("Dee Dent"),
                 QStringLiteral("Ed Evans")}));
         EXPECT_TRUE(lines.contains(QStringLiteral("Team Totals{ALIGN=CENTER}") + statsCells("70", "24", ".343", "2")
@@ -344,6 +326,30 @@ TEST_F(ReportWritersTest, PreviewRefusalsAndABrokenFormula)
         << lines.join(u'\n').toStdString();
 }
 
+// Catches a column stored past the layout's slots (25 of a portrait layout's 20) that stops the
+// report with a blank page, or is told once per column or per table.
+TEST_F(ReportWritersTest, AStrayColumnIsLeftOutWithOneMessage)
+{
+    APPGLOB::gDatabase.execute(QStringLiteral("INSERT INTO Columns (ReportID, \"Column\", col_statisticid, Caption, "
+                                              "decpositions) VALUES (102, 25, 3, 'R', 0), (102, 0, 3, 'R', 0), "
+                                              "(100, 25, 3, 'R', 0)"));
+    const QString message = QStringLiteral(
+        "Some columns of the layout lie outside the report's 20 columns and were left out (positions %1).");
+    reports::ReportState season = seasonState();
+    m_boxes->expect(message.arg(QStringLiteral("0, 25")));
+    const QStringList lines = preview(season, reports::PreviewOutcome::Printed);
+    EXPECT_EQ(lines.filter(QStringLiteral("{GOTO LEFT=1.25in}")).size(), 6);
+    EXPECT_EQ(lines.filter(QStringLiteral("Team Totals")).size(), 1);
+
+    reports::ReportState box
+        = stateFor(reports::boxScoreRequest(APPGLOB::gDatabase, ReportFixture::GAME), ReportFixture::BATTING_LAYOUT);
+    box.mlGameID = ReportFixture::GAME;
+    box.pitchingReportID = ReportFixture::PITCHING_LAYOUT;
+    m_boxes->expect(message.arg(QStringLiteral("25")));
+    m_fixture.clearLaunches();
+    EXPECT_EQ(preview(box, reports::PreviewOutcome::Close).filter(QStringLiteral("Team Totals")).size(), 4);
+}
+
 // Catches comments not cut where a line reaches three quarters of the 7.5-inch width, cut at a blank
 // instead of at the character that reaches it, or a cut line that skips the page count.
 TEST_F(ReportWritersTest, LongCommentsWrapAtTheWidth)
@@ -372,9 +378,9 @@ QStringList teamHeader(const QString& before)
         QString(),
         QStringLiteral("{FONT SIZE=12}Team/Player Information - Cubs"),
         QStringLiteral("{/FONT}{FONT SIZE=12}"),
-        QStringLiteral("{GOTO LEFT=0.3in}Team:{GOTO LEFT=1.25in}Cubs"),
-        QStringLiteral("{GOTO LEFT=0.3in}Coach:{GOTO LEFT=1.25in}Cal Coach"),
-        QStringLiteral("{GOTO LEFT=0.3in}Scorekeeper:{GOTO LEFT=1.25in}Sue {{Keeper}"),
+        QStringLiteral("{GOTO LEFT=0.3in}Team:{GOTO LEFT=1.5in}Cubs"),
+        QStringLiteral("{GOTO LEFT=0.3in}Coach:{GOTO LEFT=1.5in}Cal Coach"),
+        QStringLiteral("{GOTO LEFT=0.3in}Scorekeeper:{GOTO LEFT=1.5in}Sue {{Keeper}"),
         QString(),
         QString(),
         QStringLiteral("{U}Player{GOTO LEFT=3in}Bats{GOTO LEFT=3.75in}Age{GOTO LEFT=4.5in}Shoe{GOTO LEFT=5.25in}Notes"

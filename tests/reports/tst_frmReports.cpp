@@ -42,6 +42,7 @@ private slots:
     void teamLayoutKeepsSixColumns();
     void aFormulaAddedInThePickerIsOffered();
     void chooserSurvivesAFailedDelete();
+    void aStoredFontThatIsNotInstalledIsKept();
 
 private:
     template <typename W> void whenModal(std::function<void(W*)> script)
@@ -359,7 +360,8 @@ void tst_frmReports::designsSavesReopensAndDeletesALayout()
     QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM Columns WHERE ReportID = ?"), {id}), 0);
 }
 
-// Catches a size or lines per page stored although the box score could not print with it.
+// Catches a size or lines per page stored although the box score could not print with it, or
+// whose lines cannot fit the page.
 void tst_frmReports::sizeAndLinesPerPageOutOfRangeAreRefused()
 {
     openDesigner();
@@ -385,6 +387,38 @@ void tst_frmReports::sizeAndLinesPerPageOutOfRangeAreRefused()
     QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM CustomReports WHERE Name = 'Sizes' AND FontSize = 4 AND "
                                   "LPP = 100")),
         1);
+
+    // A size and line count whose lines would print over one another: the message names the most
+    // lines that fit, or asks for a smaller size when not even the fewest do.
+    struct Case
+    {
+        const char* size;
+        const char* lines;
+        int orientation;
+        const char* message; // nullptr: saved
+    };
+
+    const Case cases[] = {
+        {"12", "100", 0, "At size 12 no more than 57 lines fit on a portrait page"},
+        {"12", "58", 0, "At size 12 no more than 57 lines fit on a portrait page"},
+        {"12", "41", 1, "At size 12 no more than 40 lines fit on a landscape page"},
+        {"72", "10", 0, "At size 72 fewer than 10 lines fit on a portrait page: choose a smaller size"},
+        {"12", "40", 1, nullptr},
+        {"12", "57", 0, nullptr},
+    };
+    for (const Case& c : cases) {
+        m_designer->cboOrientation->setCurrentIndex(c.orientation);
+        retype(m_designer->cboFontSize, QString::fromLatin1(c.size));
+        retype(m_designer->cboLPP, QString::fromLatin1(c.lines));
+        if (c.message) {
+            (*m_boxes)->expect(QString::fromLatin1(c.message));
+        }
+        save();
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM CustomReports WHERE Name = 'Sizes' AND FontSize = %1 AND "
+                                      "LPP = %2")
+                           .arg(QString::fromLatin1(c.size), QString::fromLatin1(c.lines))),
+            c.message ? 0 : 1);
+    }
 }
 
 // Catches a window that closes when Yes to the closing question ran a save that validation
@@ -493,6 +527,26 @@ void tst_frmReports::chooserSurvivesAFailedDelete()
     QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM CustomReports")), layouts);
     QCOMPARE(m_designer->lblID->text(), QString()); // Escape answered nothing
     QVERIFY(!m_designer->txtName->isEnabled());
+}
+
+// Catches a stored font this system lacks replaced, without a word, by the first font of the list
+// at the next save, and new layouts starting with that font instead of the reports' own.
+void tst_frmReports::aStoredFontThatIsNotInstalledIsKept()
+{
+    APPGLOB::gDatabase.execute(
+        QStringLiteral("INSERT INTO CustomReports (ReportID, Name, Type, FontName, FontSize, ColumnWidth, Orientation, "
+                       "LPP, Header1, Header2) VALUES (900, 'Far Font', 'Statistics', 'Nonesuch Sans', 12, 0.5, 1, 55, "
+                       "'', '')"));
+    openDesigner();
+    newLayout(0);
+    QCOMPARE(m_designer->cboFont->currentText(), QStringLiteral("Arial"));
+    inChooser(QStringLiteral("Far Font"), &frmNewRpt::cmdSelect);
+    QCOMPARE(m_designer->cboFont->currentText(), QStringLiteral("Nonesuch Sans"));
+    QTest::keyClicks(m_designer->txtName, QStringLiteral(" 2"));
+    save();
+    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM CustomReports WHERE ReportID = 900 AND Name = 'Far Font 2' "
+                                  "AND FontName = 'Nonesuch Sans'")),
+        1);
 }
 
 QTEST_MAIN(tst_frmReports)

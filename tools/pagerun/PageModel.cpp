@@ -7,6 +7,9 @@
 #include <QStringDecoder>
 #include <QStringList>
 
+#include "platform/Cp1252.h"
+#include "platform/TextWidth.h"
+
 namespace pagerun {
 
 namespace {
@@ -173,9 +176,12 @@ struct Pending
 struct Context
 {
     bool span = false;
+    bool here = false; // a span placed on the flow's current line: the flow goes on below it
     double left = 0; // the span's left edge, from the left margin
+    double right = 0; // where a span's text wraps, from the paper's left
     double top = 0; // the span's first line, from the paper's top
     double y = 0; // top of the current line
+    double nextTop = 0; // the next line starts no higher (below a span placed on this line)
     double x = 0; // print position, from the paper's left
     bool gotoLeft = false; // a GOTO LEFT placed this line's text
     double lineFontSize = 0; // the tallest font on the line
@@ -204,7 +210,7 @@ public:
             addText(text);
             text.clear();
         };
-        while (i < n) {
+        while (i < n && !m_stopped) {
             const QChar c = markup[i];
             if (c == u'\r' || c == u'\n') {
                 flushText();
@@ -250,6 +256,10 @@ public:
         if (m_doc.pages.size() > 1 && m_doc.pages.back().items.empty()) {
             m_doc.pages.pop_back();
         }
+        if (m_doc.pages.size() > std::size_t(MAX_PAGES)) {
+            m_doc.pages.resize(std::size_t(MAX_PAGES));
+            m_doc.truncated = true;
+        }
         return std::move(m_doc);
     }
 
@@ -259,9 +269,23 @@ private:
         return m_fonts.empty() ? Font {m_doc.fontName, m_doc.fontSize} : m_fonts.back();
     }
 
+    // Starts a new page; past the page limit reading stops instead. One page more than the limit
+    // is allowed, so that a report whose last page ends with a page break is not cut.
+    bool newPage()
+    {
+        if (m_doc.pages.size() > std::size_t(MAX_PAGES)) {
+            m_stopped = true;
+            m_doc.truncated = true;
+            return false;
+        }
+        m_doc.pages.emplace_back();
+        return true;
+    }
+
     void startAt(Context& ctx, double y)
     {
         ctx.y = y;
+        ctx.nextTop = 0;
         ctx.x = m_doc.leftMargin + ctx.left;
         ctx.gotoLeft = false;
         ctx.segment = -1;
@@ -279,7 +303,10 @@ private:
         const double height = lineHeight(ctx);
         if (!ctx.span && !ctx.pending.empty() && ctx.y + height > m_doc.paperHeight - m_doc.bottomMargin + EPSILON
             && ctx.y > m_doc.topMargin + EPSILON) {
-            m_doc.pages.emplace_back();
+            if (!newPage()) {
+                ctx.pending.clear();
+                return;
+            }
             ctx.y = m_doc.topMargin;
         }
         auto resolve = [&](double value, YAnchor anchor) {
@@ -307,7 +334,7 @@ private:
         ctx.pending.clear();
         ctx.segment = -1;
         if (advance) {
-            startAt(ctx, ctx.y + height);
+            startAt(ctx, std::max(ctx.y + height, ctx.nextTop));
         } else {
             ctx.lineFontSize = currentFont().size;
         }
@@ -318,7 +345,48 @@ private:
         flushLine(m_contexts.back(), true);
     }
 
+    // Text of a span wraps at its right edge, at the last blank that fits (a word longer than the
+    // span is cut), and goes on at the span's left edge on the next line.
     void addText(const QString& text)
+    {
+        Context& ctx = m_contexts.back();
+        if (!ctx.span || m_align != Align::Left) {
+            appendText(text);
+            return;
+        }
+        const Font font = currentFont();
+        const bool bold = m_bold > 0;
+        QString rest = text;
+        while (!rest.isEmpty() && !m_stopped) {
+            double start = ctx.x;
+            double used = 0;
+            if (ctx.segment >= 0) {
+                const Item& item = ctx.pending[std::size_t(ctx.segment)].item;
+                start = item.x;
+                for (const TextRun& run : item.runs) {
+                    used += platform::textWidthInches(run.text, run.pointSize, run.bold);
+                }
+            }
+            const QString fits = platform::fitTextToWidth(rest, ctx.right - start - used, font.size, bold);
+            if (fits.size() == rest.size()) {
+                appendText(rest);
+                return;
+            }
+            const qsizetype blank = fits.lastIndexOf(u' ');
+            if (blank >= 0) {
+                appendText(rest.left(blank));
+                rest = rest.mid(blank + 1);
+            } else if (used <= EPSILON || start > ctx.right - EPSILON) {
+                const qsizetype take = std::max<qsizetype>(1, fits.size());
+                appendText(rest.left(take));
+                rest = rest.mid(take);
+            }
+            // Otherwise the word goes to the next line whole.
+            flushLine(ctx, true);
+        }
+    }
+
+    void appendText(const QString& text)
     {
         if (text.isEmpty()) {
             return;
@@ -407,9 +475,17 @@ private:
 
     void closeSpan()
     {
-        flushLine(m_contexts.back(), false);
-        // The flow's text goes on where it stood before the span.
+        Context& span = m_contexts.back();
+        const double bottom = span.pending.empty() ? span.y : span.y + lineHeight(span);
+        const bool here = span.here;
+        flushLine(span, false);
+        // The flow's text goes on where it stood before the span; a span placed on the flow's line
+        // pushes the flow's next line below it.
         m_contexts.pop_back();
+        if (here) {
+            Context& parent = m_contexts.back();
+            parent.nextTop = std::max(parent.nextTop, bottom);
+        }
     }
 
     void apply(const Tag& tag)
@@ -444,7 +520,9 @@ private:
             }
             Context& flow = m_contexts.back();
             flushLine(flow, false);
-            m_doc.pages.emplace_back();
+            if (!newPage()) {
+                return;
+            }
             startAt(flow, m_doc.topMargin);
         } else if (name == QStringLiteral("B")) {
             ++m_bold;
@@ -596,10 +674,16 @@ private:
         span.span = true;
         const auto left = length(tag, QStringLiteral("LEFT"));
         span.left = left ? *left : 0;
+        span.right = m_doc.paperWidth - m_doc.rightMargin;
+        if (const auto width = length(tag, QStringLiteral("WIDTH")); width && *width > 0) {
+            span.right = std::min(span.right, m_doc.leftMargin + span.left + *width);
+        }
         double top = parent.y;
+        span.here = true;
         if (const Attribute* a = tag.find(QStringLiteral("TOP")); a && !isHere(a->value)) {
             if (const auto v = parseLength(a->value)) {
                 top = *v; // from the paper's top edge
+                span.here = false;
             }
         }
         span.top = top;
@@ -614,6 +698,7 @@ private:
     int m_underline = 0;
     Align m_align = Align::Left;
     bool m_filled = false;
+    bool m_stopped = false; // the page limit was reached
 };
 
 } // namespace
@@ -637,12 +722,160 @@ Document layoutMarkup(const QString& markup)
     return Layout().run(markup);
 }
 
+namespace {
+
+// The ink of a letter in ems: capitals rise this far over the baseline, descenders reach this far
+// under it.
+constexpr double ASCENT = 0.66;
+constexpr double DESCENT = 0.19;
+constexpr double POINTS_PER_INCH = 72;
+// Ink that only touches is not a fault.
+constexpr double TOUCH = 0.005;
+
+struct Box
+{
+    double left = 0;
+    double right = 0;
+    double top = 0;
+    double bottom = 0;
+};
+
+// The ink of a text item; nullopt for blanks only.
+std::optional<Box> inkOf(const Item& item)
+{
+    static const QString descenders = QStringLiteral("gjpqyQJ,;()[]{}|/@_$");
+    double position = 0;
+    double first = -1;
+    double last = 0;
+    double size = 0;
+    bool descends = false;
+    for (const TextRun& run : item.runs) {
+        for (const QChar c : run.text) {
+            const double width = platform::textWidthInches(QStringView(&c, 1), run.pointSize, run.bold);
+            if (!c.isSpace()) {
+                if (first < 0) {
+                    first = position;
+                }
+                last = position + width;
+                size = std::max(size, run.pointSize);
+                descends = descends || descenders.contains(c);
+            }
+            position += width;
+        }
+    }
+    if (first < 0) {
+        return std::nullopt;
+    }
+    double left = item.x;
+    if (item.align == Align::Center) {
+        left -= position / 2;
+    } else if (item.align == Align::Right) {
+        left -= position;
+    }
+    const double baseline = item.y + item.height * BASELINE;
+    return Box {left + first,
+        left + last,
+        baseline - ASCENT * size / POINTS_PER_INCH,
+        baseline + (descends ? DESCENT : 0) * size / POINTS_PER_INCH};
+}
+
+bool overlap(const Box& a, const Box& b)
+{
+    return a.left < b.right - TOUCH && b.left < a.right - TOUCH && a.top < b.bottom - TOUCH && b.top < a.bottom - TOUCH;
+}
+
+// Whether the segment from (x1, y1) to (x2, y2) passes through the inside of the box.
+bool crosses(double x1, double y1, double x2, double y2, const Box& box)
+{
+    double t0 = 0;
+    double t1 = 1;
+    const double dx = x2 - x1;
+    const double dy = y2 - y1;
+    const double p[] = {-dx, dx, -dy, dy};
+    const double q[]
+        = {x1 - (box.left + TOUCH), (box.right - TOUCH) - x1, y1 - (box.top + TOUCH), (box.bottom - TOUCH) - y1};
+    for (int i = 0; i < 4; ++i) {
+        if (std::abs(p[i]) < EPSILON) {
+            if (q[i] <= 0) {
+                return false;
+            }
+        } else {
+            const double t = q[i] / p[i];
+            if (p[i] < 0) {
+                t0 = std::max(t0, t);
+            } else {
+                t1 = std::min(t1, t);
+            }
+        }
+    }
+    return t0 < t1;
+}
+
+bool shapeCrosses(const Item& shape, const Box& box)
+{
+    if (shape.kind == Item::Kind::Line) {
+        return crosses(shape.x, shape.y, shape.x2, shape.y2, box);
+    }
+    return crosses(shape.x, shape.y, shape.x2, shape.y, box) || crosses(shape.x2, shape.y, shape.x2, shape.y2, box)
+        || crosses(shape.x2, shape.y2, shape.x, shape.y2, box) || crosses(shape.x, shape.y2, shape.x, shape.y, box);
+}
+
+QString quoted(const Item& item)
+{
+    return QLatin1Char('"') + item.text() + QLatin1Char('"');
+}
+
+} // namespace
+
+QStringList layoutFaults(const Document& doc)
+{
+    QStringList faults;
+    for (std::size_t p = 0; p < doc.pages.size(); ++p) {
+        const QString page = QStringLiteral("page %1: ").arg(p + 1);
+        const std::vector<Item>& items = doc.pages[p].items;
+        std::vector<std::pair<const Item*, Box>> texts;
+        for (const Item& item : items) {
+            if (item.kind != Item::Kind::Text) {
+                continue;
+            }
+            if (const auto box = inkOf(item)) {
+                if (box->left < -TOUCH || box->top < -TOUCH || box->right > doc.paperWidth + TOUCH
+                    || box->bottom > doc.paperHeight + TOUCH) {
+                    faults << page + quoted(item) + QStringLiteral(" past the paper's edge");
+                }
+                texts.emplace_back(&item, *box);
+            }
+        }
+        for (std::size_t i = 0; i < texts.size(); ++i) {
+            for (std::size_t j = i + 1; j < texts.size(); ++j) {
+                if (overlap(texts[i].second, texts[j].second)) {
+                    faults << page + quoted(*texts[i].first) + QStringLiteral(" over ") + quoted(*texts[j].first);
+                }
+            }
+        }
+        for (const Item& shape : items) {
+            if (shape.kind == Item::Kind::Text) {
+                continue;
+            }
+            for (const auto& [text, box] : texts) {
+                if (shapeCrosses(shape, box)) {
+                    faults << page
+                            + (shape.kind == Item::Kind::Line ? QStringLiteral("a line through ")
+                                                              : QStringLiteral("a rectangle through "))
+                            + quoted(*text);
+                }
+            }
+        }
+    }
+    return faults;
+}
+
 QString decodeMarkup(const QByteArray& bytes)
 {
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString text = utf8(bytes);
     if (utf8.hasError()) {
-        return QString::fromLatin1(bytes);
+        return platform::fromCp1252(bytes);
     }
     return text;
 }

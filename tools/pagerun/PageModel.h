@@ -4,12 +4,20 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 // The report markup read into pages of drawing items, without a display: positions are inches
 // from the paper's top-left corner. The reader never fails: an unknown tag or a lone brace prints
 // as text, a bad value is ignored, a closer without its opener does nothing, and tags left open
 // end with the file.
 namespace pagerun {
+
+// A report never has more pages: reading stops there (a file of endless page breaks would
+// otherwise never finish).
+constexpr int MAX_PAGES = 10000;
+
+// Where a line's text stands in its line box: the baseline at this share of the box's height.
+constexpr double BASELINE = 0.8;
 
 enum class Align
 {
@@ -67,7 +75,8 @@ struct Document
     QString fontName = QStringLiteral("Arial");
     double fontSize = 12;
     int lpp = 65; // as the set-up tag gives it
-    std::vector<Page> pages; // at least one
+    std::vector<Page> pages; // at least one, at most MAX_PAGES
+    bool truncated = false; // the file asked for more than MAX_PAGES pages
 
     // The distance between two lines in the base font: the printable height shared by lpp lines.
     double linePitch() const;
@@ -76,7 +85,13 @@ struct Document
 // Lays out a markup text.
 Document layoutMarkup(const QString& markup);
 
-// The text of a report file: UTF-8, or Latin-1 when the bytes are not valid UTF-8.
+// The text of a report file: UTF-8, or Windows-1252 when the bytes are not valid UTF-8.
 QString decodeMarkup(const QByteArray& bytes);
+
+// What a page shows wrongly, one text per fault naming the page and the texts: text printed over
+// other text, a line or a rectangle's edge drawn through text, text reaching past the paper. Text
+// is measured by its estimated width (platform::textWidthInches) and by the ink of its letters:
+// capitals over the baseline, descenders under it.
+QStringList layoutFaults(const Document& doc);
 
 } // namespace pagerun

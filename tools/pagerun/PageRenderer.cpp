@@ -12,7 +12,6 @@ namespace pagerun {
 namespace {
 
 constexpr double PEN_WIDTH = 0.01; // inches
-constexpr double BASELINE = 0.8; // of the line box, from its top
 constexpr int PDF_RESOLUTION = 600;
 
 QFont fontOf(const TextRun& run)

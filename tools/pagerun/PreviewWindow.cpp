@@ -73,6 +73,12 @@ PreviewWindow::PreviewWindow(Document doc, const QString& title, QWidget* parent
     lblPage = new QLabel(bar);
     lblPage->setObjectName(QStringLiteral("lblPage"));
     bar->addWidget(lblPage);
+    if (m_doc.truncated) {
+        auto* limit = new QLabel(
+            QStringLiteral("  The report has more than %1 pages; only the first %1 are shown.").arg(MAX_PAGES), bar);
+        limit->setObjectName(QStringLiteral("lblLimit"));
+        bar->addWidget(limit);
+    }
 
     auto* scroll = new QScrollArea(this);
     scroll->setObjectName(QStringLiteral("scrPage"));

@@ -65,6 +65,11 @@ int main(int argc, char* argv[])
     }
     pagerun::Document doc = pagerun::layoutMarkup(pagerun::decodeMarkup(input.readAll()));
     if (!window) {
+        if (doc.truncated) {
+            complain(false,
+                QStringLiteral("%1 has more than %2 pages; no PDF was written.").arg(file).arg(pagerun::MAX_PAGES));
+            return 1;
+        }
         QString error;
         if (!pagerun::renderPdf(doc, pdf, &error)) {
             complain(false, error);

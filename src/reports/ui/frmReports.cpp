@@ -262,11 +262,18 @@ void frmReports::fmFillCombos()
         cboLPP->addItem(QString::number(lines));
     }
     cboLPP->setCurrentIndex(-1);
-    // Qt prints with the fonts the system offers, so the printer's fonts are these.
-    QStringList fonts = QFontDatabase::families();
+    // Qt prints with the fonts the system offers, so the printer's fonts are these, named by family
+    // alone; the reports' own font stands among them even where it is not installed, and a new
+    // layout starts with it.
+    QStringList fonts;
+    for (const QString& family : QFontDatabase::families()) {
+        fonts << reports::storedFontFamily(family);
+    }
+    fonts << reports::DEFAULT_FONT_NAME;
+    fonts.removeDuplicates();
     fonts.sort(Qt::CaseInsensitive);
     cboFont->addItems(fonts);
-    cboFont->setCurrentIndex(fonts.isEmpty() ? -1 : 0);
+    cboFont->setCurrentIndex(cboFont->findText(reports::DEFAULT_FONT_NAME, Qt::MatchExactly | Qt::MatchCaseSensitive));
     cboFont_Click();
 }
 
@@ -606,7 +613,17 @@ void frmReports::fmOpenReport()
     }
     const reports::ReportLayout& layout = read->layout;
     txtName->setText(layout.name);
-    const int font = cboFont->findText(layout.fontName, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    // A stored font this system lacks stays the layout's font: the reports print with the nearest
+    // one, and the next save keeps the name.
+    int font = cboFont->findText(layout.fontName, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (font < 0 && !layout.fontName.isEmpty()) {
+        font = 0;
+        while (font < cboFont->count()
+            && QString::compare(cboFont->itemText(font), layout.fontName, Qt::CaseInsensitive) < 0) {
+            ++font;
+        }
+        cboFont->insertItem(font, layout.fontName);
+    }
     if (font >= 0) {
         cboFont->setCurrentIndex(font);
     }
@@ -649,18 +666,34 @@ bool frmReports::fmIsValidRep()
         refuse(QStringLiteral("Column width must be greater than 0"), txtColWidth);
         return false;
     }
-    if (!boundedWhole(cboFontSize->currentText(), reports::MIN_FONT_SIZE, reports::MAX_FONT_SIZE)) {
+    const auto size = boundedWhole(cboFontSize->currentText(), reports::MIN_FONT_SIZE, reports::MAX_FONT_SIZE);
+    if (!size) {
         refuse(QStringLiteral("The font size must be a number from %1 to %2")
                    .arg(reports::MIN_FONT_SIZE)
                    .arg(reports::MAX_FONT_SIZE),
             cboFontSize);
         return false;
     }
-    if (!boundedWhole(cboLPP->currentText(), reports::MIN_LPP, reports::MAX_LPP)) {
+    const auto lines = boundedWhole(cboLPP->currentText(), reports::MIN_LPP, reports::MAX_LPP);
+    if (!lines) {
         refuse(QStringLiteral("The lines per page must be a number from %1 to %2")
                    .arg(reports::MIN_LPP)
                    .arg(reports::MAX_LPP),
             cboLPP);
+        return false;
+    }
+    const int orientation = cboOrientation->currentIndex() == 1 ? reports::LANDSCAPE : reports::PORTRAIT;
+    const int most = reports::mostLinesThatFit(*size, orientation);
+    if (*lines > most) {
+        const QString page
+            = orientation == reports::LANDSCAPE ? QStringLiteral("landscape") : QStringLiteral("portrait");
+        refuse(most >= reports::MIN_LPP
+                ? QStringLiteral("At size %1 no more than %2 lines fit on a %3 page").arg(*size).arg(most).arg(page)
+                : QStringLiteral("At size %1 fewer than %2 lines fit on a %3 page: choose a smaller size")
+                      .arg(*size)
+                      .arg(reports::MIN_LPP)
+                      .arg(page),
+            most >= reports::MIN_LPP ? cboLPP : cboFontSize);
         return false;
     }
     if (width < RECOMMENDED_WIDTH) {
