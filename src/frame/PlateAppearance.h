@@ -22,11 +22,6 @@ public:
         return m_open;
     }
 
-    int balls() const
-    {
-        return m_balls;
-    }
-
     int strikes() const
     {
         return m_strikes;

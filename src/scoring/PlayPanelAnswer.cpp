@@ -1,6 +1,8 @@
 #include "scoring/PlayPanelAnswer.h"
 
 #include "frame/AppGlob.h"
+#include "frame/PlateAppearance.h"
+#include "platform/Numbers.h"
 #include "scoring/BoardModel.h"
 #include "scoring/ScoringEngine.h"
 #include "scoring/ScoringText.h"
@@ -46,7 +48,7 @@ PlayAnswer playPanelAnswer(const ScoringEngine& engine, const PlayPanelBoxes& bo
 
     qint32 pitcherId = 0;
     if (boxes.fromBase == SPOT_AT_BAT && boxes.toBase != 0) {
-        pitcherId = engine.pitcherChargedWithBatter(boxes.playIndex);
+        pitcherId = pitcherChargedWithBatter(engine, boxes.playIndex);
     } else if (boxes.fromBase >= SPOT_FIRST) {
         pitcherId = engine.tagInfo(boxes.fromBase).pitcherId;
     }
@@ -72,6 +74,32 @@ PlayAnswer playPanelAnswer(const ScoringEngine& engine, const PlayPanelBoxes& bo
     }
     a.comment = rightTrimmed(boxes.comment);
     return a;
+}
+
+qint32 pitcherChargedWithBatter(const ScoringEngine& engine, qint16 playIndex)
+{
+    const qint32 onTheMound = qint32(platform::val(engine.board().lblDef[1].tag));
+    const bool walk = playIndex >= 1 && playIndex <= APPGLOB::giPlayCodeCount
+        && (APPGLOB::gPlayCodes[size_t(playIndex)].Code.contains(u'W')
+            || APPGLOB::gPlayCodes[size_t(playIndex)].Code.contains(u'Q'));
+    if (!walk) {
+        return onTheMound;
+    }
+    const qint32 gameId = engine.game().glCurrentGameID;
+    const auto rows = APPGLOB::gDatabase.queryRows(
+        QStringLiteral("SELECT Codes, \"Desc\", PlayerID, BaseFrom FROM Play WHERE GameID = ? AND ID >= "
+                       "(SELECT coalesce(max(ID), 0) FROM Play WHERE GameID = ? AND instr(Codes, 'T') > 0) "
+                       "ORDER BY ID"),
+        {gameId, gameId});
+    frame::PlateAppearance plateAppearance;
+    for (const QVariantList& r : rows) {
+        plateAppearance.row(r.value(0).toString().trimmed(),
+            r.value(1).toString(),
+            qint32(platform::val(r.value(2).toString())),
+            qint32(platform::val(r.value(3).toString())));
+    }
+    const qint32 leftAhead = plateAppearance.walkPitcher();
+    return leftAhead != 0 ? leftAhead : onTheMound;
 }
 
 } // namespace scoring

@@ -52,4 +52,9 @@ PlayPanelEnabled playPanelEnabled(qint16 fromBase, qint16 toBase);
 // - comment: trailing blanks cut.
 PlayAnswer playPanelAnswer(const ScoringEngine& engine, const PlayPanelBoxes& boxes);
 
+// The pitcher the batter at the plate is charged to when he reaches base on the play of this
+// dictionary row: the pitcher now pitching, except that a walk after a pitching change at a count
+// with more balls than strikes is the leaving pitcher's (read from the half-inning's Play rows).
+qint32 pitcherChargedWithBatter(const ScoringEngine& engine, qint16 playIndex);
+
 } // namespace scoring

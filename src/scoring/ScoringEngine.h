@@ -209,10 +209,6 @@ public:
     // The fielding team's player at a position (1..10) by the defence grid's position column, 0 when
     // nobody plays there.
     qint32 fielderPlayerId(qint16 position) const;
-    // The pitcher the batter at the plate is charged to when he reaches base on the play of this
-    // dictionary row: the pitcher now pitching, except that a walk after a pitching change at a
-    // count with more balls than strikes is the leaving pitcher's (read from the half-inning's rows).
-    qint32 pitcherChargedWithBatter(qint16 playIndex) const;
 
     // ---- Line-ups of the current game --------------------------------------------------------------
 

@@ -3,13 +3,13 @@
 #include <algorithm>
 
 #include "frame/AppGlob.h"
-#include "frame/PlateAppearance.h"
 #include "platform/MsgBox.h"
 #include "platform/Numbers.h"
 #include "platform/dao/Recordset.h"
 #include "scoring/GameRecord.h"
 #include "scoring/InningRecapPort.h"
 #include "scoring/Notice.h"
+#include "scoring/PlayPanelAnswer.h"
 #include "scoring/PlayStep.h"
 #include "scoring/ScoringEngineUnit.h"
 #include "scoring/ScoringText.h"
@@ -144,30 +144,6 @@ bool ScoringEngine::refuseSpots(qint16 fromBase, qint16 toBase, bool outAllowed)
         return true;
     }
     return false;
-}
-
-qint32 ScoringEngine::pitcherChargedWithBatter(qint16 playIndex) const
-{
-    const qint32 onTheMound = qint32(platform::val(m_board.lblDef[1].tag));
-    const bool walk = playIndex >= 1 && playIndex <= APPGLOB::giPlayCodeCount
-        && containsAny(APPGLOB::gPlayCodes[size_t(playIndex)].Code, u"WQ");
-    if (!walk) {
-        return onTheMound;
-    }
-    const auto rows = APPGLOB::gDatabase.queryRows(
-        QStringLiteral("SELECT Codes, \"Desc\", PlayerID, BaseFrom FROM Play WHERE GameID = ? AND ID >= "
-                       "(SELECT coalesce(max(ID), 0) FROM Play WHERE GameID = ? AND instr(Codes, 'T') > 0) "
-                       "ORDER BY ID"),
-        {m_game.glCurrentGameID, m_game.glCurrentGameID});
-    frame::PlateAppearance plateAppearance;
-    for (const QVariantList& r : rows) {
-        plateAppearance.row(r.value(0).toString().trimmed(),
-            r.value(1).toString(),
-            qint32(platform::val(r.value(2).toString())),
-            qint32(platform::val(r.value(3).toString())));
-    }
-    const qint32 leftAhead = plateAppearance.walkPitcher();
-    return leftAhead != 0 ? leftAhead : onTheMound;
 }
 
 qint32 ScoringEngine::fielderPlayerId(qint16 position) const
@@ -391,7 +367,7 @@ void ScoringEngine::applyPlay(PlayAnswer answer)
     if (toBase >= SPOT_FIRST && !playerText.contains(u'(')) {
         // A batter (or the tie-break runner) is charged to the pitcher on the mound, as his tag will
         // be; a runner keeps the pitcher his tag names.
-        const qint32 pitcher = fromBase <= SPOT_AT_BAT ? pitcherChargedWithBatter(playIndex) : mover.pitcherId;
+        const qint32 pitcher = fromBase <= SPOT_AT_BAT ? pitcherChargedWithBatter(*this, playIndex) : mover.pitcherId;
         playerText += u'(' + QString::number(pitcher) + u')';
     }
 
@@ -541,7 +517,7 @@ void ScoringEngine::moveRunner(qint16 playType, qint16 fromBase, qint16 toBase, 
         target.visible = true;
         RunnerTag tag = tagInfo(fromBase);
         if (fromBase == SPOT_AT_BAT || (fromBase == SPOT_DUE_UP && toBase == SPOT_SECOND)) {
-            tag.pitcherId = pitcherChargedWithBatter(playType); // his runs are this pitcher's
+            tag.pitcherId = pitcherChargedWithBatter(*this, playType); // his runs are this pitcher's
         }
         fmSetTagInfo(toBase, tag.sequence, tag.playerId, tag.slot, tag.pitcherId);
     }

@@ -2,6 +2,7 @@
 
 #include <clocale>
 #include <iostream>
+#include <map>
 #include <string>
 
 #include <QDir>
@@ -14,6 +15,10 @@
 
 #include "exchange/GameSelection.h"
 #include "exchange/RecordWriter.h"
+#include "frame/AppGlob.h"
+#include "statistics/StatCalc.h"
+#include "support/PinchHit.h"
+#include "support/ScriptedGame.h"
 #include "support/TestDb.h"
 
 namespace {
@@ -246,6 +251,48 @@ TEST_F(UploadTest, SelectionNamingNoGameTouchesNoFile)
         EXPECT_EQ(result.games, 0);
         EXPECT_EQ(result.failure, QString());
     }
+}
+
+// Catches a pinch hitter's single that the season row or the upload gives to the batter he
+// replaced: both read the credits of the game's count.
+TEST(UploadOfAScoredGame, PinchHitterSingleIsHisInTheSeasonAndTheFile)
+{
+    testsupport::ScriptedGame g {testsupport::ScriptedGame::Storage::Memory};
+    testsupport::pinchHitSingle(g);
+    ASSERT_TRUE(STATCALC::fmAccumulateStats(g.gameId(), true, true));
+    const qint32 replaced = g.visitor(QStringLiteral("07"));
+    const qint32 pinchHitter = g.visitor(QStringLiteral("88"));
+
+    const auto season = [](qint32 playerId) {
+        return APPGLOB::gDatabase
+            .queryRows(QStringLiteral("SELECT StatSingles, StatAtBats, StatPlateApp FROM StatsYTD WHERE PlayerID = ? "
+                                      "AND Period = 'YTD'"),
+                {playerId})
+            .value(0);
+    };
+    EXPECT_EQ(season(pinchHitter), (QVariantList {qint64(1), qint64(1), qint64(1)}));
+    EXPECT_EQ(season(replaced), (QVariantList {qint64(0), qint64(0), qint64(0)}));
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Ruvata.txt"));
+    ASSERT_EQ(exchange::writeUpload(APPGLOB::gDatabase, {g.gameId()}, path).failure, QString());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    // Each statistics record: "5," then the game, team and player ids and the statistics, quoted
+    // and separated by commas (a comma inside a field is encoded).
+    const qsizetype singles = 3 + statsColumns().indexOf(QStringLiteral("StatSingles"));
+    std::map<QString, QString> singlesOf;
+    for (const QByteArray& line : file.readAll().split('\n')) {
+        if (line.startsWith("5,")) {
+            QStringList fields = QString::fromLatin1(line.mid(2).trimmed()).split(u',');
+            for (QString& f : fields) {
+                f = f.trimmed().remove(u'"');
+            }
+            singlesOf[fields.value(2)] = fields.value(singles);
+        }
+    }
+    EXPECT_EQ(singlesOf[QString::number(pinchHitter)], QStringLiteral("1"));
+    EXPECT_EQ(singlesOf[QString::number(replaced)], QStringLiteral("0"));
 }
 
 struct Refusal

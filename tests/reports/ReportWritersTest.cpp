@@ -11,7 +11,10 @@
 #include "reports/ReportRequest.h"
 #include "reports/ReportState.h"
 #include "reports/ScheduleReport.h"
+#include "statistics/StatCalc.h"
 #include "support/MsgBoxScript.h"
+#include "support/PinchHit.h"
+#include "support/ScriptedGame.h"
 
 namespace {
 
@@ -166,6 +169,23 @@ TEST_F(ReportWritersTest, BoxScoreOfAFinalizedGame)
     expected << footer(QString()) << QStringLiteral("{/SPAN}");
 
     expectLines(preview(state, reports::PreviewOutcome::Close), expected);
+}
+
+// Catches a box score that lists the batter a pinch hitter replaced, with the pinch hitter's single:
+// its lines are the players of the game's count who batted.
+TEST(BoxScoreOfAScoredGame, ListsThePinchHitterWithHisSingle)
+{
+    testsupport::ScopedMsgBoxScript boxes;
+    boxes->onFailure = [](const QString& m) {
+        ADD_FAILURE() << m.toStdString();
+    };
+    testsupport::ScriptedGame g {testsupport::ScriptedGame::Storage::Memory};
+    testsupport::pinchHitSingle(g);
+    ASSERT_TRUE(STATCALC::fmAccumulateStats(g.gameId(), true, true));
+    const QString query = reports::boxScoreRequest(APPGLOB::gDatabase, g.gameId()).query;
+    const auto lines = APPGLOB::gDatabase.queryRows(
+        QStringLiteral("SELECT Stats.PlayerID, Stats.StatAtBats, Stats.StatHits") + query.left(query.indexOf(u':')));
+    EXPECT_EQ(lines, (QList<QVariantList> {{qint64(g.visitor(QStringLiteral("88"))), qint64(1), qint64(1)}}));
 }
 
 const QString STATS_EMPTY_SLOTS = QStringLiteral(

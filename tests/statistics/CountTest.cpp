@@ -729,6 +729,11 @@ TEST_P(PlateAppearanceChange, CreditsFollowTheOfficialRule)
             {.play = play, .defense = QStringLiteral("8")}));
     }
     if (c.batterScores) {
+        // His runs are charged to the pitcher his runner tag names, on the board and after a reload.
+        const qint32 charged = g.home(QStringLiteral("0"));
+        EXPECT_EQ(g.engine().tagInfo(scoring::SPOT_FIRST).pitcherId, charged);
+        g.makeCurrent();
+        EXPECT_EQ(g.engine().tagInfo(scoring::SPOT_FIRST).pitcherId, charged);
         ASSERT_TRUE(g.move(scoring::SPOT_FIRST, scoring::SPOT_SCORED, {.play = QStringLiteral("Run")}));
     }
 

@@ -162,16 +162,8 @@ protected:
             QStringLiteral("GameID"),
             QStringLiteral("EventID"),
             QStringLiteral("\"Type\""),
-            QStringLiteral("Period"),
-            QStringLiteral("StatBatAvg"),
-            QStringLiteral("StatSluggingPct"),
-            QStringLiteral("StatOnBasePct"),
-            QStringLiteral("DefFieldingAvg"),
-            QStringLiteral("PitchInnings"),
-            QStringLiteral("PitchEarnedRunAvg"),
-            QStringLiteral("PitchWinLossPct"),
-            QStringLiteral("PitchBatAvg")};
-        columns << frame::statsCountingColumns();
+            QStringLiteral("Period")};
+        columns << frame::statsDerivedColumns() << frame::statsCountingColumns();
         return APPGLOB::gDatabase.queryRows(QStringLiteral("SELECT ") + columns.join(u", ")
                 + QStringLiteral(" FROM StatsYTD WHERE TeamID = ? ORDER BY PlayerID"),
             {VISITOR});

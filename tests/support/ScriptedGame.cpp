@@ -8,6 +8,7 @@
 #include "platform/dao/Transaction.h"
 #include "scoring/GameRecord.h"
 #include "scoring/PlayPanelAnswer.h"
+#include "support/PinchHit.h"
 #include "support/TestDb.h"
 
 namespace testsupport {
@@ -425,6 +426,18 @@ int ScriptedGame::recapShows() const
 const QList<ScriptedGame::PlayRequest>& ScriptedGame::playRequests() const
 {
     return m_requests;
+}
+
+void pinchHitSingle(ScriptedGame& game)
+{
+    game.makeCurrent();
+    game.startFirstHalfInning();
+    game.batterUp();
+    game.pitches(u"BS");
+    game.substitute({{game.visitor(QStringLiteral("07")), 0, 0}, {game.visitor(QStringLiteral("88")), 1, 8}});
+    if (!game.move(scoring::SPOT_AT_BAT, scoring::SPOT_FIRST, {.play = QStringLiteral("Single")})) {
+        throw std::logic_error("the pinch hitter's single was refused");
+    }
 }
 
 } // namespace testsupport
