@@ -1,8 +1,11 @@
 #include "exchange/GameImport.h"
 
+#include <filesystem>
 #include <limits>
+#include <system_error>
 #include <unordered_map>
 
+#include <QFile>
 #include <QFileInfo>
 #include <QSet>
 #include <QStringList>
@@ -734,11 +737,119 @@ private:
     std::unordered_map<qint32, qint32> m_createdTeams;
 };
 
+// The working database holds its own games already: taken as an export file, each would be counted
+// again. Compared by the file itself (device and inode), whatever the name.
+void refuseWorkingDatabase(const QString& path)
+{
+    const dao::Database& working = APPGLOB::gDatabase;
+    std::error_code ec;
+    if (working.isOpen() && QFileInfo::exists(path)
+        && std::filesystem::equivalent(
+            QFile::encodeName(path).constData(), QFile::encodeName(working.path()).constData(), ec)
+        && !ec) {
+        badFile(QStringLiteral("The file is the working database itself; a game comes in from another "
+                               "installation's export file."));
+    }
+}
+
+// A column of a TEMP copy, or the fallback expression when the file has no such column.
+QString tempColumnOr(dao::Database& db, const QString& table, const QString& column, const QString& fallback)
+{
+    return tempColumns(db, table).contains(column, Qt::CaseInsensitive) ? column : fallback;
+}
+
+// The working teams the file's team may be: the one chosen for it, and those of its name (letter
+// case counting) or of its service id.
+QSet<qint64> workingTeamsOf(dao::Database& db, qint32 fileTeamId, qint32 chosen)
+{
+    QSet<qint64> ids;
+    if (chosen != 0) {
+        ids.insert(chosen);
+    }
+    const QVariantList team
+        = db.queryRows(QStringLiteral("SELECT Name, %1 FROM temp.imp_Team WHERE ID = ?")
+                           .arg(tempColumnOr(
+                               db, QStringLiteral("imp_Team"), QStringLiteral("RuvataID"), QStringLiteral("'0'"))),
+                {fileTeamId})
+              .value(0);
+    for (const auto& r :
+        db.queryRows(QStringLiteral("SELECT ID FROM Team WHERE Name = ? COLLATE BINARY"), {team.value(0)})) {
+        ids.insert(r.value(0).toLongLong());
+    }
+    const QString service = team.value(1).toString().trimmed();
+    if (!service.isEmpty() && service != u"0") {
+        for (const auto& r : db.queryRows(QStringLiteral("SELECT ID FROM Team WHERE RuvataID = ?"), {service})) {
+            ids.insert(r.value(0).toLongLong());
+        }
+    }
+    return ids;
+}
+
+// Whether the working game's Play rows equal the file's, in play order; player ids are each
+// installation's own and are not compared.
+bool samePlays(dao::Database& db, qint64 gameId)
+{
+    const QStringList present = tempColumns(db, QStringLiteral("imp_Play"));
+    QStringList columns;
+    for (const char* c : {"Codes", "Desc", "Num", "BaseFrom", "BaseTo", "Pos", "BattingOrder"}) {
+        if (present.contains(QLatin1String(c), Qt::CaseInsensitive)) {
+            columns << dao::quoteIdent(QString::fromLatin1(c));
+        }
+    }
+    const QString select = QStringLiteral("SELECT ") + columns.join(QStringLiteral(", "));
+    const auto texts = [](const QList<QVariantList>& rows) {
+        QList<QStringList> out;
+        for (const QVariantList& row : rows) {
+            QStringList line;
+            for (const QVariant& v : row) {
+                line << v.toString();
+            }
+            out << line;
+        }
+        return out;
+    };
+    return texts(db.queryRows(select + QStringLiteral(" FROM temp.imp_Play ORDER BY ID")))
+        == texts(db.queryRows(select + QStringLiteral(" FROM Play WHERE GameID = ? ORDER BY ID"), {gameId}));
+}
+
+// The working game the file's game is, though it did not come in by import (the database scored it,
+// or another scorekeeper scored the same game): the game of its service id; without one, a game of
+// the same date, time, teams and runs whose plays equal the file's. 0 when none.
+qint32 sameGameId(dao::Database& db, const ExportedGame& checked, const ImportTargets& targets)
+{
+    const QString table = QStringLiteral("imp_Game");
+    const QVariantList game
+        = db.queryRows(QStringLiteral("SELECT %1, WhenPlayed, %2, AR, HR FROM temp.imp_Game WHERE ID = ?")
+                           .arg(tempColumnOr(db, table, QStringLiteral("RuvataID"), QStringLiteral("'0'")),
+                               tempColumnOr(db, table, QStringLiteral("WhenPlayedTime"), QStringLiteral("''"))),
+                {checked.gameId})
+              .value(0);
+    const QString service = game.value(0).toString().trimmed();
+    if (!service.isEmpty() && service != u"0") {
+        return qint32(
+            db.queryValue(QStringLiteral("SELECT ID FROM Game WHERE RuvataID = ? ORDER BY ID LIMIT 1"), {service})
+                .toLongLong());
+    }
+    const QSet<qint64> visitors = workingTeamsOf(db, checked.aTeamId, targets.aTeam);
+    const QSet<qint64> homes = workingTeamsOf(db, checked.hTeamId, targets.hTeam);
+    for (const auto& r :
+        db.queryRows(QStringLiteral("SELECT ID, ATeamID, HTeamID FROM Game WHERE WhenPlayed = ? AND "
+                                    "coalesce(WhenPlayedTime, '') = ? AND AR = ? AND HR = ? ORDER BY ID"),
+            {game.value(1), game.value(2).toString(), game.value(3), game.value(4)})) {
+        if (visitors.contains(r.value(1).toLongLong()) && homes.contains(r.value(2).toLongLong())
+            && samePlays(db, r.value(0).toLongLong())) {
+            return qint32(r.value(0).toLongLong());
+        }
+    }
+    return 0;
+}
+
 } // namespace
 
 ExportedGame readGameExport(const QString& path)
 {
     const QString absolute = QFileInfo(path).absoluteFilePath();
+    refuseWorkingDatabase(absolute);
     dao::Database probe;
     probe.open(QStringLiteral(":memory:"), dao::Database::Mode::Create);
     Attached file(probe, absolute);
@@ -762,6 +873,7 @@ ImportOutcome importGameExport(
 {
     dao::Database& db = APPGLOB::gDatabase;
     step(progress, QStringLiteral("    Opening import file..."));
+    refuseWorkingDatabase(checked.path);
     TempTables temp {db};
     {
         Attached file(db, checked.path);
@@ -778,7 +890,11 @@ ImportOutcome importGameExport(
 
     Transfer transfer(db, checked, targets);
     dao::Transaction unit(db);
-    if (const qint32 before = importedGameId(db, checked.identity); before != 0) {
+    qint32 before = importedGameId(db, checked.identity);
+    if (before == 0) {
+        before = sameGameId(db, checked, targets);
+    }
+    if (before != 0) {
         throw dao::Error(ERR_ALREADY_IMPORTED,
             QStringLiteral("This game was imported before (game ID %1); it is not imported again.").arg(before));
     }

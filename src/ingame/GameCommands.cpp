@@ -4,10 +4,12 @@
 #include "ingame/GameOverPort.h"
 #include "ingame/GameOverSave.h"
 #include "platform/MsgBox.h"
+#include "platform/dao/Database.h"
 #include "platform/dao/Error.h"
 #include "platform/dao/Recordset.h"
 #include "platform/dao/Transaction.h"
 #include "roster/GameRoster.h"
+#include "scoring/BoardModel.h"
 #include "scoring/GameStatus.h"
 #include "scoring/ScoringEngine.h"
 #include "statistics/StatCalc.h"
@@ -202,6 +204,7 @@ void GameCommands::fmFinalizeGame(bool finalize)
         return;
     }
     if (finalize) {
+        showStoredLineScore(gameId);
         bool enable = false;
         m_engine.fmEnablePitchButtons(enable);
         m_engine.fmEnableControls(3);
@@ -211,6 +214,33 @@ void GameCommands::fmFinalizeGame(bool finalize)
     }
     busy(false);
     platform::msgBox(finalize ? QStringLiteral("Game finalized") : QStringLiteral("Game unfinalized"));
+}
+
+// The runs, hits and errors the end-of-game dialog stored, which the user may have changed there, in
+// the board's R, H and E cells; the engine's Game row read again to hold them too. Only the display
+// is at stake: a failure leaves the cells as they were.
+void GameCommands::showStoredLineScore(qint32 gameId)
+{
+    try {
+        if (const auto& row = m_engine.game().grsGame) {
+            row->requery();
+        }
+        const QVariantList stored
+            = APPGLOB::gDatabase
+                  .queryRows(QStringLiteral("SELECT AR, AH, AE, HR, HH, HE FROM Game WHERE ID = ?"), {gameId})
+                  .value(0);
+        if (stored.size() != 6) {
+            return;
+        }
+        scoring::BoardModel& board = m_engine.board();
+        for (int i = 0; i < 6; ++i) {
+            board.GrdRHE.setTextMatrix(
+                1 + i / 3, scoring::RHE_RUNS + i % 3, QString::number(stored.at(i).toLongLong()));
+        }
+        board.changed(scoring::BoardPart::Scoreboard);
+    } catch (const dao::Error&) {
+        // The statistics are stored; the cells keep the scored totals.
+    }
 }
 
 // After a rolled-back unit: the game's rows read again from the file, the left-on-base cells and

@@ -60,6 +60,7 @@ public:
 
 private:
     void restoreBoard(scoring::GameStatus status, qint16 visitorLeftOnBase, qint16 homeLeftOnBase);
+    void showStoredLineScore(qint32 gameId);
     void busy(bool on);
 
     scoring::ScoringEngine& m_engine;

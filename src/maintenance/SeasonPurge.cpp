@@ -34,6 +34,8 @@ PurgeOutcome purgeSeason(const PurgeOptions& options, const std::function<void(c
         db.execute(QStringLiteral("UPDATE Setup SET CurrentGameID = 0"));
         purge("Roster");
         purge("Inning");
+        // Without its games a team has no record: the new season's standings start from nothing.
+        db.execute(QStringLiteral("UPDATE Team SET Wins = 0, Losses = 0, Ties = 0, WinPct = 0"));
         outcome = PurgeOutcome::Games;
     }
     if (options.rosters) {

@@ -220,7 +220,7 @@ void BoxScoreWriter::gatherLines(TeamTotals& totals)
             }
             values << paddedCell(cellNumber(row.value(QStringLiteral("RepBoxOrd"))), 1, 2);
             insert.execute(values);
-            totals.add(teamId, row);
+            totals.add(teamId, teamId, row);
         }
     } catch (const dao::Error& e) {
         tableFailure(e.number(), e.description());
@@ -294,7 +294,7 @@ void BoxScoreWriter::teamTotals(const TeamTotals& totals, qint32 teamId, bool la
     APPGLOB::gmPrint(QStringLiteral("Team Totals"));
     TotalsRow row;
     if (totals.write(m_db, teamId)) {
-        row = readTotals(m_db, m_layout, m_state.msStatPrefix, teamId);
+        row = totals.read(m_db, m_layout, m_state.msStatPrefix, teamId);
     }
     QString text = QStringLiteral("{ALIGN=CENTER}");
     for (int c = 1; c <= m_state.miMaxColumns; ++c) {

@@ -1,5 +1,6 @@
 #include "reports/ReportWork.h"
 
+#include "frame/AppGlob.h"
 #include "frame/Catalogue.h"
 #include "platform/MsgBox.h"
 #include "platform/dao/Database.h"
@@ -7,6 +8,7 @@
 #include "platform/dao/Statement.h"
 #include "reports/ReportCells.h"
 #include "statistics/Formulas.h"
+#include "statistics/StatCalc.h"
 
 namespace reports {
 
@@ -155,40 +157,60 @@ QString workLineInsert(const QStringList& leading, int firstSlotColumn, int slot
         + marks.join(u',') + u')';
 }
 
-void TeamTotals::add(qint32 teamId, const RowValues& row)
+void TeamTotals::add(qint32 line, qint32 teamId, const RowValues& row)
 {
     const QStringList& columns = frame::statsCountingColumns();
-    std::vector<qint64>& sums = m_sums[teamId];
-    sums.resize(size_t(columns.size()));
+    Sums& sums = m_sums[line];
+    sums.columns.resize(size_t(columns.size()));
     for (qsizetype i = 0; i < columns.size(); ++i) {
-        sums[size_t(i)] += qint64(cellNumber(row.value(columns.at(i))));
+        sums.columns[size_t(i)] += qint64(cellNumber(row.value(columns.at(i))));
+    }
+    if (!sums.teams.contains(teamId)) {
+        sums.teams << teamId;
     }
 }
 
-bool TeamTotals::write(dao::Database& db, qint32 teamId) const
+int TeamTotals::innings(dao::Database& db, qint32 line) const
 {
-    const auto it = m_sums.constFind(teamId);
+    QSet<qint64> innings;
+    for (const qint32 teamId : m_sums.value(line).teams) {
+        const QVariant value = db.queryValue(
+            QStringLiteral(
+                "SELECT League.Innings FROM Team JOIN League ON League.ID = Team.LeagueID WHERE Team.ID = ?"),
+            {teamId});
+        if (value.isValid() && !value.isNull()) {
+            innings.insert(value.toLongLong());
+        }
+    }
+    return innings.size() == 1 ? int(*innings.cbegin()) : APPGLOB::giSetupInnings;
+}
+
+bool TeamTotals::write(dao::Database& db, qint32 line) const
+{
+    const auto it = m_sums.constFind(line);
     if (it == m_sums.cend()) {
         return false;
     }
-    db.execute(QStringLiteral("DELETE FROM temp.RepTotals WHERE TeamID = ?"), {teamId});
-    QVariantList values {teamId, teamId};
-    for (const qint64 sum : it.value()) {
+    db.execute(QStringLiteral("DELETE FROM temp.RepTotals WHERE TeamID = ?"), {line});
+    QVariantList values {line, line};
+    for (const qint64 sum : it.value().columns) {
         values << sum;
     }
     db.execute(totalsInsertSql(), values);
+    db.execute(QStringLiteral("UPDATE temp.RepTotals") + STATCALC::derivedStatsSet()
+            + QStringLiteral(" FROM (SELECT ? AS Innings) AS League WHERE RepTotals.TeamID = ?"),
+        {innings(db, line), line});
     return true;
 }
 
-TotalsRow readTotals(dao::Database& db, const ReportLayout& layout, const QString& prefix, qint32 teamId)
+TotalsRow TeamTotals::read(dao::Database& db, const ReportLayout& layout, const QString& prefix, qint32 line) const
 {
     const QString table = statsTableOf(prefix);
     dao::Statement q(db,
         QStringLiteral("SELECT ") + table + QStringLiteral(".*") + layout.formulaList
             + QStringLiteral(" FROM temp.RepTotals AS ") + table
-            + QStringLiteral(" INNER JOIN (Team INNER JOIN League ON Team.LeagueID = League.ID) ON ") + table
-            + QStringLiteral(".TeamID = Team.ID WHERE ") + table + QStringLiteral(".TeamID = ?"));
-    q.bindAll({teamId});
+            + QStringLiteral(", (SELECT ? AS Innings) AS League WHERE ") + table + QStringLiteral(".TeamID = ?"));
+    q.bindAll({innings(db, line), line});
     TotalsRow totals;
     if (!q.step()) {
         return totals;

@@ -82,27 +82,39 @@ private:
 QString workLineInsert(
     const QStringList& leading, int firstSlotColumn, int slotCount, const QStringList& trailing = {});
 
-// The counting columns of the listed rows summed per team, written into RepTotals on request.
-class TeamTotals
-{
-public:
-    void add(qint32 teamId, const RowValues& row);
-    // Writes the team's sums as its RepTotals row; false when no row of the team was listed.
-    bool write(dao::Database& db, qint32 teamId) const;
-
-private:
-    QHash<qint32, std::vector<qint64>> m_sums;
-};
-
-// The values of the team's RepTotals row under the layout's names, the formulas computed over the
-// summed counters. Empty when the team has no totals row. Throws dao::Error.
+// The values of a totals line as the layout reads them.
 struct TotalsRow
 {
     bool found = false;
     QHash<QString, QVariant> values; // by lower-case field name
 };
 
-TotalsRow readTotals(dao::Database& db, const ReportLayout& layout, const QString& prefix, qint32 teamId);
+// The counting columns of the listed rows summed per totals line (a team, or every row of a report
+// not broken by team), written into RepTotals on request with the derived columns computed from the
+// sums by the derived pass's formulas.
+class TeamTotals
+{
+public:
+    // Adds a row of the team to the totals line `line` (a key of the caller's choice).
+    void add(qint32 line, qint32 teamId, const RowValues& row);
+    // Writes the line's sums as its RepTotals row; false when no row was added to it.
+    bool write(dao::Database& db, qint32 line) const;
+    // The values of the line's RepTotals row under the layout's names, the formulas computed over the
+    // summed counters. Empty when the line has no totals row. Throws dao::Error.
+    TotalsRow read(dao::Database& db, const ReportLayout& layout, const QString& prefix, qint32 line) const;
+
+private:
+    struct Sums
+    {
+        std::vector<qint64> columns;
+        QList<qint32> teams;
+    };
+
+    // The innings a game of a line: its teams' leagues' when they agree, else the setup's.
+    int innings(dao::Database& db, qint32 line) const;
+
+    QHash<qint32, Sums> m_sums;
+};
 
 // The value of one slot of a row, read as the writers store it: NULL and a failed read are 0.
 double slotNumber(const RowValues& row, const LayoutSlot& slot);

@@ -19,6 +19,7 @@ constexpr int NAME_CHARS = 20;
 constexpr int TEAM_CHARS = 15;
 constexpr double TEAM_LEFT = 1.25;
 constexpr double INFO_SIZE = 14;
+constexpr qint32 ALL_ROWS = 0; // the totals line of a report not broken by team
 
 class StatisticsWriter
 {
@@ -34,7 +35,7 @@ public:
 private:
     QString slotLeft(int slot) const;
     QString cells(const QStringList& stored) const;
-    QStringList totalsCells(qint32 teamId) const;
+    QStringList totalsCells(qint32 line) const;
     void fmPrintHeader();
     void gatherLines();
     QString sortQuery() const;
@@ -70,9 +71,9 @@ QString StatisticsWriter::cells(const QStringList& stored) const
     return text;
 }
 
-QStringList StatisticsWriter::totalsCells(qint32 teamId) const
+QStringList StatisticsWriter::totalsCells(qint32 line) const
 {
-    const TotalsRow totals = readTotals(m_db, m_layout, m_state.msStatPrefix, teamId);
+    const TotalsRow totals = m_totals.read(m_db, m_layout, m_state.msStatPrefix, line);
     QStringList stored;
     stored.resize(m_state.miMaxColumns + 1);
     for (int k = 1; k <= m_state.miMaxColumns; ++k) {
@@ -123,7 +124,7 @@ void StatisticsWriter::gatherLines()
                                                                : paddedCell(slotNumber(row, slot), slot.decimals));
         }
         insert.execute(values);
-        m_totals.add(teamId, row);
+        m_totals.add(m_state.byTeam ? teamId : ALL_ROWS, teamId, row);
     }
 }
 
@@ -204,7 +205,9 @@ void StatisticsWriter::printLines()
         }
     }
     m_step = QStringLiteral("Calculating Totals");
-    if (!m_totals.write(m_db, teamId)) {
+    // Without Break by Team the one totals line totals every row of the report.
+    const qint32 totalsLine = m_state.byTeam ? teamId : ALL_ROWS;
+    if (!m_totals.write(m_db, totalsLine)) {
         return;
     }
     m_step = QStringLiteral("Printing Report Totals");
@@ -213,7 +216,8 @@ void StatisticsWriter::printLines()
             double(totalsRuleLength(m_state.miMaxColumns, m_state.mfColumnWidth, FIRST_COLUMN_LEFT)), 'g', 7)
         + u'}');
     printLine();
-    printLine(QStringLiteral("Team Totals{ALIGN=CENTER}") + cells(totalsCells(teamId)) + QStringLiteral("{/ALIGN}"));
+    printLine(
+        QStringLiteral("Team Totals{ALIGN=CENTER}") + cells(totalsCells(totalsLine)) + QStringLiteral("{/ALIGN}"));
 }
 
 void StatisticsWriter::fail(int number, const QString& description) const

@@ -144,7 +144,9 @@ void deletePlayer(qint64 playerId)
 void tradePlayer(qint64 playerId, qint32 newTeamId)
 {
     detail::inOneUnit([playerId, newTeamId](dao::Database& db) {
-        db.execute(QStringLiteral("UPDATE Player SET TeamID = ? WHERE ID = ?"), {newTeamId, playerId});
+        // He joins the new team's bench: his old position and slot may be another player's there.
+        db.execute(
+            QStringLiteral("UPDATE Player SET TeamID = ?, Pos = 0, Ord = 0 WHERE ID = ?"), {newTeamId, playerId});
         db.execute(QStringLiteral("UPDATE Stats SET TeamID = ? WHERE PlayerID = ?"), {newTeamId, playerId});
         db.execute(QStringLiteral("UPDATE StatsYTD SET TeamID = ? WHERE PlayerID = ?"), {newTeamId, playerId});
     });

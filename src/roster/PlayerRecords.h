@@ -55,7 +55,8 @@ qint64 savePlayer(qint32 teamId, const PlayerRecord& record);
 // every team and event.
 void deletePlayer(qint64 playerId);
 
-// Moves the player, his game rows and his season and event rows to the new team.
+// Moves the player, his game rows and his season and event rows to the new team; his position and
+// batting slot become 0 (he has none on the new team yet, and his old team keeps a gap).
 void tradePlayer(qint64 playerId, qint32 newTeamId);
 
 // Adds the empty season row (GameID 0, EventID 0, Type "Player", Period "YTD") of a new player,

@@ -25,10 +25,16 @@ const char* const DERIVED_SET = " SET"
                                 " + StatHitByPitch AS REAL) / (StatAtBats + StatWalks + StatIntentionalWalks"
                                 " + StatHitByPitch + StatSacFlies), 0.0),"
                                 " PitchWinLossPct = COALESCE(CAST(PitchWins AS REAL) / (PitchWins + PitchLosses), 0.0),"
-                                " PitchBatAvg = COALESCE(CAST(PitchHits AS REAL) / PitchBattersAtBat, 0.0)"
-                                " FROM Team JOIN League ON League.ID = Team.LeagueID";
+                                " PitchBatAvg = COALESCE(CAST(PitchHits AS REAL) / PitchBattersAtBat, 0.0)";
+
+const char* const LEAGUE_JOIN = " FROM Team JOIN League ON League.ID = Team.LeagueID";
 
 } // namespace
+
+QString derivedStatsSet()
+{
+    return QLatin1String(DERIVED_SET);
+}
 
 void fmCalcDerivedStats(const QString& condition, const QString& tableName, const QVariantList& params)
 {
@@ -41,8 +47,8 @@ void fmCalcDerivedStats(const QString& condition, const QString& tableName, cons
     if (table.isEmpty()) {
         throw dao::Error(dao::Error::UnknownField, QStringLiteral("No statistics table is named %1.").arg(tableName));
     }
-    QString sql = QStringLiteral("UPDATE ") + table + QLatin1String(DERIVED_SET) + QStringLiteral(" WHERE Team.ID = ")
-        + table + QStringLiteral(".TeamID");
+    QString sql = QStringLiteral("UPDATE ") + table + QLatin1String(DERIVED_SET) + QLatin1String(LEAGUE_JOIN)
+        + QStringLiteral(" WHERE Team.ID = ") + table + QStringLiteral(".TeamID");
     if (!condition.trimmed().isEmpty()) {
         sql += QStringLiteral(" AND (") + condition + u')';
     }

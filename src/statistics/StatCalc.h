@@ -32,6 +32,12 @@ bool fmCountGameStats(qint32 gameId, const statistics::GameOverDecisions& decisi
 // real; a zero divisor gives 0. Throws dao::Error on failure.
 void fmCalcDerivedStats(const QString& condition, const QString& tableName, const QVariantList& params = {});
 
+// The SET clause (" SET ...") of the derived pass: the eight derived columns from the counting
+// columns of the row updated, the earned run average over League.Innings. For an UPDATE of a table
+// with the statistics columns whose FROM names a League with an Innings column, so that every
+// writer of derived figures (a report's totals line too) uses the one set of formulas.
+QString derivedStatsSet();
+
 // Adds a game to the season (add true) or takes it out again (add false), in one transaction that
 // also moves both teams' standings and records the game's state in its Game row: adding sets Status
 // "Final" and WinningTeamID to the outcome applied (0 for a tie), and is refused for a game already

@@ -215,6 +215,83 @@ TEST_F(GameImport, RefusesTheSameGameTwiceAndChangesNothing)
     EXPECT_EQ(testsupport::dumpDatabase(APPGLOB::gDatabase), before);
 }
 
+struct DuplicateCase
+{
+    const char* name;
+    // Run on the working database once it holds the exported game as its own scored game.
+    const char* working;
+    // Run on the export file.
+    const char* file;
+    bool refused;
+};
+
+class GameImportDuplicate : public GameImport, public ::testing::WithParamInterface<DuplicateCase>
+{
+};
+
+// Catches the duplicate check looking only at imported games: the export of a game the database
+// scored itself (or another scorekeeper's copy of it) counted a second time, a game of the same
+// service id counted again, teams matched by the exporter's ids instead of by name or service id,
+// and the second game of a doubleheader or a game of other plays or teams refused.
+TEST_P(GameImportDuplicate, RefusesAGameTheDatabaseAlreadyHolds)
+{
+    const DuplicateCase& c = GetParam();
+    exchangetest::addFinalGame(APPGLOB::gDatabase);
+    if (*c.working != 0) {
+        exec(QString::fromLatin1(c.working));
+    }
+    if (*c.file != 0) {
+        alterFile([&c](dao::Database& file) { file.execute(QString::fromLatin1(c.file)); });
+    }
+    const QString before = testsupport::dumpDatabase(APPGLOB::gDatabase);
+    try {
+        exchange::importGameExport(checked(), ImportTargets {});
+        EXPECT_FALSE(c.refused) << "the game was imported again";
+        EXPECT_EQ(value(QStringLiteral("SELECT count(*) FROM Game")).toInt(), 2);
+    } catch (const dao::Error& e) {
+        EXPECT_TRUE(c.refused) << e.text().toStdString();
+        EXPECT_EQ(e.number(), exchange::ERR_ALREADY_IMPORTED);
+        EXPECT_EQ(
+            e.description(), QStringLiteral("This game was imported before (game ID 1); it is not imported again."));
+        EXPECT_EQ(testsupport::dumpDatabase(APPGLOB::gDatabase), before);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases,
+    GameImportDuplicate,
+    ::testing::Values(DuplicateCase {"ownScoredGame", "", "", true},
+        DuplicateCase {"sameServiceId",
+            "UPDATE Game SET RuvataID = 'G77', WhenPlayed = '2026-06-01', AR = 9",
+            "UPDATE Game SET RuvataID = 'G77'",
+            true},
+        DuplicateCase {"teamsByServiceId",
+            "UPDATE Team SET Name = 'North ' || Name, RuvataID = 'T' || ID",
+            "UPDATE Team SET RuvataID = 'T' || ID",
+            true},
+        DuplicateCase {"otherServiceId", "UPDATE Game SET RuvataID = 'G77'", "UPDATE Game SET RuvataID = 'G78'", false},
+        DuplicateCase {"doubleheader", "UPDATE Game SET WhenPlayedTime = '1:05 PM'", "", false},
+        DuplicateCase {"otherPlays", "UPDATE Play SET \"Desc\" = '    2 Double' WHERE Codes = '1.O'", "", false},
+        DuplicateCase {"otherTeams", "UPDATE Team SET Name = 'North ' || Name", "", false}),
+    [](const ::testing::TestParamInfo<DuplicateCase>& row) { return std::string(row.param.name); });
+
+// Catches the working database accepted as an export file: its games would all be counted again.
+TEST_F(GameImport, RefusesTheWorkingDatabaseAsTheFile)
+{
+    exchangetest::addFinalGame(APPGLOB::gDatabase);
+    const QString before = testsupport::dumpDatabase(APPGLOB::gDatabase);
+    try {
+        exchange::readGameExport(APPGLOB::gDatabase.path());
+        ADD_FAILURE() << "the working database was accepted";
+    } catch (const dao::Error& e) {
+        EXPECT_EQ(e.number(), exchange::ERR_BAD_EXPORT_FILE);
+        EXPECT_TRUE(e.description().contains(QStringLiteral("working database"))) << e.text().toStdString();
+    }
+    ExportedGame game = checked();
+    game.path = APPGLOB::gDatabase.path();
+    EXPECT_THROW(exchange::importGameExport(game, ImportTargets {}), dao::Error);
+    EXPECT_EQ(testsupport::dumpDatabase(APPGLOB::gDatabase), before);
+}
+
 // Catches a chosen team or league being created again, or a player of the chosen team with the same
 // name (in other letter case) added twice.
 TEST_F(GameImport, UsesChosenRowsAndTheirPlayersOfTheSameName)

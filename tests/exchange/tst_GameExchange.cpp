@@ -83,6 +83,7 @@ private slots:
     void exportRefusesAGameNotFinalAndTheWorkingDatabase();
     void importIsEnabledOnlyForAFileFindChecked();
     void failedImportSaysSoAndChangesNothing();
+    void secondImportMatchesWhatTheFirstCreated();
 
 private:
     // Opens the game window over the working database with the first game of its list shown.
@@ -368,6 +369,39 @@ void tst_GameExchange::failedImportSaysSoAndChangesNothing()
     (*m_msg)->expect(QStringLiteral("Import completed successfully"));
     QTest::mouseClick(w.cmdImport, Qt::LeftButton);
     QCOMPARE(value(QStringLiteral("SELECT Status FROM Game")).toString(), QStringLiteral("Final"));
+}
+
+// Catches choice lists filled once per window: a second game imported in the same session created
+// its teams and league again instead of matching those the first import created.
+void tst_GameExchange::secondImportMatchesWhatTheFirstCreated()
+{
+    const QString first = exportPath();
+    const QString second = QDir(m_work->path()).filePath(QStringLiteral("night game.mdb"));
+    QVERIFY(maintenance::exportGame(reportstest::ReportFixture::GAME, first));
+    APPGLOB::gDatabase.execute(QStringLiteral("UPDATE Game SET WhenPlayedTime = '9:35 PM' WHERE ID = 1"));
+    QVERIFY(maintenance::exportGame(reportstest::ReportFixture::GAME, second));
+    for (const char* table : {"Play", "Stats", "StatsYTD", "Inning", "Game", "Player", "Team", "League"}) {
+        APPGLOB::gDatabase.execute(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
+    }
+
+    frmImport2 w;
+    w.show();
+    for (const QString& file : {first, second}) {
+        (*m_dialogs)->expectFile(file, QStringLiteral("Export Tallyvane Game"));
+        QTest::mouseClick(w.cmdFind, Qt::LeftButton);
+        (*m_msg)->expect(QStringLiteral("Import completed successfully"));
+        QTest::mouseClick(w.cmdImport, Qt::LeftButton);
+        // The lists now hold what the import created, chosen for the file's names.
+        QCOMPARE(w.cboNewATeam->currentText(), QStringLiteral("Cubs"));
+        QCOMPARE(w.cboNewHTeam->currentText(), QStringLiteral("Bears vs. {Owls}"));
+        QCOMPARE(w.cboNewALeague->currentText(), QStringLiteral("League"));
+        QCOMPARE(w.lblNewATeam->text(), value(QStringLiteral("SELECT ID FROM Team WHERE Name = 'Cubs'")).toString());
+    }
+    QCOMPARE(value(QStringLiteral("SELECT count(*) FROM Game")).toInt(), 2);
+    QCOMPARE(
+        value(QStringLiteral("SELECT group_concat(Name, ', ') FROM (SELECT Name FROM Team ORDER BY ID)")).toString(),
+        QStringLiteral("Cubs, Bears vs. {Owls}"));
+    QCOMPARE(value(QStringLiteral("SELECT count(*) FROM League")).toInt(), 1);
 }
 
 QTEST_MAIN(tst_GameExchange)

@@ -323,7 +323,7 @@ void tst_frmGame::finalGameDeletedLeavesSeasonAsIfNeverCounted()
 }
 
 // Catches a scheduled game given statistics by hand without becoming Final in the editor and the
-// list, or the viewer opened on other rows.
+// list, the viewer opened on other rows, or its teams left open to a change once it is Final.
 void tst_frmGame::handStatsMakeAScheduledGameFinal()
 {
     m_scratch->addPlayer(1, QStringLiteral("7"), QStringLiteral("Ann"), 1, 1);
@@ -331,6 +331,7 @@ void tst_frmGame::handStatsMakeAScheduledGameFinal()
     const qint32 id = addGame(QStringLiteral("2024-05-04"), QStringLiteral("9:00"), QStringLiteral("Sched"), 1, 2);
     frmGame& w = open();
     clickRow(1);
+    QVERIFY(w.cboVisitor->isEnabled() && w.cboHome->isEnabled());
     m_board.current = id;
     boxes().expectPrefix(QStringLiteral("A game's stats cannot be updated while it is selected"), MsgAnswer::Yes);
     boxes().expect(QStringLiteral("Change game status to 'Final' and manually enter all player stats for this game?"),
@@ -346,6 +347,8 @@ void tst_frmGame::handStatsMakeAScheduledGameFinal()
     QCOMPARE(m_board.written, QStringList {QStringLiteral("0")});
     QCOMPARE(listed, 2);
     QCOMPARE(w.lblStatus->text(), QStringLiteral("Final"));
+    QVERIFY(!w.cboVisitor->isEnabled());
+    QVERIFY(!w.cboHome->isEnabled());
     QCOMPARE(gridRows(), QStringList {QStringLiteral("5/4/2024 9:00 Reds@Blues Final")});
 }
 

@@ -7,6 +7,7 @@
 #include "ingame/GameCommands.h"
 #include "ingame/GameOverPort.h"
 #include "roster/GamePitchers.h"
+#include "scoring/BoardModel.h"
 #include "statistics/StatsFixture.h"
 #include "support/ScriptedGame.h"
 
@@ -557,6 +558,23 @@ TEST_F(FinalizedGame, CountsTheScriptedGame)
         EXPECT_NEAR(derived(QLatin1String(d.table), QLatin1String(d.column), d.player), d.value, 1e-5)
             << d.table << ' ' << d.column << ' ' << d.player;
     }
+}
+
+// Catches the board's R, H and E cells keeping the scored totals after the end-of-game dialog changed
+// them: the Game row holds the dialog's figures and the board must show what was stored.
+TEST_F(FinalizedGame, BoardShowsTheLineScoreTheDialogStored)
+{
+    play();
+    m_port.lineScore.AR = 5; // scored 3
+    m_port.lineScore.HE = 2; // scored 1
+    finalize();
+    QStringList shown;
+    for (int row = 1; row <= 2; ++row) {
+        for (int col = scoring::RHE_RUNS; col <= scoring::RHE_ERRORS; ++col) {
+            shown << g.board().GrdRHE.textMatrix(row, col);
+        }
+    }
+    EXPECT_EQ(shown.join(u' '), QStringLiteral("5 4 0 2 3 2"));
 }
 
 // Catches an unfinalize that leaves counts or standings behind, or a second finalize that differs

@@ -34,6 +34,7 @@ protected:
                 QStringLiteral("INSERT INTO ") + QLatin1String(table) + QStringLiteral(" DEFAULT VALUES"));
         }
         APPGLOB::gDatabase.execute(QStringLiteral("UPDATE Setup SET CurrentGameID = 7"));
+        APPGLOB::gDatabase.execute(QStringLiteral("UPDATE Team SET Wins = 5, Losses = 3, Ties = 1, WinPct = 0.5"));
     }
 
     void TearDown() override
@@ -61,6 +62,18 @@ protected:
             .toLongLong();
     }
 
+    // The team's Wins, Losses, Ties and WinPct, blank-separated; empty without a team.
+    static QString teamRecord()
+    {
+        const QList<QVariantList> rows
+            = APPGLOB::gDatabase.queryRows(QStringLiteral("SELECT Wins, Losses, Ties, WinPct FROM Team"));
+        QStringList record;
+        for (const QVariant& value : rows.value(0)) {
+            record << value.toString();
+        }
+        return record.join(u' ');
+    }
+
     QTemporaryDir m_dir;
 };
 
@@ -71,6 +84,7 @@ struct PurgeCase
     maintenance::PurgeOutcome outcome;
     const char* left;
     qint64 currentGame;
+    const char* teamRecord;
 };
 
 class SeasonPurgeDepth : public SeasonPurge, public ::testing::WithParamInterface<PurgeCase>
@@ -78,13 +92,15 @@ class SeasonPurgeDepth : public SeasonPurge, public ::testing::WithParamInterfac
 };
 
 // Each depth empties its own tables and the statistics, events and plays, and nothing more; only a
-// purge of the games forgets the current game.
+// purge of the games forgets the current game and starts the teams' records from nothing (a kept
+// record would count last season's games in the new standings).
 TEST_P(SeasonPurgeDepth, EmptiesTheChosenTables)
 {
     const PurgeCase& c = GetParam();
     EXPECT_EQ(maintenance::purgeSeason(c.options), c.outcome);
     EXPECT_EQ(remaining(), QString::fromLatin1(c.left));
     EXPECT_EQ(currentGame(), c.currentGame);
+    EXPECT_EQ(teamRecord(), QString::fromLatin1(c.teamRecord));
 }
 
 INSTANTIATE_TEST_SUITE_P(Depths,
@@ -93,15 +109,21 @@ INSTANTIATE_TEST_SUITE_P(Depths,
                           {},
                           maintenance::PurgeOutcome::Nothing,
                           "Stats StatsYTD Event EventGame Play Game Roster Inning Player Team League",
-                          7},
+                          7,
+                          "5 3 1 0.5"},
         PurgeCase {"plays",
             {false, false, false, false, true},
             maintenance::PurgeOutcome::Purged,
             "Game Roster Inning Player Team League",
-            7},
-        PurgeCase {
-            "games", {false, false, false, true, true}, maintenance::PurgeOutcome::Games, "Player Team League", 0},
-        PurgeCase {"all", {true, true, true, true, true}, maintenance::PurgeOutcome::Games, "", 0}),
+            7,
+            "5 3 1 0.5"},
+        PurgeCase {"games",
+            {false, false, false, true, true},
+            maintenance::PurgeOutcome::Games,
+            "Player Team League",
+            0,
+            "0 0 0 0"},
+        PurgeCase {"all", {true, true, true, true, true}, maintenance::PurgeOutcome::Games, "", 0, ""}),
     [](const ::testing::TestParamInfo<PurgeCase>& row) { return std::string(row.param.name); });
 
 // The status line names every table before and after it is emptied, in the purge's order.

@@ -111,7 +111,8 @@ QStringList pageBreak(const QString& last)
 
 // Catches a wrong line score (a Num 0 row counted, groups of three lost), team names cut from the
 // description around "vs.", a brace in a name opening a tag, a caption reaching the SQL ("H/AB"),
-// team totals summed from averages instead of computed from summed counters, players out of team
+// team totals summed from averages instead of computed from summed counters, innings pitched of the
+// totals left at 0, players out of team
 // and box-score order, a name not cut at 20, a slot without caption printed, a page break that
 // ends the line first or forgets the header, missing decisions, and comment lines not split at line
 // breaks (empty lines kept) or trailing blanks kept.
@@ -155,13 +156,13 @@ TEST_F(ReportWritersTest, BoxScoreOfAFinalizedGame)
              << QStringLiteral("Ed Evans{ALIGN=CENTER}{GOTO LEFT=1.6in}9.0{GOTO LEFT=2.1in}5{GOTO LEFT=2.6in}2"
                                "{GOTO LEFT=3.1in}7{/ALIGN}");
     expected << pageBreak(rule);
-    expected << QStringLiteral("Team Totals{ALIGN=CENTER}{GOTO Left=1.6in}.0{GOTO Left=2.1in}5{GOTO Left=2.6in}2"
+    expected << QStringLiteral("Team Totals{ALIGN=CENTER}{GOTO Left=1.6in}9.0{GOTO Left=2.1in}5{GOTO Left=2.6in}2"
                                "{GOTO Left=3.1in}7{/ALIGN}")
              << QStringLiteral("{B}Cubs{/B}") + pitching
              << QStringLiteral("Cy Carter{ALIGN=CENTER}{GOTO LEFT=1.6in}8.0{GOTO LEFT=2.1in}6{GOTO LEFT=2.6in}3"
                                "{GOTO LEFT=3.1in}5{/ALIGN}")
              << rule
-             << QStringLiteral("Team Totals{ALIGN=CENTER}{Goto Left=1.6in}.0{Goto Left=2.1in}6{Goto Left=2.6in}3"
+             << QStringLiteral("Team Totals{ALIGN=CENTER}{Goto Left=1.6in}8.0{Goto Left=2.1in}6{Goto Left=2.6in}3"
                                "{Goto Left=3.1in}5{/ALIGN}")
              << QString() << QStringLiteral("Win:  Ed Evans") << QStringLiteral("Loss:  Cy Carter") << QString();
     expected << pageBreak(QStringLiteral("Rain delay in the third."));
@@ -267,7 +268,7 @@ TEST_F(ReportWritersTest, SeasonStatisticsSortedAndBrokenByTeam)
 }
 
 // Catches an "order by" written without keys (lines must keep the query's order), closing totals
-// that are not the first line's team without Break by Team, a team choice or a "pitch" layout not
+// of one team instead of every row without Break by Team, a team choice or a "pitch" layout not
 // narrowing the rows, and a page limit that is ignored or cuts the first page.
 TEST_F(ReportWritersTest, StatisticsWithoutKeysTeamChoiceAndPageLimit)
 {
@@ -285,7 +286,7 @@ TEST_F(ReportWritersTest, StatisticsWithoutKeysTeamChoiceAndPageLimit)
                 QStringLiteral("Maximilian L"),
                 QStringLiteral("Dee Dent"),
                 QStringLiteral("Ed Evans")}));
-        EXPECT_TRUE(lines.contains(QStringLiteral("Team Totals{ALIGN=CENTER}") + statsCells("70", "24", ".343", "2")
+        EXPECT_TRUE(lines.contains(QStringLiteral("Team Totals{ALIGN=CENTER}") + statsCells("144", "42", ".292", "8")
             + QStringLiteral("{/ALIGN}")));
     }
     {
@@ -311,6 +312,162 @@ TEST_F(ReportWritersTest, StatisticsWithoutKeysTeamChoiceAndPageLimit)
         EXPECT_EQ(lines.filter(QStringLiteral("{GOTO LEFT=1.25in}")).size(), 4);
         EXPECT_TRUE(lines.filter(QStringLiteral("Team Totals")).isEmpty());
         EXPECT_EQ(lines.filter(QStringLiteral("{SPAN TOP=")).size(), 2);
+    }
+}
+
+// Layouts of derived columns: box score batting 110 (AB, H, AVG, OBP, SLG, FPCT) and pitching 111
+// (IP, ER, ERA, WPCT, OAVG), season statistics 112 (AB, H, AVG, SLG, OBP, IP, ERA, FPCT).
+void derivedLayouts()
+{
+    APPGLOB::gDatabase.execute(
+        QStringLiteral("INSERT INTO CustomReports (ReportID, Name, Type, FontName, FontSize, ColumnWidth, "
+                       "Orientation, LPP, Header1, Header2) VALUES "
+                       "(110, 'Rates Batting', 'Boxscore', 'Arial', 12, 0.5, 1, 55, 'Box Score', ''), "
+                       "(111, 'Rates Pitching', 'Boxscore', 'Arial', 12, 0.5, 1, 55, '', ''), "
+                       "(112, 'Rates Season', 'Statistics', 'Arial', 12, 0.5, 1, 55, 'Season', '')"));
+    APPGLOB::gDatabase.execute(QStringLiteral(
+        "INSERT INTO Columns (ReportID, \"Column\", col_statisticid, Caption, decpositions) VALUES "
+        "(110, 1, 1, 'AB', 0), (110, 2, 4, 'H', 0), (110, 3, 27, 'AVG', 3), (110, 4, 29, 'OBP', 3), "
+        "(110, 5, 28, 'SLG', 3), (110, 6, 46, 'FPCT', 3), "
+        "(111, 1, 56, 'IP', 1), (111, 2, 59, 'ER', 0), (111, 3, 74, 'ERA', 2), (111, 4, 75, 'WPCT', 3), "
+        "(111, 5, 76, 'OAVG', 3), "
+        "(112, 1, 1, 'AB', 0), (112, 2, 4, 'H', 0), (112, 3, 27, 'AVG', 3), (112, 4, 28, 'SLG', 3), "
+        "(112, 5, 29, 'OBP', 3), (112, 6, 56, 'IP', 1), (112, 7, 74, 'ERA', 2), (112, 8, 46, 'FPCT', 3)"));
+}
+
+// The filled cells of a line: each value at its slot, 0.5 inches apart from `first`.
+QString cellsAt(double first, const QStringList& values)
+{
+    QString text;
+    for (qsizetype i = 0; i < values.size(); ++i) {
+        text += QStringLiteral("{GOTO LEFT=") + QString::number(first + 0.5 * double(i), 'g', 7) + QStringLiteral("in}")
+            + values.at(i);
+    }
+    return text;
+}
+
+// Catches the derived columns of a box score's totals printed as 0 (AVG, OBP, SLG, FPCT .000, IP .0,
+// ERA .00) instead of computed from the team's summed counters by the derived pass's formulas.
+// Worked by hand: Cubs AB 7, H 3 (1B, HR; 2B), BB 1, HBP 1, SF 1, PO 5, A 3, E 1: AVG 3/7, OBP 5/10,
+// SLG 7/7, FPCT 8/9; pitchers 24 + 3 outs, ER 3 + 1, one loss, 7 hits in 30 at-bats: IP 9.0,
+// ERA 9 x 4 / 9, WPCT 0/1, OAVG 7/30. Bears AB 4, H 3 (1B, 1B, 3B), BB 2, PO 3, E 1: AVG .750,
+// OBP 5/6, SLG 5/4, FPCT 3/4; 27 outs, ER 2, one win, 5 hits in 32 at-bats.
+TEST_F(ReportWritersTest, BoxScoreTotalsComputeEveryDerivedColumn)
+{
+    derivedLayouts();
+    for (const char* sql : {
+             "UPDATE Stats SET StatSingles = 1, StatHRs = 1, StatHitByPitch = 1, DefPutouts = 2, DefAssists = 1, "
+             "DefErrors = 1 WHERE PlayerID = 1",
+             "UPDATE Stats SET StatDoubles = 1, StatSacFlies = 1, DefPutouts = 3, DefAssists = 2, PitchOuts = 3, "
+             "PitchEarnedRuns = 1, PitchHits = 1, PitchBattersAtBat = 3, PitchBattersFaced = 3 WHERE PlayerID = 2",
+             "UPDATE Stats SET PitchBattersAtBat = 27 WHERE PlayerID = 3",
+             "UPDATE Stats SET StatSingles = 2, StatTriples = 1, DefPutouts = 2, DefErrors = 1 WHERE PlayerID = 4",
+             "UPDATE Stats SET DefPutouts = 1 WHERE PlayerID = 5",
+             "UPDATE Stats SET PitchBattersAtBat = 32 WHERE PlayerID = 6",
+         }) {
+        APPGLOB::gDatabase.execute(QString::fromLatin1(sql));
+    }
+    reports::ReportState state = stateFor(reports::boxScoreRequest(APPGLOB::gDatabase, ReportFixture::GAME), 110);
+    state.mlGameID = ReportFixture::GAME;
+    state.pitchingReportID = 111;
+
+    auto totals = [](const char* go, const QStringList& values) -> QString {
+        return QStringLiteral("Team Totals{ALIGN=CENTER}")
+            + cellsAt(1.6, values).replace(QStringLiteral("{GOTO LEFT="), QLatin1String(go))
+            + QStringLiteral("{/ALIGN}");
+    };
+    const QStringList lines = preview(state, reports::PreviewOutcome::Close).filter(QStringLiteral("Team Totals"));
+    expectLines(lines,
+        {totals("{GOTO Left=", {"4", "3", ".750", ".833", "1.250", ".750"}),
+            totals("{Goto Left=", {"7", "3", ".429", ".500", "1.000", ".889"}),
+            totals("{GOTO Left=", {"9.0", "2", "2.00", "1.000", ".156"}),
+            totals("{Goto Left=", {"9.0", "4", "4.00", ".000", ".233"})});
+}
+
+// Season rows of League 1 with every counting column the rates read, and a third team in a league
+// of 7 innings: Gil Gray of the Hawks, AB 10, H 5 (singles), 21 outs, ER 3.
+void seasonRates()
+{
+    for (const char* sql :
+        {
+            "UPDATE StatsYTD SET StatSingles = 8, StatDoubles = 2, StatWalks = 4, StatSacFlies = 1, DefPutouts = 10, "
+            "DefAssists = 2, DefErrors = 1 WHERE PlayerID = 1",
+            "UPDATE StatsYTD SET StatSingles = 10, StatTriples = 2, StatWalks = 2, StatHitByPitch = 1, DefPutouts = 5, "
+            "DefErrors = 1 WHERE PlayerID = 2",
+            "UPDATE StatsYTD SET PitchOuts = 60, PitchEarnedRuns = 8, DefPutouts = 1, DefAssists = 4 WHERE PlayerID = "
+            "3",
+            "UPDATE StatsYTD SET StatSingles = 5, StatWalks = 5, DefPutouts = 20, DefErrors = 2 WHERE PlayerID = 4",
+            "UPDATE StatsYTD SET StatSingles = 6, StatDoubles = 1, StatIntentionalWalks = 1, StatSacFlies = 1, "
+            "DefPutouts = 4, DefAssists = 6 WHERE PlayerID = 5",
+            "UPDATE StatsYTD SET PitchOuts = 81, PitchEarnedRuns = 12, DefAssists = 3 WHERE PlayerID = 6",
+            "INSERT INTO League (ID, Name, Innings) VALUES (2, 'Short', 7)",
+            "INSERT INTO Team (ID, LeagueID, Name) VALUES (3, 2, 'Hawks')",
+            "INSERT INTO Player (ID, TeamID, Name, WholeName) VALUES (7, 3, 'Gray', 'Gil Gray')",
+            "INSERT INTO StatsYTD (TeamID, PlayerID, \"Type\", Period, StatAtBats, StatHits, StatSingles, PitchOuts, "
+            "PitchEarnedRuns) VALUES (3, 7, 'YTD', 'YTD', 10, 5, 5, 21, 3)",
+        }) {
+        APPGLOB::gDatabase.execute(QString::fromLatin1(sql));
+    }
+}
+
+// Catches a statistics report's totals line holding the first team only without Break by Team
+// (it must total every row above it), derived columns of a totals line printed as 0, and the earned
+// run average of a line spanning leagues of 9 and 7 innings taken from one league instead of the
+// setup's 6. Worked by hand from seasonRates():
+// League 1: AB 144, H 42, bases 73, on base 55 of 159, 141 outs, ER 20, PO 40, A 15, E 4.
+// Cubs: AB 70, H 24, bases 36, on base 31 of 78, 60 outs, ER 8, PO 16, A 6, E 2.
+// Bears: AB 74, H 18, bases 37, on base 24 of 81, 81 outs, ER 12, PO 24, A 9, E 2.
+// Both leagues: AB 154, H 47, bases 78, on base 60 of 169, 162 outs, ER 23, PO 40, A 15, E 4.
+TEST_F(ReportWritersTest, StatisticsTotalsLinesTotalTheirRows)
+{
+    derivedLayouts();
+    seasonRates();
+    APPGLOB::giSetupInnings = 6;
+
+    const struct
+    {
+        const char* name;
+        bool byTeam;
+        const char* where;
+        QList<QStringList> totals;
+    } cases[] = {
+        {"one league, one line",
+            false,
+            "League.ID = 1",
+            {{"144", "42", ".292", ".507", ".346", "47.0", "3.83", ".932"}}},
+        {"one league by team",
+            true,
+            "League.ID = 1",
+            {{"74", "18", ".243", ".500", ".296", "27.0", "4.00", ".943"},
+                {"70", "24", ".343", ".514", ".397", "20.0", "3.60", ".917"}}},
+        {"two leagues, one line",
+            false,
+            "League.ID IN (1, 2)",
+            {{"154", "47", ".305", ".506", ".355", "54.0", "2.56", ".932"}}},
+    };
+
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        reports::ReportRequest request;
+        request.query = QStringLiteral(" from League inner join (Team inner join (StatsYTD inner join Player on "
+                                       "StatsYTD.PlayerID = Player.ID) on Team.ID=StatsYTD.TeamID) on "
+                                       "league.ID=Team.LeagueID where ")
+            + QLatin1String(c.where) + QStringLiteral(" and StatsYTD.Period = 'YTD':StatsYTD.");
+        request.reportType = QStringLiteral("Statistics");
+        reports::ReportState state = stateFor(request, 112);
+        state.byTeam = c.byTeam;
+        state.sortKeys = QStringList {QStringLiteral("Player")};
+        m_fixture.clearLaunches();
+        QStringList lines = preview(state, reports::PreviewOutcome::Printed).filter(QStringLiteral("Team Totals"));
+        for (QString& line : lines) {
+            line = line.section(QStringLiteral("{GOTO LEFT=6.25in}"), 0, 0);
+        }
+        QStringList expected;
+        for (const QStringList& values : c.totals) {
+            expected << QStringLiteral("Team Totals{ALIGN=")
+                    + QLatin1String(&values == &c.totals.constLast() ? "CENTER}" : "Center}") + cellsAt(2.25, values);
+        }
+        expectLines(lines, expected);
     }
 }
 

@@ -34,6 +34,8 @@ private slots:
 
     void boxScoreLauncherPrintsWithTheShippedLayouts();
     void boxScoreLauncherRefusesAGameNotFinal();
+    void pitchingChooserStartsOnAPitchingLayout_data();
+    void pitchingChooserStartsOnAPitchingLayout();
     void statisticsDialogSortKeysTeamsAndPreview();
     void aTypeWithoutLayoutsCannotPreview();
 
@@ -78,8 +80,9 @@ void tst_frmPrtRep::click(QPushButton* button)
 }
 
 // Catches the box score opened without the game's box-score order copied into its players, without
-// the shipped layouts in both choosers, with the sort and team controls showing, and a Preview that
-// does not write the report, start the print program on it with "/d" or close the dialog.
+// the shipped layouts in both choosers, the pitching chooser left on the batting layout (the pitchers
+// printed with AB, R and H), with the sort and team controls showing, and a Preview that does not
+// write the report, start the print program on it with "/d" or close the dialog.
 void tst_frmPrtRep::boxScoreLauncherPrintsWithTheShippedLayouts()
 {
     APPGLOB::gDatabase.execute(
@@ -94,9 +97,6 @@ void tst_frmPrtRep::boxScoreLauncherPrintsWithTheShippedLayouts()
         QVERIFY(dialog->cboPitching->isVisible());
         QVERIFY(!dialog->List1->isVisible());
         QVERIFY(!dialog->cboTeams->isVisible());
-        // The pitching chooser's next entry is the shipped pitching layout.
-        dialog->cboPitching->setFocus();
-        QTest::keyClick(dialog->cboPitching, Qt::Key_Down);
         QCOMPARE(dialog->cboPitching->currentText(), QStringLiteral("Boxscore Pitching"));
         QPointer<frmPrtRep> guard(dialog);
         click(dialog->cmdPrint);
@@ -119,6 +119,43 @@ void tst_frmPrtRep::boxScoreLauncherPrintsWithTheShippedLayouts()
     QVERIFY(abbott > baker);
     QVERIFY(lines.contains(QStringLiteral("Win:  Ed Evans")));
     QVERIFY(lines.filter(QStringLiteral("{U}{ALIGN=CENTER}{GOTO LEFT=1.6in}IP")).size() == 2);
+}
+
+void tst_frmPrtRep::pitchingChooserStartsOnAPitchingLayout_data()
+{
+    QTest::addColumn<QString>("rename");
+    QTest::addColumn<QString>("batting");
+    QTest::addColumn<QString>("pitching");
+    QTest::newRow("shipped") << QString() << QStringLiteral("Boxscore Batting") << QStringLiteral("Boxscore Pitching");
+    QTest::newRow("any case") << QStringLiteral(
+        "UPDATE CustomReports SET Name = CASE ReportID WHEN 2 THEN 'Boxscore Arms' "
+        "WHEN 101 THEN 'Test PITCH' ELSE Name END")
+                              << QStringLiteral("Boxscore Arms") << QStringLiteral("Test PITCH");
+    QTest::newRow("none") << QStringLiteral("UPDATE CustomReports SET Name = replace(Name, 'Pitching', 'Arms')")
+                          << QStringLiteral("Boxscore Arms") << QStringLiteral("Boxscore Arms");
+}
+
+// Catches the pitching chooser not starting on the first layout whose name holds "pitch" in any
+// case (or on the first layout when none does), the batting chooser moved off its first entry, or a
+// pitching choice the user can no longer change.
+void tst_frmPrtRep::pitchingChooserStartsOnAPitchingLayout()
+{
+    QFETCH(QString, rename);
+    QFETCH(QString, batting);
+    QFETCH(QString, pitching);
+    if (!rename.isEmpty()) {
+        APPGLOB::gDatabase.execute(rename);
+    }
+    whenDialogOpens([&](frmPrtRep* dialog) {
+        QCOMPARE(dialog->cboReports->currentText(), batting);
+        QCOMPARE(dialog->cboPitching->currentText(), pitching);
+        dialog->cboPitching->setFocus();
+        QTest::keyClick(dialog->cboPitching, Qt::Key_End);
+        QCOMPARE(dialog->cboPitching->currentIndex(), dialog->cboPitching->count() - 1);
+        click(dialog->cmdClose);
+    });
+    reports::openBoxScoreReport(APPGLOB::gDatabase, ReportFixture::GAME, nullptr);
+    QVERIFY(m_scriptRan);
 }
 
 // Catches a box score opened for a game that is not finalized, or for no game.

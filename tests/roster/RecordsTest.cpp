@@ -85,14 +85,16 @@ TEST_F(PlayerRecords, deleteIsSoftAndTakesHisStatistics)
     EXPECT_EQ(roster::onePlayer(ann).size(), 1u);
 }
 
-// Catches a trade that leaves his statistics with the old team, or (as one statement failing once
-// did) moves the player without them.
+// Catches a trade that leaves his statistics with the old team, keeps his position and batting slot
+// (the new team would hold two players there), or (as one statement failing once did) moves the
+// player without them.
 TEST_F(PlayerRecords, tradeMovesThePlayerWithAllHisRowsOrNothing)
 {
     const qint64 ann = addPlayer(REDS, QStringLiteral("5"), QStringLiteral("Smith"));
+    exec(QStringLiteral("UPDATE Player SET Pos = 6, Ord = 2 WHERE ID = ?"), {ann});
     addStatsRows(ann, REDS, 1);
     roster::tradePlayer(ann, BLUES);
-    EXPECT_EQ(count(QStringLiteral("Player"), QStringLiteral("TeamID = 2")), 1);
+    EXPECT_EQ(count(QStringLiteral("Player"), QStringLiteral("TeamID = 2 AND Pos = 0 AND Ord = 0")), 1);
     EXPECT_EQ(count(QStringLiteral("Stats"), QStringLiteral("TeamID = 2")), 1);
     EXPECT_EQ(count(QStringLiteral("StatsYTD"), QStringLiteral("TeamID = 2")), 2);
 

@@ -208,6 +208,15 @@ void frmImport2::fmFillChoices()
     }
 }
 
+// The file's team and league names chosen in the lists where a row of that name exists.
+void frmImport2::matchNames()
+{
+    selectByName(cboNewATeam, lblATeam->text());
+    selectByName(cboNewHTeam, lblHTeam->text());
+    selectByName(cboNewALeague, lblALeague->text());
+    selectByName(cboNewHLeague, lblHLeague->text());
+}
+
 void frmImport2::forgetFile()
 {
     m_checked.reset();
@@ -255,10 +264,7 @@ void frmImport2::cmdFind_Click()
         lblHTeam->setText(game.hTeam);
         lblALeague->setText(game.aLeague);
         lblHLeague->setText(game.hLeague);
-        selectByName(cboNewATeam, game.aTeam);
-        selectByName(cboNewHTeam, game.hTeam);
-        selectByName(cboNewALeague, game.aLeague);
-        selectByName(cboNewHLeague, game.hLeague);
+        matchNames();
         Frame1->setEnabled(true);
         m_checked = game;
         cmdImport->setEnabled(true);
@@ -284,14 +290,6 @@ void frmImport2::cmdImport_Click()
     if (!m_checked || txtName->text().trimmed().isEmpty()) {
         return;
     }
-    if (const qint32 before = exchange::importedGameId(APPGLOB::gDatabase, m_checked->identity); before != 0) {
-        platform::msgBox(
-            QStringLiteral("This game was imported before (game ID %1); it is not imported again.").arg(before),
-            MsgButtons::Ok,
-            MsgIcon::Exclamation,
-            TITLE);
-        return;
-    }
     exchange::ImportTargets targets;
     targets.aTeam = cboNewATeam->currentData().toInt();
     targets.aLeague = cboNewALeague->currentData().toInt();
@@ -313,13 +311,22 @@ void frmImport2::cmdImport_Click()
             }
             lblProgress->clear();
             setBusy(false);
-            platform::msgBox(QStringLiteral("Error during import process\n") + e.text(),
+            // A game the database holds already is refused in so many words.
+            platform::msgBox(e.number() == exchange::ERR_ALREADY_IMPORTED
+                    ? e.description()
+                    : QStringLiteral("Error during import process\n") + e.text(),
                 MsgButtons::Ok,
                 MsgIcon::Exclamation,
                 TITLE);
             return;
         }
     }
+    // The next file of this session finds the teams and leagues this one created.
+    for (QComboBox* box : {cboNewATeam, cboNewHTeam, cboNewALeague, cboNewHLeague}) {
+        box->clear();
+    }
+    fmFillChoices();
+    matchNames();
     lblNewGame->setText(QString::number(outcome->gameId));
     lblNewATeam->setText(QString::number(outcome->targets.aTeam));
     lblNewALeague->setText(QString::number(outcome->targets.aLeague));

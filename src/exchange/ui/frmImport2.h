@@ -63,6 +63,7 @@ public slots:
 private:
     void Form_Load();
     void fmFillChoices();
+    void matchNames();
     void forgetFile();
     void setBusy(bool busy);
 

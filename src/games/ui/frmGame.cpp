@@ -449,15 +449,20 @@ void frmGame::loadRow(int row)
     }
     cboVisitor->setCurrentIndex(cboVisitor->findData(qint64(g->visitorId)));
     cboHome->setCurrentIndex(cboHome->findData(qint64(g->homeId)));
-    // The teams of a started or finished game stay as they are.
-    const bool scheduled = g->status == SCHED;
-    cboVisitor->setEnabled(scheduled);
-    cboHome->setEnabled(scheduled);
+    lockTeams(g->status);
     showCurrentMark(g->id == m_windows.currentGameId());
     setWindowTitle(TITLE + QStringLiteral(" -- Game #") + QString::number(g->id));
     roster::ui::showRuvataId(lblRuvataID, g->ruvataId);
     cmdSave->setDefault(false);
     cmdSelect->setDefault(true);
+}
+
+// The teams of a started or finished game stay as they are: its rosters and statistics belong to them.
+void frmGame::lockTeams(const QString& status)
+{
+    const bool scheduled = status == SCHED;
+    cboVisitor->setEnabled(scheduled);
+    cboHome->setEnabled(scheduled);
 }
 
 // ---- Sorting and filtering -----------------------------------------------------------------------------
@@ -851,6 +856,7 @@ void frmGame::mnuStats_Click()
     }
     if (changed) {
         lblStatus->setText(FINAL);
+        lockTeams(FINAL);
     }
     {
         frmNewStat viewer(

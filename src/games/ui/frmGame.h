@@ -136,6 +136,7 @@ private:
     void fmToggleCurrent();
     void fmDeleteGame();
     void showCurrentMark(bool current);
+    void lockTeams(const QString& status);
     void saveIsDefault();
     void chooseSort(QAction* item, games::GameSort sort, const QString& lead, const QString& title);
     bool gameShown(const QString& message, const QString& title);

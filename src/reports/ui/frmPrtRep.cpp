@@ -1,5 +1,7 @@
 #include "reports/ui/frmPrtRep.h"
 
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFont>
@@ -204,7 +206,9 @@ void frmPrtRep::fmFillReportCombo(const QString& reportType)
     }
     if (cboReports->count() > 0) {
         cboReports->setCurrentIndex(0);
-        cboPitching->setCurrentIndex(0);
+        // The box score's pitchers are printed with the first pitching layout, when there is one.
+        const int pitching = cboPitching->findText(QStringLiteral("pitch"), Qt::MatchContains);
+        cboPitching->setCurrentIndex(std::max(pitching, 0));
         cboReports_Click();
         return;
     }
