@@ -81,3 +81,22 @@ function(tv_add_qtest)
         LABELS ui
         TIMEOUT 120)
 endfunction()
+
+# Runs functions of a window test on a real X server of its own, once under the small window manager
+# twm and once without any (tests/support/under-x.sh): there activation and keyboard focus go as on
+# a user's display. Skipped where the X server is not installed.
+function(tv_add_x11_test)
+    cmake_parse_arguments(ARG "" "NAME;TARGET" "FUNCTIONS" ${ARGN})
+    if(ARG_UNPARSED_ARGUMENTS)
+        message(FATAL_ERROR "tv_add_x11_test: unknown arguments ${ARG_UNPARSED_ARGUMENTS}")
+    endif()
+    foreach(wm twm none)
+        add_test(NAME ${ARG_NAME}_x11_${wm}
+            COMMAND bash ${PROJECT_SOURCE_DIR}/tests/support/under-x.sh ${wm}
+                $<TARGET_FILE:${ARG_TARGET}> ${ARG_FUNCTIONS})
+        set_tests_properties(${ARG_NAME}_x11_${wm} PROPERTIES
+            LABELS ui
+            TIMEOUT 120
+            SKIP_RETURN_CODE 77)
+    endforeach()
+endfunction()

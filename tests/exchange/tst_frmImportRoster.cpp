@@ -1,7 +1,12 @@
+#include <cstdlib>
+
 #include <QFile>
 #include <QFrame>
+#include <QGuiApplication>
 #include <QPointer>
+#include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QUrl>
 #include <QtTest>
 
@@ -14,6 +19,41 @@
 #include "support/DialogScript.h"
 
 namespace {
+
+// Looks at the screen each time the progress bar is painted during an import: what the user saw of
+// the bar is what the display shows, which the previous paint has reached by then.
+class ScreenWatch : public QObject
+{
+public:
+    explicit ScreenWatch(frmImportRoster* window)
+        : m_window(window)
+    {
+        window->Shape1->installEventFilter(this);
+    }
+
+    int barSeen = 0; // paints at which the screen showed the bar's filled part
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && m_window->Shape1->value() > m_window->Shape1->maximum() / 4) {
+            // A point inside the filled part, away from the bar's edge.
+            const QPoint at = m_window->Shape1->mapToGlobal(QPoint(6, m_window->Shape1->height() / 2));
+            const QImage shot = m_window->screen()->grabWindow(0, at.x(), at.y(), 1, 1).toImage();
+            const QColor fill = m_window->Shape1->palette().color(QPalette::Highlight);
+            if (!shot.isNull()) {
+                const QColor seen(shot.pixel(0, 0));
+                if (seen.hsvSaturation() > 60 && std::abs(seen.hsvHue() - fill.hsvHue()) < 20) {
+                    ++barSeen;
+                }
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    frmImportRoster* m_window;
+};
 
 const QString FETCH_TITLE = QStringLiteral("Import Ruvata Rosters & Schedules");
 const QString COMPLETE = QStringLiteral("Import process Complete!");
@@ -52,6 +92,7 @@ private slots:
     void aGameScoredHereIsLeftAlone_data();
     void aGameScoredHereIsLeftAlone();
     void goToOpensTheFetchPageOnly();
+    void progressShowsWhileImporting();
 
 private:
     QString writeFile(const QStringList& lines, const QByteArray& extra = {});
@@ -285,6 +326,29 @@ void tst_frmImportRoster::goToOpensTheFetchPageOnly()
     QTest::mouseClick(m_window->cmdGoToRuvata, Qt::LeftButton);
     QCOMPARE(opened.size(), 1);
     platform::setUrlOpener(previous);
+}
+
+// Catches an import that keeps its progress bar off the display: the bar painted into a window that
+// never reaches the screen while the import holds the window thread.
+void tst_frmImportRoster::progressShowsWhileImporting()
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) {
+        QSKIP("needs a display whose screen can be read back (run on X by under-x.sh)");
+    }
+    QStringList lines = SEASON;
+    for (int i = 0; i < 200; ++i) {
+        lines << QStringLiteral(R"(3,"%1","Player%1","Al","%2","7","0","0","R","R","M")").arg(600 + i).arg(i % 90);
+    }
+    const QString path = writeFile(lines);
+    m_window = new frmImportRoster({9, 0});
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window));
+    ScreenWatch watch(m_window);
+    testsupport::ScopedDialogScript dialogs;
+    dialogs->expectFile(path, FETCH_TITLE);
+    m_db.msg().expect(COMPLETE);
+    QTest::mouseClick(m_window->cmdImport, Qt::LeftButton);
+    QVERIFY(watch.barSeen > 0);
 }
 
 QTEST_MAIN(tst_frmImportRoster)

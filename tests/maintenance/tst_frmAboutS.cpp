@@ -108,7 +108,8 @@ void tst_frmAboutS::titleFollowsTheSport()
     QCOMPARE(box.windowTitle(), QStringLiteral("About Tallyvane"));
 }
 
-// Catches a wrong version line, a folder shown with the file name or its case, or a team id changed.
+// Catches a wrong version line, a folder shown with the file name or lower-cased (on Linux that names
+// another folder), or a team id changed.
 void tst_frmAboutS::showsVersionFolderAndTeam()
 {
     const QString folder = m_work->filePath(QStringLiteral("Season MIXED"));
@@ -117,8 +118,8 @@ void tst_frmAboutS::showsVersionFolderAndTeam()
     APPGLOB::gsOwnTeamRuvataID = QStringLiteral("4711");
     frmAboutS box;
     QCOMPARE(box.lblVersion->text(), QStringLiteral("Version 14.01     Build 4"));
-    QCOMPARE(box.lblDBPath->text(), QDir::toNativeSeparators(QDir::currentPath()).toLower());
-    QVERIFY(box.lblDBPath->text().endsWith(QStringLiteral("season mixed")));
+    QCOMPARE(box.lblDBPath->text(), QDir::toNativeSeparators(QDir::currentPath()));
+    QVERIFY(box.lblDBPath->text().endsWith(QStringLiteral("Season MIXED")));
     QCOMPARE(box.lblTeamID->text(), QStringLiteral("4711"));
     QVERIFY(!box.lblWinVer->text().isEmpty());
     QCOMPARE(box.lblWebAddr->palette().color(QPalette::WindowText), QColor(0, 0, 255));

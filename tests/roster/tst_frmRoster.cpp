@@ -35,6 +35,7 @@ private slots:
     void failedSaveKeepsTheWindowAndItsEdits();
     void closingAsksAboutChanges();
     void incompleteLineUpCanStayOpen();
+    void ownMessageLeavesTheBoxInItsCell();
     void resetClearsPlacesUntilSaved();
     void playerWindowRefillsTheGrid();
     void lineUpReportPrintsWhatIsStored();
@@ -290,6 +291,28 @@ void tst_frmRoster::incompleteLineUpCanStayOpen()
     choose("mnuLineUp", "mnuSave");
     QVERIFY(!again.isVisible());
     QCOMPARE(players(), QStringLiteral("8|1|1|Able"));
+}
+
+// Catches the box jumping to the first "#" cell when the window's own message closes: the
+// correction typed next overwrote the first player's jersey. A real message box, answered and typed
+// after through the window that has the keyboard.
+void tst_frmRoster::ownMessageLeavesTheBoxInItsCell()
+{
+    m_scratch->addPlayer(RosterWindows::REDS, QStringLiteral("5"), QStringLiteral("Able"), 1, 1);
+    frmRoster& w = open();
+    type(QStringLiteral("\t11"));
+    // Save & Close, refused for the position.
+    const QString shown = testsupport::answerRealMessageBox([this] { key(Qt::Key_Return); });
+    QCOMPARE(shown, QStringLiteral("Fielding position higher than expected"));
+    QVERIFY(w.isVisible());
+    QTRY_VERIFY(w.isActiveWindow());
+    for (Qt::Key k : {Qt::Key_Backspace, Qt::Key_Backspace, Qt::Key_3}) {
+        QTest::keyClick(QGuiApplication::focusWindow(), k);
+    }
+    QCOMPARE(w.editRow(), 1);
+    QCOMPARE(w.editCol(), 1);
+    QCOMPARE(w.txtInput->text(), QStringLiteral("3"));
+    QCOMPARE(cell(1, 0), QStringLiteral("5"));
 }
 
 // Catches a reset that saves at once or keeps positions and slots.

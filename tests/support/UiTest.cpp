@@ -6,8 +6,12 @@
 #include <QFontDatabase>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QStandardPaths>
 #include <QtTest>
+
+#include "platform/MsgBox.h"
+#include "platform/ui/QtMsgBoxHandler.h"
 
 namespace testsupport {
 
@@ -67,6 +71,21 @@ void typeKeys(QWidget* box, const QString& keys)
             QTest::keyClicks(box, QString(c));
         }
     }
+}
+
+QString answerRealMessageBox(const std::function<void()>& act)
+{
+    const auto previous = platform::setMsgBoxHandler(std::make_shared<platform::QtMsgBoxHandler>());
+    QString shown;
+    QObject owner;
+    whenModal<QMessageBox>(&owner, [&shown](QMessageBox* box) {
+        shown = box->text();
+        QVERIFY(QTest::qWaitForWindowActive(box));
+        QTest::keyClick(QGuiApplication::focusWindow(), Qt::Key_Return);
+    });
+    act();
+    platform::setMsgBoxHandler(previous);
+    return shown;
 }
 
 } // namespace testsupport

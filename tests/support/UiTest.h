@@ -29,6 +29,11 @@ void showWithFocusIn(QWidget& window, QWidget* focus);
 // Keys into a box as a user types them: the text, each "\t" a Tab.
 void typeKeys(QWidget* box, const QString& keys);
 
+// Runs act with the program's real message box in place of a script, and answers the box it shows
+// with Enter through the window that has the keyboard, as a user does. Answers the box's text ("" when
+// none came).
+QString answerRealMessageBox(const std::function<void()>& act);
+
 // Runs script once a modal window of type W is the active one, polling while the caller blocks in
 // the code that opens it; a window the script leaves open (a failed check) is closed, so that the
 // test cannot hang. The poll belongs to owner.

@@ -1,5 +1,7 @@
 #include "board/ui/frmMain.h"
 
+#include <algorithm>
+
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -483,12 +485,14 @@ void frmMain::buildControls()
     }
     for (int i = 1; i <= 9; ++i) {
         QLabel* l = label(indexed("lblOff", i), QString::number(i));
-        l->resize(playerSize);
         l->setAlignment(Qt::AlignCenter);
         setPointSize(l, PLAYER_LABEL_POINTS);
         setBackColor(l, RUNNER_BACK_COLOR);
         setForeColor(l, 0xFFFFFF);
         setBorder(l, true);
+        // A two-digit jersey reads whole inside the border, however wide this font draws it.
+        const int jersey = l->fontMetrics().size(0, QStringLiteral("00")).width() + 2 * l->frameWidth();
+        l->resize(std::max(playerSize.width(), jersey), playerSize.height());
         setOpaque(l, true);
         l->hide();
         lblOff[size_t(i)] = l;

@@ -1,7 +1,6 @@
 #include "exchange/ui/frmGmSelect.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include <QAction>
 #include <QCursor>
@@ -80,11 +79,7 @@ void frmGmSelect::buildControls()
     grdGames->setRows(2);
     grdGames->setFixedRows(1);
     grdGames->setMinimumSize(GRID_WIDTH_PIXELS, 200);
-    const double width = GRID_WIDTH_PIXELS * grdGames->twipsPerPixelX();
-    const double shares[] = {0.08, 0.14, 0.11, 0.32, 0.31};
-    for (int c = 0; c < 5; ++c) {
-        grdGames->setColWidth(c, int(std::lround(shares[c] * width)));
-    }
+    grdGames->setColumnFractions({0.08, 0.14, 0.11, 0.32, 0.31});
     grdGames->setColAlignment(0, Qt::AlignCenter);
     grdGames->setFixedAlignment(0, Qt::AlignCenter);
     const char* headings[] = {"Mark", "Date", "Time", "Visitor", "Home"};

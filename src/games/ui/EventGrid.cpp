@@ -18,10 +18,7 @@ void setUpGameGrid(platform::Grid* grid)
     }
     grid->setFixedRows(1);
     grid->setFixedCols(0);
-    const double width = grid->viewport()->width() * grid->twipsPerPixelX();
-    grid->setColWidth(0, int(width * 0.18));
-    grid->setColWidth(1, int(width * 0.18));
-    grid->setColWidth(2, int(width * 0.58));
+    grid->setColumnFractions({0.18, 0.18, 0.58});
     grid->setTextMatrix(0, 0, QStringLiteral("Date"));
     grid->setTextMatrix(0, 1, QStringLiteral("Time"));
     grid->setTextMatrix(0, 2, QStringLiteral("Teams"));

@@ -10,6 +10,7 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextDocument>
 #include <QVBoxLayout>
 
 #include "frame/ui/AppGlobUi.h"
@@ -30,6 +31,7 @@ using roster::ui::makeButton;
 using roster::ui::makeItem;
 
 constexpr int HEIGHT_TWIPS = 5745;
+constexpr int COMMENT_LINES = 4;
 const QString NO_EVENT = QStringLiteral("You must select an event before trying to add or remove games from it!");
 
 bool blank(const QString& text)
@@ -67,6 +69,9 @@ void frmEvents::buildControls()
     txtComments->setObjectName(QStringLiteral("txtComments"));
     txtComments->setTabChangesFocus(true);
     txtComments->installEventFilter(this);
+    // A few lines of comments; the height left goes to the games grid, which lists the event.
+    txtComments->setMaximumHeight(txtComments->fontMetrics().lineSpacing() * COMMENT_LINES
+        + 2 * (txtComments->frameWidth() + int(txtComments->document()->documentMargin())));
     grdEvents = new platform::Grid(this);
     grdEvents->setObjectName(QStringLiteral("grdEvents"));
     grdEvents->setSelectionBehavior(QAbstractItemView::SelectRows);

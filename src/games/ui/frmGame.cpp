@@ -1,5 +1,7 @@
 #include "games/ui/frmGame.h"
 
+#include <utility>
+
 #include <QAction>
 #include <QComboBox>
 #include <QCursor>
@@ -49,6 +51,7 @@ const QString FINAL = frame::gameStatusText(frame::GameStatus::Final);
 const QString SCHED = frame::gameStatusText(frame::GameStatus::Sched);
 const QString DATE_KEYS = QStringLiteral("0123456789/");
 const QString TIME_KEYS = QStringLiteral("0123456789 :ampAMP");
+constexpr int SCORE_BOX_WIDTH = 36; // pixels: the run, hit and error boxes and their captions
 
 QLabel* caption(const QString& text, QWidget* parent, const char* name = nullptr)
 {
@@ -117,7 +120,7 @@ void frmGame::buildControls()
     txtHH = makeBox(Frame1, "txtHH", 2);
     txtHE = makeBox(Frame1, "txtHE", 2);
     for (QLineEdit* box : {txtAR, txtAH, txtAE, txtHR, txtHH, txtHE}) {
-        box->setMaximumWidth(36);
+        box->setMaximumWidth(SCORE_BOX_WIDTH);
         box->setAlignment(Qt::AlignRight);
         APPGLOB::gmDigitsOnly(box);
     }
@@ -140,10 +143,15 @@ void frmGame::buildControls()
     details->addWidget(caption(QStringLiteral("Date:"), Frame1), 0, 0);
     details->addWidget(txtDate, 0, 1);
     details->addWidget(caption(QStringLiteral("Time:"), Frame1), 0, 2);
-    details->addWidget(txtTime, 0, 3);
-    details->addWidget(caption(QStringLiteral("R"), Frame1, "Label1"), 1, 2, Qt::AlignHCenter);
-    details->addWidget(caption(QStringLiteral("H"), Frame1, "Label2"), 1, 3, Qt::AlignHCenter);
-    details->addWidget(caption(QStringLiteral("E"), Frame1, "Label3"), 1, 4, Qt::AlignHCenter);
+    details->addWidget(txtTime, 0, 3, 1, 2);
+    // Each of "R", "H" and "E" stands centred over its column's boxes, which keep to the column's left.
+    const std::pair<const char*, const char*> scoreCaptions[] = {{"R", "Label1"}, {"H", "Label2"}, {"E", "Label3"}};
+    for (int i = 0; i < 3; ++i) {
+        QLabel* label = caption(QLatin1String(scoreCaptions[i].first), Frame1, scoreCaptions[i].second);
+        label->setAlignment(Qt::AlignCenter);
+        label->setFixedWidth(SCORE_BOX_WIDTH);
+        details->addWidget(label, 1, 2 + i, Qt::AlignLeft);
+    }
     details->addWidget(Label29, 2, 0);
     details->addWidget(cboVisitor, 2, 1);
     details->addWidget(txtAR, 2, 2);
@@ -161,6 +169,10 @@ void frmGame::buildControls()
     details->addWidget(lblStatus, 5, 0);
     details->addWidget(lblCurrent, 5, 1);
     details->addWidget(lblRuvataID, 5, 2, 1, 3);
+    // The width to spare goes to the date and team boxes and to the time box, which reaches over the
+    // last score column: the run, hit and error columns stay side by side.
+    details->setColumnStretch(1, 1);
+    details->setColumnStretch(4, 1);
 
     txtUmpires = new QPlainTextEdit(Frame2);
     txtUmpires->setObjectName(QStringLiteral("txtUmpires"));
@@ -189,12 +201,8 @@ void frmGame::buildControls()
     grdGames->setRows(2);
     grdGames->setFixedRows(1);
     grdGames->setMinimumSize(600, 240);
-    // Column widths in twips from the grid's planned width; column 0 is hidden.
-    const double width = 600 * grdGames->twipsPerPixelX();
-    const double shares[] = {0, 0.13, 0.13, 0.29, 0.29, 0.11};
-    for (int c = 0; c < 6; ++c) {
-        grdGames->setColWidth(c, c == 0 ? 1 : int(std::lround(shares[c] * width)));
-    }
+    // Column 0 is hidden.
+    grdGames->setColumnFractions({0, 0.13, 0.13, 0.29, 0.29, 0.11});
     grdGames->selectRange(0, 0, 0, 5);
     grdGames->setClip(QStringLiteral(" \tDate\tTime\tVisitor\tHome\tStatus"));
     grdGames->installEventFilter(this);

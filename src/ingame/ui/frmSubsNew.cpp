@@ -32,7 +32,7 @@ constexpr int CLIENT_HEIGHT = 251;
 constexpr int START_ROWS = 26; // the header and 25 empty data rows
 constexpr int EMPTY_ROWS_AFTER_FILL = 15;
 constexpr int BOX_LIMITS[COLUMNS] = {2, 2, 2, 30, 20, 30};
-constexpr double COL_FRACTIONS[COLUMNS] = {0.08, 0.08, 0.08, 0.30, 0.15, 0.30};
+const QList<double> COL_FRACTIONS = {0.08, 0.08, 0.08, 0.30, 0.15, 0.30};
 const char* const CAPTIONS[COLUMNS] = {"#", "Pos", "Ord", "Last Name", "First Name", "Description"};
 const QString CAPTION = QStringLiteral("Substitutions - ");
 const QString SUBS_TITLE = QStringLiteral("Substitutions");
@@ -119,6 +119,7 @@ void frmSubsNew::buildControls()
         [](platform::Grid& grid) {
             grid.setRows(START_ROWS);
             grid.setFixedRows(1);
+            grid.setColumnFractions(COL_FRACTIONS);
             for (int col = 0; col < COLUMNS; ++col) {
                 grid.setTextMatrix(0, col, QLatin1String(CAPTIONS[col]));
                 grid.setFixedAlignment(col, Qt::AlignCenter);
@@ -192,7 +193,6 @@ qint32 frmSubsNew::shownTeam() const
 void frmSubsNew::resizeEvent(QResizeEvent* event)
 {
     QDialog::resizeEvent(event);
-    setColumnWidths();
     fmPlaceInput();
 }
 
@@ -203,11 +203,6 @@ void frmSubsNew::showEvent(QShowEvent* event)
         // The load failed and said so: the window closes itself.
         QTimer::singleShot(0, this, &QDialog::reject);
     }
-}
-
-void frmSubsNew::setColumnWidths()
-{
-    platform::setColumnFractions(*grdRoster, COL_FRACTIONS);
 }
 
 // ---- The grid ------------------------------------------------------------------------------------------
@@ -300,7 +295,7 @@ void frmSubsNew::fmPlaceInput()
 void frmSubsNew::changeEvent(QEvent* event)
 {
     QDialog::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && isActiveWindow() && mbLoaded && !m_closing) {
+    if (event->type() == QEvent::ActivationChange && m_activation.movesBox(*this) && mbLoaded && !m_closing) {
         fmMoveInput(0, 1);
     }
 }

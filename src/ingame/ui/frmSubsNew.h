@@ -6,6 +6,7 @@
 
 #include "ingame/SubsApply.h"
 #include "ingame/SubsRoster.h"
+#include "platform/ui/GridEditBox.h"
 
 class QAction;
 class QLabel;
@@ -81,7 +82,6 @@ private:
 
     void buildControls();
     void buildMenus();
-    void setColumnWidths();
     void fmFillGrid(const QList<ingame::SubsRow>& rows);
     QList<ingame::SubsRow> gridRows() const;
     void fmMoveInput(int col, int row);
@@ -107,4 +107,5 @@ private:
     bool mbBusy = false;
     bool mbLoaded = false;
     bool m_closing = false;
+    platform::EditBoxActivation m_activation;
 };

@@ -126,7 +126,8 @@ void frmAboutS::fmShowSystemInfo()
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     lblWinVer->setText(QSysInfo::prettyProductName());
-    lblDBPath->setText(QDir::toNativeSeparators(QDir::currentPath()).toLower());
+    // Shown as it is: on a case-sensitive file system a lower-cased path names another folder.
+    lblDBPath->setText(QDir::toNativeSeparators(QDir::currentPath()));
     lblWinDir->setText(qEnvironmentVariable("windir").toLower());
     QApplication::restoreOverrideCursor();
     lblTeamID->setText(APPGLOB::gsOwnTeamRuvataID);

@@ -1,5 +1,7 @@
 #include "maintenance/ui/frmBrowser.h"
 
+#include <algorithm>
+
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -64,13 +66,17 @@ frmBrowser::frmBrowser(std::function<void(qint32)> loadGame, QWidget* parent)
     cmdQuery = new QPushButton(QStringLiteral("Issue Query"), this);
     cmdQuery->setObjectName(QStringLiteral("cmdQuery"));
 
-    Label1->setGeometry(px(120), px(150), px(405), px(195));
+    // The design sizes, widened where this font needs more for the caption to read whole.
+    const auto atLeastHint = [](QWidget* w, int width, int height) {
+        return QSize(std::max(width, w->sizeHint().width()), std::max(height, w->sizeHint().height()));
+    };
+    Label1->setGeometry(QRect(QPoint(px(120), px(150)), atLeastHint(Label1, px(405), px(195))));
     cboTables->setGeometry(px(840), px(120), px(4455), px(315));
     cmdClose->setGeometry(px(5520), px(50), px(1095), px(375));
     lblCaption->setGeometry(px(135), px(480), px(6495), 18);
     DBGrid1->setGeometry(px(135), px(480) + 18, px(6495), px(4110) - 18);
     txtQuery->setGeometry(px(120), px(4680), px(5655), px(735));
-    cmdQuery->setGeometry(px(5880), px(4680), px(700), px(735));
+    cmdQuery->setGeometry(QRect(QPoint(px(5880), px(4680)), atLeastHint(cmdQuery, px(700), px(735))));
     resize(px(6690), px(5505));
     setAttribute(Qt::WA_DeleteOnClose);
 

@@ -1,12 +1,14 @@
 #include "platform/ui/Grid.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QRegularExpression>
+#include <QResizeEvent>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 
@@ -285,6 +287,46 @@ void Grid::resizeSections(int delta)
     for (int r = 0; r < rowCount(); ++r) {
         QTableWidget::setRowHeight(r, std::max(0, heights.at(r) + delta));
     }
+}
+
+void Grid::setColumnFractions(const QList<double>& fractions)
+{
+    m_columnFractions = fractions;
+    applyColumnFractions();
+}
+
+QList<double> Grid::columnFractions() const
+{
+    return m_columnFractions;
+}
+
+// The old control took widths in twips: the visible width in twips times the share, to the
+// nearest whole twip. The width shared out is what is left beside the lines between the columns, so
+// that columns whose shares add up to 1 fill the view without a horizontal scroll bar.
+void Grid::applyColumnFractions()
+{
+    const int lines = lineExtra() * int(std::min<qsizetype>(m_columnFractions.size(), columnCount()));
+    const double width = std::max(0, viewport()->width() - lines) * twipsPerPixelX();
+    for (int c = 0; c < m_columnFractions.size() && c < columnCount(); ++c) {
+        setColWidth(c, int(std::lround(width * m_columnFractions.at(c))));
+    }
+}
+
+void Grid::showEvent(QShowEvent* event)
+{
+    QTableWidget::showEvent(event);
+    applyColumnFractions();
+}
+
+bool Grid::viewportEvent(QEvent* event)
+{
+    if (event->type() == QEvent::Resize) {
+        const auto* resize = static_cast<QResizeEvent*>(event);
+        if (resize->size().width() != resize->oldSize().width()) {
+            applyColumnFractions();
+        }
+    }
+    return QTableWidget::viewportEvent(event);
 }
 
 bool Grid::gridLines() const

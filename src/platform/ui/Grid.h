@@ -50,6 +50,13 @@ public:
     int rowHeight(int row) const;
     void setRowHeight(int row, int twips);
 
+    // Column widths as shares of the cell area's visible width, one share for each column from 0 on.
+    // The grid keeps them: they are applied at once, when the grid is shown and whenever its visible
+    // width changes (a window resized, a scroll bar come or gone). Columns past the list keep their
+    // widths; an empty list stops it.
+    void setColumnFractions(const QList<double>& fractions);
+    QList<double> columnFractions() const;
+
     bool gridLines() const;
     void setGridLines(bool on);
     int gridLineWidth() const; // pixels; reserved between cells (drawn one pixel wide)
@@ -112,6 +119,8 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
     void mousePressEvent(QMouseEvent* event) override;
     QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
@@ -122,6 +131,7 @@ private:
     bool isCell(int row, int col) const;
     int lineExtra() const; // pixels reserved for the grid line in every section
     void resizeSections(int delta);
+    void applyColumnFractions();
     void applySelection();
     void takeSelectionFromView();
     void ensureCurrentCell();
@@ -138,6 +148,7 @@ private:
     int m_selEndRow = 0;
     int m_selEndCol = 0;
     bool m_applyingSelection = false;
+    QList<double> m_columnFractions;
     QHash<int, Qt::Alignment> m_colAlignment;
     QHash<int, Qt::Alignment> m_fixedAlignment;
 };

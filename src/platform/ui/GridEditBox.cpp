@@ -1,10 +1,12 @@
 #include "platform/ui/GridEditBox.h"
 
 #include <algorithm>
-#include <cmath>
+#include <utility>
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -199,12 +201,14 @@ GridEditControls buildGridEdit(QWidget& form,
     return c;
 }
 
-void setColumnFractions(Grid& grid, std::span<const double> fractions)
+bool EditBoxActivation::movesBox(const QWidget& window)
 {
-    const double width = grid.viewport()->width() * grid.twipsPerPixelX();
-    for (size_t c = 0; c < fractions.size(); ++c) {
-        grid.setColWidth(int(c), int(std::lround(width * fractions[c])));
+    if (!window.isActiveWindow()) {
+        // The box taking the keyboard is already the modal window when the window loses it.
+        m_awayForMessage = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()) != nullptr;
+        return false;
     }
+    return !std::exchange(m_awayForMessage, false);
 }
 
 } // namespace platform

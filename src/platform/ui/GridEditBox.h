@@ -1,7 +1,6 @@
 #pragma once
 
 #include <functional>
-#include <span>
 
 class QLabel;
 class QLineEdit;
@@ -60,13 +59,23 @@ struct GridEditControls
 // before anything is hooked up), the box, the hidden button and label, and the running timer. Form
 // filters the events of the box, the grid and its viewport; the grid's current cell moving into a
 // data row calls moveTo(col, row).
+// Follows such a window's activations. The box goes back to the first cell when the window is
+// activated from outside or from one of its own dialogs, but not when one of its own message boxes
+// closes: the user goes on in the cell he was in. Told every activation change of the window.
+class EditBoxActivation
+{
+public:
+    // True for an activation that puts the box on the first cell.
+    bool movesBox(const QWidget& window);
+
+private:
+    bool m_awayForMessage = false;
+};
+
 GridEditControls buildGridEdit(QWidget& form,
     int cols,
     const std::function<void(Grid&)>& shape,
     std::function<void()> place,
     std::function<void(int col, int row)> moveTo);
-
-// Shares the grid's visible width out among its columns, one fraction for each.
-void setColumnFractions(Grid& grid, std::span<const double> fractions);
 
 } // namespace platform

@@ -2,12 +2,18 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPointer>
 
 namespace platform {
 
 MsgAnswer QtMsgBoxHandler::show(const QString& text, MsgButtons buttons, MsgIcon icon, const QString& title)
 {
-    QMessageBox box(QApplication::activeWindow());
+    QWidget* owner = QApplication::activeWindow();
+    if (owner == nullptr) {
+        owner = QApplication::activeModalWidget();
+    }
+    const QPointer<QWidget> window(owner);
+    QMessageBox box(owner);
     box.setWindowTitle(title);
     // Names and file names go into these texts; one that looks like markup is shown as typed.
     box.setTextFormat(Qt::PlainText);
@@ -49,7 +55,13 @@ MsgAnswer QtMsgBoxHandler::show(const QString& text, MsgButtons buttons, MsgIcon
         box.setStandardButtons(QMessageBox::Retry | QMessageBox::Cancel);
         break;
     }
-    switch (box.exec()) {
+    const int chosen = box.exec();
+    // Without a window manager nobody hands the keyboard back to the window when the box goes: do it
+    // here, so that what the caller focuses next is where the user's next key lands.
+    if (window && window->isVisible()) {
+        window->activateWindow();
+    }
+    switch (chosen) {
     case QMessageBox::Yes:
         return MsgAnswer::Yes;
     case QMessageBox::No:

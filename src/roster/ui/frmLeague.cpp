@@ -1,7 +1,5 @@
 #include "roster/ui/frmLeague.h"
 
-#include <cmath>
-
 #include <QAction>
 #include <QCursor>
 #include <QGridLayout>
@@ -36,7 +34,7 @@ constexpr int WINDOW_HEIGHT = 4785; // twips
 constexpr int WINDOW_WIDTH = 10500;
 constexpr int STANDINGS_ROWS = 6; // the header and five teams
 constexpr int STANDINGS_COLS = 5;
-constexpr double COL_FRACTIONS[STANDINGS_COLS] = {0.56, 0.08, 0.08, 0.08, 0.177};
+const QList<double> COL_FRACTIONS = {0.56, 0.08, 0.08, 0.08, 0.177};
 const char* const CAPTIONS[STANDINGS_COLS] = {"Team", "W", "L", "T", "Win%"};
 const QString NO_LEAGUE = QStringLiteral("No League Selected");
 const QString DELETE_TITLE = QStringLiteral("Delete League");
@@ -59,6 +57,7 @@ frmLeague::frmLeague(roster::ui::LeagueWindows& windows, qint32 currentGameId, Q
     grdTeams->setCols(STANDINGS_COLS);
     grdTeams->setFixedRows(1);
     grdTeams->setFixedCols(0);
+    grdTeams->setColumnFractions(COL_FRACTIONS);
     for (int c = 0; c < STANDINGS_COLS; ++c) {
         grdTeams->setTextMatrix(0, c, QLatin1String(CAPTIONS[c]));
         if (c >= 1 && c <= 3) {
@@ -81,7 +80,6 @@ void frmLeague::buildControls()
     txtComments->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     grdTeams = new platform::Grid(this);
     grdTeams->setObjectName(QStringLiteral("grdTeams"));
-    grdTeams->viewport()->installEventFilter(this);
     lstLeagues = new QListWidget(this);
     lstLeagues->setObjectName(QStringLiteral("lstLeagues"));
     cmdOK = makeButton(this, "cmdOK", QStringLiteral("&Save Changes "));
@@ -171,18 +169,6 @@ void frmLeague::showEvent(QShowEvent* event)
             QGuiApplication::restoreOverrideCursor();
         }
     }
-}
-
-// The columns share the grid's width in fixed proportions, whatever its size.
-bool frmLeague::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == grdTeams->viewport() && event->type() == QEvent::Resize) {
-        const double width = grdTeams->viewport()->width() * grdTeams->twipsPerPixelX();
-        for (int c = 0; c < STANDINGS_COLS; ++c) {
-            grdTeams->setColWidth(c, int(std::lround(width * COL_FRACTIONS[c])));
-        }
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 qint32 frmLeague::shownId() const

@@ -32,7 +32,7 @@ constexpr int START_ROWS = 26; // the header and 25 empty data rows
 constexpr int EMPTY_ROWS_AFTER_FILL = 15;
 constexpr int LAST_COL = roster::LINEUP_COLUMNS - 1;
 constexpr int BOX_LIMITS[roster::LINEUP_COLUMNS] = {2, 2, 2, 30, 20, 30};
-constexpr double COL_FRACTIONS[roster::LINEUP_COLUMNS] = {0.08, 0.08, 0.08, 0.30, 0.15, 0.30};
+const QList<double> COL_FRACTIONS = {0.08, 0.08, 0.08, 0.30, 0.15, 0.30};
 const char* const CAPTIONS[roster::LINEUP_COLUMNS] = {"#", "Pos", "Ord", "Last Name", "First Name", "Description"};
 const QString BLANK = QStringLiteral(" ");
 const QString ROSTER_TITLE = QStringLiteral("Roster");
@@ -96,7 +96,7 @@ void frmRoster::buildControls()
     const platform::GridEditControls c = platform::buildGridEdit(
         *this,
         roster::LINEUP_COLUMNS,
-        {},
+        [](platform::Grid& grid) { grid.setColumnFractions(COL_FRACTIONS); },
         [this] { fmPlaceInput(); },
         [this](int col, int row) {
             if (!mbBusy) {
@@ -178,13 +178,7 @@ int frmRoster::lastRow() const
 void frmRoster::resizeEvent(QResizeEvent* event)
 {
     QDialog::resizeEvent(event);
-    setColumnWidths();
     fmPlaceInput();
-}
-
-void frmRoster::setColumnWidths()
-{
-    platform::setColumnFractions(*grdRoster, COL_FRACTIONS);
 }
 
 // ---- Filling ----------------------------------------------------------------------------------------------
@@ -288,7 +282,7 @@ void frmRoster::fmPlaceInput()
 void frmRoster::changeEvent(QEvent* event)
 {
     QDialog::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && isActiveWindow() && !m_closing) {
+    if (event->type() == QEvent::ActivationChange && m_activation.movesBox(*this) && !m_closing) {
         fmMoveInput(0, 1);
     }
 }

@@ -5,6 +5,7 @@
 
 #include <QDialog>
 
+#include "platform/ui/GridEditBox.h"
 #include "roster/LineUp.h"
 
 class QAction;
@@ -83,7 +84,6 @@ protected:
 private:
     void buildControls();
     void buildMenus();
-    void setColumnWidths();
     bool reload(roster::LineUpSort sort); // re-reads and refills; false (with a message) on a failure
     void fmFillGrid(const roster::LineUp& rows);
     void startAtFirstCell();
@@ -110,4 +110,5 @@ private:
     bool mbBusy = false;
     bool m_playersSaved = false;
     bool m_closing = false;
+    platform::EditBoxActivation m_activation;
 };

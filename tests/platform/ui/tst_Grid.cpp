@@ -1,9 +1,12 @@
+#include <cmath>
+
 #include <QApplication>
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include "platform/Twips.h"
 #include "platform/ui/Grid.h"
@@ -21,6 +24,7 @@ private slots:
     void fixedCountsStayBelowSize();
     void textMatrixAndCurrentCell();
     void widthsAreTwipsWithoutTheGridLine();
+    void columnFractionsFollowTheVisibleWidth();
     void clipFillsAndReadsSelection();
     void setRowCollapsesSelection();
     void userSelectionIsReported();
@@ -116,6 +120,50 @@ void tst_Grid::widthsAreTwipsWithoutTheGridLine()
     grid.setGridLineWidth(3);
     QCOMPARE(grid.columnWidth(1), platform::twipsToPixels(1500, dpi) + 3);
     QCOMPARE(grid.colWidth(1), platform::pixelsToTwips(platform::twipsToPixels(1500, dpi), dpi));
+}
+
+// Catches shares applied to the width a grid has before its window's layout sizes it (the columns
+// squeezed into a corner until the window is resized), not applied again when the visible width
+// changes, or taken of a width that leaves no room for the lines between the columns.
+void tst_Grid::columnFractionsFollowTheVisibleWidth()
+{
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* grid = new Grid;
+    layout->addWidget(grid);
+    grid->setCols(4);
+    grid->setRows(3);
+    const QList<double> shares = {0.1, 0.2, 0.3, 0.39};
+    grid->setColumnFractions(shares);
+    QCOMPARE(grid->columnFractions(), shares);
+    const auto checkShares = [grid, &shares](const char* when) {
+        const int visible = grid->viewport()->width() - int(shares.size()); // less the lines between columns
+        for (int c = 0; c < shares.size(); ++c) {
+            const int expected = platform::twipsToPixels(
+                int(std::lround(visible * grid->twipsPerPixelX() * shares.at(c))), grid->logicalDpiX());
+            QVERIFY2(std::abs(grid->columnWidth(c) - 1 - expected) <= 1,
+                qPrintable(QStringLiteral("%1: column %2 is %3 px of %4")
+                               .arg(when)
+                               .arg(c)
+                               .arg(grid->columnWidth(c))
+                               .arg(visible)));
+        }
+    };
+    window.resize(500, 200);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    checkShares("shown");
+    window.resize(700, 200);
+    QTRY_COMPARE(grid->width() > 600, true);
+    checkShares("widened");
+    grid->setRows(200); // a vertical scroll bar takes part of the width
+    QTRY_VERIFY(grid->verticalScrollBar()->isVisible());
+    checkShares("with a scroll bar");
+    QVERIFY(!grid->horizontalScrollBar()->isVisible());
+    grid->setColumnFractions({});
+    window.resize(400, 200);
+    QTRY_COMPARE(grid->width() < 450, true);
+    QVERIFY(grid->columnWidth(3) > grid->viewport()->width() / 3); // kept as they were
 }
 
 // The clip text fills the selection from its top-left cell (tabs between columns, CR between rows),
