@@ -1,5 +1,7 @@
 #include "maintenance/ui/BrowserModel.h"
 
+#include <algorithm>
+
 #include "frame/AppGlob.h"
 #include "platform/MsgBox.h"
 #include "platform/dao/Database.h"
@@ -48,16 +50,14 @@ void BrowserModel::showTable(const QString& table)
     // The name is one of the database's own, quoted as an identifier.
     const dao::Statement head(
         APPGLOB::gDatabase, QStringLiteral("SELECT * FROM ") + quoted(table) + QStringLiteral(" WHERE 0"));
-    std::vector<qint64> rowids;
-    dao::Statement ids(APPGLOB::gDatabase,
-        QStringLiteral("SELECT _rowid_ FROM ") + quoted(table) + QStringLiteral(" ORDER BY _rowid_"));
-    while (ids.step()) {
-        rowids.push_back(ids.value(0).toLongLong());
-    }
+    // Counted from the table's smallest index without reading its rows.
+    const qint64 count
+        = APPGLOB::gDatabase.queryValue(QStringLiteral("SELECT count(*) FROM ") + quoted(table)).toLongLong();
     beginResetModel();
     m_table = table;
     m_columns = columnNames(head);
-    m_rowids = std::move(rowids);
+    m_tableRows = count;
+    m_anchors.clear();
     m_queryRows.clear();
     m_pages.clear();
     m_pageUse.clear();
@@ -75,7 +75,8 @@ void BrowserModel::showQuery(const QString& sql)
     beginResetModel();
     m_table.clear();
     m_columns = columnNames(st);
-    m_rowids.clear();
+    m_tableRows = 0;
+    m_anchors.clear();
     m_queryRows = std::move(rows);
     m_pages.clear();
     m_pageUse.clear();
@@ -85,7 +86,7 @@ void BrowserModel::showQuery(const QString& sql)
 
 qint64 BrowserModel::records() const
 {
-    return m_table.isEmpty() ? m_queryRows.size() : qint64(m_rowids.size());
+    return m_table.isEmpty() ? m_queryRows.size() : m_tableRows;
 }
 
 qint64 BrowserModel::rowsRead() const
@@ -103,38 +104,58 @@ int BrowserModel::columnCount(const QModelIndex& parent) const
     return parent.isValid() ? 0 : int(m_columns.size());
 }
 
-// The page holding the row, read when it is not kept; the least recently used page makes room.
-// A row deleted since the table was shown comes back empty.
+// The page holding the row, read when it is not kept; the least recently used page makes room. The
+// page is reached from the nearest grid row whose row id is known, or from the table's start or end,
+// skipping the rows between in row id order. A row deleted since the table was shown comes back
+// empty.
 const QVariantList& BrowserModel::tableRow(int row) const
 {
-    static const QVariantList gone;
     const qint64 page = row / PAGE_ROWS;
     auto it = m_pages.find(page);
     if (it == m_pages.end()) {
-        const size_t first = size_t(page * PAGE_ROWS);
-        const size_t end = std::min(m_rowids.size(), first + size_t(PAGE_ROWS));
-        QList<QVariantList> rows(qsizetype(end - first));
+        const qint64 first = page * PAGE_ROWS;
+        const qint64 end = std::min(m_tableRows, first + PAGE_ROWS);
+        // Forward from the known row at or before the page (or the start), or backward from the one at
+        // or after its end (or the table's end): whichever skips fewer rows.
+        auto before = m_anchors.upperBound(first);
+        const bool fromAnchorBefore = before != m_anchors.begin();
+        const qint64 skipForward = fromAnchorBefore ? first - std::prev(before).key() : first;
+        const auto after = m_anchors.lowerBound(end - 1);
+        const bool fromAnchorAfter = after != m_anchors.end();
+        const qint64 skipBackward = fromAnchorAfter ? after.key() - (end - 1) : m_tableRows - end;
+        const bool forward = skipForward <= skipBackward;
+        QString sql = QStringLiteral("SELECT _rowid_, * FROM ") + quoted(m_table);
+        QVariantList params;
+        if (forward && fromAnchorBefore) {
+            sql += QStringLiteral(" WHERE _rowid_ >= ?");
+            params << std::prev(before).value();
+        } else if (!forward && fromAnchorAfter) {
+            sql += QStringLiteral(" WHERE _rowid_ <= ?");
+            params << after.value();
+        }
+        sql += forward ? QStringLiteral(" ORDER BY _rowid_ LIMIT ? OFFSET ?")
+                       : QStringLiteral(" ORDER BY _rowid_ DESC LIMIT ? OFFSET ?");
+        params << end - first << (forward ? skipForward : skipBackward);
+        QList<QVariantList> rows;
         try {
-            dao::Statement st(APPGLOB::gDatabase,
-                QStringLiteral("SELECT _rowid_, * FROM ") + quoted(m_table)
-                    + QStringLiteral(" WHERE _rowid_ BETWEEN ? AND ? ORDER BY _rowid_"));
-            st.bindAll({m_rowids[first], m_rowids[end - 1]});
-            size_t at = first;
-            while (st.step() && at < end) {
-                const qint64 rowid = st.value(0).toLongLong();
-                while (at < end && m_rowids[at] < rowid) {
-                    ++at;
-                }
-                if (at < end && m_rowids[at] == rowid) {
-                    QVariantList values = st.row();
-                    values.removeFirst();
-                    rows[qsizetype(at - first)] = std::move(values);
-                    ++m_rowsRead;
-                }
+            dao::Statement st(APPGLOB::gDatabase, sql);
+            st.bindAll(params);
+            while (st.step()) {
+                rows << st.row();
             }
         } catch (const dao::Error&) {
             // The table changed under the grid (dropped or altered by a statement): its rows show empty.
+            rows.clear();
         }
+        if (!forward) {
+            std::reverse(rows.begin(), rows.end());
+        }
+        m_rowsRead += rows.size();
+        if (!rows.isEmpty() && rows.size() == end - first) {
+            m_anchors.insert(first, rows.first().value(0).toLongLong());
+            m_anchors.insert(end - 1, rows.last().value(0).toLongLong());
+        }
+        rows.resize(end - first);
         if (m_pages.size() >= PAGES_KEPT) {
             m_pages.remove(m_pageUse.takeFirst());
         }
@@ -143,8 +164,7 @@ const QVariantList& BrowserModel::tableRow(int row) const
         m_pageUse.removeOne(page);
     }
     m_pageUse << page;
-    const QList<QVariantList>& rows = it.value();
-    return rows.at(row - page * PAGE_ROWS);
+    return it.value().at(row - page * PAGE_ROWS);
 }
 
 QVariant BrowserModel::data(const QModelIndex& index, int role) const
@@ -152,8 +172,10 @@ QVariant BrowserModel::data(const QModelIndex& index, int role) const
     if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole)) {
         return {};
     }
-    const QVariantList& row = m_table.isEmpty() ? m_queryRows.at(index.row()) : tableRow(index.row());
-    return display(row.value(index.column()));
+    if (m_table.isEmpty()) {
+        return display(m_queryRows.at(index.row()).value(index.column()));
+    }
+    return display(tableRow(index.row()).value(index.column() + 1));
 }
 
 QVariant BrowserModel::headerData(int section, Qt::Orientation orientation, int role) const
@@ -180,7 +202,11 @@ bool BrowserModel::setData(const QModelIndex& index, const QVariant& value, int 
     }
     const QString column = m_columns.value(index.column());
     const QString typed = value.toString();
-    const qint64 rowid = m_rowids[size_t(index.row())];
+    const QVariantList& row = tableRow(index.row());
+    if (row.isEmpty()) {
+        return false; // the row is gone
+    }
+    const qint64 rowid = row.constFirst().toLongLong();
     bool written = true;
     try {
         APPGLOB::gDatabase.execute(QStringLiteral("UPDATE ") + quoted(m_table) + QStringLiteral(" SET ")

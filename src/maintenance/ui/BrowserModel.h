@@ -1,17 +1,17 @@
 #pragma once
 
-#include <vector>
-
 #include <QAbstractTableModel>
 #include <QHash>
 #include <QList>
+#include <QMap>
 #include <QStringList>
 #include <QVariantList>
 
-// The rows the database browser shows. A table is read by row id a page at a time as the grid asks
-// for its rows, so a table of millions of rows opens at once and costs little memory: only its row
-// ids stay in memory, and a few pages of values. Its values can be changed in place; each change
-// writes that one row. A typed SELECT is read whole and shown read-only.
+// The rows the database browser shows. A table is read in row id order a page at a time as the grid
+// asks for its rows, so a table of millions of rows opens at once and costs little memory: a few
+// pages of values, and the row ids where the pages read begin and end, from which the next page is
+// found (or from the table's end, whichever is nearer). Its values can be changed in place; each
+// change writes that one row. A typed SELECT is read whole and shown read-only.
 class BrowserModel : public QAbstractTableModel
 {
     Q_OBJECT
@@ -41,13 +41,16 @@ signals:
     void stored(); // a value typed into the grid was written
 
 private:
+    // The row's values with its row id first; empty when the row is gone.
     const QVariantList& tableRow(int row) const;
 
     QString m_table; // the table shown, empty for a query
     QStringList m_columns;
-    std::vector<qint64> m_rowids; // the table's row ids in order, one per grid row
+    qint64 m_tableRows = 0; // the table's rows when it was shown
+    mutable QMap<qint64, qint64> m_anchors; // row ids of grid rows read, by grid row
     QList<QVariantList> m_queryRows; // a query's rows
-    // Pages of table rows read, by page number, and the order they were used in (most recent last).
+    // Pages of table rows read (each row its id first), by page number, and the order they were used in (most recent
+    // last).
     mutable QHash<qint64, QList<QVariantList>> m_pages;
     mutable QList<qint64> m_pageUse;
     mutable qint64 m_rowsRead = 0;
