@@ -36,68 +36,50 @@
 
 namespace {
 
-// Every question answered Yes (the restore's and the repair's), every message taken as read.
+// Every question answered Yes (the restore's and the repair's), every message taken as read, while
+// it lives; the last message tells why a command failed.
 class AnswerYes : public platform::MsgBoxHandler
 {
 public:
     platform::MsgAnswer show(const QString& text, platform::MsgButtons, platform::MsgIcon, const QString&) override
     {
-        shown << text;
+        last = text;
         return platform::MsgAnswer::Yes;
     }
 
-    QStringList shown;
+    QString last;
 };
 
-// A copy of a database file as "tally.mdb" in a scratch folder made the working folder, opened as the
-// program's working database.
-class WorkingCopy
+class ScopedAnswerYes
 {
 public:
-    explicit WorkingCopy(const QString& source)
+    ScopedAnswerYes()
+        : m_answers(std::make_shared<AnswerYes>())
+        , m_previous(platform::setMsgBoxHandler(m_answers))
     {
-        QDir::setCurrent(m_dir.path());
-        if (!source.isEmpty()) {
-            QFile::copy(source, path());
-        } else {
-            QFile::copy(testsupport::shippedDbPath(), path());
-        }
-        QFile::setPermissions(path(), QFile::ReadOwner | QFile::WriteOwner);
-        open();
     }
 
-    ~WorkingCopy()
+    ~ScopedAnswerYes()
     {
-        APPGLOB::gmCloseDatabase();
-        APPGLOB::resetState();
-        QDir::setCurrent(QDir::tempPath());
+        platform::setMsgBoxHandler(m_previous);
     }
 
-    WorkingCopy(const WorkingCopy&) = delete;
-    WorkingCopy& operator=(const WorkingCopy&) = delete;
+    ScopedAnswerYes(const ScopedAnswerYes&) = delete;
+    ScopedAnswerYes& operator=(const ScopedAnswerYes&) = delete;
 
-    void open()
+    const char* last() const
     {
-        APPGLOB::gDatabase.open(path());
-        APPGLOB::gDatabase.setSchema(frame::catalogue());
-        APPGLOB::giSetupInnings = 9;
-        APPGLOB::giSportType = 1;
-        APPGLOB::gmInitPlayCodes();
-    }
-
-    QString path() const
-    {
-        return m_dir.filePath(QStringLiteral("tally.mdb"));
-    }
-
-    QString scratch(const QString& name) const
-    {
-        return m_dir.filePath(name);
+        m_text = m_answers->last.toUtf8();
+        return m_text.constData();
     }
 
 private:
-    QTemporaryDir m_dir;
+    std::shared_ptr<AnswerYes> m_answers;
+    std::shared_ptr<platform::MsgBoxHandler> m_previous;
+    mutable QByteArray m_text;
 };
+
+using bench::WorkingCopy;
 
 // The file for a comparison: the ten-season file, or a new one with the same leagues, teams and players
 // and no games (tenSeasons false).
@@ -267,34 +249,30 @@ void copyWithSqlite(benchmark::State& state)
 
 void backup(benchmark::State& state)
 {
-    auto answers = std::make_shared<AnswerYes>();
-    const auto previous = platform::setMsgBoxHandler(answers);
+    const ScopedAnswerYes answers;
     WorkingCopy file(bench::tenSeasonFile());
     const QString target = file.scratch(QStringLiteral("TALLY.BAK"));
     for (auto _ : state) {
         if (!maintenance::backupDatabase(target)) {
-            state.SkipWithError(qPrintable(answers->shown.value(answers->shown.size() - 1)));
+            state.SkipWithError(answers.last());
         }
     }
     state.counters["MB"] = fileMegabytes(target);
-    platform::setMsgBoxHandler(previous);
 }
 
 void restore(benchmark::State& state)
 {
-    auto answers = std::make_shared<AnswerYes>();
-    const auto previous = platform::setMsgBoxHandler(answers);
+    const ScopedAnswerYes answers;
     WorkingCopy file(bench::tenSeasonFile());
     QTemporaryDir elsewhere;
     const QString source = elsewhere.filePath(QStringLiteral("TALLY.BAK"));
     QFile::copy(file.path(), source);
     for (auto _ : state) {
         if (!maintenance::restoreDatabase(source, maintenance::RestoreKind::Restore)) {
-            state.SkipWithError(qPrintable(answers->shown.value(answers->shown.size() - 1)));
+            state.SkipWithError(answers.last());
         }
     }
     state.counters["MB"] = fileMegabytes(source);
-    platform::setMsgBoxHandler(previous);
 }
 
 // ---- Repair of one damaged page, beside a whole VACUUM INTO -----------------------------------------
@@ -335,8 +313,7 @@ void damageOnePlayPage(const QString& path)
 
 void repairDamagedPage(benchmark::State& state)
 {
-    auto answers = std::make_shared<AnswerYes>();
-    const auto previous = platform::setMsgBoxHandler(answers);
+    const ScopedAnswerYes answers;
     WorkingCopy file(bench::tenSeasonFile());
     for (auto _ : state) {
         state.PauseTiming();
@@ -351,12 +328,11 @@ void repairDamagedPage(benchmark::State& state)
         }
         state.ResumeTiming();
         if (!maintenance::repairDatabase(false)) {
-            state.SkipWithError(qPrintable(answers->shown.value(answers->shown.size() - 1)));
+            state.SkipWithError(answers.last());
         }
     }
     state.counters["plays kept"]
         = double(APPGLOB::gDatabase.queryValue(QStringLiteral("SELECT count(*) FROM Play")).toLongLong());
-    platform::setMsgBoxHandler(previous);
 }
 
 // ---- The new-season purge of all games ---------------------------------------------------------------

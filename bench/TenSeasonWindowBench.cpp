@@ -1,6 +1,6 @@
 // The windows on the file a league keeps for years (ten seasons, 4,000 Final games, about 1.6
 // million Play rows; see TenSeasons.h): start-up to the board shown with its current game (and the
-// start-up's whole-file check alone), the game window listing every game, the database browser on
+// start-up's whole-file check's share), the game window listing every game, the database browser on
 // the Play table (first rows shown, memory grown, scrolled to the end) and the support editor's
 // Go To, Next and Prev. The first run builds the file into the cache folder (a minute or two).
 
@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -25,6 +26,7 @@
 #include "frame/AppGlob.h"
 #include "frame/Catalogue.h"
 #include "frame/CloseDatabase.h"
+#include "frame/Startup.h"
 #include "games/ui/GameWindows.h"
 #include "games/ui/frmGame.h"
 #include "maintenance/ui/BrowserModel.h"
@@ -52,50 +54,7 @@ public:
     QStringList shown;
 };
 
-// A copy of the ten-season file as "tally.mdb" in a scratch working folder; open() opens it as the
-// program's working database.
-class WorkingCopy
-{
-public:
-    WorkingCopy()
-    {
-        QFile::copy(bench::tenSeasonFile(), path());
-        QFile::setPermissions(path(), QFile::ReadOwner | QFile::WriteOwner);
-        QDir::setCurrent(m_dir.path());
-    }
-
-    ~WorkingCopy()
-    {
-        APPGLOB::gmCloseDatabase();
-        APPGLOB::resetState();
-        QDir::setCurrent(QDir::tempPath());
-    }
-
-    WorkingCopy(const WorkingCopy&) = delete;
-    WorkingCopy& operator=(const WorkingCopy&) = delete;
-
-    void open()
-    {
-        APPGLOB::gDatabase.open(path());
-        APPGLOB::gDatabase.setSchema(frame::catalogue());
-        APPGLOB::giSetupInnings = 9;
-        APPGLOB::giSportType = 1;
-        APPGLOB::gmInitPlayCodes();
-    }
-
-    QString path() const
-    {
-        return m_dir.filePath(QStringLiteral("tally.mdb"));
-    }
-
-    QString folder() const
-    {
-        return m_dir.path();
-    }
-
-private:
-    QTemporaryDir m_dir;
-};
+using bench::WorkingCopy;
 
 std::shared_ptr<NoBoxes> g_boxes;
 
@@ -109,44 +68,46 @@ void reportBoxes(benchmark::State& state)
 
 // ---- Start-up ----------------------------------------------------------------------------------------
 
+// The start-up's whole-file check (PRAGMA quick_check) is timed again on the file it opened, and
+// its share reported: its cost grows with the file.
 void startupToBoard(benchmark::State& state)
 {
-    WorkingCopy file;
+    const WorkingCopy file(bench::tenSeasonFile(), false);
+    double startupMs = 0;
+    double checkMs = 0;
     for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
         std::unique_ptr<frmMain> board = app::runStartup(file.folder());
         QApplication::processEvents();
+        startupMs += double(clock.nsecsElapsed()) / 1e6;
         state.PauseTiming();
         if (!board) {
             state.SkipWithError("start-up ended");
             break;
         }
+        clock.restart();
+        APPGLOB::gDatabase.quickCheck();
+        checkMs += double(clock.nsecsElapsed()) / 1e6;
         board->close();
         board.reset();
         APPGLOB::gmCloseDatabase();
         APPGLOB::resetState();
+        frame::releaseDatabaseLock();
         state.ResumeTiming();
     }
+    const double runs = double(state.iterations());
+    state.counters["check ms"] = checkMs / runs;
+    state.counters["besides check ms"] = (startupMs - checkMs) / runs;
+    state.counters["check share"] = checkMs / startupMs;
     reportBoxes(state);
-}
-
-// The start-up's whole-file check alone (its share of the start-up above).
-void startupQuickCheck(benchmark::State& state)
-{
-    WorkingCopy file;
-    file.open();
-    for (auto _ : state) {
-        if (!APPGLOB::gDatabase.quickCheck()) {
-            state.SkipWithError("the file is damaged");
-        }
-    }
 }
 
 // ---- The game window -----------------------------------------------------------------------------------
 
 void gameWindow(benchmark::State& state)
 {
-    WorkingCopy file;
-    file.open();
+    const WorkingCopy file(bench::tenSeasonFile());
     games::NoGameWindows board;
     for (auto _ : state) {
         frmGame window(board);
@@ -167,11 +128,14 @@ void chooseTable(frmBrowser& browser, const QString& table)
     QApplication::processEvents();
 }
 
-void browserFirstRows(benchmark::State& state)
+// Choosing the Play table until its first rows are shown, then Ctrl+End until the last row is; the
+// memory the program grew by, from before the table was chosen.
+void browserOnPlay(benchmark::State& state)
 {
-    WorkingCopy file;
-    file.open();
+    const WorkingCopy file(bench::tenSeasonFile());
     qint64 growth = 0;
+    double firstMs = 0;
+    double endMs = 0;
     for (auto _ : state) {
         state.PauseTiming();
         auto* browser = new frmBrowser;
@@ -179,47 +143,33 @@ void browserFirstRows(benchmark::State& state)
         QApplication::processEvents();
         const qint64 before = testsupport::processMemoryKb();
         state.ResumeTiming();
+        QElapsedTimer clock;
+        clock.start();
         chooseTable(*browser, QStringLiteral("Play"));
-        state.PauseTiming();
-        growth = std::max(growth, testsupport::processMemoryKb() - before);
-        state.counters["rows"] = double(browser->DBGrid1->model()->rowCount());
-        delete browser;
-        state.ResumeTiming();
-    }
-    state.counters["grown MB"] = double(growth) / 1024.0;
-    state.counters["peak MB"] = double(testsupport::processMemoryKb("VmHWM")) / 1024.0;
-    reportBoxes(state);
-}
-
-void browserScrollToEnd(benchmark::State& state)
-{
-    WorkingCopy file;
-    file.open();
-    qint64 growth = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto* browser = new frmBrowser;
-        browser->show();
-        QApplication::processEvents();
-        const qint64 before = testsupport::processMemoryKb();
-        chooseTable(*browser, QStringLiteral("Play"));
+        firstMs += double(clock.nsecsElapsed()) / 1e6;
         QTableView* grid = browser->DBGrid1;
         grid->setFocus();
         grid->setCurrentIndex(grid->model()->index(0, 0));
-        state.ResumeTiming();
+        clock.restart();
         QTest::keyClick(grid, Qt::Key_End, Qt::ControlModifier);
         grid->repaint();
         QApplication::processEvents();
+        endMs += double(clock.nsecsElapsed()) / 1e6;
         state.PauseTiming();
         growth = std::max(growth, testsupport::processMemoryKb() - before);
         if (grid->currentIndex().row() != grid->model()->rowCount() - 1) {
             state.SkipWithError("the grid did not reach the last row");
         }
+        state.counters["rows"] = double(grid->model()->rowCount());
         state.counters["rows read"] = double(qobject_cast<BrowserModel*>(grid->model())->rowsRead());
         delete browser;
         state.ResumeTiming();
     }
+    const double runs = double(state.iterations());
+    state.counters["first rows ms"] = firstMs / runs;
+    state.counters["to the end ms"] = endMs / runs;
     state.counters["grown MB"] = double(growth) / 1024.0;
+    state.counters["peak MB"] = double(testsupport::processMemoryKb("VmHWM")) / 1024.0;
     reportBoxes(state);
 }
 
@@ -227,8 +177,7 @@ void browserScrollToEnd(benchmark::State& state)
 
 void techSupport(benchmark::State& state, const char* button)
 {
-    WorkingCopy file;
-    file.open();
+    const WorkingCopy file(bench::tenSeasonFile());
     const qint32 gameId
         = qint32(APPGLOB::gDatabase.queryValue(QStringLiteral("SELECT max(ID) FROM Game")).toLongLong() / 2);
     frmTechSupp editor(gameId);
@@ -246,10 +195,8 @@ void techSupport(benchmark::State& state, const char* button)
 } // namespace
 
 BENCHMARK(startupToBoard)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
-BENCHMARK(startupQuickCheck)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(gameWindow)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(browserFirstRows)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
-BENCHMARK(browserScrollToEnd)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(browserOnPlay)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK_CAPTURE(techSupport, goTo, "cmdGoTo")->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(techSupport, next, "cmdNext")->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(techSupport, prev, "cmdPrev")->Unit(benchmark::kMillisecond)->UseRealTime();

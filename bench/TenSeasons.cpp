@@ -11,6 +11,7 @@
 #include "NineInnings.h"
 #include "frame/AppGlob.h"
 #include "frame/Catalogue.h"
+#include "frame/CloseDatabase.h"
 #include "games/JulDate.h"
 #include "ingame/GameOverSave.h"
 #include "platform/dao/Database.h"
@@ -201,6 +202,47 @@ void addTeams()
         }
     }
     unit.commit();
+}
+
+WorkingCopy::WorkingCopy(const QString& source, bool open)
+{
+    QFile::copy(source.isEmpty() ? testsupport::shippedDbPath() : source, path());
+    QFile::setPermissions(path(), QFile::ReadOwner | QFile::WriteOwner);
+    QDir::setCurrent(m_dir.path());
+    if (open) {
+        this->open();
+    }
+}
+
+WorkingCopy::~WorkingCopy()
+{
+    APPGLOB::gmCloseDatabase();
+    APPGLOB::resetState();
+    QDir::setCurrent(QDir::tempPath());
+}
+
+void WorkingCopy::open()
+{
+    APPGLOB::gDatabase.open(path());
+    APPGLOB::gDatabase.setSchema(frame::catalogue());
+    APPGLOB::giSetupInnings = 9;
+    APPGLOB::giSportType = 1;
+    APPGLOB::gmInitPlayCodes();
+}
+
+QString WorkingCopy::path() const
+{
+    return m_dir.filePath(QStringLiteral("tally.mdb"));
+}
+
+QString WorkingCopy::folder() const
+{
+    return m_dir.path();
+}
+
+QString WorkingCopy::scratch(const QString& name) const
+{
+    return m_dir.filePath(name);
 }
 
 QList<ScoredGame> scoreGames(int count)

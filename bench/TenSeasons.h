@@ -11,6 +11,7 @@
 
 #include <QList>
 #include <QString>
+#include <QTemporaryDir>
 #include <QVariant>
 
 #include "statistics/GameOverDecisions.h"
@@ -33,6 +34,26 @@ struct TenSeasons
 // else bench-cache in the build folder) and then reused. Returns its path. Leaves APPGLOB reset.
 // Throws std::runtime_error when it cannot be built.
 QString tenSeasonFile(unsigned seed = 1);
+
+// A copy of a database file (the shipped one when source is empty) as "tally.mdb" in a scratch folder
+// made the working folder, opened as the program's working database unless open is false. The
+// destructor closes it and resets APPGLOB.
+class WorkingCopy
+{
+public:
+    explicit WorkingCopy(const QString& source, bool open = true);
+    ~WorkingCopy();
+    WorkingCopy(const WorkingCopy&) = delete;
+    WorkingCopy& operator=(const WorkingCopy&) = delete;
+
+    void open(); // into APPGLOB::gDatabase, with the settings a nine-inning baseball file gives
+    QString path() const;
+    QString folder() const;
+    QString scratch(const QString& name) const; // a file name in the scratch folder
+
+private:
+    QTemporaryDir m_dir;
+};
 
 // In APPGLOB::gDatabase, in one transaction: the leagues, their teams and players as the ten-season
 // file holds them (League 1..2, Team 1..20 of 20 players: the players batting 1 to 9 wearing the

@@ -42,6 +42,7 @@ private slots:
 
     void listsUserTablesFirst();
     void showsATableWithItsCount();
+    void aTableThatCannotBeReadIsRefused();
     void statementsReportTheirCounts();
     void aFailingStatementShowsItsMessage();
     void gridEditsAreStored();
@@ -132,6 +133,18 @@ void tst_frmBrowser::showsATableWithItsCount()
     QCOMPARE(m_browser->DBGrid1->model()->rowCount(), 2);
     QCOMPARE(m_browser->DBGrid1->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Name"));
     QCOMPARE(cell(m_browser->DBGrid1, 1, 1), QStringLiteral("South"));
+}
+
+// Catches a table the grid cannot read by row id shown as empty rows instead of refused.
+void tst_frmBrowser::aTableThatCannotBeReadIsRefused()
+{
+    APPGLOB::gDatabase.execute(QStringLiteral("CREATE TABLE Keyed (K TEXT PRIMARY KEY, V TEXT) WITHOUT ROWID"));
+    QVERIFY(open());
+    m_db.msg().expectPrefix(QStringLiteral("Error #1 Opening Table\r\n"));
+    choose(QStringLiteral("Keyed")); // the tables above it in the list are shown on the way
+    const QString caption = m_browser->lblCaption->text();
+    QVERIFY(!caption.startsWith(QStringLiteral("Keyed")));
+    QVERIFY(caption.endsWith(QStringLiteral(" : %1 Records ").arg(m_browser->DBGrid1->model()->rowCount())));
 }
 
 // Catches a query run as an action (or the reverse), and captions that miscount.

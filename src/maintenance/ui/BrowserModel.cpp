@@ -48,14 +48,15 @@ BrowserModel::BrowserModel(QObject* parent)
 void BrowserModel::showTable(const QString& table)
 {
     // The name is one of the database's own, quoted as an identifier.
+    // Prepared as the pages will be read, so that a table without row ids is refused here.
     const dao::Statement head(
-        APPGLOB::gDatabase, QStringLiteral("SELECT * FROM ") + quoted(table) + QStringLiteral(" WHERE 0"));
+        APPGLOB::gDatabase, QStringLiteral("SELECT _rowid_, * FROM ") + quoted(table) + QStringLiteral(" WHERE 0"));
     // Counted from the table's smallest index without reading its rows.
     const qint64 count
         = APPGLOB::gDatabase.queryValue(QStringLiteral("SELECT count(*) FROM ") + quoted(table)).toLongLong();
     beginResetModel();
     m_table = table;
-    m_columns = columnNames(head);
+    m_columns = columnNames(head).mid(1);
     m_tableRows = count;
     m_anchors.clear();
     m_queryRows.clear();
