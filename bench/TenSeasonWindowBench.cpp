@@ -68,16 +68,26 @@ void reportBoxes(benchmark::State& state)
 
 // ---- Start-up ----------------------------------------------------------------------------------------
 
-// The start-up's whole-file check (PRAGMA quick_check) is timed again on the file it opened, and
-// its share reported: its cost grows with the file.
+// The start-up's whole-file check (PRAGMA quick_check) is timed alone before each start-up, on a
+// connection of its own as the start-up opens the file, and its share reported: its cost grows with
+// the file.
 void startupToBoard(benchmark::State& state)
 {
     const WorkingCopy file(bench::tenSeasonFile(), false);
     double startupMs = 0;
     double checkMs = 0;
     for (auto _ : state) {
+        state.PauseTiming();
         QElapsedTimer clock;
-        clock.start();
+        {
+            dao::Database alone;
+            alone.open(file.path());
+            clock.start();
+            alone.quickCheck();
+            checkMs += double(clock.nsecsElapsed()) / 1e6;
+        }
+        state.ResumeTiming();
+        clock.restart();
         std::unique_ptr<frmMain> board = app::runStartup(file.folder());
         QApplication::processEvents();
         startupMs += double(clock.nsecsElapsed()) / 1e6;
@@ -86,9 +96,6 @@ void startupToBoard(benchmark::State& state)
             state.SkipWithError("start-up ended");
             break;
         }
-        clock.restart();
-        APPGLOB::gDatabase.quickCheck();
-        checkMs += double(clock.nsecsElapsed()) / 1e6;
         board->close();
         board.reset();
         APPGLOB::gmCloseDatabase();
@@ -194,7 +201,7 @@ void techSupport(benchmark::State& state, const char* button)
 
 } // namespace
 
-BENCHMARK(startupToBoard)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(startupToBoard)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 BENCHMARK(gameWindow)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(browserOnPlay)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK_CAPTURE(techSupport, goTo, "cmdGoTo")->Unit(benchmark::kMillisecond)->UseRealTime();
