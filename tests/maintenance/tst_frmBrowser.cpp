@@ -6,7 +6,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTextEdit>
 #include <QtTest>
@@ -16,10 +16,21 @@
 #include "frame/CloseDatabase.h"
 #include "frame/CurrentGameId.h"
 #include "frame/Startup.h"
+#include "maintenance/ui/BrowserModel.h"
 #include "maintenance/ui/frmBrowser.h"
 #include "support/MsgBoxScript.h"
+#include "support/ProcessMemory.h"
 #include "support/TestDb.h"
 #include "support/UiTest.h"
+
+namespace {
+
+QString cell(QTableView* grid, int row, int column)
+{
+    return grid->model()->index(row, column).data().toString();
+}
+
+} // namespace
 
 class tst_frmBrowser : public QObject
 {
@@ -31,10 +42,12 @@ private slots:
 
     void listsUserTablesFirst();
     void showsATableWithItsCount();
+    void aTableThatCannotBeReadIsRefused();
     void statementsReportTheirCounts();
     void aFailingStatementShowsItsMessage();
     void gridEditsAreStored();
     void changesReloadTheBoardsGame();
+    void aBigTableIsReadAsTheGridScrolls();
 
 private:
     frmBrowser* open();
@@ -108,7 +121,7 @@ void tst_frmBrowser::listsUserTablesFirst()
     QVERIFY(firstOwn != names.cend());
     QVERIFY(std::all_of(firstOwn, names.cend(), own));
     QCOMPARE(m_browser->lblCaption->text(), QString());
-    QCOMPARE(m_browser->DBGrid1->rowCount(), 0);
+    QCOMPARE(m_browser->DBGrid1->model()->rowCount(), 0);
 }
 
 // Catches a table shown without its rows or with a wrong count.
@@ -117,9 +130,21 @@ void tst_frmBrowser::showsATableWithItsCount()
     QVERIFY(open());
     choose(QStringLiteral("League"));
     QCOMPARE(m_browser->lblCaption->text(), QStringLiteral("League : 2 Records "));
-    QCOMPARE(m_browser->DBGrid1->rowCount(), 2);
-    QCOMPARE(m_browser->DBGrid1->horizontalHeaderItem(1)->text(), QStringLiteral("Name"));
-    QCOMPARE(m_browser->DBGrid1->item(1, 1)->text(), QStringLiteral("South"));
+    QCOMPARE(m_browser->DBGrid1->model()->rowCount(), 2);
+    QCOMPARE(m_browser->DBGrid1->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Name"));
+    QCOMPARE(cell(m_browser->DBGrid1, 1, 1), QStringLiteral("South"));
+}
+
+// Catches a table the grid cannot read by row id shown as empty rows instead of refused.
+void tst_frmBrowser::aTableThatCannotBeReadIsRefused()
+{
+    APPGLOB::gDatabase.execute(QStringLiteral("CREATE TABLE Keyed (K TEXT PRIMARY KEY, V TEXT) WITHOUT ROWID"));
+    QVERIFY(open());
+    m_db.msg().expectPrefix(QStringLiteral("Error #1 Opening Table\r\n"));
+    choose(QStringLiteral("Keyed")); // the tables above it in the list are shown on the way
+    const QString caption = m_browser->lblCaption->text();
+    QVERIFY(!caption.startsWith(QStringLiteral("Keyed")));
+    QVERIFY(caption.endsWith(QStringLiteral(" : %1 Records ").arg(m_browser->DBGrid1->model()->rowCount())));
 }
 
 // Catches a query run as an action (or the reverse), and captions that miscount.
@@ -133,12 +158,12 @@ void tst_frmBrowser::statementsReportTheirCounts()
     const QString query = QStringLiteral("  select Name from League where Name = 'North'");
     issue(query);
     QCOMPARE(m_browser->lblCaption->text(), QStringLiteral("1 Records ") + query);
-    QCOMPARE(m_browser->DBGrid1->item(0, 0)->text(), QStringLiteral("North"));
+    QCOMPARE(cell(m_browser->DBGrid1, 0, 0), QStringLiteral("North"));
 
     choose(QStringLiteral("League"));
     issue(QStringLiteral("DELETE FROM League WHERE Name = 'South'"));
     QCOMPARE(m_browser->lblCaption->text(), QStringLiteral("League : 2 Records : 1 records affected."));
-    QCOMPARE(m_browser->DBGrid1->rowCount(), 2); // the grid keeps the rows it showed
+    QCOMPARE(m_browser->DBGrid1->model()->rowCount(), 2); // the grid keeps the rows it showed
 }
 
 // Catches a failing statement that passes silently, or changes the caption.
@@ -159,9 +184,9 @@ void tst_frmBrowser::gridEditsAreStored()
 {
     QVERIFY(open());
     choose(QStringLiteral("League"));
-    QTableWidget* grid = m_browser->DBGrid1;
+    QTableView* grid = m_browser->DBGrid1;
     grid->setFocus();
-    grid->setCurrentCell(1, 1);
+    grid->setCurrentIndex(grid->model()->index(1, 1));
     QTest::keyClick(grid, Qt::Key_F2);
     QWidget* editor = QApplication::focusWidget();
     QVERIFY(editor && editor != grid);
@@ -187,6 +212,48 @@ void tst_frmBrowser::changesReloadTheBoardsGame()
     QCOMPARE(m_loaded, QList<qint32> {current});
     issue(QStringLiteral("DELETE FROM Game"));
     QCOMPARE(m_loaded.last(), 0);
+}
+
+// Catches a table read whole into the grid (seconds of work and hundreds of megabytes for a file of
+// many seasons), a grid that cannot reach the last row, and an edit there that writes another row.
+void tst_frmBrowser::aBigTableIsReadAsTheGridScrolls()
+{
+    constexpr int ROWS = 200000;
+    APPGLOB::gDatabase.execute(
+        QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+                       "INSERT INTO Play (GameID, Codes, \"Desc\", PlayerID) "
+                       "SELECT 1 + i / 400, 'B', 'Ball ' || i, '12' FROM n"),
+        {ROWS});
+    QVERIFY(open());
+    const qint64 before = testsupport::processMemoryKb();
+    choose(QStringLiteral("Play"));
+    QCOMPARE(m_browser->lblCaption->text(), QStringLiteral("Play : 200000 Records "));
+    QTableView* grid = m_browser->DBGrid1;
+    QCOMPARE(grid->model()->rowCount(), ROWS);
+    QCOMPARE(cell(grid, 0, 3), QStringLiteral("Ball 1"));
+    QVERIFY(testsupport::processMemoryKb() - before < 50 * 1024);
+
+    grid->setFocus();
+    grid->setCurrentIndex(grid->model()->index(0, 2));
+    QTest::keyClick(grid, Qt::Key_End, Qt::ControlModifier);
+    QCOMPARE(grid->currentIndex().row(), ROWS - 1);
+    QCOMPARE(cell(grid, ROWS - 1, 3), QStringLiteral("Ball 200000"));
+    const auto* rows = qobject_cast<BrowserModel*>(grid->model());
+    QVERIFY(rows->rowsRead() < 10000); // the rows shown and their neighbours, not the table
+
+    grid->setCurrentIndex(grid->model()->index(ROWS - 1, 2));
+    QTest::keyClick(grid, Qt::Key_F2);
+    QWidget* editor = QApplication::focusWidget();
+    QVERIFY(editor && editor != grid);
+    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(editor, QStringLiteral("K"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTRY_COMPARE(
+        APPGLOB::gDatabase.queryValue(QStringLiteral("SELECT group_concat(\"Desc\") FROM Play WHERE Codes = 'K'"))
+            .toString(),
+        QStringLiteral("Ball 200000"));
+    QCOMPARE(cell(grid, ROWS - 1, 2), QStringLiteral("K"));
+    QVERIFY(testsupport::processMemoryKb() - before < 50 * 1024);
 }
 
 QTEST_MAIN(tst_frmBrowser)

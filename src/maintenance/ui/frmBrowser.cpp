@@ -6,16 +6,16 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTextEdit>
 
 #include "frame/AppGlob.h"
 #include "frame/ui/AppGlobUi.h"
 #include "maintenance/BoardGameReload.h"
+#include "maintenance/ui/BrowserModel.h"
 #include "platform/MsgBox.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Error.h"
-#include "platform/dao/Statement.h"
 
 namespace {
 
@@ -24,22 +24,6 @@ constexpr int TWIPS_PER_PIXEL = 15;
 int px(int twips)
 {
     return twips / TWIPS_PER_PIXEL;
-}
-
-QString quoted(const QString& name)
-{
-    return u'"' + QString(name).replace(u'"', QStringLiteral("\"\"")) + u'"';
-}
-
-QString display(const QVariant& v)
-{
-    if (v.isNull()) {
-        return {};
-    }
-    if (v.userType() == QMetaType::QByteArray) {
-        return QStringLiteral("(binary)");
-    }
-    return v.toString();
 }
 
 } // namespace
@@ -58,8 +42,12 @@ frmBrowser::frmBrowser(std::function<void(qint32)> loadGame, QWidget* parent)
     cmdClose->setObjectName(QStringLiteral("cmdClose"));
     lblCaption = new QLabel(this);
     lblCaption->setObjectName(QStringLiteral("lblCaption"));
-    DBGrid1 = new QTableWidget(this);
+    DBGrid1 = new QTableView(this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    m_rows = new BrowserModel(this);
+    DBGrid1->setModel(m_rows);
+    // Every row is one line high: the grid never measures rows it does not show.
+    DBGrid1->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     txtQuery = new QTextEdit(this);
     txtQuery->setObjectName(QStringLiteral("txtQuery"));
     txtQuery->setAcceptRichText(false);
@@ -83,7 +71,7 @@ frmBrowser::frmBrowser(std::function<void(qint32)> loadGame, QWidget* parent)
     connect(cboTables, &QComboBox::activated, this, [this] { cboTables_Click(); });
     connect(cmdQuery, &QPushButton::clicked, this, &frmBrowser::cmdQuery_Click);
     connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
-    connect(DBGrid1, &QTableWidget::itemChanged, this, &frmBrowser::cellChanged);
+    connect(m_rows, &BrowserModel::stored, this, [this] { maintenance::reloadBoardGame(m_loadGame); });
 
     APPGLOB::gmCenterForm(this);
     fmLoadTableList();
@@ -118,41 +106,6 @@ void frmBrowser::fmLoadTableList()
     }
 }
 
-void frmBrowser::fill(const QString& sql, bool editable)
-{
-    dao::Statement st(APPGLOB::gDatabase, sql);
-    QList<QVariantList> rows;
-    while (st.step()) {
-        rows << st.row();
-    }
-    m_filling = true;
-    DBGrid1->clear();
-    const int first = editable ? 1 : 0; // a table's rows are read with their row id first
-    DBGrid1->setColumnCount(st.columnCount() - first);
-    QStringList headers;
-    for (int c = first; c < st.columnCount(); ++c) {
-        headers << st.columnName(c);
-    }
-    DBGrid1->setHorizontalHeaderLabels(headers);
-    DBGrid1->setRowCount(int(rows.size()));
-    m_rowids.clear();
-    for (int r = 0; r < rows.size(); ++r) {
-        const QVariantList& row = rows.at(r);
-        if (editable) {
-            m_rowids << row.value(0).toLongLong();
-        }
-        for (int c = first; c < row.size(); ++c) {
-            auto* item = new QTableWidgetItem(display(row.at(c)));
-            if (!editable) {
-                item->setFlags(item->flags() & ~Qt::ItemIsEditable);
-            }
-            DBGrid1->setItem(r, c - first, item);
-        }
-    }
-    m_rowCount = rows.size();
-    m_filling = false;
-}
-
 void frmBrowser::cboTables_Click()
 {
     const QString table = cboTables->currentText();
@@ -160,14 +113,13 @@ void frmBrowser::cboTables_Click()
         return;
     }
     try {
-        // The name is one of the database's own, quoted as an identifier.
-        fill(QStringLiteral("SELECT _rowid_, * FROM ") + quoted(table), true);
-        m_table = table;
+        m_rows->showTable(table);
     } catch (const dao::Error& e) {
         platform::msgBox(QStringLiteral("Error #%1 Opening Table\r\n").arg(e.number()) + e.description());
         return;
     }
-    lblCaption->setText(table + QStringLiteral(" : ") + QString::number(m_rowCount) + QStringLiteral(" Records "));
+    lblCaption->setText(
+        table + QStringLiteral(" : ") + QString::number(m_rows->records()) + QStringLiteral(" Records "));
 }
 
 void frmBrowser::cmdQuery_Click()
@@ -175,16 +127,15 @@ void frmBrowser::cmdQuery_Click()
     const QString text = txtQuery->toPlainText();
     try {
         if (text.trimmed().toUpper().startsWith(QStringLiteral("SELECT"))) {
-            fill(text, false);
-            m_table.clear();
-            lblCaption->setText(QString::number(m_rowCount) + QStringLiteral(" Records ") + text);
+            m_rows->showQuery(text);
+            lblCaption->setText(QString::number(m_rows->records()) + QStringLiteral(" Records ") + text);
         } else {
             if (text.trimmed().isEmpty()) {
                 throw dao::Error(1, QStringLiteral("There is no statement to run."));
             }
             APPGLOB::gDatabase.execute(text);
             const int affected = APPGLOB::gDatabase.changes();
-            lblCaption->setText(cboTables->currentText() + QStringLiteral(" : ") + QString::number(m_rowCount)
+            lblCaption->setText(cboTables->currentText() + QStringLiteral(" : ") + QString::number(m_rows->records())
                 + QStringLiteral(" Records : ") + QString::number(affected) + QStringLiteral(" records affected."));
             maintenance::reloadBoardGame(m_loadGame);
         }
@@ -194,31 +145,6 @@ void frmBrowser::cmdQuery_Click()
             platform::MsgIcon::None,
             QStringLiteral("Error Executing Query"));
     }
-}
-
-void frmBrowser::cellChanged(QTableWidgetItem* item)
-{
-    if (m_filling || m_table.isEmpty() || item->row() >= m_rowids.size()) {
-        return;
-    }
-    const QString column = DBGrid1->horizontalHeaderItem(item->column())->text();
-    const QString typed = item->text();
-    const QVariant value = typed.isEmpty() ? QVariant() : QVariant(typed);
-    try {
-        APPGLOB::gDatabase.execute(QStringLiteral("UPDATE ") + quoted(m_table) + QStringLiteral(" SET ")
-                + quoted(column) + QStringLiteral(" = ? WHERE _rowid_ = ?"),
-            {value, m_rowids.at(item->row())});
-    } catch (const dao::Error& e) {
-        platform::msgBox(QStringLiteral("Error #%1 Updating Record\r\n").arg(e.number()) + e.description());
-        // Show what is stored again.
-        m_filling = true;
-        item->setText(display(APPGLOB::gDatabase.queryValue(QStringLiteral("SELECT ") + quoted(column)
-                + QStringLiteral(" FROM ") + quoted(m_table) + QStringLiteral(" WHERE _rowid_ = ?"),
-            {m_rowids.at(item->row())})));
-        m_filling = false;
-        return;
-    }
-    maintenance::reloadBoardGame(m_loadGame);
 }
 
 // The grid and the statement box follow the window's size; nothing shrinks below 10 twips.

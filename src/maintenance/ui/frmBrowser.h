@@ -7,12 +7,13 @@
 class QComboBox;
 class QLabel;
 class QPushButton;
-class QTableWidget;
-class QTableWidgetItem;
+class QTableView;
 class QTextEdit;
+class BrowserModel;
 
 // The support window that looks straight into the working database: every table (the user's first,
-// then SQLite's own) in a grid whose existing values can be corrected in place, and a box that runs
+// then SQLite's own) in a grid whose existing values can be corrected in place (read a page at a
+// time as the grid scrolls, so that a table of millions of rows opens at once), and a box that runs
 // a typed statement. A SELECT shows its rows; anything else is executed. Typed SQL runs only here
 // and in the support editor, on the user's explicit action. Modeless; deletes itself when closed.
 class frmBrowser : public QWidget
@@ -30,7 +31,7 @@ public:
     QLabel* Label1 = nullptr;
     QComboBox* cboTables = nullptr;
     QPushButton* cmdClose = nullptr;
-    QTableWidget* DBGrid1 = nullptr;
+    QTableView* DBGrid1 = nullptr;
     QLabel* lblCaption = nullptr; // the grid's caption line
     QTextEdit* txtQuery = nullptr;
     QPushButton* cmdQuery = nullptr;
@@ -41,13 +42,7 @@ protected:
 private:
     void cboTables_Click();
     void cmdQuery_Click();
-    void cellChanged(QTableWidgetItem* item);
-    // Fills the grid from sql; throws dao::Error.
-    void fill(const QString& sql, bool editable);
 
     std::function<void(qint32)> m_loadGame;
-    QString m_table; // the table shown, when the grid shows a whole table (its rows are editable)
-    QList<qint64> m_rowids; // the shown table's row ids, by grid row
-    qint64 m_rowCount = 0; // rows of the current table or query; 0 before any
-    bool m_filling = false;
+    BrowserModel* m_rows = nullptr; // the rows of DBGrid1
 };

@@ -1,0 +1,370 @@
+// The program's work on the file a league keeps for years (ten seasons, 4,000 Final games, about
+// 1.6 million Play rows; see TenSeasons.h), each beside what it costs on a small file where the goal
+// is a ratio: loading the current game, Finalize, the standings and event Calc, a league's season
+// statistics report, a season's results upload, backup and restore, repair of a damaged page, and
+// the new-season purge. The first run builds the file into the cache folder (a minute or two).
+
+#include <memory>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include "TenSeasons.h"
+#include "exchange/Upload.h"
+#include "frame/AppGlob.h"
+#include "frame/Catalogue.h"
+#include "frame/CloseDatabase.h"
+#include "frame/PrintFile.h"
+#include "frame/Startup.h"
+#include "games/Events.h"
+#include "maintenance/DatabaseFiles.h"
+#include "maintenance/SeasonPurge.h"
+#include "platform/MsgBox.h"
+#include "platform/dao/Database.h"
+#include "platform/dao/Error.h"
+#include "reports/LeagueReport.h"
+#include "reports/StatisticsReport.h"
+#include "roster/LeagueRecords.h"
+#include "scoring/PlayCodes.h"
+#include "scoring/ScoringEngine.h"
+#include "statistics/StatCalc.h"
+#include "support/TestDb.h"
+
+namespace {
+
+// Every question answered Yes (the restore's and the repair's), every message taken as read, while
+// it lives; the last message tells why a command failed.
+class AnswerYes : public platform::MsgBoxHandler
+{
+public:
+    platform::MsgAnswer show(const QString& text, platform::MsgButtons, platform::MsgIcon, const QString&) override
+    {
+        last = text;
+        return platform::MsgAnswer::Yes;
+    }
+
+    QString last;
+};
+
+class ScopedAnswerYes
+{
+public:
+    ScopedAnswerYes()
+        : m_answers(std::make_shared<AnswerYes>())
+        , m_previous(platform::setMsgBoxHandler(m_answers))
+    {
+    }
+
+    ~ScopedAnswerYes()
+    {
+        platform::setMsgBoxHandler(m_previous);
+    }
+
+    ScopedAnswerYes(const ScopedAnswerYes&) = delete;
+    ScopedAnswerYes& operator=(const ScopedAnswerYes&) = delete;
+
+    const char* last() const
+    {
+        m_text = m_answers->last.toUtf8();
+        return m_text.constData();
+    }
+
+private:
+    std::shared_ptr<AnswerYes> m_answers;
+    std::shared_ptr<platform::MsgBoxHandler> m_previous;
+    mutable QByteArray m_text;
+};
+
+using bench::WorkingCopy;
+
+// The file for a comparison: the ten-season file, or a new one with the same leagues, teams and players
+// and no games (tenSeasons false).
+QString sourceFile(bool tenSeasons)
+{
+    return tenSeasons ? bench::tenSeasonFile() : QString();
+}
+
+void prepare(bool tenSeasons)
+{
+    if (!tenSeasons) {
+        bench::addTeams();
+    }
+}
+
+double fileMegabytes(const QString& path)
+{
+    return double(QFileInfo(path).size()) / (1024.0 * 1024.0);
+}
+
+// ---- Loading the current game ------------------------------------------------------------------------
+
+void loadCurrentGame(benchmark::State& state, bool tenSeasons)
+{
+    const QList<bench::ScoredGame> scored = bench::scoreGames(1);
+    WorkingCopy file(sourceFile(tenSeasons));
+    prepare(tenSeasons);
+    const qint32 gameId = bench::storeGame(scored.first(), 1, 2, QStringLiteral("2025-05-01"));
+    scoring::ScoringEngine engine;
+    for (auto _ : state) {
+        state.PauseTiming();
+        engine.fmLoadGame(0);
+        state.ResumeTiming();
+        engine.fmLoadGame(gameId);
+    }
+    state.counters["plays"] = double(engine.board().lstPlayLog.count());
+    state.counters["file plays"]
+        = double(APPGLOB::gDatabase.queryValue(QStringLiteral("SELECT count(*) FROM Play")).toLongLong());
+}
+
+// ---- Finalize ----------------------------------------------------------------------------------------
+
+void finalize(benchmark::State& state, bool tenSeasons)
+{
+    const QList<bench::ScoredGame> scored = bench::scoreGames(1);
+    WorkingCopy file(sourceFile(tenSeasons));
+    prepare(tenSeasons);
+    const qint32 gameId = bench::storeGame(scored.first(), 1, 2, QStringLiteral("2025-05-01"));
+    const statistics::GameOverDecisions decisions = bench::decisionsFor(scored.first(), gameId, 1, 2);
+    for (auto _ : state) {
+        bench::finalizeGame(gameId, decisions);
+        state.PauseTiming();
+        STATCALC::fmAccumulateStats(gameId, false, false);
+        state.ResumeTiming();
+    }
+    state.counters["season rows"]
+        = double(APPGLOB::gDatabase.queryValue(QStringLiteral("SELECT count(*) FROM StatsYTD")).toLongLong());
+}
+
+// ---- Standings and event Calc ---------------------------------------------------------------------
+
+void standingsCalc(benchmark::State& state)
+{
+    WorkingCopy file(bench::tenSeasonFile());
+    for (auto _ : state) {
+        roster::recalcStandings(1);
+    }
+    state.counters["games"]
+        = double(APPGLOB::gDatabase.queryValue(QStringLiteral("SELECT count(*) FROM Game")).toLongLong());
+}
+
+void eventCalc(benchmark::State& state)
+{
+    WorkingCopy file(bench::tenSeasonFile());
+    const qint32 eventId
+        = qint32(APPGLOB::gDatabase.queryValue(QStringLiteral("SELECT max(EventID) FROM Event")).toLongLong());
+    for (auto _ : state) {
+        games::calcEventStats(eventId);
+    }
+    state.counters["games"] = double(
+        APPGLOB::gDatabase.queryValue(QStringLiteral("SELECT count(*) FROM EventGame WHERE EventID = ?"), {eventId})
+            .toLongLong());
+}
+
+// ---- A league's season statistics report -----------------------------------------------------------
+
+void leagueStatisticsReport(benchmark::State& state)
+{
+    WorkingCopy file(bench::tenSeasonFile());
+    dao::Database& db = APPGLOB::gDatabase;
+    const reports::ReportRequest request = reports::leagueStatsRequest(1, QStringLiteral("League 1"));
+    reports::ReportState report;
+    report.msReportType = request.reportType;
+    report.msFromClause = request.query.section(u':', 0, 0);
+    report.msStatPrefix = request.query.section(u':', 1);
+    report.msTitle = QStringLiteral("League Statistics");
+    report.info = request.info;
+    report.mlReportID
+        = qint32(db.queryValue(QStringLiteral("SELECT min(ReportID) FROM CustomReports WHERE \"Type\" = 'Statistics'"))
+                     .toLongLong());
+    report.byTeam = true;
+    report.sortKeys = QStringList {QStringLiteral("Player")};
+    APPGLOB::PrintFileSetup setup;
+    setup.fileName = file.scratch(QStringLiteral("report.TMP"));
+    setup.fontSize = 10;
+    for (auto _ : state) {
+        APPGLOB::gmBeginPrintFile(setup);
+        reports::fmPrintStatistics(db, report);
+        APPGLOB::gmEndPrintFile(9, false);
+    }
+    QFile written(setup.fileName);
+    written.open(QIODevice::ReadOnly);
+    state.counters["pages"] = double(written.readAll().count("{PAGE}") + 1);
+    state.counters["players"]
+        = double(db.queryValue(QStringLiteral("SELECT count(*) FROM StatsYTD INNER JOIN Team ON "
+                                              "Team.ID = StatsYTD.TeamID WHERE Team.LeagueID = 1"))
+                     .toLongLong());
+}
+
+// ---- The results upload of one season ---------------------------------------------------------------
+
+void seasonUpload(benchmark::State& state)
+{
+    WorkingCopy file(bench::tenSeasonFile());
+    std::vector<qint32> ids;
+    for (const QVariantList& r : APPGLOB::gDatabase.queryRows(
+             QStringLiteral("SELECT ID FROM Game WHERE WhenPlayed >= '2024-01-01' ORDER BY ID"))) {
+        ids.push_back(qint32(r.value(0).toLongLong()));
+    }
+    const QString target = file.scratch(QStringLiteral("Ruvata.txt"));
+    for (auto _ : state) {
+        const exchange::UploadResult result = exchange::writeUpload(APPGLOB::gDatabase, ids, target);
+        if (result.games != int(ids.size())) {
+            state.SkipWithError(qPrintable(result.failure));
+        }
+    }
+    state.counters["games"] = double(ids.size());
+}
+
+// ---- Backup and restore, beside SQLite's own copy -----------------------------------------------------
+
+// What "sqlite3 FILE '.backup TARGET'" does: the online backup API, all pages in one step.
+void sqliteBackup(sqlite3* from, const QString& target)
+{
+    sqlite3* to = nullptr;
+    sqlite3_open(target.toUtf8().constData(), &to);
+    sqlite3_backup* copy = sqlite3_backup_init(to, "main", from, "main");
+    if (copy) {
+        sqlite3_backup_step(copy, -1);
+        sqlite3_backup_finish(copy);
+    }
+    sqlite3_close(to);
+}
+
+void copyWithSqlite(benchmark::State& state)
+{
+    WorkingCopy file(bench::tenSeasonFile());
+    const QString target = file.scratch(QStringLiteral("copy.mdb"));
+    for (auto _ : state) {
+        state.PauseTiming();
+        QFile::remove(target);
+        state.ResumeTiming();
+        sqliteBackup(APPGLOB::gDatabase.handle(), target);
+    }
+    state.counters["MB"] = fileMegabytes(target);
+}
+
+void backup(benchmark::State& state)
+{
+    const ScopedAnswerYes answers;
+    WorkingCopy file(bench::tenSeasonFile());
+    const QString target = file.scratch(QStringLiteral("TALLY.BAK"));
+    for (auto _ : state) {
+        if (!maintenance::backupDatabase(target)) {
+            state.SkipWithError(answers.last());
+        }
+    }
+    state.counters["MB"] = fileMegabytes(target);
+}
+
+void restore(benchmark::State& state)
+{
+    const ScopedAnswerYes answers;
+    WorkingCopy file(bench::tenSeasonFile());
+    QTemporaryDir elsewhere;
+    const QString source = elsewhere.filePath(QStringLiteral("TALLY.BAK"));
+    QFile::copy(file.path(), source);
+    for (auto _ : state) {
+        if (!maintenance::restoreDatabase(source, maintenance::RestoreKind::Restore)) {
+            state.SkipWithError(answers.last());
+        }
+    }
+    state.counters["MB"] = fileMegabytes(source);
+}
+
+// ---- Repair of one damaged page, beside a whole VACUUM INTO -----------------------------------------
+
+void vacuumInto(benchmark::State& state)
+{
+    WorkingCopy file(bench::tenSeasonFile());
+    const QString target = file.scratch(QStringLiteral("vacuumed.mdb"));
+    for (auto _ : state) {
+        state.PauseTiming();
+        QFile::remove(target);
+        state.ResumeTiming();
+        APPGLOB::gDatabase.execute(QStringLiteral("VACUUM INTO ?"), {target});
+    }
+}
+
+// Overwrites one page of Play rows with garbage, as a bad sector would.
+void damageOnePlayPage(const QString& path)
+{
+    dao::Database db;
+    db.open(path);
+    const qint64 pageSize = db.queryValue(QStringLiteral("PRAGMA page_size")).toLongLong();
+    // A page that holds the rows of a game in the middle of the file's history; the middle page of
+    // the file where SQLite cannot tell.
+    qint64 page = db.queryValue(QStringLiteral("PRAGMA page_count")).toLongLong() / 2;
+    try {
+        page = db.queryValue(QStringLiteral("SELECT pageno FROM dbstat WHERE name = 'Play' AND pagetype = 'leaf' "
+                                            "ORDER BY pageno LIMIT 1 OFFSET 5000"))
+                   .toLongLong();
+    } catch (const dao::Error&) {
+    }
+    db.close();
+    QFile f(path);
+    f.open(QIODevice::ReadWrite);
+    f.seek((page - 1) * pageSize);
+    f.write(QByteArray(int(pageSize), '\xA5'));
+}
+
+void repairDamagedPage(benchmark::State& state)
+{
+    const ScopedAnswerYes answers;
+    WorkingCopy file(bench::tenSeasonFile());
+    for (auto _ : state) {
+        state.PauseTiming();
+        APPGLOB::gmCloseDatabase();
+        QFile::remove(file.path());
+        QFile::copy(bench::tenSeasonFile(), file.path());
+        QFile::setPermissions(file.path(), QFile::ReadOwner | QFile::WriteOwner);
+        damageOnePlayPage(file.path());
+        for (const QString& kept :
+            QDir(QFileInfo(file.path()).absolutePath()).entryList({QStringLiteral("Tallydamaged*")})) {
+            QFile::remove(file.scratch(kept));
+        }
+        state.ResumeTiming();
+        if (!maintenance::repairDatabase(false)) {
+            state.SkipWithError(answers.last());
+        }
+    }
+    state.counters["plays kept"]
+        = double(APPGLOB::gDatabase.queryValue(QStringLiteral("SELECT count(*) FROM Play")).toLongLong());
+}
+
+// ---- The new-season purge of all games ---------------------------------------------------------------
+
+void purgeAllGames(benchmark::State& state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto file = std::make_unique<WorkingCopy>(bench::tenSeasonFile());
+        state.ResumeTiming();
+        maintenance::purgeSeason({false, false, false, true, true});
+        state.PauseTiming();
+        file.reset();
+        state.ResumeTiming();
+    }
+}
+
+} // namespace
+
+BENCHMARK_CAPTURE(loadCurrentGame, oneGameFile, false)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(loadCurrentGame, tenSeasonFile, true)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(finalize, emptySeason, false)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(finalize, tenSeasonFile, true)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(standingsCalc)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(eventCalc)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(leagueStatisticsReport)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(seasonUpload)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(copyWithSqlite)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(backup)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(restore)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(vacuumInto)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(repairDamagedPage)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+BENCHMARK(purgeAllGames)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+
+BENCHMARK_MAIN();
