@@ -430,6 +430,12 @@ private:
         const auto any = [this](const QList<Player>& players) {
             return players[pick(int(players.size()))];
         };
+        const auto twoOf = [this](const QList<Player>& players) {
+            const int a = pick(int(players.size()));
+            int b = pick(int(players.size() - 1));
+            b += b >= a ? 1 : 0;
+            return std::pair {players[a], players[b]};
+        };
         const auto holding = [&inGame](auto test) {
             QList<Player> out;
             for (const Player& p : inGame) {
@@ -478,12 +484,9 @@ private:
         case 1:
         case 2:
             if (fielders.size() >= 2) {
-                const int a = pick(int(fielders.size()));
-                int b = pick(int(fielders.size() - 1));
-                b += b >= a ? 1 : 0;
+                const auto [x, y] = twoOf(fielders);
                 c.variety = QStringLiteral("fielders switch");
-                c.edits << edit(fielders[a], fielders[a].ord, fielders[b].pos)
-                        << edit(fielders[b], fielders[b].ord, fielders[a].pos);
+                c.edits << edit(x, x.ord, y.pos) << edit(y, y.ord, x.pos);
             }
             break;
         case 3:
@@ -511,12 +514,9 @@ private:
             break;
         case 8:
             if (batters.size() >= 2) {
-                const int a = pick(int(batters.size()));
-                int b = pick(int(batters.size() - 1));
-                b += b >= a ? 1 : 0;
+                const auto [x, y] = twoOf(batters);
                 c.variety = QStringLiteral("slots switch");
-                c.edits << edit(batters[a], batters[b].ord, batters[a].pos)
-                        << edit(batters[b], batters[a].ord, batters[b].pos);
+                c.edits << edit(x, y.ord, x.pos) << edit(y, x.ord, y.pos);
             }
             break;
         case 9:
