@@ -11,6 +11,8 @@
 #include "ReplayFixture.h"
 #include "board/DragRules.h"
 #include "frame/AppGlob.h"
+#include "ingame/SubsApply.h"
+#include "ingame/SubsRoster.h"
 #include "platform/Numbers.h"
 #include "scoring/GameStatus.h"
 #include "scoring/PlayPanelAnswer.h"
@@ -34,6 +36,18 @@ using scoring::SPOT_LAST;
 using testsupport::PanelChoice;
 using testsupport::ScriptedGame;
 
+// One line of the substitutions window as the scorekeeper leaves it: a player's jersey, position and
+// slot, or a line typed into an empty row for a player new to the team (playerId 0, then his key
+// once saved, so that doing the command again finds him).
+struct SubsEdit
+{
+    qint32 playerId = 0;
+    QString num;
+    qint16 pos = 0;
+    qint16 ord = 0;
+    QString lastName {};
+};
+
 struct Command
 {
     enum class Kind
@@ -52,7 +66,9 @@ struct Command
     QChar pitch {};
     qint16 from = 0;
     qint16 to = 0;
-    QList<ScriptedGame::Substitution> changes {};
+    bool home = false; // the substitutions window shows the home team
+    QString variety {}; // what the substitution is, for the script
+    QList<SubsEdit> edits {};
     std::optional<PanelChoice> choice {}; // the panel's answer once asked, given again on a redo
 
     // The command as a line of the scenario table's script.
@@ -89,10 +105,16 @@ struct Command
             return QStringLiteral("undo");
         case Kind::Substitute: {
             QStringList parts;
-            for (const auto& c : changes) {
-                parts << QStringLiteral("{%1, %2, %3}").arg(c.playerId).arg(c.ord).arg(c.pos);
+            for (const auto& e : edits) {
+                parts << QStringLiteral("{%1 %2 \"%3\" pos %4 ord %5}")
+                             .arg(e.playerId)
+                             .arg(e.lastName, e.num)
+                             .arg(e.pos)
+                             .arg(e.ord);
             }
-            return QStringLiteral("substitute ") + parts.join(QStringLiteral(", "));
+            return QStringLiteral("substitute (%1, %2) ")
+                       .arg(home ? QStringLiteral("home") : QStringLiteral("visitors"), variety)
+                + parts.join(QStringLiteral(", "));
         }
         }
         return QString();
@@ -169,6 +191,16 @@ qsizetype firstWritten(const QList<ScriptedGame::PlayRow>& before, const QList<S
         }
     }
     return -1;
+}
+
+// The fixture team with players on the bench (no slot, no position).
+testsupport::FixtureTeam withBench(testsupport::FixtureTeam team, std::initializer_list<const char*> jerseys)
+{
+    for (const char* jersey : jerseys) {
+        team.players << testsupport::FixturePlayer {
+            QLatin1String(jersey), QStringLiteral("Bench") + QLatin1String(jersey), 0, 0, true, false};
+    }
+    return team;
 }
 
 class RandomGame
@@ -340,11 +372,8 @@ private:
         }
         if (b.controls.cmdSubstitute && inProg && !b.lblOff[7].visible && !b.lblOff[8].visible
             && !b.lblOff[9].visible) {
-            Command c;
-            c.kind = Command::Kind::Substitute;
-            c.changes = substitution();
-            if (!c.changes.isEmpty()) {
-                offer(3, c);
+            if (auto c = substitution()) {
+                offer(4, *c);
             }
         }
         int total = 0;
@@ -361,80 +390,229 @@ private:
         return Command {Command::Kind::Undo};
     }
 
-    // Changes as the substitution window saves them, each keeping the line-up valid: two fielders
-    // switch positions, a bench player takes a starter's slot and position, the last position is
-    // left empty, or a bench player fills it again.
-    QList<ScriptedGame::Substitution> substitution()
+    // A substitution as the scorekeeper types it into the window, keeping the line-up valid: two
+    // fielders switch positions, a bench player (or one who left, re-entering) takes a starter's slot
+    // and position, a pinch hitter for the batter at the plate or a pinch runner for a runner, a new
+    // pitcher, two batters switch slots, a player new to the team typed into an empty row takes a
+    // starter's place, a jersey changes, the last position is left empty or filled again.
+    std::optional<Command> substitution()
     {
-        const bool home = chance(50);
-        const qint32 teamId = home ? m_game.homeTeamId() : m_game.visitorTeamId();
+        const scoring::CurrentGame& g = m_game.current();
+        const bool homeBats = g.giHalf == 2;
+        Command c;
+        c.kind = Command::Kind::Substitute;
+        const int kind = pick(13);
+        // A pinch hitter or runner is for the batting side, a pitcher for the fielding side.
+        c.home = kind == 5 || kind == 6 ? homeBats : kind == 7 ? !homeBats : chance(50);
+        const qint32 teamId = c.home ? m_game.homeTeamId() : m_game.visitorTeamId();
+        const QList<ingame::SubsRow> lines = ingame::fmLoadRoster(m_game.gameId(), teamId, ingame::SubsSort::Pos);
 
         struct Player
         {
             qint32 id;
+            QString num;
             qint16 ord;
             qint16 pos;
         };
 
         QList<Player> inGame;
-        QList<qint32> bench;
-        for (const auto& r : APPGLOB::gDatabase.queryRows(
-                 QStringLiteral("SELECT ID, (SELECT CurOrd FROM Roster WHERE GameID = ? AND PlayerID = Player.ID), "
-                                "(SELECT CurPos FROM Roster WHERE GameID = ? AND PlayerID = Player.ID) FROM Player "
-                                "WHERE TeamID = ? AND DeleteCode = 0 ORDER BY ID"),
-                 {m_game.gameId(), m_game.gameId(), teamId})) {
-            const Player p {
-                qint32(r.value(0).toLongLong()), qint16(r.value(1).toLongLong()), qint16(r.value(2).toLongLong())};
-            if (p.ord == 0 && p.pos == 0) {
-                bench << p.id;
-            } else {
-                inGame << p;
-            }
+        QList<Player> bench;
+        for (const ingame::SubsRow& line : lines) {
+            const Player p {line.playerId,
+                line.num,
+                qint16(ingame::subsCellNumber(line.ord)),
+                qint16(ingame::subsCellNumber(line.pos))};
+            (p.ord == 0 && p.pos == 0 ? bench : inGame) << p;
         }
-        QList<ScriptedGame::Substitution> out;
-        const int kind = pick(10);
-        if (kind < 5) {
-            QList<Player> fielders;
+        const auto edit = [](const Player& p, qint16 ord, qint16 pos) {
+            return SubsEdit {p.id, p.num, pos, ord};
+        };
+        const auto any = [this](const QList<Player>& players) {
+            return players[pick(int(players.size()))];
+        };
+        const auto twoOf = [this](const QList<Player>& players) {
+            const int a = pick(int(players.size()));
+            int b = pick(int(players.size() - 1));
+            b += b >= a ? 1 : 0;
+            return std::pair {players[a], players[b]};
+        };
+        const auto holding = [&inGame](auto test) {
+            QList<Player> out;
             for (const Player& p : inGame) {
-                if (p.pos > 0) {
-                    fielders << p;
+                if (test(p)) {
+                    out << p;
                 }
             }
+            return out;
+        };
+        const auto onLabel = [&](qint16 spot) -> std::optional<Player> {
+            const scoring::BoardLabel& label = m_game.board().lblOff[size_t(spot)];
+            if (!label.visible) {
+                return std::nullopt;
+            }
+            const qint32 id = m_game.engine().tagInfo(spot).playerId;
+            for (const Player& p : inGame) {
+                if (p.id == id) {
+                    return p;
+                }
+            }
+            return std::nullopt;
+        };
+        // A jersey nobody of the team wears.
+        const auto freeJersey = [&] {
+            QStringList worn;
+            for (const auto& r : APPGLOB::gDatabase.queryRows(
+                     QStringLiteral("SELECT Num FROM Player WHERE TeamID = ? AND DeleteCode = 0"), {teamId})) {
+                worn << r.value(0).toString().trimmed();
+            }
+            QString num;
+            do {
+                num = QString::number(40 + pick(60));
+            } while (worn.contains(num));
+            return num;
+        };
+        const QList<Player> fielders = holding([](const Player& p) { return p.pos > 0; });
+        const QList<Player> batters = holding([](const Player& p) { return p.ord > 0; });
+        // A starter who leaves for someone: he goes to the bench, the other takes his slot and position.
+        const auto replace = [&](const Player& starter, SubsEdit in) {
+            in.ord = starter.ord;
+            in.pos = starter.pos;
+            c.edits << edit(starter, 0, 0) << in;
+        };
+        switch (kind) {
+        case 0:
+        case 1:
+        case 2:
             if (fielders.size() >= 2) {
-                const int a = pick(int(fielders.size()));
-                int c = pick(int(fielders.size() - 1));
-                c += c >= a ? 1 : 0;
-                out << ScriptedGame::Substitution {fielders[a].id, fielders[a].ord, fielders[c].pos}
-                    << ScriptedGame::Substitution {fielders[c].id, fielders[c].ord, fielders[a].pos};
+                const auto [x, y] = twoOf(fielders);
+                c.variety = QStringLiteral("fielders switch");
+                c.edits << edit(x, x.ord, y.pos) << edit(y, y.ord, x.pos);
             }
-        } else if (kind < 8) {
-            QList<Player> batters;
-            for (const Player& p : inGame) {
-                if (p.ord > 0) {
-                    batters << p;
+            break;
+        case 3:
+        case 4:
+            if (!bench.isEmpty() && !batters.isEmpty()) {
+                c.variety = QStringLiteral("from the bench");
+                replace(any(batters), edit(any(bench), 0, 0));
+            }
+            break;
+        case 5:
+        case 6:
+            if (const auto out = kind == 5 ? onLabel(SPOT_AT_BAT) : onLabel(qint16(scoring::SPOT_FIRST + pick(3)));
+                out && !bench.isEmpty()) {
+                c.variety = kind == 5 ? QStringLiteral("pinch hitter") : QStringLiteral("pinch runner");
+                replace(*out, edit(any(bench), 0, 0));
+            }
+            break;
+        case 7:
+            for (const Player& p : fielders) {
+                if (p.pos == 1 && !bench.isEmpty()) {
+                    c.variety = QStringLiteral("new pitcher");
+                    replace(p, edit(any(bench), 0, 0));
                 }
             }
-            if (!bench.isEmpty() && !batters.isEmpty()) {
-                const Player starter = batters[pick(int(batters.size()))];
-                out << ScriptedGame::Substitution {starter.id, 0, 0}
-                    << ScriptedGame::Substitution {bench[pick(int(bench.size()))], starter.ord, starter.pos};
+            break;
+        case 8:
+            if (batters.size() >= 2) {
+                const auto [x, y] = twoOf(batters);
+                c.variety = QStringLiteral("slots switch");
+                c.edits << edit(x, y.ord, x.pos) << edit(y, x.ord, y.pos);
             }
-        } else {
+            break;
+        case 9:
+            if (!batters.isEmpty()) {
+                const QString num = freeJersey();
+                c.variety = QStringLiteral("new player");
+                replace(any(batters), SubsEdit {0, num, 0, 0, QStringLiteral("New") + num});
+            }
+            break;
+        case 10: {
+            const QList<Player> everyone = inGame + bench;
+            if (!everyone.isEmpty()) {
+                Player p = any(everyone);
+                p.num = freeJersey();
+                c.variety = QStringLiteral("jersey");
+                c.edits << edit(p, p.ord, p.pos);
+            }
+            break;
+        }
+        default: {
             qint16 lastPos = 0;
-            for (const Player& p : inGame) {
+            for (const Player& p : fielders) {
                 lastPos = std::max(lastPos, p.pos);
             }
-            for (const Player& p : inGame) {
-                if (p.pos == lastPos && lastPos > 5 && kind == 8) {
-                    out << ScriptedGame::Substitution {p.id, p.ord, 0}; // the position left empty
-                    break;
+            if (kind == 11 && lastPos > 5) {
+                for (const Player& p : fielders) {
+                    if (p.pos == lastPos) {
+                        c.variety = QStringLiteral("position left empty");
+                        c.edits << edit(p, p.ord, 0);
+                    }
+                }
+            } else if (kind == 12 && lastPos < 9 && !bench.isEmpty()) {
+                c.variety = QStringLiteral("position filled");
+                c.edits << edit(any(bench), 0, qint16(lastPos + 1));
+            }
+            break;
+        }
+        }
+        if (c.edits.isEmpty()) {
+            return std::nullopt;
+        }
+        return c;
+    }
+
+    // The window's save path: opened on the team, the lines edited, validated, then saved, rewritten
+    // and applied as one unit; after jersey changes the board loads the game again, as it does when
+    // the window closes.
+    void substituteThroughWindow(Command& c)
+    {
+        const scoring::CurrentGame& g = m_game.current();
+        const ingame::SubsGame game {
+            m_game.gameId(), g.giHalf, m_game.visitorTeamId(), m_game.homeTeamId(), QString(), QString()};
+        const qint32 teamId = c.home ? m_game.homeTeamId() : m_game.visitorTeamId();
+        ingame::fmStartEdits(game.gameId);
+        QList<ingame::SubsRow> rows = ingame::fmLoadRoster(game.gameId, teamId, ingame::SubsSort::Pos);
+        for (const SubsEdit& e : c.edits) {
+            qsizetype at = -1;
+            for (qsizetype i = 0; i < rows.size(); ++i) {
+                if (e.playerId != 0 && rows[i].playerId == e.playerId) {
+                    at = i;
                 }
             }
-            if (kind == 9 && lastPos < 9 && !bench.isEmpty()) {
-                out << ScriptedGame::Substitution {bench.first(), 0, qint16(lastPos + 1)};
+            if (at < 0) {
+                ingame::SubsRow line;
+                line.lastName = e.lastName;
+                line.firstName = QStringLiteral("Pat");
+                rows.append(line);
+                at = rows.size() - 1;
+            }
+            rows[at].num = e.num;
+            rows[at].pos = QString::number(e.pos);
+            rows[at].ord = QString::number(e.ord);
+        }
+        auto refused = ingame::fmValidateRoster(rows, APPGLOB::giSetupFielders, APPGLOB::giSetupBatters);
+        if (!refused) {
+            refused = ingame::jerseyInUse(rows, teamId);
+        }
+        if (refused) {
+            m_problems << QStringLiteral("the window refused the lines: ") + refused->text;
+            return;
+        }
+        bool jerseysChanged = false;
+        if (const auto failure = ingame::confirmSubstitutions(m_game.engine(), game, teamId, rows, jerseysChanged)) {
+            m_problems << QStringLiteral("the save failed: ") + failure->text;
+            return;
+        }
+        for (SubsEdit& e : c.edits) {
+            for (const ingame::SubsRow& r : rows) {
+                if (e.playerId == 0 && r.lastName == e.lastName && r.num == e.num) {
+                    e.playerId = r.playerId; // done again, the line is his
+                }
             }
         }
-        return out;
+        if (jerseysChanged) {
+            m_game.makeCurrent();
+        }
     }
 
     std::optional<scoring::PlayAnswer> answer(const ScriptedGame::PlayRequest& request)
@@ -532,7 +710,7 @@ private:
             m_boxes.clearPending(); // nothing to undo asks nothing
             break;
         case Command::Kind::Substitute:
-            m_game.substitute(c.changes);
+            substituteThroughWindow(c);
             break;
         }
         if (m_boxes.pending() != 0) {
@@ -602,7 +780,9 @@ private:
     std::mt19937 m_rng;
     quint32 m_seed;
     testsupport::MsgBoxScript& m_boxes;
-    ScriptedGame m_game {ScriptedGame::Storage::Memory};
+    ScriptedGame m_game {withBench(ScriptedGame::defaultVisitors(), {"50", "51", "52"}),
+        withBench(ScriptedGame::defaultHome(), {"60", "61", "62"}),
+        ScriptedGame::Storage::Memory};
     Command* m_current = nullptr;
     QStringList m_done;
     QStringList m_problems;
