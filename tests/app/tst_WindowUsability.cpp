@@ -278,7 +278,7 @@ const std::map<QString, tst_WindowUsability::Opener>& tst_WindowUsability::opene
                     t.m_game->homeTeamId(),
                     QStringLiteral("Visitors"),
                     QStringLiteral("Home Team")};
-                return t.show(new frmSubsNew(game));
+                return t.show(new frmSubsNew(t.m_game->engine(), game));
             }},
         {QStringLiteral("games"),
             [](tst_WindowUsability& t) {
