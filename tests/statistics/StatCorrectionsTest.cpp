@@ -114,6 +114,12 @@ const SaveCase SAVE_CASES[] = {
         {{QStringLiteral("StatDoubles"), 0, 1}},
         {{QStringLiteral("StatDoubles"), 1}, {QStringLiteral("StatHits"), 3}},
         {{QStringLiteral("StatDoubles"), 1}, {QStringLiteral("StatHits"), 12}}},
+    // A grand slam is one of the home runs: one hit, not two.
+    {"GrandSlamAddedIsOneHit",
+        true,
+        {{QStringLiteral("StatHRs"), 0, 1}, {QStringLiteral("StatGrandSlams"), 0, 1}},
+        {{QStringLiteral("StatHRs"), 1}, {QStringLiteral("StatGrandSlams"), 1}, {QStringLiteral("StatHits"), 3}},
+        {{QStringLiteral("StatHRs"), 1}, {QStringLiteral("StatGrandSlams"), 1}, {QStringLiteral("StatHits"), 12}}},
     {"HitsLoweredBelowTheHitColumns", true, {{QStringLiteral("StatHits"), 2, 1}}, {}, {}},
     {"HitsRaisedAboveTheHitColumns",
         true,
