@@ -43,9 +43,9 @@ QString statsTableOf(const QString& prefix)
     throw dao::Error(5, QStringLiteral("Invalid procedure call or argument: no statistics table \"%1\"").arg(prefix));
 }
 
-ReportLayout readLayout(dao::Database& db, qint32 reportId, int maxColumns, ReportState& state)
+PrintLayout readPrintLayout(dao::Database& db, qint32 reportId, int maxColumns, ReportState& state)
 {
-    ReportLayout layout;
+    PrintLayout layout;
     layout.columns.resize(size_t(maxColumns) + 1);
     dao::Statement q(db,
         QStringLiteral("SELECT Columns.Caption, Columns.\"Column\", Columns.decpositions, Statistics.CompCode, "
@@ -167,7 +167,7 @@ bool TeamTotals::write(dao::Database& db, qint32 teamId) const
     return true;
 }
 
-TotalsRow readTotals(dao::Database& db, const ReportLayout& layout, const QString& prefix, qint32 teamId)
+TotalsRow readTotals(dao::Database& db, const PrintLayout& layout, const QString& prefix, qint32 teamId)
 {
     const QString table = statsTableOf(prefix);
     dao::Statement q(db,

@@ -29,7 +29,9 @@ struct LayoutSlot
     bool printable = true; // false for a formula that could not be compiled: its cells stay empty
 };
 
-struct ReportLayout
+// A layout's columns as the box score and statistics writers print them (the designer edits a
+// layout as ReportLayout).
+struct PrintLayout
 {
     std::vector<LayoutSlot> columns; // columns[1] to columns[maxColumns]; columns[0] unused
     QString formulaList; // ", (expression) AS alias" for every compiled formula column
@@ -44,7 +46,7 @@ QString statsTableOf(const QString& prefix);
 // a formula column reads its compiled formula under a generated alias, so that no caption ever
 // reaches the SQL. A formula that cannot be compiled is told to the user once per report
 // (state.reportedFormulas) and prints empty. Throws dao::Error.
-ReportLayout readLayout(dao::Database& db, qint32 reportId, int maxColumns, ReportState& state);
+PrintLayout readPrintLayout(dao::Database& db, qint32 reportId, int maxColumns, ReportState& state);
 
 // The values of a query row by column name, without regard to case; the first of two equal names.
 class RowValues
@@ -101,7 +103,7 @@ struct TotalsRow
     QHash<QString, QVariant> values; // by lower-case field name
 };
 
-TotalsRow readTotals(dao::Database& db, const ReportLayout& layout, const QString& prefix, qint32 teamId);
+TotalsRow readTotals(dao::Database& db, const PrintLayout& layout, const QString& prefix, qint32 teamId);
 
 // The value of one slot of a row, read as the writers store it: NULL and a failed read are 0.
 double slotNumber(const RowValues& row, const LayoutSlot& slot);
