@@ -11,6 +11,7 @@
 
 #include "frame/AppGlob.h"
 #include "platform/Paths.h"
+#include "platform/UserFile.h"
 
 namespace APPGLOB {
 
@@ -30,7 +31,7 @@ constexpr qint16 LANDSCAPE_LPP = 35;
 constexpr qint16 LPP_ALLOWANCE = 10;
 const QString LINE_END = QStringLiteral("\r\n");
 
-std::unique_ptr<QFile> g_file;
+std::unique_ptr<platform::UserFile> g_file;
 PrintLauncher g_launcher;
 PrintClock g_clock;
 
@@ -44,7 +45,7 @@ QFile& openFile()
     if (!g_file) {
         throw PrintFileError(QStringLiteral("No report file is open."));
     }
-    return *g_file;
+    return g_file->file();
 }
 
 } // namespace
@@ -108,8 +109,8 @@ qint16 gmBeginPrintFile(const PrintFileSetup& setup)
     gsPrtFooterTop = gsPrtOrientation.toUpper() == QStringLiteral("LANDSCAPE") ? QStringLiteral("7.85in")
                                                                                : QStringLiteral("10.25in");
 
-    auto file = std::make_unique<QFile>(gsPrtFileName);
-    if (!file->open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    auto file = std::make_unique<platform::UserFile>(gsPrtFileName);
+    if (!file->open()) {
         throw PrintFileError(QStringLiteral("The report file %1 cannot be created: %2")
                                  .arg(QDir::toNativeSeparators(gsPrtFileName), file->errorString()));
     }
@@ -176,9 +177,9 @@ void gmPrintFooter(bool showPageNo)
 void gmEndPrintFile(qint16 fileNo, bool launch)
 {
     Q_UNUSED(fileNo);
-    QFile& file = openFile();
-    const bool written = file.flush();
-    const QString error = file.errorString();
+    openFile();
+    const bool written = g_file->commit();
+    const QString error = g_file->errorString();
     gmAbandonPrintFile();
     if (!written) {
         throw PrintFileError(QStringLiteral("The report file %1 cannot be written: %2")
@@ -197,10 +198,7 @@ void gmEndPrintFile(qint16 fileNo, bool launch)
 
 void gmAbandonPrintFile()
 {
-    if (g_file) {
-        g_file->close();
-        g_file.reset();
-    }
+    g_file.reset();
 }
 
 QString printProgramPath()
