@@ -599,7 +599,7 @@ bool restoreDatabase(const QString& source, RestoreKind kind)
             QStringLiteral("You have chosen to restore a backup.\nThis process will replace all of your current "
                            "information ( Leagues, Teams, Players, Games & Events)with what is in the backup.\n"
                            "  Do you wish to continue?"),
-            MsgButtons::YesNo,
+            MsgButtons::YesNoDefaultNo,
             MsgIcon::Question,
             TITLE_RESTORE);
         if (answer != MsgAnswer::Yes) {

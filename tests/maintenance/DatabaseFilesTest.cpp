@@ -244,6 +244,24 @@ TEST_F(DatabaseFiles, RestoreRefusesTheWorkingFileTheSystemBackupAndANo)
     EXPECT_EQ(dumpWorking(), before);
 }
 
+// Catches a restore done by Enter on its question: No is the question's default button, so the
+// working file stays and no system backup is made.
+TEST_F(DatabaseFiles, RestoreQuestionAnsweredByEnterReplacesNothing)
+{
+    ASSERT_TRUE(QFile::copy(dbPath, file(QStringLiteral("TALLY.BAK"))));
+    APPGLOB::gDatabase.execute(QStringLiteral("DELETE FROM League"));
+    const QString before = dumpWorking();
+
+    msg->expectDefault(QStringLiteral("You have chosen to restore a backup.\nThis process will replace all of your "
+                                      "current information ( Leagues, Teams, Players, Games & Events)with what is in "
+                                      "the backup.\n  Do you wish to continue?"));
+    EXPECT_FALSE(maintenance::restoreDatabase(QStringLiteral("TALLY.BAK"), maintenance::RestoreKind::Restore));
+
+    EXPECT_TRUE(APPGLOB::gDatabase.isOpen());
+    EXPECT_EQ(dumpWorking(), before);
+    EXPECT_EQ(folderFiles(), (QStringList {QStringLiteral("TALLY.BAK"), QStringLiteral("tally.mdb")}));
+}
+
 // With the working file missing, the system backup may be the only copy: it is restored from and kept.
 TEST_F(DatabaseFiles, MissingWorkingFileIsRestoredFromTheSystemBackupWhichStays)
 {
