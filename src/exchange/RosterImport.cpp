@@ -95,11 +95,13 @@ bool isBlankOrZero(const QString& normalId)
 
 // ---- Checking the file ----------------------------------------------------------------------------
 
-bool badByte(char c)
+bool badByte(char c, bool utf8)
 {
     const auto b = static_cast<unsigned char>(c);
-    // Control characters (a tab passes) and the bytes that Windows-1252 leaves undefined.
-    return (b < 0x20 && b != '\t') || b == 0x7F || b == 0x81 || b == 0x8D || b == 0x8F || b == 0x90 || b == 0x9D;
+    // Control characters (a tab passes) and, in the code page, the bytes it leaves undefined (in
+    // UTF-8 they are parts of characters).
+    return (b < 0x20 && b != '\t') || b == 0x7F
+        || (!utf8 && (b == 0x81 || b == 0x8D || b == 0x8F || b == 0x90 || b == 0x9D));
 }
 
 bool badChar(QChar c)
@@ -248,17 +250,22 @@ std::vector<Record> checkFile(const QByteArray& bytes)
     if (bytes.size() > MAX_DOWNLOAD_BYTES) {
         throw LineError {0, QStringLiteral("the file is larger than a download can be.")};
     }
+    // A file saved as UTF-8 is read as such; any other in the service's code page.
+    const bool utf8 = platform::isUtf8BeyondAscii(bytes);
     std::vector<Record> records;
     for (const FileLine& line : splitFileLines(bytes)) {
         if (line.bytes.size() > MAX_LINE_BYTES) {
             throw LineError {line.number, QStringLiteral("the line is too long.")};
         }
         for (const char c : line.bytes) {
-            if (badByte(c)) {
+            if (badByte(c, utf8)) {
                 throw LineError {line.number, QStringLiteral("the line holds control or binary bytes.")};
             }
         }
-        const QString text = platform::fromCp1252(line.bytes);
+        QString text = utf8 ? QString::fromUtf8(line.bytes) : platform::fromCp1252(line.bytes);
+        if (utf8 && text.startsWith(QChar(0xFEFF))) {
+            text.remove(0, 1); // the byte order mark an editor may put first
+        }
         const QString start = trimBlanks(text);
         if (start.isEmpty() || start.startsWith(u'*')) {
             continue; // an empty line, a title or a column line

@@ -10,6 +10,7 @@
 #include <QVariantList>
 
 #include "exchange/RecordWriter.h"
+#include "platform/UserFile.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Error.h"
 #include "platform/dao/Statement.h"
@@ -410,25 +411,26 @@ UploadResult writeUpload(
         return result;
     }
 
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        result.failure = QStringLiteral("%1 cannot be written.\r\n%2").arg(path, file.errorString());
+    platform::UserFile file(path);
+    if (!file.open()) {
+        result.failure = file.errorString();
         return result;
     }
-    RecordWriter out(file);
+    RecordWriter out(file.file());
     try {
         Writer(db, out).write(games, progress);
-        if (!out.ok() || !file.flush()) {
-            result.failure = QStringLiteral("%1 cannot be written.\r\n%2").arg(path, file.errorString());
+        if (!out.ok()) {
+            result.failure = QStringLiteral("%1 cannot be written.\r\n%2").arg(path, file.file().errorString());
         }
     } catch (const dao::Error& e) {
         result.failure = QStringLiteral("The games could not be read.\r\n") + e.text();
     } catch (const Refused& r) {
         result.failure = r.why;
     }
-    file.close();
+    if (result.failure.isEmpty() && !file.commit()) {
+        result.failure = file.errorString();
+    }
     if (!result.failure.isEmpty()) {
-        file.remove();
         return result;
     }
     result.games = int(games.size());

@@ -22,14 +22,15 @@ using UploadProgress = std::function<void(int step, const QString& caption)>;
 struct UploadResult
 {
     int games = 0; // games written; 0 with no failure: none of the ids names a game, no file touched
-    QString failure; // why nothing was sent (the file is then removed); empty when it was written
+    QString failure; // why nothing was sent (a file already there is left as it was); empty when it was written
 };
 
 // Writes the upload file at path for the games with these IDs (ids naming no game are passed over),
 // in ascending ID order: their leagues, teams, players, the games, each player's Stats row of each
 // game and the games' Inning rows, in six sections. Every id that goes out as a number must fit 16
 // bits, and every league and team that a game or inning names must exist; otherwise, as when the
-// file cannot be written or the database fails, the partial file is removed and the result says why.
+// file cannot be written or the database fails, nothing is put in place and the result says why. The
+// file is written by the rule of platform::UserFile.
 // Numbers and dates have fixed forms whatever the locale.
 UploadResult writeUpload(
     dao::Database& db, const std::vector<qint32>& gameIds, const QString& path, const UploadProgress& progress = {});

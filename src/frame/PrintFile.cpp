@@ -12,6 +12,7 @@
 
 #include "frame/AppGlob.h"
 #include "platform/Paths.h"
+#include "platform/UserFile.h"
 
 namespace APPGLOB {
 
@@ -39,7 +40,7 @@ constexpr double POINTS_PER_INCH = 72;
 double g_printableHeight = PAPER_LONG_SIDE - DEFAULT_TOP_BOTTOM;
 double g_printableWidth = PAPER_SHORT_SIDE - 1;
 
-std::unique_ptr<QFile> g_file;
+std::unique_ptr<platform::UserFile> g_file;
 PrintLauncher g_launcher;
 PrintClock g_clock;
 
@@ -53,7 +54,7 @@ QFile& openFile()
     if (!g_file) {
         throw PrintFileError(QStringLiteral("No report file is open."));
     }
-    return *g_file;
+    return g_file->file();
 }
 
 } // namespace
@@ -123,8 +124,8 @@ qint16 gmBeginPrintFile(const PrintFileSetup& setup)
     g_printableWidth
         = (landscape ? PAPER_LONG_SIDE : PAPER_SHORT_SIDE) - double(setup.leftMargin) - double(setup.rightMargin);
 
-    auto file = std::make_unique<QFile>(gsPrtFileName);
-    if (!file->open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    auto file = std::make_unique<platform::UserFile>(gsPrtFileName);
+    if (!file->open()) {
         throw PrintFileError(QStringLiteral("The report file %1 cannot be created: %2")
                                  .arg(QDir::toNativeSeparators(gsPrtFileName), file->errorString()));
     }
@@ -211,9 +212,9 @@ void gmPrintFooter(bool showPageNo)
 void gmEndPrintFile(qint16 fileNo, bool launch)
 {
     Q_UNUSED(fileNo);
-    QFile& file = openFile();
-    const bool written = file.flush();
-    const QString error = file.errorString();
+    openFile();
+    const bool written = g_file->commit();
+    const QString error = g_file->errorString();
     gmAbandonPrintFile();
     if (!written) {
         throw PrintFileError(QStringLiteral("The report file %1 cannot be written: %2")
@@ -232,10 +233,7 @@ void gmEndPrintFile(qint16 fileNo, bool launch)
 
 void gmAbandonPrintFile()
 {
-    if (g_file) {
-        g_file->close();
-        g_file.reset();
-    }
+    g_file.reset();
 }
 
 QString printProgramPath()

@@ -55,8 +55,9 @@ struct PrintFileSetup
     float bottomMargin = 0.7F;
 };
 
-// Creates the report file (replacing one of that name), sets the print state and writes the set-up
-// and orientation tags without a line end. A file still open from an earlier report is closed
+// Starts the report file (written beside its name and put in place, replacing one of that name, by
+// gmEndPrintFile: the rule of platform::UserFile), sets the print state and writes the set-up and
+// orientation tags without a line end. A file still open from an earlier report is closed
 // first. Returns giPrtFile. Throws PrintFileError when the file cannot be created.
 qint16 gmBeginPrintFile(const PrintFileSetup& setup = {});
 
@@ -119,7 +120,7 @@ void setPrintClock(PrintClock clock);
 // Today's date as the reports print it, by the clock above.
 QDate gmPrintDate();
 
-// Closes an open report file without writing more, for error paths; harmless when none is open.
+// Drops an open report file without putting it in place, for error paths; harmless when none is open.
 void gmAbandonPrintFile();
 
 } // namespace APPGLOB

@@ -6,7 +6,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLockFile>
-#include <QRegularExpression>
 #include <QStandardPaths>
 
 #include <sqlite3.h>
@@ -17,6 +16,7 @@
 #include "frame/Upgrade.h"
 #include "platform/Numbers.h"
 #include "platform/Profile.h"
+#include "platform/UserFile.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Error.h"
 #include "platform/dao/Transaction.h"
@@ -173,23 +173,6 @@ void releaseDatabaseLock()
     held.file.clear();
 }
 
-QString workFileName(const QString& fileName, int n)
-{
-    return u'.' + fileName + QStringLiteral(".tv-new%1").arg(n);
-}
-
-void removeStaleWorkFiles(const QString& folder, const QString& forName)
-{
-    static const QRegularExpression pattern(QStringLiteral("^\\.(.+)\\.tv-new\\d+(-journal|-wal|-shm)?$"));
-    const QDir dir(folder);
-    for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
-        const QRegularExpressionMatch m = pattern.match(name);
-        if (m.hasMatch() && (forName.isEmpty() || m.captured(1) == forName)) {
-            QFile::remove(dir.filePath(name));
-        }
-    }
-}
-
 SetupRepair repairSetupRow(dao::Database& db)
 {
     dao::Transaction tx(db);
@@ -211,6 +194,8 @@ SetupRepair repairSetupRow(dao::Database& db)
 
 OpenResult openWorkingDatabase(dao::Database& db, const QString& path)
 {
+    // Whether or not it opens, no file written for the user may land on it.
+    platform::setWorkingDatabase(path);
     OpenResult r;
     const auto fail = [&](const QString& message) {
         db.close();
@@ -313,9 +298,10 @@ StartupResult startDatabase(const QString& workDir)
         return r;
     }
     // Only this program works on the file now, so work files in its folder are left over.
-    removeStaleWorkFiles(QFileInfo(path).absolutePath());
+    platform::removeStaleWorkFiles(QFileInfo(path).absolutePath());
     if (QFileInfo(path).absolutePath() != QFileInfo(resolvedPath(path)).absolutePath()) {
-        removeStaleWorkFiles(QFileInfo(resolvedPath(path)).absolutePath(), QFileInfo(resolvedPath(path)).fileName());
+        platform::removeStaleWorkFiles(
+            QFileInfo(resolvedPath(path)).absolutePath(), QFileInfo(resolvedPath(path)).fileName());
     }
     const OpenResult opened = openWorkingDatabase(gDatabase, path);
     if (!opened.ok) {

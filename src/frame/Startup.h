@@ -38,12 +38,6 @@ std::unique_ptr<QLockFile> acquireDatabaseLock(const QString& dbPath);
 bool holdDatabaseLock(const QString& dbPath, bool* heldElsewhere = nullptr);
 void releaseDatabaseLock();
 
-// Work files a backup, restore or repair writes beside a file before renaming it into place:
-// ".<name>.tv-new<n>". A killed run leaves them (with SQLite's journal); removeStaleWorkFiles deletes
-// those in folder, all of them or only those for the file name forName.
-QString workFileName(const QString& fileName, int n);
-void removeStaleWorkFiles(const QString& folder, const QString& forName = {});
-
 // ---- The working database ----------------------------------------------------------------------------
 
 enum class SetupRepair

@@ -19,6 +19,7 @@
 #include "frame/GameStatus.h"
 #include "frame/Startup.h"
 #include "platform/MsgBox.h"
+#include "platform/UserFile.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Error.h"
 #include "platform/dao/Statement.h"
@@ -35,6 +36,9 @@ namespace {
 using platform::MsgAnswer;
 using platform::MsgButtons;
 using platform::MsgIcon;
+using platform::replaceFile;
+using platform::syncPath;
+using platform::takeMode;
 
 const QString TITLE_BACKUP = QStringLiteral("Tallyvane Backup");
 const QString TITLE_RESTORE = QStringLiteral("Restore from Backup");
@@ -119,7 +123,8 @@ bool refuseFile(const QString& what, const QString& title)
 bool refusedTarget(const QString& path)
 {
     Forbidden what = forbiddenTarget(path);
-    if (APPGLOB::gDatabase.isOpen() && sameFile(path, APPGLOB::gDatabase.path())) {
+    if (platform::isWorkingDatabaseFile(path)
+        || (APPGLOB::gDatabase.isOpen() && sameFile(path, APPGLOB::gDatabase.path()))) {
         what = Forbidden::WorkingDatabase;
     }
     switch (what) {
@@ -135,40 +140,20 @@ bool refusedTarget(const QString& path)
     return false;
 }
 
-// A free name beside target for the copy that will replace it.
-QString besideName(const QString& target)
+// A file for the user is written through the one rule for such files; its refusals and failures
+// are errors of the file work.
+void reserve(platform::UserFile& file)
 {
-    const QFileInfo fi(target);
-    for (int n = 1;; ++n) {
-        const QString candidate = QDir(fi.absolutePath()).filePath(frame::workFileName(fi.fileName(), n));
-        if (!QFileInfo::exists(candidate)) {
-            return candidate;
-        }
+    if (!file.reserve()) {
+        throw dao::Error(SQLITE_PERM, file.errorString());
     }
 }
 
-void syncPath(const QString& path, bool folder)
+void commit(platform::UserFile& file)
 {
-    const int fd = ::open(QFile::encodeName(path).constData(), (folder ? O_RDONLY | O_DIRECTORY : O_RDWR) | O_CLOEXEC);
-    if (fd < 0) {
-        fileError(QStringLiteral("Could not open %1 to flush it").arg(path));
+    if (!file.commit()) {
+        throw dao::Error(SQLITE_IOERR, file.errorString());
     }
-    const int rc = ::fsync(fd);
-    ::close(fd);
-    if (rc != 0 && !folder) {
-        fileError(QStringLiteral("Could not flush %1 to disk").arg(path));
-    }
-}
-
-// Renames the complete file from over to, replacing a file there in one step.
-void replaceFile(const QString& from, const QString& to)
-{
-    std::error_code ec;
-    std::filesystem::rename(fsPath(from), fsPath(to), ec);
-    if (ec) {
-        fileError(QStringLiteral("Could not put %1 in place").arg(to), ec);
-    }
-    syncPath(QFileInfo(to).absolutePath(), true);
 }
 
 void removeQuietly(const QString& path)
@@ -194,19 +179,6 @@ void copyDatabase(const QString& source, const QString& target)
     src.copyTo(target);
     src.close();
     syncPath(target, false);
-}
-
-// Gives a file that is about to replace another that file's permissions, or, when there is none,
-// the mode the user's new files get.
-void takeMode(const QString& file, const QString& replacing)
-{
-    if (QFileInfo::exists(replacing)) {
-        QFile::setPermissions(file, QFile::permissions(replacing));
-        return;
-    }
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    ::chmod(QFile::encodeName(file).constData(), 0666 & ~mask);
 }
 
 // A byte copy of a closed file (the working file may be damaged, so it is not read as a database);
@@ -244,7 +216,7 @@ void snapshotOf(const QString& source, const QString& target)
 // is complete.
 void makeSystemBackup()
 {
-    const QString tmp = besideName(systemBackupPath());
+    const QString tmp = platform::besideWorkPath(systemBackupPath());
     try {
         copyBytes(workingDatabasePath(), tmp);
         replaceFile(tmp, systemBackupPath());
@@ -592,16 +564,16 @@ bool backupDatabase(const QString& target)
     }
 
     // Copies a killed backup left beside this target are ours and stale.
-    frame::removeStaleWorkFiles(QFileInfo(path).absolutePath(), QFileInfo(path).fileName());
+    platform::removeStaleWorkFiles(QFileInfo(path).absolutePath(), QFileInfo(path).fileName());
     APPGLOB::gmCloseDatabase();
-    const QString tmp = besideName(path);
+    platform::UserFile out(path);
     try {
-        copyDatabase(workingDatabasePath(), tmp);
-        verify(tmp);
-        takeMode(tmp, path);
-        replaceFile(tmp, path);
+        reserve(out);
+        copyDatabase(workingDatabasePath(), out.workPath());
+        verify(out.workPath());
+        commit(out);
     } catch (const dao::Error& e) {
-        removeQuietly(tmp);
+        out.cancel();
         platform::msgBox(QStringLiteral("Error during backup\n") + e.text());
         reopen();
         return false;
@@ -627,7 +599,7 @@ bool restoreDatabase(const QString& source, RestoreKind kind)
             QStringLiteral("You have chosen to restore a backup.\nThis process will replace all of your current "
                            "information ( Leagues, Teams, Players, Games & Events)with what is in the backup.\n"
                            "  Do you wish to continue?"),
-            MsgButtons::YesNo,
+            MsgButtons::YesNoDefaultNo,
             MsgIcon::Question,
             TITLE_RESTORE);
         if (answer != MsgAnswer::Yes) {
@@ -644,7 +616,7 @@ bool restoreDatabase(const QString& source, RestoreKind kind)
     }
     // The source is read only through a copy beside the working file: opening a file in log mode,
     // even read-only, creates files beside it, and the check must see what will be restored.
-    const QString snapshot = besideName(workingDatabasePath());
+    const QString snapshot = platform::besideWorkPath(workingDatabasePath());
     QString problem;
     try {
         snapshotOf(path, snapshot);
@@ -676,7 +648,7 @@ bool restoreDatabase(const QString& source, RestoreKind kind)
     APPGLOB::gmCloseDatabase();
     const QString dbPath = workingDatabasePath();
     const bool hadWorkingFile = QFileInfo::exists(dbPath);
-    const QString tmp = besideName(dbPath);
+    const QString tmp = platform::besideWorkPath(dbPath);
     try {
         copyDatabase(snapshot, tmp);
         verify(tmp);
@@ -729,7 +701,7 @@ bool restoreDatabase(const QString& source, RestoreKind kind)
         // working file at all.
         try {
             if (hadWorkingFile) {
-                const QString back = besideName(dbPath);
+                const QString back = platform::besideWorkPath(dbPath);
                 copyBytes(systemBackupPath(), back);
                 replaceFile(back, dbPath);
                 reopen();
@@ -835,16 +807,15 @@ bool exportGame(qint32 gameId, const QString& target)
         return false;
     }
 
-    frame::removeStaleWorkFiles(QFileInfo(path).absolutePath(), QFileInfo(path).fileName());
-    const QString tmp = besideName(path);
+    platform::removeStaleWorkFiles(QFileInfo(path).absolutePath(), QFileInfo(path).fileName());
+    platform::UserFile out(path);
     try {
-        writeGameExport(gameId, APPGLOB::gDatabase.path(), tmp);
-        verifyExport(tmp, gameId);
-        takeMode(tmp, path);
-        replaceFile(tmp, path);
+        reserve(out);
+        writeGameExport(gameId, APPGLOB::gDatabase.path(), out.workPath());
+        verifyExport(out.workPath(), gameId);
+        commit(out);
     } catch (const std::exception& e) {
-        removeQuietly(tmp);
-        removeQuietly(tmp + QStringLiteral("-journal"));
+        out.cancel();
         const auto* daoError = dynamic_cast<const dao::Error*>(&e);
         platform::msgBox(QStringLiteral("Error occurred during export process.\n")
                 + (daoError ? daoError->text() : QStringLiteral("0:  ") + QString::fromLocal8Bit(e.what())),

@@ -1,6 +1,9 @@
 #include "platform/Cp1252.h"
 
+#include <algorithm>
 #include <array>
+
+#include <QStringDecoder>
 
 namespace platform {
 
@@ -85,6 +88,16 @@ QString fromCp1252(QByteArrayView bytes)
             text.append(QChar(static_cast<char16_t>(u)));
     }
     return text;
+}
+
+bool isUtf8BeyondAscii(QByteArrayView bytes)
+{
+    if (std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+        return false;
+    }
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    const QString text = decoder.decode(bytes);
+    return !text.isEmpty() && !decoder.hasError();
 }
 
 } // namespace platform

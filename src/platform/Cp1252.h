@@ -15,4 +15,8 @@ namespace platform {
 QByteArray toCp1252(QStringView text);
 QString fromCp1252(QByteArrayView bytes);
 
+// Whether bytes are valid UTF-8 holding at least one character outside ASCII: such a file was saved
+// as UTF-8, not in the code page (where the same bytes would read as two or three characters).
+bool isUtf8BeyondAscii(QByteArrayView bytes);
+
 } // namespace platform

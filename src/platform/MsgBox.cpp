@@ -30,6 +30,23 @@ MsgAnswer safeAnswer(MsgButtons buttons)
     return MsgAnswer::Cancel;
 }
 
+MsgAnswer defaultAnswer(MsgButtons buttons)
+{
+    switch (buttons) {
+    case MsgButtons::Ok:
+    case MsgButtons::OkCancel:
+        return MsgAnswer::Ok;
+    case MsgButtons::YesNo:
+    case MsgButtons::YesNoCancel:
+        return MsgAnswer::Yes;
+    case MsgButtons::YesNoDefaultNo:
+        return MsgAnswer::No;
+    case MsgButtons::RetryCancel:
+        return MsgAnswer::Retry;
+    }
+    return MsgAnswer::Ok;
+}
+
 std::shared_ptr<MsgBoxHandler> setMsgBoxHandler(std::shared_ptr<MsgBoxHandler> handler)
 {
     auto old = std::move(current());

@@ -46,6 +46,10 @@ public:
 // The answer that changes nothing: No, or Cancel where the box has it (Ok for a box with Ok alone).
 MsgAnswer safeAnswer(MsgButtons buttons);
 
+// The answer of the box's default button, the one Enter presses: the first button, except No for
+// YesNoDefaultNo.
+MsgAnswer defaultAnswer(MsgButtons buttons);
+
 // Replaces the handler; returns the one that was installed (so a test can put it back).
 std::shared_ptr<MsgBoxHandler> setMsgBoxHandler(std::shared_ptr<MsgBoxHandler> handler);
 

@@ -7,9 +7,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QList>
-#include <QSaveFile>
 
 #include "platform/Paths.h"
+#include "platform/UserFile.h"
 
 namespace platform {
 
@@ -239,12 +239,11 @@ bool Profile::writeString(const QString& section, const QString& key, const QStr
     if (!QDir().mkpath(info.absolutePath())) {
         return false;
     }
-    QSaveFile file(m_filePath);
-    if (!file.open(QIODevice::WriteOnly)) {
+    UserFile file(m_filePath);
+    if (!file.open()) {
         return false;
     }
-    if (file.write(result) != result.size()) {
-        file.cancelWriting();
+    if (file.file().write(result) != result.size()) {
         return false;
     }
     return file.commit();

@@ -63,7 +63,7 @@ private:
 
     dao::Database& m_db;
     ReportState& m_state;
-    ReportLayout m_layout;
+    PrintLayout m_layout;
     float m_firstColumnLeft = LEFT_INDENT + 1.5F;
 };
 
@@ -229,7 +229,7 @@ void BoxScoreWriter::gatherLines(TeamTotals& totals)
 
 void BoxScoreWriter::writeTable()
 {
-    m_layout = readLayout(m_db, m_state.mlReportID, m_state.miMaxColumns, m_state);
+    m_layout = readPrintLayout(m_db, m_state.mlReportID, m_state.miMaxColumns, m_state);
     m_firstColumnLeft = LEFT_INDENT + 1.5F;
     TeamTotals totals;
     gatherLines(totals);

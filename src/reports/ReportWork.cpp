@@ -45,9 +45,9 @@ QString statsTableOf(const QString& prefix)
     throw dao::Error(5, QStringLiteral("Invalid procedure call or argument: no statistics table \"%1\"").arg(prefix));
 }
 
-ReportLayout readLayout(dao::Database& db, qint32 reportId, int maxColumns, ReportState& state)
+PrintLayout readPrintLayout(dao::Database& db, qint32 reportId, int maxColumns, ReportState& state)
 {
-    ReportLayout layout;
+    PrintLayout layout;
     layout.columns.resize(size_t(maxColumns) + 1);
     dao::Statement q(db,
         QStringLiteral("SELECT Columns.Caption, Columns.\"Column\", Columns.decpositions, Statistics.CompCode, "
@@ -203,7 +203,7 @@ bool TeamTotals::write(dao::Database& db, qint32 line) const
     return true;
 }
 
-TotalsRow TeamTotals::read(dao::Database& db, const ReportLayout& layout, const QString& prefix, qint32 line) const
+TotalsRow TeamTotals::read(dao::Database& db, const PrintLayout& layout, const QString& prefix, qint32 line) const
 {
     const QString table = statsTableOf(prefix);
     dao::Statement q(db,

@@ -29,7 +29,9 @@ struct LayoutSlot
     bool printable = true; // false for a formula that could not be compiled: its cells stay empty
 };
 
-struct ReportLayout
+// A layout's columns as the box score and statistics writers print them (the designer edits a
+// layout as ReportLayout).
+struct PrintLayout
 {
     std::vector<LayoutSlot> columns; // columns[1] to columns[maxColumns]; columns[0] unused
     QString formulaList; // ", (expression) AS alias" for every compiled formula column
@@ -45,7 +47,7 @@ QString statsTableOf(const QString& prefix);
 // reaches the SQL. A formula that cannot be compiled is told to the user once per report
 // (state.reportedFormulas) and prints empty; columns outside the slots are told in one message and
 // left out. Throws dao::Error.
-ReportLayout readLayout(dao::Database& db, qint32 reportId, int maxColumns, ReportState& state);
+PrintLayout readPrintLayout(dao::Database& db, qint32 reportId, int maxColumns, ReportState& state);
 
 // The values of a query row by column name, without regard to case; the first of two equal names.
 class RowValues
@@ -101,7 +103,7 @@ public:
     bool write(dao::Database& db, qint32 line) const;
     // The values of the line's RepTotals row under the layout's names, the formulas computed over the
     // summed counters. Empty when the line has no totals row. Throws dao::Error.
-    TotalsRow read(dao::Database& db, const ReportLayout& layout, const QString& prefix, qint32 line) const;
+    TotalsRow read(dao::Database& db, const PrintLayout& layout, const QString& prefix, qint32 line) const;
 
 private:
     struct Sums

@@ -44,7 +44,7 @@ private:
 
     dao::Database& m_db;
     ReportState& m_state;
-    ReportLayout m_layout;
+    PrintLayout m_layout;
     TeamTotals m_totals;
     QString m_step;
 };
@@ -236,7 +236,7 @@ void StatisticsWriter::run()
         WorkTables work(m_db);
         statsTableOf(m_state.msStatPrefix);
         m_step = QStringLiteral("Getting Report Description");
-        m_layout = readLayout(m_db, m_state.mlReportID, m_state.miMaxColumns, m_state);
+        m_layout = readPrintLayout(m_db, m_state.mlReportID, m_state.miMaxColumns, m_state);
         m_step = QStringLiteral("Getting Statistics");
         gatherLines();
         m_step = QStringLiteral("Sorting Report");

@@ -2,6 +2,7 @@
 
 #include "frame/AppGlob.h"
 #include "statistics/FormulaTerms.h"
+#include "statistics/Formulas.h"
 
 namespace statistics {
 
@@ -123,6 +124,15 @@ FormulaVerdict fmVerifyFormula(const QString& formula)
     }
     if (depth > 0) {
         return fail("Formula needs a right parentheses", length);
+    }
+    // Within the grammar, a formula may still be more than SQLite computes: such a formula would
+    // only fail when a report runs.
+    const auto stored = STATCALC::fmFormulaNamesToIds(text);
+    if (!stored) {
+        return fail("Invalid Statistic", length);
+    }
+    if (const QString why = STATCALC::fmFormulaFitsReports(*stored); !why.isEmpty()) {
+        return {false, QStringLiteral("Formula too long or too deeply nested for a report (%1)").arg(why), int(length)};
     }
     return {true, {}, int(length)};
 }

@@ -21,8 +21,10 @@ struct FormulaVerdict
 // outside them nothing but operators, parentheses, digits and spaces may stand ("Invalid character
 // in formula"). An opening parenthesis must come where an operand may ("Expected an operator"), a
 // closing one after an operand ("Invalid right parentheses"), so that a formula that passes is a
-// whole expression. Looks names up in the Statistics table of APPGLOB::gDatabase; throws dao::Error
-// when that fails.
+// whole expression. One that passes all that and still cannot be computed in a report (too long or
+// too deeply nested for SQLite: STATCALC::fmFormulaFitsReports) fails with "Formula too long or too
+// deeply nested for a report" and SQLite's reason, the caret at its end. Looks names up in the
+// Statistics table of APPGLOB::gDatabase; throws dao::Error when that fails.
 FormulaVerdict fmVerifyFormula(const QString& formula);
 
 } // namespace statistics

@@ -8,6 +8,7 @@
 #include "platform/MsgBox.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Error.h"
+#include "platform/dao/Statement.h"
 #include "statistics/FormulaTerms.h"
 
 namespace STATCALC {
@@ -342,6 +343,26 @@ CompiledFormula fmCompileFormula(const QString& formula, const QString& prefix)
         compiled.errorDescription = e.description();
     }
     return compiled;
+}
+
+QString fmFormulaFitsReports(const QString& stored)
+{
+    const CompiledFormula compiled = fmCompileFormula(stored, QStringLiteral("Stats."));
+    if (!compiled.ok) {
+        return compiled.errorDescription;
+    }
+    if (compiled.sql.isEmpty()) {
+        return {};
+    }
+    try {
+        dao::Statement probe(APPGLOB::gDatabase,
+            QStringLiteral("SELECT Stats.*, (") + compiled.sql
+                + QStringLiteral(") AS RepF1 FROM Stats INNER JOIN (Team INNER JOIN League ON Team.LeagueID = "
+                                 "League.ID) ON Stats.TeamID = Team.ID WHERE Stats.GameID = ?"));
+    } catch (const dao::Error& e) {
+        return e.description();
+    }
+    return {};
 }
 
 } // namespace STATCALC

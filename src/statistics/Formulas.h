@@ -56,4 +56,10 @@ struct CompiledFormula
 // user once. Shows nothing itself.
 CompiledFormula fmCompileFormula(const QString& formula, const QString& prefix);
 
+// Empty when a stored formula can be computed in a report: compiled by fmCompileFormula and prepared
+// in a query shaped as the report writers' (a statistics table joined to its team and league) on
+// APPGLOB::gDatabase. Otherwise why not; SQLite refuses an expression nested or chained beyond its
+// limits, such as thousands of parentheses or terms.
+QString fmFormulaFitsReports(const QString& stored);
+
 } // namespace STATCALC

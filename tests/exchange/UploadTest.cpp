@@ -19,7 +19,10 @@
 #include "statistics/StatCalc.h"
 #include "support/PinchHit.h"
 #include "support/ScriptedGame.h"
+#include "platform/UserFile.h"
 #include "support/TestDb.h"
+
+#include <unistd.h>
 
 namespace {
 
@@ -293,6 +296,37 @@ TEST(UploadOfAScoredGame, PinchHitterSingleIsHisInTheSeasonAndTheFile)
     }
     EXPECT_EQ(singlesOf[QString::number(pinchHitter)], QStringLiteral("1"));
     EXPECT_EQ(singlesOf[QString::number(replaced)], QStringLiteral("0"));
+}
+
+// Catches the upload written through a link to the database: with "Ruvata.txt" a symbolic or a hard
+// link to it, the database would be cut to the upload's text and every league, team and game lost.
+TEST_F(UploadTest, LinkToTheDatabaseIsRefusedAndTheDatabaseSurvives)
+{
+    platform::setWorkingDatabase(m_db.path());
+    QFile db(m_db.path());
+    ASSERT_TRUE(db.open(QIODevice::ReadOnly));
+    const QByteArray before = db.readAll();
+    db.close();
+    for (const bool hard : {false, true}) {
+        SCOPED_TRACE(hard ? "hard link" : "symbolic link");
+        const QByteArray from = QFile::encodeName(m_db.path());
+        const QByteArray to = QFile::encodeName(path());
+        ASSERT_EQ(hard ? ::link(from.constData(), to.constData()) : ::symlink(from.constData(), to.constData()), 0);
+
+        exchange::UploadResult result;
+        upload({12, 15}, &result);
+        EXPECT_EQ(result.failure,
+            QDir::toNativeSeparators(path())
+                + QStringLiteral(
+                    " is the Tallyvane database, its journal or a link to one of them; it is not written."));
+        EXPECT_EQ(result.games, 0);
+        ASSERT_TRUE(db.open(QIODevice::ReadOnly));
+        EXPECT_EQ(db.readAll(), before);
+        db.close();
+        EXPECT_EQ(m_db.db().queryValue(QStringLiteral("SELECT count(*) FROM Game")).toInt(), 2);
+        ASSERT_TRUE(QFile::remove(path()));
+    }
+    platform::setWorkingDatabase({});
 }
 
 struct Refusal

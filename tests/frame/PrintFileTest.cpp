@@ -2,12 +2,16 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include "frame/AppGlob.h"
+#include "platform/UserFile.h"
 #include "support/PrintCapture.h"
+
+#include <unistd.h>
 
 namespace {
 
@@ -190,6 +194,37 @@ TEST_F(PrintFileTest, FailuresReachTheWriter)
     EXPECT_THROW(APPGLOB::gmEndPrintFile(), APPGLOB::PrintFileError);
     EXPECT_THROW(APPGLOB::gmPrint(QStringLiteral("after")), APPGLOB::PrintFileError);
     EXPECT_TRUE(readAll(setup.fileName).endsWith(QStringLiteral("{Portrait}kept\r\n")));
+}
+
+// Catches a report file written through a link: one planted at the next free name in TEMP would
+// have the report written wherever it points, one to the database would cut the database.
+TEST_F(PrintFileTest, ReportFileIsNeverWrittenThroughALink)
+{
+    const QString planted = tempFile(QStringLiteral("planted.txt"));
+    ASSERT_TRUE(QFile::link(planted, tempFile(QStringLiteral("TVN10000.TMP"))));
+    APPGLOB::gmBeginPrintFile();
+    APPGLOB::gmEndPrintFile(9, false);
+    EXPECT_EQ(APPGLOB::gsPrtFileName, tempFile(QStringLiteral("TVN10000.TMP")));
+    EXPECT_FALSE(QFileInfo(APPGLOB::gsPrtFileName).isSymLink());
+    EXPECT_FALSE(QFile::exists(planted));
+
+    const QString db = tempFile(QStringLiteral("tally.mdb"));
+    QFile file(db);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("the database");
+    file.close();
+    platform::setWorkingDatabase(db);
+    APPGLOB::PrintFileSetup setup;
+    setup.fileName = tempFile(QStringLiteral("report.TMP"));
+    ASSERT_EQ(::link(QFile::encodeName(db).constData(), QFile::encodeName(setup.fileName).constData()), 0);
+    try {
+        APPGLOB::gmBeginPrintFile(setup);
+        ADD_FAILURE() << "a report file linked to the database was opened";
+    } catch (const APPGLOB::PrintFileError& e) {
+        EXPECT_TRUE(e.description().contains(setup.fileName)) << e.description().toStdString();
+    }
+    platform::setWorkingDatabase({});
+    EXPECT_EQ(readAll(db), QStringLiteral("the database"));
 }
 
 // Catches footer texts read from the wrong keys, and a missing key that empties its text.

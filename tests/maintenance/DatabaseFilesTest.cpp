@@ -15,6 +15,8 @@
 #include "support/MsgBoxScript.h"
 #include "support/TestDb.h"
 
+#include <unistd.h>
+
 namespace {
 
 using platform::MsgAnswer;
@@ -126,7 +128,8 @@ TEST_F(DatabaseFiles, FailedBackupKeepsTheOlderBackupAndSaysSo)
 struct TargetCase
 {
     const char* name;
-    const char* target; // relative to the working folder; "@link" is a symbolic link to tally.mdb
+    const char* target; // relative to the working folder; "link.mdb" is a symbolic and "hard.mdb" a hard link to
+                        // tally.mdb, "journal.mdb" a symbolic link to its journal
     const char* message;
 };
 
@@ -141,10 +144,11 @@ TEST_P(ForbiddenTarget, IsRefused)
     const TargetCase& c = GetParam();
     QDir(work.path()).mkdir(QStringLiteral("sub"));
     QFile::link(dbPath, file(QStringLiteral("link.mdb")));
+    ::link(QFile::encodeName(dbPath).constData(), QFile::encodeName(file(QStringLiteral("hard.mdb"))).constData());
+    QFile::link(dbPath + QStringLiteral("-journal"), file(QStringLiteral("journal.mdb")));
     writeText(file(QStringLiteral("Tallybak.mdb")), "system backup");
     const QByteArray before = readAll(dbPath);
-    const QString target
-        = QString::fromUtf8(c.target) == u"@link" ? QStringLiteral("link.mdb") : QString::fromUtf8(c.target);
+    const QString target = QString::fromUtf8(c.target);
 
     msg->expect(QString::fromUtf8(c.message) + QStringLiteral("\nPlease select a different file"));
     EXPECT_FALSE(maintenance::backupDatabase(target));
@@ -160,7 +164,9 @@ INSTANTIATE_TEST_SUITE_P(Targets,
     ::testing::Values(TargetCase {"WorkingFile", "tally.mdb", "The current database file was selected."},
         TargetCase {"OtherSpelling", "sub/../tally.mdb", "The current database file was selected."},
         TargetCase {"UpperCase", "TALLY.MDB", "The current database file was selected."},
-        TargetCase {"SymbolicLink", "@link", "The current database file was selected."},
+        TargetCase {"SymbolicLink", "link.mdb", "The current database file was selected."},
+        TargetCase {"HardLink", "hard.mdb", "The current database file was selected."},
+        TargetCase {"LinkToTheJournal", "journal.mdb", "The current database file was selected."},
         TargetCase {"SystemBackup", "TALLYBAK.MDB", "The system backup database file was selected."},
         TargetCase {"RepairWorkFile", "Pack####.MDB", "A work file of Tallyvane was selected."}),
     [](const auto& row) { return std::string(row.param.name); });
@@ -236,6 +242,24 @@ TEST_F(DatabaseFiles, RestoreRefusesTheWorkingFileTheSystemBackupAndANo)
 
     EXPECT_TRUE(APPGLOB::gDatabase.isOpen());
     EXPECT_EQ(dumpWorking(), before);
+}
+
+// Catches a restore done by Enter on its question: No is the question's default button, so the
+// working file stays and no system backup is made.
+TEST_F(DatabaseFiles, RestoreQuestionAnsweredByEnterReplacesNothing)
+{
+    ASSERT_TRUE(QFile::copy(dbPath, file(QStringLiteral("TALLY.BAK"))));
+    APPGLOB::gDatabase.execute(QStringLiteral("DELETE FROM League"));
+    const QString before = dumpWorking();
+
+    msg->expectDefault(QStringLiteral("You have chosen to restore a backup.\nThis process will replace all of your "
+                                      "current information ( Leagues, Teams, Players, Games & Events)with what is in "
+                                      "the backup.\n  Do you wish to continue?"));
+    EXPECT_FALSE(maintenance::restoreDatabase(QStringLiteral("TALLY.BAK"), maintenance::RestoreKind::Restore));
+
+    EXPECT_TRUE(APPGLOB::gDatabase.isOpen());
+    EXPECT_EQ(dumpWorking(), before);
+    EXPECT_EQ(folderFiles(), (QStringList {QStringLiteral("TALLY.BAK"), QStringLiteral("tally.mdb")}));
 }
 
 // With the working file missing, the system backup may be the only copy: it is restored from and kept.

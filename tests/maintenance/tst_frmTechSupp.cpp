@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPrinter>
@@ -220,6 +221,21 @@ void tst_frmTechSupp::printGameHeadsThePagesAndRunsOn()
     const int pages
         = int(QString::fromLatin1(file.readAll()).count(QRegularExpression(QStringLiteral("/Type\\s*/Page[^s]"))));
     QVERIFY2(pages >= 2, qPrintable(QString::number(pages)));
+
+    // Printed to a file that is a link to the database, the database would be overwritten.
+    QFile::remove(pdf);
+    const QString db = m_db.filePath(QStringLiteral("tally.mdb"));
+    QVERIFY(QFile::link(db, pdf));
+    QFile dbFile(db);
+    QVERIFY(dbFile.open(QIODevice::ReadOnly));
+    const QByteArray before = dbFile.readAll();
+    dbFile.close();
+    m_db.msg().expect(QStringLiteral("Error printing tech support play log\r\n3:  ") + pdf
+        + QStringLiteral(" is the Tallyvane database, its journal or a link to one of them; it is not written."));
+    click(m_editor->cmdPrintGame);
+    QVERIFY(dbFile.open(QIODevice::ReadOnly));
+    QCOMPARE(dbFile.readAll(), before);
+    QVERIFY(QFileInfo(pdf).isSymLink());
 
     type(m_editor->txtTopGameID, QString());
     QFile::remove(pdf);

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/Paths.h"
+#include "platform/UserFile.h"
 #include "support/EnvGuard.h"
 
 namespace {
@@ -170,6 +171,23 @@ TEST_F(ProfileTest, UnreadableFileIsNotOverwritten)
     EXPECT_EQ(profile.readString(QStringLiteral("Directory"), QStringLiteral("Current"), QStringLiteral("d")),
         QStringLiteral("d"));
     EXPECT_TRUE(QFileInfo(path()).isDir());
+}
+
+// Catches the settings written through a link to the database, which would cut the database to
+// the settings' text.
+TEST_F(ProfileTest, SettingsLinkedToTheDatabaseAreNotWritten)
+{
+    const QString db = m_dir.filePath(QStringLiteral("tally.mdb"));
+    QFile file(db);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("the database");
+    file.close();
+    ASSERT_TRUE(QFile::link(db, path()));
+    platform::setWorkingDatabase(db);
+    EXPECT_FALSE(platform::Profile(path()).writeString(
+        QStringLiteral("Directory"), QStringLiteral("Current"), QStringLiteral("/x")));
+    platform::setWorkingDatabase({});
+    EXPECT_EQ(readBytes(), QByteArray("the database"));
 }
 
 // The settings file lives under XDG_CONFIG_HOME (or ~/.config) and work files under TEMP.

@@ -36,6 +36,7 @@ private slots:
     void closingAsksAboutChanges();
     void incompleteLineUpCanStayOpen();
     void ownMessageLeavesTheBoxInItsCell();
+    void enterAfterAFaultStoresNothing();
     void resetClearsPlacesUntilSaved();
     void playerWindowRefillsTheGrid();
     void lineUpReportPrintsWhatIsStored();
@@ -313,6 +314,23 @@ void tst_frmRoster::ownMessageLeavesTheBoxInItsCell()
     QCOMPARE(w.editCol(), 1);
     QCOMPARE(w.txtInput->text(), QStringLiteral("3"));
     QCOMPARE(cell(1, 0), QStringLiteral("5"));
+}
+
+// Catches a line-up stored by Enter pressed twice at Save & Close: the first closes the fault's box,
+// the second answers "Continue anyway?", whose default must be No, or two players stand at position 1.
+void tst_frmRoster::enterAfterAFaultStoresNothing()
+{
+    m_scratch->addPlayer(RosterWindows::REDS, QStringLiteral("5"), QStringLiteral("Able"), 1, 1);
+    m_scratch->addPlayer(RosterWindows::REDS, QStringLiteral("6"), QStringLiteral("Baker"), 2, 2);
+    frmRoster& w = open();
+    key(Qt::Key_Down);
+    type(QStringLiteral("\t1"));
+    m_scratch->boxes().expect(QStringLiteral("Multiple players assigned to position 1"));
+    m_scratch->boxes().expectDefault(QStringLiteral("Roster not complete...\r\nContinue anyway?"));
+    key(Qt::Key_Return);
+    QVERIFY(w.isVisible());
+    QCOMPARE(cell(2, 1), QStringLiteral("1"));
+    QCOMPARE(players(), QStringLiteral("5|1|1|Able,6|2|2|Baker"));
 }
 
 // Catches a reset that saves at once or keeps positions and slots.

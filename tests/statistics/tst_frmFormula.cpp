@@ -30,6 +30,7 @@ private slots:
     void acceptSavesANewFormula();
     void acceptRefusesATakenOrBlankName();
     void acceptRequiresACaption();
+    void formulaSqliteCannotComputeIsRefused();
     void existingFormulaOpensAndSavesInPlace();
     void closeAsksOnlyForANewFormula();
     void failedTranslationStoresNothing();
@@ -279,6 +280,29 @@ void tst_frmFormula::acceptRequiresACaption()
     QCOMPARE(scratch().boxes().titles().last(), QStringLiteral("Accept Formula"));
     QVERIFY(m_form->isVisible());
     QCOMPARE(formulaRows().size(), 2);
+}
+
+// Catches a formula within the grammar that SQLite cannot compute (thousands of nested parentheses
+// or of terms) passing the check and being stored, to fail only when a report runs.
+void tst_frmFormula::formulaSqliteCannotComputeIsRefused()
+{
+    const QString deep = QString(3000, u'(') + QStringLiteral("[Hits]") + QString(3000, u')');
+    QString terms = QStringLiteral("[Hits]");
+    for (int i = 1; i < 20001; ++i) {
+        terms += QStringLiteral(" + 1");
+    }
+    const auto before = formulaRows();
+    for (const QString& formula : {deep, terms}) {
+        open(std::nullopt, QStringLiteral("Huge"));
+        m_form->txtFormula->setPlainText(formula);
+        type(m_form->txtCaption, QStringLiteral("H"));
+        scratch().boxes().expectPrefix(QStringLiteral("Formula too long or too deeply nested for a report ("));
+        click(m_form->cmdCheck);
+        scratch().boxes().expectPrefix(QStringLiteral("Formula too long or too deeply nested for a report ("));
+        click(m_form->cmdAccept);
+        QVERIFY(m_form->isVisible());
+        QCOMPARE(formulaRows(), before);
+    }
 }
 
 // Catches an existing formula opened in its stored form or under another title, and a save that

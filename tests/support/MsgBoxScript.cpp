@@ -23,19 +23,25 @@ platform::MsgAnswer MsgBoxScript::show(
         }
         return platform::safeAnswer(buttons);
     }
-    const platform::MsgAnswer answer = m_queue.front().answer;
+    const platform::MsgAnswer answer
+        = m_queue.front().byDefault ? platform::defaultAnswer(buttons) : m_queue.front().answer;
     m_queue.pop_front();
     return answer;
 }
 
 void MsgBoxScript::expect(const QString& text, platform::MsgAnswer answer)
 {
-    m_queue.push_back({text, answer, false});
+    m_queue.push_back({text, answer, false, false});
+}
+
+void MsgBoxScript::expectDefault(const QString& text)
+{
+    m_queue.push_back({text, platform::MsgAnswer::Ok, false, true});
 }
 
 void MsgBoxScript::expectPrefix(const QString& prefix, platform::MsgAnswer answer)
 {
-    m_queue.push_back({prefix, answer, true});
+    m_queue.push_back({prefix, answer, true, false});
 }
 
 void MsgBoxScript::clearPending()

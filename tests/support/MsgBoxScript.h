@@ -23,6 +23,7 @@ public:
         QString text;
         platform::MsgAnswer answer = platform::MsgAnswer::Ok;
         bool prefixOnly = false; // match the beginning of the text only
+        bool byDefault = false; // answered with the box's default button (what Enter presses)
     };
 
     platform::MsgAnswer show(
@@ -30,6 +31,8 @@ public:
 
     void expect(const QString& text, platform::MsgAnswer answer = platform::MsgAnswer::Ok);
     void expectPrefix(const QString& prefix, platform::MsgAnswer answer = platform::MsgAnswer::Ok);
+    // A box answered as the user pressing Enter does: with its default button.
+    void expectDefault(const QString& text);
     int pending() const;
     void clearPending(); // drops the expected boxes not shown (for a box that may or may not come)
     const QStringList& shown() const; // texts of every box shown

@@ -1,5 +1,7 @@
 #include "maintenance/ui/frmTechSupp.h"
 
+#include <optional>
+
 #include <QApplication>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -12,12 +14,15 @@
 #include <QTextEdit>
 #include <QVBoxLayout>
 
+#include <sqlite3.h>
+
 #include "frame/AppGlob.h"
 #include "frame/GameStatus.h"
 #include "frame/ui/AppGlobUi.h"
 #include "maintenance/BoardGameReload.h"
 #include "platform/MsgBox.h"
 #include "platform/Numbers.h"
+#include "platform/UserFile.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Error.h"
 #include "platform/dao/Transaction.h"
@@ -340,7 +345,18 @@ void frmTechSupp::cmdPrintGame_Click()
         return;
     }
     QApplication::setOverrideCursor(Qt::WaitCursor);
+    // Printed to a file, the printout is written by the rule of files for the user.
+    std::optional<platform::UserFile> toFile;
+    if (!printer.outputFileName().isEmpty()) {
+        toFile.emplace(printer.outputFileName());
+    }
     try {
+        if (toFile) {
+            if (!toFile->reserve()) {
+                throw dao::Error(SQLITE_PERM, toFile->errorString());
+            }
+            printer.setOutputFileName(toFile->workPath());
+        }
         const QStringList lines = fmPlayLines(topGameId());
         QPainter painter;
         if (!painter.begin(&printer)) {
@@ -365,6 +381,9 @@ void frmTechSupp::cmdPrintGame_Click()
             }
         }
         painter.end();
+        if (toFile && !toFile->commit()) {
+            throw dao::Error(SQLITE_IOERR, toFile->errorString());
+        }
     } catch (const dao::Error& e) {
         QApplication::restoreOverrideCursor();
         error(QStringLiteral("Error printing tech support play log"), e.text());

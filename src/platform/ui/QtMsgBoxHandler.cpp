@@ -46,13 +46,29 @@ MsgAnswer QtMsgBoxHandler::show(const QString& text, MsgButtons buttons, MsgIcon
         break;
     case MsgButtons::YesNoDefaultNo:
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
-        box.setDefaultButton(QMessageBox::No);
         break;
     case MsgButtons::YesNoCancel:
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
         break;
     case MsgButtons::RetryCancel:
         box.setStandardButtons(QMessageBox::Retry | QMessageBox::Cancel);
+        break;
+    }
+    switch (defaultAnswer(buttons)) {
+    case MsgAnswer::Ok:
+        box.setDefaultButton(QMessageBox::Ok);
+        break;
+    case MsgAnswer::Cancel:
+        box.setDefaultButton(QMessageBox::Cancel);
+        break;
+    case MsgAnswer::Yes:
+        box.setDefaultButton(QMessageBox::Yes);
+        break;
+    case MsgAnswer::No:
+        box.setDefaultButton(QMessageBox::No);
+        break;
+    case MsgAnswer::Retry:
+        box.setDefaultButton(QMessageBox::Retry);
         break;
     }
     const int chosen = box.exec();

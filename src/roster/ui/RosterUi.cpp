@@ -49,10 +49,9 @@ bool tryChange(const std::function<void()>& change,
     return true;
 }
 
-bool askYes(const QString& text, const QString& title)
+bool askYes(const QString& text, const QString& title, platform::MsgButtons buttons)
 {
-    return platform::msgBox(text, platform::MsgButtons::YesNo, platform::MsgIcon::Question, title)
-        == platform::MsgAnswer::Yes;
+    return platform::msgBox(text, buttons, platform::MsgIcon::Question, title) == platform::MsgAnswer::Yes;
 }
 
 QLineEdit* makeBox(QWidget* parent, const char* name, int maxLength)

@@ -44,8 +44,9 @@ bool tryChange(const std::function<void()>& change,
     platform::MsgIcon icon = platform::MsgIcon::Exclamation,
     const QString& lineBreak = QStringLiteral("\r\n"));
 
-// Asks a Yes/No question with the question icon; true on Yes.
-bool askYes(const QString& text, const QString& title);
+// Asks a Yes/No question with the question icon (Yes the default button unless buttons say
+// otherwise); true on Yes.
+bool askYes(const QString& text, const QString& title, platform::MsgButtons buttons = platform::MsgButtons::YesNo);
 
 // Controls named as their members: a line edit with its character limit, a button that is never
 // the default by taking the focus, a menu item with its shortcut.

@@ -477,7 +477,9 @@ void frmRoster::fmSaveAndClose()
         showFault(*outside);
         return;
     }
-    if (!fmValidateRoster() && !roster::ui::askYes(NOT_COMPLETE, SAVE_TITLE)) {
+    // Enter pressed again after a fault's box must not store the line-up: No is the default here,
+    // unlike the closing question.
+    if (!fmValidateRoster() && !roster::ui::askYes(NOT_COMPLETE, SAVE_TITLE, platform::MsgButtons::YesNoDefaultNo)) {
         return;
     }
     if (!fmSaveRoster()) {

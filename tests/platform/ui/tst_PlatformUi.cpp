@@ -194,21 +194,25 @@ void tst_PlatformUi::realColorDialogCancelled()
     QCOMPARE(platform::colorDialog(0), std::nullopt);
 }
 
-// Catches a destroying question whose Enter key or absent handler answers Yes.
+// Catches a destroying question whose Enter key or absent handler answers Yes, and a box whose
+// Enter key answers otherwise than defaultAnswer (which the tests' scripts take for Enter).
 void tst_PlatformUi::destructiveQuestionDefaultsToNo()
 {
-    bool noIsDefault = false;
-    onModal<QMessageBox>([&noIsDefault](QMessageBox* box) {
-        noIsDefault = box->defaultButton() && box->standardButton(box->defaultButton()) == QMessageBox::No;
-        QTest::keyClick(box, Qt::Key_Return);
-    });
-    platform::QtMsgBoxHandler real;
-    QCOMPARE(real.show(QStringLiteral("Delete?"),
-                 platform::MsgButtons::YesNoDefaultNo,
-                 platform::MsgIcon::Question,
-                 QStringLiteral("Delete")),
-        platform::MsgAnswer::No);
-    QVERIFY(noIsDefault);
+    const std::pair<platform::MsgButtons, platform::MsgAnswer> cases[] = {
+        {platform::MsgButtons::Ok, platform::MsgAnswer::Ok},
+        {platform::MsgButtons::OkCancel, platform::MsgAnswer::Ok},
+        {platform::MsgButtons::YesNo, platform::MsgAnswer::Yes},
+        {platform::MsgButtons::YesNoDefaultNo, platform::MsgAnswer::No},
+        {platform::MsgButtons::YesNoCancel, platform::MsgAnswer::Yes},
+        {platform::MsgButtons::RetryCancel, platform::MsgAnswer::Retry},
+    };
+    for (const auto& [buttons, enter] : cases) {
+        onModal<QMessageBox>([](QMessageBox* box) { QTest::keyClick(box, Qt::Key_Return); });
+        platform::QtMsgBoxHandler real;
+        QCOMPARE(real.show(QStringLiteral("Delete?"), buttons, platform::MsgIcon::Question, QStringLiteral("Delete")),
+            enter);
+        QCOMPARE(platform::defaultAnswer(buttons), enter);
+    }
     const auto previous = platform::setMsgBoxHandler({});
     QCOMPARE(
         platform::msgBox(QStringLiteral("Delete?"), platform::MsgButtons::YesNoDefaultNo), platform::MsgAnswer::No);

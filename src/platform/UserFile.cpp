@@ -1,0 +1,309 @@
+#include "platform/UserFile.h"
+
+#include <filesystem>
+#include <optional>
+#include <system_error>
+#include <utility>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include <sqlite3.h>
+
+#include "platform/dao/Error.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace platform {
+
+namespace {
+
+QString& workingDatabase()
+{
+    static QString path;
+    return path;
+}
+
+[[noreturn]] void fileError(const QString& what, const std::error_code& ec = {})
+{
+    QString text = what;
+    if (ec) {
+        text += QStringLiteral(": ") + QString::fromLocal8Bit(ec.message().c_str());
+    }
+    throw dao::Error(SQLITE_IOERR, text);
+}
+
+struct Identity
+{
+    dev_t device = 0;
+    ino_t inode = 0;
+
+    bool operator==(const Identity&) const = default;
+};
+
+// The identity of the file a path reaches, links followed; nothing when there is none.
+std::optional<Identity> identityOf(const QString& path)
+{
+    struct stat st
+    {
+    };
+
+    if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &st) != 0) {
+        return std::nullopt;
+    }
+    return Identity {st.st_dev, st.st_ino};
+}
+
+// The path a chain of symbolic links ends at, whether or not a file is there; path itself when it
+// is no link.
+QString linkEnd(const QString& path)
+{
+    QFileInfo fi(path);
+    for (int hops = 0; fi.isSymLink() && hops < 40; ++hops) {
+        fi.setFile(fi.symLinkTarget());
+    }
+    return fi.absoluteFilePath();
+}
+
+// A path with its folder resolved, so that two spellings of one folder compare equal.
+QString resolvedFolder(const QString& path)
+{
+    const QFileInfo fi(path);
+    const QString folder = QFileInfo(fi.absolutePath()).canonicalFilePath();
+    return QDir(folder.isEmpty() ? fi.absolutePath() : folder).filePath(fi.fileName());
+}
+
+// The working database and the journals SQLite may keep for it: beside the name it is opened by
+// and beside the file that name resolves to.
+QStringList guardedPaths()
+{
+    const QString db = workingDatabase();
+    if (db.isEmpty()) {
+        return {};
+    }
+    const QString journal = QStringLiteral("-journal");
+    QStringList paths {db, db + journal};
+    const QString resolved = QFileInfo(db).canonicalFilePath();
+    if (!resolved.isEmpty() && resolved != db) {
+        paths << resolved + journal;
+    }
+    return paths;
+}
+
+} // namespace
+
+void setWorkingDatabase(const QString& path)
+{
+    workingDatabase() = path.isEmpty() ? QString() : QFileInfo(path).absoluteFilePath();
+}
+
+bool isWorkingDatabaseFile(const QString& path)
+{
+    const QStringList guarded = guardedPaths();
+    if (guarded.isEmpty()) {
+        return false;
+    }
+    if (const auto target = identityOf(path)) {
+        for (const QString& g : guarded) {
+            if (identityOf(g) == target) {
+                return true;
+            }
+        }
+        return false;
+    }
+    // No file there: a link may still point where the journal appears while the database is written.
+    const QString end = resolvedFolder(linkEnd(path));
+    for (const QString& g : guarded) {
+        if (resolvedFolder(g) == end) {
+            return true;
+        }
+    }
+    return false;
+}
+
+QString refusedUserFile(const QString& path)
+{
+    if (isWorkingDatabaseFile(path)) {
+        return QStringLiteral("%1 is the Tallyvane database, its journal or a link to one of them; it is not written.")
+            .arg(QDir::toNativeSeparators(path));
+    }
+    return {};
+}
+
+QString workFileName(const QString& fileName, int n)
+{
+    return u'.' + fileName + QStringLiteral(".tv-new%1").arg(n);
+}
+
+void removeStaleWorkFiles(const QString& folder, const QString& forName)
+{
+    static const QRegularExpression pattern(QStringLiteral("^\\.(.+)\\.tv-new\\d+(-journal|-wal|-shm)?$"));
+    const QDir dir(folder);
+    for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        const QRegularExpressionMatch m = pattern.match(name);
+        if (m.hasMatch() && (forName.isEmpty() || m.captured(1) == forName)) {
+            QFile::remove(dir.filePath(name));
+        }
+    }
+}
+
+QString besideWorkPath(const QString& target)
+{
+    const QFileInfo fi(target);
+    for (int n = 1;; ++n) {
+        const QString candidate = QDir(fi.absolutePath()).filePath(workFileName(fi.fileName(), n));
+        // A dangling link is a taken name too: nothing is ever created through it.
+        if (!QFileInfo::exists(candidate) && !QFileInfo(candidate).isSymLink()) {
+            return candidate;
+        }
+    }
+}
+
+void syncPath(const QString& path, bool folder)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), (folder ? O_RDONLY | O_DIRECTORY : O_RDWR) | O_CLOEXEC);
+    if (fd < 0) {
+        fileError(QStringLiteral("Could not open %1 to flush it").arg(path));
+    }
+    const int rc = ::fsync(fd);
+    ::close(fd);
+    if (rc != 0 && !folder) {
+        fileError(QStringLiteral("Could not flush %1 to disk").arg(path));
+    }
+}
+
+void takeMode(const QString& file, const QString& replacing)
+{
+    if (QFileInfo::exists(replacing)) {
+        QFile::setPermissions(file, QFile::permissions(replacing));
+        return;
+    }
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    ::chmod(QFile::encodeName(file).constData(), 0666 & ~mask);
+}
+
+void replaceFile(const QString& from, const QString& to)
+{
+    std::error_code ec;
+    std::filesystem::rename(std::filesystem::path(QFile::encodeName(from).toStdString()),
+        std::filesystem::path(QFile::encodeName(to).toStdString()),
+        ec);
+    if (ec) {
+        fileError(QStringLiteral("Could not put %1 in place").arg(to), ec);
+    }
+    syncPath(QFileInfo(to).absolutePath(), true);
+}
+
+UserFile::UserFile(QString target)
+    : m_target(std::move(target))
+{
+}
+
+UserFile::~UserFile()
+{
+    if (!m_committed) {
+        cancel();
+    }
+}
+
+const QString& UserFile::target() const
+{
+    return m_target;
+}
+
+bool UserFile::reserve()
+{
+    cancel();
+    m_error = refusedUserFile(m_target);
+    if (!m_error.isEmpty()) {
+        return false;
+    }
+    m_work = besideWorkPath(m_target);
+    return true;
+}
+
+bool UserFile::open()
+{
+    if (!reserve()) {
+        return false;
+    }
+    // NewOnly creates the file exclusively: a link planted at the name is not followed.
+    m_file = std::make_unique<QFile>(m_work);
+    if (!m_file->open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+        m_error
+            = QStringLiteral("%1 cannot be written: %2").arg(QDir::toNativeSeparators(m_target), m_file->errorString());
+        m_file.reset();
+        m_work.clear();
+        return false;
+    }
+    return true;
+}
+
+QFile& UserFile::file()
+{
+    Q_ASSERT(m_file);
+    return *m_file;
+}
+
+const QString& UserFile::workPath() const
+{
+    return m_work;
+}
+
+bool UserFile::commit()
+{
+    if (m_work.isEmpty()) {
+        m_error = QStringLiteral("%1 was not opened for writing.").arg(QDir::toNativeSeparators(m_target));
+        return false;
+    }
+    try {
+        if (m_file) {
+            const bool flushed = m_file->flush();
+            const QString why = m_file->errorString();
+            m_file->close();
+            if (!flushed || m_file->error() != QFileDevice::NoError) {
+                fileError(QStringLiteral("%1 cannot be written: %2").arg(QDir::toNativeSeparators(m_target), why));
+            }
+        }
+        syncPath(m_work, false);
+        takeMode(m_work, m_target);
+        // The target may have become a link to the database while the file was written.
+        if (const QString refused = refusedUserFile(m_target); !refused.isEmpty()) {
+            throw dao::Error(SQLITE_PERM, refused);
+        }
+        replaceFile(m_work, m_target);
+    } catch (const dao::Error& e) {
+        m_error = e.description();
+        cancel();
+        return false;
+    }
+    m_file.reset();
+    m_work.clear();
+    m_committed = true;
+    return true;
+}
+
+void UserFile::cancel()
+{
+    if (m_file) {
+        m_file->close();
+        m_file.reset();
+    }
+    if (!m_work.isEmpty()) {
+        QFile::remove(m_work);
+        QFile::remove(m_work + QStringLiteral("-journal"));
+        m_work.clear();
+    }
+}
+
+QString UserFile::errorString() const
+{
+    return m_error;
+}
+
+} // namespace platform

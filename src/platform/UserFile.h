@@ -1,0 +1,85 @@
+#pragma once
+
+#include <memory>
+
+#include <QString>
+
+class QFile;
+
+// The one rule for every file the program writes for the user (the upload file, report markup files,
+// exports, backups, printouts, the settings file): the content goes into a new file beside the target,
+// which is renamed over the target once it is complete and on disk. An interruption leaves the old
+// file or the new one, never half of one, and a link at the target is replaced, never written
+// through. A target that is the working database or its journal, or a link to either, is refused:
+// compared by the file's identity (device and inode), whatever name reaches it.
+namespace platform {
+
+// The working database the rule keeps every write away from; set when the program opens it. Its
+// journal is the file of the same name with "-journal" beside it (and beside the file a link
+// resolves to). Empty: none.
+void setWorkingDatabase(const QString& path);
+
+// Whether path is the working database or its journal, or a link (symbolic or hard) to either.
+bool isWorkingDatabaseFile(const QString& path);
+
+// Empty when a file for the user may be written at path; otherwise the message that refuses it,
+// naming the file.
+QString refusedUserFile(const QString& path);
+
+// The name of a new file written beside fileName before it is renamed into place:
+// ".<name>.tv-new<n>". A killed run leaves it (with SQLite's journal when a database was written);
+// removeStaleWorkFiles deletes those in folder, all of them or only those for the file name forName.
+QString workFileName(const QString& fileName, int n);
+void removeStaleWorkFiles(const QString& folder, const QString& forName = {});
+// A free work file name in target's folder.
+QString besideWorkPath(const QString& target);
+
+// The steps of a replacement, for the file work that writes the working database itself. Each
+// throws dao::Error (an I/O error naming the file) when it fails.
+// Flushes a file, or with folder set a folder's entries, to disk.
+void syncPath(const QString& path, bool folder);
+// Gives file the permissions of the file it will replace, or when there is none those the user's
+// new files get.
+void takeMode(const QString& file, const QString& replacing);
+// Renames the complete file from over to in one step (a link at to is replaced, not followed) and
+// flushes the folder.
+void replaceFile(const QString& from, const QString& to);
+
+// One file written for the user under the rule.
+class UserFile
+{
+public:
+    explicit UserFile(QString target);
+    ~UserFile(); // cancels an uncommitted file
+    UserFile(const UserFile&) = delete;
+    UserFile& operator=(const UserFile&) = delete;
+
+    const QString& target() const;
+
+    // Refuses the target (refusedUserFile) or creates the new file beside it, open for writing
+    // through file(). False with errorString().
+    bool open();
+    // As open(), for a writer that creates the file itself at workPath() (a database, a printer):
+    // only a free name is chosen.
+    bool reserve();
+    QFile& file();
+    const QString& workPath() const;
+
+    // Puts the complete new file in place: flushes it to disk, gives it the target's permissions
+    // (or a new file's), checks the target again and renames the new file over it. False with
+    // errorString() and the new file removed; the target is then as it was.
+    bool commit();
+    // Removes the new file and the journal a database writer may have left beside it.
+    void cancel();
+
+    QString errorString() const;
+
+private:
+    QString m_target;
+    QString m_work;
+    std::unique_ptr<QFile> m_file;
+    QString m_error;
+    bool m_committed = false;
+};
+
+} // namespace platform

@@ -1,0 +1,53 @@
+#include "exchange/RosterImport.h"
+
+#include <gtest/gtest.h>
+
+#include "support/TestDb.h"
+
+namespace {
+
+struct EncodingCase
+{
+    const char* name;
+    QByteArray file;
+    const char* stored; // the players' WholeName values, in UTF-8, joined by "|"
+};
+
+class RosterEncoding : public ::testing::TestWithParam<EncodingCase>
+{
+};
+
+// Catches a download saved as UTF-8 read in the code page ("MÃ¼ller"), one in the code page read as
+// UTF-8, a byte order mark taken for part of the first record, and UTF-8 letters refused for holding
+// bytes the code page leaves undefined ("Ł" is C5 81).
+TEST_P(RosterEncoding, NamesAreStoredAsWritten)
+{
+    testsupport::TestDb t(true);
+    const exchange::RosterImportResult result = exchange::importRosterFile(t.db(), GetParam().file, {9, 0});
+    ASSERT_TRUE(result.ok) << result.message.toStdString();
+    QStringList names;
+    for (const auto& row : t.db().queryRows(QStringLiteral("SELECT WholeName FROM Player ORDER BY ID"))) {
+        names << row.at(0).toString();
+    }
+    EXPECT_EQ(names.join(u'|').toStdString(), GetParam().stored);
+}
+
+const QByteArray PLAYERS_UTF8
+    = "3,\"1\",\"M\xC3\xBCller\",\"Jos\xC3\xA9\",\"7\",\"1\",\"1\",\"1\",\"R\",\"R\",\"M\"\r\n"
+      "3,\"2\",\"\xC5\x81ukasz\",\"Zo\xC3\xAB\",\"8\",\"1\",\"2\",\"2\",\"R\",\"R\",\"F\"\r\n";
+
+INSTANTIATE_TEST_SUITE_P(RosterImport,
+    RosterEncoding,
+    ::testing::Values(EncodingCase {"Utf8", PLAYERS_UTF8, "Jos\xC3\xA9 M\xC3\xBCller|Zo\xC3\xAB \xC5\x81ukasz"},
+        EncodingCase {"Utf8WithByteOrderMark",
+            "\xEF\xBB\xBF" + PLAYERS_UTF8,
+            "Jos\xC3\xA9 M\xC3\xBCller|Zo\xC3\xAB \xC5\x81ukasz"},
+        EncodingCase {"Windows1252",
+            "3,\"1\",\"M\xFCller\",\"Jos\xE9\",\"7\",\"1\",\"1\",\"1\",\"R\",\"R\",\"M\"\r\n"
+            "3,\"2\",\"Dvo\x9Ar\xE1k\",\"Zo\xEB\",\"8\",\"1\",\"2\",\"2\",\"R\",\"R\",\"F\"\r\n",
+            "Jos\xC3\xA9 M\xC3\xBCller|Zo\xC3\xAB Dvo\xC5\xA1r\xC3\xA1k"},
+        EncodingCase {
+            "PlainAscii", "3,\"1\",\"Smith\",\"Ann\",\"7\",\"1\",\"1\",\"1\",\"R\",\"R\",\"F\"\r\n", "Ann Smith"}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+} // namespace
