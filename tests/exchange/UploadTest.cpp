@@ -16,10 +16,10 @@
 #include "exchange/GameSelection.h"
 #include "exchange/RecordWriter.h"
 #include "frame/AppGlob.h"
+#include "platform/UserFile.h"
 #include "statistics/StatCalc.h"
 #include "support/PinchHit.h"
 #include "support/ScriptedGame.h"
-#include "platform/UserFile.h"
 #include "support/TestDb.h"
 
 #include <unistd.h>
