@@ -151,24 +151,15 @@ bool leagueRuleMissing(dao::Database& db)
 }
 
 // The type an unknown column is declared with in the rebuilt table: the name of the affinity that
-// SQLite gives its stored declaration, by SQLite's own rules. The stored text itself never enters
-// the SQL; a hostile file could declare a type that reads as more statements.
+// SQLite gives its stored declaration. The stored text itself never enters the SQL; a hostile file
+// could declare a type that reads as more statements.
 QString affinityType(const QString& declared)
 {
-    const QString t = declared.toUpper();
-    if (t.contains(u"INT")) {
-        return QStringLiteral(" INTEGER");
+    QString type = dao::declaredAffinity(declared);
+    if (!type.isEmpty()) {
+        type.prepend(u' ');
     }
-    if (t.contains(u"CHAR") || t.contains(u"CLOB") || t.contains(u"TEXT")) {
-        return QStringLiteral(" TEXT");
-    }
-    if (t.isEmpty() || t.contains(u"BLOB")) {
-        return QString(); // no declared type: the affinity of BLOB
-    }
-    if (t.contains(u"REAL") || t.contains(u"FLOA") || t.contains(u"DOUB")) {
-        return QStringLiteral(" REAL");
-    }
-    return QStringLiteral(" NUMERIC");
+    return type;
 }
 
 // Whether League's stored definition holds the catalogue's innings rule. Read from the schema

@@ -23,47 +23,19 @@ constexpr auto BASE_LIMIT = std::chrono::seconds(60);
 constexpr qint64 BYTES_PER_EXTRA_SECOND = 4 * 1024 * 1024;
 constexpr int NAMED_OBJECTS = 5;
 
-enum class Affinity
-{
-    Integer,
-    Text,
-    None,
-    Real,
-    Numeric
-};
-
-// The affinity SQLite gives a declared column type, by SQLite's own rules.
-Affinity affinityOf(const QString& declared)
-{
-    const QString t = declared.toUpper();
-    if (t.contains(u"INT")) {
-        return Affinity::Integer;
-    }
-    if (t.contains(u"CHAR") || t.contains(u"CLOB") || t.contains(u"TEXT")) {
-        return Affinity::Text;
-    }
-    if (t.isEmpty() || t.contains(u"BLOB")) {
-        return Affinity::None;
-    }
-    if (t.contains(u"REAL") || t.contains(u"FLOA") || t.contains(u"DOUB")) {
-        return Affinity::Real;
-    }
-    return Affinity::Numeric;
-}
-
 // Why a column declared as `declared` cannot hold the kind of value expected; empty when it can.
 QString kindProblem(ValueKind kind, const QString& declared)
 {
-    const Affinity a = affinityOf(declared);
+    const QString a = declaredAffinity(declared);
     switch (kind) {
     case ValueKind::Any:
         return {};
     case ValueKind::Whole:
-        return a == Affinity::Text || a == Affinity::Real ? QStringLiteral("a whole number") : QString();
+        return a == u"TEXT" || a == u"REAL" ? QStringLiteral("a whole number") : QString();
     case ValueKind::Number:
-        return a == Affinity::Text ? QStringLiteral("a number") : QString();
+        return a == u"TEXT" ? QStringLiteral("a number") : QString();
     case ValueKind::Text:
-        return a == Affinity::Integer || a == Affinity::Real ? QStringLiteral("a text") : QString();
+        return a == u"INTEGER" || a == u"REAL" ? QStringLiteral("a text") : QString();
     }
     return {};
 }
@@ -193,6 +165,24 @@ void Deadline::install()
 int Deadline::expired(void* self)
 {
     return std::chrono::steady_clock::now() > static_cast<Deadline*>(self)->m_end ? 1 : 0;
+}
+
+QString declaredAffinity(const QString& declared)
+{
+    const QString t = declared.toUpper();
+    if (t.contains(u"INT")) {
+        return QStringLiteral("INTEGER");
+    }
+    if (t.contains(u"CHAR") || t.contains(u"CLOB") || t.contains(u"TEXT")) {
+        return QStringLiteral("TEXT");
+    }
+    if (t.isEmpty() || t.contains(u"BLOB")) {
+        return {};
+    }
+    if (t.contains(u"REAL") || t.contains(u"FLOA") || t.contains(u"DOUB")) {
+        return QStringLiteral("REAL");
+    }
+    return QStringLiteral("NUMERIC");
 }
 
 std::chrono::milliseconds foreignFileTimeLimit(const QString& path)

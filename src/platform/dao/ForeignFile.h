@@ -12,6 +12,10 @@ namespace dao {
 class Database;
 class Error;
 
+// The name of the affinity SQLite gives a declared column type, by SQLite's own rules: "INTEGER",
+// "TEXT", "REAL", "NUMERIC", or the empty text for none (a column declared without a type, or BLOB).
+QString declaredAffinity(const QString& declared);
+
 // What a column of a file from outside must be declared to hold. A column declared without a type
 // holds what it is given and passes; the reader checks its values.
 enum class ValueKind
