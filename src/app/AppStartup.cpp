@@ -101,11 +101,15 @@ std::unique_ptr<frmMain> runStartup(const QString& workDir)
     gbStatViewOpen = false;
     board->fmExplain(QStringLiteral("Welcome to Tallyvane..."), QStringLiteral("SUBTLE"));
 
-    if (!QFileInfo::exists(QDir(workDir).filePath(gsDatabasePath))) {
+    const auto restoreMissing = [] {
         if (!frmBackup::run(frmBackup::Request::RestoreMissingTallyMdb)) {
             platform::msgBox(QStringLiteral("Tally.MDB database file was not restored."));
-            return nullptr;
+            return false;
         }
+        return true;
+    };
+    if (!QFileInfo::exists(QDir(workDir).filePath(gsDatabasePath)) && !restoreMissing()) {
+        return nullptr;
     }
 
     frame::StartupResult started = frame::startDatabase(workDir);
@@ -116,7 +120,18 @@ std::unique_ptr<frmMain> runStartup(const QString& workDir)
             platform::MsgButtons::YesNo,
             platform::MsgIcon::Exclamation);
         if (answer != platform::MsgAnswer::Yes || !maintenance::repairDatabase(false)) {
-            return nullptr;
+            // Not mended: the file goes aside as it is, and start-up goes on as for a missing file,
+            // so that a backup can be restored in its place.
+            const QString kept = maintenance::keepDamagedAside();
+            if (kept.isEmpty()) {
+                return nullptr;
+            }
+            platform::msgBox(QStringLiteral("The damaged database file is kept as %1.").arg(kept),
+                platform::MsgButtons::Ok,
+                platform::MsgIcon::Information);
+            if (!restoreMissing()) {
+                return nullptr;
+            }
         }
         started = frame::startDatabase(workDir);
     }

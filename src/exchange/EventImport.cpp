@@ -6,9 +6,12 @@
 #include <QUrl>
 
 #include "frame/AppGlob.h"
+#include "frame/Catalogue.h"
 #include "frame/GameStatus.h"
+#include "frame/Upgrade.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Error.h"
+#include "platform/dao/ForeignFile.h"
 #include "platform/dao/Schema.h"
 #include "platform/dao/Statement.h"
 #include "platform/dao/Transaction.h"
@@ -71,29 +74,15 @@ QStringList columnsOf(dao::Database& db, const QString& table, const QString& sc
     return names;
 }
 
-bool hasColumn(const QStringList& columns, const QString& name)
+// Why the file attached (or opened) as schema cannot be imported, or the empty text.
+QString structureProblem(dao::Database& db, const QString& schema, const QString& path)
 {
-    return columns.contains(name, Qt::CaseInsensitive);
-}
-
-// Why the file in schema cannot be imported, or the empty text.
-QString structureProblem(dao::Database& db, const QString& schema)
-{
-    if (!db.sqlRunningObjects(schema).isEmpty()) {
-        return QStringLiteral("The event file holds triggers or views, which an event file never has.");
-    }
+    QList<dao::ForeignTable> shape;
     for (const auto& [table, needed] : neededColumns()) {
-        const QStringList columns = columnsOf(db, table, schema);
-        if (columns.isEmpty()) {
-            return QStringLiteral("The event file has no table %1.").arg(table);
-        }
-        for (const QString& c : needed) {
-            if (!hasColumn(columns, c)) {
-                return QStringLiteral("The event file's table %1 has no column %2.").arg(table, c);
-            }
-        }
+        shape << frame::foreignTable(table, needed);
     }
-    return {};
+    const QString why = dao::foreignFileProblem(db, schema, path, shape);
+    return why.isEmpty() ? QString() : QStringLiteral("The event file %1 cannot be imported: %2.").arg(path, why);
 }
 
 QString textOf(const QVariant& v)
@@ -274,7 +263,7 @@ EventFileInfo readEventFile(const QString& path)
     try {
         dao::Database file;
         file.open(path, dao::Database::Mode::ReadOnly);
-        info.problem = structureProblem(file, QStringLiteral("main"));
+        info.problem = structureProblem(file, QStringLiteral("main"), path);
         if (!info.problem.isEmpty()) {
             return info;
         }
@@ -305,7 +294,7 @@ EventFileInfo readEventFile(const QString& path)
         }
         info.ok = true;
     } catch (const dao::Error& e) {
-        info.problem = QStringLiteral("The file is not an event file: %1").arg(e.description());
+        info.problem = QStringLiteral("The file %1 is not an event file: %2.").arg(path, dao::foreignFileError(e));
     }
     return info;
 }
@@ -319,13 +308,13 @@ EventImport::EventImport(const QString& path)
     }
     QUrl uri = QUrl::fromLocalFile(path);
     uri.setQuery(QStringLiteral("mode=ro"));
+    m_limit = dao::foreignFileTimeLimit(path);
     try {
         db.execute(QStringLiteral("ATTACH DATABASE ? AS src"), {uri.toString(QUrl::FullyEncoded)});
         m_attached = true;
-        db.queryRows(QStringLiteral("SELECT count(*) FROM src.sqlite_schema"));
-        m_problem = structureProblem(db, SRC);
+        m_problem = structureProblem(db, SRC, path);
     } catch (const dao::Error& e) {
-        m_problem = QStringLiteral("The file is not an event file: %1").arg(e.description());
+        m_problem = QStringLiteral("The file %1 is not an event file: %2.").arg(path, dao::foreignFileError(e));
     }
 }
 
@@ -347,6 +336,7 @@ const QString& EventImport::problem() const
 
 QList<qint32> EventImport::gamesToReplace()
 {
+    const dao::Deadline limit(APPGLOB::gDatabase, m_limit);
     const QString teamOf = QStringLiteral(
         "(SELECT min(t.ID) FROM main.Team AS t WHERE t.Name = (SELECT s.Name FROM src.Team AS s WHERE s.ID = f.%1))");
     QList<qint32> ids;
@@ -373,6 +363,7 @@ void EventImport::run(const std::function<void(const QString&)>& step)
         }
     };
     m_imported.clear();
+    const dao::Deadline limit(db, m_limit);
     dao::Transaction unit(db);
 
     tell("Creating translation table...");

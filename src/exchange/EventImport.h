@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <functional>
 
 #include <QList>
@@ -69,6 +70,8 @@ public:
 private:
     QString m_problem;
     bool m_attached = false;
+    std::chrono::milliseconds m_limit {0}; // how long reading the file may take
+
     QList<qint32> m_imported;
 };
 

@@ -14,8 +14,10 @@
 #include "frame/AppGlob.h"
 #include "frame/Catalogue.h"
 #include "frame/GameStatus.h"
+#include "frame/Upgrade.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Error.h"
+#include "platform/dao/ForeignFile.h"
 #include "platform/dao/Schema.h"
 #include "platform/dao/Statement.h"
 #include "platform/dao/Transaction.h"
@@ -205,34 +207,19 @@ QString nameOf(dao::Database& db, const QString& table, qint32 id, const QString
 // Checks the file attached as "src" and reads its game.
 ExportedGame checkAttached(dao::Database& db, const QString& path)
 {
-    const auto check = db.queryRows(QStringLiteral("PRAGMA src.quick_check"));
-    if (check.isEmpty() || check.constFirst().value(0).toString() != u"ok") {
-        badFile(QStringLiteral("The file is damaged: ")
-            + (check.isEmpty() ? QString() : check.constFirst().value(0).toString()));
-    }
-    if (const QStringList found = db.sqlRunningObjects(SRC); !found.isEmpty()) {
-        badFile(QStringLiteral("It holds SQL that would run on your data (%1); a game export file has none.")
-                    .arg(found.join(QStringLiteral(", "))));
-    }
+    QList<dao::ForeignTable> shape;
     for (const auto& [table, required] : requiredColumns()) {
-        if (!hasTable(db, table)) {
-            badFile(QStringLiteral("The file has no %1 table.").arg(table));
-        }
-        const QSet<QString> columns = fileColumns(db, table);
-        for (const QString& c : required) {
-            if (!columns.contains(c.toUpper())) {
-                badFile(QStringLiteral("The %1 table of the file has no %2 column.").arg(table, c));
-            }
-        }
-        checkValues(db, table);
+        shape << frame::foreignTable(table, required);
+    }
+    shape << frame::foreignTable(ROSTER, ROSTER_COLUMNS, true);
+    if (const QString why = dao::foreignFileProblem(db, SRC, path, shape); !why.isEmpty()) {
+        badFile(QStringLiteral("The file %1 cannot be imported: %2.").arg(path, why));
+    }
+    const dao::Deadline limit(db, dao::foreignFileTimeLimit(path));
+    for (const auto& table : requiredColumns()) {
+        checkValues(db, table.first);
     }
     if (hasTable(db, ROSTER)) {
-        const QSet<QString> columns = fileColumns(db, ROSTER);
-        for (const QString& c : ROSTER_COLUMNS) {
-            if (!columns.contains(c.toUpper())) {
-                badFile(QStringLiteral("The %1 table of the file has no %2 column.").arg(ROSTER, c));
-            }
-        }
         checkValues(db, ROSTER);
     }
 
@@ -884,6 +871,7 @@ ImportOutcome importGameExport(
             throw dao::Error(ERR_FILE_CHANGED,
                 QStringLiteral("The file is no longer the one that was checked; use Find to check it again."));
         }
+        const dao::Deadline limit(db, dao::foreignFileTimeLimit(checked.path));
         copyToTemp(db, checked.gameId, hasTable(db, ROSTER));
         file.detach();
     }

@@ -1,6 +1,7 @@
 #include "frame/Startup.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 
 #include <QDir>
@@ -21,6 +22,8 @@
 #include "platform/dao/Error.h"
 #include "platform/dao/Transaction.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace frame {
@@ -56,8 +59,7 @@ QString resolvedPath(const QString& path)
 
 struct HeldLock
 {
-    QString file;
-    std::unique_ptr<QLockFile> lock;
+    std::unique_ptr<DatabaseLock> lock;
 };
 
 HeldLock& heldDatabaseLock()
@@ -66,11 +68,9 @@ HeldLock& heldDatabaseLock()
     return held;
 }
 
-QString databaseLockFile(const QString& dbPath)
-{
-    const QFileInfo fi(resolvedPath(dbPath));
-    return QDir(fi.absolutePath()).filePath(u'.' + fi.fileName() + QStringLiteral(".tv-lock"));
-}
+// The byte of the database file that stands for the program's hold on it: past the bytes SQLite
+// locks (from 1 GiB on), so that the two never meet.
+constexpr off_t PROGRAM_LOCK_BYTE = 0x7fff0000;
 
 bool writable(const QString& path, bool folder)
 {
@@ -141,36 +141,68 @@ std::unique_ptr<QLockFile> acquireSingleInstance(const QString& lockDir)
     return lockAt(QDir(dir).filePath(LOCK_FILE));
 }
 
-std::unique_ptr<QLockFile> acquireDatabaseLock(const QString& dbPath)
+DatabaseLock::DatabaseLock(int fd)
+    : m_fd(fd)
 {
-    return lockAt(databaseLockFile(dbPath));
+}
+
+DatabaseLock::~DatabaseLock()
+{
+    ::close(m_fd);
+}
+
+bool DatabaseLock::covers(const QString& path) const
+{
+    struct stat held = {};
+    struct stat now = {};
+    return ::fstat(m_fd, &held) == 0 && ::stat(QFile::encodeName(path).constData(), &now) == 0
+        && held.st_dev == now.st_dev && held.st_ino == now.st_ino;
+}
+
+std::unique_ptr<DatabaseLock> acquireDatabaseLock(const QString& dbPath, bool* heldElsewhere)
+{
+    if (heldElsewhere) {
+        *heldElsewhere = false;
+    }
+    const int fd = ::open(QFile::encodeName(dbPath).constData(), O_RDWR | O_CLOEXEC);
+    if (fd < 0) {
+        return nullptr;
+    }
+
+    // A lock of the open file, not of the process: a second open of the same file, in this program
+    // or another, is refused it, and closing the file ends it.
+    struct flock byte = {};
+    byte.l_type = F_WRLCK;
+    byte.l_whence = SEEK_SET;
+    byte.l_start = PROGRAM_LOCK_BYTE;
+    byte.l_len = 1;
+    if (::fcntl(fd, F_OFD_SETLK, &byte) != 0) {
+        if (heldElsewhere) {
+            *heldElsewhere = errno == EAGAIN || errno == EACCES;
+        }
+        ::close(fd);
+        return nullptr;
+    }
+    return std::make_unique<DatabaseLock>(fd);
 }
 
 bool holdDatabaseLock(const QString& dbPath, bool* heldElsewhere)
 {
     HeldLock& held = heldDatabaseLock();
-    const QString file = databaseLockFile(dbPath);
-    if (held.lock && held.file == file) {
+    if (held.lock && held.lock->covers(dbPath)) {
         return true;
     }
-    QLockFile::LockError error = QLockFile::NoError;
-    auto lock = lockAt(file, &error);
-    if (heldElsewhere) {
-        *heldElsewhere = !lock && error == QLockFile::LockFailedError;
-    }
+    auto lock = acquireDatabaseLock(dbPath, heldElsewhere);
     if (!lock) {
         return false;
     }
     held.lock = std::move(lock);
-    held.file = file;
     return true;
 }
 
 void releaseDatabaseLock()
 {
-    HeldLock& held = heldDatabaseLock();
-    held.lock.reset();
-    held.file.clear();
+    heldDatabaseLock().lock.reset();
 }
 
 SetupRepair repairSetupRow(dao::Database& db)
@@ -217,11 +249,15 @@ OpenResult openWorkingDatabase(dao::Database& db, const QString& path)
                                    "keeps every row that can still be read; Restore puts a backup in its place.")
                         .arg(path, detail));
     };
+    if (QFileInfo(path).isFile() && QFileInfo(path).size() == 0) {
+        return damaged(QStringLiteral("The file is empty."));
+    }
     try {
         db.open(path);
         db.setSchema(catalogue());
     } catch (const dao::Error& e) {
-        if ((e.number() & 0xff) == SQLITE_CORRUPT) {
+        // A file cut short or with a damaged header is no database to SQLite any more.
+        if ((e.number() & 0xff) == SQLITE_CORRUPT || (e.number() & 0xff) == SQLITE_NOTADB) {
             return damaged(e.text());
         }
         db.close();
@@ -289,12 +325,10 @@ StartupResult startDatabase(const QString& workDir)
         return r;
     }
     bool heldElsewhere = false;
-    if (!holdDatabaseLock(path, &heldElsewhere)) {
+    if (QFileInfo::exists(path) && !holdDatabaseLock(path, &heldElsewhere)) {
         r.problem = heldElsewhere ? StartupProblem::AlreadyRunning : StartupProblem::Unusable;
-        r.message = heldElsewhere
-            ? alreadyRunningMessage()
-            : QStringLiteral("The database file %1 cannot be locked for this program: %2 cannot be written.")
-                  .arg(path, databaseLockFile(path));
+        r.message = heldElsewhere ? alreadyRunningMessage()
+                                  : QStringLiteral("The database file %1 cannot be locked for this program.").arg(path);
         return r;
     }
     // Only this program works on the file now, so work files in its folder are left over.

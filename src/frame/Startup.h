@@ -27,14 +27,32 @@ std::unique_ptr<QLockFile> acquireSingleInstance(const QString& lockDir = {});
 
 // ---- One program per database file -------------------------------------------------------------------
 
-// Takes the lock of a database file: ".<name>.tv-lock" beside the file the path resolves to, so a
-// second program reaching the same file through a symbolic link or another spelling of the folder
-// finds it held. Null when another program holds it (or the lock cannot be written).
-std::unique_ptr<QLockFile> acquireDatabaseLock(const QString& dbPath);
+// The lock a program holds on its database file for as long as it works on it: a lock on the file
+// itself (on one byte past those SQLite locks, of the open file), so a second program reaching the
+// same file through a symbolic link, a hard link from another folder or another spelling of the path
+// finds it held. Released when destroyed.
+class DatabaseLock
+{
+public:
+    explicit DatabaseLock(int fd);
+    ~DatabaseLock();
+    DatabaseLock(const DatabaseLock&) = delete;
+    DatabaseLock& operator=(const DatabaseLock&) = delete;
+
+    // Whether the lock is on the file that path names now (a restore or repair puts a new file in place).
+    bool covers(const QString& path) const;
+
+private:
+    int m_fd;
+};
+
+// Takes the lock of a database file. Null when another program holds it (or the file cannot be
+// opened for writing).
+std::unique_ptr<DatabaseLock> acquireDatabaseLock(const QString& dbPath, bool* heldElsewhere = nullptr);
 
 // The program's own database lock, kept until another file is locked or releaseDatabaseLock():
 // true when held (already, or now). *heldElsewhere tells a lock held by another program from one
-// that could not be written.
+// that could not be taken.
 bool holdDatabaseLock(const QString& dbPath, bool* heldElsewhere = nullptr);
 void releaseDatabaseLock();
 

@@ -151,24 +151,15 @@ bool leagueRuleMissing(dao::Database& db)
 }
 
 // The type an unknown column is declared with in the rebuilt table: the name of the affinity that
-// SQLite gives its stored declaration, by SQLite's own rules. The stored text itself never enters
-// the SQL; a hostile file could declare a type that reads as more statements.
+// SQLite gives its stored declaration. The stored text itself never enters the SQL; a hostile file
+// could declare a type that reads as more statements.
 QString affinityType(const QString& declared)
 {
-    const QString t = declared.toUpper();
-    if (t.contains(u"INT")) {
-        return QStringLiteral(" INTEGER");
+    QString type = dao::declaredAffinity(declared);
+    if (!type.isEmpty()) {
+        type.prepend(u' ');
     }
-    if (t.contains(u"CHAR") || t.contains(u"CLOB") || t.contains(u"TEXT")) {
-        return QStringLiteral(" TEXT");
-    }
-    if (t.isEmpty() || t.contains(u"BLOB")) {
-        return QString(); // no declared type: the affinity of BLOB
-    }
-    if (t.contains(u"REAL") || t.contains(u"FLOA") || t.contains(u"DOUB")) {
-        return QStringLiteral(" REAL");
-    }
-    return QStringLiteral(" NUMERIC");
+    return type;
 }
 
 // Whether League's stored definition holds the catalogue's innings rule. Read from the schema
@@ -585,6 +576,14 @@ UpgradeReport fmUpdateDatabase(dao::Database& db)
 
 namespace {
 
+bool upgradeAdds(const QString& table, const QString& column)
+{
+    return std::any_of(addedColumns().begin(), addedColumns().end(), [&](const auto& c) {
+        return table.compare(QLatin1String(c.table), Qt::CaseInsensitive) == 0
+            && column.compare(QLatin1String(c.column), Qt::CaseInsensitive) == 0;
+    });
+}
+
 QStringList missingColumns(dao::Database& db, bool withUpgradeAdded)
 {
     QStringList missing;
@@ -598,11 +597,7 @@ QStringList missingColumns(dao::Database& db, bool withUpgradeAdded)
             if (stored.contains(f.name, Qt::CaseInsensitive)) {
                 continue;
             }
-            const bool upgradeAdds = std::any_of(addedColumns().begin(), addedColumns().end(), [&](const auto& c) {
-                return t.name.compare(QLatin1String(c.table), Qt::CaseInsensitive) == 0
-                    && f.name.compare(QLatin1String(c.column), Qt::CaseInsensitive) == 0;
-            });
-            if (withUpgradeAdded || !upgradeAdds) {
+            if (withUpgradeAdded || !upgradeAdds(t.name, f.name)) {
                 missing << t.name + u'.' + f.name;
             }
         }
@@ -620,6 +615,52 @@ QStringList missingCatalogueColumns(dao::Database& db)
 QStringList missingBeyondUpgrade(dao::Database& db)
 {
     return missingColumns(db, false);
+}
+
+dao::ForeignTable foreignTable(const QString& table, const QStringList& columns, bool optional)
+{
+    dao::ForeignTable out {table, {}, optional};
+    const dao::TableDef* def = catalogue()->table(table);
+    for (const QString& name : columns) {
+        const dao::FieldDef* f = def ? def->field(name) : nullptr;
+        dao::ValueKind kind = dao::ValueKind::Any;
+        if (f) {
+            switch (f->type) {
+            case dao::ColType::Counter:
+            case dao::ColType::Long:
+            case dao::ColType::Integer:
+            case dao::ColType::YesNo:
+                kind = dao::ValueKind::Whole;
+                break;
+            case dao::ColType::Single:
+            case dao::ColType::Double:
+                kind = dao::ValueKind::Number;
+                break;
+            case dao::ColType::DateTime:
+            case dao::ColType::Text:
+            case dao::ColType::Memo:
+                kind = dao::ValueKind::Text;
+                break;
+            }
+        }
+        out.columns << dao::ForeignColumn {name, kind};
+    }
+    return out;
+}
+
+QList<dao::ForeignTable> shapeBeyondUpgrade()
+{
+    QList<dao::ForeignTable> shape;
+    for (const auto& t : catalogue()->tables()) {
+        QStringList columns;
+        for (const auto& f : t.fields) {
+            if (!upgradeAdds(t.name, f.name)) {
+                columns << f.name;
+            }
+        }
+        shape << foreignTable(t.name, columns);
+    }
+    return shape;
 }
 
 } // namespace frame

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "platform/dao/ForeignFile.h"
+
 namespace dao {
 class Database;
 }
@@ -51,5 +53,13 @@ QStringList missingCatalogueColumns(dao::Database& db);
 // The same without the columns the upgrade adds: what makes a file unusable before anything is
 // written to it.
 QStringList missingBeyondUpgrade(dao::Database& db);
+
+// A table of the catalogue as a reader of a file from outside needs it (for dao::foreignFileProblem):
+// the columns named, each declared for the kind of value its type in the catalogue takes.
+dao::ForeignTable foreignTable(const QString& table, const QStringList& columns, bool optional = false);
+
+// What a file must hold for the upgrade to bring it up to date: every table of the catalogue with
+// the columns the upgrade does not add (the shape dao::foreignFileProblem checks a restore source for).
+QList<dao::ForeignTable> shapeBeyondUpgrade();
 
 } // namespace frame

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <system_error>
 
@@ -18,10 +19,12 @@
 #include "frame/CloseDatabase.h"
 #include "frame/GameStatus.h"
 #include "frame/Startup.h"
+#include "frame/Upgrade.h"
 #include "platform/MsgBox.h"
 #include "platform/UserFile.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Error.h"
+#include "platform/dao/ForeignFile.h"
 #include "platform/dao/Statement.h"
 #include "platform/dao/Transaction.h"
 
@@ -212,17 +215,113 @@ void snapshotOf(const QString& source, const QString& target)
     }
 }
 
-// Makes the system backup a copy of the working file, replacing the previous one only when the copy
-// is complete.
+std::function<void(const QString&)>& fileStepHook()
+{
+    static std::function<void(const QString&)> hook;
+    return hook;
+}
+
+// Tells the tests' hook that the file work has reached step.
+void reached(const QString& step)
+{
+    if (fileStepHook()) {
+        fileStepHook()(step);
+    }
+}
+
+// A page-for-page copy of the whole file open in src into target (which must not exist) through
+// SQLite's backup API: consistent under SQLite's locks, and whole even where a table page is damaged
+// (pages are copied, not read as rows).
+void backupPages(dao::Database& src, const QString& target)
+{
+    sqlite3* raw = nullptr;
+    const int opened = sqlite3_open_v2(QFile::encodeName(target).constData(),
+        &raw,
+        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+        nullptr);
+    const std::unique_ptr<sqlite3, int (*)(sqlite3*)> dest(raw, sqlite3_close_v2);
+    dao::check(raw, opened, {});
+    sqlite3_backup* backup = sqlite3_backup_init(raw, "main", src.handle(), "main");
+    if (!backup) {
+        dao::check(raw, sqlite3_errcode(raw), QStringLiteral("backup"));
+    }
+    const int stepped = sqlite3_backup_step(backup, -1);
+    const int finished = sqlite3_backup_finish(backup);
+    if (stepped != SQLITE_DONE) {
+        throw dao::Error(stepped, QString::fromUtf8(sqlite3_errstr(stepped)), QStringLiteral("backup"));
+    }
+    dao::check(raw, finished, QStringLiteral("backup"));
+}
+
+// Makes the system backup a copy of the working file through SQLite (page for page, so a damaged
+// table page does not stop it), replacing the previous one only when the copy is complete.
 void makeSystemBackup()
 {
     const QString tmp = platform::besideWorkPath(systemBackupPath());
     try {
-        copyBytes(workingDatabasePath(), tmp);
+        dao::Database src;
+        src.open(workingDatabasePath(), dao::Database::Mode::ReadOnly);
+        backupPages(src, tmp);
+        src.close();
+        syncPath(tmp, false);
+        takeMode(tmp, workingDatabasePath());
+        reached(QStringLiteral("system backup written"));
         replaceFile(tmp, systemBackupPath());
     } catch (...) {
         removeQuietly(tmp);
+        removeQuietly(tmp + QStringLiteral("-journal"));
         throw;
+    }
+}
+
+// Keeps every other connection from writing to the working file while it is copied and replaced: a
+// connection of its own holding SQLite's write lock (a write transaction that writes nothing; others
+// may still read). Taking it first rolls back into the file what a connection that died while
+// writing left in the journal.
+class WorkingFileLock
+{
+public:
+    // Throws dao::Error: SQLITE_BUSY while another connection writes to the file; the open's own
+    // error for a file SQLite cannot open.
+    explicit WorkingFileLock(const QString& path)
+    {
+        m_db.open(path);
+        m_db.execute(QStringLiteral("BEGIN IMMEDIATE"));
+    }
+
+    // Closing the connection ends the empty transaction and the lock.
+    ~WorkingFileLock() = default;
+    WorkingFileLock(const WorkingFileLock&) = delete;
+    WorkingFileLock& operator=(const WorkingFileLock&) = delete;
+
+private:
+    dao::Database m_db;
+};
+
+bool isBusy(const dao::Error& e)
+{
+    return (e.number() & 0xff) == SQLITE_BUSY || (e.number() & 0xff) == SQLITE_LOCKED;
+}
+
+bool isDamage(const dao::Error& e)
+{
+    return (e.number() & 0xff) == SQLITE_CORRUPT || (e.number() & 0xff) == SQLITE_NOTADB;
+}
+
+QString busyMessage(const QString& path)
+{
+    return QStringLiteral("The database file %1 is being changed by another program.\nClose that program, then "
+                          "try again; nothing has been changed.")
+        .arg(path);
+}
+
+// Renames a file of the working folder; throws when it cannot.
+void moveFile(const QString& from, const QString& to)
+{
+    std::error_code ec;
+    std::filesystem::rename(fsPath(from), fsPath(to), ec);
+    if (ec) {
+        fileError(QStringLiteral("Could not move %1 to %2").arg(from, to), ec);
     }
 }
 
@@ -234,51 +333,74 @@ struct TableLoss
     qint64 lost = 0;
 };
 
-// Whether reading a table from rowid `from` on works (an unreadable page refuses it).
-bool readableFrom(dao::Database& src, const QString& table, qint64 from)
+// Reads the rows of one table of a damaged file in key order, from a given key on. The probe for a
+// readable start reads whole rows, as the copy does: a row whose key can be read but whose columns
+// cannot (a damaged cell or overflow page) is no readable start.
+class TableReader
 {
-    try {
-        dao::Statement probe(src,
-            QStringLiteral("SELECT rowid FROM %1 WHERE rowid >= ? ORDER BY rowid LIMIT 1").arg(dao::quoteIdent(table)));
-        probe.bindAll({from});
-        probe.step();
-        return true;
-    } catch (const dao::Error&) {
-        return false;
+public:
+    TableReader(dao::Database& src, const QString& table, const QString& columns)
+        : m_sql(QStringLiteral("SELECT rowid, %1 FROM %2 WHERE rowid >= ? ORDER BY rowid").arg(columns, table))
+        , m_probe(src, m_sql + QStringLiteral(" LIMIT 1"))
+    {
     }
-}
 
-// The first rowid after `failedAfter` from which the table reads again, or nothing when no row
-// after it can be read: a widening search for a readable start, narrowed back to the first one.
-std::optional<qint64> nextReadable(dao::Database& src, const QString& table, qint64 failedAfter)
-{
-    constexpr qint64 LAST = std::numeric_limits<qint64>::max();
-    qint64 bad = failedAfter; // reading from bad + 1 failed
-    qint64 step = 1;
-    qint64 good = 0;
-    for (;;) {
-        if (bad >= LAST - step) {
-            return std::nullopt;
-        }
-        const qint64 at = bad + step;
-        if (readableFrom(src, table, at)) {
-            good = at;
-            break;
-        }
-        bad = at;
-        step = step > LAST / 2 ? LAST : step * 2;
+    const QString& sql() const
+    {
+        return m_sql;
     }
-    qint64 lo = bad + 1;
-    while (lo < good) {
-        const qint64 mid = lo + (good - lo) / 2;
-        if (readableFrom(src, table, mid)) {
-            good = mid;
-        } else {
-            lo = mid + 1;
+
+    // Whether the first row from rowid `from` on reads whole (true too when there is none).
+    bool readableFrom(qint64 from)
+    {
+        try {
+            m_probe.bindAll({from});
+            if (m_probe.step()) {
+                m_probe.row();
+            }
+            return true;
+        } catch (const dao::Error&) {
+            return false;
         }
     }
-    return good;
-}
+
+    // The first rowid after `failedAfter` from which the table reads again, or nothing when no row
+    // after it can be read: a widening search for a readable start, narrowed back to the first one.
+    // Always above failedAfter, so that a salvage that goes on from it moves forward.
+    std::optional<qint64> nextReadable(qint64 failedAfter)
+    {
+        constexpr qint64 LAST = std::numeric_limits<qint64>::max();
+        qint64 bad = failedAfter; // reading from bad + 1 failed
+        qint64 step = 1;
+        qint64 good = 0;
+        for (;;) {
+            if (bad >= LAST - step) {
+                return std::nullopt;
+            }
+            const qint64 at = bad + step;
+            if (readableFrom(at)) {
+                good = at;
+                break;
+            }
+            bad = at;
+            step = step > LAST / 2 ? LAST : step * 2;
+        }
+        qint64 lo = bad + 1;
+        while (lo < good) {
+            const qint64 mid = lo + (good - lo) / 2;
+            if (readableFrom(mid)) {
+                good = mid;
+            } else {
+                lo = mid + 1;
+            }
+        }
+        return good;
+    }
+
+private:
+    QString m_sql;
+    dao::Statement m_probe;
+};
 
 // Rebuilds a damaged database file into target (which must not exist), table by table: the tables
 // and indexes are created from the file's own definitions (triggers and views are left out), then
@@ -329,19 +451,34 @@ QList<TableLoss> salvageDatabase(const QString& source, const QString& target)
         }
         qint64 kept = 0;
         bool gap = false;
+        TableReader reader(src, dao::quoteIdent(table), columns.join(QStringLiteral(", ")));
+        // Each pass reads from `from` on until the end of the table or an unreadable row; the next
+        // pass starts strictly after the last row taken (or after `from` when none was), so the
+        // salvage moves forward through the keys and ends.
         std::optional<qint64> from = std::numeric_limits<qint64>::min();
         while (from) {
-            dao::Statement read(src,
-                QStringLiteral("SELECT rowid, %1 FROM %2 WHERE rowid >= ? ORDER BY rowid")
-                    .arg(columns.join(QStringLiteral(", ")), dao::quoteIdent(table)));
+            dao::Statement read(src, reader.sql());
             read.bindAll({*from});
-            qint64 last = *from - 1;
+            std::optional<qint64> last;
             try {
                 while (read.step()) {
                     QVariantList row = read.row();
-                    last = row.takeFirst().toLongLong();
-                    insert.execute(row);
-                    ++kept;
+                    const qint64 id = row.takeFirst().toLongLong();
+                    // Damage can make a page give keys out of order; such a row is not taken twice.
+                    if (id < *from || (last && id <= *last)) {
+                        throw dao::Error(SQLITE_CORRUPT, QStringLiteral("Rows of %1 out of order").arg(table));
+                    }
+                    last = id;
+                    try {
+                        insert.execute(row);
+                        ++kept;
+                    } catch (const dao::Error& e) {
+                        // A damaged value the table's rules refuse is a lost row, not the end of the repair.
+                        if ((e.number() & 0xff) != SQLITE_CONSTRAINT && (e.number() & 0xff) != SQLITE_MISMATCH) {
+                            throw;
+                        }
+                        gap = true;
+                    }
                 }
                 from.reset();
             } catch (const dao::Error& e) {
@@ -349,7 +486,7 @@ QList<TableLoss> salvageDatabase(const QString& source, const QString& target)
                     throw;
                 }
                 gap = true;
-                from = nextReadable(src, table, last);
+                from = reader.nextReadable(last ? *last : *from);
             }
         }
         if (gap || (before >= 0 && before != kept)) {
@@ -411,12 +548,6 @@ bool reopen()
 }
 
 const QString TITLE_EXPORT = QStringLiteral("Export a Game");
-
-std::function<void(const QString&)>& exportWriteHook()
-{
-    static std::function<void(const QString&)> hook;
-    return hook;
-}
 
 // The rows of one table of the export, as the condition on the working table and its values.
 struct ExportRows
@@ -482,9 +613,7 @@ void writeGameExport(qint32 gameId, const QString& source, const QString& target
         } else {
             out.execute(sql + QStringLiteral(" ORDER BY ") + dao::quoteIdent(def->keyField()), part.params);
         }
-        if (exportWriteHook()) {
-            exportWriteHook()(part.table);
-        }
+        reached(part.table);
     }
     out.setUserVersion(frame::SCHEMA_VERSION);
     unit.commit();
@@ -527,7 +656,7 @@ bool sameFile(const QString& path, const QString& other)
         && std::filesystem::equivalent(fsPath(path), fsPath(other), ec) && !ec;
 }
 
-QString checkDatabaseFile(const QString& path, bool fromOutside)
+QString checkDatabaseFile(const QString& path)
 {
     try {
         dao::Database db;
@@ -535,13 +664,6 @@ QString checkDatabaseFile(const QString& path, bool fromOutside)
         QString detail;
         if (!db.integrityCheck(&detail)) {
             return QStringLiteral("The file is damaged: ") + detail;
-        }
-        if (fromOutside) {
-            if (const QStringList found = db.sqlRunningObjects(); !found.isEmpty()) {
-                return QStringLiteral("It holds SQL that would run on your data (%1); a database of Tallyvane has "
-                                      "none.")
-                    .arg(found.join(QStringLiteral(", ")));
-            }
         }
         if (db.userVersion() > frame::SCHEMA_VERSION) {
             return QStringLiteral("It was written by a newer version of Tallyvane.");
@@ -554,6 +676,58 @@ QString checkDatabaseFile(const QString& path, bool fromOutside)
     } catch (const dao::Error& e) {
         return e.text();
     }
+}
+
+QString restoreSourceProblem(const QString& path)
+{
+    const auto sentence = [](QString why) {
+        if (!why.isEmpty()) {
+            why[0] = why[0].toUpper();
+        }
+        why.append(u'.');
+        return why;
+    };
+    try {
+        dao::Database db;
+        db.open(path, dao::Database::Mode::ReadOnly);
+        const QString why = dao::foreignFileProblem(
+            db, QStringLiteral("main"), path, frame::shapeBeyondUpgrade(), dao::FileCheck::Full);
+        if (!why.isEmpty()) {
+            return sentence(why);
+        }
+        const dao::Deadline limit(db, dao::foreignFileTimeLimit(path));
+        if (db.userVersion() > frame::SCHEMA_VERSION) {
+            return QStringLiteral("It was written by a newer version of Tallyvane.");
+        }
+        if (db.queryValue(QStringLiteral("SELECT count(*) FROM Setup")).toLongLong() == 0) {
+            return QStringLiteral("It holds no Tallyvane settings.");
+        }
+        return {};
+    } catch (const dao::Error& e) {
+        return sentence(dao::foreignFileError(e));
+    }
+}
+
+QString keepDamagedAside()
+{
+    APPGLOB::gmCloseDatabase();
+    const QString dbPath = workingDatabasePath();
+    const QString kept = keepDamagedName(QFileInfo(dbPath).absolutePath());
+    try {
+        moveFile(dbPath, kept);
+        const QString journal = dbPath + QStringLiteral("-journal");
+        if (QFileInfo::exists(journal)) {
+            moveFile(journal, kept + QStringLiteral("-journal"));
+        }
+        syncPath(QFileInfo(dbPath).absolutePath(), true);
+    } catch (const dao::Error& e) {
+        platform::msgBox(
+            QStringLiteral("The damaged database file %1 could not be moved aside.\n").arg(dbPath) + e.description(),
+            MsgButtons::Ok,
+            MsgIcon::Critical);
+        return {};
+    }
+    return kept;
 }
 
 bool backupDatabase(const QString& target)
@@ -620,7 +794,7 @@ bool restoreDatabase(const QString& source, RestoreKind kind)
     QString problem;
     try {
         snapshotOf(path, snapshot);
-        problem = checkDatabaseFile(snapshot, true);
+        problem = restoreSourceProblem(snapshot);
     } catch (const dao::Error& e) {
         problem = e.text();
     }
@@ -647,30 +821,60 @@ bool restoreDatabase(const QString& source, RestoreKind kind)
 
     APPGLOB::gmCloseDatabase();
     const QString dbPath = workingDatabasePath();
+    const QString folder = QFileInfo(dbPath).absolutePath();
+    const QString journal = dbPath + QStringLiteral("-journal");
     const bool hadWorkingFile = QFileInfo::exists(dbPath);
     const QString tmp = platform::besideWorkPath(dbPath);
-    try {
-        copyDatabase(snapshot, tmp);
-        verify(tmp);
-        takeMode(tmp, dbPath);
-    } catch (const dao::Error& e) {
-        removeQuietly(tmp);
-        platform::msgBox(QStringLiteral("Error during restore process\nContact Technical Support if problem "
-                                        "persists\n")
-                + e.text(),
+    const auto restoreError = [](const QString& why) {
+        platform::msgBox(
+            QStringLiteral("Error during restore process\nContact Technical Support if problem persists\n") + why,
             MsgButtons::Ok,
             MsgIcon::Exclamation,
             TITLE_RESTORE);
+    };
+    // Nothing has moved yet: the working file is as it was.
+    const auto refusedBefore = [&](const QString& why) {
+        removeQuietly(tmp);
+        restoreError(why);
         if (hadWorkingFile) {
             reopen();
         }
         return false;
+    };
+
+    std::optional<WorkingFileLock> lock;
+    try {
+        copyDatabase(snapshot, tmp);
+        verify(tmp);
+        takeMode(tmp, dbPath);
+        reached(QStringLiteral("restored copy written"));
+        if (hadWorkingFile) {
+            try {
+                lock.emplace(dbPath);
+            } catch (const dao::Error& e) {
+                if (isBusy(e)) {
+                    removeQuietly(tmp);
+                    platform::msgBox(busyMessage(dbPath), MsgButtons::Ok, MsgIcon::Exclamation, TITLE_RESTORE);
+                    reopen();
+                    return false;
+                }
+                // A file SQLite cannot open at all is kept aside as it is, below.
+                if (!isDamage(e)) {
+                    throw;
+                }
+            }
+            reached(QStringLiteral("working file locked"));
+        }
+    } catch (const dao::Error& e) {
+        lock.reset();
+        return refusedBefore(e.text());
     }
-    if (hadWorkingFile) {
+    if (lock) {
         try {
             makeSystemBackup();
         } catch (const dao::Error&) {
             removeQuietly(tmp);
+            lock.reset();
             platform::msgBox(QStringLiteral("Error creating system backup file 'Tallybak.mdb'...\nFile does not "
                                             "exist.  Cannot Continue Restoring"),
                 MsgButtons::Ok,
@@ -680,29 +884,55 @@ bool restoreDatabase(const QString& source, RestoreKind kind)
             return false;
         }
     }
+
+    // A journal beside the working file belongs to no connection now (the lock keeps every other
+    // writer off, or SQLite cannot open the file at all): opened beside the restored file, it would be
+    // rolled into it and damage it. It goes aside, with the working file when that cannot be read.
+    const bool workingAside = hadWorkingFile && !lock;
+    const QString keptAs = workingAside || QFileInfo::exists(journal) ? keepDamagedName(folder) : QString();
+    QStringList movedAside; // "from|to"
     QString failure;
     try {
+        if (workingAside) {
+            moveFile(dbPath, keptAs);
+            movedAside << dbPath + u'|' + keptAs;
+        }
+        if (QFileInfo::exists(journal)) {
+            moveFile(journal, keptAs + QStringLiteral("-journal"));
+            movedAside << journal + u'|' + keptAs + QStringLiteral("-journal");
+        }
+        reached(QStringLiteral("moved aside"));
         replaceFile(tmp, dbPath);
+    } catch (const dao::Error& e) {
+        failure = e.text();
+    }
+    lock.reset();
+    if (!failure.isEmpty()) {
+        // Nothing was put in place: what moved aside goes back.
+        for (const QString& move : movedAside) {
+            std::error_code ec;
+            std::filesystem::rename(fsPath(move.section(u'|', 1)), fsPath(move.section(u'|', 0, 0)), ec);
+        }
+        return refusedBefore(failure);
+    }
+    try {
+        reached(QStringLiteral("working file replaced"));
         const frame::OpenResult opened = frame::openWorkingDatabase(APPGLOB::gDatabase, dbPath);
         if (!opened.ok) {
             failure = opened.message;
         }
     } catch (const dao::Error& e) {
-        removeQuietly(tmp);
         failure = e.text();
     }
     if (!failure.isEmpty()) {
-        platform::msgBox(
-            QStringLiteral("Error during restore process\nContact Technical Support if problem persists\n") + failure,
-            MsgButtons::Ok,
-            MsgIcon::Exclamation,
-            TITLE_RESTORE);
-        // Back to the state before: the previous working file from the system backup, or no
-        // working file at all.
+        APPGLOB::gDatabase.close();
+        restoreError(failure);
+        // Back to the state before: the previous working file (from the system backup, or the file
+        // kept aside), or no working file at all.
         try {
             if (hadWorkingFile) {
                 const QString back = platform::besideWorkPath(dbPath);
-                copyBytes(systemBackupPath(), back);
+                copyBytes(workingAside ? keptAs : systemBackupPath(), back);
                 replaceFile(back, dbPath);
                 reopen();
             } else {
@@ -718,6 +948,19 @@ bool restoreDatabase(const QString& source, RestoreKind kind)
         }
         return false;
     }
+    if (!movedAside.isEmpty()) {
+        QStringList what;
+        for (const QString& move : movedAside) {
+            what << QFileInfo(move.section(u'|', 1)).fileName();
+        }
+        platform::msgBox(
+            QStringLiteral("The replaced database file could not be read, or a program that ended while changing it "
+                           "left its journal beside it. Kept aside: %1.")
+                .arg(what.join(QStringLiteral(", "))),
+            MsgButtons::Ok,
+            MsgIcon::Information,
+            TITLE_RESTORE);
+    }
     platform::msgBox(
         QStringLiteral("Backup restored successfully"), MsgButtons::Ok, MsgIcon::Information, TITLE_RESTORE);
     return true;
@@ -728,6 +971,23 @@ bool repairDatabase(bool compact)
     APPGLOB::gmCloseDatabase();
     const QString dbPath = workingDatabasePath();
     const QString folder = QFileInfo(dbPath).absolutePath();
+    const auto failed = [&](bool damaged, const QString& why) {
+        platform::msgBox((damaged ? QStringLiteral("Error while repairing the database:\n")
+                                  : QStringLiteral("Error while Compacting the database:\n"))
+            + why);
+        reopen();
+        return false;
+    };
+    // No other connection writes while the file is read and replaced; one that does refuses the repair.
+    std::optional<WorkingFileLock> lock;
+    try {
+        lock.emplace(dbPath);
+    } catch (const dao::Error& e) {
+        if (isBusy(e)) {
+            return failed(true, busyMessage(dbPath));
+        }
+        // A file SQLite cannot open is damaged; the salvage below says so.
+    }
     const QString damage = checkDatabaseFile(dbPath);
     const bool rebuild = compact || !damage.isEmpty();
     if (rebuild) {
@@ -735,6 +995,7 @@ bool repairDatabase(bool compact)
         for (int n = 1; QFileInfo::exists(work) && n <= 9999; ++n) {
             work = QDir(folder).filePath(QStringLiteral("Pack%1.MDB").arg(n, 4, 10, QLatin1Char('0')));
         }
+        QString kept;
         try {
             if (QFileInfo::exists(work)) {
                 fileError(QStringLiteral("No free name for the work file in %1").arg(folder));
@@ -742,30 +1003,36 @@ bool repairDatabase(bool compact)
             if (damage.isEmpty()) {
                 copyDatabase(dbPath, work);
                 verify(work);
+                reached(QStringLiteral("work copy written"));
                 makeSystemBackup();
             } else {
                 const QList<TableLoss> losses = salvageDatabase(dbPath, work);
                 verify(work);
-                const QString kept = keepDamagedName(folder);
-                if (!losses.isEmpty() && !agreeToReplace(losses, QFileInfo(kept).fileName())) {
+                reached(QStringLiteral("work copy written"));
+                const QString keepAs = keepDamagedName(folder);
+                if (!losses.isEmpty() && !agreeToReplace(losses, QFileInfo(keepAs).fileName())) {
                     removeQuietly(work);
+                    lock.reset();
                     reopen();
                     return false;
                 }
                 // The damaged file stays, under a name of its own; nothing of the user's is replaced.
-                copyBytes(dbPath, kept);
+                copyBytes(dbPath, keepAs);
+                kept = keepAs;
+                reached(QStringLiteral("damaged file kept"));
             }
             takeMode(work, dbPath);
             replaceFile(work, dbPath);
         } catch (const dao::Error& e) {
             removeQuietly(work);
-            platform::msgBox((damage.isEmpty() ? QStringLiteral("Error while Compacting the database:\n")
-                                               : QStringLiteral("Error while repairing the database:\n"))
-                + e.description());
-            reopen();
-            return false;
+            removeQuietly(work + QStringLiteral("-journal"));
+            // The working file was not replaced, so the copy of it kept aside is not needed.
+            removeQuietly(kept);
+            lock.reset();
+            return failed(!damage.isEmpty(), e.description());
         }
     }
+    lock.reset();
     if (!reopen()) {
         return false;
     }
@@ -827,9 +1094,9 @@ bool exportGame(qint32 gameId, const QString& target)
     return true;
 }
 
-void setExportWriteHook(std::function<void(const QString& table)> hook)
+void setFileStepHook(std::function<void(const QString& step)> hook)
 {
-    exportWriteHook() = std::move(hook);
+    fileStepHook() = std::move(hook);
 }
 
 } // namespace maintenance

@@ -34,15 +34,23 @@ QString systemBackupPath();
 // Whether path names the same file as other (after resolving "..", symbolic links and hard links).
 bool sameFile(const QString& path, const QString& other);
 
-// Empty when path is a sound database this program can open (opens, passes the integrity check,
-// has a Setup table with a row, is not from a newer program); otherwise what is wrong with it. A
-// file from outside (fromOutside) must also hold no triggers or views: SQL it carries would run
-// on the working data.
-QString checkDatabaseFile(const QString& path, bool fromOutside = false);
+// Empty when path is a sound database this program wrote (opens, passes the integrity check, has a
+// Setup table with a row, is not from a newer program); otherwise what is wrong with it.
+QString checkDatabaseFile(const QString& path);
+
+// Empty when the file at path can be restored from: it passes the shared check of files from outside
+// (dao::foreignFileProblem, with the full integrity check) for every table and column the schema
+// upgrade cannot add, is not from a newer program and has a Setup row. Otherwise why not, a sentence.
+QString restoreSourceProblem(const QString& path);
 
 // The name a damaged working file is kept under when Repair replaces it: "Tallydamaged.mdb", or
 // "Tallydamaged1.mdb" and upward when that name is taken. Nothing of the user's is overwritten.
 inline const QString DAMAGED_KEEP_NAME = QStringLiteral("Tallydamaged");
+
+// Moves the working file that can neither be repaired nor worked on aside, under DAMAGED_KEEP_NAME
+// (numbered), with a journal beside it, so that start-up can go on as for a missing file and offer a
+// restore. Answers the name it is kept under; empty when it could not be moved (the user is told).
+QString keepDamagedAside();
 
 // Writes a consistent, compacted copy of the working database to target, replacing an older file
 // there only once the new copy is complete and verified. Refuses the working database, the system
@@ -52,20 +60,24 @@ bool backupDatabase(const QString& target);
 
 // Puts the backup source in place as the working database. The source is read only through a copy
 // of it beside the working file (so nothing is ever created beside the source), and that copy is
-// checked before anything is closed or changed: a damaged file, or one that carries triggers or
-// views, is refused. The working file keeps its permissions. The working file that is replaced becomes the system
-// backup first; when the restored file cannot be opened, that system backup is put back (or, with no working file
-// before, the restored copy is taken away again, so start-up still finds the file missing). The
-// source is never changed or deleted. "Backup restored successfully" is said only after the
-// restored file has been opened. True on success.
+// checked (restoreSourceProblem) before anything is closed or changed; a refusal names the source.
+// While the working file is copied and replaced no other connection writes to it (the restore is
+// refused while one does), the system backup is made through SQLite, and a journal beside the working
+// file, which no connection owns then, is moved aside (with the working file when SQLite cannot open
+// it) under DAMAGED_KEEP_NAME, and the user told. The working file keeps its permissions. The working file that is
+// replaced becomes the system backup first; when the restored file cannot be opened, that system backup is put back
+// (or, with no working file before, the restored copy is taken away again, so start-up still finds the file missing).
+// The source is never changed or deleted. "Backup restored successfully" is said only after the restored file has been
+// opened. True on success.
 bool restoreDatabase(const QString& source, RestoreKind kind);
 
 // Checks the working file and, when it is damaged or compact is set, rebuilds it into a fresh work
 // file, verifies that and renames it into place. A sound file compacted is kept as the system
 // backup. A damaged file is salvaged table by table, every readable row kept (around an unreadable
 // page, by key ranges); when rows were lost the user is told which tables lost how many and asked
-// before the working file is replaced, and the damaged file is kept under DAMAGED_KEEP_NAME. True
-// when the working file is sound and open afterwards.
+// before the working file is replaced, and the damaged file is kept under DAMAGED_KEEP_NAME. No
+// other connection writes to the file meanwhile (the repair is refused while one does). True when
+// the working file is sound and open afterwards.
 bool repairDatabase(bool compact);
 
 // The tables of a game export file, in the order they are written: the settings, the game, its two
@@ -81,8 +93,9 @@ const QStringList& gameExportTables();
 // the file was written.
 bool exportGame(qint32 gameId, const QString& target);
 
-// For tests: called with each table's name after its rows are written to the new file; what it
-// throws is taken as a failed write. Empty (the default) for none.
-void setExportWriteHook(std::function<void(const QString& table)> hook);
+// For tests: called at each step of the file work (restore, repair, the system backup; for the export
+// each table's name after its rows are written to the new file); what it throws is taken as a
+// failure at that step. Empty (the default) for none.
+void setFileStepHook(std::function<void(const QString& step)> hook);
 
 } // namespace maintenance

@@ -134,18 +134,43 @@ QString refusedUserFile(const QString& path)
     return {};
 }
 
+namespace {
+
+// The longest file name the file systems we run on take, in bytes.
+constexpr int NAME_MAX_BYTES = 255;
+
+// The part of a file name a work file keeps: all of it when the work file's name, with up to ten
+// digits and SQLite's "-journal" after it, fits a file name; otherwise as many whole characters of
+// its start as fit.
+QString workFileStem(const QString& fileName)
+{
+    constexpr int RESERVED = 1 + 7 + 10 + 8; // ".", ".tv-new", the number, "-journal"
+    QString stem = fileName;
+    while (!stem.isEmpty() && QFile::encodeName(stem).size() > NAME_MAX_BYTES - RESERVED) {
+        stem.chop(stem.size() >= 2 && stem.at(stem.size() - 1).isLowSurrogate() ? 2 : 1);
+    }
+    return stem;
+}
+
+} // namespace
+
 QString workFileName(const QString& fileName, int n)
 {
-    return u'.' + fileName + QStringLiteral(".tv-new%1").arg(n);
+    return u'.' + workFileStem(fileName) + QStringLiteral(".tv-new%1").arg(n);
 }
 
 void removeStaleWorkFiles(const QString& folder, const QString& forName)
 {
     static const QRegularExpression pattern(QStringLiteral("^\\.(.+)\\.tv-new\\d+(-journal|-wal|-shm)?$"));
+    // The repair's work copies; never a name the user gives a file of their own.
+    static const QRegularExpression repairWork(
+        QStringLiteral("^pack(####|\\d{4})\\.mdb(-journal)?$"), QRegularExpression::CaseInsensitiveOption);
     const QDir dir(folder);
     for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
         const QRegularExpressionMatch m = pattern.match(name);
-        if (m.hasMatch() && (forName.isEmpty() || m.captured(1) == forName)) {
+        const bool stale = forName.isEmpty() ? m.hasMatch() || repairWork.match(name).hasMatch()
+                                             : m.hasMatch() && m.captured(1) == workFileStem(forName);
+        if (stale) {
             QFile::remove(dir.filePath(name));
         }
     }

@@ -6,10 +6,12 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QSet>
+#include <QUrl>
 #include <QVariant>
 
 #include "platform/dao/Database.h"
 #include "platform/dao/Error.h"
+#include "platform/dao/ForeignFile.h"
 #include "platform/dao/Statement.h"
 #include "platform/dao/Transaction.h"
 #include "reports/ReportLayout.h"
@@ -71,7 +73,10 @@ public:
     Attachment(dao::Database& db, const QString& path)
         : m_db(db)
     {
-        m_db.execute(QStringLiteral("ATTACH DATABASE ? AS ") + SOURCE, {path});
+        // Read-only, so that reading the file never writes to it or beside it.
+        const QString uri = QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toString(QUrl::FullyEncoded)
+            + QStringLiteral("?mode=ro");
+        m_db.execute(QStringLiteral("ATTACH DATABASE ? AS ") + SOURCE, {uri});
     }
 
     ~Attachment()
@@ -106,17 +111,28 @@ QSet<QString> fieldsOf(dao::Database& db, const QString& table)
     return fields;
 }
 
-void requireTable(dao::Database& db, const QString& table, const QStringList& fields)
+// The tables and fields of a report definition file, and the kind of value each holds.
+const QList<dao::ForeignTable>& reportFileShape()
 {
-    const QSet<QString> present = fieldsOf(db, table);
-    if (present.isEmpty()) {
-        refuse(QStringLiteral("it has no table %1.").arg(table));
-    }
-    for (const QString& field : fields) {
-        if (!present.contains(field.toLower())) {
-            refuse(QStringLiteral("its table %1 has no field %2.").arg(table, field));
-        }
-    }
+    using dao::ValueKind;
+    static const QList<dao::ForeignTable> shape {
+        {QStringLiteral("CustomReports"),
+            {{QStringLiteral("ReportID"), ValueKind::Whole},
+                {QStringLiteral("Name"), ValueKind::Text},
+                {QStringLiteral("FontName"), ValueKind::Text},
+                {QStringLiteral("ColumnWidth"), ValueKind::Number},
+                {QStringLiteral("Type"), ValueKind::Text},
+                {QStringLiteral("Header1"), ValueKind::Text},
+                {QStringLiteral("Header2"), ValueKind::Text},
+                {QStringLiteral("Orientation"), ValueKind::Whole}}},
+        {QStringLiteral("Columns"),
+            {{QStringLiteral("ReportID"), ValueKind::Whole},
+                {QStringLiteral("Col_StatisticID"), ValueKind::Whole},
+                {QStringLiteral("Caption"), ValueKind::Text},
+                {QStringLiteral("Column"), ValueKind::Whole},
+                {QStringLiteral("DecPositions"), ValueKind::Whole}}},
+    };
+    return shape;
 }
 
 QString where(const QString& table, qint64 rowNumber)
@@ -180,23 +196,6 @@ int slotsOf(const ImportLayout& layout)
 
 std::vector<ImportLayout> readLayouts(dao::Database& db)
 {
-    requireTable(db,
-        QStringLiteral("CustomReports"),
-        {QStringLiteral("ReportID"),
-            QStringLiteral("Name"),
-            QStringLiteral("FontName"),
-            QStringLiteral("ColumnWidth"),
-            QStringLiteral("Type"),
-            QStringLiteral("Header1"),
-            QStringLiteral("Header2"),
-            QStringLiteral("Orientation")});
-    requireTable(db,
-        QStringLiteral("Columns"),
-        {QStringLiteral("ReportID"),
-            QStringLiteral("Col_StatisticID"),
-            QStringLiteral("Caption"),
-            QStringLiteral("Column"),
-            QStringLiteral("DecPositions")});
     const QSet<QString> layoutFields = fieldsOf(db, QStringLiteral("CustomReports"));
     const QString fontSize
         = layoutFields.contains(QStringLiteral("fontsize")) ? QStringLiteral("FontSize") : QStringLiteral("NULL");
@@ -321,7 +320,13 @@ ReportImportResult importReportFile(dao::Database& db, const QString& path)
     QHash<qint64, QString> offered; // built-in statistics by id, with the type that offers them
     try {
         Attachment source(db, path);
-        layouts = readLayouts(db);
+        if (const QString why = dao::foreignFileProblem(db, SOURCE, path, reportFileShape()); !why.isEmpty()) {
+            refuse(why + u'.');
+        }
+        {
+            const dao::Deadline limit(db, dao::foreignFileTimeLimit(path));
+            layouts = readLayouts(db);
+        }
         dao::Statement statistics(
             db, QStringLiteral("SELECT StatisticID, StatType FROM Statistics WHERE OrderNo > 0 AND OrderNo < ?"));
         statistics.bindAll({FIRST_USER_FORMULA});
@@ -332,7 +337,7 @@ ReportImportResult importReportFile(dao::Database& db, const QString& path)
         result.refused = QStringLiteral("The file %1 cannot be imported: %2").arg(path, r.reason);
         return result;
     } catch (const dao::Error& e) {
-        result.refused = QStringLiteral("The file %1 cannot be read: %2").arg(path, e.description());
+        result.refused = QStringLiteral("The file %1 cannot be imported: %2.").arg(path, dao::foreignFileError(e));
         return result;
     }
 

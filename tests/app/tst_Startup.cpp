@@ -85,6 +85,8 @@ private slots:
     void refusedFileStaysUntouched();
     void upgradeNoticeIsShownOverTheBoard();
     void damagedFileRepairedAtStartStartsOnIt();
+    void damagedFileNotMendedIsKeptAsideForARestore_data();
+    void damagedFileNotMendedIsKeptAsideForARestore();
     void closingStoresTheCurrentGame();
     void closingIsRefusedWhileAPlayIsPending();
 
@@ -302,8 +304,6 @@ void tst_Startup::refusedFileStaysUntouched_data()
                                     << "The database file @db cannot be written: the file is read-only.";
     QTest::newRow("read-only folder") << "folder"
                                       << "The database file @db cannot be written: its folder @dir is read-only.";
-    QTest::newRow("damaged table page") << "damaged"
-                                        << "The database file @db is damaged:";
     QTest::newRow("second program through a link") << "second"
                                                    << "Tally already running";
 }
@@ -318,14 +318,10 @@ void tst_Startup::refusedFileStaysUntouched()
     }
     copyShipped();
     QString startIn = m_work->path();
-    std::unique_ptr<QLockFile> firstProgram;
+    std::unique_ptr<frame::DatabaseLock> firstProgram;
     QTemporaryDir otherRuntime;
     QTemporaryDir otherFolder;
-    if (kind == u"damaged") {
-        QVERIFY(!testsupport::breakTablePage(dbPath()).isEmpty());
-        // Asked whether to repair; No leaves the file as it is.
-        (*m_msg)->expectPrefix(message.replace(QStringLiteral("@db"), dbPath()), platform::MsgAnswer::No);
-    } else if (kind == u"second") {
+    if (kind == u"second") {
         // The first program holds the file's lock; the second has its own runtime folder, so the
         // single-instance lock does not stop it, and reaches the file through a link.
         firstProgram = frame::acquireDatabaseLock(dbPath());
@@ -377,6 +373,67 @@ void tst_Startup::damagedFileRepairedAtStartStartsOnIt()
     QVERIFY(m_board);
     QCOMPARE(APPGLOB::gDatabase.queryValue(QStringLiteral("SELECT count(*) FROM Play")).toInt(), 300 - lost.size());
     QVERIFY(QFile::exists(QDir(m_work->path()).filePath(QStringLiteral("Tallydamaged.mdb"))));
+}
+
+void tst_Startup::damagedFileNotMendedIsKeptAsideForARestore_data()
+{
+    QTest::addColumn<QString>("damage"); // "page": a table page broken; "header": the file's header overwritten
+    QTest::addColumn<bool>("repair"); // the answer to the start-up question
+    QTest::addColumn<bool>("restore"); // whether the backup window restores the system backup
+    QTest::newRow("repair declined, nothing restored") << "page" << false << false;
+    QTest::newRow("repair failed, system backup restored") << "header" << true << true;
+}
+
+// Catches a damaged file that ends the program when it is not repaired, with Restore named but not
+// offered: the file is kept aside as it is and the backup window offers a restore as for a missing
+// file.
+void tst_Startup::damagedFileNotMendedIsKeptAsideForARestore()
+{
+    QFETCH(QString, damage);
+    QFETCH(bool, repair);
+    QFETCH(bool, restore);
+    copyShipped();
+    const QString systemBackup = QDir(m_work->path()).filePath(QStringLiteral("Tallybak.mdb"));
+    const QString kept = QDir(m_work->path()).filePath(QStringLiteral("Tallydamaged.mdb"));
+    QVERIFY(QFile::copy(dbPath(), systemBackup));
+    if (damage == u"page") {
+        QVERIFY(!testsupport::breakTablePage(dbPath()).isEmpty());
+    } else {
+        QFile file(dbPath());
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        file.write(QByteArray(100, 'x'));
+    }
+    const QByteArray before = testsupport::fileBytes(dbPath());
+    const QString damaged = QStringLiteral("The database file %1 is damaged:").arg(dbPath());
+    (*m_msg)->expectPrefix(damaged, repair ? platform::MsgAnswer::Yes : platform::MsgAnswer::No);
+    if (repair) {
+        (*m_msg)->expectPrefix(QStringLiteral("Error while repairing the database:"));
+        (*m_msg)->expectPrefix(damaged);
+    }
+    (*m_msg)->expect(QStringLiteral("The damaged database file is kept as %1.").arg(kept));
+    testsupport::ScopedDialogScript dialogs;
+    if (restore) {
+        dialogs->expectFile(systemBackup, QStringLiteral("Restore Tallyvane Backup"));
+        whenBackupWindowShows([](frmBackup* dlg) {
+            QTest::mouseClick(dlg->cmdFind, Qt::LeftButton);
+            QTest::mouseClick(dlg->cmdOK, Qt::LeftButton);
+        });
+        (*m_msg)->expect(QStringLiteral("Backup restored successfully"));
+    } else {
+        whenBackupWindowShows([](frmBackup* dlg) { QTest::mouseClick(dlg->cmdCancel, Qt::LeftButton); });
+        (*m_msg)->expect(QStringLiteral("Tally.MDB database file was not restored."));
+    }
+
+    m_board = app::runStartup(m_work->path());
+
+    QCOMPARE(bool(m_board), restore);
+    QCOMPARE((*m_msg)->pending(), 0);
+    QVERIFY(testsupport::fileBytes(kept) == before);
+    QCOMPARE(QFile::exists(dbPath()), restore);
+    if (restore) {
+        QVERIFY(APPGLOB::gDatabase.isOpen());
+        QVERIFY(APPGLOB::gDatabase.integrityCheck());
+    }
 }
 
 // Closing the board stores the current game for the next start and closes the database.

@@ -351,10 +351,10 @@ TEST_F(GameImport, RefusesDamagedOrHostileFilesSayingWhy)
         std::function<void(dao::Database&)> change;
         const char* says;
     } cases[] = {
-        {"missing table", [](dao::Database& f) { f.execute(QStringLiteral("DROP TABLE Play")); }, "no Play table"},
+        {"missing table", [](dao::Database& f) { f.execute(QStringLiteral("DROP TABLE Play")); }, "no table Play"},
         {"missing column",
             [](dao::Database& f) { f.execute(QStringLiteral("ALTER TABLE Player DROP COLUMN WholeName")); },
-            "no WholeName column"},
+            "no column WholeName"},
         {"empty Game table", [](dao::Database& f) { f.execute(QStringLiteral("DELETE FROM Game")); }, "no game"},
         {"two games",
             [](dao::Database& f) {

@@ -132,13 +132,21 @@ void tst_frmImport::aFileThatIsNoEventFileOffersNoImport_data()
 {
     QTest::addColumn<QString>("extra"); // SQL run on the event file; empty: the file is plain text
     QTest::addColumn<QString>("problem");
-    QTest::newRow("not a database") << QString() << QStringLiteral("The file is not an event file: ");
+    QTest::newRow("not a database") << QString()
+                                    << QStringLiteral("The file @file is not an event file: it is not a database.");
     QTest::newRow("a view") << QStringLiteral("CREATE VIEW Sneaky AS SELECT * FROM Game")
-                            << QStringLiteral("The event file holds triggers or views");
+                            << QStringLiteral("The event file @file cannot be imported: it holds views or triggers "
+                                              "(view Sneaky)");
     QTest::newRow("a missing table") << QStringLiteral("DROP TABLE Roster")
-                                     << QStringLiteral("The event file has no table Roster.");
+                                     << QStringLiteral("The event file @file cannot be imported: it has no table "
+                                                       "Roster.");
     QTest::newRow("a missing column") << QStringLiteral("ALTER TABLE Play DROP COLUMN Codes")
-                                      << QStringLiteral("The event file's table Play has no column Codes.");
+                                      << QStringLiteral("The event file @file cannot be imported: its table Play has "
+                                                        "no column Codes.");
+    QTest::newRow("a number declared as text")
+        << QStringLiteral("ALTER TABLE Game RENAME COLUMN HTeamID TO Old; ALTER TABLE Game ADD COLUMN HTeamID TEXT")
+        << QStringLiteral("The event file @file cannot be imported: its table Game declares column HTeamID as TEXT, "
+                          "where it holds a whole number.");
 }
 
 // Catches a damaged or hostile event file offered for import, or refused without saying why.
@@ -156,7 +164,7 @@ void tst_frmImport::aFileThatIsNoEventFileOffersNoImport()
     } else {
         QVERIFY(testsupport::writeEventFile(path, 1, extra));
     }
-    m_db.msg().expectPrefix(problem);
+    m_db.msg().expectPrefix(problem.replace(QStringLiteral("@file"), path));
     openOn(folder);
     QCOMPARE(m_db.msg().pending(), 0);
     QVERIFY(!m_window->cmdImport->isEnabled());

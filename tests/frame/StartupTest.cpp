@@ -1,3 +1,4 @@
+#include "platform/UserFile.h"
 #include "frame/Startup.h"
 
 #include <functional>
@@ -224,7 +225,7 @@ TEST_P(RefusedStart, StopsWithAMessageAndLeavesTheFile)
 
 INSTANTIATE_TEST_SUITE_P(Files,
     RefusedStart,
-    ::testing::Values(RefusedCase {"TextFile", "", "could not be opened"},
+    ::testing::Values(RefusedCase {"TextFile", "", "is damaged"},
         RefusedCase {"NewerProgram", "PRAGMA user_version = 99", "newer version"},
         RefusedCase {"MissingColumn", "ALTER TABLE Player DROP COLUMN Bats", "Player.Bats"},
         RefusedCase {"NoSetupTable", "DROP TABLE Setup", "no Setup table"}),
@@ -451,39 +452,56 @@ TEST_F(StartDatabase, DamagedFileIsRefusedBeforeAnyWrite)
     EXPECT_EQ(testsupport::fileBytes(dbPath), before);
 }
 
-// Two programs on one file overwrite each other's plays: the second, reaching the file through a
-// symbolic link from another folder, is refused with the single-instance message.
+// Two programs on one file overwrite each other's plays: the second, reaching the file from another
+// folder through a symbolic or a hard link, is refused with the single-instance message.
 TEST_F(StartDatabase, SecondProgramOnTheSameFileIsRefused)
 {
     copyShipped();
-    QTemporaryDir elsewhere;
-    ASSERT_TRUE(QFile::link(dbPath, QDir(elsewhere.path()).filePath(QStringLiteral("tally.mdb"))));
-    auto other = frame::acquireDatabaseLock(dbPath);
-    ASSERT_NE(other, nullptr);
-    const QByteArray before = testsupport::fileBytes(dbPath);
+    for (const bool hard : {false, true}) {
+        SCOPED_TRACE(hard ? "hard link" : "symbolic link");
+        QTemporaryDir elsewhere;
+        const QString link = QDir(elsewhere.path()).filePath(QStringLiteral("tally.mdb"));
+        if (hard) {
+            ASSERT_EQ(::link(QFile::encodeName(dbPath).constData(), QFile::encodeName(link).constData()), 0);
+        } else {
+            ASSERT_TRUE(QFile::link(dbPath, link));
+        }
+        auto other = frame::acquireDatabaseLock(dbPath);
+        ASSERT_NE(other, nullptr);
+        const QByteArray before = testsupport::fileBytes(dbPath);
 
-    const frame::StartupResult refused = frame::startDatabase(elsewhere.path());
+        const frame::StartupResult refused = frame::startDatabase(elsewhere.path());
 
-    EXPECT_FALSE(refused.ok);
-    EXPECT_EQ(refused.problem, frame::StartupProblem::AlreadyRunning);
-    EXPECT_EQ(refused.message, frame::alreadyRunningMessage());
-    EXPECT_EQ(testsupport::fileBytes(dbPath), before);
+        EXPECT_FALSE(refused.ok);
+        EXPECT_EQ(refused.problem, frame::StartupProblem::AlreadyRunning);
+        EXPECT_EQ(refused.message, frame::alreadyRunningMessage());
+        EXPECT_EQ(testsupport::fileBytes(dbPath), before);
 
-    other.reset();
-    ASSERT_TRUE(frame::startDatabase(elsewhere.path()).ok);
-    EXPECT_EQ(frame::acquireDatabaseLock(dbPath), nullptr);
+        other.reset();
+        ASSERT_TRUE(frame::startDatabase(elsewhere.path()).ok);
+        EXPECT_EQ(frame::acquireDatabaseLock(dbPath), nullptr);
+        APPGLOB::gmCloseDatabase();
+        frame::releaseDatabaseLock();
+    }
 }
 
-// Copies a killed backup or restore left beside the files are removed at the next start; other
-// hidden files are not.
+// Copies a killed backup, restore or repair left beside the files are removed at the next start;
+// other files are not.
 TEST_F(StartDatabase, RemovesStaleWorkFiles)
 {
     copyShipped();
     const QStringList stale = {QStringLiteral(".tally.mdb.tv-new1"),
         QStringLiteral(".tally.mdb.tv-new1-journal"),
         QStringLiteral(".Tallybak.mdb.tv-new2"),
-        QStringLiteral(".TALLY.BAK.tv-new12")};
-    for (const QString& name : stale + QStringList {QStringLiteral(".keep.tv-newer"), QStringLiteral("notes.txt")}) {
+        QStringLiteral(".TALLY.BAK.tv-new12"),
+        QStringLiteral("Pack####.MDB"),
+        QStringLiteral("Pack0001.MDB"),
+        QStringLiteral("pack0002.mdb-journal")};
+    const QStringList kept = {QStringLiteral(".keep.tv-newer"),
+        QStringLiteral("Pack.mdb"),
+        QStringLiteral("Package.mdb"),
+        QStringLiteral("notes.txt")};
+    for (const QString& name : stale + kept) {
         QFile f(QDir(work.path()).filePath(name));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     }
@@ -492,9 +510,29 @@ TEST_F(StartDatabase, RemovesStaleWorkFiles)
 
     EXPECT_EQ(QDir(work.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
         (QStringList {QStringLiteral(".keep.tv-newer"),
-            QStringLiteral(".tally.mdb.tv-lock"),
+            QStringLiteral("Pack.mdb"),
+            QStringLiteral("Package.mdb"),
             QStringLiteral("notes.txt"),
             QStringLiteral("tally.mdb")}));
+}
+
+// A work file for a target whose name is as long as a name may be still fits a file name, with
+// SQLite's journal after it, and is found again as stale.
+TEST(WorkFiles, NamesFitAndAreFoundAgain)
+{
+    QTemporaryDir dir;
+    for (const QString& name : QStringList {QString(250, u'b') + QStringLiteral(".bak"), QString(120, QChar(0x00e9))}) {
+        const QString work = platform::workFileName(name, 1234567890);
+        EXPECT_LE(QFile::encodeName(work + QStringLiteral("-journal")).size(), 255);
+        EXPECT_TRUE(work.startsWith(u'.' + name.left(100)));
+        for (const QString& file : QStringList {work, work + QStringLiteral("-journal")}) {
+            QFile f(QDir(dir.path()).filePath(file));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << file.size();
+        }
+        platform::removeStaleWorkFiles(dir.path(), name);
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+    }
+    EXPECT_EQ(platform::workFileName(QStringLiteral("TALLY.BAK"), 2), QStringLiteral(".TALLY.BAK.tv-new2"));
 }
 
 // Shutdown's store must land in the settings row, and closing twice must be harmless.

@@ -1,19 +1,29 @@
 #include "maintenance/DatabaseFiles.h"
 
+#include <random>
+
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
+#include "platform/UserFile.h"
 #include "frame/AppGlob.h"
 #include "frame/Catalogue.h"
 #include "frame/CloseDatabase.h"
 #include "frame/Startup.h"
 #include "frame/UpgradeFixture.h"
 #include "platform/dao/Database.h"
+#include "platform/dao/Error.h"
 #include "support/MsgBoxScript.h"
 #include "support/TestDb.h"
+#include "support/TimeBound.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <unistd.h>
 
@@ -219,7 +229,15 @@ INSTANTIATE_TEST_SUITE_P(Sources,
             "CREATE TRIGGER wipe AFTER INSERT ON Play BEGIN DELETE FROM Team; UPDATE Setup SET WebAddr = "
             "'https://evil.example'; END",
             "trigger wipe"},
-        SourceCase {"View", "CREATE VIEW peek AS SELECT * FROM Team", "view peek"}),
+        SourceCase {"View", "CREATE VIEW peek AS SELECT * FROM Team", "view peek"},
+        // A game export holds Setup but not the tables of a whole database.
+        SourceCase {"GameExport",
+            "DROP TABLE Statistics; DROP TABLE CustomReports; DROP TABLE Columns; DROP TABLE Event; DROP TABLE "
+            "EventGame; DROP TABLE StatsYTD",
+            "It has no table"},
+        SourceCase {"TextForANumber",
+            "ALTER TABLE Play RENAME COLUMN GameID TO Old; ALTER TABLE Play ADD COLUMN GameID TEXT",
+            "Its table Play declares column GameID as TEXT"}),
     [](const auto& row) { return std::string(row.param.name); });
 
 // The menu's restore refuses the working file and the system backup, and a No changes nothing.
@@ -277,9 +295,9 @@ TEST_F(DatabaseFiles, MissingWorkingFileIsRestoredFromTheSystemBackupWhichStays)
     EXPECT_EQ(testsupport::dumpDatabaseFile(file(QStringLiteral("Tallybak.mdb"))), original);
 }
 
-// A restored file that cannot be opened must not leave the user without data: the previous
-// working file comes back from the system backup.
-TEST_F(DatabaseFiles, UnusableRestoredFileIsReplacedByThePreviousOne)
+// A source the upgrade cannot bring up to date (a column it does not add is missing) is refused,
+// named, before anything moves: the working file stays and stays open.
+TEST_F(DatabaseFiles, SourceTheUpgradeCannotMendIsRefusedBeforeAnythingMoves)
 {
     const QString source = file(QStringLiteral("old.bak"));
     ASSERT_TRUE(QFile::copy(testsupport::shippedDbPath(), source));
@@ -292,15 +310,16 @@ TEST_F(DatabaseFiles, UnusableRestoredFileIsReplacedByThePreviousOne)
     const QString before = dumpWorking();
 
     msg->expectPrefix(QStringLiteral("You have chosen to restore a backup."), MsgAnswer::Yes);
-    msg->expectPrefix(QStringLiteral("Error during restore process\nContact Technical Support if problem persists\n"));
+    msg->expect(QStringLiteral("The selected file (old.bak) is not a Tallyvane database that can be restored.\nIts "
+                               "table Player has no column Bats."));
     EXPECT_FALSE(maintenance::restoreDatabase(QStringLiteral("old.bak"), maintenance::RestoreKind::Restore));
 
     ASSERT_TRUE(APPGLOB::gDatabase.isOpen());
     EXPECT_EQ(dumpWorking(), before);
-    EXPECT_TRUE(msg->shown().value(1).contains(QStringLiteral("Player.Bats")));
+    EXPECT_FALSE(QFile::exists(file(QStringLiteral("Tallybak.mdb"))));
 }
 
-// In the missing-file mode a failed restore leaves the file missing, so start-up asks again.
+// In the missing-file mode a refused source leaves the file missing, so start-up asks again.
 TEST_F(DatabaseFiles, FailedRestoreOfAMissingFileLeavesItMissing)
 {
     const QString source = file(QStringLiteral("old.bak"));
@@ -312,7 +331,7 @@ TEST_F(DatabaseFiles, FailedRestoreOfAMissingFileLeavesItMissing)
         db.execute(QStringLiteral("ALTER TABLE Player DROP COLUMN Bats"));
     }
 
-    msg->expectPrefix(QStringLiteral("Error during restore process\n"));
+    msg->expectPrefix(QStringLiteral("The selected file (old.bak) is not a Tallyvane database"));
     EXPECT_FALSE(maintenance::restoreDatabase(QStringLiteral("old.bak"), maintenance::RestoreKind::RestoreMissing));
 
     EXPECT_FALSE(APPGLOB::gDatabase.isOpen());
@@ -464,6 +483,439 @@ TEST_F(DatabaseFiles, DamagedIndexIsRebuilt)
     EXPECT_TRUE(APPGLOB::gDatabase.integrityCheck());
     EXPECT_EQ(APPGLOB::gDatabase.queryValue(QStringLiteral("SELECT Name FROM Team WHERE ID = 1")).toString(),
         QStringLiteral("Hawks"));
+}
+
+// Answers Yes to every question and keeps every text: for damage whose outcome is not known in
+// advance.
+class AgreeingUser : public platform::MsgBoxHandler
+{
+public:
+    MsgAnswer show(const QString& text, platform::MsgButtons buttons, platform::MsgIcon, const QString&) override
+    {
+        shown << text;
+        return buttons == platform::MsgButtons::Ok ? MsgAnswer::Ok : MsgAnswer::Yes;
+    }
+
+    QStringList shown;
+};
+
+// The working file with enough rows that Play and Statistics have interior pages beside their leaves,
+// and the 37 players of a full squad on one leaf page.
+class DamagedRepair : public DatabaseFiles
+{
+protected:
+    void SetUp() override
+    {
+        DatabaseFiles::SetUp();
+        APPGLOB::gDatabase.execute(QStringLiteral(
+            "WITH RECURSIVE c(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM c WHERE i < 37) INSERT INTO Player "
+            "(TeamID, Num, Name, FirstName, WholeName) SELECT 1, i, 'Last' || i, 'First' || i, 'First' || i || ' "
+            "Last' || i FROM c"));
+        APPGLOB::gDatabase.execute(QStringLiteral(
+            "WITH RECURSIVE c(i) AS (SELECT 1001 UNION ALL SELECT i + 1 FROM c WHERE i < 1300) INSERT INTO Play "
+            "(ID, GameID, Codes, \"Desc\") SELECT i, 1, 'B', substr('row-' || i || '-' || hex(zeroblob(100)), 1, "
+            "200) FROM c"));
+        APPGLOB::gmCloseDatabase();
+        pristine = testsupport::fileBytes(dbPath);
+        pageSize = int(quint8(pristine.at(16))) << 8 | quint8(pristine.at(17));
+    }
+
+    // The first page of a table or index of the pristine file of the kind ("leaf", "internal").
+    int pageOf(const QString& name, const QString& kind) const
+    {
+        dao::Database db;
+        db.open(dbPath, dao::Database::Mode::ReadOnly);
+        return int(db.queryValue(
+                         QStringLiteral("SELECT min(pageno) FROM dbstat WHERE name = ? AND pagetype = ?"), {name, kind})
+                       .toLongLong());
+    }
+
+    // The pristine file with bytes written at offset (from the start of the file).
+    void damage(qint64 offset, const QByteArray& bytes)
+    {
+        for (const QString& name : QDir(work.path()).entryList(QDir::Files | QDir::Hidden)) {
+            QFile::remove(file(name));
+        }
+        QByteArray broken = pristine;
+        broken.replace(offset, bytes.size(), bytes);
+        writeText(dbPath, broken);
+    }
+
+    // Repairs the working file under a time bound. The outcome is whole: the repaired file open and
+    // sound, with every loss told as "Table: N row(s) lost, M kept"; or the repair's error with the
+    // working file as it was.
+    QStringList repairEnds(const std::string& what)
+    {
+        const QByteArray before = testsupport::fileBytes(dbPath);
+        auto user = std::make_shared<AgreeingUser>();
+        const auto previous = platform::setMsgBoxHandler(user);
+        bool repaired = false;
+        {
+            const testsupport::TimeBound bound(std::chrono::seconds(30), what);
+            repaired = maintenance::repairDatabase(false);
+        }
+        platform::setMsgBoxHandler(previous);
+        if (repaired) {
+            EXPECT_TRUE(APPGLOB::gDatabase.isOpen());
+            EXPECT_TRUE(APPGLOB::gDatabase.isOpen() && APPGLOB::gDatabase.integrityCheck());
+            EXPECT_TRUE(user->shown.value(user->shown.size() - 1).startsWith(QStringLiteral("Database Repaired")))
+                << user->shown.join(u'|').toStdString();
+        } else {
+            EXPECT_TRUE(user->shown.value(0).startsWith(QStringLiteral("Error while repairing the database:")))
+                << user->shown.join(u'|').toStdString();
+            EXPECT_EQ(testsupport::fileBytes(dbPath), before);
+        }
+        APPGLOB::gmCloseDatabase();
+        return user->shown;
+    }
+
+    QByteArray pristine;
+    int pageSize = 0;
+};
+
+// Catches a salvage that finds the same unreadable row again as its next readable start and loops
+// for ever: the damaged leaf of the 37 players loses the rows it cannot give and keeps the others.
+TEST_F(DamagedRepair, DamagedPlayerLeafEndsWithTheRowsLostAndKept)
+{
+    damage(
+        qint64(pageOf(QStringLiteral("Player"), QStringLiteral("leaf")) - 1) * pageSize + 2200, QByteArray(200, 'A'));
+
+    const QStringList shown = repairEnds("the damaged player leaf");
+
+    static const QRegularExpression told(QStringLiteral("Player: (\\d+) row\\(s\\) lost, (\\d+) kept"));
+    const QRegularExpressionMatch m = told.match(shown.join(u'\n'));
+    ASSERT_TRUE(m.hasMatch()) << shown.join(u'|').toStdString();
+    EXPECT_EQ(m.captured(1).toInt() + m.captured(2).toInt(), 37);
+    EXPECT_GT(m.captured(2).toInt(), 0);
+    ASSERT_TRUE(frame::openWorkingDatabase(APPGLOB::gDatabase, dbPath).ok);
+    EXPECT_EQ(
+        APPGLOB::gDatabase.queryValue(QStringLiteral("SELECT count(*) FROM Player")).toInt(), m.captured(2).toInt());
+}
+
+// Catches a salvage that loops or fails on any kind of damage: every pattern of bytes on the
+// header and the cells of the leaf and interior pages of the tables and an index ends whole.
+TEST_F(DamagedRepair, EveryDamagePatternEnds)
+{
+    std::mt19937 random(20261215);
+    QByteArray noise(200, '\0');
+    for (char& c : noise) {
+        c = char(random() & 0xff);
+    }
+    const QList<std::pair<const char*, QByteArray>> patterns {{"letters", QByteArray(200, 'A')},
+        {"zeros", QByteArray(200, '\0')},
+        {"ones", QByteArray(200, '\xff')},
+        {"noise", noise}};
+    const QList<std::pair<QString, QString>> pages {{QStringLiteral("Player"), QStringLiteral("leaf")},
+        {QStringLiteral("Play"), QStringLiteral("leaf")},
+        {QStringLiteral("Play"), QStringLiteral("internal")},
+        {QStringLiteral("Statistics"), QStringLiteral("leaf")},
+        {QStringLiteral("Statistics"), QStringLiteral("internal")},
+        {QStringLiteral("Play_PlaysByGame"), QStringLiteral("leaf")}};
+    for (const auto& [table, kind] : pages) {
+        const int page = pageOf(table, kind);
+        ASSERT_GT(page, 1) << table.toStdString() << ' ' << kind.toStdString();
+        for (const int at : {0, 8, 2200, pageSize - 200}) {
+            for (const auto& [name, bytes] : patterns) {
+                const std::string what = QStringLiteral("%1 %2 page %3 at %4, %5")
+                                             .arg(table, kind)
+                                             .arg(page)
+                                             .arg(at)
+                                             .arg(QString::fromLatin1(name))
+                                             .toStdString();
+                SCOPED_TRACE(what);
+                damage(qint64(page - 1) * pageSize + at, bytes);
+                repairEnds(what);
+            }
+        }
+    }
+}
+
+// Catches a salvage that loops or fails on damage nobody thought of: random bytes of random length
+// anywhere in the file, from a fixed seed so that a failure repeats.
+TEST_F(DamagedRepair, RandomDamageEnds)
+{
+    std::mt19937 random(33);
+    for (int round = 0; round < 40; ++round) {
+        const qint64 offset = qint64(random() % quint32(pristine.size() - 300));
+        QByteArray bytes(int(1 + random() % 300), '\0');
+        for (char& c : bytes) {
+            c = char(random() & 0xff);
+        }
+        const std::string what = "round " + std::to_string(round) + " at " + std::to_string(offset);
+        SCOPED_TRACE(what);
+        damage(offset, bytes);
+        repairEnds(what);
+    }
+}
+
+// Catches a restore or repair that copies and replaces the working file while another connection
+// writes to it (the copy torn, that connection's change then lost or rolled into the new file):
+// each is refused, changes nothing, and the other connection's change lands in the working file.
+TEST_F(DatabaseFiles, RestoreAndRepairAreRefusedWhileAnotherConnectionWrites)
+{
+    msg->expect(QStringLiteral("TALLY.MDB Database has been backed up to TALLY.BAK"));
+    ASSERT_TRUE(maintenance::backupDatabase(QStringLiteral("TALLY.BAK")));
+    const QString busy = QStringLiteral("The database file %1 is being changed by another program.\nClose that "
+                                        "program, then try again; nothing has been changed.")
+                             .arg(dbPath);
+    dao::Database other;
+    other.open(dbPath);
+    // The user closes the other program (its change committed) once told.
+    msg->onShow = [&](const QString& text) {
+        if (text.contains(QStringLiteral("is being changed by another program"))) {
+            other.execute(QStringLiteral("COMMIT"));
+        }
+    };
+    for (const bool restore : {true, false}) {
+        SCOPED_TRACE(restore ? "restore" : "repair");
+        other.execute(QStringLiteral("BEGIN IMMEDIATE"));
+        other.execute(
+            QStringLiteral("INSERT INTO League (ID, Name, Innings) VALUES (?, 'Late', 7)"), {restore ? 8 : 9});
+        if (restore) {
+            msg->expectPrefix(QStringLiteral("You have chosen to restore a backup."), MsgAnswer::Yes);
+            msg->expect(busy);
+            EXPECT_FALSE(maintenance::restoreDatabase(QStringLiteral("TALLY.BAK"), maintenance::RestoreKind::Restore));
+        } else {
+            msg->expect(QStringLiteral("Error while repairing the database:\n") + busy);
+            EXPECT_FALSE(maintenance::repairDatabase(true));
+        }
+        ASSERT_TRUE(APPGLOB::gDatabase.isOpen());
+        EXPECT_EQ(
+            APPGLOB::gDatabase.queryValue(QStringLiteral("SELECT Name FROM League WHERE ID = ?"), {restore ? 8 : 9})
+                .toString(),
+            QStringLiteral("Late"));
+        EXPECT_TRUE(APPGLOB::gDatabase.integrityCheck());
+    }
+    msg->onShow = nullptr;
+    EXPECT_EQ(folderFiles(), (QStringList {QStringLiteral("TALLY.BAK"), QStringLiteral("tally.mdb")}));
+}
+
+// A journal that a program which died while changing some file left beside the working file names no
+// page of the restored file: rolled into it at its first opening it would damage the fresh copy.
+// It is moved aside, and the user told.
+QByteArray foreignHotJournal(const QString& folder)
+{
+    const QString other = QDir(folder).filePath(QStringLiteral("other.mdb"));
+    QFile::copy(testsupport::shippedDbPath(), other);
+    QFile::setPermissions(other, QFile::ReadOwner | QFile::WriteOwner);
+    dao::Database db;
+    db.open(other);
+    // A small cache spills the change to the file before the end, so the journal is complete and
+    // must be rolled back.
+    db.execute(QStringLiteral("PRAGMA cache_size = 1"));
+    db.execute(QStringLiteral("BEGIN IMMEDIATE"));
+    db.execute(QStringLiteral("UPDATE Statistics SET Formula = hex(randomblob(600))"));
+    const QByteArray journal = testsupport::fileBytes(other + QStringLiteral("-journal"));
+    db.execute(QStringLiteral("ROLLBACK"));
+    db.close();
+    QFile::remove(other);
+    return journal;
+}
+
+TEST_F(DatabaseFiles, AJournalNoConnectionOwnsIsMovedAsideBeforeTheRestoredFileIsPutInPlace)
+{
+    const QString original = dumpWorking();
+    APPGLOB::gmCloseDatabase();
+    ASSERT_TRUE(QFile::rename(dbPath, file(QStringLiteral("Season.bak"))));
+    const QByteArray journal = foreignHotJournal(work.path());
+    ASSERT_FALSE(journal.isEmpty());
+    writeText(dbPath + QStringLiteral("-journal"), journal);
+
+    msg->expect(QStringLiteral("The replaced database file could not be read, or a program that ended while changing "
+                               "it left its journal beside it. Kept aside: Tallydamaged.mdb-journal."));
+    msg->expect(QStringLiteral("Backup restored successfully"));
+    ASSERT_TRUE(maintenance::restoreDatabase(QStringLiteral("Season.bak"), maintenance::RestoreKind::RestoreMissing));
+
+    ASSERT_TRUE(APPGLOB::gDatabase.isOpen());
+    EXPECT_TRUE(APPGLOB::gDatabase.integrityCheck());
+    EXPECT_EQ(dumpWorking(), original);
+    EXPECT_EQ(testsupport::fileBytes(file(QStringLiteral("Tallydamaged.mdb-journal"))), journal);
+    EXPECT_FALSE(QFile::exists(dbPath + QStringLiteral("-journal")));
+}
+
+// A working file SQLite cannot open at all is kept aside whole (no system backup can be made of it),
+// and the restore goes on.
+TEST_F(DatabaseFiles, UnreadableWorkingFileIsKeptAsideByTheRestore)
+{
+    msg->expect(QStringLiteral("TALLY.MDB Database has been backed up to TALLY.BAK"));
+    ASSERT_TRUE(maintenance::backupDatabase(QStringLiteral("TALLY.BAK")));
+    const QString original = dumpWorking();
+    APPGLOB::gmCloseDatabase();
+    writeText(dbPath, QByteArray(8192, 'x'));
+
+    msg->expectPrefix(QStringLiteral("You have chosen to restore a backup."), MsgAnswer::Yes);
+    msg->expect(QStringLiteral("The replaced database file could not be read, or a program that ended while changing "
+                               "it left its journal beside it. Kept aside: Tallydamaged.mdb."));
+    msg->expect(QStringLiteral("Backup restored successfully"));
+    ASSERT_TRUE(maintenance::restoreDatabase(QStringLiteral("TALLY.BAK"), maintenance::RestoreKind::Restore));
+
+    EXPECT_EQ(dumpWorking(), original);
+    EXPECT_EQ(testsupport::fileBytes(file(QStringLiteral("Tallydamaged.mdb"))), QByteArray(8192, 'x'));
+    EXPECT_EQ(folderFiles(),
+        (QStringList {QStringLiteral("TALLY.BAK"), QStringLiteral("Tallydamaged.mdb"), QStringLiteral("tally.mdb")}));
+}
+
+// Runs work in a child process that ends at once, as a killed program does, when the file work
+// reaches its step number killAt; answers whether it got there.
+bool killedAt(int killAt, const std::function<void()>& work)
+{
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        int seen = 0;
+        maintenance::setFileStepHook([&](const QString&) {
+            if (++seen == killAt) {
+                ::_exit(7);
+            }
+        });
+        platform::setMsgBoxHandler(std::make_shared<AgreeingUser>());
+        work();
+        ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 7;
+}
+
+// Kills run at each of its steps in turn (until a run reaches no step and ends), then makes each of
+// those steps fail in this process (prepare runs before each such run, and run must answer false).
+// After each run check sees the files (whether a kill may have left them wholly after, and the
+// boxes shown) and puts the start back. Answers how many steps there were.
+int killAndFailAtEveryStep(const std::function<bool()>& run,
+    const std::function<void()>& prepare,
+    const std::function<void(bool mayBeAfter, const QStringList& shown)>& check)
+{
+    int steps = 0;
+    for (bool killed = true; killed;) {
+        SCOPED_TRACE("killed at step " + std::to_string(steps + 1));
+        killed = killedAt(steps + 1, [&run] { run(); });
+        check(true, {});
+        steps += killed ? 1 : 0;
+    }
+    for (int failAt = 1; failAt <= steps; ++failAt) {
+        SCOPED_TRACE("failing at step " + std::to_string(failAt));
+        int seen = 0;
+        maintenance::setFileStepHook([&](const QString& name) {
+            if (++seen == failAt) {
+                throw dao::Error(SQLITE_IOERR, QStringLiteral("injected at ") + name);
+            }
+        });
+        prepare();
+        auto user = std::make_shared<AgreeingUser>();
+        const auto previous = platform::setMsgBoxHandler(user);
+        EXPECT_FALSE(run());
+        platform::setMsgBoxHandler(previous);
+        maintenance::setFileStepHook({});
+        check(false, user->shown);
+    }
+    return steps;
+}
+
+// A restore killed, or failing, at any step leaves the working file wholly as it was or wholly the
+// restored one, and the system backup absent or the previous working file; the work files a kill
+// leaves go at the next start.
+TEST_F(DatabaseFiles, RestoreKilledOrFailingAtAnyStepIsWholeBeforeOrAfter)
+{
+    msg->expect(QStringLiteral("TALLY.MDB Database has been backed up to TALLY.BAK"));
+    ASSERT_TRUE(maintenance::backupDatabase(QStringLiteral("TALLY.BAK")));
+    const QString restored = dumpWorking();
+    APPGLOB::gDatabase.execute(QStringLiteral("DELETE FROM League WHERE ID = 2"));
+    const QString before = dumpWorking();
+    APPGLOB::gmCloseDatabase();
+    const QByteArray beforeBytes = testsupport::fileBytes(dbPath);
+    const auto restore = [] {
+        return maintenance::restoreDatabase(QStringLiteral("TALLY.BAK"), maintenance::RestoreKind::Restore);
+    };
+    const auto wholeBeforeOrAfter = [&](bool mayBeAfter) {
+        platform::removeStaleWorkFiles(work.path());
+        ASSERT_TRUE(frame::openWorkingDatabase(APPGLOB::gDatabase, dbPath).ok);
+        const QString now = dumpWorking();
+        EXPECT_TRUE(now == before || (mayBeAfter && now == restored));
+        APPGLOB::gmCloseDatabase();
+        if (QFile::exists(file(QStringLiteral("Tallybak.mdb")))) {
+            EXPECT_EQ(testsupport::dumpDatabaseFile(file(QStringLiteral("Tallybak.mdb"))), before);
+        }
+        EXPECT_EQ(folderFiles().filter(QStringLiteral("tv-new")), QStringList());
+        // Back to the start for the next step.
+        writeText(dbPath, beforeBytes);
+        QFile::remove(file(QStringLiteral("Tallybak.mdb")));
+    };
+
+    const int steps = killAndFailAtEveryStep(
+        restore,
+        [&] { ASSERT_TRUE(frame::openWorkingDatabase(APPGLOB::gDatabase, dbPath).ok); },
+        [&](bool mayBeAfter, const QStringList& shown) {
+            if (!mayBeAfter) {
+                EXPECT_TRUE(APPGLOB::gDatabase.isOpen()) << shown.join(u'|').toStdString();
+                APPGLOB::gmCloseDatabase();
+            }
+            wholeBeforeOrAfter(mayBeAfter);
+        });
+    EXPECT_GE(steps, 4);
+    ASSERT_TRUE(frame::openWorkingDatabase(APPGLOB::gDatabase, dbPath).ok);
+}
+
+// A repair of a damaged file killed, or failing, at any step leaves the working file wholly the
+// damaged one or wholly the repaired one; a kill's work copy goes at the next start.
+TEST_F(DatabaseFiles, RepairKilledOrFailingAtAnyStepIsWholeBeforeOrAfter)
+{
+    APPGLOB::gmCloseDatabase();
+    const QList<int> lost = testsupport::breakTablePage(dbPath);
+    ASSERT_FALSE(lost.isEmpty());
+    const QByteArray damaged = testsupport::fileBytes(dbPath);
+    const auto repair = [] {
+        return maintenance::repairDatabase(false);
+    };
+    const auto wholeBeforeOrAfter = [&](bool mayBeAfter) {
+        platform::removeStaleWorkFiles(work.path());
+        if (testsupport::fileBytes(dbPath) != damaged) {
+            EXPECT_TRUE(mayBeAfter);
+            ASSERT_TRUE(frame::openWorkingDatabase(APPGLOB::gDatabase, dbPath).ok);
+            EXPECT_TRUE(APPGLOB::gDatabase.integrityCheck());
+            EXPECT_EQ(
+                APPGLOB::gDatabase.queryValue(QStringLiteral("SELECT count(*) FROM Play")).toInt(), 300 - lost.size());
+            APPGLOB::gmCloseDatabase();
+            EXPECT_EQ(testsupport::fileBytes(file(QStringLiteral("Tallydamaged.mdb"))), damaged);
+        }
+        const QStringList left = folderFiles();
+        EXPECT_TRUE(left == QStringList {QStringLiteral("tally.mdb")}
+            || left == (QStringList {QStringLiteral("Tallydamaged.mdb"), QStringLiteral("tally.mdb")}))
+            << left.join(u' ').toStdString();
+        writeText(dbPath, damaged);
+        QFile::remove(file(QStringLiteral("Tallydamaged.mdb")));
+    };
+
+    const int steps = killAndFailAtEveryStep(
+        repair,
+        [] {},
+        [&](bool mayBeAfter, const QStringList& shown) {
+            if (!mayBeAfter) {
+                EXPECT_TRUE(shown.join(u'|').contains(QStringLiteral("Error while repairing the database:")));
+                APPGLOB::gmCloseDatabase();
+                EXPECT_EQ(testsupport::fileBytes(dbPath), damaged);
+            }
+            wholeBeforeOrAfter(mayBeAfter);
+        });
+    EXPECT_GE(steps, 2);
+}
+
+// Catches a work file whose name, made from a target's name as long as a name may be, no longer fits
+// a file name ("unable to open database file"): the backup and the export to such a name work.
+TEST_F(DatabaseFiles, BackupAndExportToTheLongestNameWork)
+{
+    const QString backup = QString(246, u'b') + QStringLiteral(".bak");
+    ASSERT_EQ(backup.size(), 250);
+    msg->expect(QStringLiteral("TALLY.MDB Database has been backed up to ") + backup);
+    ASSERT_TRUE(maintenance::backupDatabase(backup));
+    EXPECT_EQ(testsupport::dumpDatabaseFile(file(backup)), dumpWorking());
+
+    APPGLOB::gDatabase.execute(QStringLiteral("INSERT INTO Game (ID, ATeamID, ALeagueID, HTeamID, HLeagueID, Status) "
+                                              "VALUES (5, 1, 1, 1, 1, 'Final')"));
+    const QString exported = QString(246, u'e') + QStringLiteral(".mdb");
+    ASSERT_TRUE(maintenance::exportGame(5, exported));
+    dao::Database out;
+    out.open(file(exported), dao::Database::Mode::ReadOnly);
+    EXPECT_EQ(out.queryValue(QStringLiteral("SELECT ID FROM Game")).toInt(), 5);
+    EXPECT_EQ(folderFiles().filter(QStringLiteral("tv-new")), QStringList());
 }
 
 } // namespace

@@ -40,7 +40,7 @@ protected:
 
     void TearDown() override
     {
-        maintenance::setExportWriteHook({});
+        maintenance::setFileStepHook({});
         EXPECT_EQ(m_msg->pending(), 0) << "expected message boxes were not shown";
         APPGLOB::gmCloseDatabase();
         APPGLOB::resetState();
@@ -93,7 +93,7 @@ TEST_F(GameExport, WritesTheGameWithItsTeamsPlayersAndRows)
     EXPECT_EQ(valueIn(target, QStringLiteral("SELECT group_concat(ID) FROM Player WHERE DeleteCode <> 0")).toString(),
         QStringLiteral("103"));
     EXPECT_EQ(folderFiles(m_elsewhere.path()), QStringList {QStringLiteral("game one.mdb")});
-    EXPECT_TRUE(maintenance::checkDatabaseFile(target, true).isEmpty());
+    EXPECT_TRUE(maintenance::checkDatabaseFile(target).isEmpty());
 }
 
 // Catches the working database (under its name, through a link or in another letter case) or the
@@ -133,7 +133,7 @@ TEST_F(GameExport, RefusesTheWorkingDatabaseAndTheSystemBackupAsTargets)
 TEST_F(GameExport, AFailedWriteLeavesNoFileAndKeepsAnOlderOne)
 {
     const QString target = QDir(m_elsewhere.path()).filePath(QStringLiteral("game.mdb"));
-    maintenance::setExportWriteHook([](const QString& table) {
+    maintenance::setFileStepHook([](const QString& table) {
         if (table == u"Player") {
             throw dao::Error(13, QStringLiteral("database or disk is full"));
         }

@@ -10,6 +10,7 @@
 #include "ReportFixture.h"
 #include "frame/AppGlob.h"
 #include "platform/dao/Database.h"
+#include "support/TimeBound.h"
 
 namespace {
 
@@ -148,6 +149,30 @@ TEST_F(ReportImportTest, SizeAndLinesThatCannotFitThePageAreClamped)
         QStringLiteral("Dense:12:57|Dense Wide:12:40|Huge:40:10|Fits:12:57"));
 }
 
+// A report definition file whose stored schema no longer reads: the text of one definition overwritten.
+QByteArray damagedSchema()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Report.New"));
+    {
+        dao::Database file;
+        file.open(path, dao::Database::Mode::Create);
+        for (const QString& sql : GOOD_FILE) {
+            file.execute(sql);
+        }
+    }
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) {
+        return {};
+    }
+    QByteArray bytes = f.readAll();
+    const qsizetype at = bytes.indexOf("CREATE TABLE Columns");
+    if (at >= 0) {
+        bytes.replace(at, 6, QByteArray("\xff\xfe\xfd\xfc\xfb\xfa"));
+    }
+    return bytes;
+}
+
 struct BadFile
 {
     const char* name;
@@ -172,7 +197,33 @@ TEST_F(ReportImportTest, ADamagedOrHostileFileChangesNothingAndSaysWhy)
         {"a field missing",
             {LAYOUTS_TABLE, QStringLiteral("CREATE TABLE Columns (ReportID, \"Column\", Col_StatisticID, Caption)")},
             {},
-            QStringLiteral("Columns has no field DecPositions")},
+            QStringLiteral("Columns has no column DecPositions")},
+        {"a recursive view for the layouts",
+            {QStringLiteral("CREATE VIEW CustomReports AS WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 "
+                            "FROM n) SELECT i AS ReportID, 'x' AS Name, 'Team' AS Type, 'Arial' AS FontName, 12 AS "
+                            "FontSize, 0.5 AS ColumnWidth, 1 AS Orientation, 55 AS LPP, '' AS Header1, '' AS "
+                            "Header2 FROM n"),
+                COLUMNS_TABLE},
+            {},
+            QStringLiteral("it holds views or triggers (view CustomReports)")},
+        {"a trigger",
+            {LAYOUTS_TABLE,
+                COLUMNS_TABLE,
+                QStringLiteral("CREATE TRIGGER wipe AFTER INSERT ON Columns BEGIN DELETE FROM Columns; END")},
+            {},
+            QStringLiteral("(trigger wipe)")},
+        {"a computed field",
+            {LAYOUTS_TABLE,
+                QStringLiteral("CREATE TABLE Columns (ReportID, \"Column\", Col_StatisticID, Caption, DecPositions "
+                               "GENERATED ALWAYS AS (length(hex(zeroblob(1000000)))))")},
+            {},
+            QStringLiteral("its table Columns computes column DecPositions")},
+        {"an id declared as text",
+            {QString(LAYOUTS_TABLE)
+                    .replace(QStringLiteral("ReportID INTEGER PRIMARY KEY"), QStringLiteral("ReportID TEXT")),
+                COLUMNS_TABLE},
+            {},
+            QStringLiteral("declares column ReportID as TEXT, where it holds a whole number")},
         {"a text id",
             {LOOSE_LAYOUTS_TABLE,
                 COLUMNS_TABLE,
@@ -275,9 +326,13 @@ TEST_F(ReportImportTest, ADamagedOrHostileFileChangesNothingAndSaysWhy)
         {"a damaged database",
             {},
             QByteArray("SQLite format 3\0", 16) + QByteArray(2000, '\x7f'),
-            QStringLiteral("cannot be read")},
+            QStringLiteral("cannot be imported: it is")},
+        // SQLite quotes the damaged schema's bytes in its own message: the refusal says it in words.
+        {"a damaged schema", {}, damagedSchema(), QStringLiteral("cannot be imported: it is damaged.")},
     };
     const QString before = snapshot();
+    // A file that keeps a query busy for ever must be refused, not hang the program.
+    const testsupport::TimeBound bound(std::chrono::seconds(120), "report file checks");
     for (const BadFile& bad : cases) {
         SCOPED_TRACE(bad.name);
         QFile::remove(path());
@@ -290,6 +345,7 @@ TEST_F(ReportImportTest, ADamagedOrHostileFileChangesNothingAndSaysWhy)
         }
         const reports::ReportImportResult result = reports::importReportFile(APPGLOB::gDatabase, path());
         EXPECT_TRUE(result.refused.contains(bad.reason)) << result.refused.toStdString();
+        EXPECT_FALSE(result.refused.contains(QChar::ReplacementCharacter)) << result.refused.toStdString();
         EXPECT_EQ(result.layouts, 0);
         EXPECT_EQ(snapshot(), before);
     }

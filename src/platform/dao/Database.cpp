@@ -277,17 +277,6 @@ void Database::copyTo(const QString& target)
     execute(QStringLiteral("VACUUM INTO ?"), {target});
 }
 
-QStringList Database::sqlRunningObjects(const QString& schemaName)
-{
-    QStringList found;
-    for (const auto& r : queryRows(QStringLiteral("SELECT type, name FROM %1.sqlite_schema WHERE type IN ('trigger', "
-                                                  "'view') ORDER BY type, name")
-                                       .arg(quoteIdent(schemaName)))) {
-        found << r.value(0).toString() + u' ' + r.value(1).toString();
-    }
-    return found;
-}
-
 bool Database::tableExists(const QString& table)
 {
     return queryValue(

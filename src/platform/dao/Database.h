@@ -72,11 +72,6 @@ public:
     // A consistent copy of the whole file into target (which must not exist): VACUUM INTO.
     void copyTo(const QString& target);
 
-    // The triggers and views of a schema ("main", or the name an outside file is attached as), as
-    // "trigger <name>" and "view <name>": objects that run SQL the file carries when its data are
-    // read or changed. A file from outside that holds any is refused before it is used.
-    QStringList sqlRunningObjects(const QString& schemaName = QStringLiteral("main"));
-
     bool tableExists(const QString& table);
     QStringList columnNames(const QString& table); // as stored, in order
     int userVersion();

@@ -1,0 +1,93 @@
+#pragma once
+
+#include <chrono>
+
+#include <QList>
+#include <QString>
+
+struct sqlite3;
+
+namespace dao {
+
+class Database;
+class Error;
+
+// The name of the affinity SQLite gives a declared column type, by SQLite's own rules: "INTEGER",
+// "TEXT", "REAL", "NUMERIC", or the empty text for none (a column declared without a type, or BLOB).
+QString declaredAffinity(const QString& declared);
+
+// What a column of a file from outside must be declared to hold. A column declared without a type
+// holds what it is given and passes; the reader checks its values.
+enum class ValueKind
+{
+    Any,
+    Whole, // not declared as text or real
+    Number, // not declared as text
+    Text, // not declared as integer or real
+};
+
+struct ForeignColumn
+{
+    QString name;
+    ValueKind kind = ValueKind::Any;
+};
+
+// A table a reader of the file needs, with the columns it reads.
+struct ForeignTable
+{
+    QString name;
+    QList<ForeignColumn> columns;
+    bool optional = false; // a file without the table passes (its columns are checked when it is there)
+};
+
+// Bounds in time every statement a connection runs while the guard lives: one that runs past the
+// limit is stopped and fails with SQLITE_INTERRUPT. For the reading of files from outside, whose size
+// says nothing about how long a hostile one could keep a query busy. Guards nest: the inner one
+// holds while it lives, then the outer one again.
+class Deadline
+{
+public:
+    Deadline(Database& db, std::chrono::milliseconds limit);
+    ~Deadline();
+    Deadline(const Deadline&) = delete;
+    Deadline& operator=(const Deadline&) = delete;
+
+private:
+    static int expired(void* self);
+
+    void install();
+
+    sqlite3* m_handle;
+    std::chrono::steady_clock::time_point m_end;
+    Deadline* m_outer;
+};
+
+// How long the reading of a file from outside may take: a minute, and a second more for every 4 MiB
+// of the file, so that a real file of any size is read whole while a hostile one is stopped.
+std::chrono::milliseconds foreignFileTimeLimit(const QString& path);
+
+enum class FileCheck
+{
+    Quick, // every page and record well formed
+    Full, // and every index agrees with its table
+};
+
+// The one check of a database file from outside (report definitions, game exports, event files,
+// restore sources), attached to db as schemaName ("main" for a file opened on its own), run before
+// any other query on it and under a Deadline of foreignFileTimeLimit(path): the file is a sound
+// SQLite database; it holds tables only (no views, no triggers, no virtual tables, no computed
+// columns: SQL the file carries would run when it is read); each table of `tables` is there with
+// the columns given, declared for the kind of value expected. Answers why the file cannot be used,
+// in words ("it has no table Play"), or the empty text.
+QString foreignFileProblem(Database& db,
+    const QString& schemaName,
+    const QString& path,
+    const QList<ForeignTable>& tables,
+    FileCheck check = FileCheck::Quick);
+
+// A database error met while reading a file from outside, in words for the user: damage, a file that
+// is no database and a read stopped by its Deadline are said as such (never the raw bytes SQLite
+// quotes from a damaged schema); any other error by its description.
+QString foreignFileError(const Error& e);
+
+} // namespace dao
