@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <map>
 #include <memory>
@@ -77,8 +79,33 @@ bool insideAncestors(const QWidget* w, const QRect& rect)
     return true;
 }
 
-// What a user could not read in the window as it stands: columns narrower than their caption,
-// labels and buttons whose text does not fit them or is cut off by what they stand in.
+// How a grid that shares its visible width out among its columns fails to: its columns must
+// together take their shares of what is beside the grid lines, give or take a pixel a column.
+QString unshared(const platform::Grid& grid)
+{
+    const QList<double> shares = grid.columnFractions();
+    const int count = int(std::min<qsizetype>(shares.size(), grid.columnCount()));
+    const int lines = grid.gridLines() ? grid.gridLineWidth() * count : 0;
+    const int visible = grid.viewport()->width();
+    double share = 0;
+    int taken = 0;
+    for (int c = 0; c < count; ++c) {
+        share += shares.at(c);
+        taken += grid.columnWidth(c);
+    }
+    const int expected = int(std::lround(share * std::max(0, visible - lines))) + lines;
+    if (std::abs(taken - expected) <= count) {
+        return {};
+    }
+    return QStringLiteral("columns take %1 px of %2 px visible, their shares %3 px")
+        .arg(taken)
+        .arg(visible)
+        .arg(expected);
+}
+
+// What a user could not read in the window as it stands: columns narrower than their caption or not
+// spread over their grid's width, labels and buttons whose text does not fit them or is cut off by
+// what they stand in.
 QStringList unreadable(const QWidget& window)
 {
     QStringList faults;
@@ -109,6 +136,12 @@ QStringList unreadable(const QWidget& window)
                               .arg(caption)
                               .arg(width)
                               .arg(needed);
+            }
+        }
+        if (grid && !grid->columnFractions().isEmpty()) {
+            const QString fault = unshared(*grid);
+            if (!fault.isEmpty()) {
+                faults << QStringLiteral("%1 %2").arg(where(table), fault);
             }
         }
     }
@@ -322,8 +355,10 @@ void tst_WindowUsability::windowReadsWhole_data()
     }
 }
 
-// Catches a column narrower than its caption (columns shared out before the window had its size),
-// a label or button too small for its text, or one cut off by the window or the frame it stands in.
+// Catches a column narrower than its caption or grid columns squeezed into part of the grid's width
+// (shared out before the window's layout gave the grid its size, put right only when the window is
+// resized), a label or button too small for its text, or one cut off by the window or the frame it
+// stands in.
 void tst_WindowUsability::windowReadsWhole()
 {
     QFETCH(QString, window);
