@@ -335,7 +335,9 @@ QList<TableLoss> salvageDatabase(const QString& source, const QString& target)
                 QStringLiteral("SELECT rowid, %1 FROM %2 WHERE rowid >= ? ORDER BY rowid")
                     .arg(columns.join(QStringLiteral(", ")), dao::quoteIdent(table)));
             read.bindAll({*from});
-            qint64 last = *from - 1;
+            // The key before the first one read; reading from the lowest key has none before it (and
+            // subtracting from it would overflow).
+            qint64 last = *from == std::numeric_limits<qint64>::min() ? *from : *from - 1;
             try {
                 while (read.step()) {
                     QVariantList row = read.row();
