@@ -1,4 +1,3 @@
-#include "platform/UserFile.h"
 #include "frame/Startup.h"
 
 #include <functional>
@@ -19,6 +18,7 @@
 #include "frame/Upgrade.h"
 #include "platform/Paths.h"
 #include "platform/Profile.h"
+#include "platform/UserFile.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Error.h"
 #include "support/TestDb.h"

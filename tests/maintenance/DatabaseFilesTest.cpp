@@ -10,12 +10,12 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
-#include "platform/UserFile.h"
 #include "frame/AppGlob.h"
 #include "frame/Catalogue.h"
 #include "frame/CloseDatabase.h"
 #include "frame/Startup.h"
 #include "frame/UpgradeFixture.h"
+#include "platform/UserFile.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Error.h"
 #include "support/MsgBoxScript.h"
@@ -23,8 +23,6 @@
 #include "support/TimeBound.h"
 
 #include <sys/wait.h>
-#include <unistd.h>
-
 #include <unistd.h>
 
 namespace {
