@@ -6,6 +6,28 @@
 
 namespace platform {
 
+namespace {
+
+// The box's button for an answer, both ways: the default button and the answer read back.
+QMessageBox::StandardButton standardButton(MsgAnswer answer)
+{
+    switch (answer) {
+    case MsgAnswer::Ok:
+        return QMessageBox::Ok;
+    case MsgAnswer::Cancel:
+        return QMessageBox::Cancel;
+    case MsgAnswer::Yes:
+        return QMessageBox::Yes;
+    case MsgAnswer::No:
+        return QMessageBox::No;
+    case MsgAnswer::Retry:
+        return QMessageBox::Retry;
+    }
+    return QMessageBox::NoButton;
+}
+
+} // namespace
+
 MsgAnswer QtMsgBoxHandler::show(const QString& text, MsgButtons buttons, MsgIcon icon, const QString& title)
 {
     QWidget* owner = QApplication::activeWindow();
@@ -54,41 +76,19 @@ MsgAnswer QtMsgBoxHandler::show(const QString& text, MsgButtons buttons, MsgIcon
         box.setStandardButtons(QMessageBox::Retry | QMessageBox::Cancel);
         break;
     }
-    switch (defaultAnswer(buttons)) {
-    case MsgAnswer::Ok:
-        box.setDefaultButton(QMessageBox::Ok);
-        break;
-    case MsgAnswer::Cancel:
-        box.setDefaultButton(QMessageBox::Cancel);
-        break;
-    case MsgAnswer::Yes:
-        box.setDefaultButton(QMessageBox::Yes);
-        break;
-    case MsgAnswer::No:
-        box.setDefaultButton(QMessageBox::No);
-        break;
-    case MsgAnswer::Retry:
-        box.setDefaultButton(QMessageBox::Retry);
-        break;
-    }
+    box.setDefaultButton(standardButton(defaultAnswer(buttons)));
     const int chosen = box.exec();
     // Without a window manager nobody hands the keyboard back to the window when the box goes: do it
     // here, so that what the caller focuses next is where the user's next key lands.
     if (window && window->isVisible()) {
         window->activateWindow();
     }
-    switch (chosen) {
-    case QMessageBox::Yes:
-        return MsgAnswer::Yes;
-    case QMessageBox::No:
-        return MsgAnswer::No;
-    case QMessageBox::Cancel:
-        return MsgAnswer::Cancel;
-    case QMessageBox::Retry:
-        return MsgAnswer::Retry;
-    default:
-        return buttons == MsgButtons::YesNo || buttons == MsgButtons::YesNoDefaultNo ? MsgAnswer::No : MsgAnswer::Ok;
+    for (const MsgAnswer answer : {MsgAnswer::Yes, MsgAnswer::No, MsgAnswer::Cancel, MsgAnswer::Retry}) {
+        if (chosen == standardButton(answer)) {
+            return answer;
+        }
     }
+    return buttons == MsgButtons::YesNo || buttons == MsgButtons::YesNoDefaultNo ? MsgAnswer::No : MsgAnswer::Ok;
 }
 
 } // namespace platform
