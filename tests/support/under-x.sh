@@ -15,7 +15,20 @@ if [ "$wm" != none ] && ! command -v "$wm" >/dev/null; then
     exit 77
 fi
 work="$(mktemp -d)"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+# Ends a process: TERM, then KILL when it has not gone within five seconds.
+end_process() {
+    kill "$1" 2>/dev/null || return 0
+    for _ in $(seq 50); do
+        kill -0 "$1" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -9 "$1" 2>/dev/null
+    wait "$1" 2>/dev/null
+}
+# -noreset: without it the server starts over whenever its last client leaves, and a TERM that
+# arrives while it does so is lost, so the server never ends. Its output goes to the log, never to
+# the test runner's pipe, which a server left behind would hold open.
+Xvfb -displayfd 3 -noreset -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
 xvfb=$!
 for _ in $(seq 100); do
     [ -s "$work/display" ] && break
@@ -23,7 +36,7 @@ for _ in $(seq 100); do
 done
 if [ ! -s "$work/display" ]; then
     cat "$work/xvfb.log"
-    kill "$xvfb" 2>/dev/null
+    end_process "$xvfb"
     rm -rf "$work"
     echo "the X server did not start"
     exit 1
@@ -31,16 +44,27 @@ fi
 export DISPLAY=":$(head -n1 "$work/display")"
 manager=""
 if [ "$wm" = twm ]; then
-    # New windows placed where they ask to be, at once: twm would otherwise wait for a click.
+    # New windows placed where they ask to be, at once: twm would otherwise wait for a click. Its
+    # fonts are the one every X server has: its default ("variable") names a font of the 75 dpi
+    # set, and without that set twm ends at once.
     printf 'RandomPlacement\nUsePPosition "on"\nNoTitle\n' >"$work/twmrc"
+    for font in TitleFont ResizeFont MenuFont IconFont IconManagerFont; do
+        printf '%s "fixed"\n' "$font" >>"$work/twmrc"
+    done
     twm -f "$work/twmrc" 2>"$work/wm.log" &
     manager=$!
     sleep 0.5
 fi
 QT_QPA_PLATFORM=xcb "$@"
 status=$?
-[ -n "$manager" ] && kill "$manager" 2>/dev/null
-kill "$xvfb" 2>/dev/null
-wait 2>/dev/null
+# A window manager that ended early leaves the program run without one: that run proves nothing.
+if [ -n "$manager" ] && ! kill -0 "$manager" 2>/dev/null; then
+    cat "$work/wm.log"
+    echo "$wm ended before the program did"
+    status=1
+    manager=""
+fi
+[ -n "$manager" ] && end_process "$manager"
+end_process "$xvfb"
 rm -rf "$work"
 exit "$status"
