@@ -5,10 +5,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include "GameWindowRun.h"
 #include "frame/AppGlob.h"
 #include "frame/Catalogue.h"
-#include "games/ui/GameWindows.h"
-#include "games/ui/frmGame.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Transaction.h"
 
@@ -42,13 +41,7 @@ void openGameWindow(benchmark::State& state)
     db.setSchema(frame::catalogue());
     frame::createSchema(db);
     fillSeason(db);
-    games::NoGameWindows board;
-    for (auto _ : state) {
-        frmGame window(board);
-        window.show();
-        QApplication::processEvents();
-        state.counters["games"] = double(window.gameIds().size() - 1);
-    }
+    bench::timeGameWindow(state);
     db.close();
     APPGLOB::resetState();
 }

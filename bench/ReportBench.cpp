@@ -9,15 +9,14 @@
 
 #include <benchmark/benchmark.h>
 
+#include "StatisticsReportRun.h"
 #include "frame/AppGlob.h"
 #include "frame/Catalogue.h"
-#include "frame/PrintFile.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Error.h"
 #include "platform/dao/Statement.h"
 #include "platform/dao/Transaction.h"
 #include "reports/ReportState.h"
-#include "reports/StatisticsReport.h"
 
 namespace {
 
@@ -146,19 +145,8 @@ void leagueStatisticsReport(benchmark::State& state)
     report.byTeam = true;
     report.sortKeys = QStringList {QStringLiteral("Hit Rate"), QStringLiteral("Player")};
 
-    APPGLOB::PrintFileSetup setup;
-    setup.fileName = dir.filePath(QStringLiteral("report.TMP"));
-    setup.fontSize = 10;
-    for (auto _ : state) {
-        APPGLOB::gmBeginPrintFile(setup);
-        reports::fmPrintStatistics(db, report);
-        APPGLOB::gmEndPrintFile(9, false);
-    }
-    QFile written(setup.fileName);
-    written.open(QIODevice::ReadOnly);
-    const QByteArray text = written.readAll();
+    bench::timeStatisticsReport(state, db, report, dir.filePath(QStringLiteral("report.TMP")));
     state.counters["players"] = double(db.queryValue(QStringLiteral("SELECT count(*) FROM StatsYTD")).toLongLong());
-    state.counters["pages"] = double(text.count("{PAGE}") + 1);
     state.counters["games"] = double(db.queryValue(QStringLiteral("SELECT count(*) FROM Game")).toLongLong());
     APPGLOB::resetState();
 }

@@ -13,12 +13,12 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include "StatisticsReportRun.h"
 #include "TenSeasons.h"
 #include "exchange/Upload.h"
 #include "frame/AppGlob.h"
 #include "frame/Catalogue.h"
 #include "frame/CloseDatabase.h"
-#include "frame/PrintFile.h"
 #include "frame/Startup.h"
 #include "games/Events.h"
 #include "maintenance/DatabaseFiles.h"
@@ -27,7 +27,6 @@
 #include "platform/dao/Database.h"
 #include "platform/dao/Error.h"
 #include "reports/LeagueReport.h"
-#include "reports/StatisticsReport.h"
 #include "roster/LeagueRecords.h"
 #include "scoring/PlayCodes.h"
 #include "scoring/ScoringEngine.h"
@@ -182,17 +181,7 @@ void leagueStatisticsReport(benchmark::State& state)
                      .toLongLong());
     report.byTeam = true;
     report.sortKeys = QStringList {QStringLiteral("Player")};
-    APPGLOB::PrintFileSetup setup;
-    setup.fileName = file.scratch(QStringLiteral("report.TMP"));
-    setup.fontSize = 10;
-    for (auto _ : state) {
-        APPGLOB::gmBeginPrintFile(setup);
-        reports::fmPrintStatistics(db, report);
-        APPGLOB::gmEndPrintFile(9, false);
-    }
-    QFile written(setup.fileName);
-    written.open(QIODevice::ReadOnly);
-    state.counters["pages"] = double(written.readAll().count("{PAGE}") + 1);
+    bench::timeStatisticsReport(state, db, report, file.scratch(QStringLiteral("report.TMP")));
     state.counters["players"]
         = double(db.queryValue(QStringLiteral("SELECT count(*) FROM StatsYTD INNER JOIN Team ON "
                                               "Team.ID = StatsYTD.TeamID WHERE Team.LeagueID = 1"))

@@ -20,6 +20,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "GameWindowRun.h"
 #include "TenSeasons.h"
 #include "app/AppStartup.h"
 #include "board/ui/frmMain.h"
@@ -27,8 +28,6 @@
 #include "frame/Catalogue.h"
 #include "frame/CloseDatabase.h"
 #include "frame/Startup.h"
-#include "games/ui/GameWindows.h"
-#include "games/ui/frmGame.h"
 #include "maintenance/ui/BrowserModel.h"
 #include "maintenance/ui/frmBrowser.h"
 #include "maintenance/ui/frmTechSupp.h"
@@ -115,13 +114,7 @@ void startupToBoard(benchmark::State& state)
 void gameWindow(benchmark::State& state)
 {
     const WorkingCopy file(bench::tenSeasonFile());
-    games::NoGameWindows board;
-    for (auto _ : state) {
-        frmGame window(board);
-        window.show();
-        QApplication::processEvents();
-        state.counters["games"] = double(window.gameIds().size() - 1);
-    }
+    bench::timeGameWindow(state);
     reportBoxes(state);
 }
 
