@@ -131,8 +131,10 @@ void StatisticsWriter::gatherLines()
 QString StatisticsWriter::sortQuery() const
 {
     QStringList keys;
-    if (!m_state.sortKeys.isEmpty() && m_state.byTeam) {
-        keys << QStringLiteral("Column2");
+    // Break by Team needs each team's lines together, sort keys or not: by the team's name, then its
+    // id (GameID holds it), since two teams may share a name.
+    if (m_state.byTeam) {
+        keys << QStringLiteral("Column2") << QStringLiteral("GameID");
     }
     for (const QString& key : m_state.sortKeys) {
         if (key == QStringLiteral("Player")) {
@@ -146,7 +148,7 @@ QString StatisticsWriter::sortQuery() const
             }
         }
     }
-    // Without keys the lines keep the players' query's order, the order they were added in.
+    // Lines equal in every key keep the players' query's order, the order they were added in.
     keys << QStringLiteral("ID");
     return QStringLiteral("SELECT * FROM temp.RepLines ORDER BY ") + keys.join(QStringLiteral(", "));
 }
@@ -165,7 +167,6 @@ void StatisticsWriter::printLines()
         }
         return texts;
     };
-    QString teamName;
     qint32 teamId = 0;
     bool first = true;
     int pages = 1;
@@ -173,11 +174,10 @@ void StatisticsWriter::printLines()
         const QString rowTeam = line.value(QStringLiteral("Column2")).toString();
         const qint32 rowTeamId = line.value(QStringLiteral("GameID")).toInt();
         if (first) {
-            teamName = rowTeam;
             teamId = rowTeamId;
             first = false;
         }
-        if (m_state.byTeam && rowTeam != teamName) {
+        if (m_state.byTeam && rowTeamId != teamId) {
             m_step = QStringLiteral("Printing Report -- Calculating Line");
             m_totals.write(m_db, teamId);
             m_step = QStringLiteral("Printing Report -- Printing Line");
@@ -185,7 +185,6 @@ void StatisticsWriter::printLines()
             printLine(QStringLiteral("{/ALIGN}"));
             printLine();
             printLine();
-            teamName = rowTeam;
             teamId = rowTeamId;
         }
         const double size = APPGLOB::giPrtFontSize;

@@ -315,6 +315,68 @@ TEST_F(ReportWritersTest, StatisticsWithoutKeysTeamChoiceAndPageLimit)
     }
 }
 
+// Catches Break by Team over rows that alternate teams: without a sort key the lines kept the
+// query's order, so a totals line of the whole team followed every run of rows, and two teams of
+// one name ran together. Each team's lines come together (by name, then id, then the keys, then the
+// query's order) and each totals line totals exactly the lines above it.
+TEST_F(ReportWritersTest, BreakByTeamGroupsRowsThatAlternateTeams)
+{
+    auto& db = APPGLOB::gDatabase;
+    db.execute(QStringLiteral("INSERT INTO Event (EventID, Name) VALUES (7, 'Cup')"));
+    db.execute(QStringLiteral("INSERT INTO Team (ID, LeagueID, Name) VALUES (3, 1, 'Cubs')"));
+    // In player order the event's rows alternate Cubs, Bears, Cubs, Bears, the other Cubs, Bears.
+    db.execute(QStringLiteral("INSERT INTO StatsYTD (TeamID, PlayerID, EventID, \"Type\", Period, StatAtBats) VALUES "
+                              "(1, 1, 7, 'Player', 'Event', 10), (2, 2, 7, 'Player', 'Event', 20), "
+                              "(1, 3, 7, 'Player', 'Event', 30), (2, 4, 7, 'Player', 'Event', 40), "
+                              "(3, 5, 7, 'Player', 'Event', 50), (2, 6, 7, 'Player', 'Event', 60)"));
+
+    const struct
+    {
+        const char* name;
+        QStringList sortKeys;
+        QStringList lines; // each line's name and its AB
+    } cases[] = {
+        {"no sort key",
+            {},
+            {"Bo Baker 20",
+                "Maximilian L 40",
+                "Ed Evans 60",
+                "Team Totals 120",
+                "Al Abbott 10",
+                "Cy Carter 30",
+                "Team Totals 40",
+                "Dee Dent 50",
+                "Team Totals 50"}},
+        {"by player",
+            {QStringLiteral("Player")},
+            {"Bo Baker 20",
+                "Ed Evans 60",
+                "Maximilian L 40",
+                "Team Totals 120",
+                "Al Abbott 10",
+                "Cy Carter 30",
+                "Team Totals 40",
+                "Dee Dent 50",
+                "Team Totals 50"}},
+    };
+
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        reports::ReportState state = stateFor(reports::eventStatsRequest(db, 7), ReportFixture::STATS_LAYOUT);
+        state.byTeam = true;
+        state.sortKeys = c.sortKeys;
+        m_fixture.clearLaunches();
+        QStringList lines;
+        for (const QString& line : preview(state, reports::PreviewOutcome::Printed).mid(9)) {
+            const QString name = line.section(u'{', 0, 0);
+            if (!name.isEmpty() && line.contains(QStringLiteral("{GOTO LEFT=2.25in}"))) {
+                lines << name + u' ' + line.section(QStringLiteral("{GOTO LEFT=2.25in}"), 1).section(u'{', 0, 0);
+            }
+        }
+        expectLines(lines, c.lines);
+    }
+}
+
 // Layouts of derived columns: box score batting 110 (AB, H, AVG, OBP, SLG, FPCT) and pitching 111
 // (IP, ER, ERA, WPCT, OAVG), season statistics 112 (AB, H, AVG, SLG, OBP, IP, ERA, FPCT).
 void derivedLayouts()
