@@ -1,5 +1,6 @@
 #include "reports/ReportRequest.h"
 
+#include "frame/Catalogue.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Statement.h"
 
@@ -32,6 +33,20 @@ GameTeams gameTeams(dao::Database& db, qint32 gameId)
     return teams;
 }
 
+// A player row with any batting or running count: a pinch runner who only scored, a batter whose only
+// plate appearance was catcher's interference. Fielding and pitching counts alone do not list a
+// player, nor do the user statistics.
+QString battedOrRan()
+{
+    QStringList counts;
+    for (const QString& column : frame::statsCountingColumns()) {
+        if (column.startsWith(QStringLiteral("Stat")) && !column.startsWith(QStringLiteral("StatUser"))) {
+            counts << QStringLiteral("Stats.") + column + QStringLiteral(" <> 0");
+        }
+    }
+    return counts.join(QStringLiteral(" or "));
+}
+
 } // namespace
 
 ReportRequest boxScoreRequest(dao::Database& db, qint32 gameId)
@@ -39,9 +54,7 @@ ReportRequest boxScoreRequest(dao::Database& db, qint32 gameId)
     const GameTeams teams = gameTeams(db, gameId);
     ReportRequest request;
     request.query = STATS_JOIN + QStringLiteral(" where Stats.GameID = ") + QString::number(gameId)
-        + QStringLiteral(" and ( (stats.statatbats + stats.statstealsattempted + stats.statwalks"
-                         " + stats.statintentionalwalks + stats.statsacflies + stats.statsacbunts) > 0 "
-                         " or stats.stathitbypitch ):Stats.");
+        + QStringLiteral(" and (") + battedOrRan() + QStringLiteral("):Stats.");
     request.info = QStringLiteral("Boxscore - ") + teams.visitor.name + QStringLiteral(" vs. ") + teams.home.name;
     request.byTeam = QStringLiteral("False:") + QString::number(gameId);
     request.reportType = QStringLiteral("Boxscore");

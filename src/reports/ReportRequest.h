@@ -33,8 +33,9 @@ struct ReportRequest
     QList<TeamChoice> teams;
 };
 
-// The box score of a game: its player rows of everyone who batted, tried to steal, walked, sacrificed
-// or was hit by a pitch. Team names come from the game's team ids. Throws dao::Error.
+// The box score of a game: its player rows with any batting or running count (a plate appearance, a
+// run, a steal attempt ...); a player who only fielded or pitched is not listed. Team names come from
+// the game's team ids. Throws dao::Error.
 ReportRequest boxScoreRequest(dao::Database& db, qint32 gameId);
 
 // The statistics report of one game's player rows, limited to either team on request.
