@@ -36,6 +36,27 @@ QString totalsText(const QVariant& value, int decimals)
     return QString::number(number, 'g', 15);
 }
 
+// The inning of the home side's last half when no batter came up in it, 0 when the last half is the
+// visitors' or had a plate appearance. At the final out of a top half the engine opens the bottom
+// half (its start and pitcher rows) although the home side, leading, never bats in it.
+qint64 unplayedLastHomeInning(dao::Database& db, qint32 gameId)
+{
+    dao::Statement plays(db, QStringLiteral("SELECT Codes FROM Play WHERE GameID = ? ORDER BY ID"));
+    plays.bindAll({gameId});
+    qint64 halves = 0;
+    bool atBat = false;
+    while (plays.step()) {
+        const QString codes = plays.value(0).toString();
+        if (codes.contains(u'T')) {
+            ++halves;
+            atBat = false;
+        } else if (codes.contains(u'A')) {
+            atBat = true;
+        }
+    }
+    return halves > 0 && halves % 2 == 0 && !atBat ? halves / 2 : 0;
+}
+
 class BoxScoreWriter
 {
 public:
@@ -112,6 +133,7 @@ void BoxScoreWriter::writeBoxHeader()
 
     QString visitorInnings;
     QString homeInnings;
+    const qint64 unplayed = unplayedLastHomeInning(m_db, m_state.mlGameID);
     dao::Statement innings(
         m_db, QStringLiteral("SELECT Num, Half, Runs FROM Inning WHERE GameID = ? ORDER BY InningID"));
     innings.bindAll({m_state.mlGameID});
@@ -120,8 +142,9 @@ void BoxScoreWriter::writeBoxHeader()
         if (num == 0) {
             continue;
         }
-        QString& runs = innings.value(1).toLongLong() == 1 ? visitorInnings : homeInnings;
-        runs += QString::number(innings.value(2).toLongLong());
+        const bool home = innings.value(1).toLongLong() != 1;
+        QString& runs = home ? homeInnings : visitorInnings;
+        runs += home && num == unplayed ? QStringLiteral("x") : QString::number(innings.value(2).toLongLong());
         if (num % 3 == 0) {
             runs += u' ';
         }

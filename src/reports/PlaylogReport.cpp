@@ -153,6 +153,7 @@ private:
     bool m_printed = false;
     bool m_atBat = false;
     bool m_halfAtBat = false; // the current half inning has an at-bat row
+    int m_unplayedHomeInning = 0; // a last home half without an at-bat row, left out of its strip
     int m_logHalf = 1;
 };
 
@@ -284,7 +285,7 @@ void PlaylogWriter::layOut(const QString& codes, const QVariant& desc, const QSt
 
 // The engine writes the opening rows of the next half inning at a game's final out: a last half
 // inning without an at-bat row is no part of the game, and neither its lines nor, for a first half,
-// its inning's heading print.
+// its inning's heading, nor, for a second half, its inning totals print.
 void PlaylogWriter::dropHalfWithoutAtBat()
 {
     if (m_column == 0 || m_halfAtBat) {
@@ -297,6 +298,9 @@ void PlaylogWriter::dropHalfWithoutAtBat()
         const int place = m_column - FIRST_HALF_BASE;
         m_headers[std::size_t(place)] = QString();
         m_headers[std::size_t(place + FIRST_HALF_BASE)] = QString();
+    } else {
+        // The count keeps a scoreless Inning row for it; its place in the strip stays empty.
+        m_unplayedHomeInning = (m_halves + 1) / 2;
     }
 }
 
@@ -445,6 +449,9 @@ void PlaylogWriter::fmPrintInningTotals(qint32 gameId, int firstInning, int half
                            "AND Num <= ? AND Half = ? ORDER BY InningID"));
         innings.bindAll({gameId, firstInning, firstInning + INNINGS_PER_GROUP - 1, half});
         while (innings.step()) {
+            if (half == 2 && innings.value(0).toLongLong() == m_unplayedHomeInning) {
+                continue;
+            }
             Totals& slot = placed[std::size_t(innings.value(0).toLongLong() - firstInning)];
             slot.present = true;
             slot.runs = qint16(innings.value(1).toInt());

@@ -353,6 +353,33 @@ TEST_F(PlaylogReportTest, TrailingHalfInningWithoutAtBatIsLeftOut)
     }
 }
 
+// Catches the bottom half the engine opens when the home side leads after the top of the last
+// inning printed as a scoreless half: its 0 | 0 | 0 | 0 under an empty column. The home page's strip
+// leaves its place empty, as a half that was never counted.
+TEST_F(PlaylogReportTest, UnplayedLastHomeHalfLeavesItsTotalsOut)
+{
+    const qint32 gameId = 21;
+    addPlays(gameId,
+        {play(QStringLiteral("T"), QString()),
+            play(QStringLiteral("AB"), QStringLiteral("X"), QStringLiteral("1")),
+            play(QStringLiteral("T"), QString()),
+            play(QStringLiteral("AB"), QStringLiteral("X"), QStringLiteral("4")),
+            play(QStringLiteral("T"), QString()),
+            play(QStringLiteral("AB"), QStringLiteral("X"), QStringLiteral("2")),
+            play(QStringLiteral("T"), QString()),
+            play(QStringLiteral("P"), QStringLiteral("Warming up"), QStringLiteral("6")),
+            play(QString(), QStringLiteral(" "))});
+    addInnings(gameId, {{1, 1, 0, 1, 0, 0}, {2, 1, 1, 1, 0, 0}, {1, 2, 0, 0, 0, 1}, {2, 2, 0, 0, 0, 0}});
+    m_game.id = gameId;
+    QStringList strips;
+    for (const QString& line : printed().filter(QStringLiteral("{SPAN TOP=7in}"))) {
+        strips << line.section(QStringLiteral("{SPAN TOP=7.25}"), 0, 0);
+    }
+    expectLines(strips,
+        {totals({QStringLiteral("{GOTO LEFT=0.25in}0 | 1 | 0 | 0"), QStringLiteral("{GOTO LEFT=2.25in}0 | 0 | 0 | 1")}),
+            totals({QStringLiteral("{GOTO LEFT=0.25in}1 | 1 | 0 | 0")})});
+}
+
 struct Unprinted
 {
     const char* name;

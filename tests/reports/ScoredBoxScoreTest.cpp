@@ -224,4 +224,61 @@ TEST(ScoredBoxScoreTest, ExtraInningWinWithAPinchRunnerAndInterference)
     expectLines(s.boxScore(d), expected);
 }
 
+// The home team with a designated hitter: the pitcher "0" does not bat, "40" bats ninth.
+FixtureTeam homeWithDesignatedHitter()
+{
+    FixtureTeam home = ScriptedGame::defaultHome();
+    home.players.last().ord = 0;
+    home.players << testsupport::FixturePlayer {QStringLiteral("40"), QStringLiteral("Dixon"), 9, 0};
+    return home;
+}
+
+// Catches an unplayed bottom of the 9th printed as a scoreless half (it prints "x"), and a pitcher
+// who did not bat listed with the batters of a game with a designated hitter. The home team wins
+// 1-0 on Kent's home run in the 1st; after the top of the 9th the engine opens the bottom half.
+TEST(ScoredBoxScoreTest, HomeWinWithoutTheLastBottomHalfAndADesignatedHitter)
+{
+    ScoredBoxScore s(ScriptedGame::defaultVisitors(), homeWithDesignatedHitter());
+    ScriptedGame& g = s.g;
+    s.strikeOuts(3);
+    g.batterUp(); // "3"
+    ASSERT_TRUE(g.move(scoring::SPOT_AT_BAT, scoring::SPOT_SCORED, {.play = QStringLiteral("Home Run")}));
+    s.strikeOuts(3 + 15 * 3); // through the top of the 9th
+
+    statistics::GameOverDecisions d;
+    d.WinningTeamID = g.homeTeamId();
+    d.WinningPitcherID = g.home(QStringLiteral("0"));
+    d.LosingPitcherID = g.visitor(QStringLiteral("17"));
+    d.winnerList = {d.WinningPitcherID, 0};
+    d.loserList = {d.LosingPitcherID, 0};
+    d.HR = 1;
+    d.HH = 1;
+
+    QStringList expected = header("000 000 000 ", "0 0 0", "100 000 00x ", "1 1 0");
+    expected << heading("Home Team", true) << line("Kent, Pat", {"3", "1", "1", "1", "0", "2", "0", "0", ".333"});
+    for (const char* name : {"Lowe, Pat", "Moss, Pat", "Nash, Pat", "Orr, Pat", "Park, Pat", "Quinn, Pat"}) {
+        expected << line(name, STRUCK_OUT_THRICE);
+    }
+    expected << line("Reed, Pat", {"2", "0", "0", "0", "0", "2", "0", "0", ".000"})
+             << line("Dixon, Pat", {"2", "0", "0", "0", "0", "2", "0", "0", ".000"})
+             << totals({"25", "1", "1", "1", "0", "24", "0", "0", ".040"}, false) << heading("Visitors", true);
+    for (const char* name : {"Abel, Pat",
+             "Baker, Pat",
+             "Cole, Pat",
+             "Dunn, Pat",
+             "Ames, Pat",
+             "Ford, Pat",
+             "Gray, Pat",
+             "Hale, Pat",
+             "Irwin, Pat"}) {
+        expected << line(name, STRUCK_OUT_THRICE);
+    }
+    expected << totals({"27", "0", "0", "0", "0", "27", "0", "0", ".000"}, true) << QString()
+             << heading("Home Team", false) << line("Stone, Pat", {"9.0", "0", "0", "0", "0", "27", "27", "81"})
+             << totals({"9.0", "0", "0", "0", "0", "27", "27", "81"}, false) << heading("Visitors", false)
+             << line("Irwin, Pat", {"8.0", "1", "1", "1", "0", "24", "25", "73"})
+             << totals({"8.0", "1", "1", "1", "0", "24", "25", "73"}, true) << closing("Stone, Pat", "Irwin, Pat");
+    expectLines(s.boxScore(d), expected);
+}
+
 } // namespace
