@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "statistics/InningsPitched.h"
+
 namespace statistics {
 
 namespace {
@@ -202,7 +204,7 @@ std::map<int, QString> computedFigures(
     }
     case SetPitching: {
         const qint64 outs = v("PitchOuts");
-        figures[23] = figureText(double(outs) / 3.0);
+        figures[23] = inningsPitchedText(outs);
         figures[24] = figureText(
             outs == 0 ? 0.0 : double(v("PitchEarnedRuns")) * double(inningsPerGame) / (double(outs) / 3.0));
         figures[25] = figureText(ratio(v("PitchHits"), v("PitchBattersAtBat")));

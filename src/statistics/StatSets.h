@@ -53,8 +53,9 @@ bool isEditablePosition(int set, int position);
 QString figureText(double value);
 
 // The computed figures of a set (position -> text) from the stored counting values of a row
-// (value(column) answers a column's value, 0 for a Null). A zero divisor shows ".000". The earned
-// run average uses the setup's innings per game.
+// (value(column) answers a column's value, 0 for a Null). A zero divisor shows ".000". Innings
+// pitched show whole innings and outs ("6.2"); the earned run average uses the setup's innings per
+// game.
 std::map<int, QString> computedFigures(
     int set, const std::function<qint64(const QString& column)>& value, qint64 inningsPerGame);
 

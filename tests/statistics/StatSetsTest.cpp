@@ -4,6 +4,7 @@
 
 #include "StatsFixture.h"
 #include "frame/Catalogue.h"
+#include "statistics/InningsPitched.h"
 
 namespace statstest {
 
@@ -30,7 +31,7 @@ class ComputedFigures : public ::testing::TestWithParam<FigureCase>
 };
 
 // Catches a wrong formula, a missing zero-divisor guard or a figure written in another format
-// ("0.375", "2.8", "nan").
+// ("0.375", "2.8", "nan"), and innings pitched shown as a decimal ("2.333" for 2 1/3 innings).
 TEST_P(ComputedFigures, ShowsTheFiguresOfTheStoredRow)
 {
     const FigureCase& c = GetParam();
@@ -84,7 +85,7 @@ const FigureCase FIGURE_CASES[] = {
             {QStringLiteral("PitchWins"), 2},
             {QStringLiteral("PitchLosses"), 1}},
         9,
-        {{23, QStringLiteral("2.333")},
+        {{23, QStringLiteral("2.1")},
             {24, QStringLiteral("7.714")},
             {25, QStringLiteral(".250")},
             {26, QStringLiteral(".667")}}},
@@ -92,7 +93,7 @@ const FigureCase FIGURE_CASES[] = {
         statistics::SetPitching,
         {{QStringLiteral("PitchOuts"), 37}, {QStringLiteral("PitchEarnedRuns"), 23}},
         7,
-        {{23, QStringLiteral("12.333")},
+        {{23, QStringLiteral("12.1")},
             {24, QStringLiteral("13.054")},
             {25, QStringLiteral(".000")},
             {26, QStringLiteral(".000")}}},
@@ -100,7 +101,7 @@ const FigureCase FIGURE_CASES[] = {
         statistics::SetPitching,
         {{QStringLiteral("PitchEarnedRuns"), 3}},
         9,
-        {{23, QStringLiteral(".000")},
+        {{23, QStringLiteral("0.0")},
             {24, QStringLiteral(".000")},
             {25, QStringLiteral(".000")},
             {26, QStringLiteral(".000")}}},
@@ -111,6 +112,23 @@ INSTANTIATE_TEST_SUITE_P(
     Viewer, ComputedFigures, ::testing::ValuesIn(FIGURE_CASES), [](const ::testing::TestParamInfo<FigureCase>& row) {
         return std::string(row.param.name);
     });
+
+// Catches innings pitched written as a decimal of innings instead of whole innings and outs, and a
+// stored value (outs / 3 in single precision) read back as another count of outs.
+TEST(InningsPitched, WholeInningsAndOuts)
+{
+    const struct
+    {
+        qint64 outs;
+        const char* text;
+    } cases[] = {{0, "0.0"}, {1, "0.1"}, {2, "0.2"}, {3, "1.0"}, {20, "6.2"}, {35, "11.2"}, {30001, "10000.1"}};
+
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.outs);
+        EXPECT_EQ(statistics::inningsPitchedText(c.outs), QLatin1String(c.text));
+        EXPECT_EQ(statistics::outsOfInnings(double(float(double(c.outs) / 3))), c.outs);
+    }
+}
 
 // Catches a position table that lets the entry box onto an empty or computed position, or keeps it
 // off one that holds a column.

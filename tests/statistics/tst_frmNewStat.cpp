@@ -373,7 +373,7 @@ void tst_frmNewStat::setsShowTheirHeadingsAndFigures()
     QCOMPARE(m_view->lblInput[29]->text(), QStringLiteral("1.000"));
     key(Qt::Key_P, Qt::AltModifier);
     QCOMPARE(m_view->Label[23]->text(), QStringLiteral("Innings"));
-    QCOMPARE(m_view->lblInput[23]->text(), QStringLiteral("2.333"));
+    QCOMPARE(m_view->lblInput[23]->text(), QStringLiteral("2.1"));
     QCOMPARE(m_view->lblInput[24]->text(), QStringLiteral("7.714"));
     QCOMPARE(m_view->lblInput[29]->text(), QString());
 }
