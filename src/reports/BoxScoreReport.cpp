@@ -13,6 +13,7 @@
 #include "reports/ReportCells.h"
 #include "reports/ReportColumns.h"
 #include "reports/ReportWork.h"
+#include "statistics/InningsPitched.h"
 
 namespace reports {
 
@@ -26,12 +27,16 @@ constexpr double HEADING_SIZE = 12;
 constexpr double LINE_SCORE_NAME_LEFT = 3;
 constexpr double INNINGS_LEFT = 5;
 
-// A totals cell as printed: its number by the slot's decimals, or as it stands for other decimals.
-QString totalsText(const QVariant& value, int decimals)
+// A totals cell as printed: its number by the slot's decimals, or as it stands for other decimals;
+// innings pitched as whole innings and outs.
+QString totalsText(const QVariant& value, const LayoutSlot& slot)
 {
     const double number = cellNumber(value);
-    if (decimals >= 0 && decimals <= 3) {
-        return printedCell(number, decimals);
+    if (slot.innings) {
+        return statistics::inningsPitchedText(statistics::outsOfInnings(number));
+    }
+    if (slot.decimals >= 0 && slot.decimals <= 3) {
+        return printedCell(number, slot.decimals);
     }
     return QString::number(number, 'g', 15);
 }
@@ -239,7 +244,7 @@ void BoxScoreWriter::gatherLines(TeamTotals& totals)
             for (int k = 1; k <= m_state.miMaxColumns; ++k) {
                 const LayoutSlot& slot = m_layout.columns[size_t(k)];
                 values << (slot.field.isEmpty() || !slot.printable ? QString()
-                                                                   : paddedCell(slotNumber(row, slot), slot.decimals));
+                                                                   : storedSlotCell(slotNumber(row, slot), slot));
             }
             values << paddedCell(cellNumber(row.value(QStringLiteral("RepBoxOrd"))), 1, 2);
             insert.execute(values);
@@ -299,7 +304,7 @@ void BoxScoreWriter::writeTable()
             }
             text += QStringLiteral("{GOTO LEFT=") + slotLeft(c) + u'}'
                 + APPGLOB::gmMarkupData(
-                    printedStoredCell(line.value(QStringLiteral("Column%1").arg(c + 3)).toString(), slot.decimals));
+                    printedSlotCell(line.value(QStringLiteral("Column%1").arg(c + 3)).toString(), slot));
         }
         APPGLOB::gmPrint(text + QStringLiteral("{/ALIGN}"));
         fmNewLine_BoxScore();
@@ -327,7 +332,7 @@ void BoxScoreWriter::teamTotals(const TeamTotals& totals, qint32 teamId, bool la
         }
         const QString value = slot.field.isEmpty() || !slot.printable
             ? QString()
-            : totalsText(row.values.value(slot.field.toLower()), slot.decimals);
+            : totalsText(row.values.value(slot.field.toLower()), slot);
         text += (last ? QStringLiteral("{Goto Left=") : QStringLiteral("{GOTO Left=")) + slotLeft(c) + u'}'
             + APPGLOB::gmMarkupData(value);
     }

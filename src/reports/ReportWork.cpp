@@ -3,11 +3,13 @@
 #include "frame/AppGlob.h"
 #include "frame/Catalogue.h"
 #include "platform/MsgBox.h"
+#include "platform/Numbers.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Error.h"
 #include "platform/dao/Statement.h"
 #include "reports/ReportCells.h"
 #include "statistics/Formulas.h"
+#include "statistics/InningsPitched.h"
 #include "statistics/StatCalc.h"
 
 namespace reports {
@@ -68,6 +70,7 @@ PrintLayout readPrintLayout(dao::Database& db, qint32 reportId, int maxColumns, 
         const QString compCode = q.value(3).toString().trimmed();
         if (!compCode.isEmpty()) {
             slot.field = compCode;
+            slot.innings = compCode.compare(QStringLiteral("PitchInnings"), Qt::CaseInsensitive) == 0;
             continue;
         }
         slot.field = QStringLiteral("RepF%1").arg(column);
@@ -228,6 +231,20 @@ TotalsRow TeamTotals::read(dao::Database& db, const PrintLayout& layout, const Q
 double slotNumber(const RowValues& row, const LayoutSlot& slot)
 {
     return cellNumber(row.value(slot.field));
+}
+
+QString storedSlotCell(double value, const LayoutSlot& slot)
+{
+    return paddedCell(value, slot.innings ? 3 : slot.decimals);
+}
+
+QString printedSlotCell(const QString& stored, const LayoutSlot& slot)
+{
+    if (!slot.innings) {
+        return printedStoredCell(stored, slot.decimals);
+    }
+    const QString text = stored.trimmed();
+    return text.isEmpty() ? text : statistics::inningsPitchedText(statistics::outsOfInnings(platform::val(text)));
 }
 
 } // namespace reports

@@ -27,6 +27,7 @@ struct LayoutSlot
     int decimals = 0;
     QString userCode; // the statistic's UserCode, for the sort keys
     bool printable = true; // false for a formula that could not be compiled: its cells stay empty
+    bool innings = false; // the statistic PitchInnings: printed as whole innings and outs ("6.2")
 };
 
 // A layout's columns as the box score and statistics writers print them (the designer edits a
@@ -120,5 +121,13 @@ private:
 
 // The value of one slot of a row, read as the writers store it: NULL and a failed read are 0.
 double slotNumber(const RowValues& row, const LayoutSlot& slot);
+
+// A slot's value as a line keeps it for sorting: padded text by the slot's decimals (paddedCell),
+// innings pitched with three decimals whatever the column's, so that they sort by outs.
+QString storedSlotCell(double value, const LayoutSlot& slot);
+
+// A slot's stored cell as printed: by its decimals (printedStoredCell), innings pitched as whole
+// innings and outs whatever the column's decimals.
+QString printedSlotCell(const QString& stored, const LayoutSlot& slot);
 
 } // namespace reports

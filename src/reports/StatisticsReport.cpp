@@ -66,7 +66,7 @@ QString StatisticsWriter::cells(const QStringList& stored) const
     QString text;
     for (int k = 1; k <= m_state.miMaxColumns; ++k) {
         text += QStringLiteral("{GOTO LEFT=") + slotLeft(k) + u'}'
-            + APPGLOB::gmMarkupData(printedStoredCell(stored.value(k), m_layout.columns[size_t(k)].decimals));
+            + APPGLOB::gmMarkupData(printedSlotCell(stored.value(k), m_layout.columns[size_t(k)]));
     }
     return text;
 }
@@ -79,7 +79,7 @@ QStringList StatisticsWriter::totalsCells(qint32 line) const
     for (int k = 1; k <= m_state.miMaxColumns; ++k) {
         const LayoutSlot& slot = m_layout.columns[size_t(k)];
         if (!slot.field.isEmpty() && slot.printable) {
-            stored[k] = paddedCell(cellNumber(totals.values.value(slot.field.toLower())), slot.decimals);
+            stored[k] = storedSlotCell(cellNumber(totals.values.value(slot.field.toLower())), slot);
         }
     }
     return stored;
@@ -121,7 +121,7 @@ void StatisticsWriter::gatherLines()
         for (int k = 1; k <= m_state.miMaxColumns; ++k) {
             const LayoutSlot& slot = m_layout.columns[size_t(k)];
             values << (slot.field.isEmpty() || !slot.printable ? QString()
-                                                               : paddedCell(slotNumber(row, slot), slot.decimals));
+                                                               : storedSlotCell(slotNumber(row, slot), slot));
         }
         insert.execute(values);
         m_totals.add(m_state.byTeam ? teamId : ALL_ROWS, teamId, row);

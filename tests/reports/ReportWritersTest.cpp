@@ -377,6 +377,67 @@ TEST_F(ReportWritersTest, BreakByTeamGroupsRowsThatAlternateTeams)
     }
 }
 
+// Catches innings pitched printed as decimals of innings ("6.7", "11.7" for 20 and 35 outs) at any
+// decimal places of the column, and a sort by innings pitched that no longer follows the outs when
+// the column rounds them away (1 out and none both "0" at 0 decimals).
+TEST_F(ReportWritersTest, InningsPitchedPrintAsWholeInningsAndOuts)
+{
+    auto& db = APPGLOB::gDatabase;
+    db.execute(QStringLiteral("UPDATE Stats SET PitchOuts = 20, PitchInnings = 20.0 / 3 WHERE PlayerID = 3"));
+    db.execute(QStringLiteral("UPDATE Stats SET PitchOuts = 35, PitchInnings = 35.0 / 3 WHERE PlayerID = 6"));
+    db.execute(QStringLiteral("UPDATE StatsYTD SET PitchOuts = 1, PitchInnings = 1.0 / 3 WHERE PlayerID = 1"));
+    db.execute(QStringLiteral("UPDATE StatsYTD SET PitchOuts = 20, PitchInnings = 20.0 / 3 WHERE PlayerID = 3"));
+    db.execute(QStringLiteral("UPDATE StatsYTD SET PitchOuts = 35, PitchInnings = 35.0 / 3 WHERE PlayerID = 6"));
+    db.execute(QStringLiteral("INSERT INTO Columns (ReportID, \"Column\", col_statisticid, Caption, decpositions) "
+                              "VALUES (102, 5, 56, 'IP', 1)"));
+    const auto cell = [](const QString& line, const char* at) -> QString {
+        return line.section(u'{', 0, 0) + u' ' + line.section(QLatin1String(at), 1).section(u'{', 0, 0);
+    };
+
+    for (const int decimals : {0, 1, 2, 3, 4}) {
+        SCOPED_TRACE(decimals);
+        db.execute(QStringLiteral("UPDATE Columns SET decpositions = ? WHERE col_statisticid = 56"), {decimals});
+
+        reports::ReportState box = stateFor(
+            reports::boxScoreRequest(APPGLOB::gDatabase, ReportFixture::GAME), ReportFixture::BATTING_LAYOUT);
+        box.mlGameID = ReportFixture::GAME;
+        box.pitchingReportID = ReportFixture::PITCHING_LAYOUT;
+        m_fixture.clearLaunches();
+        QStringList pitching;
+        bool pitchers = false;
+        for (QString line : preview(box, reports::PreviewOutcome::Close)) {
+            pitchers = pitchers || line.contains(QStringLiteral("in}IP"));
+            if (!pitchers) {
+                continue;
+            }
+            line.replace(QStringLiteral("{GOTO Left="), QStringLiteral("{GOTO LEFT="))
+                .replace(QStringLiteral("{Goto Left="), QStringLiteral("{GOTO LEFT="));
+            if (line.contains(QStringLiteral("{GOTO LEFT=1.6in}")) && !line.contains(QStringLiteral("in}IP"))) {
+                pitching << cell(line, "{GOTO LEFT=1.6in}");
+            }
+        }
+        expectLines(pitching, {"Ed Evans 11.2", "Team Totals 11.2", "Cy Carter 6.2", "Team Totals 6.2"});
+
+        reports::ReportState season = seasonState();
+        season.sortKeys = QStringList {QStringLiteral("Innings Pitched"), QStringLiteral("Player")};
+        m_fixture.clearLaunches();
+        QStringList lines;
+        for (const QString& line : preview(season, reports::PreviewOutcome::Printed).mid(9)) {
+            if (line.contains(QStringLiteral("{GOTO LEFT=4.25in}"))) {
+                lines << cell(line, "{GOTO LEFT=4.25in}");
+            }
+        }
+        expectLines(lines,
+            {"Ed Evans 11.2",
+                "Cy Carter 6.2",
+                "Al Abbott 0.1",
+                "Bo Baker 0.0",
+                "Dee Dent 0.0",
+                "Maximilian L 0.0",
+                "Team Totals 18.2"});
+    }
+}
+
 // Layouts of derived columns: box score batting 110 (AB, H, AVG, OBP, SLG, FPCT) and pitching 111
 // (IP, ER, ERA, WPCT, OAVG), season statistics 112 (AB, H, AVG, SLG, OBP, IP, ERA, FPCT).
 void derivedLayouts()
