@@ -169,6 +169,14 @@ INSERT INTO Statistics (StatisticID, UserCode, CompCode, OrderNo, Formula, DefDe
 INSERT INTO Statistics (StatisticID, UserCode, CompCode, OrderNo, Formula, DefDecPositions, DefaultCaption, StatType, TotalType)
     VALUES (101, 'Strikeouts-CL', 'statstrikeoutsCL', 126, ' ', 0, 'K-CL', 'Statistics', 1);
 
+-- Walks with intentional walks, the BB of the shipped layouts: walks counted apart from intentional
+-- ones leave a BB that disagrees with the on-base percentage. 11 and 61 keep showing the plain walks
+-- that stored formulas and layouts refer to.
+INSERT INTO Statistics (StatisticID, UserCode, CompCode, OrderNo, Formula, DefDecPositions, DefaultCaption, StatType, TotalType)
+    VALUES (102, 'Walks Total', '', 127, '[11] + [12]', 0, 'BB', 'Statistics', 1);
+INSERT INTO Statistics (StatisticID, UserCode, CompCode, OrderNo, Formula, DefDecPositions, DefaultCaption, StatType, TotalType)
+    VALUES (103, 'Walks Allowed Total', '', 128, '[61] + [62]', 0, 'BB', 'Statistics', 1);
+
 -- User statistics, entered by hand; the setup dialog renames them after the headings StatHead1 to StatHead5.
 INSERT INTO Statistics (StatisticID, UserCode, CompCode, OrderNo, Formula, DefDecPositions, DefaultCaption, StatType, TotalType)
     VALUES (80, 'User1', 'statuser1', 130, ' ', 0, 'U1', 'Statistics', 1);

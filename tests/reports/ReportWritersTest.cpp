@@ -1,4 +1,5 @@
 #include <QDir>
+#include <QRegularExpression>
 #include <QStringList>
 
 #include <gtest/gtest.h>
@@ -435,6 +436,53 @@ TEST_F(ReportWritersTest, InningsPitchedPrintAsWholeInningsAndOuts)
                 "Dee Dent 0.0",
                 "Maximilian L 0.0",
                 "Team Totals 18.2"});
+    }
+}
+
+// Catches a shipped layout whose BB leaves out intentional walks (2 walks print as BB 2 beside an
+// on-base percentage counting 3): every BB of the box score's and the season layouts is walks and
+// intentional walks, the batters' and the pitchers'.
+TEST_F(ReportWritersTest, ShippedLayoutsCountIntentionalWalksInBB)
+{
+    auto& db = APPGLOB::gDatabase;
+    for (const char* table : {"Stats", "StatsYTD"}) {
+        db.execute(QStringLiteral("UPDATE %1 SET StatWalks = 2, StatIntentionalWalks = 1 WHERE PlayerID = 5")
+                       .arg(QLatin1String(table)));
+        db.execute(QStringLiteral("UPDATE %1 SET PitchWalks = 2, PitchIntentionalWalks = 1 WHERE PlayerID = 6")
+                       .arg(QLatin1String(table)));
+    }
+
+    const struct
+    {
+        const char* name;
+        qint32 layout; // 0: the box score of the shipped batting and pitching layouts
+        const char* player;
+        const char* at; // where the BB cell stands
+    } cases[] = {
+        {"box score batting", 0, "Dee Dent", "{GOTO LEFT=3.4in}"},
+        {"box score pitching", 0, "Ed Evans", "{GOTO LEFT=3.4in}"},
+        {"season batting", 3, "Dee Dent", "{GOTO LEFT=5.05in}"},
+        {"season pitching", 4, "Ed Evans", "{GOTO LEFT=5.85in}"},
+        {"season batting wide", 5, "Dee Dent", "{GOTO LEFT=5.85in}"},
+    };
+
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        reports::ReportState state = seasonState();
+        if (c.layout == 0) {
+            state = stateFor(reports::boxScoreRequest(db, ReportFixture::GAME), 1);
+            state.mlGameID = ReportFixture::GAME;
+            state.pitchingReportID = 2;
+        } else {
+            state.mlReportID = c.layout;
+        }
+        m_fixture.clearLaunches();
+        const QStringList lines
+            = preview(state, c.layout == 0 ? reports::PreviewOutcome::Close : reports::PreviewOutcome::Printed)
+                  .filter(QRegularExpression(QStringLiteral("^") + QLatin1String(c.player) + QStringLiteral("\\{")));
+        ASSERT_EQ(lines.size(), 1);
+        EXPECT_EQ(lines.constFirst().section(QLatin1String(c.at), 1).section(u'{', 0, 0), QStringLiteral("3"))
+            << lines.constFirst().toStdString();
     }
 }
 
