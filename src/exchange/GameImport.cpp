@@ -397,6 +397,12 @@ QStringList tempColumns(dao::Database& db, const QString& table)
     return names;
 }
 
+// A column of a TEMP copy, or the fallback expression when the file has no such column.
+QString tempColumnOr(dao::Database& db, const QString& table, const QString& column, const QString& fallback)
+{
+    return tempColumns(db, table).contains(column, Qt::CaseInsensitive) ? column : fallback;
+}
+
 // Appends the rows of a TEMP table to the working table of the same name, every column but those in
 // `leave` copied, the ones in `set` given the bound values; answers the last new key.
 qint64 appendFromTemp(dao::Database& db,
@@ -458,7 +464,7 @@ public:
     Transfer(dao::Database& db, const ExportedGame& game, const ImportTargets& targets)
         : m_db(db)
         , m_game(game)
-        , m_out {0, targets, 0, 0}
+        , m_out {0, targets, 0, {}, 0}
     {
     }
 
@@ -489,7 +495,7 @@ public:
             if (m_players.count(old) == 0) {
                 const qint32 team
                     = r.value(1).toLongLong() == m_game.aTeamId ? m_out.targets.aTeam : m_out.targets.hTeam;
-                mapPlayer(old, QString(), team, false);
+                addPlayer(old, team);
             }
         }
     }
@@ -632,38 +638,92 @@ private:
         }
     }
 
+    // The file's players of a side onto the chosen team: first those whose jersey singles out one of
+    // the team's players of their name, then the rest by name alone, then the players left over are
+    // added. A player of the team is taken by one file player at most, and the players this import
+    // adds are never matched.
     void mapSide(qint32 oldTeam, qint32 newTeam)
     {
-        for (const auto& r : m_db.queryRows(
-                 QStringLiteral("SELECT ID, WholeName FROM temp.imp_Player WHERE TeamID = ? ORDER BY ID"), {oldTeam})) {
+        struct FilePlayer
+        {
+            qint32 id;
+            QString wholeName;
+            QString num;
+            bool named;
+        };
+
+        QList<FilePlayer> unmapped;
+        for (const auto& r :
+            m_db.queryRows(
+                QStringLiteral("SELECT ID, WholeName, %1 FROM temp.imp_Player WHERE TeamID = ? ORDER BY ID")
+                    .arg(tempColumnOr(m_db, QStringLiteral("imp_Player"), QStringLiteral("Num"), QStringLiteral("''"))),
+                {oldTeam})) {
             const qint32 old = qint32(r.value(0).toLongLong());
             if (m_players.count(old) == 0) { // a team playing itself lists its players once
-                mapPlayer(old, r.value(1).toString(), newTeam, !r.value(1).isNull());
+                unmapped.append({old, r.value(1).toString(), r.value(2).toString().trimmed(), !r.value(1).isNull()});
             }
+        }
+        for (const bool byJersey : {true, false}) {
+            for (auto p = unmapped.begin(); p != unmapped.end();) {
+                const qint32 id = p->named ? namesake(newTeam, p->wholeName, p->num, byJersey) : 0;
+                if (id != 0) {
+                    mapTo(p->id, id);
+                    p = unmapped.erase(p);
+                } else {
+                    ++p;
+                }
+            }
+        }
+        for (const FilePlayer& p : unmapped) {
+            addPlayer(p.id, newTeam);
         }
     }
 
-    // The chosen team's player of the same whole name (the first by ID, soft-deleted ones included),
-    // or a new player made from the file's row.
-    void mapPlayer(qint32 old, const QString& wholeName, qint32 team, bool match)
+    // The team's player of that whole name no file player has taken: with byJersey the only one
+    // wearing num, otherwise the only one of the name; 0 when there is no such single player.
+    qint32 namesake(qint32 team, const QString& wholeName, const QString& num, bool byJersey)
     {
-        qint32 id = 0;
-        if (match) {
-            id = qint32(m_db.queryValue(QStringLiteral("SELECT ID FROM main.Player WHERE TeamID = ? AND WholeName = ? "
-                                                       "ORDER BY ID LIMIT 1"),
-                                {team, wholeName})
-                            .toLongLong());
+        QList<qint32> names;
+        QList<qint32> jerseys;
+        for (const auto& r : m_db.queryRows(
+                 QStringLiteral("SELECT ID, trim(coalesce(Num, '')) FROM main.Player WHERE TeamID = ? AND WholeName = "
+                                "? ORDER BY ID"),
+                 {team, wholeName})) {
+            const qint32 id = qint32(r.value(0).toLongLong());
+            if (m_taken.contains(id)) {
+                continue;
+            }
+            names << id;
+            if (!num.isEmpty() && r.value(1).toString() == num) {
+                jerseys << id;
+            }
         }
-        if (id == 0) {
-            id = qint32(appendFromTemp(m_db,
-                QStringLiteral("Player"),
-                QStringLiteral("ID = ?"),
-                {old},
-                {QStringLiteral("ID")},
-                {{QStringLiteral("TeamID"), team}}));
-            ++m_out.playersAdded;
-        }
+        const QList<qint32>& candidates = byJersey ? jerseys : names;
+        return candidates.size() == 1 ? candidates.constFirst() : 0;
+    }
+
+    // A new player of team made from the file's row.
+    void addPlayer(qint32 old, qint32 team)
+    {
+        const qint32 id = qint32(appendFromTemp(m_db,
+            QStringLiteral("Player"),
+            QStringLiteral("ID = ?"),
+            {old},
+            {QStringLiteral("ID")},
+            {{QStringLiteral("TeamID"), team}}));
+        ++m_out.playersAdded;
+        const QVariantList row = m_db.queryRows(QStringLiteral("SELECT t.Name, p.WholeName, p.Num FROM main.Player p "
+                                                               "JOIN main.Team t ON t.ID = p.TeamID WHERE p.ID = ?"),
+                                         {id})
+                                     .value(0);
+        m_out.added.append({row.value(0).toString(), row.value(1).toString(), row.value(2).toString().trimmed()});
+        mapTo(old, id);
+    }
+
+    void mapTo(qint32 old, qint32 id)
+    {
         m_players[old] = id;
+        m_taken.insert(id);
         m_db.execute(QStringLiteral("INSERT INTO temp.imp_PlayerMap (OldID, NewID) VALUES (?, ?)"), {old, id});
     }
 
@@ -720,6 +780,7 @@ private:
     const ExportedGame& m_game;
     ImportOutcome m_out;
     std::unordered_map<qint32, qint32> m_players;
+    QSet<qint32> m_taken; // working players a file player maps to
     std::unordered_map<qint32, qint32> m_createdLeagues;
     std::unordered_map<qint32, qint32> m_createdTeams;
 };
@@ -737,12 +798,6 @@ void refuseWorkingDatabase(const QString& path)
         badFile(QStringLiteral("The file is the working database itself; a game comes in from another "
                                "installation's export file."));
     }
-}
-
-// A column of a TEMP copy, or the fallback expression when the file has no such column.
-QString tempColumnOr(dao::Database& db, const QString& table, const QString& column, const QString& fallback)
-{
-    return tempColumns(db, table).contains(column, Qt::CaseInsensitive) ? column : fallback;
 }
 
 // The working teams the file's team may be: the one chosen for it, and those of its name (letter

@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include <QList>
 #include <QString>
 
 namespace dao {
@@ -59,12 +60,21 @@ struct ImportTargets
     qint32 hLeague = 0;
 };
 
+// A player the import added to a team of the working database.
+struct AddedPlayer
+{
+    QString team;
+    QString wholeName;
+    QString num;
+};
+
 // What the import made.
 struct ImportOutcome
 {
     qint32 gameId = 0;
     ImportTargets targets; // the ids used, created rows included
     int playersAdded = 0;
+    QList<AddedPlayer> added; // in the order they were added
     // References to players (or teams) the file does not hold, left out: 0 in the game's pitcher
     // columns and in the plays' player text, statistics lines dropped.
     int unmapped = 0;
@@ -73,12 +83,17 @@ struct ImportOutcome
 // Imports the checked game into the working database (APPGLOB::gDatabase, which the season
 // accumulation works on): attaches the file read-only, checks it again (it must still be
 // the game that was checked), copies it into TEMP tables, and in one transaction creates the teams
-// and leagues asked for, maps every player of each side to the chosen team's player of the same
-// whole name or a new one, appends the game ("In Prog", no winner) with its plays, line score,
+// and leagues asked for, maps every player of each side to a player of the chosen team (see
+// below) or a new one, appends the game ("In Prog", no winner) with its plays, line score,
 // statistics and line-ups under the new ids, and adds it to the season with
 // STATCALC::fmAccumulateStats, which makes it Final and records its outcome. A game imported before
 // is refused (ERR_ALREADY_IMPORTED). progress is told each step. Throws dao::Error; nothing is
 // changed then.
+//
+// A file player is matched by whole name (letter case aside, soft-deleted players included) only to a
+// player who was on the chosen team before the import and whom no other file player took: the one
+// such player of his name, or among several the one wearing his jersey when exactly one does.
+// Otherwise he is added, so that two players of the file never become one.
 ImportOutcome importGameExport(const ExportedGame& checked,
     const ImportTargets& targets,
     const std::function<void(const QString& step)>& progress = {});

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSet>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -237,8 +238,8 @@ TEST_P(GameImportDuplicate, RefusesAGameTheDatabaseAlreadyHolds)
 {
     const DuplicateCase& c = GetParam();
     exchangetest::addFinalGame(APPGLOB::gDatabase);
-    if (*c.working != 0) {
-        exec(QString::fromLatin1(c.working));
+    for (const QString& sql : QString::fromLatin1(c.working).split(u';', Qt::SkipEmptyParts)) {
+        exec(sql);
     }
     if (*c.file != 0) {
         alterFile([&c](dao::Database& file) { file.execute(QString::fromLatin1(c.file)); });
@@ -309,6 +310,168 @@ TEST_F(GameImport, UsesChosenRowsAndTheirPlayersOfTheSameName)
                   .toInt(),
         1);
 }
+
+struct NamesakeCase
+{
+    const char* name;
+    // Run on the source database before the export: the visitors' first two players are renamed
+    // "Pat Smith" (jerseys 1 and 2) there in every case.
+    const char* source;
+    // Run on the working database before the import.
+    const char* working;
+    // The working teams chosen for the visitors and the home side; empty to create them.
+    const char* visitorTarget;
+    const char* homeTarget;
+    // File player (side letter and jersey) -> jersey of the working player he must become, for those
+    // that do not keep their own jersey, e.g. "A1>7".
+    QStringList moved;
+    int added;
+};
+
+class GameImportNamesakes : public GameImport, public ::testing::WithParamInterface<NamesakeCase>
+{
+};
+
+// Catches two players of the file mapped to one player of the database: teammates of one whole name
+// matched to the same existing player or to the one the import has just added, a player matched
+// twice, the jersey ignored among several namesakes, and a namesake of the other team taken. Each
+// file player's game line and season line must come out under a player of his own.
+TEST_P(GameImportNamesakes, EveryPlayerOfTheFileKeepsHisOwnLine)
+{
+    const NamesakeCase& c = GetParam();
+    {
+        testsupport::TestDb source;
+        openAsWorking(source.path());
+        m_source = exchangetest::addFinalGame(APPGLOB::gDatabase);
+        exec(QStringLiteral("UPDATE Player SET Num = CAST(BoxOrd AS INTEGER)"));
+        exec(QStringLiteral("UPDATE Player SET WholeName = 'Pat Smith', Name = 'Smith', FirstName = 'Pat' WHERE "
+                            "ID IN (101, 102)"));
+        if (*c.source != 0) {
+            exec(QString::fromLatin1(c.source));
+        }
+        ASSERT_TRUE(maintenance::exportGame(m_source.game, exportPath()));
+        APPGLOB::gDatabase.close();
+    }
+    openAsWorking(m_target.path());
+    for (const QString& sql : QString::fromLatin1(c.working).split(u';', Qt::SkipEmptyParts)) {
+        exec(sql);
+    }
+    const auto teamId = [](const char* name) {
+        return *name == 0 ? 0
+                          : value(QStringLiteral("SELECT ID FROM Team WHERE Name = ?"), {QLatin1String(name)}).toInt();
+    };
+    ImportTargets targets;
+    targets.aTeam = teamId(c.visitorTarget);
+    targets.hTeam = teamId(c.homeTarget);
+
+    // The source's game lines, read from the export file.
+    const QString line
+        = QStringLiteral("StatAtBats || '/' || StatHits || '/' || StatRuns || '/' || PitchOuts || '/' || "
+                         "PitchWins");
+    QList<QVariantList> lines;
+    {
+        dao::Database file;
+        file.open(exportPath(), dao::Database::Mode::ReadOnly);
+        lines = file.queryRows(QStringLiteral("SELECT p.TeamID, p.WholeName, p.Num, %1 FROM Stats s JOIN Player p ON "
+                                              "p.ID = s.PlayerID ORDER BY p.ID")
+                                   .arg(line));
+    }
+    ASSERT_EQ(lines.size(), 6);
+
+    const exchange::ImportOutcome out = exchange::importGameExport(checked(), targets);
+    EXPECT_EQ(out.playersAdded, c.added);
+    EXPECT_EQ(out.added.size(), c.added);
+
+    QSet<qint64> seen;
+    for (const QVariantList& source : lines) {
+        const bool visitor = source.at(0).toInt() == m_source.visitor;
+        const QString who = (visitor ? QStringLiteral("A") : QStringLiteral("H")) + source.at(2).toString();
+        QString jersey = source.at(2).toString();
+        for (const QString& m : c.moved) {
+            if (m.section(u'>', 0, 0) == who) {
+                jersey = m.section(u'>', 1);
+            }
+        }
+        const qint32 team = visitor ? out.targets.aTeam : out.targets.hTeam;
+        const auto players = APPGLOB::gDatabase.queryRows(
+            QStringLiteral("SELECT ID FROM Player WHERE TeamID = ? AND WholeName = ? AND Num = ?"),
+            {team, source.at(1), jersey});
+        ASSERT_EQ(players.size(), 1) << who.toStdString() << " as jersey " << jersey.toStdString();
+        const qint64 id = players.constFirst().value(0).toLongLong();
+        EXPECT_FALSE(seen.contains(id)) << who.toStdString() << " shares a player";
+        seen.insert(id);
+        const QString expected = source.at(3).toString();
+        EXPECT_EQ(value(QStringLiteral("SELECT group_concat(%1, ' and ') FROM Stats WHERE GameID = ? AND PlayerID = ?")
+                            .arg(line),
+                      {out.gameId, id})
+                      .toString(),
+            expected)
+            << who.toStdString() << " game line";
+        EXPECT_EQ(value(QStringLiteral("SELECT group_concat(%1, ' and ') FROM StatsYTD WHERE PlayerID = ? AND TeamID = "
+                                       "? AND Period = 'YTD'")
+                            .arg(line),
+                      {id, team})
+                      .toString(),
+            expected)
+            << who.toStdString() << " season line";
+    }
+    EXPECT_EQ(value(QStringLiteral("SELECT count(*) FROM Stats WHERE GameID = ?"), {out.gameId}).toInt(), 6);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases,
+    GameImportNamesakes,
+    ::testing::Values(NamesakeCase {"newTeams", "", "", "", "", {}, 6},
+        // The lower id wears the other jersey.
+        NamesakeCase {"teamHoldsBoth",
+            "",
+            "INSERT INTO Team (LeagueID, Name) VALUES (1, 'Cubs'); INSERT INTO Player (TeamID, WholeName, Num) "
+            "VALUES (2, 'Pat Smith', '2'), (2, 'pat smith', '1')",
+            "Cubs",
+            "",
+            {},
+            4},
+        NamesakeCase {"teamHoldsOne",
+            "",
+            "INSERT INTO Team (LeagueID, Name) VALUES (1, 'Cubs'); INSERT INTO Player (TeamID, WholeName, Num) "
+            "VALUES (2, 'Pat Smith', '7')",
+            "Cubs",
+            "",
+            {QStringLiteral("A1>7")},
+            5},
+        NamesakeCase {"teamHoldsOneWithHisJersey",
+            "",
+            "INSERT INTO Team (LeagueID, Name) VALUES (1, 'Cubs'); INSERT INTO Player (TeamID, WholeName, Num) "
+            "VALUES (2, 'Pat Smith', '2')",
+            "Cubs",
+            "",
+            {},
+            5},
+        NamesakeCase {"teamHoldsOneSoftDeleted",
+            "",
+            "INSERT INTO Team (LeagueID, Name) VALUES (1, 'Cubs'); INSERT INTO Player (TeamID, WholeName, Num, "
+            "DeleteCode) VALUES (2, 'Pat Smith', '7', -1)",
+            "Cubs",
+            "",
+            {QStringLiteral("A1>7")},
+            5},
+        // Several of his name, none with his jersey: he is added.
+        NamesakeCase {"teamHoldsTwoOtherJerseys",
+            "",
+            "INSERT INTO Team (LeagueID, Name) VALUES (1, 'Cubs'); INSERT INTO Player (TeamID, WholeName, Num) "
+            "VALUES (2, 'Pat Smith', '7'), (2, 'Pat Smith', '8')",
+            "Cubs",
+            "",
+            {},
+            6},
+        NamesakeCase {"namesakeOnTheOtherTeam",
+            "UPDATE Player SET WholeName = 'Pat Smith' WHERE ID = 203",
+            "INSERT INTO Team (LeagueID, Name) VALUES (1, 'Bears'); INSERT INTO Player (TeamID, WholeName, Num) "
+            "VALUES (2, 'Pat Smith', '9')",
+            "",
+            "Bears",
+            {QStringLiteral("H3>9")},
+            5}),
+    [](const ::testing::TestParamInfo<NamesakeCase>& row) { return std::string(row.param.name); });
 
 // Catches a fixed-size player map: the old transfer stopped after 31 players of a side.
 TEST_F(GameImport, ImportsASideOfFortyPlayersWhole)

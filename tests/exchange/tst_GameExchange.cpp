@@ -221,7 +221,7 @@ void tst_GameExchange::exportedGameImportsElsewhereWithTheSameBoxScoreOnce()
         QCOMPARE(w->cboNewATeam->currentText(), QStringLiteral("Create Team"));
         QCOMPARE(w->lblNewATeam->text(), QStringLiteral("0"));
         QVERIFY(w->cmdImport->isEnabled());
-        (*m_msg)->expect(QStringLiteral("Import completed successfully"));
+        (*m_msg)->expectPrefix(QStringLiteral("Import completed successfully\n\nPlayers added:\nCubs: "));
         QStringList enabledWhileRunning;
         exchange::setImportStepHook([w, &enabledWhileRunning](const QString&) {
             for (QWidget* control : QList<QWidget*> {w->cmdFind, w->cmdImport, w->cmdCancel, w->Frame1}) {
@@ -239,6 +239,13 @@ void tst_GameExchange::exportedGameImportsElsewhereWithTheSameBoxScoreOnce()
         QTest::mouseClick(w->cmdCancel, Qt::LeftButton);
     });
     QVERIFY(imported);
+    // The closing message named every player the import added (all of them: the teams were new).
+    const QString closing = (*m_msg)->shown().value(0);
+    const auto players = APPGLOB::gDatabase.queryRows(QStringLiteral("SELECT WholeName FROM Player"));
+    QVERIFY(players.size() >= 6);
+    for (const auto& p : players) {
+        QVERIFY2(closing.contains(p.value(0).toString()), qPrintable(closing));
+    }
 
     const qint32 game = value(QStringLiteral("SELECT ID FROM Game")).toInt();
     QVERIFY(game != reportstest::ReportFixture::GAME);
@@ -366,7 +373,7 @@ void tst_GameExchange::failedImportSaysSoAndChangesNothing()
     QCOMPARE(w.cmdCancel->text(), QStringLiteral("&Cancel"));
 
     // The same file goes in once the trouble is gone.
-    (*m_msg)->expect(QStringLiteral("Import completed successfully"));
+    (*m_msg)->expectPrefix(QStringLiteral("Import completed successfully"));
     QTest::mouseClick(w.cmdImport, Qt::LeftButton);
     QCOMPARE(value(QStringLiteral("SELECT Status FROM Game")).toString(), QStringLiteral("Final"));
 }
@@ -389,7 +396,7 @@ void tst_GameExchange::secondImportMatchesWhatTheFirstCreated()
     for (const QString& file : {first, second}) {
         (*m_dialogs)->expectFile(file, QStringLiteral("Export Tallyvane Game"));
         QTest::mouseClick(w.cmdFind, Qt::LeftButton);
-        (*m_msg)->expect(QStringLiteral("Import completed successfully"));
+        (*m_msg)->expectPrefix(QStringLiteral("Import completed successfully"));
         QTest::mouseClick(w.cmdImport, Qt::LeftButton);
         // The lists now hold what the import created, chosen for the file's names.
         QCOMPARE(w.cboNewATeam->currentText(), QStringLiteral("Cubs"));

@@ -9,6 +9,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMap>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -336,6 +337,21 @@ void frmImport2::cmdImport_Click()
     m_checked.reset();
     setBusy(false);
     QString text = QStringLiteral("Import completed successfully");
+    // Which players are new to the database, team by team, so that a namesake kept apart is seen.
+    QStringList teams;
+    QMap<QString, QStringList> added;
+    for (const exchange::AddedPlayer& p : outcome->added) {
+        if (!added.contains(p.team)) {
+            teams << p.team;
+        }
+        added[p.team] << (p.num.isEmpty() ? p.wholeName : p.wholeName + QStringLiteral(" #") + p.num);
+    }
+    if (!teams.isEmpty()) {
+        text += QStringLiteral("\n\nPlayers added:");
+        for (const QString& team : teams) {
+            text += u'\n' + team + QStringLiteral(": ") + added.value(team).join(QStringLiteral(", "));
+        }
+    }
     if (outcome->unmapped > 0) {
         text += QStringLiteral("\n%1 reference(s) to players the file does not hold were left out.")
                     .arg(outcome->unmapped);
