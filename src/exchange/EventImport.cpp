@@ -9,6 +9,7 @@
 #include "frame/Catalogue.h"
 #include "frame/GameStatus.h"
 #include "frame/Upgrade.h"
+#include "platform/FileKind.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Error.h"
 #include "platform/dao/ForeignFile.h"
@@ -260,6 +261,11 @@ QString translatePlayIds(
 EventFileInfo readEventFile(const QString& path)
 {
     EventFileInfo info;
+    // SQLite's open of a pipe would wait for a writer.
+    info.problem = platform::notAFileMessage(path, platform::fileKind(path));
+    if (!info.problem.isEmpty()) {
+        return info;
+    }
     try {
         dao::Database file;
         file.open(path, dao::Database::Mode::ReadOnly);
@@ -304,6 +310,10 @@ EventImport::EventImport(const QString& path)
     dao::Database& db = APPGLOB::gDatabase;
     if (QFileInfo(path).canonicalFilePath() == QFileInfo(db.path()).canonicalFilePath()) {
         m_problem = QStringLiteral("The event file is the working database itself.");
+        return;
+    }
+    m_problem = platform::notAFileMessage(path, platform::fileKind(path));
+    if (!m_problem.isEmpty()) {
         return;
     }
     QUrl uri = QUrl::fromLocalFile(path);

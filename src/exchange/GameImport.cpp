@@ -15,6 +15,7 @@
 #include "frame/Catalogue.h"
 #include "frame/GameStatus.h"
 #include "frame/Upgrade.h"
+#include "platform/FileKind.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Error.h"
 #include "platform/dao/ForeignFile.h"
@@ -293,8 +294,10 @@ public:
     Attached(dao::Database& db, const QString& path)
         : m_db(db)
     {
-        if (!QFileInfo(path).isFile()) {
-            badFile(QStringLiteral("The file %1 does not exist.").arg(path));
+        if (const QString why
+            = platform::unreadableFileProblem(path, QStringLiteral("The file %1 does not exist.").arg(path));
+            !why.isEmpty()) {
+            badFile(why);
         }
         m_db.execute(QStringLiteral("ATTACH ? AS src"), {readOnlyUri(path)});
         m_attached = true;

@@ -5,6 +5,8 @@
 #include <vector>
 
 #include <QDate>
+#include <QDir>
+#include <QFile>
 #include <QHash>
 #include <QRegularExpression>
 
@@ -13,6 +15,7 @@
 #include "frame/GameStatus.h"
 #include "games/JulDate.h"
 #include "platform/Cp1252.h"
+#include "platform/FileKind.h"
 #include "platform/Numbers.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Error.h"
@@ -661,6 +664,33 @@ QString lineMessage(const LineError& e)
 }
 
 } // namespace
+
+DownloadFile readDownloadFile(const QString& path)
+{
+    DownloadFile out;
+    if (const QString kind = platform::notAFileMessage(path, platform::fileKind(path)); !kind.isEmpty()) {
+        out.problem = kind;
+        return out;
+    }
+    QFile file(path);
+    QString problem;
+    int code = int(QFileDevice::OpenError);
+    if (platform::openRegularFile(file, &problem)) {
+        out.bytes = file.read(MAX_DOWNLOAD_BYTES + 1);
+        if (file.error() != QFileDevice::NoError) {
+            code = int(file.error());
+            problem = file.errorString();
+        }
+    }
+    if (!problem.isEmpty()) {
+        out.bytes.clear();
+        out.problem = QStringLiteral("Error manipulating %1\r\n%2:  %3")
+                          .arg(QDir::toNativeSeparators(path))
+                          .arg(code)
+                          .arg(problem);
+    }
+    return out;
+}
 
 QString normalServiceId(const QString& id)
 {

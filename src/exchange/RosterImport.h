@@ -14,6 +14,17 @@ namespace exchange {
 // The largest download file read; a longer one is refused unread.
 inline constexpr qint64 MAX_DOWNLOAD_BYTES = 64 * 1024 * 1024;
 
+// A download file as read: its bytes (at most one more than a download may have), or why it could
+// not be read, for the user. Only a regular file is read (links followed), and its open never
+// waits: a pipe, a device or a folder of the download's name is refused at once.
+struct DownloadFile
+{
+    QByteArray bytes;
+    QString problem;
+};
+
+DownloadFile readDownloadFile(const QString& path);
+
 struct RosterImportSettings
 {
     qint16 setupInnings = 9; // innings of a league made for an id that no league has

@@ -395,6 +395,9 @@ StartupResult startDatabase(const QString& workDir)
     }
 
     platform::Profile ini;
+    if (const QString refused = ini.refusal(); !refused.isEmpty()) {
+        r.notices << refused;
+    }
     APPGLOB::gmLoadPrintFooter(ini);
     if (!ini.writeString(QStringLiteral("Directory"), QStringLiteral("Current"), QDir(workDir).absolutePath())) {
         // Nothing reads the key back; the program works on without it.

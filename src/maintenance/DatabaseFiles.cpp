@@ -20,6 +20,7 @@
 #include "frame/GameStatus.h"
 #include "frame/Startup.h"
 #include "frame/Upgrade.h"
+#include "platform/FileKind.h"
 #include "platform/MsgBox.h"
 #include "platform/UserFile.h"
 #include "platform/dao/Database.h"
@@ -760,9 +761,11 @@ bool backupDatabase(const QString& target)
 bool restoreDatabase(const QString& source, RestoreKind kind)
 {
     const QString path = QFileInfo(source).absoluteFilePath();
-    if (!QFileInfo(path).isFile()) {
-        platform::msgBox(
-            QStringLiteral("The selected file (%1) does not exist.\nPlease select an existing file.").arg(source),
+    if (const platform::FileKind found = platform::fileKind(path); found != platform::FileKind::Regular) {
+        const QString what = found == platform::FileKind::None
+            ? QStringLiteral("The selected file (%1) does not exist.").arg(source)
+            : platform::notAFileMessage(source, found);
+        platform::msgBox(what + QStringLiteral("\nPlease select an existing file."),
             MsgButtons::Ok,
             MsgIcon::Exclamation,
             TITLE_RESTORE);

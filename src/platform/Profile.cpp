@@ -6,8 +6,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QList>
 
+#include "platform/FileKind.h"
 #include "platform/Paths.h"
 #include "platform/UserFile.h"
 
@@ -121,17 +123,68 @@ bool hasLineBreak(const QString& text)
     return text.contains(u'\n') || text.contains(u'\r');
 }
 
-// The file's bytes; an empty array when it does not exist; nothing when it exists but cannot be read.
+// A settings file holds a few kilobytes; a larger one is no settings file of ours.
+constexpr qint64 MAX_SETTINGS_BYTES = 1024 * 1024;
+
+// The settings files refused in this run, by absolute name, with the warning that refused them:
+// none is read or written again until the program starts anew.
+QHash<QString, QString>& refusedFiles()
+{
+    static QHash<QString, QString> files;
+    return files;
+}
+
+QString refuse(const QString& path, const QString& why)
+{
+    const QString warning = QStringLiteral("The settings file %1 %2 Tallyvane starts with the default settings "
+                                           "and leaves the file untouched until it is started again.")
+                                .arg(QDir::toNativeSeparators(path), why);
+    refusedFiles().insert(QFileInfo(path).absoluteFilePath(), warning);
+    return warning;
+}
+
+QString refusalOf(const QString& path)
+{
+    if (const auto it = refusedFiles().constFind(QFileInfo(path).absoluteFilePath()); it != refusedFiles().cend()) {
+        return it.value();
+    }
+    // Reading a pipe would wait for ever, a device need never end.
+    const FileKind kind = fileKind(path);
+    if (kind == FileKind::Folder) {
+        return refuse(path, QStringLiteral("is a folder, not a file."));
+    }
+    if (kind == FileKind::Other) {
+        return refuse(path, QStringLiteral("is not a regular file."));
+    }
+    if (kind == FileKind::Regular && QFileInfo(path).size() > MAX_SETTINGS_BYTES) {
+        return refuse(path, QStringLiteral("is larger than 1 MB."));
+    }
+    return {};
+}
+
+// The file's bytes; an empty array when it does not exist; nothing when it exists but cannot be
+// read, or is refused.
 std::optional<QByteArray> readFile(const QString& path)
 {
-    QFile file(path);
-    if (!file.exists()) {
-        return QByteArray();
-    }
-    if (!file.open(QIODevice::ReadOnly)) {
+    if (!refusalOf(path).isEmpty()) {
         return std::nullopt;
     }
-    return file.readAll();
+    if (fileKind(path) == FileKind::None) {
+        return QByteArray();
+    }
+    QFile file(path);
+    if (!openRegularFile(file, nullptr)) {
+        return std::nullopt;
+    }
+    QByteArray bytes = file.read(MAX_SETTINGS_BYTES + 1);
+    if (file.error() != QFileDevice::NoError) {
+        return std::nullopt;
+    }
+    if (bytes.size() > MAX_SETTINGS_BYTES) {
+        refuse(path, QStringLiteral("is larger than 1 MB."));
+        return std::nullopt;
+    }
+    return bytes;
 }
 
 QByteArray encodedValue(const QString& value)
@@ -156,6 +209,11 @@ Profile::Profile(QString filePath)
 const QString& Profile::filePath() const
 {
     return m_filePath;
+}
+
+QString Profile::refusal() const
+{
+    return refusalOf(m_filePath);
 }
 
 QString Profile::readString(const QString& section, const QString& key, const QString& defaultValue) const

@@ -21,6 +21,11 @@ public:
 
     const QString& filePath() const;
 
+    // Empty when the file is read and written; otherwise the warning for the user that names it: a
+    // file that is not a regular file (links followed), or is larger than 1 MB, is neither read nor
+    // written for the rest of the run, and every key reads as its default.
+    QString refusal() const;
+
     // The value of key in section; defaultValue when the file, the section or the key is missing.
     // A key that is present with nothing after "=" reads as the empty text.
     QString readString(const QString& section, const QString& key, const QString& defaultValue = {}) const;

@@ -12,6 +12,7 @@
 
 #include <sqlite3.h>
 
+#include "platform/FileKind.h"
 #include "platform/dao/Error.h"
 
 #include <fcntl.h>
@@ -130,6 +131,11 @@ QString refusedUserFile(const QString& path)
     if (isWorkingDatabaseFile(path)) {
         return QStringLiteral("%1 is the Tallyvane database, its journal or a link to one of them; it is not written.")
             .arg(QDir::toNativeSeparators(path));
+    }
+    // A link is replaced, never followed; anything else but a regular file (a device, a pipe, a
+    // socket, a folder) is no file of the user's to replace.
+    if (const QString kind = notAFileMessage(path, fileKind(path, false)); !kind.isEmpty()) {
+        return kind.chopped(1) + QStringLiteral("; it is not written.");
     }
     return {};
 }

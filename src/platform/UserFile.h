@@ -11,7 +11,8 @@ class QFile;
 // which is renamed over the target once it is complete and on disk. An interruption leaves the old
 // file or the new one, never half of one, and a link at the target is replaced, never written
 // through. A target that is the working database or its journal, or a link to either, is refused:
-// compared by the file's identity (device and inode), whatever name reaches it.
+// compared by the file's identity (device and inode), whatever name reaches it. So is a target that
+// is there and is neither a regular file nor a link: a folder, a device, a pipe or a socket.
 namespace platform {
 
 // The working database the rule keeps every write away from; set when the program opens it. Its

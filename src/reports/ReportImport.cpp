@@ -9,6 +9,7 @@
 #include <QUrl>
 #include <QVariant>
 
+#include "platform/FileKind.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Error.h"
 #include "platform/dao/ForeignFile.h"
@@ -302,15 +303,14 @@ std::vector<ImportLayout> readLayouts(dao::Database& db)
 ReportImportResult importReportFile(dao::Database& db, const QString& path)
 {
     ReportImportResult result;
-    const QFileInfo info(path);
-    if (!info.isFile()) {
-        result.refused = QStringLiteral("There is no file %1.").arg(path);
+    result.refused = platform::unreadableFileProblem(path, QStringLiteral("There is no file %1.").arg(path));
+    if (!result.refused.isEmpty()) {
         return result;
     }
     {
         // Attaching a file that is not a database, or an empty one, would not fail by itself.
         QFile file(path);
-        if (!file.open(QIODevice::ReadOnly) || file.read(16) != QByteArray("SQLite format 3\0", 16)) {
+        if (!platform::openRegularFile(file, nullptr) || file.read(16) != QByteArray("SQLite format 3\0", 16)) {
             result.refused = QStringLiteral("The file %1 is not a report definition database.").arg(path);
             return result;
         }

@@ -1,9 +1,11 @@
 #include "frame/Startup.h"
 
+#include <chrono>
 #include <functional>
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLockFile>
 #include <QTemporaryDir>
 
@@ -16,12 +18,15 @@
 #include "frame/CurrentGameId.h"
 #include "frame/PrintFile.h"
 #include "frame/Upgrade.h"
+#include "platform/FileKind.h"
 #include "platform/Paths.h"
 #include "platform/Profile.h"
 #include "platform/UserFile.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Error.h"
+#include "support/SpecialFiles.h"
 #include "support/TestDb.h"
+#include "support/TimeBound.h"
 
 #include <unistd.h>
 
@@ -149,6 +154,54 @@ TEST_F(StartDatabase, CopiesSettingsStampsVersionAndWritesTheIni)
     EXPECT_EQ(APPGLOB::gsPrtFooterBanner, QStringLiteral("Our League"));
     APPGLOB::gsPrtFooterBanner = banner;
 }
+
+class SettingsFileStart : public StartDatabase, public ::testing::WithParamInterface<testsupport::SpecialFile>
+{
+};
+
+// Catches a start-up that hangs on a settings file that is a pipe (or reads a device or a file of
+// hundreds of megabytes), that says nothing of it, or that writes to it.
+TEST_P(SettingsFileStart, StartsWithTheDefaultsAndLeavesTheFileAlone)
+{
+    copyShipped();
+    const QString ini = platform::iniFilePath();
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(ini).absolutePath()));
+    constexpr qint64 OVERSIZED = 300 * 1024 * 1024;
+    if (const std::string why = testsupport::makeSpecialFile(ini, GetParam(), OVERSIZED); !why.empty()) {
+        GTEST_SKIP() << why;
+    }
+    const auto kind = platform::fileKind(ini, false);
+    const QString banner = APPGLOB::gsPrtFooterBanner;
+
+    frame::StartupResult r;
+    {
+        const testsupport::TimeBound bound(std::chrono::seconds(10), "start-up with an odd settings file");
+        r = frame::startDatabase(work.path());
+    }
+
+    ASSERT_TRUE(r.ok) << r.message.toStdString();
+    ASSERT_EQ(r.notices.size(), 1);
+    EXPECT_TRUE(r.notices.first().startsWith(QStringLiteral("The settings file ") + ini + u' '))
+        << r.notices.first().toStdString();
+    EXPECT_TRUE(r.notices.first().contains(QStringLiteral("untouched"))) << r.notices.first().toStdString();
+    EXPECT_EQ(APPGLOB::gsPrtFooterBanner, banner);
+    EXPECT_EQ(platform::fileKind(ini, false), kind);
+    if (GetParam() == testsupport::SpecialFile::Oversized) {
+        EXPECT_EQ(QFileInfo(ini).size(), OVERSIZED);
+    }
+    // Nothing is written to it later in the run either (the game filter, the working folder).
+    EXPECT_FALSE(platform::Profile().writeString(
+        QStringLiteral("Game_Search"), QStringLiteral("Status"), QStringLiteral("All")));
+    EXPECT_EQ(platform::fileKind(ini, false), kind);
+}
+
+INSTANTIATE_TEST_SUITE_P(StartDatabase,
+    SettingsFileStart,
+    ::testing::Values(testsupport::SpecialFile::Folder,
+        testsupport::SpecialFile::Pipe,
+        testsupport::SpecialFile::Device,
+        testsupport::SpecialFile::Oversized),
+    [](const auto& row) { return std::string(testsupport::specialFileName(row.param)); });
 
 // An emptied upload address is refilled, a typed one is kept; a second start writes nothing.
 TEST_F(StartDatabase, RefillsOnlyAnEmptyAddressAndASecondStartChangesNothing)

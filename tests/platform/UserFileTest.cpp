@@ -1,11 +1,17 @@
 #include "platform/UserFile.h"
 
+#include <chrono>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include "platform/FileKind.h"
+#include "support/SpecialFiles.h"
+#include "support/TimeBound.h"
 
 #include <unistd.h>
 
@@ -135,6 +141,51 @@ TEST_F(UserFileTest, ReplacesALinkInsteadOfWritingThroughIt)
     EXPECT_EQ(read(path(QStringLiteral("out.txt"))), QByteArray("new"));
     EXPECT_EQ(read(path(QStringLiteral("other.txt"))), QByteArray("other"));
 }
+
+struct KindCase
+{
+    testsupport::SpecialFile kind;
+    const char* message; // after the target's name
+};
+
+class TargetKind : public UserFileTest, public ::testing::WithParamInterface<KindCase>
+{
+};
+
+// Catches a folder, device, pipe or socket at the target replaced by a regular file (a backup to a
+// device name, run as root, replaced the device), and a link to one of them followed instead of
+// replaced.
+TEST_P(TargetKind, IsRefusedUnlessALinkNamesIt)
+{
+    const KindCase& c = GetParam();
+    const QString target = path(QStringLiteral("out.txt"));
+    if (const std::string why = testsupport::makeSpecialFile(target, c.kind); !why.empty()) {
+        GTEST_SKIP() << why;
+    }
+    const testsupport::TimeBound bound(std::chrono::seconds(10), "a write to a file that is not a regular file");
+    const auto kindOf = [](const QString& p) {
+        return QFileInfo(p).isSymLink() ? -1 : int(platform::fileKind(p));
+    };
+    const int before = kindOf(target);
+
+    EXPECT_EQ(writeUserFile(target, "new"), QDir::toNativeSeparators(target) + QString::fromUtf8(c.message));
+    EXPECT_EQ(kindOf(target), before);
+    EXPECT_EQ(files().filter(QStringLiteral(".tv-new")), QStringList());
+
+    const QString link = path(QStringLiteral("link.txt"));
+    ASSERT_TRUE(QFile::link(target, link));
+    EXPECT_EQ(writeUserFile(link, "new"), QString());
+    EXPECT_EQ(read(link), QByteArray("new"));
+    EXPECT_EQ(kindOf(target), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(UserFile,
+    TargetKind,
+    ::testing::Values(KindCase {testsupport::SpecialFile::Folder, " is a folder, not a file; it is not written."},
+        KindCase {testsupport::SpecialFile::Pipe, " is not a regular file; it is not written."},
+        KindCase {testsupport::SpecialFile::Device, " is not a regular file; it is not written."},
+        KindCase {testsupport::SpecialFile::Socket, " is not a regular file; it is not written."}),
+    [](const auto& row) { return std::string(testsupport::specialFileName(row.param.kind)); });
 
 // Catches a target turned into a link to the database while the file was written, a replaced file
 // that loses its permissions, and a write given up halfway that touches the old file or leaves its

@@ -99,7 +99,8 @@ void frmImport::fmOpenExportFile(const QString& folder)
     txtFolder->setText(QDir::toNativeSeparators(folder));
     m_path = QDir(folder).filePath(exchange::EVENT_FILE_NAME);
     m_info = {};
-    if (QFileInfo(m_path).isFile()) {
+    // Anything of the event file's name is looked at, so that a folder or a pipe is told as what it is.
+    if (QFileInfo::exists(m_path)) {
         m_info = exchange::readEventFile(m_path);
         if (!m_info.ok) {
             platform::msgBox(m_info.problem, platform::MsgButtons::Ok, platform::MsgIcon::Exclamation, windowTitle());

@@ -1,7 +1,6 @@
 #include "exchange/ui/frmImportRoster.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -112,32 +111,22 @@ void frmImportRoster::cmdImport_Click()
     if (path.isEmpty()) {
         return;
     }
-    QFile file(path);
-    QByteArray bytes;
-    if (file.open(QIODevice::ReadOnly)) {
-        bytes = file.read(exchange::MAX_DOWNLOAD_BYTES + 1);
-    }
-    if (!file.isOpen() || file.error() != QFileDevice::NoError) {
-        platform::msgBox(QStringLiteral("Error manipulating %1\r\n%2:  %3")
-                             .arg(QDir::toNativeSeparators(path))
-                             .arg(int(file.error()))
-                             .arg(file.errorString()),
-            platform::MsgButtons::Ok,
-            platform::MsgIcon::Exclamation,
-            IMPORT_TITLE);
+    const exchange::DownloadFile download = exchange::readDownloadFile(path);
+    if (!download.problem.isEmpty()) {
+        platform::msgBox(download.problem, platform::MsgButtons::Ok, platform::MsgIcon::Exclamation, IMPORT_TITLE);
         return;
     }
-    file.close();
 
     exchange::RosterImportResult result;
     {
         APPGLOB::BusyPointer busy;
         Shape1->setValue(0);
         Frame1->show();
-        result = exchange::importRosterFile(APPGLOB::gDatabase, bytes, m_settings, [this](qint64 done, qint64 total) {
-            Shape1->setValue(total > 0 ? int(done * 1000 / total) : 1000);
-            Shape1->repaint();
-        });
+        result = exchange::importRosterFile(
+            APPGLOB::gDatabase, download.bytes, m_settings, [this](qint64 done, qint64 total) {
+                Shape1->setValue(total > 0 ? int(done * 1000 / total) : 1000);
+                Shape1->repaint();
+            });
     }
     if (!result.ok) {
         Frame1->hide();

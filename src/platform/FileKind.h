@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QString>
+
+class QFile;
+
+// What a name the user picked stands for. Every file read from outside is a regular file (links
+// followed) before it is opened: opening a pipe waits for a writer that never comes, and a device
+// or a socket holds nothing to read. A file written for the user never replaces anything but a
+// regular file or a link (platform::UserFile).
+namespace platform {
+
+enum class FileKind
+{
+    None, // nothing there (or a dangling link, with links followed)
+    Regular,
+    Link, // only when links are not followed
+    Folder,
+    Other, // a device, a pipe or a socket
+};
+
+FileKind fileKind(const QString& path, bool followLinks = true);
+
+// What the user is told of a name that is a folder or another file that is not a regular one:
+// "<path> is a folder, not a file." or "<path> is not a regular file."; empty for any other kind.
+QString notAFileMessage(const QString& path, FileKind kind);
+
+// Empty when path names a regular file, links followed; otherwise why it cannot be read: missing
+// when nothing is there, else notAFileMessage.
+QString unreadableFileProblem(const QString& path, const QString& missing);
+
+// Opens file (at its fileName()) for reading when it is a regular file, links followed, and
+// without waiting: a pipe or a device that took the name after a check is refused, never waited
+// on. False with *problem (unreadableFileProblem's text, or why the open failed).
+bool openRegularFile(QFile& file, QString* problem);
+
+} // namespace platform
