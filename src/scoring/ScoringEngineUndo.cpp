@@ -21,6 +21,9 @@ namespace {
 const QString F_ID = QStringLiteral("ID");
 const QString F_CODES = QStringLiteral("Codes");
 const QString F_DESC = QStringLiteral("Desc");
+// The letters of the plays a runner scores on by themselves (wild pitch, passed ball, illegal
+// pitch, steal), as against a plain run that completes the play before it.
+constexpr QStringView RUN_ON_ITS_OWN_PLAY = u"LCZS";
 
 // Moves the recordset onto the row with this key; false when it is gone. The rows an undo looks
 // for are the newest, so the search starts at the end.
@@ -85,10 +88,13 @@ void ScoringEngine::mnuUndo_Click()
         return;
     }
 
-    // Walk back to the play to take back: rows without text, runners scoring, forced runners and
-    // comments belong to the play before them; start rows of a half-inning are crossed (the
-    // half-inning before is reopened). Substitution rows written together are a group of their
-    // own: they are taken back whole and alone, never with the play or the pitch before them.
+    // Walk back to the play to take back: rows without text, runners scoring on a plain run,
+    // forced advances and comments belong to the play before them; start rows of a half-inning
+    // are crossed (the half-inning before is reopened). The batter's own play always stops the
+    // walk (a hit by pitch or an interference carries the forced-advance letter too), and so does
+    // a run scored on a play of its own (wild pitch, passed ball, illegal pitch, steal).
+    // Substitution rows written together are a group of their own: they are taken back whole and
+    // alone, never with the play or the pitch before them.
     bool inGroup = false;
     bool crossedStart = false;
     bool found = false;
@@ -117,19 +123,35 @@ void ScoringEngine::mnuUndo_Click()
             startRowId = rs.field(F_ID).toLongLong();
             break;
         }
-        const bool runnerScoring = codes.contains(u'R') && !codes.contains(u'4');
         if (substitution) {
             inGroup = true;
             question = desc;
-        } else if (!runnerScoring && (codes.contains(u'P') || codes.contains(u'T'))) {
-            crossedStart = true;
-        } else if (!runnerScoring && !codes.contains(u'F') && !codes.contains(u'+')) {
-            // The play itself: it and everything after it go.
-            question = desc;
-            found = true;
-            rowBefore(startRowId);
-            break;
+            continue;
         }
+        const qint64 baseFrom = rs.field(QStringLiteral("BaseFrom")).toLongLong();
+        if (baseFrom != SPOT_AT_BAT) {
+            const bool runnerScoring = codes.contains(u'R') && !codes.contains(u'4');
+            const bool ownPlay = std::any_of(RUN_ON_ITS_OWN_PLAY.begin(), RUN_ON_ITS_OWN_PLAY.end(), [&codes](QChar c) {
+                return codes.contains(c);
+            });
+            if (runnerScoring && !ownPlay) {
+                continue;
+            }
+            if (!runnerScoring && (codes.contains(u'P') || codes.contains(u'T'))) {
+                crossedStart = true;
+                continue;
+            }
+            // Runners forced on, the further outs of a switch of innings (from spot 1), comments
+            // (which have no spot).
+            if (!runnerScoring && (codes.contains(u'F') || codes.contains(u'+'))) {
+                continue;
+            }
+        }
+        // The play itself: it and everything after it go.
+        question = desc;
+        found = true;
+        rowBefore(startRowId);
+        break;
     }
     rs.moveLast();
     if (!found) {
@@ -191,12 +213,13 @@ void ScoringEngine::undoAfter(qint64 startRowId, bool crossedStart)
         fmClearLeftOnBase();
     }
 
-    // After start rows or substitutions the last row is again an open row. After a play of a
-    // batter or runner none is appended: the next record (the next batter's at-bat) starts a new
-    // blank row of its own, as the writer starts any record that follows a closed row.
+    // The last row is again what it was before the undone play: the record collecting the pitches
+    // of the batter at the plate, or else the open row every closed record leaves behind it, so
+    // that the next record fills it and is stored as it was the first time (with no blank of a
+    // new row in front).
     rs.moveLast();
     if (!rs.eof() && !rightTrimmed(rs.field(F_DESC).toString()).isEmpty()
-        && !rs.field(F_CODES).toString().contains(u'B') && rs.field(QStringLiteral("BaseFrom")).toLongLong() == 0) {
+        && !rs.field(F_CODES).toString().contains(u'B')) {
         appendPlayRow(false);
     }
 

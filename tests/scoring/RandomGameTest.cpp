@@ -141,8 +141,9 @@ QStringList rowTexts(const QList<ScriptedGame::PlayRow>& rows)
 }
 
 // The row where Undo's walk stops (the first row it takes back), or -1: later rows without text,
-// runners scoring, forced runners and comments belong to the play before them, start rows are
-// crossed, substitutions written together are a group.
+// runners scoring on a plain run, forced advances and comments belong to the play before them,
+// start rows are crossed, substitutions written together are a group. The batter's own play and a
+// run scored on a play of its own stop the walk.
 qsizetype undoStart(const QList<ScriptedGame::PlayRow>& rows)
 {
     bool inGroup = false;
@@ -161,9 +162,13 @@ qsizetype undoStart(const QList<ScriptedGame::PlayRow>& rows)
             return groupFirst;
         }
         const bool runnerScoring = r.codes.contains(u'R') && !r.codes.contains(u'4');
+        const bool ownRun = runnerScoring
+            && (r.codes.contains(u'L') || r.codes.contains(u'C') || r.codes.contains(u'Z') || r.codes.contains(u'S'));
         if (substitution) {
             inGroup = true;
             groupFirst = i;
+        } else if (r.baseFrom == scoring::SPOT_AT_BAT || ownRun) {
+            return i;
         } else if (!runnerScoring && (r.codes.contains(u'P') || r.codes.contains(u'T'))) {
             continue;
         } else if (!runnerScoring && !r.codes.contains(u'F') && !r.codes.contains(u'+')) {

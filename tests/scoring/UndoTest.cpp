@@ -15,6 +15,7 @@ using scoring::SPOT_AT_BAT;
 using scoring::SPOT_FIRST;
 using scoring::SPOT_SCORED;
 using scoring::SPOT_SECOND;
+using scoring::SPOT_THIRD;
 
 class Undo : public StartedGameTest
 {
@@ -177,6 +178,118 @@ INSTANTIATE_TEST_SUITE_P(Plays,
             0}),
     [](const auto& row) { return std::string(row.param.name); });
 
+struct OnePlayCase
+{
+    const char* name;
+    std::function<void(ScriptedGame&)> before;
+    std::function<void(ScriptedGame&)> play; // done, undone, then done again
+    const char* question;
+};
+
+void PrintTo(const OnePlayCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class OnePlayThenUndo : public Undo, public ::testing::WithParamInterface<OnePlayCase>
+{
+};
+
+// Catches an undo that takes back more than the last play (the at-bat with all its pitches, the
+// play before a run that scored on its own play), and a play entered again after the undo whose
+// rows differ from the first time (a leading blank more).
+TEST_P(OnePlayThenUndo, BoardAsBeforeAndTheSameRowsAgain)
+{
+    const OnePlayCase& c = GetParam();
+    c.before(game);
+    const QStringList rowsBefore = rows();
+    const BoardState boardBefore = captureBoard(engine());
+    c.play(game);
+    const QStringList rowsFirst = rows();
+    ASSERT_NE(rowsFirst, rowsBefore);
+
+    undo(QString::fromLatin1(c.question));
+    EXPECT_EQ(rows(), rowsBefore);
+    EXPECT_EQ(boardDifferences(captureBoard(engine()), boardBefore), QStringList());
+
+    c.play(game);
+    EXPECT_EQ(rows(), rowsFirst);
+}
+
+void tripleAndNextBatter(ScriptedGame& g)
+{
+    g.move(SPOT_AT_BAT, SPOT_THIRD, {.play = QStringLiteral("Triple"), .defense = QStringLiteral("9")});
+    g.batterUp();
+}
+
+void move(ScriptedGame& g, qint16 from, qint16 to, const char* play)
+{
+    g.move(from, to, {.play = QString::fromLatin1(play)});
+}
+
+INSTANTIATE_TEST_SUITE_P(Plays,
+    OnePlayThenUndo,
+    ::testing::Values(OnePlayCase {"Walk",
+                          [](ScriptedGame& g) { g.pitches(u"BBB"); },
+                          [](ScriptedGame& g) {
+                              g.answer({.play = QStringLiteral("Walk")});
+                              g.pitches(u"B");
+                          },
+                          "     07 Walk->1 "},
+        OnePlayCase {"IntentionalWalk",
+            [](ScriptedGame& g) { g.pitches(u"S"); },
+            [](ScriptedGame& g) { move(g, SPOT_AT_BAT, SPOT_FIRST, "Intentional Walk"); },
+            "     07 Intentional Walk->1 "},
+        OnePlayCase {"HitByPitch",
+            [](ScriptedGame& g) { g.pitches(u"BSF"); },
+            [](ScriptedGame& g) { move(g, SPOT_AT_BAT, SPOT_FIRST, "Hit by Pitch"); },
+            "     07 Hit by Pitch->1 "},
+        OnePlayCase {"HitByPitchWithItsForcedRunner",
+            [](ScriptedGame& g) {
+                g.move(SPOT_AT_BAT, SPOT_FIRST, SINGLE);
+                g.batterUp();
+                g.pitches(u"B");
+            },
+            [](ScriptedGame& g) { move(g, SPOT_AT_BAT, SPOT_FIRST, "Hit by Pitch"); },
+            "     00 Hit by Pitch->1 "},
+        OnePlayCase {"Interference",
+            [](ScriptedGame& g) { g.pitches(u"SB"); },
+            [](ScriptedGame& g) { move(g, SPOT_AT_BAT, SPOT_FIRST, "Interference"); },
+            "     07 Interference->1 "},
+        // Nobody at the plate: the run goes into the open row the fly out left.
+        OnePlayCase {"RunOnWildPitch",
+            [](ScriptedGame& g) {
+                tripleAndNextBatter(g);
+                g.answer({.play = QStringLiteral("Fly out"), .defense = QStringLiteral("8")});
+                g.pitches(u"O");
+            },
+            [](ScriptedGame& g) { move(g, SPOT_THIRD, SPOT_SCORED, "Run on wild pitch"); },
+            "    07 Run on wild pitch "},
+        OnePlayCase {"RunOnPassedBall",
+            [](ScriptedGame& g) {
+                tripleAndNextBatter(g);
+                g.pitches(u"B");
+            },
+            [](ScriptedGame& g) { move(g, SPOT_THIRD, SPOT_SCORED, "Run on passed ball"); },
+            "     07 Run on passed ball "},
+        OnePlayCase {"StoleHome",
+            tripleAndNextBatter,
+            [](ScriptedGame& g) { move(g, SPOT_THIRD, SPOT_SCORED, "Stole home"); },
+            "     07 Stole home "},
+        OnePlayCase {"IllegalPitch",
+            [](ScriptedGame& g) {
+                g.move(SPOT_AT_BAT, SPOT_FIRST, SINGLE);
+                g.batterUp();
+                g.pitches(u"S");
+            },
+            [](ScriptedGame& g) { move(g, SPOT_FIRST, SPOT_SECOND, "Illegal Pitch"); },
+            "     07 Illegal Pitch->2 "},
+        OnePlayCase {"RunOnIllegalPitch",
+            tripleAndNextBatter,
+            [](ScriptedGame& g) { move(g, SPOT_THIRD, SPOT_SCORED, "Run on Illegal Pitch"); },
+            "     07 Run on Illegal Pitch "}),
+    [](const auto& row) { return std::string(row.param.name); });
+
 // Catches an undo of the third out that does not reopen the half-inning: the side, the inning, the
 // runner on first and the batter with his count must be back, two out, the left-on-base marks
 // gone and the cell recounted, the scoreless inning open again and the other side's pitcher off
@@ -245,8 +358,8 @@ TEST_F(Undo, SubstitutionsAfterTheStartRowsGoAlone)
     EXPECT_EQ(boardDifferences(captureBoard(engine()), boardBefore), QStringList());
 }
 
-// Catches an undo of a skip that leaves its rows behind, or an open row that the next batter's
-// at-bat record goes into without the leading blank of a new row.
+// Catches an undo of a skip that leaves its rows behind, or that leaves no open row behind the fly
+// out, so that the next batter's at-bat record gets the leading blank of a new row.
 TEST_F(Undo, SkipThenUndoLeavesTheRowsAsBefore)
 {
     flyOut();
@@ -254,12 +367,12 @@ TEST_F(Undo, SkipThenUndoLeavesTheRowsAsBefore)
     boxes->expect(QStringLiteral("Skip batter # 00?"), platform::MsgAnswer::Yes);
     engine().fmSkipBatter();
     undo(QStringLiteral("    00 Skip Batter "));
-    EXPECT_EQ(rows(), before.mid(0, before.size() - 1)); // the fly out's open row went with the skip
+    EXPECT_EQ(rows(), before);
     game.batterUp();
     const auto all = game.playRows();
     const auto atBat = std::find_if(all.rbegin(), all.rend(), [](const auto& r) { return r.codes.contains(u'A'); });
     ASSERT_NE(atBat, all.rend());
-    EXPECT_EQ(atBat->desc, QStringLiteral(" 00 at bat: "));
+    EXPECT_EQ(atBat->desc, QStringLiteral("00 at bat: "));
 }
 
 // Catches a substitution that writes undone substitutions again: as the dialog opens, every wanted
