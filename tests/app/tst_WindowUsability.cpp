@@ -5,6 +5,7 @@
 #include <memory>
 
 #include <QAbstractButton>
+#include <QCursor>
 #include <QDir>
 #include <QHeaderView>
 #include <QLabel>
@@ -223,6 +224,8 @@ private slots:
     void gameWindowCaptionsStandOverTheirBoxes();
     void typingAfterAMessageLandsInItsField_data();
     void typingAfterAMessageLandsInItsField();
+    void clickAndTypeLandsInTheClickedCell_data();
+    void clickAndTypeLandsInTheClickedCell();
 
 private:
     using Opener = std::function<QWidget*(tst_WindowUsability&)>;
@@ -450,6 +453,98 @@ void tst_WindowUsability::typingAfterAMessageLandsInItsField()
     QTest::keyClick(QGuiApplication::focusWindow(), Qt::Key_9);
     QVERIFY2(target->hasFocus(), qPrintable(QApplication::focusWidget() ? where(QApplication::focusWidget()) : "none"));
     QCOMPARE(target->text(), before + QStringLiteral("9"));
+}
+
+void tst_WindowUsability::clickAndTypeLandsInTheClickedCell_data()
+{
+    QTest::addColumn<QString>("window");
+    // "away": the user goes to another window; "back": he comes back without a click; "click r c":
+    // he clicks the cell of grid row r, column c; "type t": he types t.
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<QStringList>("landed"); // "r c text": the cell's text afterwards
+    for (const QString& window : {QStringLiteral("substitutions"), QStringLiteral("line-up editor")}) {
+        const auto row = [&window](const char* name) -> QTestData& {
+            return QTest::newRow(qPrintable(window + QStringLiteral(": ") + QLatin1String(name))) << window;
+        };
+        row("clicks") << QStringList {"click 10 1", "type 1", "click 10 2", "type 9"}
+                      << QStringList {"10 1 1", "10 2 9"};
+        row("each click from another window")
+            << QStringList {"away", "click 10 1", "type 1", "away", "click 10 2", "type 9"}
+            << QStringList {"10 1 1", "10 2 9"};
+        row("name from another window") << QStringList {"click 10 0", "type 77", "away", "click 10 3", "type Smith"}
+                                        << QStringList {"10 0 77", "10 3 Smith"};
+        row("back without a click") << QStringList {"click 10 1", "type 1", "away", "back", "type 7"}
+                                    << QStringList {"10 1 1", "1 0 7"};
+    }
+}
+
+// Catches the box sent to the first "#" cell by the activation that comes with a click (a click
+// into a window that has not the keyboard asks for it, and under a window manager whose focus
+// follows the pointer it comes as the pointer arrives): the digit typed next overwrote the first
+// player's jersey. Only coming back without a click puts the box on the first "#" cell.
+void tst_WindowUsability::clickAndTypeLandsInTheClickedCell()
+{
+    QFETCH(QString, window);
+    QFETCH(QStringList, steps);
+    QFETCH(QStringList, landed);
+    QWidget* w = openers().at(window)(*this);
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    auto* grid = w->findChild<platform::Grid*>(QStringLiteral("grdRoster"));
+    QVERIFY(grid);
+    QStringList jerseys;
+    for (int r = 1; r < grid->rows(); ++r) {
+        jerseys << grid->textMatrix(r, 0);
+    }
+
+    QWidget elsewhere;
+    elsewhere.setWindowTitle(QStringLiteral("Elsewhere"));
+    auto* elsewhereBox = new QLineEdit(&elsewhere);
+    elsewhere.setGeometry(QRect(w->screen()->availableGeometry().bottomRight() - QPoint(240, 120), QSize(200, 80)));
+    for (const QString& step : steps) {
+        const QStringList words = step.split(u' ');
+        if (words.at(0) == u"away") {
+            elsewhere.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&elsewhere));
+            QCursor::setPos(elsewhere.mapToGlobal(elsewhere.rect().center()));
+            elsewhere.activateWindow();
+            elsewhereBox->setFocus();
+            QVERIFY(QTest::qWaitForWindowActive(&elsewhere));
+            QTRY_VERIFY(!w->isActiveWindow());
+        } else if (words.at(0) == u"back") {
+            QCursor::setPos(w->mapToGlobal(QPoint(w->width() / 2, 4)));
+            w->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(w));
+        } else if (words.at(0) == u"click") {
+            const QPoint at = grid->visualRect(grid->model()->index(words.at(1).toInt(), words.at(2).toInt())).center();
+            QCursor::setPos(grid->viewport()->mapToGlobal(at));
+            QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
+            if (!w->isActiveWindow()) {
+                // What the window system does for a click into a window that has not the keyboard.
+                w->windowHandle()->requestActivate();
+            }
+            QVERIFY(QTest::qWaitForWindowActive(w));
+        } else {
+            QCOMPARE(QGuiApplication::focusWindow(), w->windowHandle());
+            for (const QChar c : words.at(1)) {
+                QTest::keyClick(QGuiApplication::focusWindow(), c.toLatin1());
+            }
+        }
+    }
+    QTest::keyClick(QGuiApplication::focusWindow(), Qt::Key_Tab); // takes the last text into its cell
+    QCOMPARE(elsewhereBox->text(), QString());
+    for (const QString& cell : landed) {
+        const QStringList parts = cell.split(u' ');
+        const int r = parts.at(0).toInt();
+        const int c = parts.at(1).toInt();
+        QCOMPARE(grid->textMatrix(r, c), parts.at(2));
+        if (c == 0) {
+            jerseys[r - 1] = parts.at(2);
+        }
+    }
+    for (int r = 1; r < grid->rows(); ++r) {
+        QVERIFY2(grid->textMatrix(r, 0) == jerseys.at(r - 1), qPrintable(QStringLiteral("\"#\" of row %1").arg(r)));
+    }
 }
 
 QTEST_MAIN(tst_WindowUsability)

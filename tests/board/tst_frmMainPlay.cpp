@@ -71,6 +71,7 @@ private slots:
     void fourAltBsOpenThePanelForTheWalk();
     void threeAltSsAndThePanelRecordTheStrikeout();
     void altFIsFoulAndF10OpensTheFileMenu();
+    void altFOpensTheFileMenuWhileFoulIsDisabled();
     void altOAndAltUPressOutAndSubst();
     void keypadDigitsAndUnknownKeysOnlyMoveTheFocus();
     void undoAndSkipKeysWaitForThePanel();
@@ -522,6 +523,18 @@ void tst_frmMainPlay::altFIsFoulAndF10OpensTheFileMenu()
         static_cast<QWidget*>(board().findChild<QMenu*>(QStringLiteral("mnuWindow"))));
     QApplication::activePopupWidget()->close();
     QCOMPARE(model().iStrikes, qint16(1));
+}
+
+// Catches Alt+F swallowed by the disabled Foul button that shares its letter: the File menu opens.
+void tst_frmMainPlay::altFOpensTheFileMenuWhileFoulIsDisabled()
+{
+    showBoard();
+    QVERIFY(!child<QPushButton>(QStringLiteral("cmdFoul"))->isEnabled());
+    key(Qt::Key_F, Qt::AltModifier);
+    QTRY_COMPARE(
+        QApplication::activePopupWidget(), static_cast<QWidget*>(board().findChild<QMenu*>(QStringLiteral("mnuFile"))));
+    QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+    QCOMPARE(model().iStrikes, qint16(0));
 }
 
 // Catches the Out and Subst buttons' access keys lost to the board's key table; the substitutions

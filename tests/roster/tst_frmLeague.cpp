@@ -80,6 +80,7 @@ private slots:
     void calcCountsTheFinalGames();
     void deletionKeepsTheBoardsGameAndFinalGamesAgainstOthers();
     void teamsAndItemsOpenTheirWindows();
+    void altSRunsTheCommandThatCanRun();
 
 private:
     frmLeague& open(qint32 currentGameId = 0)
@@ -352,6 +353,28 @@ void tst_frmLeague::teamsAndItemsOpenTheirWindows()
             QStringLiteral("print 1 League"),
             QStringLiteral("standings 1")}));
     QVERIFY(w.isVisible());
+}
+
+// Catches Alt+S lost between the Save button and the Stats menu that share its letter: with Save
+// disabled the menu must open, with Save enabled the league must be saved, and the key must never be
+// typed into the comments.
+void tst_frmLeague::altSRunsTheCommandThatCanRun()
+{
+    frmLeague& w = open();
+    select(QStringLiteral("League"));
+    QVERIFY(!w.cmdOK->isEnabled());
+    w.txtComments->setFocus();
+    QTest::keyClick(w.txtComments, Qt::Key_S, Qt::AltModifier);
+    QTRY_COMPARE(QApplication::activePopupWidget(), static_cast<QWidget*>(w.findChild<QMenu*>("mnuStats")));
+    QApplication::activePopupWidget()->close();
+    QCOMPARE(w.txtComments->toPlainText(), QString());
+
+    w.txtComments->setFocus();
+    QTest::keyClicks(w.txtComments, QStringLiteral("North"));
+    QVERIFY(w.cmdOK->isEnabled());
+    QTest::keyClick(w.txtComments, Qt::Key_S, Qt::AltModifier);
+    QCOMPARE(QApplication::activePopupWidget(), nullptr);
+    QCOMPARE(league(QStringLiteral("Comments"), QStringLiteral("League")), QStringLiteral("North"));
 }
 
 QTEST_MAIN(tst_frmLeague)

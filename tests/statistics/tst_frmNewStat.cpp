@@ -44,6 +44,8 @@ private slots:
     void sameEntryAgainSavesAndReloads();
     void emptiedBoxEntersZeroWhenAnotherPlayerIsChosen();
     void valueBeyondTheColumnIsRefused();
+    void escapeClosesAsTheTitleBarDoes_data();
+    void escapeClosesAsTheTitleBarDoes();
     void setsShowTheirHeadingsAndFigures();
     void seasonModeIsInert();
     void everyListedRowShowsItself();
@@ -351,6 +353,50 @@ void tst_frmNewStat::valueBeyondTheColumnIsRefused()
     QVERIFY(!m_view->isVisible());
     QCOMPARE(gameValue(QStringLiteral("StatRuns")), 100);
     QCOMPARE(seasonValue(QStringLiteral("StatRuns")), 113);
+}
+
+void tst_frmNewStat::escapeClosesAsTheTitleBarDoes_data()
+{
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<QString>("typed"); // over "Runs" (7); "\n" commits it by moving down
+    QTest::addColumn<int>("escapes"); // the Escape that closes is the last
+    QTest::addColumn<qint64>("stored"); // the game row's runs afterwards
+    QTest::newRow("season rows") << SEASON_MODE << QString() << 1 << qint64(7);
+    QTest::newRow("nothing typed") << GAME_MODE << QString() << 1 << qint64(7);
+    QTest::newRow("committed value is saved") << GAME_MODE << QStringLiteral("12\n") << 1 << qint64(12);
+    QTest::newRow("value being typed is only cancelled") << GAME_MODE << QStringLiteral("12") << 2 << qint64(7);
+    QTest::newRow("refused value is only cancelled") << GAME_MODE << QStringLiteral("40000") << 2 << qint64(7);
+}
+
+// Catches a viewer that Escape cannot close (a window manager may give it no title bar), one that
+// closes without saving what was committed, or an Escape meant for the value being typed that
+// closes the window or saves that value.
+void tst_frmNewStat::escapeClosesAsTheTitleBarDoes()
+{
+    QFETCH(QString, mode);
+    QFETCH(QString, typed);
+    QFETCH(int, escapes);
+    QFETCH(qint64, stored);
+    open(mode == GAME_MODE ? GAME_STATEMENT : SEASON_STATEMENT, mode);
+    if (!typed.isEmpty()) {
+        clickValue(9);
+        type(typed.section(u'\n', 0, 0));
+        if (typed.endsWith(u'\n')) {
+            key(Qt::Key_Down);
+        }
+    }
+    for (int i = 1; i < escapes; ++i) {
+        key(Qt::Key_Escape);
+        QVERIFY(m_view->isVisible());
+        QCOMPARE(m_view->txtInput->text(), QStringLiteral("7"));
+        QCOMPARE(m_view->txtInput->selectedText(), QStringLiteral("7"));
+        QVERIFY(!m_view->dirty());
+    }
+    key(Qt::Key_Escape);
+    QVERIFY(!m_view->isVisible());
+    QCOMPARE(m_view->result(), int(QDialog::Rejected));
+    QVERIFY(!APPGLOB::gbStatViewOpen);
+    QCOMPARE(gameValue(QStringLiteral("StatRuns")), stored);
 }
 
 // Catches a set shown with the wrong captions, the user headings of another moment, or figures

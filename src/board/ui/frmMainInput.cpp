@@ -682,12 +682,14 @@ bool frmMain::keyEvent(QKeyEvent* event, bool shortcutOverride)
     const Qt::KeyboardModifiers mods = event->modifiers();
     if (shortcutOverride) {
         // The menus keep their access keys, except the File menu's Alt+F, which is the Foul
-        // button's while the board has the focus (F10 opens the File menu).
+        // button's while Foul can be pressed (F10 opens the File menu). A disabled Foul button
+        // leaves Alt+F to the File menu.
         const bool alt = mods.testFlag(Qt::AltModifier) && !mods.testFlag(Qt::ControlModifier);
         if (alt) {
+            const bool foulTakesAltF = cmdFoul->isEnabled() && cmdFoul->isVisible();
             const QList<QAction*> menus = menuBar()->actions();
             for (QAction* menu : menus) {
-                if (menu == mnuFile->menuAction() || !menu->isEnabled() || !menu->isVisible()) {
+                if ((menu == mnuFile->menuAction() && foulTakesAltF) || !menu->isEnabled() || !menu->isVisible()) {
                     continue;
                 }
                 const QKeySequence mnemonic = QKeySequence::mnemonic(menu->text());

@@ -321,6 +321,9 @@ bool frmSubsNew::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
     }
+    if (event->type() == QEvent::MouseButtonPress && watched == grdRoster->viewport()) {
+        m_activation.cellPressed(*this);
+    }
     if (event->type() == QEvent::MouseButtonRelease && watched == grdRoster->viewport()) {
         txtInput->setFocus();
     }

@@ -20,6 +20,8 @@ namespace {
 
 constexpr int SCREEN_ROWS = 12; // the keys treat 12 data rows as one screen
 constexpr int SCROLL_AFTER = 10; // Tab and Down scroll once the row lies this far below the top row
+// The activation a click asks for arrives within this time (ms); a later one is the user's coming back.
+constexpr qint64 CLICK_ACTIVATION_MS = 2000;
 
 } // namespace
 
@@ -208,7 +210,16 @@ bool EditBoxActivation::movesBox(const QWidget& window)
         m_awayForMessage = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()) != nullptr;
         return false;
     }
-    return !std::exchange(m_awayForMessage, false);
+    const bool clicked = m_pressedAway.isValid() && !m_pressedAway.hasExpired(CLICK_ACTIVATION_MS);
+    m_pressedAway.invalidate();
+    return !std::exchange(m_awayForMessage, false) && !clicked;
+}
+
+void EditBoxActivation::cellPressed(const QWidget& window)
+{
+    if (!window.isActiveWindow()) {
+        m_pressedAway.start();
+    }
 }
 
 } // namespace platform

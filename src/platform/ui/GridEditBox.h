@@ -2,6 +2,8 @@
 
 #include <functional>
 
+#include <QElapsedTimer>
+
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -59,17 +61,24 @@ struct GridEditControls
 // before anything is hooked up), the box, the hidden button and label, and the running timer. Form
 // filters the events of the box, the grid and its viewport; the grid's current cell moving into a
 // data row calls moveTo(col, row).
-// Follows such a window's activations. The box goes back to the first cell when the window is
-// activated from outside or from one of its own dialogs, but not when one of its own message boxes
-// closes: the user goes on in the cell he was in. Told every activation change of the window.
+// Follows such a window's activations. The box goes back to the first cell when the user comes back
+// to the window from another one (of the program or not) or from one of its own dialogs, but not
+// when one of its own message boxes closes: the user goes on in the cell he was in. Nor when the
+// activation comes with a click on a cell: a click into a window that has not the keyboard asks
+// for it, and under a window manager whose focus follows the pointer it comes as the pointer
+// arrives; the box stays on the clicked cell. Told every activation change of the window and every
+// mouse press on its grid.
 class EditBoxActivation
 {
 public:
     // True for an activation that puts the box on the first cell.
     bool movesBox(const QWidget& window);
+    // A mouse button went down on a cell of the window's grid.
+    void cellPressed(const QWidget& window);
 
 private:
     bool m_awayForMessage = false;
+    QElapsedTimer m_pressedAway; // since a cell was pressed while the window had not the keyboard
 };
 
 GridEditControls buildGridEdit(QWidget& form,

@@ -19,6 +19,7 @@
 #include "platform/MsgBox.h"
 #include "platform/Twips.h"
 #include "platform/dao/Error.h"
+#include "platform/ui/AccessKeys.h"
 #include "platform/ui/Grid.h"
 #include "roster/LineUp.h"
 #include "roster/ui/LeagueWindows.h"
@@ -87,6 +88,8 @@ void frmLeague::buildControls()
     cmdNew = makeButton(this, "cmdNew", QStringLiteral("&New"));
     cmdDel = makeButton(this, "cmdDel", QStringLiteral("&Delete"));
     cmdClose = makeButton(this, "cmdClose", QStringLiteral("&Close"));
+    // "&Save Changes " and the "&Stats" menu share Alt+S: Save takes it while it can be pressed.
+    new platform::AccessKeys(*this);
     lblID = new QLabel(this);
     lblID->setObjectName(QStringLiteral("lblID"));
     lblID->hide();

@@ -693,6 +693,10 @@ bool frmNewStat::eventFilter(QObject* watched, QEvent* event)
     switch (event->type()) {
     case QEvent::KeyPress: {
         auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Escape && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+            escapePressed();
+            return true;
+        }
         if (Form_KeyDown(key) || (watched == txtInput && txtInput_KeyPress(key))) {
             return true;
         }
@@ -734,6 +738,22 @@ bool frmNewStat::eventFilter(QObject* watched, QEvent* event)
         break;
     }
     return QDialog::eventFilter(watched, event);
+}
+
+// Escape takes back a value being typed (the box shows the value box's text again, nothing is
+// committed); otherwise it closes the window as its title bar does, saving what was committed.
+void frmNewStat::escapePressed()
+{
+    if (mbEditable && mbActivated && rowShown()) {
+        const QLabel* b = lblInput[size_t(miStatPos)];
+        if (trimmedRight(txtInput->text()) != trimmedRight(b->text())) {
+            txtInput->setText(b->text());
+            txtInput->setFocus();
+            txtInput->selectAll();
+            return;
+        }
+    }
+    reject();
 }
 
 void frmNewStat::keyPressEvent(QKeyEvent* event)

@@ -92,6 +92,7 @@ private:
     void fmSaveStats();
     bool Form_KeyDown(QKeyEvent* event);
     bool txtInput_KeyPress(QKeyEvent* event);
+    void escapePressed();
     void moveByKey(int key);
     bool readyToMove();
     void txtAfter_GotFocus();
