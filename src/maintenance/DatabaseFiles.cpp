@@ -454,8 +454,8 @@ bool isDamage(const dao::Error& e)
 
 QString busyMessage(const QString& path)
 {
-    return QStringLiteral("The database file %1 is being changed by another program.\nClose that program, then "
-                          "try again; nothing has been changed.")
+    return QStringLiteral("The database file %1 is locked by another program, which is changing it.\nClose that "
+                          "program, then try again; nothing has been changed.")
         .arg(path);
 }
 

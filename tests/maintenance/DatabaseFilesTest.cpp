@@ -656,14 +656,14 @@ TEST_F(DatabaseFiles, RestoreAndRepairAreRefusedWhileAnotherConnectionWrites)
 {
     msg->expect(QStringLiteral("TALLY.MDB Database has been backed up to TALLY.BAK"));
     ASSERT_TRUE(maintenance::backupDatabase(QStringLiteral("TALLY.BAK")));
-    const QString busy = QStringLiteral("The database file %1 is being changed by another program.\nClose that "
-                                        "program, then try again; nothing has been changed.")
+    const QString busy = QStringLiteral("The database file %1 is locked by another program, which is changing "
+                                        "it.\nClose that program, then try again; nothing has been changed.")
                              .arg(dbPath);
     dao::Database other;
     other.open(dbPath);
     // The user closes the other program (its change committed) once told.
     msg->onShow = [&](const QString& text) {
-        if (text.contains(QStringLiteral("is being changed by another program"))) {
+        if (text.contains(QStringLiteral("is locked by another program"))) {
             other.execute(QStringLiteral("COMMIT"));
         }
     };
@@ -744,8 +744,8 @@ TEST_F(DatabaseFiles, AnotherWriterLeavesTheProgramsConnectionUsable)
 {
     msg->expect(QStringLiteral("TALLY.MDB Database has been backed up to TALLY.BAK"));
     ASSERT_TRUE(maintenance::backupDatabase(QStringLiteral("TALLY.BAK")));
-    const QString busy = QStringLiteral("The database file %1 is being changed by another program.\nClose that "
-                                        "program, then try again; nothing has been changed.")
+    const QString busy = QStringLiteral("The database file %1 is locked by another program, which is changing "
+                                        "it.\nClose that program, then try again; nothing has been changed.")
                              .arg(dbPath);
     QStringList steps;
     maintenance::setFileStepHook([&](const QString& step) { steps << step; });
@@ -820,6 +820,44 @@ TEST_F(DatabaseFiles, OlderBackupIsRestoredWhileAnotherConnectionReads)
         APPGLOB::gDatabase.queryValue(QStringLiteral("SELECT Name FROM League")).toString(), QStringLiteral("Metro"));
     reader.execute(QStringLiteral("COMMIT"));
     APPGLOB::gDatabase.execute(QStringLiteral("UPDATE League SET Name = 'Lake' WHERE ID = 1"));
+}
+
+// Catches a system backup that is the link at the working file's name rather than the file it
+// resolves to (it would follow the new working file), or a restore or rebuild that writes through the
+// link: the file the link resolves to is kept as it was, and the system backup holds it.
+TEST_F(DatabaseFiles, WorkingFileThatIsALinkIsKeptAsTheSystemBackup)
+{
+    msg->expect(QStringLiteral("TALLY.MDB Database has been backed up to TALLY.BAK"));
+    ASSERT_TRUE(maintenance::backupDatabase(QStringLiteral("TALLY.BAK")));
+    const QString restored = dumpWorking();
+    APPGLOB::gmCloseDatabase();
+    QDir(work.path()).mkdir(QStringLiteral("real"));
+    const QString real = file(QStringLiteral("real/season.mdb"));
+    for (const bool restore : {true, false}) {
+        SCOPED_TRACE(restore ? "restore" : "compacting repair");
+        QFile::remove(dbPath);
+        QFile::remove(real);
+        ASSERT_TRUE(QFile::copy(file(QStringLiteral("TALLY.BAK")), real));
+        QFile::setPermissions(real, QFile::ReadOwner | QFile::WriteOwner);
+        ASSERT_TRUE(QFile::link(real, dbPath));
+        ASSERT_TRUE(frame::openWorkingDatabase(APPGLOB::gDatabase, dbPath).ok);
+        APPGLOB::gDatabase.execute(QStringLiteral("DELETE FROM League WHERE ID = 2"));
+        const QString before = dumpWorking();
+        if (restore) {
+            msg->expectPrefix(QStringLiteral("You have chosen to restore a backup."), MsgAnswer::Yes);
+            msg->expect(QStringLiteral("Backup restored successfully"));
+            ASSERT_TRUE(maintenance::restoreDatabase(QStringLiteral("TALLY.BAK"), maintenance::RestoreKind::Restore));
+        } else {
+            msg->expect(QStringLiteral("Database Repaired and Deleted Records have been Removed!"));
+            ASSERT_TRUE(maintenance::repairDatabase(true));
+        }
+        EXPECT_EQ(dumpWorking(), restore ? restored : before);
+        APPGLOB::gDatabase.execute(QStringLiteral("UPDATE Team SET Name = 'Owls' WHERE ID = 1"));
+        APPGLOB::gmCloseDatabase();
+        EXPECT_EQ(testsupport::dumpDatabaseFile(real), before);
+        EXPECT_EQ(testsupport::dumpDatabaseFile(file(QStringLiteral("Tallybak.mdb"))), before);
+        EXPECT_FALSE(QFileInfo(file(QStringLiteral("Tallybak.mdb"))).isSymLink());
+    }
 }
 
 struct FullDiskCase
