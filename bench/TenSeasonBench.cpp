@@ -4,7 +4,11 @@
 // statistics report, a season's results upload, backup and restore, repair of a damaged page, and
 // the new-season purge. The first run builds the file into the cache folder (a minute or two).
 
+#include <cstdio>
+#include <map>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include <QDir>
 #include <QFile>
@@ -32,6 +36,8 @@
 #include "scoring/ScoringEngine.h"
 #include "statistics/StatCalc.h"
 #include "support/TestDb.h"
+
+#include <unistd.h>
 
 namespace {
 
@@ -278,26 +284,32 @@ void vacuumInto(benchmark::State& state)
     }
 }
 
-// Overwrites one page of Play rows with garbage, as a bad sector would.
-void damageOnePlayPage(const QString& path)
+// Overwrites one leaf page of Play rows with garbage, as a bad sector would: the middle one of the
+// table's leaves, so rows of a game in the middle of the file's history, on a file of any size.
+// Answers false when the file has no such page.
+bool damageOnePlayPage(const QString& path)
 {
-    dao::Database db;
-    db.open(path);
-    const qint64 pageSize = db.queryValue(QStringLiteral("PRAGMA page_size")).toLongLong();
-    // A page that holds the rows of a game in the middle of the file's history; the middle page of
-    // the file where SQLite cannot tell.
-    qint64 page = db.queryValue(QStringLiteral("PRAGMA page_count")).toLongLong() / 2;
-    try {
+    qint64 page = 0;
+    qint64 pageSize = 0;
+    {
+        dao::Database db;
+        db.open(path, dao::Database::Mode::ReadOnly);
+        pageSize = db.queryValue(QStringLiteral("PRAGMA page_size")).toLongLong();
+        const qint64 leaves
+            = db.queryValue(QStringLiteral("SELECT count(*) FROM dbstat WHERE name = 'Play' AND pagetype = 'leaf'"))
+                  .toLongLong();
         page = db.queryValue(QStringLiteral("SELECT pageno FROM dbstat WHERE name = 'Play' AND pagetype = 'leaf' "
-                                            "ORDER BY pageno LIMIT 1 OFFSET 5000"))
+                                            "ORDER BY pageno LIMIT 1 OFFSET ?"),
+                     {leaves / 2})
                    .toLongLong();
-    } catch (const dao::Error&) {
     }
-    db.close();
+    // Page 1 holds the file's header and schema: damage there is another story.
+    if (page <= 1) {
+        return false;
+    }
     QFile f(path);
-    f.open(QIODevice::ReadWrite);
-    f.seek((page - 1) * pageSize);
-    f.write(QByteArray(int(pageSize), '\xA5'));
+    return f.open(QIODevice::ReadWrite) && f.seek((page - 1) * pageSize)
+        && f.write(QByteArray(int(pageSize), '\xA5')) == pageSize;
 }
 
 void repairDamagedPage(benchmark::State& state)
@@ -310,7 +322,10 @@ void repairDamagedPage(benchmark::State& state)
         QFile::remove(file.path());
         QFile::copy(bench::tenSeasonFile(), file.path());
         QFile::setPermissions(file.path(), QFile::ReadOwner | QFile::WriteOwner);
-        damageOnePlayPage(file.path());
+        if (!damageOnePlayPage(file.path())) {
+            state.SkipWithError("the file has no leaf page of Play rows");
+            break;
+        }
         for (const QString& kept :
             QDir(QFileInfo(file.path()).absolutePath()).entryList({QStringLiteral("Tallydamaged*")})) {
             QFile::remove(file.scratch(kept));
@@ -356,4 +371,57 @@ BENCHMARK(vacuumInto)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(
 BENCHMARK(repairDamagedPage)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 BENCHMARK(purgeAllGames)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 
-BENCHMARK_MAIN();
+namespace {
+
+// The console report, keeping each benchmark's real time for the ratios printed after the run.
+class RatioReporter : public benchmark::ConsoleReporter
+{
+public:
+    RatioReporter()
+        : ConsoleReporter(::isatty(::fileno(stdout)) ? OO_ColorTabular : OO_Tabular)
+    {
+    }
+
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& run : runs) {
+            if (!run.error_occurred) {
+                times[run.run_name.function_name] = run.GetAdjustedRealTime();
+            }
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+
+    // Backup and restore beside SQLite's backup API of the same file, the repair of one damaged page
+    // beside a VACUUM INTO of it: the goals are ratios of one run.
+    void printRatios() const
+    {
+        const auto ratio = [this](const char* what, const char* of, const char* base) {
+            const auto a = times.find(of);
+            const auto b = times.find(base);
+            if (a != times.end() && b != times.end() && b->second > 0) {
+                std::printf("%-40s %6.2fx\n", what, a->second / b->second);
+            }
+        };
+        ratio("backup / SQLite backup API", "backup", "copyWithSqlite");
+        ratio("restore / SQLite backup API", "restore", "copyWithSqlite");
+        ratio("repair of one damaged page / VACUUM INTO", "repairDamagedPage", "vacuumInto");
+    }
+
+    std::map<std::string, double> times;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.printRatios();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -129,13 +129,16 @@ void chooseTable(frmBrowser& browser, const QString& table)
 }
 
 // Choosing the Play table until its first rows are shown, then Ctrl+End until the last row is; the
-// memory the program grew by, from before the table was chosen.
+// memory the program grew by, from before the table was chosen. The first repetition, which finds
+// fewer of the file's pages in the caches, is reported on its own beside the mean.
 void browserOnPlay(benchmark::State& state)
 {
     const WorkingCopy file(bench::tenSeasonFile());
     qint64 growth = 0;
     double firstMs = 0;
     double endMs = 0;
+    double coldFirstMs = -1;
+    double coldEndMs = -1;
     for (auto _ : state) {
         state.PauseTiming();
         auto* browser = new frmBrowser;
@@ -146,7 +149,8 @@ void browserOnPlay(benchmark::State& state)
         QElapsedTimer clock;
         clock.start();
         chooseTable(*browser, QStringLiteral("Play"));
-        firstMs += double(clock.nsecsElapsed()) / 1e6;
+        const double shownMs = double(clock.nsecsElapsed()) / 1e6;
+        firstMs += shownMs;
         QTableView* grid = browser->DBGrid1;
         grid->setFocus();
         grid->setCurrentIndex(grid->model()->index(0, 0));
@@ -154,8 +158,13 @@ void browserOnPlay(benchmark::State& state)
         QTest::keyClick(grid, Qt::Key_End, Qt::ControlModifier);
         grid->repaint();
         QApplication::processEvents();
-        endMs += double(clock.nsecsElapsed()) / 1e6;
+        const double reachedMs = double(clock.nsecsElapsed()) / 1e6;
+        endMs += reachedMs;
         state.PauseTiming();
+        if (coldFirstMs < 0) {
+            coldFirstMs = shownMs;
+            coldEndMs = reachedMs;
+        }
         growth = std::max(growth, testsupport::processMemoryKb() - before);
         if (grid->currentIndex().row() != grid->model()->rowCount() - 1) {
             state.SkipWithError("the grid did not reach the last row");
@@ -168,6 +177,8 @@ void browserOnPlay(benchmark::State& state)
     const double runs = double(state.iterations());
     state.counters["first rows ms"] = firstMs / runs;
     state.counters["to the end ms"] = endMs / runs;
+    state.counters["cold first rows ms"] = coldFirstMs;
+    state.counters["cold to the end ms"] = coldEndMs;
     state.counters["grown MB"] = double(growth) / 1024.0;
     state.counters["peak MB"] = double(testsupport::processMemoryKb("VmHWM")) / 1024.0;
     reportBoxes(state);

@@ -14,6 +14,7 @@
 #include "ingame/ui/GameOverDialogPort.h"
 #include "ingame/ui/PlayPanelPort.h"
 #include "maintenance/DatabaseFiles.h"
+#include "maintenance/ui/FileWorkProgress.h"
 #include "maintenance/ui/frmBackup.h"
 #include "maintenance/ui/frmQuickStart.h"
 #include "platform/MsgBox.h"
@@ -119,7 +120,11 @@ std::unique_ptr<frmMain> runStartup(const QString& workDir)
         const auto answer = platform::msgBox(started.message + QStringLiteral("\n\nRepair it now?"),
             platform::MsgButtons::YesNo,
             platform::MsgIcon::Exclamation);
-        if (answer != platform::MsgAnswer::Yes || !maintenance::repairDatabase(false)) {
+        const auto repaired = [] {
+            const FileWorkProgress progress;
+            return maintenance::repairDatabase(false);
+        };
+        if (answer != platform::MsgAnswer::Yes || !repaired()) {
             // Not mended: the file goes aside as it is, and start-up goes on as for a missing file,
             // so that a backup can be restored in its place.
             const QString kept = maintenance::keepDamagedAside();

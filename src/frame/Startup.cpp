@@ -205,6 +205,11 @@ void releaseDatabaseLock()
     heldDatabaseLock().lock.reset();
 }
 
+void keepDatabaseLock(std::unique_ptr<DatabaseLock> lock)
+{
+    heldDatabaseLock().lock = std::move(lock);
+}
+
 SetupRepair repairSetupRow(dao::Database& db)
 {
     dao::Transaction tx(db);
@@ -224,10 +229,15 @@ SetupRepair repairSetupRow(dao::Database& db)
     return done;
 }
 
-OpenResult openWorkingDatabase(dao::Database& db, const QString& path)
+OpenResult openWorkingDatabase(dao::Database& db, const QString& path, OpenCheck check)
 {
     // Whether or not it opens, no file written for the user may land on it.
     platform::setWorkingDatabase(path);
+    return openDatabaseFile(db, path, check);
+}
+
+OpenResult openDatabaseFile(dao::Database& db, const QString& path, OpenCheck check)
+{
     OpenResult r;
     const auto fail = [&](const QString& message) {
         db.close();
@@ -267,7 +277,7 @@ OpenResult openWorkingDatabase(dao::Database& db, const QString& path)
     try {
         // Everything is decided before anything is written.
         QString detail;
-        if (!db.quickCheck(&detail)) {
+        if (check == OpenCheck::Quick && !db.quickCheck(&detail)) {
             return damaged(detail);
         }
         const SchemaState state = schemaState(db);
@@ -283,6 +293,15 @@ OpenResult openWorkingDatabase(dao::Database& db, const QString& path)
         };
         if (const QStringList missing = missingBeyondUpgrade(db); !missing.isEmpty()) {
             return lacking(missing);
+        }
+        const bool setupRowMissing
+            = db.queryValue(QStringLiteral("SELECT count(*) FROM Setup WHERE ID = 1")).toLongLong() == 0;
+        if (!setupRowMissing && state != SchemaState::NeedsUpgrade) {
+            if (const QStringList missing = missingCatalogueColumns(db); !missing.isEmpty()) {
+                return lacking(missing);
+            }
+            r.ok = true;
+            return r;
         }
         dao::Transaction tx(db);
         repairSetupRow(db);

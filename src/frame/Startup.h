@@ -56,6 +56,11 @@ std::unique_ptr<DatabaseLock> acquireDatabaseLock(const QString& dbPath, bool* h
 bool holdDatabaseLock(const QString& dbPath, bool* heldElsewhere = nullptr);
 void releaseDatabaseLock();
 
+// Makes lock the program's database lock, releasing the one held before: for a new file that is put
+// in place of the working file, locked before it was renamed there so that no second program finds
+// it free in between.
+void keepDatabaseLock(std::unique_ptr<DatabaseLock> lock);
+
 // ---- The working database ----------------------------------------------------------------------------
 
 enum class SetupRepair
@@ -82,7 +87,21 @@ struct OpenResult
     QStringList notices; // what the upgrade must tell the user
 };
 
-OpenResult openWorkingDatabase(dao::Database& db, const QString& path);
+// Whether the opening checks the file (PRAGMA quick_check) before anything else: Skip for a file that
+// was checked just before, or was not changed since the program had it open.
+enum class OpenCheck
+{
+    Quick,
+    Skip,
+};
+
+// A file that needs neither the Setup row repair nor the upgrade is opened without writing, so that
+// another program's write transaction does not keep it from opening.
+OpenResult openWorkingDatabase(dao::Database& db, const QString& path, OpenCheck check = OpenCheck::Quick);
+
+// The same for a file that is not (yet) the working database, such as a copy about to be put in its
+// place: the rule that keeps files for the user off the working database is left as it is.
+OpenResult openDatabaseFile(dao::Database& db, const QString& path, OpenCheck check = OpenCheck::Quick);
 
 // ---- Start-up ----------------------------------------------------------------------------------------
 

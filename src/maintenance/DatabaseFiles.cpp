@@ -1,5 +1,6 @@
 #include "maintenance/DatabaseFiles.h"
 
+#include <chrono>
 #include <filesystem>
 #include <limits>
 #include <memory>
@@ -60,7 +61,21 @@ std::filesystem::path fsPath(const QString& path)
     if (ec) {
         text += QStringLiteral(": ") + QString::fromLocal8Bit(ec.message().c_str());
     }
-    throw dao::Error(SQLITE_IOERR, text);
+    const bool full = ec == std::errc::no_space_on_device || ec.value() == EDQUOT;
+    throw dao::Error(full ? SQLITE_FULL : SQLITE_IOERR, text);
+}
+
+bool isFull(const dao::Error& e)
+{
+    return (e.number() & 0xff) == SQLITE_FULL;
+}
+
+// What the user is told when a file could not be written for want of room: the cause, and what
+// was left as it was.
+QString fullDiskMessage(const QString& folder, const QString& unchanged)
+{
+    return QStringLiteral("The disk holding %1 is full.\n%2\nMake room on that disk, then try again.")
+        .arg(QDir::toNativeSeparators(folder), unchanged);
 }
 
 // The canonical form of a path that may not exist yet: its folder resolved, its own name kept.
@@ -167,30 +182,134 @@ void removeQuietly(const QString& path)
     }
 }
 
+struct Progress
+{
+    FileProgress report;
+    int step = 0;
+    int steps = 0;
+    QString what;
+    std::chrono::steady_clock::time_point last;
+};
+
+Progress& progress()
+{
+    static Progress p;
+    return p;
+}
+
+// Tells the window that the file work has reached step of steps.
+void progressTo(int step, int steps, const QString& what)
+{
+    Progress& p = progress();
+    p.step = step;
+    p.steps = steps;
+    p.what = what;
+    p.last = std::chrono::steady_clock::now();
+    if (p.report) {
+        p.report(step, steps, what);
+    }
+}
+
+// While it lives, a long statement on db tells the window again every tenth of a second that the
+// step goes on, so that the window keeps being painted.
+class Pulse
+{
+public:
+    explicit Pulse(dao::Database& db)
+        : m_handle(progress().report ? db.handle() : nullptr)
+    {
+        if (m_handle) {
+            sqlite3_progress_handler(m_handle, OPS_BETWEEN_PULSES, &Pulse::beat, nullptr);
+        }
+    }
+
+    ~Pulse()
+    {
+        if (m_handle) {
+            sqlite3_progress_handler(m_handle, 0, nullptr, nullptr);
+        }
+    }
+
+    Pulse(const Pulse&) = delete;
+    Pulse& operator=(const Pulse&) = delete;
+
+private:
+    static constexpr int OPS_BETWEEN_PULSES = 20000;
+
+    static int beat(void*)
+    {
+        Progress& p = progress();
+        const auto now = std::chrono::steady_clock::now();
+        if (p.report && now - p.last >= std::chrono::milliseconds(100)) {
+            p.last = now;
+            p.report(p.step, p.steps, p.what);
+        }
+        return 0;
+    }
+
+    sqlite3* m_handle;
+};
+
+// The one check of a copy the program has just written from a sound file (by VACUUM INTO or the
+// salvage): every page and record well formed, from this program and with its settings. The
+// column rules are not checked again: every row came from a file that kept them.
+QString checkCopy(const QString& path)
+{
+    try {
+        dao::Database db;
+        db.open(path, dao::Database::Mode::ReadOnly);
+        db.execute(QStringLiteral("PRAGMA ignore_check_constraints = ON"));
+        QString detail;
+        {
+            const Pulse pulse(db);
+            if (!db.quickCheck(&detail)) {
+                return QStringLiteral("The file is damaged: ") + detail;
+            }
+        }
+        if (db.userVersion() > frame::SCHEMA_VERSION) {
+            return QStringLiteral("It was written by a newer version of Tallyvane.");
+        }
+        if (!db.tableExists(QStringLiteral("Setup"))
+            || db.queryValue(QStringLiteral("SELECT count(*) FROM Setup")).toLongLong() == 0) {
+            return QStringLiteral("It holds no Tallyvane settings.");
+        }
+        return {};
+    } catch (const dao::Error& e) {
+        return e.text();
+    }
+}
+
 void verify(const QString& path)
 {
-    const QString problem = checkDatabaseFile(path);
+    const QString problem = checkCopy(path);
     if (!problem.isEmpty()) {
         throw dao::Error(SQLITE_CORRUPT, QStringLiteral("The copy %1 failed its check: %2").arg(path, problem));
     }
 }
 
-// A consistent, compacted copy of a database file, read through its own read-only connection.
+// A consistent, compacted copy of a database file (VACUUM INTO), read through a connection of its
+// own. That connection may write, though it writes nothing: SQLite's VACUUM INTO from a read-only
+// connection takes twice as long.
 void copyDatabase(const QString& source, const QString& target)
 {
     dao::Database src;
-    src.open(source, dao::Database::Mode::ReadOnly);
-    src.copyTo(target);
+    src.open(source);
+    {
+        const Pulse pulse(src);
+        src.copyTo(target);
+    }
     src.close();
     syncPath(target, false);
 }
 
 // A byte copy of a closed file (the working file may be damaged, so it is not read as a database);
-// the copy has the source's permissions.
+// the copy has the source's permissions. Throws SQLITE_FULL when the disk has no room for it.
 void copyBytes(const QString& source, const QString& target)
 {
-    if (!QFile::copy(source, target)) {
-        fileError(QStringLiteral("Could not copy %1 to %2").arg(source, target));
+    std::error_code ec;
+    if (!std::filesystem::copy_file(fsPath(source), fsPath(target), ec) || ec) {
+        QFile::remove(target);
+        fileError(QStringLiteral("Could not copy %1 to %2").arg(source, target), ec);
     }
     syncPath(target, false);
 }
@@ -254,18 +373,42 @@ void backupPages(dao::Database& src, const QString& target)
     dao::check(raw, finished, QStringLiteral("backup"));
 }
 
-// Makes the system backup a copy of the working file through SQLite (page for page, so a damaged
-// table page does not stop it), replacing the previous one only when the copy is complete.
-void makeSystemBackup()
+// Gives the file that path resolves to a second name, alias, in the same folder: no byte is copied.
+// False when the file system cannot (the file a link names lies on another one, or it has no hard
+// links).
+bool linkAs(const QString& path, const QString& alias)
+{
+    return ::linkat(AT_FDCWD,
+               QFile::encodeName(path).constData(),
+               AT_FDCWD,
+               QFile::encodeName(alias).constData(),
+               AT_SYMLINK_FOLLOW)
+        == 0;
+}
+
+// Makes the system backup the working file as it is now, replacing the previous one: the file itself
+// under a second name (it is about to be replaced and never written again), or where the file system
+// cannot give it one, a page-for-page copy through SQLite (so a damaged table page does not stop it).
+// Answers whether the system backup is the working file under a second name: the caller that then
+// does not replace the working file takes that name away again, so that the system backup never
+// follows the working file's later changes.
+bool makeSystemBackup()
 {
     const QString tmp = platform::besideWorkPath(systemBackupPath());
+    bool linked = false;
     try {
-        dao::Database src;
-        src.open(workingDatabasePath(), dao::Database::Mode::ReadOnly);
-        backupPages(src, tmp);
-        src.close();
-        syncPath(tmp, false);
-        takeMode(tmp, workingDatabasePath());
+        linked = linkAs(workingDatabasePath(), tmp);
+        if (!linked) {
+            dao::Database src;
+            src.open(workingDatabasePath(), dao::Database::Mode::ReadOnly);
+            {
+                const Pulse pulse(src);
+                backupPages(src, tmp);
+            }
+            src.close();
+            syncPath(tmp, false);
+            takeMode(tmp, workingDatabasePath());
+        }
         reached(QStringLiteral("system backup written"));
         replaceFile(tmp, systemBackupPath());
     } catch (...) {
@@ -273,6 +416,7 @@ void makeSystemBackup()
         removeQuietly(tmp + QStringLiteral("-journal"));
         throw;
     }
+    return linked;
 }
 
 // Keeps every other connection from writing to the working file while it is copied and replaced: a
@@ -311,8 +455,8 @@ bool isDamage(const dao::Error& e)
 
 QString busyMessage(const QString& path)
 {
-    return QStringLiteral("The database file %1 is being changed by another program.\nClose that program, then "
-                          "try again; nothing has been changed.")
+    return QStringLiteral("The database file %1 is locked by another program, which is changing it.\nClose that "
+                          "program, then try again; nothing has been changed.")
         .arg(path);
 }
 
@@ -403,107 +547,209 @@ private:
     dao::Statement m_probe;
 };
 
+// A read-only name of a file for ATTACH: a URI, so that nothing is written to or beside it.
+QString readOnlyUri(const QString& path)
+{
+    return QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toString(QUrl::FullyEncoded)
+        + QStringLiteral("?mode=ro");
+}
+
+// The rows of a table are copied by INSERT ... SELECT over ranges of keys: the table's keys in this
+// many ranges, a range that cannot be read whole halved, and one of at most ROW_BY_ROW_KEYS keys read
+// row by row.
+constexpr quint64 RANGES_PER_TABLE = 64;
+constexpr quint64 ROW_BY_ROW_KEYS = 256;
+
+bool lostRowError(const dao::Error& e)
+{
+    const int code = e.number() & 0xff;
+    return code == SQLITE_CONSTRAINT || code == SQLITE_MISMATCH;
+}
+
 // Rebuilds a damaged database file into target (which must not exist), table by table: the tables
-// and indexes are created from the file's own definitions (triggers and views are left out), then
-// every row that can be read is copied; where a page cannot be read, reading goes on at the next
-// key that can. Answers the tables that lost rows.
+// (with their unique indexes) are created from the file's own definitions (triggers and views are
+// left out), then every row that can be read is copied, then the other indexes are made; where a
+// page cannot be read, reading goes on at the next key that can. Answers the tables that lost rows.
 QList<TableLoss> salvageDatabase(const QString& source, const QString& target)
 {
     dao::Database src;
     src.open(source, dao::Database::Mode::ReadOnly);
     dao::Database dst;
     dst.open(target, dao::Database::Mode::Create);
+    // Each statement is a unit of its own (an unreadable page of the attached file would doom a
+    // transaction around them), undone from memory when it fails; the work file is flushed to disk
+    // once at the end, and checked, before it is trusted.
+    dst.execute(QStringLiteral("PRAGMA journal_mode = MEMORY"));
+    dst.execute(QStringLiteral("PRAGMA synchronous = OFF"));
+    dst.execute(QStringLiteral("ATTACH ? AS src"), {readOnlyUri(source)});
     const auto definitions = src.queryRows(
         QStringLiteral("SELECT type, name, sql FROM sqlite_schema WHERE type IN ('table', 'index') AND sql IS NOT NULL "
                        "AND name NOT LIKE 'sqlite_%' ORDER BY type = 'index', rowid"));
     static const QRegularExpression create(
         QStringLiteral("^\\s*CREATE\\s+(TABLE|(UNIQUE\\s+)?INDEX)\\s"), QRegularExpression::CaseInsensitiveOption);
     QList<TableLoss> losses;
-    dao::Transaction tx(dst);
-    for (const auto& d : definitions) {
-        const QString sql = d.value(2).toString();
-        if (!create.match(sql).hasMatch()) {
-            continue;
+    {
+        const Pulse pulse(dst);
+        // Indexes are made once the rows are in, which is quicker than keeping them up to date row by
+        // row; a unique index comes first, so that a damaged duplicate is a lost row, not a failed repair.
+        QStringList laterIndexes;
+        for (const auto& d : definitions) {
+            const QString sql = d.value(2).toString();
+            const QRegularExpressionMatch m = create.match(sql);
+            if (!m.hasMatch()) {
+                continue;
+            }
+            if (d.value(0).toString() == u"index" && m.captured(2).isEmpty()) {
+                laterIndexes << sql;
+                continue;
+            }
+            // A prepared statement runs the one definition, never text after it.
+            dao::Statement(dst, sql).execute();
         }
-        // A prepared statement runs the one definition, never text after it.
-        dao::Statement(dst, sql).execute();
-    }
-    dst.setUserVersion(src.userVersion());
-    for (const auto& d : definitions) {
-        if (d.value(0).toString() != u"table") {
-            continue;
-        }
-        const QString table = d.value(1).toString();
-        QStringList columns;
-        for (const QString& c : src.columnNames(table)) {
-            columns << dao::quoteIdent(c);
-        }
-        QStringList marks;
-        marks.fill(QStringLiteral("?"), columns.size());
-        dao::Statement insert(dst,
-            QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                .arg(dao::quoteIdent(table), columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))));
-        qint64 before = -1;
-        try {
-            // Counted through an index where the table has one, which may be whole when the table is not.
-            before = src.queryValue(QStringLiteral("SELECT count(*) FROM %1").arg(dao::quoteIdent(table))).toLongLong();
-        } catch (const dao::Error&) {
-            before = -1;
-        }
-        qint64 kept = 0;
-        bool gap = false;
-        TableReader reader(src, dao::quoteIdent(table), columns.join(QStringLiteral(", ")));
-        // Each pass reads from `from` on until the end of the table or an unreadable row; the next
-        // pass starts strictly after the last row taken (or after `from` when none was), so the
-        // salvage moves forward through the keys and ends.
-        std::optional<qint64> from = std::numeric_limits<qint64>::min();
-        while (from) {
-            dao::Statement read(src, reader.sql());
-            read.bindAll({*from});
-            std::optional<qint64> last;
+        dst.setUserVersion(src.userVersion());
+        for (const auto& d : definitions) {
+            if (d.value(0).toString() != u"table") {
+                continue;
+            }
+            const QString table = d.value(1).toString();
+            const QString quoted = dao::quoteIdent(table);
+            QStringList columns;
+            for (const QString& c : src.columnNames(table)) {
+                columns << dao::quoteIdent(c);
+            }
+            const QString list = columns.join(QStringLiteral(", "));
+            QStringList marks;
+            marks.fill(QStringLiteral("?"), columns.size());
+            dao::Statement insert(dst,
+                QStringLiteral("INSERT INTO main.%1 (%2) VALUES (%3)")
+                    .arg(quoted, list, marks.join(QStringLiteral(", "))));
+            dao::Statement insertRange(dst,
+                QStringLiteral("INSERT INTO main.%1 (%2) SELECT %2 FROM src.%1 WHERE rowid BETWEEN ? AND ? ORDER BY "
+                               "rowid")
+                    .arg(quoted, list));
+            qint64 before = -1;
             try {
-                while (read.step()) {
-                    QVariantList row = read.row();
-                    const qint64 id = row.takeFirst().toLongLong();
-                    // Damage can make a page give keys out of order; such a row is not taken twice.
-                    if (id < *from || (last && id <= *last)) {
-                        throw dao::Error(SQLITE_CORRUPT, QStringLiteral("Rows of %1 out of order").arg(table));
-                    }
-                    last = id;
+                // Counted through an index where the table has one, which may be whole when the table is not.
+                before = src.queryValue(QStringLiteral("SELECT count(*) FROM %1").arg(quoted)).toLongLong();
+            } catch (const dao::Error&) {
+                before = -1;
+            }
+            qint64 kept = 0;
+            bool gap = false;
+            TableReader reader(src, quoted, list);
+
+            // Reads the rows with keys from first to last one at a time. Each pass reads from `from` on
+            // until the end of the range or an unreadable row; the next pass starts strictly after the
+            // last row taken (or after `from` when none was), so the salvage moves forward and ends.
+            const auto rowByRow = [&](qint64 first, qint64 last) {
+                qint64 from = first;
+                for (bool more = true; more;) {
+                    more = false;
+                    dao::Statement read(src, reader.sql());
+                    read.bindAll({from});
+                    std::optional<qint64> lastId;
                     try {
-                        insert.execute(row);
-                        ++kept;
+                        while (read.step()) {
+                            QVariantList row = read.row();
+                            const qint64 id = row.takeFirst().toLongLong();
+                            if (id > last) {
+                                break;
+                            }
+                            // Damage can make a page give keys out of order; such a row is not taken twice.
+                            if (id < from || (lastId && id <= *lastId)) {
+                                throw dao::Error(SQLITE_CORRUPT, QStringLiteral("Rows of %1 out of order").arg(table));
+                            }
+                            lastId = id;
+                            try {
+                                insert.execute(row);
+                                ++kept;
+                            } catch (const dao::Error& e) {
+                                // A damaged value the table's rules refuse is a lost row, not the end of the repair.
+                                if (!lostRowError(e)) {
+                                    throw;
+                                }
+                                gap = true;
+                            }
+                        }
                     } catch (const dao::Error& e) {
-                        // A damaged value the table's rules refuse is a lost row, not the end of the repair.
-                        if ((e.number() & 0xff) != SQLITE_CONSTRAINT && (e.number() & 0xff) != SQLITE_MISMATCH) {
+                        if ((e.number() & 0xff) != SQLITE_CORRUPT) {
                             throw;
                         }
                         gap = true;
+                        const std::optional<qint64> next = reader.nextReadable(lastId ? *lastId : from);
+                        if (next && *next <= last) {
+                            from = *next;
+                            more = true;
+                        }
                     }
                 }
-                from.reset();
+            };
+
+            // Copies the rows with keys from first to last in one statement; when that cannot be done
+            // (an unreadable page, a damaged value), in halves, down to row by row.
+            std::function<void(qint64, qint64)> copyRange = [&](qint64 first, qint64 last) {
+                try {
+                    insertRange.execute({first, last});
+                    kept += dst.changes();
+                    return;
+                } catch (const dao::Error& e) {
+                    if ((e.number() & 0xff) != SQLITE_CORRUPT && !lostRowError(e)) {
+                        throw;
+                    }
+                }
+                const quint64 span = quint64(last) - quint64(first);
+                if (span < ROW_BY_ROW_KEYS) {
+                    rowByRow(first, last);
+                    return;
+                }
+                const qint64 middle = qint64(quint64(first) + span / 2);
+                copyRange(first, middle);
+                copyRange(middle + 1, last);
+            };
+
+            QList<QVariantList> bounds;
+            try {
+                bounds = src.queryRows(QStringLiteral("SELECT min(rowid), max(rowid) FROM %1").arg(quoted));
             } catch (const dao::Error& e) {
                 if ((e.number() & 0xff) != SQLITE_CORRUPT) {
                     throw;
                 }
+                // The ends of the table cannot be read: every key it may hold, row by row.
                 gap = true;
-                from = reader.nextReadable(last ? *last : *from);
+                rowByRow(std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max());
+            }
+            if (!bounds.isEmpty() && !bounds.first().value(0).isNull()) {
+                const qint64 low = bounds.first().value(0).toLongLong();
+                const qint64 high = bounds.first().value(1).toLongLong();
+                const quint64 piece = (quint64(high) - quint64(low)) / RANGES_PER_TABLE + 1;
+                for (qint64 first = low;;) {
+                    const bool lastPiece = quint64(high) - quint64(first) < piece;
+                    const qint64 last = lastPiece ? high : qint64(quint64(first) + piece - 1);
+                    copyRange(first, last);
+                    if (lastPiece) {
+                        break;
+                    }
+                    first = last + 1;
+                }
+            }
+            if (gap || (before >= 0 && before != kept)) {
+                losses << TableLoss {table, kept, before >= 0 ? std::max<qint64>(before - kept, 0) : -1};
             }
         }
-        if (gap || (before >= 0 && before != kept)) {
-            losses << TableLoss {table, kept, before >= 0 ? std::max<qint64>(before - kept, 0) : -1};
+        for (const QString& sql : laterIndexes) {
+            dao::Statement(dst, sql).execute();
+        }
+        // The key counters go on where they stood, so that no key is handed out twice.
+        for (const auto& r : src.queryRows(QStringLiteral("SELECT name, seq FROM sqlite_sequence"))) {
+            dst.execute(QStringLiteral("UPDATE sqlite_sequence SET seq = max(seq, ?) WHERE name = ?"),
+                {r.value(1), r.value(0)});
+            if (dst.changes() == 0) {
+                dst.execute(
+                    QStringLiteral("INSERT INTO sqlite_sequence (name, seq) VALUES (?, ?)"), {r.value(0), r.value(1)});
+            }
         }
     }
-    // The key counters go on where they stood, so that no key is handed out twice.
-    for (const auto& r : src.queryRows(QStringLiteral("SELECT name, seq FROM sqlite_sequence"))) {
-        dst.execute(
-            QStringLiteral("UPDATE sqlite_sequence SET seq = max(seq, ?) WHERE name = ?"), {r.value(1), r.value(0)});
-        if (dst.changes() == 0) {
-            dst.execute(
-                QStringLiteral("INSERT INTO sqlite_sequence (name, seq) VALUES (?, ?)"), {r.value(0), r.value(1)});
-        }
-    }
-    tx.commit();
+    dst.execute(QStringLiteral("DETACH src"));
     dst.close();
     syncPath(target, false);
     return losses;
@@ -538,10 +784,12 @@ bool agreeToReplace(const QList<TableLoss>& losses, const QString& keptAs)
         == MsgAnswer::Yes;
 }
 
-// Opens the working file again; a failure is shown and leaves the database closed.
-bool reopen()
+// Opens the working file again after the file work; a failure is shown and leaves the database
+// closed. The file was checked just before, or not changed since it was open, unless check says
+// otherwise; it is written only when it needs the Setup row repair or the upgrade.
+bool reopen(frame::OpenCheck check = frame::OpenCheck::Skip)
 {
-    const frame::OpenResult r = frame::openWorkingDatabase(APPGLOB::gDatabase, workingDatabasePath());
+    const frame::OpenResult r = frame::openWorkingDatabase(APPGLOB::gDatabase, workingDatabasePath(), check);
     if (!r.ok) {
         platform::msgBox(r.message, MsgButtons::Ok, MsgIcon::Exclamation);
     }
@@ -557,13 +805,6 @@ struct ExportRows
     QString condition;
     QVariantList params;
 };
-
-// A read-only name of a file for ATTACH: a URI, so that nothing is written to or beside it.
-QString readOnlyUri(const QString& path)
-{
-    return QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toString(QUrl::FullyEncoded)
-        + QStringLiteral("?mode=ro");
-}
 
 // Writes the export of gameId into the new file target, reading the working file read-only through
 // an attachment of its own connection; the working connection is not touched.
@@ -744,12 +985,31 @@ bool backupDatabase(const QString& target)
     platform::UserFile out(path);
     try {
         reserve(out);
+        progressTo(1, 2, QStringLiteral("Copying the database..."));
         copyDatabase(workingDatabasePath(), out.workPath());
+        reached(QStringLiteral("backup written"));
+        progressTo(2, 2, QStringLiteral("Checking the backup..."));
         verify(out.workPath());
         commit(out);
     } catch (const dao::Error& e) {
         out.cancel();
-        platform::msgBox(QStringLiteral("Error during backup\n") + e.text());
+        const bool existed = QFileInfo::exists(path);
+        if (isFull(e)) {
+            platform::msgBox(
+                fullDiskMessage(QFileInfo(path).absolutePath(),
+                    (existed ? QStringLiteral("The backup was not written; %1 is as it was, and so is the working "
+                                              "database.")
+                             : QStringLiteral("The backup was not written (no file %1 was made); the working database "
+                                              "is as it was."))
+                        .arg(target)),
+                MsgButtons::Ok,
+                MsgIcon::Exclamation,
+                TITLE_BACKUP);
+        } else if (isBusy(e)) {
+            platform::msgBox(QStringLiteral("Error during backup\n") + busyMessage(workingDatabasePath()));
+        } else {
+            platform::msgBox(QStringLiteral("Error during backup\n") + e.text());
+        }
         reopen();
         return false;
     }
@@ -791,18 +1051,79 @@ bool restoreDatabase(const QString& source, RestoreKind kind)
             return refuseFile(QStringLiteral("The system backup database file was selected."), TITLE_RESTORE);
         }
     }
+    const QString dbPath = workingDatabasePath();
+    const QString folder = QFileInfo(dbPath).absolutePath();
+    const QString journal = dbPath + QStringLiteral("-journal");
+    const bool hadWorkingFile = QFileInfo::exists(dbPath);
+    const auto restoreError = [](const QString& why) {
+        platform::msgBox(
+            QStringLiteral("Error during restore process\nContact Technical Support if problem persists\n") + why,
+            MsgButtons::Ok,
+            MsgIcon::Exclamation,
+            TITLE_RESTORE);
+    };
+    const auto diskFull = [&] {
+        platform::msgBox(fullDiskMessage(folder,
+                             QStringLiteral("The backup was not restored: the working database, the system backup "
+                                            "and %1 are as they were.")
+                                 .arg(source)),
+            MsgButtons::Ok,
+            MsgIcon::Exclamation,
+            TITLE_RESTORE);
+    };
+
+    // No other connection writes to the working file from here to the end: one that does refuses the
+    // restore before anything is copied, and the program's own connection stays open and untouched.
+    // Taking the lock first rolls back into the file what a connection that died while writing left
+    // in the journal. A file SQLite cannot open at all is kept aside as it is, below.
+    std::optional<WorkingFileLock> lock;
+    if (hadWorkingFile) {
+        try {
+            lock.emplace(dbPath);
+        } catch (const dao::Error& e) {
+            if (isBusy(e)) {
+                platform::msgBox(busyMessage(dbPath), MsgButtons::Ok, MsgIcon::Exclamation, TITLE_RESTORE);
+                return false;
+            }
+            if (!isDamage(e)) {
+                restoreError(e.text());
+                return false;
+            }
+        }
+    }
+
     // The source is read only through a copy beside the working file: opening a file in log mode,
-    // even read-only, creates files beside it, and the check must see what will be restored.
-    const QString snapshot = platform::besideWorkPath(workingDatabasePath());
+    // even read-only, creates files beside it, and the check must see what will be restored. That
+    // copy, checked once and brought up to date (so that reopening it writes nothing), is what is
+    // renamed into place.
+    const QString snapshot = platform::besideWorkPath(dbPath);
+
+    struct RemoveSnapshot
+    {
+        QString path;
+
+        ~RemoveSnapshot()
+        {
+            QFile::remove(path);
+            QFile::remove(path + QStringLiteral("-journal"));
+        }
+    } removeSnapshot {snapshot};
+
     QString problem;
     try {
+        progressTo(1, 3, QStringLiteral("Copying the backup..."));
         snapshotOf(path, snapshot);
+        reached(QStringLiteral("source copied"));
+        progressTo(2, 3, QStringLiteral("Checking the backup..."));
         problem = restoreSourceProblem(snapshot);
     } catch (const dao::Error& e) {
+        if (isFull(e)) {
+            diskFull();
+            return false;
+        }
         problem = e.text();
     }
     if (!problem.isEmpty()) {
-        removeQuietly(snapshot);
         platform::msgBox(
             QStringLiteral("The selected file (%1) is not a Tallyvane database that can be restored.\n").arg(source)
                 + problem,
@@ -812,77 +1133,50 @@ bool restoreDatabase(const QString& source, RestoreKind kind)
         return false;
     }
 
-    struct RemoveSnapshot
-    {
-        QString path;
-
-        ~RemoveSnapshot()
-        {
-            QFile::remove(path);
+    std::unique_ptr<frame::DatabaseLock> newLock;
+    try {
+        progressTo(3, 3, QStringLiteral("Restoring the backup..."));
+        dao::Database restored;
+        const frame::OpenResult ready = frame::openDatabaseFile(restored, snapshot, frame::OpenCheck::Skip);
+        restored.close();
+        if (!ready.ok) {
+            throw dao::Error(SQLITE_ERROR, ready.message);
         }
-    } removeSnapshot {snapshot};
-
-    APPGLOB::gmCloseDatabase();
-    const QString dbPath = workingDatabasePath();
-    const QString folder = QFileInfo(dbPath).absolutePath();
-    const QString journal = dbPath + QStringLiteral("-journal");
-    const bool hadWorkingFile = QFileInfo::exists(dbPath);
-    const QString tmp = platform::besideWorkPath(dbPath);
-    const auto restoreError = [](const QString& why) {
-        platform::msgBox(
-            QStringLiteral("Error during restore process\nContact Technical Support if problem persists\n") + why,
-            MsgButtons::Ok,
-            MsgIcon::Exclamation,
-            TITLE_RESTORE);
-    };
-    // Nothing has moved yet: the working file is as it was.
-    const auto refusedBefore = [&](const QString& why) {
-        removeQuietly(tmp);
-        restoreError(why);
-        if (hadWorkingFile) {
-            reopen();
+        syncPath(snapshot, false);
+        takeMode(snapshot, dbPath);
+        // The one-program lock goes with the file: taken on the copy before it is renamed into place,
+        // so that a second program never finds the new working file free.
+        newLock = frame::acquireDatabaseLock(snapshot);
+        if (!newLock) {
+            fileError(QStringLiteral("Could not lock %1").arg(snapshot));
+        }
+        reached(QStringLiteral("restored copy written"));
+    } catch (const dao::Error& e) {
+        if (isFull(e)) {
+            diskFull();
+        } else {
+            restoreError(e.text());
         }
         return false;
-    };
-
-    std::optional<WorkingFileLock> lock;
-    try {
-        copyDatabase(snapshot, tmp);
-        verify(tmp);
-        takeMode(tmp, dbPath);
-        reached(QStringLiteral("restored copy written"));
-        if (hadWorkingFile) {
-            try {
-                lock.emplace(dbPath);
-            } catch (const dao::Error& e) {
-                if (isBusy(e)) {
-                    removeQuietly(tmp);
-                    platform::msgBox(busyMessage(dbPath), MsgButtons::Ok, MsgIcon::Exclamation, TITLE_RESTORE);
-                    reopen();
-                    return false;
-                }
-                // A file SQLite cannot open at all is kept aside as it is, below.
-                if (!isDamage(e)) {
-                    throw;
-                }
-            }
-            reached(QStringLiteral("working file locked"));
-        }
-    } catch (const dao::Error& e) {
-        lock.reset();
-        return refusedBefore(e.text());
     }
+
+    APPGLOB::gmCloseDatabase();
+    bool backupIsAlias = false;
     if (lock) {
         try {
-            makeSystemBackup();
-        } catch (const dao::Error&) {
-            removeQuietly(tmp);
+            backupIsAlias = makeSystemBackup();
+        } catch (const dao::Error& e) {
             lock.reset();
-            platform::msgBox(QStringLiteral("Error creating system backup file 'Tallybak.mdb'...\nFile does not "
-                                            "exist.  Cannot Continue Restoring"),
-                MsgButtons::Ok,
-                MsgIcon::Exclamation,
-                TITLE_RESTORE);
+            if (isFull(e)) {
+                diskFull();
+            } else {
+                platform::msgBox(QStringLiteral("Error creating system backup file 'Tallybak.mdb'...\nFile does not "
+                                                "exist.  Cannot Continue Restoring\n")
+                        + e.text(),
+                    MsgButtons::Ok,
+                    MsgIcon::Exclamation,
+                    TITLE_RESTORE);
+            }
             reopen();
             return false;
         }
@@ -905,22 +1199,31 @@ bool restoreDatabase(const QString& source, RestoreKind kind)
             movedAside << journal + u'|' + keptAs + QStringLiteral("-journal");
         }
         reached(QStringLiteral("moved aside"));
-        replaceFile(tmp, dbPath);
+        replaceFile(snapshot, dbPath);
+        frame::keepDatabaseLock(std::move(newLock));
     } catch (const dao::Error& e) {
         failure = e.text();
     }
     lock.reset();
     if (!failure.isEmpty()) {
-        // Nothing was put in place: what moved aside goes back.
+        // Nothing was put in place: what moved aside goes back, and the system backup does not stay
+        // the working file under a second name.
         for (const QString& move : movedAside) {
             std::error_code ec;
             std::filesystem::rename(fsPath(move.section(u'|', 1)), fsPath(move.section(u'|', 0, 0)), ec);
         }
-        return refusedBefore(failure);
+        if (backupIsAlias) {
+            removeQuietly(systemBackupPath());
+        }
+        restoreError(failure);
+        if (hadWorkingFile) {
+            reopen();
+        }
+        return false;
     }
     try {
         reached(QStringLiteral("working file replaced"));
-        const frame::OpenResult opened = frame::openWorkingDatabase(APPGLOB::gDatabase, dbPath);
+        const frame::OpenResult opened = frame::openWorkingDatabase(APPGLOB::gDatabase, dbPath, frame::OpenCheck::Skip);
         if (!opened.ok) {
             failure = opened.message;
         }
@@ -971,27 +1274,32 @@ bool restoreDatabase(const QString& source, RestoreKind kind)
 
 bool repairDatabase(bool compact)
 {
-    APPGLOB::gmCloseDatabase();
     const QString dbPath = workingDatabasePath();
     const QString folder = QFileInfo(dbPath).absolutePath();
-    const auto failed = [&](bool damaged, const QString& why) {
-        platform::msgBox((damaged ? QStringLiteral("Error while repairing the database:\n")
-                                  : QStringLiteral("Error while Compacting the database:\n"))
-            + why);
-        reopen();
-        return false;
-    };
-    // No other connection writes while the file is read and replaced; one that does refuses the repair.
+    // No other connection writes while the file is read and replaced; one that does refuses the
+    // repair before anything is read, and the program's own connection stays open and untouched.
     std::optional<WorkingFileLock> lock;
     try {
         lock.emplace(dbPath);
     } catch (const dao::Error& e) {
         if (isBusy(e)) {
-            return failed(true, busyMessage(dbPath));
+            platform::msgBox(QStringLiteral("Error while repairing the database:\n") + busyMessage(dbPath));
+            return false;
         }
         // A file SQLite cannot open is damaged; the salvage below says so.
     }
+    APPGLOB::gmCloseDatabase();
+    progressTo(1, 3, QStringLiteral("Checking the database..."));
     const QString damage = checkDatabaseFile(dbPath);
+    const auto failed = [&](bool damaged, const QString& why) {
+        lock.reset();
+        platform::msgBox((damaged ? QStringLiteral("Error while repairing the database:\n")
+                                  : QStringLiteral("Error while Compacting the database:\n"))
+            + why);
+        // A damaged file is opened only after its check, which refuses it and says why.
+        reopen(damaged ? frame::OpenCheck::Quick : frame::OpenCheck::Skip);
+        return false;
+    };
     const bool rebuild = compact || !damage.isEmpty();
     if (rebuild) {
         QString work = QDir(folder).filePath(REPAIR_WORK_NAME);
@@ -999,40 +1307,58 @@ bool repairDatabase(bool compact)
             work = QDir(folder).filePath(QStringLiteral("Pack%1.MDB").arg(n, 4, 10, QLatin1Char('0')));
         }
         QString kept;
+        bool backupIsAlias = false;
         try {
             if (QFileInfo::exists(work)) {
                 fileError(QStringLiteral("No free name for the work file in %1").arg(folder));
             }
             if (damage.isEmpty()) {
+                progressTo(2, 3, QStringLiteral("Compacting the database..."));
                 copyDatabase(dbPath, work);
-                verify(work);
                 reached(QStringLiteral("work copy written"));
-                makeSystemBackup();
+                progressTo(3, 3, QStringLiteral("Checking the compacted copy..."));
+                verify(work);
+                backupIsAlias = makeSystemBackup();
             } else {
+                progressTo(2, 3, QStringLiteral("Saving every row that can be read..."));
                 const QList<TableLoss> losses = salvageDatabase(dbPath, work);
+                progressTo(3, 3, QStringLiteral("Checking the repaired copy..."));
                 verify(work);
                 reached(QStringLiteral("work copy written"));
                 const QString keepAs = keepDamagedName(folder);
                 if (!losses.isEmpty() && !agreeToReplace(losses, QFileInfo(keepAs).fileName())) {
                     removeQuietly(work);
                     lock.reset();
-                    reopen();
+                    reopen(frame::OpenCheck::Quick);
                     return false;
                 }
                 // The damaged file stays, under a name of its own; nothing of the user's is replaced.
-                copyBytes(dbPath, keepAs);
+                if (!linkAs(dbPath, keepAs)) {
+                    copyBytes(dbPath, keepAs);
+                }
                 kept = keepAs;
                 reached(QStringLiteral("damaged file kept"));
             }
             takeMode(work, dbPath);
+            // The one-program lock goes with the file, as for the restore.
+            auto newLock = frame::acquireDatabaseLock(work);
+            if (!newLock) {
+                fileError(QStringLiteral("Could not lock %1").arg(work));
+            }
             replaceFile(work, dbPath);
+            frame::keepDatabaseLock(std::move(newLock));
         } catch (const dao::Error& e) {
             removeQuietly(work);
             removeQuietly(work + QStringLiteral("-journal"));
-            // The working file was not replaced, so the copy of it kept aside is not needed.
+            // The working file was not replaced, so the copy of it kept aside is not needed, and the
+            // system backup must not stay the working file under a second name.
             removeQuietly(kept);
-            lock.reset();
-            return failed(!damage.isEmpty(), e.description());
+            if (backupIsAlias) {
+                removeQuietly(systemBackupPath());
+            }
+            return failed(!damage.isEmpty(),
+                isFull(e) ? fullDiskMessage(folder, QStringLiteral("The working database is as it was."))
+                          : e.description());
         }
     }
     lock.reset();
@@ -1100,6 +1426,11 @@ bool exportGame(qint32 gameId, const QString& target)
 void setFileStepHook(std::function<void(const QString& step)> hook)
 {
     fileStepHook() = std::move(hook);
+}
+
+void setFileProgress(FileProgress report)
+{
+    progress().report = std::move(report);
 }
 
 } // namespace maintenance

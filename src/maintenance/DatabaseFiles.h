@@ -93,6 +93,13 @@ const QStringList& gameExportTables();
 // the file was written.
 bool exportGame(qint32 gameId, const QString& target);
 
+// Told how far backup, restore and repair have come (step of steps, and what is being done), and
+// during a long step told the same again every tenth of a second, so that a progress window can
+// show it and keep being painted. Set by the window that runs the file work; empty (the default)
+// for none.
+using FileProgress = std::function<void(int step, int steps, const QString& what)>;
+void setFileProgress(FileProgress report);
+
 // For tests: called at each step of the file work (restore, repair, the system backup; for the export
 // each table's name after its rows are written to the new file); what it throws is taken as a
 // failure at that step. Empty (the default) for none.

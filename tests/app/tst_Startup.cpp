@@ -20,6 +20,7 @@
 #include "frame/CloseDatabase.h"
 #include "frame/Startup.h"
 #include "frame/UpgradeFixture.h"
+#include "maintenance/DatabaseFiles.h"
 #include "maintenance/ui/frmBackup.h"
 #include "maintenance/ui/frmQuickStart.h"
 #include "platform/Paths.h"
@@ -367,9 +368,21 @@ void tst_Startup::damagedFileRepairedAtStartStartsOnIt()
     (*m_msg)->expectPrefix(QStringLiteral("The database file %1 is damaged:").arg(dbPath()), platform::MsgAnswer::Yes);
     (*m_msg)->expectPrefix(QStringLiteral("The database could not be read whole."), platform::MsgAnswer::Yes);
     (*m_msg)->expect(QStringLiteral("Database Repaired and Deleted Records have been Removed!"));
+    // The repair runs with the progress window showing.
+    QStringList progress;
+    maintenance::setFileStepHook([&progress](const QString&) {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (w->objectName() == u"frmThermometer" && w->isVisible()) {
+                progress << w->findChild<QLabel*>(QStringLiteral("Label1"))->text();
+            }
+        }
+    });
 
     m_board = app::runStartup(m_work->path());
 
+    maintenance::setFileStepHook({});
+    QVERIFY(!progress.isEmpty());
+    QVERIFY(!progress.contains(QString()));
     QVERIFY(m_board);
     QCOMPARE(APPGLOB::gDatabase.queryValue(QStringLiteral("SELECT count(*) FROM Play")).toInt(), 300 - lost.size());
     QVERIFY(QFile::exists(QDir(m_work->path()).filePath(QStringLiteral("Tallydamaged.mdb"))));

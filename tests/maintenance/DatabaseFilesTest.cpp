@@ -1,5 +1,6 @@
 #include "maintenance/DatabaseFiles.h"
 
+#include <functional>
 #include <random>
 
 #include <QDir>
@@ -68,7 +69,9 @@ protected:
     void TearDown() override
     {
         EXPECT_EQ(msg->pending(), 0) << "expected message boxes were not shown";
+        maintenance::setFileStepHook({});
         APPGLOB::gmCloseDatabase();
+        frame::releaseDatabaseLock();
         APPGLOB::resetState();
         QDir::setCurrent(previousDir);
     }
@@ -653,14 +656,14 @@ TEST_F(DatabaseFiles, RestoreAndRepairAreRefusedWhileAnotherConnectionWrites)
 {
     msg->expect(QStringLiteral("TALLY.MDB Database has been backed up to TALLY.BAK"));
     ASSERT_TRUE(maintenance::backupDatabase(QStringLiteral("TALLY.BAK")));
-    const QString busy = QStringLiteral("The database file %1 is being changed by another program.\nClose that "
-                                        "program, then try again; nothing has been changed.")
+    const QString busy = QStringLiteral("The database file %1 is locked by another program, which is changing "
+                                        "it.\nClose that program, then try again; nothing has been changed.")
                              .arg(dbPath);
     dao::Database other;
     other.open(dbPath);
     // The user closes the other program (its change committed) once told.
     msg->onShow = [&](const QString& text) {
-        if (text.contains(QStringLiteral("is being changed by another program"))) {
+        if (text.contains(QStringLiteral("is locked by another program"))) {
             other.execute(QStringLiteral("COMMIT"));
         }
     };
@@ -687,6 +690,239 @@ TEST_F(DatabaseFiles, RestoreAndRepairAreRefusedWhileAnotherConnectionWrites)
     msg->onShow = nullptr;
     EXPECT_EQ(folderFiles(), (QStringList {QStringLiteral("TALLY.BAK"), QStringLiteral("tally.mdb")}));
 }
+
+// Catches the program's one-program-per-file lock left on the file that Restore or a rebuilding
+// Repair replaced: a second program started afterwards must find the new working file held.
+TEST_F(DatabaseFiles, SecondProgramIsRefusedTheFileAfterRestoreAndRepair)
+{
+    msg->expect(QStringLiteral("TALLY.MDB Database has been backed up to TALLY.BAK"));
+    ASSERT_TRUE(maintenance::backupDatabase(QStringLiteral("TALLY.BAK")));
+    ASSERT_TRUE(frame::holdDatabaseLock(dbPath));
+    const QString repaired = QStringLiteral("Database Repaired and Deleted Records have been Removed!");
+
+    const struct
+    {
+        const char* name;
+        std::function<bool()> run;
+    } operations[] = {
+        {"restore",
+            [&] {
+                msg->expectPrefix(QStringLiteral("You have chosen to restore a backup."), MsgAnswer::Yes);
+                msg->expect(QStringLiteral("Backup restored successfully"));
+                return maintenance::restoreDatabase(QStringLiteral("TALLY.BAK"), maintenance::RestoreKind::Restore);
+            }},
+        {"compacting repair",
+            [&] {
+                msg->expect(repaired);
+                return maintenance::repairDatabase(true);
+            }},
+        {"salvaging repair",
+            [&] {
+                APPGLOB::gmCloseDatabase();
+                testsupport::breakTablePage(dbPath);
+                msg->expectPrefix(QStringLiteral("The database could not be read whole."), MsgAnswer::Yes);
+                msg->expect(repaired);
+                return maintenance::repairDatabase(false);
+            }},
+    };
+
+    for (const auto& op : operations) {
+        SCOPED_TRACE(op.name);
+        ASSERT_TRUE(op.run());
+        bool heldElsewhere = false;
+        EXPECT_EQ(frame::acquireDatabaseLock(dbPath, &heldElsewhere), nullptr);
+        EXPECT_TRUE(heldElsewhere);
+    }
+}
+
+// Catches a file operation that, while another program holds a write transaction on the working
+// file, copies for seconds before it finds out, blames the wrong thing ("could not be read"), or
+// leaves the program with no usable database: Backup works, Restore and Repair are refused before
+// anything is copied, and after each the program reads at once, and writes once the other program
+// has committed.
+TEST_F(DatabaseFiles, AnotherWriterLeavesTheProgramsConnectionUsable)
+{
+    msg->expect(QStringLiteral("TALLY.MDB Database has been backed up to TALLY.BAK"));
+    ASSERT_TRUE(maintenance::backupDatabase(QStringLiteral("TALLY.BAK")));
+    const QString busy = QStringLiteral("The database file %1 is locked by another program, which is changing "
+                                        "it.\nClose that program, then try again; nothing has been changed.")
+                             .arg(dbPath);
+    QStringList steps;
+    maintenance::setFileStepHook([&](const QString& step) { steps << step; });
+    dao::Database other;
+    other.open(dbPath);
+
+    const struct
+    {
+        const char* name;
+        std::function<bool()> run;
+        bool refused;
+    } operations[] = {
+        {"backup",
+            [&] {
+                msg->expect(QStringLiteral("TALLY.MDB Database has been backed up to TALLY.BAK"));
+                return maintenance::backupDatabase(QStringLiteral("TALLY.BAK"));
+            },
+            false},
+        {"restore",
+            [&] {
+                msg->expectPrefix(QStringLiteral("You have chosen to restore a backup."), MsgAnswer::Yes);
+                msg->expect(busy);
+                return maintenance::restoreDatabase(QStringLiteral("TALLY.BAK"), maintenance::RestoreKind::Restore);
+            },
+            true},
+        {"repair",
+            [&] {
+                msg->expect(QStringLiteral("Error while repairing the database:\n") + busy);
+                return maintenance::repairDatabase(true);
+            },
+            true},
+    };
+
+    int id = 20;
+    for (const auto& op : operations) {
+        SCOPED_TRACE(op.name);
+        steps.clear();
+        other.execute(QStringLiteral("BEGIN IMMEDIATE"));
+        other.execute(QStringLiteral("INSERT INTO League (ID, Name, Innings) VALUES (?, 'Late', 7)"), {++id});
+        EXPECT_EQ(op.run(), !op.refused);
+        if (op.refused) {
+            EXPECT_EQ(steps, QStringList());
+        }
+        ASSERT_TRUE(APPGLOB::gDatabase.isOpen());
+        EXPECT_EQ(APPGLOB::gDatabase.queryValue(QStringLiteral("SELECT Name FROM Team WHERE ID = 1")).toString(),
+            QStringLiteral("Hawks"));
+        other.execute(QStringLiteral("COMMIT"));
+        APPGLOB::gDatabase.execute(QStringLiteral("UPDATE Team SET Name = 'Owls' WHERE ID = 1"));
+        EXPECT_EQ(
+            APPGLOB::gDatabase.queryValue(QStringLiteral("SELECT Name FROM League WHERE ID = ?"), {id}).toString(),
+            QStringLiteral("Late"));
+        APPGLOB::gDatabase.execute(QStringLiteral("UPDATE Team SET Name = 'Hawks' WHERE ID = 1"));
+    }
+}
+
+// Catches a restore whose reopening must write (the upgrade of an older backup) and so fails while
+// another connection reads the working file: the older backup is restored and brought up to date.
+TEST_F(DatabaseFiles, OlderBackupIsRestoredWhileAnotherConnectionReads)
+{
+    testsupport::writeOldShapeDb(file(QStringLiteral("old.bak")));
+    dao::Database reader;
+    reader.open(dbPath);
+    reader.execute(QStringLiteral("BEGIN"));
+    EXPECT_EQ(reader.queryValue(QStringLiteral("SELECT count(*) FROM League")).toInt(), 2);
+
+    msg->expectPrefix(QStringLiteral("You have chosen to restore a backup."), MsgAnswer::Yes);
+    msg->expect(QStringLiteral("Backup restored successfully"));
+    ASSERT_TRUE(maintenance::restoreDatabase(QStringLiteral("old.bak"), maintenance::RestoreKind::Restore));
+
+    EXPECT_EQ(APPGLOB::gDatabase.userVersion(), frame::SCHEMA_VERSION);
+    EXPECT_EQ(
+        APPGLOB::gDatabase.queryValue(QStringLiteral("SELECT Name FROM League")).toString(), QStringLiteral("Metro"));
+    reader.execute(QStringLiteral("COMMIT"));
+    APPGLOB::gDatabase.execute(QStringLiteral("UPDATE League SET Name = 'Lake' WHERE ID = 1"));
+}
+
+// Catches a system backup that is the link at the working file's name rather than the file it
+// resolves to (it would follow the new working file), or a restore or rebuild that writes through the
+// link: the file the link resolves to is kept as it was, and the system backup holds it.
+TEST_F(DatabaseFiles, WorkingFileThatIsALinkIsKeptAsTheSystemBackup)
+{
+    msg->expect(QStringLiteral("TALLY.MDB Database has been backed up to TALLY.BAK"));
+    ASSERT_TRUE(maintenance::backupDatabase(QStringLiteral("TALLY.BAK")));
+    const QString restored = dumpWorking();
+    APPGLOB::gmCloseDatabase();
+    QDir(work.path()).mkdir(QStringLiteral("real"));
+    const QString real = file(QStringLiteral("real/season.mdb"));
+    for (const bool restore : {true, false}) {
+        SCOPED_TRACE(restore ? "restore" : "compacting repair");
+        QFile::remove(dbPath);
+        QFile::remove(real);
+        ASSERT_TRUE(QFile::copy(file(QStringLiteral("TALLY.BAK")), real));
+        QFile::setPermissions(real, QFile::ReadOwner | QFile::WriteOwner);
+        ASSERT_TRUE(QFile::link(real, dbPath));
+        ASSERT_TRUE(frame::openWorkingDatabase(APPGLOB::gDatabase, dbPath).ok);
+        APPGLOB::gDatabase.execute(QStringLiteral("DELETE FROM League WHERE ID = 2"));
+        const QString before = dumpWorking();
+        if (restore) {
+            msg->expectPrefix(QStringLiteral("You have chosen to restore a backup."), MsgAnswer::Yes);
+            msg->expect(QStringLiteral("Backup restored successfully"));
+            ASSERT_TRUE(maintenance::restoreDatabase(QStringLiteral("TALLY.BAK"), maintenance::RestoreKind::Restore));
+        } else {
+            msg->expect(QStringLiteral("Database Repaired and Deleted Records have been Removed!"));
+            ASSERT_TRUE(maintenance::repairDatabase(true));
+        }
+        EXPECT_EQ(dumpWorking(), restore ? restored : before);
+        APPGLOB::gDatabase.execute(QStringLiteral("UPDATE Team SET Name = 'Owls' WHERE ID = 1"));
+        APPGLOB::gmCloseDatabase();
+        EXPECT_EQ(testsupport::dumpDatabaseFile(real), before);
+        EXPECT_EQ(testsupport::dumpDatabaseFile(file(QStringLiteral("Tallybak.mdb"))), before);
+        EXPECT_FALSE(QFileInfo(file(QStringLiteral("Tallybak.mdb"))).isSymLink());
+    }
+}
+
+struct FullDiskCase
+{
+    const char* name;
+    bool restore; // else a backup
+    const char* step; // the write that finds the disk full
+    const char* unchanged; // what the message says was left as it was
+};
+
+class FullDisk : public DatabaseFiles, public ::testing::WithParamInterface<FullDiskCase>
+{
+};
+
+// Catches a full disk blamed on the backup file ("is not a Tallyvane database that can be restored")
+// or on a missing file ("Error creating system backup file ... File does not exist"): the message
+// names the full disk and what was left as it was, and nothing was changed.
+TEST_P(FullDisk, NamesTheCauseAndChangesNothing)
+{
+    const FullDiskCase& c = GetParam();
+    msg->expect(QStringLiteral("TALLY.MDB Database has been backed up to TALLY.BAK"));
+    ASSERT_TRUE(maintenance::backupDatabase(QStringLiteral("TALLY.BAK")));
+    APPGLOB::gDatabase.execute(QStringLiteral("DELETE FROM League WHERE ID = 2"));
+    const QString before = dumpWorking();
+    const QByteArray backupBefore = testsupport::fileBytes(file(QStringLiteral("TALLY.BAK")));
+    const QStringList filesBefore = folderFiles();
+    maintenance::setFileStepHook([&](const QString& step) {
+        if (step == QLatin1String(c.step)) {
+            throw dao::Error(SQLITE_FULL, QStringLiteral("database or disk is full"));
+        }
+    });
+
+    const QString told = QStringLiteral("The disk holding %1 is full.\n%2\nMake room on that disk, then try again.")
+                             .arg(work.path(), QString::fromUtf8(c.unchanged));
+    if (c.restore) {
+        msg->expectPrefix(QStringLiteral("You have chosen to restore a backup."), MsgAnswer::Yes);
+        msg->expect(told);
+        EXPECT_FALSE(maintenance::restoreDatabase(QStringLiteral("TALLY.BAK"), maintenance::RestoreKind::Restore));
+    } else {
+        msg->expect(told);
+        EXPECT_FALSE(maintenance::backupDatabase(QStringLiteral("TALLY.BAK")));
+    }
+
+    ASSERT_TRUE(APPGLOB::gDatabase.isOpen());
+    EXPECT_EQ(dumpWorking(), before);
+    EXPECT_EQ(testsupport::fileBytes(file(QStringLiteral("TALLY.BAK"))), backupBefore);
+    EXPECT_EQ(folderFiles(), filesBefore);
+}
+
+INSTANTIATE_TEST_SUITE_P(Writes,
+    FullDisk,
+    ::testing::Values(FullDiskCase {"RestoreCopyingTheBackup",
+                          true,
+                          "source copied",
+                          "The backup was not restored: the working database, the system backup and TALLY.BAK are as "
+                          "they were."},
+        FullDiskCase {"RestoreKeepingTheSystemBackup",
+            true,
+            "system backup written",
+            "The backup was not restored: the working database, the system backup and TALLY.BAK are as they were."},
+        FullDiskCase {"BackupOverAnOlderOne",
+            false,
+            "backup written",
+            "The backup was not written; TALLY.BAK is as it was, and so is the working database."}),
+    [](const auto& row) { return std::string(row.param.name); });
 
 // A journal that a program which died while changing some file left beside the working file names no
 // page of the restored file: rolled into it at its first opening it would damage the fresh copy.

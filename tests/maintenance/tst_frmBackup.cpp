@@ -1,5 +1,6 @@
 #include <memory>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
@@ -9,10 +10,12 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "board/ui/frmThermometer.h"
 #include "frame/AppGlob.h"
 #include "frame/CloseDatabase.h"
 #include "frame/Startup.h"
 #include "frame/UpgradeFixture.h"
+#include "maintenance/DatabaseFiles.h"
 #include "maintenance/ui/frmBackup.h"
 #include "platform/dao/Database.h"
 #include "support/DialogScript.h"
@@ -39,6 +42,8 @@ private slots:
     void failedMissingRestoreStaysInItsMode();
     void repairWithCompactionCloses();
     void cancelAnswersFalse();
+    void fileWorkShowsWaitPointerAndProgress_data();
+    void fileWorkShowsWaitPointerAndProgress();
 
 private:
     QString file(const QString& name) const
@@ -275,6 +280,79 @@ void tst_frmBackup::cancelAnswersFalse()
     QVERIFY(!dlg->isVisible());
     QVERIFY(!dlg->done());
     QVERIFY(APPGLOB::gDatabase.isOpen());
+}
+
+void tst_frmBackup::fileWorkShowsWaitPointerAndProgress_data()
+{
+    QTest::addColumn<frmBackup::Request>("request");
+    QTest::addColumn<bool>("progressWindow");
+    QTest::newRow("backup") << frmBackup::Request::Backup << true;
+    QTest::newRow("restore") << frmBackup::Request::Restore << true;
+    QTest::newRow("repair") << frmBackup::Request::Repair << true;
+    // One game's file is written in a moment.
+    QTest::newRow("export") << frmBackup::Request::Export << false;
+}
+
+// Catches file work that runs with the normal pointer and a window that stays as it was: at each of
+// its steps the wait pointer shows and, for the work that can take seconds on a large file, the
+// progress window saying what is being done; both are gone once the work is done.
+void tst_frmBackup::fileWorkShowsWaitPointerAndProgress()
+{
+    QFETCH(frmBackup::Request, request);
+    QFETCH(bool, progressWindow);
+    APPGLOB::gDatabase.execute(QStringLiteral("INSERT INTO Team (ID, LeagueID, Name) VALUES (1, 1, 'Hawks')"));
+    APPGLOB::gDatabase.execute(QStringLiteral("INSERT INTO Game (ID, ATeamID, ALeagueID, HTeamID, HLeagueID, Status) "
+                                              "VALUES (5, 1, 1, 1, 1, 'Final')"));
+    QVERIFY(QFile::copy(file(QStringLiteral("tally.mdb")), file(QStringLiteral("TALLY.BAK"))));
+    const auto shownProgress = []() -> frmThermometer* {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (auto* progress = qobject_cast<frmThermometer*>(w); progress && progress->isVisible()) {
+                return progress;
+            }
+        }
+        return nullptr;
+    };
+    QStringList seen;
+    maintenance::setFileStepHook([&](const QString& step) {
+        const QCursor* pointer = QApplication::overrideCursor();
+        const frmThermometer* progress = shownProgress();
+        seen << step + QStringLiteral(": ")
+                + (pointer && pointer->shape() == Qt::WaitCursor ? QStringLiteral("wait") : QStringLiteral("normal"))
+                + QStringLiteral(", ")
+                + (progress ? QStringLiteral("window \"%1\"").arg(progress->Label1->text())
+                            : QStringLiteral("no window"));
+    });
+
+    const auto dlg = open(request, 5);
+    switch (request) {
+    case frmBackup::Request::Backup:
+        (*m_msg)->expect(QStringLiteral("TALLY.MDB Database has been backed up to TALLY.BAK"));
+        break;
+    case frmBackup::Request::Restore:
+        (*m_msg)->expectPrefix(QStringLiteral("You have chosen to restore a backup."), MsgAnswer::Yes);
+        (*m_msg)->expect(QStringLiteral("Backup restored successfully"));
+        break;
+    case frmBackup::Request::Repair:
+        dlg->chkCompress->setChecked(true);
+        (*m_msg)->expect(QStringLiteral("Database Repaired and Deleted Records have been Removed!"));
+        break;
+    default:
+        typeName(*dlg, file(QStringLiteral("game.mdb")));
+        break;
+    }
+    QTest::mouseClick(dlg->cmdOK, Qt::LeftButton);
+    maintenance::setFileStepHook({});
+
+    QVERIFY(dlg->done());
+    QVERIFY(!seen.isEmpty());
+    for (const QString& step : seen) {
+        QVERIFY2(step.contains(QStringLiteral(": wait, ")), qPrintable(step));
+        QVERIFY2(progressWindow ? step.contains(QStringLiteral("window \"")) && !step.endsWith(QStringLiteral("\"\""))
+                                : step.endsWith(QStringLiteral("no window")),
+            qPrintable(step));
+    }
+    QVERIFY(!QApplication::overrideCursor());
+    QVERIFY(!shownProgress());
 }
 
 QTEST_MAIN(tst_frmBackup)

@@ -10,7 +10,9 @@
 #include <QPushButton>
 
 #include "frame/ui/AppGlobUi.h"
+#include "frame/ui/BusyPointer.h"
 #include "maintenance/DatabaseFiles.h"
+#include "maintenance/ui/FileWorkProgress.h"
 #include "platform/MsgBox.h"
 #include "platform/ui/Dialogs.h"
 
@@ -239,6 +241,7 @@ void frmBackup::cmdCancel_Click()
 void frmBackup::fmBackupDatabase()
 {
     m_done = false;
+    const FileWorkProgress progress(this);
     if (maintenance::backupDatabase(fileName())) {
         m_done = true;
         accept();
@@ -249,6 +252,7 @@ void frmBackup::fmRestoreDatabase()
 {
     m_done = false;
     const auto kind = restoringMissing() ? maintenance::RestoreKind::RestoreMissing : maintenance::RestoreKind::Restore;
+    const FileWorkProgress progress(this);
     // A failed restore keeps the window open in its mode, so the user can choose another file.
     if (maintenance::restoreDatabase(fileName(), kind)) {
         m_done = true;
@@ -258,7 +262,10 @@ void frmBackup::fmRestoreDatabase()
 
 void frmBackup::fmRepairDatabase()
 {
-    m_done = maintenance::repairDatabase(chkCompress->isChecked());
+    {
+        const FileWorkProgress progress(this);
+        m_done = maintenance::repairDatabase(chkCompress->isChecked());
+    }
     accept();
 }
 
@@ -266,7 +273,13 @@ void frmBackup::fmExport()
 {
     m_done = false;
     // A refusal or a failure keeps the window open for another name.
-    if (maintenance::exportGame(lblgameid->text().toInt(), fileName())) {
+    bool exported = false;
+    {
+        // One game's file is written in a moment: the wait pointer, no progress window.
+        const APPGLOB::BusyPointer busy;
+        exported = maintenance::exportGame(lblgameid->text().toInt(), fileName());
+    }
+    if (exported) {
         m_done = true;
         accept();
     }
