@@ -45,6 +45,12 @@ constexpr double BOX_RIGHT = 9.8;
 constexpr double BOX_NAME_LEFT = 7;
 constexpr double BOX_DATE_LEFT = 7.25;
 constexpr double HEADING1_SIZE = 18;
+// The strip of inning totals: where its first inning stands, the step to the next and where its
+// captions stand, in inches; it prints in the lines' size.
+constexpr double STRIP_LEFT = 0.25;
+constexpr double STRIP_STEP = 2;
+constexpr double STRIP_CAPTION_LEFT = 9;
+constexpr double STRIP_SIZE = LOG_FONT_SIZE;
 constexpr double HEADING2_SIZE = 12;
 
 const QString TITLE = QStringLiteral("Print Play Log");
@@ -460,9 +466,17 @@ void PlaylogWriter::fmPrintInningTotals(qint32 gameId, int firstInning, int half
     for (std::size_t s = 0; s < placed.size(); ++s) {
         const Totals& t = placed[s];
         if (t.present) {
-            strip += QStringLiteral("{GOTO LEFT=") + APPGLOB::gmInches(2.0 * double(s) + 0.25) + u'}'
-                + QString::number(t.runs) + QStringLiteral(" | ") + QString::number(t.hits) + QStringLiteral(" | ")
-                + QString::number(t.errors) + QStringLiteral(" | ") + QString::number(t.leftOnBase);
+            // Each inning's figures fit before the next inning's, the last up to R|H|E|LOB; runs of
+            // two digits are bracketed as in every line score.
+            const double left = STRIP_STEP * double(s) + STRIP_LEFT;
+            const double room = (s + 1 < placed.size() ? left + STRIP_STEP : STRIP_CAPTION_LEFT) - left + FIGURE_GAP;
+            const QString runs = QString::number(t.runs);
+            strip += QStringLiteral("{GOTO LEFT=") + APPGLOB::gmInches(left) + u'}'
+                + columnFigure((runs.size() > 1 ? u'(' + runs + u')' : runs) + QStringLiteral(" | ")
+                        + QString::number(t.hits) + QStringLiteral(" | ") + QString::number(t.errors)
+                        + QStringLiteral(" | ") + QString::number(t.leftOnBase),
+                    room,
+                    STRIP_SIZE);
         }
     }
     APPGLOB::gmPrint(strip + QStringLiteral("{GOTO LEFT=9in}{B}R|H|E|LOB{/B}{/SPAN}"));

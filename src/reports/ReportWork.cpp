@@ -230,4 +230,14 @@ double slotNumber(const RowValues& row, const LayoutSlot& slot)
     return cellNumber(row.value(slot.field));
 }
 
+int lastUsedSlot(const PrintLayout& layout)
+{
+    for (int k = int(layout.columns.size()) - 1; k >= 1; --k) {
+        if (!layout.columns[size_t(k)].field.isEmpty() || !layout.columns[size_t(k)].caption.isEmpty()) {
+            return k;
+        }
+    }
+    return 0;
+}
+
 } // namespace reports

@@ -244,7 +244,7 @@ TEST_F(PlaylogReportTest, SevenInningGamePrintsTwoGroupsOnFourPages)
     expected = joined(expected, logHeader(BEARS, FIRST_GROUP_HEADINGS));
     expected += {QStringLiteral("Longnameson #X{GOTO LEFT=2in}Dent #X{GOTO LEFT=4in}Evans replaces Dent"
                                 "{GOTO LEFT=6in}Longnameson #X{GOTO LEFT=8in}Dent #X"),
-        QStringLiteral("Rain delay of forty minute{GOTO LEFT=2in}Reaches on {{E6}"
+        QStringLiteral("Rain delay of forty minut~{GOTO LEFT=2in}Reaches on {{E6}"
                        "{GOTO LEFT=4in}Evans #X"),
         QStringLiteral("{GOTO LEFT=4in}   "),
         QStringLiteral("{GOTO LEFT=4in}Left on second")};
@@ -300,7 +300,7 @@ TEST_F(PlaylogReportTest, HalfInningLongerThanAPageBreaksOntoAnAddedPage)
             expected += line;
         }
     }
-    expected += logFooter(totals({QStringLiteral("{GOTO LEFT=0.25in}12 | 20 | 0 | 3")}), page++);
+    expected += logFooter(totals({QStringLiteral("{GOTO LEFT=0.25in}(12) | 20 | 0 | 3")}), page++);
     expected = joined(expected, logHeader(BEARS, headings));
     expected += QStringLiteral("Dent #X");
     expected += logFooter(totals({QStringLiteral("{GOTO LEFT=0.25in}0 | 1 | 0 | 0")}), page);
