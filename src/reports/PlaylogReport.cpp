@@ -1,5 +1,6 @@
 #include "reports/PlaylogReport.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <vector>
@@ -30,9 +31,14 @@ constexpr int INNINGS_PER_GROUP = 5;
 constexpr std::size_t FIRST_ROWS = 100;
 constexpr int LINE_CHARS = 40;
 constexpr qint16 LOG_LPP = 35;
-// The header counts as this many lines of the page; the page is full when the counter times 10
-// passes the page's lines times 12 (10-point lines on a page counted in 12-point lines).
+// The header counts as this many lines of the page.
 constexpr qint16 HEADER_LINES = 10;
+// The half's lines start this many lines below the header's GOTO TOP (its own line, the team's
+// name, an empty line and the innings' headings); the strip of inning totals stands at STRIP_TOP.
+// Both from the top of the paper, as the markup places them.
+constexpr double BODY_TOP = 0.75;
+constexpr int LINES_ABOVE_BODY = 4;
+constexpr double STRIP_TOP = 7;
 constexpr double MAX_ID = 9.0e15;
 // The lines' size and the width of a half inning's column, in inches.
 constexpr double LOG_FONT_SIZE = 10;
@@ -160,6 +166,7 @@ private:
     bool m_atBat = false;
     bool m_halfAtBat = false; // the current half inning has an at-bat row
     int m_logHalf = 1;
+    int m_linesPerPage = 0; // the lines of the half that end above the strip
 };
 
 PlaylogOutcome PlaylogWriter::run()
@@ -185,6 +192,10 @@ PlaylogOutcome PlaylogWriter::run()
         setup.fontName = QStringLiteral("Times New Roman");
         setup.fontSize = 12;
         APPGLOB::gmBeginPrintFile(setup);
+        // A page's columns end above its strip of inning totals.
+        const double pitch = APPGLOB::gmLinePitch();
+        m_linesPerPage = std::max(
+            1, int(std::floor((STRIP_TOP - double(setup.topMargin) - BODY_TOP) / pitch + 1e-9)) - LINES_ABOVE_BODY);
 
         readPlayers();
         dao::Statement plays(
@@ -462,7 +473,7 @@ void PlaylogWriter::fmPrintInningTotals(qint32 gameId, int firstInning, int half
         tell(failureText(QStringLiteral("Error printing inning totals"), e));
         return;
     }
-    QString strip = QStringLiteral("{SPAN TOP=7in}");
+    QString strip = QStringLiteral("{SPAN TOP=") + APPGLOB::gmInches(STRIP_TOP) + u'}';
     for (std::size_t s = 0; s < placed.size(); ++s) {
         const Totals& t = placed[s];
         if (t.present) {
@@ -486,7 +497,7 @@ void PlaylogWriter::fmPrintInningTotals(qint32 gameId, int firstInning, int half
 void PlaylogWriter::fmNewLogLine()
 {
     ++APPGLOB::giPrtLine;
-    if (int(APPGLOB::giPrtLine) * 10 <= int(APPGLOB::giPrtLPP) * 12) {
+    if (APPGLOB::giPrtLine - HEADER_LINES < m_linesPerPage) {
         APPGLOB::gmPrintLine();
         return;
     }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QStringList>
 
 #include <gtest/gtest.h>
@@ -293,7 +294,8 @@ TEST_F(PrintedPagesTest, EveryReportFitsAtTheDesignersCorners)
         for (const int half : {1, 2}) {
             exec(QStringLiteral("INSERT INTO Play (GameID, Codes, \"Desc\", PlayerID) VALUES (1, 'T', '', ''), "
                                 "(1, 'AB', 'X', '4')"));
-            const int lines = inning == 3 && half == 1 ? 33 : 1;
+            // With its at-bat line, the third inning's top a half of 33 lines, the seventh's of 32.
+            const int lines = half != 1 ? 1 : inning == 3 ? 32 : inning == 7 ? 31 : 1;
             for (int n = 1; n <= lines; ++n) {
                 exec(QStringLiteral("INSERT INTO Play (GameID, Codes, \"Desc\", PlayerID) VALUES (1, 'O.', ?, '4')"),
                     {QStringLiteral("Flies out to the warning track %1").arg(n)});
@@ -327,6 +329,7 @@ TEST_F(PrintedPagesTest, EveryReportFitsAtTheDesignersCorners)
         {7, 100, reports::PORTRAIT},
         {5, 100, reports::LANDSCAPE},
         {12, 0, 0},
+        {40, 100, reports::PORTRAIT}, // stored past the designer's limit
     };
     const QList<QVariantList> shipped
         = APPGLOB::gDatabase.queryRows(QStringLiteral("SELECT ReportID, Orientation FROM CustomReports"));
@@ -350,6 +353,44 @@ TEST_F(PrintedPagesTest, EveryReportFitsAtTheDesignersCorners)
             const QStringList found = faults(report.name);
             EXPECT_TRUE(found.isEmpty()) << found.mid(0, 12).join(u'\n').toStdString();
         }
+    }
+}
+
+// Catches a cut name that reads as another ("Team 10" cut to "Team 1"), a cut measured at another
+// size than it prints in, and a line break or tab in a name that splits its line or jumps the
+// print position: the team statistics of "Team 10" at the shipped size, beside "Team 1".
+TEST_F(PrintedPagesTest, CutNamesEndInTheMarkAndControlCharactersPrintAsBlanks)
+{
+    exec(QStringLiteral("UPDATE Team SET Name = 'Team 1' WHERE ID = 1"));
+    exec(QStringLiteral("UPDATE Team SET Name = 'Team 10' WHERE ID = 2"));
+    exec(QStringLiteral("UPDATE Player SET WholeName = ? WHERE ID = 5"), {QStringLiteral("Di\r\nDent\tJr")});
+    for (const int size : {12, 7, 40}) {
+        SCOPED_TRACE(size);
+        exec(QStringLiteral("UPDATE CustomReports SET FontSize = ?, LPP = 10 WHERE ReportID = 3"), {size});
+        reports::ReportState stats
+            = titled(reports::teamStatsRequest(ReportFixture::BEARS, QStringLiteral("Team 10")), 3);
+        reports::previewReport(APPGLOB::gDatabase, stats);
+        ASSERT_EQ(m_fixture.launches().size(), 1);
+        m_fixture.clearLaunches();
+        QFile file(APPGLOB::gsPrtFileName);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QString markup = pagerun::decodeMarkup(file.readAll());
+        const pagerun::Document doc = pagerun::layoutMarkup(markup);
+        QStringList texts;
+        for (const pagerun::Page& page : doc.pages) {
+            for (const pagerun::Item& item : page.items) {
+                texts << item.text();
+            }
+        }
+        EXPECT_FALSE(texts.contains(QStringLiteral("Team 1"))) << texts.join(u'|').toStdString();
+        EXPECT_TRUE(texts.contains(QStringLiteral("Team 10")) || texts.filter(QStringLiteral("~")).size() > 0);
+        // The name stays one text on its line: "Di  Dent Jr", or cut from its start.
+        EXPECT_TRUE(texts.filter(QRegularExpression(QStringLiteral("^(Dent|Jr)"))).isEmpty())
+            << texts.join(u'|').toStdString();
+        EXPECT_TRUE(size != 12 || texts.contains(QStringLiteral("Di  Dent Jr"))) << texts.join(u'|').toStdString();
+        EXPECT_FALSE(markup.contains(u'\t'));
+        EXPECT_FALSE(markup.contains(QStringLiteral("Di\r\n")));
+        EXPECT_TRUE(pagerun::layoutFaults(doc).isEmpty()) << pagerun::layoutFaults(doc).join(u'\n').toStdString();
     }
 }
 
