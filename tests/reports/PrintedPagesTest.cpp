@@ -104,6 +104,7 @@ protected:
         QFile file(APPGLOB::gsPrtFileName);
         EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << report;
         const QString markup = pagerun::decodeMarkup(file.readAll());
+        m_markup = markup;
         const pagerun::Document doc = pagerun::layoutMarkup(markup);
         EXPECT_FALSE(doc.pages.empty());
         QStringList found = pagerun::layoutFaults(doc);
@@ -199,6 +200,7 @@ protected:
 
     ReportFixture m_fixture;
     testsupport::ScopedMsgBoxScript m_boxes;
+    QString m_markup; // of the last report read by faults()
 };
 
 // Catches any report that prints text over text, a rule or box edge through text, or text past the
@@ -352,6 +354,10 @@ TEST_F(PrintedPagesTest, EveryReportFitsAtTheDesignersCorners)
             report.print();
             const QStringList found = faults(report.name);
             EXPECT_TRUE(found.isEmpty()) << found.mid(0, 12).join(u'\n').toStdString();
+            // The 12-run inning reads as one inning in the line score and the play log's strip.
+            if (QByteArray(report.name) == "box score" || QByteArray(report.name) == "play log") {
+                EXPECT_TRUE(m_markup.contains(QStringLiteral("(12)")));
+            }
         }
     }
 }
@@ -391,6 +397,33 @@ TEST_F(PrintedPagesTest, CutNamesEndInTheMarkAndControlCharactersPrintAsBlanks)
         EXPECT_FALSE(markup.contains(u'\t'));
         EXPECT_FALSE(markup.contains(QStringLiteral("Di\r\n")));
         EXPECT_TRUE(pagerun::layoutFaults(doc).isEmpty()) << pagerun::layoutFaults(doc).join(u'\n').toStdString();
+    }
+}
+
+// Catches a line score whose innings run into R, H and E (at 15 innings the last inning and R read
+// "0007") or print over them, and a two-digit inning not bracketed: box scores of 15, 18 and 25
+// innings with a 12-run inning, at the shipped size and at the designer's largest.
+TEST_F(PrintedPagesTest, LongLineScoresStopBeforeRunsHitsAndErrors)
+{
+    for (const int innings : {15, 18, 25}) {
+        exec(QStringLiteral("DELETE FROM Inning WHERE GameID = 1 AND Num > 0"));
+        for (int inning = 1; inning <= innings; ++inning) {
+            for (const int half : {1, 2}) {
+                exec(QStringLiteral("INSERT INTO Inning (GameID, TeamID, Num, Half, Runs) VALUES (1, ?, ?, ?, ?)"),
+                    {half, inning, half, inning == innings - 1 && half == 2 ? 12 : inning % 2});
+            }
+        }
+        for (const int size : {12, 40}) {
+            SCOPED_TRACE(QStringLiteral("%1 innings at %2 points").arg(innings).arg(size).toStdString());
+            exec(QStringLiteral("UPDATE CustomReports SET FontSize = ?, LPP = 10 WHERE ReportID IN (1, 2)"), {size});
+            reports::ReportState box = titled(reports::boxScoreRequest(APPGLOB::gDatabase, ReportFixture::GAME), 1);
+            box.mlGameID = ReportFixture::GAME;
+            box.pitchingReportID = 2;
+            reports::previewReport(APPGLOB::gDatabase, box);
+            const QStringList found = faults("box score");
+            EXPECT_TRUE(found.isEmpty()) << found.mid(0, 12).join(u'\n').toStdString();
+            EXPECT_TRUE(m_markup.contains(QStringLiteral("(12)")));
+        }
     }
 }
 
