@@ -256,10 +256,11 @@ TEST_F(PrintedPagesTest, EveryReportFitsAtTheDesignersCorners)
                                      "StatRuns, StatHits, StatDoubles, StatHRs, StatRBIs, StatWalks, StatSteals, "
                                      "PitchOuts, PitchInnings, PitchHits, PitchRuns, PitchEarnedRuns, PitchWalks, "
                                      "PitchStrikeouts, PitchBattersFaced, PitchPitches) VALUES (?, ?, ?, 'Player', "
-                                     "'Game', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                                     "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                 {table == QStringLiteral("Stats") ? 1 : 0,
                     team,
                     id,
+                    table == QStringLiteral("Stats") ? QStringLiteral("Game") : QStringLiteral("YTD"),
                     pitcher ? 0 : 32000,
                     pitcher ? 0 : 30000,
                     pitcher ? 0 : 21057,
