@@ -28,7 +28,7 @@ struct ColumnRoom
 ColumnRoom roomOf(const QString& type)
 {
     if (type == QStringLiteral("Team")) {
-        return {double(TEAM_FIRST_COLUMN) + TEAM_VALUE_INDENT, 1};
+        return {double(TEAM_FIRST_COLUMN) + TEAM_VALUE_INDENT, 0.5};
     }
     if (type == QStringLiteral("Statistics")) {
         return {double(STATISTICS_FIRST_COLUMN), 0.5};

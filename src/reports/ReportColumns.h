@@ -22,8 +22,8 @@ constexpr double TEAM_VALUE_INDENT = 0.1;
 
 // The most columns of a layout of this type ("Boxscore", "Statistics" or "Team") that stand within
 // printableWidth inches at this column width: a box score's or statistics report's cells are centred
-// on their columns, so the last one needs half a width past its position; a team report's last
-// value needs a whole width past its start.
+// on their columns and a team report's values start a little right of theirs, and the last one
+// needs half a width past that place.
 int mostColumnsThatFit(const QString& type, double columnWidth, double printableWidth);
 
 // The column width at which `columns` columns of a layout of this type stand within printableWidth
