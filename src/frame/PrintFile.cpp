@@ -1,5 +1,6 @@
 #include "frame/PrintFile.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -12,6 +13,7 @@
 
 #include "frame/AppGlob.h"
 #include "platform/Paths.h"
+#include "platform/TextWidth.h"
 #include "platform/UserFile.h"
 
 namespace APPGLOB {
@@ -36,6 +38,7 @@ constexpr double PAPER_LONG_SIDE = 11;
 constexpr double PAPER_SHORT_SIDE = 8.5;
 constexpr double DEFAULT_TOP_BOTTOM = 0.7 + 0.7;
 constexpr double POINTS_PER_INCH = 72;
+constexpr double TITLE_SIZE = 18;
 
 double g_printableHeight = PAPER_LONG_SIDE - DEFAULT_TOP_BOTTOM;
 double g_printableWidth = PAPER_SHORT_SIDE - 1;
@@ -99,10 +102,45 @@ QString gmInches(double inches, int digits)
     return QString::number(inches, 'g', digits) + QStringLiteral("in");
 }
 
+namespace {
+
+bool isControl(QChar c)
+{
+    return c.category() == QChar::Other_Control;
+}
+
+} // namespace
+
 QString gmMarkupData(const QString& data)
 {
     QString escaped = data;
+    // A line break or tab in a name would end the markup line or jump the print position.
+    for (QChar& c : escaped) {
+        if (isControl(c)) {
+            c = u' ';
+        }
+    }
     return escaped.replace(u'{', QStringLiteral("{{"));
+}
+
+QString gmMarkupBlock(const QString& text)
+{
+    QStringList lines;
+    QString line;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c == u'\r' || c == u'\n') {
+            lines << gmMarkupData(line);
+            line.clear();
+            if (c == u'\r' && i + 1 < text.size() && text.at(i + 1) == u'\n') {
+                ++i;
+            }
+            continue;
+        }
+        line += c;
+    }
+    lines << gmMarkupData(line);
+    return lines.join(LINE_END);
 }
 
 qint16 gmBeginPrintFile(const PrintFileSetup& setup)
@@ -154,6 +192,11 @@ double gmPrintableWidth()
     return g_printableWidth;
 }
 
+double gmDefaultPrintableWidth(bool landscape)
+{
+    return (landscape ? PAPER_LONG_SIDE : PAPER_SHORT_SIDE) - 1;
+}
+
 int gmMostLinesThatFit(int fontSize, bool landscape)
 {
     if (fontSize <= 0) {
@@ -179,18 +222,40 @@ void gmPrintLine(const QString& text)
     gmPrint(text + LINE_END);
 }
 
+namespace {
+
+// The size, at most pointSize, at which a bold heading fits the printable width: a tenth of a point
+// below the share that fits, so that the written size never rounds past it.
+double headingSize(const QString& text, double pointSize)
+{
+    const double wide = platform::textWidthInches(text, pointSize, true);
+    if (wide <= g_printableWidth) {
+        return pointSize;
+    }
+    return std::max(1.0, std::floor(pointSize * g_printableWidth / wide * 10) / 10);
+}
+
+} // namespace
+
 void gmPrintTitle(const QString& title, const QString& subtitle)
 {
     const QDate today = gmPrintDate();
     ++giPrtLine;
-    gmPrintLine(QStringLiteral("{ALIGN=Center}{B}{FONT SIZE=18}") + gmMarkupData(title) + QStringLiteral("{/FONT}"));
+    gmPrintLine(QStringLiteral("{ALIGN=Center}{B}{FONT SIZE=") + QString::number(headingSize(title, TITLE_SIZE)) + u'}'
+        + gmMarkupData(title) + QStringLiteral("{/FONT}"));
+    // The subtitle prints in the file's size, smaller when that would run it past the margins.
     ++giPrtLine;
-    gmPrintLine(gmMarkupData(subtitle));
-    // The month's name in English whatever the user's locale: the format names it "mmm".
+    const double subtitleSize = headingSize(subtitle, giPrtFontSize);
+    gmPrintLine(subtitleSize < giPrtFontSize ? QStringLiteral("{FONT SIZE=") + QString::number(subtitleSize) + u'}'
+                + gmMarkupData(subtitle) + QStringLiteral("{/FONT}")
+                                             : gmMarkupData(subtitle));
+    // The month's name in English whatever the user's locale: the format names it "mmm". The date's
+    // font ends with the date, so that the lines after the title print in the file's own size; the
+    // rule spans the printable width.
     gmPrint(QStringLiteral("{/ALIGN}{/FONT}{/B}{FONT SIZE=10}")
-        + QLocale::c().toString(today, QStringLiteral("MMM dd, yyyy")));
+        + QLocale::c().toString(today, QStringLiteral("MMM dd, yyyy")) + QStringLiteral("{/FONT}"));
     ++giPrtLine;
-    gmPrintLine(QStringLiteral("{GOTO LEFT=0}{LINE Dir=E LEN=11in}"));
+    gmPrintLine(QStringLiteral("{GOTO LEFT=0}{LINE Dir=E LEN=") + gmInches(g_printableWidth) + u'}');
 }
 
 void gmPrintFooter(bool showPageNo)

@@ -73,6 +73,9 @@ double gmLinePitch();
 // The width in inches between the open report file's left and right margins.
 double gmPrintableWidth();
 
+// The width in inches between the default margins of a page of that orientation.
+double gmDefaultPrintableWidth(bool landscape);
+
 // The most lines per page a report of this base font size, on a page of the default margins, may
 // count so that its lines do not print over one another; below 1 when not even one fits.
 int gmMostLinesThatFit(int fontSize, bool landscape);
@@ -83,15 +86,20 @@ void gmPrint(const QString& text);
 void gmPrintLine(const QString& text = {});
 
 // Data for a report (a name, a comment, a caption) made safe for the markup: every "{" is doubled,
-// which the print program reads as one brace, so data never opens a tag.
+// which the print program reads as one brace, so data never opens a tag, and every control
+// character (a line break, a tab) becomes one blank, so data never ends a line.
 QString gmMarkupData(const QString& data);
+
+// A block of text (comments in a span) made safe for the markup as gmMarkupData does, except that
+// each line break (CR LF, CR or LF) starts a new line of the block.
+QString gmMarkupBlock(const QString& text);
 
 // A length in inches as the markup writes it: the shortest decimal form of the number with up to
 // `digits` significant digits, followed by "in" (1.6 gives "1.6in").
 QString gmInches(double inches, int digits = 7);
 
-// The title block: title and subtitle centred, bold, then the date and a rule 11 inches long.
-// Three lines; giPrtLine is raised by 3.
+// The title block: title and subtitle centred, bold, then the date (in a font of its own, closed
+// after it) and a rule across the printable width. Three lines; giPrtLine is raised by 3.
 void gmPrintTitle(const QString& title, const QString& subtitle);
 
 // The page footer block at gsPrtFooterTop: banner centred, web text at the left, at the right the

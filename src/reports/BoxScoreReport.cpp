@@ -1,5 +1,7 @@
 #include "reports/BoxScoreReport.h"
 
+#include <algorithm>
+
 #include <QDate>
 
 #include "frame/AppGlob.h"
@@ -26,6 +28,19 @@ constexpr int BOX_ORDER_COLUMN = 35;
 constexpr double HEADING_SIZE = 12;
 constexpr double LINE_SCORE_NAME_LEFT = 3;
 constexpr double INNINGS_LEFT = 5;
+// R, H and E stand centred on their places, this far apart.
+constexpr double RUNS_LEFT = 6.35;
+constexpr double LINE_SCORE_CELL = 0.4;
+// The comments' measure gives widths at this size; they print at the file's own.
+constexpr double COMMENT_MEASURE_SIZE = 10;
+
+// One inning's runs in a line score: two digits and more bracketed, so that "(12)" never reads as
+// two innings.
+QString inningRuns(qint64 runs)
+{
+    const QString text = QString::number(runs);
+    return text.size() > 1 ? u'(' + text + u')' : text;
+}
 
 // A totals cell as printed: its number by the slot's decimals, or as it stands for other decimals;
 // innings pitched as whole innings and outs.
@@ -76,7 +91,9 @@ public:
 private:
     QString slotLeft(int slot) const;
     double firstCellLeft() const;
-    void fmNewLine_BoxScore();
+    void fmNewLine_BoxScore(bool mayBreak = true);
+    void breakPage();
+    void owedHeading();
     void fmPrintBoxHeader();
     void writeBoxHeader();
     void fmPrintBoxscore();
@@ -91,31 +108,52 @@ private:
     ReportState& m_state;
     PrintLayout m_layout;
     float m_firstColumnLeft = LEFT_INDENT + 1.5F;
+    float m_columnWidth = 0; // the layout's, narrowed when its columns would pass the paper
+    QString m_tableHeading; // the team line and captions of the table being written, or empty
+    bool m_headingOwed = false; // a page break inside the table: its heading comes again first
+    qint16 m_headerEnd = 0; // the line count when the page header ended
 };
 
 // Where the first column's cells begin: they stand centred on its position.
 double BoxScoreWriter::firstCellLeft() const
 {
-    return m_firstColumnLeft - m_state.mfColumnWidth / 2;
+    return m_firstColumnLeft - m_columnWidth / 2;
 }
 
 QString BoxScoreWriter::slotLeft(int slot) const
 {
-    return APPGLOB::gmInches(columnLeft(slot, m_state.mfColumnWidth, m_firstColumnLeft));
+    return APPGLOB::gmInches(columnLeft(slot, m_columnWidth, m_firstColumnLeft));
 }
 
 // Ends the current line as a counted one; past the page's lines the page ends here (the footer
-// follows on the same text line) and the next begins with the page header.
-void BoxScoreWriter::fmNewLine_BoxScore()
+// follows on the same text line) and the next begins with the page header. A line that must not
+// end a page (a table's heading) only counts.
+void BoxScoreWriter::fmNewLine_BoxScore(bool mayBreak)
 {
     ++APPGLOB::giPrtLine;
-    if (APPGLOB::giPrtLine > APPGLOB::giPrtLPP) {
-        APPGLOB::gmPrintFooter(false);
-        APPGLOB::giPrtLine = 1;
-        APPGLOB::gmPrint(QStringLiteral("{PAGE}"));
-        fmPrintBoxHeader();
+    if (mayBreak && APPGLOB::giPrtLine > APPGLOB::giPrtLPP) {
+        breakPage();
     } else {
         APPGLOB::gmPrintLine();
+    }
+}
+
+void BoxScoreWriter::breakPage()
+{
+    APPGLOB::gmPrintFooter(false);
+    APPGLOB::giPrtLine = 1;
+    APPGLOB::gmPrint(QStringLiteral("{PAGE}"));
+    fmPrintBoxHeader();
+    m_headingOwed = !m_tableHeading.isEmpty();
+}
+
+// A table broken by a page goes on under its team line and captions.
+void BoxScoreWriter::owedHeading()
+{
+    if (m_headingOwed) {
+        m_headingOwed = false;
+        APPGLOB::gmPrint(m_tableHeading);
+        fmNewLine_BoxScore(false);
     }
 }
 
@@ -149,7 +187,7 @@ void BoxScoreWriter::writeBoxHeader()
         }
         const bool home = innings.value(1).toLongLong() != 1;
         QString& runs = home ? homeInnings : visitorInnings;
-        runs += home && num == unplayed ? QStringLiteral("x") : QString::number(innings.value(2).toLongLong());
+        runs += home && num == unplayed ? QStringLiteral("x") : inningRuns(innings.value(2).toLongLong());
         if (num % 3 == 0) {
             runs += u' ';
         }
@@ -178,28 +216,38 @@ void BoxScoreWriter::writeBoxHeader()
     const QString homeHeading = columnData(game.value(3).toString(), headingRoom, HEADING_SIZE);
     const QString visitor = columnData(game.value(2).toString(), INNINGS_LEFT - LINE_SCORE_NAME_LEFT, size);
     const QString home = columnData(game.value(3).toString(), INNINGS_LEFT - LINE_SCORE_NAME_LEFT, size);
-    auto number = [&game](int column) {
-        return QString::number(game.value(column).toLongLong());
+    // R, H and E, the innings before them and the date and time fit their places at the file's size:
+    // a long game's innings and large figures in smaller type.
+    auto number = [&game, size](int column) {
+        return columnFigure(QString::number(game.value(column).toLongLong()), LINE_SCORE_CELL, size);
+    };
+    const double inningsRoom = RUNS_LEFT - LINE_SCORE_CELL / 2 - INNINGS_LEFT;
+    auto caption = [size](const QString& text) {
+        return columnFigure(text, LINE_SCORE_CELL, size);
     };
 
     fmNewLine_BoxScore();
     fmNewLine_BoxScore();
     APPGLOB::gmPrintLine(QStringLiteral("{Font Size=12}") + visitorHeading + QStringLiteral(" vs ") + homeHeading
         + QStringLiteral("{/FONT}"));
-    APPGLOB::gmPrint(QStringLiteral("{ALIGN=CENTER}{Goto Left=6.35in}{U}R{Goto Left=6.75in}H{Goto "
-                                    "Left=7.15in}E{/U}{/ALIGN}"));
+    APPGLOB::gmPrint(QStringLiteral("{ALIGN=CENTER}{Goto Left=6.35in}{U}") + caption(QStringLiteral("R"))
+        + QStringLiteral("{Goto Left=6.75in}") + caption(QStringLiteral("H")) + QStringLiteral("{Goto Left=7.15in}")
+        + caption(QStringLiteral("E")) + QStringLiteral("{/U}{/ALIGN}"));
     fmNewLine_BoxScore();
-    APPGLOB::gmPrint(APPGLOB::gmMarkupData(shortDate(game.value(0).toString())) + QStringLiteral("{Goto Left=3in}")
-        + visitor + QStringLiteral("{Goto Left=5in}") + visitorInnings
-        + QStringLiteral("{ALIGN=CENTER}{Goto Left=6.35in}") + number(4) + QStringLiteral("{Goto Left=6.75in}")
-        + number(5) + QStringLiteral("{Goto Left=7.15in}") + number(6) + QStringLiteral("{/ALIGN}"));
+    APPGLOB::gmPrint(columnData(shortDate(game.value(0).toString()), LINE_SCORE_NAME_LEFT, size)
+        + QStringLiteral("{Goto Left=3in}") + visitor + QStringLiteral("{Goto Left=5in}")
+        + columnFigure(visitorInnings, inningsRoom, size) + QStringLiteral("{ALIGN=CENTER}{Goto Left=6.35in}")
+        + number(4) + QStringLiteral("{Goto Left=6.75in}") + number(5) + QStringLiteral("{Goto Left=7.15in}")
+        + number(6) + QStringLiteral("{/ALIGN}"));
     fmNewLine_BoxScore();
-    APPGLOB::gmPrint(APPGLOB::gmMarkupData(game.value(1).toString()) + QStringLiteral("{Goto Left=3in}") + home
-        + QStringLiteral("{Goto Left=5in}") + homeInnings + QStringLiteral("{ALIGN=CENTER}{Goto Left=6.35in}")
-        + number(7) + QStringLiteral("{Goto Left=6.75in}") + number(8) + QStringLiteral("{Goto Left=7.15in}")
-        + number(9) + QStringLiteral("{/ALIGN}"));
+    APPGLOB::gmPrint(columnData(game.value(1).toString(), LINE_SCORE_NAME_LEFT, size)
+        + QStringLiteral("{Goto Left=3in}") + home + QStringLiteral("{Goto Left=5in}")
+        + columnFigure(homeInnings, inningsRoom, size) + QStringLiteral("{ALIGN=CENTER}{Goto Left=6.35in}") + number(7)
+        + QStringLiteral("{Goto Left=6.75in}") + number(8) + QStringLiteral("{Goto Left=7.15in}") + number(9)
+        + QStringLiteral("{/ALIGN}"));
     fmNewLine_BoxScore();
     fmNewLine_BoxScore();
+    m_headerEnd = APPGLOB::giPrtLine;
 }
 
 void BoxScoreWriter::tableFailure(int number, const QString& description) const
@@ -259,11 +307,20 @@ void BoxScoreWriter::writeTable()
 {
     m_layout = readPrintLayout(m_db, m_state.mlReportID, m_state.miMaxColumns, m_state);
     m_firstColumnLeft = LEFT_INDENT + 1.5F;
+    // Columns that would pass the paper are narrowed until the last one fits.
+    m_columnWidth = fittedColumnWidth(
+        QStringLiteral("Boxscore"), lastUsedSlot(m_layout), m_state.mfColumnWidth, APPGLOB::gmPrintableWidth());
     TeamTotals totals;
     gatherLines(totals);
 
     dao::Statement lines(m_db, QStringLiteral("SELECT * FROM temp.RepLines ORDER BY Column2, Column35, Column1, ID"));
     const RowValues line(lines);
+    const double size = APPGLOB::giPrtFontSize;
+    // Captions wider than their column are cut as names are.
+    QStringList captions;
+    for (int c = 0; c <= m_state.miMaxColumns; ++c) {
+        captions << (c == 0 ? QString() : columnCaption(m_layout.columns[size_t(c)].caption, m_columnWidth, size));
+    }
     QString previousTeam;
     bool first = true;
     while (lines.step()) {
@@ -272,30 +329,38 @@ void BoxScoreWriter::writeTable()
             if (!first) {
                 teamTotals(totals, previousTeam.toInt(), false);
             }
+            m_tableHeading.clear();
+            m_headingOwed = false;
+            // A team's line with its captions never ends a page: it goes to the next one unless the
+            // page holds nothing but its header.
+            if (APPGLOB::giPrtLine + 1 > APPGLOB::giPrtLPP && APPGLOB::giPrtLine > m_headerEnd) {
+                breakPage();
+            }
             // The team's name ends before the first caption, centred on its column.
-            double nameRoom = columnLeft(m_state.miMaxColumns + 1, m_state.mfColumnWidth, m_firstColumnLeft);
+            double nameRoom = columnLeft(m_state.miMaxColumns + 1, m_columnWidth, m_firstColumnLeft);
             for (int c = m_state.miMaxColumns; c >= 1; --c) {
-                const QString& caption = m_layout.columns[size_t(c)].caption;
-                if (!caption.isEmpty()) {
-                    nameRoom = columnLeft(c, m_state.mfColumnWidth, m_firstColumnLeft)
-                        - platform::textWidthInches(caption, APPGLOB::giPrtFontSize) / 2;
+                if (!m_layout.columns[size_t(c)].caption.isEmpty()) {
+                    nameRoom = columnLeft(c, m_columnWidth, m_firstColumnLeft)
+                        - platform::textWidthInches(
+                              fittedText(m_layout.columns[size_t(c)].caption, m_columnWidth - FIGURE_GAP, size), size)
+                            / 2;
                 }
             }
             QString heading = QStringLiteral("{B}")
-                + columnData(line.value(QStringLiteral("Column2")).toString(), nameRoom, APPGLOB::giPrtFontSize, true)
+                + columnData(line.value(QStringLiteral("Column2")).toString(), nameRoom, size, true)
                 + QStringLiteral("{/B}{U}{ALIGN=CENTER}");
             for (int c = 1; c <= m_state.miMaxColumns; ++c) {
-                heading += QStringLiteral("{GOTO LEFT=") + slotLeft(c) + u'}'
-                    + APPGLOB::gmMarkupData(m_layout.columns[size_t(c)].caption);
+                heading += QStringLiteral("{GOTO LEFT=") + slotLeft(c) + u'}' + captions[c];
             }
-            APPGLOB::gmPrint(heading + QStringLiteral("{/ALIGN}{/U}"));
-            fmNewLine_BoxScore();
+            m_tableHeading = heading + QStringLiteral("{/ALIGN}{/U}");
+            APPGLOB::gmPrint(m_tableHeading);
+            fmNewLine_BoxScore(false);
             previousTeam = team;
             first = false;
         }
-        QString text = columnData(line.value(QStringLiteral("Column1")).toString().left(NAME_CHARS),
-                           firstCellLeft(),
-                           APPGLOB::giPrtFontSize)
+        owedHeading();
+        QString text
+            = columnData(line.value(QStringLiteral("Column1")).toString().left(NAME_CHARS), firstCellLeft(), size)
             + QStringLiteral("{ALIGN=CENTER}");
         for (int c = 1; c <= m_state.miMaxColumns; ++c) {
             const LayoutSlot& slot = m_layout.columns[size_t(c)];
@@ -303,23 +368,32 @@ void BoxScoreWriter::writeTable()
                 continue;
             }
             text += QStringLiteral("{GOTO LEFT=") + slotLeft(c) + u'}'
-                + APPGLOB::gmMarkupData(
-                    printedSlotCell(line.value(QStringLiteral("Column%1").arg(c + 3)).toString(), slot));
+                + columnFigure(printedSlotCell(line.value(QStringLiteral("Column%1").arg(c + 3)).toString(), slot),
+                    m_columnWidth,
+                    size);
         }
         APPGLOB::gmPrint(text + QStringLiteral("{/ALIGN}"));
         fmNewLine_BoxScore();
     }
     teamTotals(totals, previousTeam.toInt(), true);
+    m_tableHeading.clear();
+    m_headingOwed = false;
 }
 
 // The rule and the totals line of a team; the formulas are computed over the team's summed counters.
 // A team without listed players shows zeros.
 void BoxScoreWriter::teamTotals(const TeamTotals& totals, qint32 teamId, bool last)
 {
+    const double size = APPGLOB::giPrtFontSize;
+    owedHeading();
+    // The rule ends at the last slot, or at the right margin when the slots run past it.
     APPGLOB::gmPrint(QStringLiteral("{GOTO LEFT=0}{LINE DIR=E LEN=")
-        + APPGLOB::gmInches(totalsRuleLength(m_state.miMaxColumns, m_state.mfColumnWidth, m_firstColumnLeft)) + u'}');
+        + APPGLOB::gmInches(std::min(double(totalsRuleLength(m_state.miMaxColumns, m_columnWidth, m_firstColumnLeft)),
+            APPGLOB::gmPrintableWidth()))
+        + u'}');
     fmNewLine_BoxScore();
-    APPGLOB::gmPrint(QStringLiteral("Team Totals"));
+    owedHeading();
+    APPGLOB::gmPrint(columnFigure(QStringLiteral("Team Totals"), firstCellLeft(), size));
     TotalsRow row;
     if (totals.write(m_db, teamId)) {
         row = totals.read(m_db, m_layout, m_state.msStatPrefix, teamId);
@@ -334,7 +408,7 @@ void BoxScoreWriter::teamTotals(const TeamTotals& totals, qint32 teamId, bool la
             ? QString()
             : totalsText(row.values.value(slot.field.toLower()), slot);
         text += (last ? QStringLiteral("{Goto Left=") : QStringLiteral("{GOTO Left=")) + slotLeft(c) + u'}'
-            + APPGLOB::gmMarkupData(value);
+            + columnFigure(value, m_columnWidth, size);
     }
     APPGLOB::gmPrint(text + QStringLiteral("{/ALIGN}"));
     fmNewLine_BoxScore();
@@ -361,14 +435,20 @@ void BoxScoreWriter::decisions()
                 + QStringLiteral(" = 1"));
         q.bindAll({m_state.mlGameID});
         if (q.step()) {
+            const QString label = QString::fromLatin1(kind.label);
+            const double size = APPGLOB::giPrtFontSize;
             ++APPGLOB::giPrtLine;
-            APPGLOB::gmPrintLine(QString::fromLatin1(kind.label) + APPGLOB::gmMarkupData(q.value(0).toString()));
+            APPGLOB::gmPrintLine(label
+                + columnData(q.value(0).toString(),
+                    APPGLOB::gmPrintableWidth() - platform::textWidthInches(label, size) + COLUMN_GAP,
+                    size));
         }
     }
 }
 
 // The game's comments, a line per line of the text (empty lines dropped), a line longer than the wrap
-// width cut where it reaches the width.
+// width broken at its last blank that fits; a word longer than a line is cut where it reaches the
+// width. Other control characters print as blanks.
 void BoxScoreWriter::comments()
 {
     dao::Statement q(m_db, QStringLiteral("SELECT Comments FROM Game WHERE ID = ?"));
@@ -380,22 +460,58 @@ void BoxScoreWriter::comments()
     while (text.endsWith(u' ')) {
         text.chop(1);
     }
+    // The measure gives widths at its own size; the comments print at the file's.
+    const double scale = APPGLOB::giPrtFontSize / COMMENT_MEASURE_SIZE;
+    // Nor does a line ever run past the margins, whatever the measure says.
+    auto reaches = [this, scale](const QString& piece) {
+        return (m_state.measure && m_state.measure(piece) * scale >= COMMENT_WRAP_WIDTH)
+            || platform::textWidthInches(piece, APPGLOB::giPrtFontSize) > APPGLOB::gmPrintableWidth();
+    };
+    auto writeLine = [this](const QString& piece) {
+        APPGLOB::gmPrint(APPGLOB::gmMarkupData(piece));
+        fmNewLine_BoxScore();
+    };
     QString piece;
+    auto addWord = [&](const QString& word) {
+        const QString joined = piece.isEmpty() ? word : piece + u' ' + word;
+        if (!reaches(joined)) {
+            piece = joined;
+            return;
+        }
+        if (!piece.isEmpty()) {
+            writeLine(piece);
+        }
+        piece.clear();
+        for (const QChar c : word) {
+            piece += c;
+            if (reaches(piece)) {
+                writeLine(piece);
+                piece.clear();
+            }
+        }
+    };
+    QString word;
     for (const QChar c : text) {
         if (c == u'\r' || c == u'\n') {
+            if (!word.isEmpty()) {
+                addWord(word);
+                word.clear();
+            }
             if (!piece.isEmpty()) {
-                APPGLOB::gmPrint(APPGLOB::gmMarkupData(piece));
-                fmNewLine_BoxScore();
+                writeLine(piece);
                 piece.clear();
             }
             continue;
         }
-        piece += c;
-        if (m_state.measure && m_state.measure(piece) >= COMMENT_WRAP_WIDTH) {
-            APPGLOB::gmPrint(APPGLOB::gmMarkupData(piece));
-            fmNewLine_BoxScore();
-            piece.clear();
+        if (c == u' ' || c.category() == QChar::Other_Control) {
+            addWord(word);
+            word.clear();
+            continue;
         }
+        word += c;
+    }
+    if (!word.isEmpty()) {
+        addWord(word);
     }
     if (!piece.isEmpty()) {
         ++APPGLOB::giPrtLine;

@@ -187,7 +187,7 @@ GameSheetOutcome printGameSheet(dao::Database& db, qint32 gameId, const QString&
             + QStringLiteral("{GOTO LEFT=4.5in}Umpire"));
         emptyLines(2);
         APPGLOB::gmPrint(QStringLiteral("{SPAN LEFT=0.75in TOP=Here}")
-            + APPGLOB::gmMarkupData(trimmedRightBlanks(game.value(12).toString())) + QStringLiteral("{/SPAN}"));
+            + APPGLOB::gmMarkupBlock(trimmedRightBlanks(game.value(12).toString())) + QStringLiteral("{/SPAN}"));
         APPGLOB::gmPrintFooter(false);
         APPGLOB::gmEndPrintFile();
     } catch (const dao::Error& e) {

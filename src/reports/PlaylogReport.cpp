@@ -1,5 +1,6 @@
 #include "reports/PlaylogReport.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <vector>
@@ -30,9 +31,14 @@ constexpr int INNINGS_PER_GROUP = 5;
 constexpr std::size_t FIRST_ROWS = 100;
 constexpr int LINE_CHARS = 40;
 constexpr qint16 LOG_LPP = 35;
-// The header counts as this many lines of the page; the page is full when the counter times 10
-// passes the page's lines times 12 (10-point lines on a page counted in 12-point lines).
+// The header counts as this many lines of the page.
 constexpr qint16 HEADER_LINES = 10;
+// The half's lines start this many lines below the header's GOTO TOP (its own line, the team's
+// name, an empty line and the innings' headings); the strip of inning totals stands at STRIP_TOP.
+// Both from the top of the paper, as the markup places them.
+constexpr double BODY_TOP = 0.75;
+constexpr int LINES_ABOVE_BODY = 4;
+constexpr double STRIP_TOP = 7;
 constexpr double MAX_ID = 9.0e15;
 // The lines' size and the width of a half inning's column, in inches.
 constexpr double LOG_FONT_SIZE = 10;
@@ -45,6 +51,12 @@ constexpr double BOX_RIGHT = 9.8;
 constexpr double BOX_NAME_LEFT = 7;
 constexpr double BOX_DATE_LEFT = 7.25;
 constexpr double HEADING1_SIZE = 18;
+// The strip of inning totals: where its first inning stands, the step to the next and where its
+// captions stand, in inches; it prints in the lines' size.
+constexpr double STRIP_LEFT = 0.25;
+constexpr double STRIP_STEP = 2;
+constexpr double STRIP_CAPTION_LEFT = 9;
+constexpr double STRIP_SIZE = LOG_FONT_SIZE;
 constexpr double HEADING2_SIZE = 12;
 
 const QString TITLE = QStringLiteral("Print Play Log");
@@ -155,6 +167,7 @@ private:
     bool m_halfAtBat = false; // the current half inning has an at-bat row
     int m_unplayedHomeInning = 0; // a last home half without an at-bat row, left out of its strip
     int m_logHalf = 1;
+    int m_linesPerPage = 0; // the lines of the half that end above the strip
 };
 
 PlaylogOutcome PlaylogWriter::run()
@@ -180,6 +193,10 @@ PlaylogOutcome PlaylogWriter::run()
         setup.fontName = QStringLiteral("Times New Roman");
         setup.fontSize = 12;
         APPGLOB::gmBeginPrintFile(setup);
+        // A page's columns end above its strip of inning totals.
+        const double pitch = APPGLOB::gmLinePitch();
+        m_linesPerPage = std::max(
+            1, int(std::floor((STRIP_TOP - double(setup.topMargin) - BODY_TOP) / pitch + 1e-9)) - LINES_ABOVE_BODY);
 
         readPlayers();
         dao::Statement plays(
@@ -463,13 +480,21 @@ void PlaylogWriter::fmPrintInningTotals(qint32 gameId, int firstInning, int half
         tell(failureText(QStringLiteral("Error printing inning totals"), e));
         return;
     }
-    QString strip = QStringLiteral("{SPAN TOP=7in}");
+    QString strip = QStringLiteral("{SPAN TOP=") + APPGLOB::gmInches(STRIP_TOP) + u'}';
     for (std::size_t s = 0; s < placed.size(); ++s) {
         const Totals& t = placed[s];
         if (t.present) {
-            strip += QStringLiteral("{GOTO LEFT=") + APPGLOB::gmInches(2.0 * double(s) + 0.25) + u'}'
-                + QString::number(t.runs) + QStringLiteral(" | ") + QString::number(t.hits) + QStringLiteral(" | ")
-                + QString::number(t.errors) + QStringLiteral(" | ") + QString::number(t.leftOnBase);
+            // Each inning's figures fit before the next inning's, the last up to R|H|E|LOB; runs of
+            // two digits are bracketed as in every line score.
+            const double left = STRIP_STEP * double(s) + STRIP_LEFT;
+            const double room = (s + 1 < placed.size() ? left + STRIP_STEP : STRIP_CAPTION_LEFT) - left + FIGURE_GAP;
+            const QString runs = QString::number(t.runs);
+            strip += QStringLiteral("{GOTO LEFT=") + APPGLOB::gmInches(left) + u'}'
+                + columnFigure((runs.size() > 1 ? u'(' + runs + u')' : runs) + QStringLiteral(" | ")
+                        + QString::number(t.hits) + QStringLiteral(" | ") + QString::number(t.errors)
+                        + QStringLiteral(" | ") + QString::number(t.leftOnBase),
+                    room,
+                    STRIP_SIZE);
         }
     }
     APPGLOB::gmPrint(strip + QStringLiteral("{GOTO LEFT=9in}{B}R|H|E|LOB{/B}{/SPAN}"));
@@ -479,7 +504,7 @@ void PlaylogWriter::fmPrintInningTotals(qint32 gameId, int firstInning, int half
 void PlaylogWriter::fmNewLogLine()
 {
     ++APPGLOB::giPrtLine;
-    if (int(APPGLOB::giPrtLine) * 10 <= int(APPGLOB::giPrtLPP) * 12) {
+    if (APPGLOB::giPrtLine - HEADER_LINES < m_linesPerPage) {
         APPGLOB::gmPrintLine();
         return;
     }

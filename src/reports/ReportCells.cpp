@@ -1,5 +1,6 @@
 #include "reports/ReportCells.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <QDate>
@@ -37,6 +38,17 @@ bool isNegative(const QString& magnitude, double value)
         }
     }
     return false;
+}
+
+// Data as it prints: each control character a blank (gmMarkupData), braces not yet doubled.
+QString printedData(QString data)
+{
+    for (QChar& c : data) {
+        if (c.category() == QChar::Other_Control) {
+            c = u' ';
+        }
+    }
+    return data;
 }
 
 } // namespace
@@ -97,9 +109,58 @@ QString printedStoredCell(const QString& stored, int decimals)
     return printedCell(platform::val(text), decimals);
 }
 
+QString fittedText(const QString& text, double width, double pointSize, bool bold)
+{
+    if (platform::textWidthInches(text, pointSize, bold) <= width + 1e-9) {
+        return text;
+    }
+    const double markWidth = platform::textWidthInches(CUT_MARK, pointSize, bold);
+    if (markWidth > width + 1e-9) {
+        return {};
+    }
+    QString cut = platform::fitTextToWidth(text, width - markWidth, pointSize, bold);
+    while (cut.endsWith(u' ')) {
+        cut.chop(1);
+    }
+    return cut + CUT_MARK;
+}
+
 QString columnData(const QString& data, double width, double pointSize, bool bold)
 {
-    return APPGLOB::gmMarkupData(platform::fitTextToWidth(data, width - COLUMN_GAP, pointSize, bold));
+    return APPGLOB::gmMarkupData(fittedText(printedData(data), width - COLUMN_GAP, pointSize, bold));
+}
+
+double fittingSize(const QString& text, double width, double pointSize, bool bold)
+{
+    const double room = std::max(0.0, width);
+    const double wide = platform::textWidthInches(text, pointSize, bold);
+    if (wide <= room + 1e-9) {
+        return pointSize;
+    }
+    // Widths grow with the size, so the size that fits is the share of the room; a tenth of a
+    // point lower, so that the written size never rounds up past it.
+    const double size = std::floor(pointSize * room / wide * 10) / 10;
+    return std::max(size, MIN_FITTED_SIZE);
+}
+
+QString columnCaption(const QString& caption, double width, double pointSize, bool bold)
+{
+    return APPGLOB::gmMarkupData(fittedText(printedData(caption), width - FIGURE_GAP, pointSize, bold));
+}
+
+QString columnFigure(const QString& text, double width, double pointSize, bool bold)
+{
+    const QString data = APPGLOB::gmMarkupData(text);
+    // Trailing blanks have no ink.
+    QString inked = printedData(text);
+    while (inked.endsWith(u' ')) {
+        inked.chop(1);
+    }
+    const double size = fittingSize(inked, width - FIGURE_GAP, pointSize, bold);
+    if (size >= pointSize) {
+        return data;
+    }
+    return QStringLiteral("{FONT SIZE=") + QString::number(size, 'f', 1) + u'}' + data + QStringLiteral("{/FONT}");
 }
 
 } // namespace reports

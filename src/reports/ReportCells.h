@@ -29,9 +29,36 @@ QString printedStoredCell(const QString& stored, int decimals);
 // Room kept between a column's text and the next column, in inches.
 constexpr double COLUMN_GAP = 0.08;
 
-// Data (a name, a place) that stands in a column width inches wide, set at pointSize points: cut to
-// what fits with a little room before the next column, and made safe for the markup.
+// What a cut text ends in, so that a cut name never reads as another ("Team 10" cut to "Team 1~").
+inline const QString CUT_MARK = QStringLiteral("~");
+
+// text as it fits width inches at pointSize points: whole when it fits, else cut so that it fits
+// with CUT_MARK after it (trailing blanks of the cut dropped); empty when not even the mark fits.
+QString fittedText(const QString& text, double width, double pointSize, bool bold = false);
+
+// Data (a name, a place, a caption) that stands in a column width inches wide, set at pointSize
+// points: cut to what fits with a little room before the next column (fittedText), and made safe
+// for the markup.
 QString columnData(const QString& data, double width, double pointSize, bool bold = false);
+
+// Room kept between a figure or caption centred on its column and its neighbour's, in inches.
+constexpr double FIGURE_GAP = 0.02;
+
+// A caption centred on a column width inches wide: cut as a name is (fittedText) when it does not
+// fit with FIGURE_GAP to spare, and made safe for the markup.
+QString columnCaption(const QString& caption, double width, double pointSize, bool bold = false);
+
+// The smallest type a figure is set in to fit its column.
+constexpr double MIN_FITTED_SIZE = 1;
+
+// The size at which text fits width inches: pointSize when it fits, else the largest tenth of a
+// point below it that fits (at least MIN_FITTED_SIZE).
+double fittingSize(const QString& text, double width, double pointSize, bool bold = false);
+
+// A figure (a count, a rate, a label that must not be cut) that stands in a column width inches
+// wide at pointSize points: never cut; when its ink does not fit with FIGURE_GAP to spare it is set
+// in smaller type for that cell. Made safe for the markup.
+QString columnFigure(const QString& text, double width, double pointSize, bool bold = false);
 
 // A stored date as the reports print it (M/D/YYYY).
 using APPGLOB::shortDate;

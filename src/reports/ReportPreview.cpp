@@ -6,6 +6,7 @@
 #include "platform/dao/Error.h"
 #include "platform/dao/Statement.h"
 #include "reports/BoxScoreReport.h"
+#include "reports/ReportLayout.h"
 #include "reports/StatisticsReport.h"
 #include "reports/TeamReport.h"
 
@@ -59,6 +60,14 @@ PreviewOutcome previewReport(dao::Database& db, ReportState& state)
                  .arg(setup.lpp)
                  .arg(BOX_SCORE_MIN_LPP));
         return PreviewOutcome::Refused;
+    }
+    // A stored layout whose lines would print over one another (written before the designer
+    // checked, or by hand) prints with the most lines that fit, at a smaller size when needed.
+    if (setup.lpp > 0 && setup.fontSize > 0
+        && setup.lpp > mostLinesThatFit(setup.fontSize, portrait ? PORTRAIT : LANDSCAPE)) {
+        const PrintSettings fitted = fittedPrintSettings(setup.fontSize, setup.lpp, portrait ? PORTRAIT : LANDSCAPE);
+        setup.fontSize = qint16(fitted.fontSize);
+        setup.lpp = qint16(fitted.lpp);
     }
     if (state.msReportType == QStringLiteral("Statistics") && state.teamId != 0) {
         state.msExtraWhere += QStringLiteral(" and team.id = ") + QString::number(state.teamId);

@@ -247,4 +247,14 @@ QString printedSlotCell(const QString& stored, const LayoutSlot& slot)
     return text.isEmpty() ? text : statistics::inningsPitchedText(statistics::outsOfInnings(platform::val(text)));
 }
 
+int lastUsedSlot(const PrintLayout& layout)
+{
+    for (int k = int(layout.columns.size()) - 1; k >= 1; --k) {
+        if (!layout.columns[size_t(k)].field.isEmpty() || !layout.columns[size_t(k)].caption.isEmpty()) {
+            return k;
+        }
+    }
+    return 0;
+}
+
 } // namespace reports

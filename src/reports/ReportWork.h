@@ -50,6 +50,9 @@ QString statsTableOf(const QString& prefix);
 // left out. Throws dao::Error.
 PrintLayout readPrintLayout(dao::Database& db, qint32 reportId, int maxColumns, ReportState& state);
 
+// The last slot of the layout that holds a column (a statistic or a caption); 0 for none.
+int lastUsedSlot(const PrintLayout& layout);
+
 // The values of a query row by column name, without regard to case; the first of two equal names.
 class RowValues
 {

@@ -1,5 +1,7 @@
 #include "reports/StatisticsReport.h"
 
+#include <algorithm>
+
 #include "frame/AppGlob.h"
 #include "frame/PrintFile.h"
 #include "platform/MsgBox.h"
@@ -14,7 +16,7 @@ namespace reports {
 
 namespace {
 
-constexpr float FIRST_COLUMN_LEFT = 2.25F;
+constexpr float FIRST_COLUMN_LEFT = STATISTICS_FIRST_COLUMN;
 constexpr int NAME_CHARS = 20;
 constexpr int TEAM_CHARS = 15;
 constexpr double TEAM_LEFT = 1.25;
@@ -34,6 +36,7 @@ public:
 
 private:
     QString slotLeft(int slot) const;
+    QString totalsLabel() const;
     QString cells(const QStringList& stored) const;
     QStringList totalsCells(qint32 line) const;
     void fmPrintHeader();
@@ -45,6 +48,7 @@ private:
     dao::Database& m_db;
     ReportState& m_state;
     PrintLayout m_layout;
+    float m_columnWidth = 0; // the layout's, narrowed when its columns would pass the paper
     TeamTotals m_totals;
     QString m_step;
 };
@@ -57,7 +61,13 @@ void printLine(const QString& text = {})
 
 QString StatisticsWriter::slotLeft(int slot) const
 {
-    return APPGLOB::gmInches(columnLeft(slot, m_state.mfColumnWidth, FIRST_COLUMN_LEFT));
+    return APPGLOB::gmInches(columnLeft(slot, m_columnWidth, FIRST_COLUMN_LEFT));
+}
+
+// "Team Totals", in smaller type when the size would run it into the first column.
+QString StatisticsWriter::totalsLabel() const
+{
+    return columnFigure(QStringLiteral("Team Totals"), FIRST_COLUMN_LEFT - m_columnWidth / 2, APPGLOB::giPrtFontSize);
 }
 
 // Every slot is written, an empty one too. stored[k] is the padded text of slot k.
@@ -66,7 +76,8 @@ QString StatisticsWriter::cells(const QStringList& stored) const
     QString text;
     for (int k = 1; k <= m_state.miMaxColumns; ++k) {
         text += QStringLiteral("{GOTO LEFT=") + slotLeft(k) + u'}'
-            + APPGLOB::gmMarkupData(printedSlotCell(stored.value(k), m_layout.columns[size_t(k)]));
+            + columnFigure(
+                printedSlotCell(stored.value(k), m_layout.columns[size_t(k)]), m_columnWidth, APPGLOB::giPrtFontSize);
     }
     return text;
 }
@@ -97,7 +108,7 @@ void StatisticsWriter::fmPrintHeader()
         + QStringLiteral("}{U}{ALIGN=CENTER}");
     for (int i = 1; i <= m_state.miMaxColumns; ++i) {
         captions += QStringLiteral("{GOTO LEFT=") + slotLeft(i) + u'}'
-            + APPGLOB::gmMarkupData(m_layout.columns[size_t(i)].caption);
+            + columnCaption(m_layout.columns[size_t(i)].caption, m_columnWidth, APPGLOB::giPrtFontSize);
     }
     printLine(captions + QStringLiteral("{/Align}{/U}{/FONT}"));
     printLine();
@@ -181,14 +192,14 @@ void StatisticsWriter::printLines()
             m_step = QStringLiteral("Printing Report -- Calculating Line");
             m_totals.write(m_db, teamId);
             m_step = QStringLiteral("Printing Report -- Printing Line");
-            APPGLOB::gmPrint(QStringLiteral("Team Totals{ALIGN=Center}") + cells(totalsCells(teamId)));
+            APPGLOB::gmPrint(totalsLabel() + QStringLiteral("{ALIGN=Center}") + cells(totalsCells(teamId)));
             printLine(QStringLiteral("{/ALIGN}"));
             printLine();
             printLine();
             teamId = rowTeamId;
         }
         const double size = APPGLOB::giPrtFontSize;
-        const double firstCell = FIRST_COLUMN_LEFT - m_state.mfColumnWidth / 2;
+        const double firstCell = FIRST_COLUMN_LEFT - m_columnWidth / 2;
         printLine(columnData(line.value(QStringLiteral("Column1")).toString().left(NAME_CHARS), TEAM_LEFT, size)
             + QStringLiteral("{GOTO LEFT=1.25in}") + columnData(rowTeam.left(TEAM_CHARS), firstCell - TEAM_LEFT, size)
             + QStringLiteral("{ALIGN=CENTER}") + cells(stored()) + QStringLiteral("{/ALIGN}"));
@@ -210,13 +221,16 @@ void StatisticsWriter::printLines()
         return;
     }
     m_step = QStringLiteral("Printing Report Totals");
+    // The rule ends at the last slot, or at the right margin when the slots run past it.
     printLine(QStringLiteral("{GOTO LEFT=0}{LINE DIR=E LEN=")
-        + QString::number(
-            double(totalsRuleLength(m_state.miMaxColumns, m_state.mfColumnWidth, FIRST_COLUMN_LEFT)), 'g', 7)
+        + QString::number(std::min(double(totalsRuleLength(m_state.miMaxColumns, m_columnWidth, FIRST_COLUMN_LEFT)),
+                              APPGLOB::gmPrintableWidth()),
+            'g',
+            7)
         + u'}');
     printLine();
     printLine(
-        QStringLiteral("Team Totals{ALIGN=CENTER}") + cells(totalsCells(totalsLine)) + QStringLiteral("{/ALIGN}"));
+        totalsLabel() + QStringLiteral("{ALIGN=CENTER}") + cells(totalsCells(totalsLine)) + QStringLiteral("{/ALIGN}"));
 }
 
 void StatisticsWriter::fail(int number, const QString& description) const
@@ -236,6 +250,9 @@ void StatisticsWriter::run()
         statsTableOf(m_state.msStatPrefix);
         m_step = QStringLiteral("Getting Report Description");
         m_layout = readPrintLayout(m_db, m_state.mlReportID, m_state.miMaxColumns, m_state);
+        // Columns that would pass the paper are narrowed until the last one fits.
+        m_columnWidth = fittedColumnWidth(
+            QStringLiteral("Statistics"), lastUsedSlot(m_layout), m_state.mfColumnWidth, APPGLOB::gmPrintableWidth());
         m_step = QStringLiteral("Getting Statistics");
         gatherLines();
         m_step = QStringLiteral("Sorting Report");

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 #include <memory>
 
 #include <QSet>
@@ -21,7 +22,7 @@ namespace reports {
 
 namespace {
 
-constexpr float FIRST_COLUMN_LEFT = 3.0F;
+constexpr float FIRST_COLUMN_LEFT = TEAM_FIRST_COLUMN;
 constexpr int TEAM_SLOTS = 6;
 // The error number of a field the query does not have, as the old database engine named it.
 constexpr int ITEM_NOT_FOUND = 3265;
@@ -81,7 +82,7 @@ QString textOf(const QVariant& value)
 // Where the value of slot n starts, in inches, as valueLeft writes it.
 double valueLeftInches(int slot, float columnWidth)
 {
-    return double(FIRST_COLUMN_LEFT) + (double(slot - 1) * double(columnWidth) + 0.1);
+    return double(FIRST_COLUMN_LEFT) + (double(slot - 1) * double(columnWidth) + TEAM_VALUE_INDENT);
 }
 
 QString withoutTrailingBlanks(QString text)
@@ -99,6 +100,22 @@ QString withoutTrailingBlanks(QString text)
 QString valueLeft(int slot, float columnWidth)
 {
     return APPGLOB::gmInches(valueLeftInches(slot, columnWidth), 15);
+}
+
+// A comment as the lines of its block, ready for the markup: each line of the text wrapped at width,
+// cut after `room` lines (the last ending in the cut mark).
+QStringList commentLines(const QString& text, double width, double size, int room)
+{
+    QStringList lines;
+    for (const QString& paragraph : APPGLOB::gmMarkupBlock(text).split(QStringLiteral("\r\n"))) {
+        const QStringList wrapped = platform::wrapText(paragraph, width, size);
+        lines << (wrapped.isEmpty() ? QStringList {QString()} : wrapped);
+    }
+    if (lines.size() > room) {
+        lines.resize(room);
+        lines.last() = fittedText(lines.last() + CUT_MARK, width, size);
+    }
+    return lines;
 }
 
 void printTeamHeader(const ReportState& state, const TeamSlots& layoutSlots, const RowValues& row)
@@ -137,7 +154,7 @@ void fmPrintTeamHeader(const ReportState& state,
     QString line = QStringLiteral("{U}Player");
     for (int n = 1; n <= TEAM_SLOTS; ++n) {
         line += QStringLiteral("{GOTO LEFT=") + APPGLOB::gmInches(columnLeft(n, state.mfColumnWidth, FIRST_COLUMN_LEFT))
-            + u'}' + APPGLOB::gmMarkupData(captions.value(n - 1));
+            + u'}' + columnData(captions.value(n - 1), state.mfColumnWidth, HEADING_SIZE);
     }
     countedLine(line + QStringLiteral("{/U}{/FONT}"));
     countedLine();
@@ -190,6 +207,15 @@ void fmPrintTeam(dao::Database& db, ReportState& state)
         tell(e.number(), e.description());
         return;
     }
+    // Columns that would pass the paper are narrowed until the last one fits.
+    int lastSlot = 0;
+    for (int n = 1; n <= TEAM_SLOTS; ++n) {
+        if (!layoutSlots[size_t(n)].field.isEmpty() || !layoutSlots[size_t(n)].caption.isEmpty()) {
+            lastSlot = n;
+        }
+    }
+    state.mfColumnWidth
+        = fittedColumnWidth(QStringLiteral("Team"), lastSlot, state.mfColumnWidth, APPGLOB::gmPrintableWidth());
     const RowValues row(*query);
     QSet<QString> missing; // fields already told as missing
     try {
@@ -210,38 +236,46 @@ void fmPrintTeam(dao::Database& db, ReportState& state)
                 printTeamHeader(state, layoutSlots, row);
                 first = false;
             }
-            QString line = QStringLiteral("{ALIGN=Right}{GOTO LEFT=0.3in}")
-                + APPGLOB::gmMarkupData(textOf(row.value(QStringLiteral("Num"))))
-                + QStringLiteral("{/ALIGN}{GOTO LEFT=0.5in}")
-                + columnData(textOf(row.value(QStringLiteral("WholeName"))), end - NAME_LEFT, size);
+            // The player's line; a comment holds at most `commentRoom` lines.
             int extraLines = 0;
-            for (int n = 1; n <= TEAM_SLOTS; ++n) {
-                const TeamSlot& slot = layoutSlots[size_t(n)];
-                if (slot.field.isEmpty()) {
-                    continue;
+            auto playerLine = [&](int commentRoom) {
+                QString line = QStringLiteral("{ALIGN=Right}{GOTO LEFT=0.3in}")
+                    + APPGLOB::gmMarkupData(textOf(row.value(QStringLiteral("Num"))))
+                    + QStringLiteral("{/ALIGN}{GOTO LEFT=0.5in}")
+                    + columnData(textOf(row.value(QStringLiteral("WholeName"))), end - NAME_LEFT, size);
+                extraLines = 0;
+                for (int n = 1; n <= TEAM_SLOTS; ++n) {
+                    const TeamSlot& slot = layoutSlots[size_t(n)];
+                    if (slot.field.isEmpty()) {
+                        continue;
+                    }
+                    if (!row.has(slot.field) && !missing.contains(slot.field.toLower())) {
+                        missing.insert(slot.field.toLower());
+                        tell(ITEM_NOT_FOUND,
+                            QStringLiteral("The player list has no field \"%1\"; its column prints empty.")
+                                .arg(slot.field));
+                    }
+                    const QString value = withoutTrailingBlanks(textOf(row.value(slot.field)));
+                    const QString left = valueLeft(n, state.mfColumnWidth);
+                    const double room = ends[size_t(n)] - valueLeftInches(n, state.mfColumnWidth);
+                    if (slot.field == QStringLiteral("Comments")) {
+                        // The comment wraps within its room, a slot following it ends the room, each
+                        // line break of the text starts a new line, and the lines it takes are
+                        // counted.
+                        const bool bounded = ends[size_t(n)] < APPGLOB::gmPrintableWidth();
+                        const double width = room - (bounded ? COLUMN_GAP : 0);
+                        const QStringList lines = commentLines(value, width, size, commentRoom);
+                        line += QStringLiteral("{SPAN TOP=Here LEFT=") + left
+                            + (bounded ? QStringLiteral(" WIDTH=") + APPGLOB::gmInches(width) : QString()) + u'}'
+                            + lines.join(QStringLiteral("\r\n")) + QStringLiteral("{/SPAN}");
+                        extraLines = std::max(extraLines, int(lines.size()) - 1);
+                    } else {
+                        line += QStringLiteral("{GOTO LEFT=") + left + u'}' + columnData(value, room, size);
+                    }
                 }
-                if (!row.has(slot.field) && !missing.contains(slot.field.toLower())) {
-                    missing.insert(slot.field.toLower());
-                    tell(ITEM_NOT_FOUND,
-                        QStringLiteral("The player list has no field \"%1\"; its column prints empty.")
-                            .arg(slot.field));
-                }
-                const QString value = withoutTrailingBlanks(textOf(row.value(slot.field)));
-                const QString left = valueLeft(n, state.mfColumnWidth);
-                const double room = ends[size_t(n)] - valueLeftInches(n, state.mfColumnWidth);
-                if (slot.field == QStringLiteral("Comments")) {
-                    // The comment wraps within its room, a slot following it ends the room, and
-                    // the lines it takes are counted.
-                    const bool bounded = ends[size_t(n)] < APPGLOB::gmPrintableWidth();
-                    const double width = room - (bounded ? COLUMN_GAP : 0);
-                    line += QStringLiteral("{SPAN TOP=Here LEFT=") + left
-                        + (bounded ? QStringLiteral(" WIDTH=") + APPGLOB::gmInches(width) : QString()) + u'}'
-                        + APPGLOB::gmMarkupData(value) + QStringLiteral("{/SPAN}");
-                    extraLines = std::max(extraLines, int(platform::wrapText(value, width, size).size()) - 1);
-                } else {
-                    line += QStringLiteral("{GOTO LEFT=") + left + u'}' + columnData(value, room, size);
-                }
-            }
+                return line;
+            };
+            playerLine(std::numeric_limits<int>::max());
             auto breakPage = [&] {
                 APPGLOB::gmPrintFooter(false);
                 APPGLOB::gmPrint(QStringLiteral("{PAGE}"));
@@ -252,7 +286,8 @@ void fmPrintTeam(dao::Database& db, ReportState& state)
             if (extraLines > 0 && pageHasPlayers && APPGLOB::giPrtLine + 1 + extraLines > APPGLOB::giPrtLPP) {
                 breakPage();
             }
-            countedLine(line);
+            // A comment longer than the page holds is cut where the page ends.
+            countedLine(playerLine(std::max(1, APPGLOB::giPrtLPP - APPGLOB::giPrtLine)));
             APPGLOB::giPrtLine = qint16(APPGLOB::giPrtLine + extraLines);
             pageHasPlayers = true;
             if (APPGLOB::giPrtLine > APPGLOB::giPrtLPP) {

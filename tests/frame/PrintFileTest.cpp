@@ -158,7 +158,7 @@ TEST_F(PrintFileTest, TitleAndFooterBlocks)
         "{INIT  TOP=0.7in BOTTOM=0.7in LEFT=0.5in RIGHT=0.5in FONTNAME=\"Arial\" FONTSIZE=\"12\" LPP=65}{Portrait}"
         "{ALIGN=Center}{B}{FONT SIZE=18}Bears {{PAGE} Stats{/FONT}\r\n"
         "Season 2026 – Üntergrund\r\n"
-        "{/ALIGN}{/FONT}{/B}{FONT SIZE=10}Dec 13, 2026{GOTO LEFT=0}{LINE Dir=E LEN=11in}\r\n"
+        "{/ALIGN}{/FONT}{/B}{FONT SIZE=10}Dec 13, 2026{/FONT}{GOTO LEFT=0}{LINE Dir=E LEN=7.5in}\r\n"
         "{SPAN TOP=10.25in}{FONT NAME='Arial' SIZE='8'}{ALIGN=Center}Banner{/Align}\r\n"
         "{GOTO TOP=0 LEFT=0in}www.web.example\r\n"
         "{GOTO TOP=0}{Align=Right}555-0100{/Align}{/Font}\r\n"

@@ -371,13 +371,18 @@ TEST(PageModel, StopsAtThePageLimit)
     EXPECT_EQ(whole.pages.size(), std::size_t(pagerun::MAX_PAGES));
 }
 
-// Catches a check that misses text printed over text, a rule through text or text past the paper,
-// and one that finds faults in a clean page (rules under their line, touching boxes).
+// Catches a check that misses text printed over text, a rule through text, text or a rule past the
+// paper or a page begun by text running past the page before, and one that finds faults in a clean page (rules under
+// their line, touching boxes).
 TEST(PageModel, LayoutFaultsFindOverprintAndNothingElse)
 {
     QString dense = QStringLiteral(
         "{INIT  TOP=0.7in BOTTOM=0.7in LEFT=0.5in RIGHT=0.5in FONTNAME=\"Arial\" FONTSIZE=\"12\" LPP=110}{Portrait}");
     dense += QStringLiteral("Top line\r\nNext line");
+    QString spilling = SETUP;
+    for (int i = 1; i <= 70; ++i) {
+        spilling += QStringLiteral("line %1\r\n").arg(i);
+    }
 
     struct Case
     {
@@ -396,6 +401,9 @@ TEST(PageModel, LayoutFaultsFindOverprintAndNothingElse)
         {SETUP + QStringLiteral("{GOTO LEFT=7.5in}Longer text"), 1},
         {SETUP + QStringLiteral("{ALIGN=RIGHT}{GOTO LEFT=0.1in}123456789{/ALIGN}"), 1},
         {dense, 1},
+        {spilling, 1},
+        {SETUP + QStringLiteral("{ALIGN=Center}{B}{FONT SIZE=18}Title{/FONT}\r\n{GOTO LEFT=0}{LINE Dir=E LEN=11in}"),
+            1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.markup.toStdString());

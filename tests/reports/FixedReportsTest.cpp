@@ -33,7 +33,7 @@ QStringList titleBlock(const QString& before, const QString& title)
 {
     return {before + QStringLiteral("{ALIGN=Center}{B}{FONT SIZE=18}") + title + QStringLiteral("{/FONT}"),
         QString(),
-        QStringLiteral("{/ALIGN}{/FONT}{/B}{FONT SIZE=10}Dec 13, 2026{GOTO LEFT=0}{LINE Dir=E LEN=11in}")};
+        QStringLiteral("{/ALIGN}{/FONT}{/B}{FONT SIZE=10}Dec 13, 2026{/FONT}{GOTO LEFT=0}{LINE Dir=E LEN=7.5in}")};
 }
 
 // The footer that follows the line `last`, with the page number or the contact text, and its end.

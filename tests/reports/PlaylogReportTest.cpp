@@ -1,5 +1,6 @@
 #include "reports/PlaylogReport.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QStringList>
 
@@ -9,6 +10,7 @@
 #include "ReportFixture.h"
 #include "frame/AppGlob.h"
 #include "frame/PrintFile.h"
+#include "pagerun/PageModel.h"
 #include "platform/dao/Database.h"
 #include "support/MsgBoxScript.h"
 
@@ -16,6 +18,9 @@ namespace {
 
 using reportstest::expectLines;
 using reportstest::ReportFixture;
+
+// Where the strip of inning totals stands, in inches from the top of the paper.
+constexpr double STRIP_TOP = 7;
 
 constexpr qint32 SEVEN_INNINGS = 2;
 constexpr qint32 LONG_HALF = 3;
@@ -244,7 +249,7 @@ TEST_F(PlaylogReportTest, SevenInningGamePrintsTwoGroupsOnFourPages)
     expected = joined(expected, logHeader(BEARS, FIRST_GROUP_HEADINGS));
     expected += {QStringLiteral("Longnameson #X{GOTO LEFT=2in}Dent #X{GOTO LEFT=4in}Evans replaces Dent"
                                 "{GOTO LEFT=6in}Longnameson #X{GOTO LEFT=8in}Dent #X"),
-        QStringLiteral("Rain delay of forty minute{GOTO LEFT=2in}Reaches on {{E6}"
+        QStringLiteral("Rain delay of forty minut~{GOTO LEFT=2in}Reaches on {{E6}"
                        "{GOTO LEFT=4in}Evans #X"),
         QStringLiteral("{GOTO LEFT=4in}   "),
         QStringLiteral("{GOTO LEFT=4in}Left on second")};
@@ -269,9 +274,10 @@ TEST_F(PlaylogReportTest, SevenInningGamePrintsTwoGroupsOnFourPages)
     expectLines(printed(), expected);
 }
 
-// Catches a page that does not break after its 33rd line, a break without footer, "{PAGE}" or
-// repeated header, lines lost or repeated over the break, inning totals on the first of the half's
-// pages, more than 100 lines of a half dropped, and page numbers that restart after the added page.
+// Catches a page whose lines run down onto the strip of inning totals (the page breaks after its
+// 31st line, the last that ends above the strip), a break without footer, "{PAGE}" or repeated
+// header, lines lost or repeated over the break, inning totals on the first of the half's pages,
+// more than 100 lines of a half dropped, and page numbers that restart after the added page.
 TEST_F(PlaylogReportTest, HalfInningLongerThanAPageBreaksOntoAnAddedPage)
 {
     constexpr int LINES = 105;
@@ -292,21 +298,33 @@ TEST_F(PlaylogReportTest, HalfInningLongerThanAPageBreaksOntoAnAddedPage)
     int page = 1;
     for (int i = 1; i <= LINES; ++i) {
         const QString line = QStringLiteral("Abbott #at-bat %1").arg(i);
-        // A page holds 33 lines under its header; the 33rd is followed by the page's end.
-        if (i % 33 == 0) {
+        // A page holds 31 lines under its header; the 31st is followed by the page's end.
+        if (i % 31 == 0) {
             expected += logFooter(line, page++);
             expected = joined(expected, logHeader(CUBS, headings));
         } else {
             expected += line;
         }
     }
-    expected += logFooter(totals({QStringLiteral("{GOTO LEFT=0.25in}12 | 20 | 0 | 3")}), page++);
+    expected += logFooter(totals({QStringLiteral("{GOTO LEFT=0.25in}(12) | 20 | 0 | 3")}), page++);
     expected = joined(expected, logHeader(BEARS, headings));
     expected += QStringLiteral("Dent #X");
     expected += logFooter(totals({QStringLiteral("{GOTO LEFT=0.25in}0 | 1 | 0 | 0")}), page);
     ASSERT_EQ(page, 5);
 
     expectLines(printed(), expected);
+    QFile file(APPGLOB::gsPrtFileName);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const pagerun::Document doc = pagerun::layoutMarkup(pagerun::decodeMarkup(file.readAll()));
+    ASSERT_EQ(doc.pages.size(), 5U);
+    for (std::size_t p = 0; p < doc.pages.size(); ++p) {
+        for (const pagerun::Item& item : doc.pages[p].items) {
+            if (item.kind == pagerun::Item::Kind::Text && item.y < STRIP_TOP) {
+                EXPECT_LE(item.y + item.height, STRIP_TOP + 1e-9)
+                    << "page " << p + 1 << ": " << item.text().toStdString();
+            }
+        }
+    }
 }
 
 // Catches the opening rows the engine writes for the next half inning at a game's final out

@@ -1,8 +1,10 @@
 // Every report of the program printed for the longest names the windows take, long comments and
 // the densest page the designer accepts, read back by the print program's page model.
 #include <functional>
+#include <vector>
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QStringList>
 
 #include <gtest/gtest.h>
@@ -101,9 +103,20 @@ protected:
         m_fixture.clearLaunches();
         QFile file(APPGLOB::gsPrtFileName);
         EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << report;
-        const pagerun::Document doc = pagerun::layoutMarkup(pagerun::decodeMarkup(file.readAll()));
+        const QString markup = pagerun::decodeMarkup(file.readAll());
+        m_markup = markup;
+        const pagerun::Document doc = pagerun::layoutMarkup(markup);
         EXPECT_FALSE(doc.pages.empty());
-        return pagerun::layoutFaults(doc);
+        QStringList found = pagerun::layoutFaults(doc);
+        // Every page is one the writer began: no more pages than page breaks written, and one more
+        // when the last page does not end with its own.
+        const qsizetype breaks = markup.count(QStringLiteral("{PAGE}"), Qt::CaseInsensitive);
+        const qsizetype written
+            = breaks + (markup.trimmed().endsWith(QStringLiteral("{PAGE}"), Qt::CaseInsensitive) ? 0 : 1);
+        if (qsizetype(doc.pages.size()) > written) {
+            found << QStringLiteral("%1 pages printed, %2 written").arg(doc.pages.size()).arg(written);
+        }
+        return found;
     }
 
     // A report's state under the extreme headings.
@@ -115,8 +128,79 @@ protected:
         return state;
     }
 
+    struct Report
+    {
+        const char* name;
+        std::function<void()> print;
+    };
+
+    // Every report of the program, the play log of the shown game.
+    static std::vector<Report> everyReport(const games::ShownGame& shown)
+    {
+        return {
+            {"box score",
+                [] {
+                    reports::ReportState box
+                        = titled(reports::boxScoreRequest(APPGLOB::gDatabase, ReportFixture::GAME), 1);
+                    box.mlGameID = ReportFixture::GAME;
+                    box.pitchingReportID = 2;
+                    reports::previewReport(APPGLOB::gDatabase, box);
+                }},
+            {"season statistics by team",
+                [] {
+                    reports::ReportState season = titled(reports::leagueStatsRequest(1, LEAGUE), 3);
+                    season.byTeam = true;
+                    season.sortKeys = QStringList {QStringLiteral("Player")};
+                    reports::previewReport(APPGLOB::gDatabase, season);
+                }},
+            {"season pitching",
+                [] {
+                    reports::ReportState pitching = titled(reports::leagueStatsRequest(1, LEAGUE), 4);
+                    pitching.layoutName = QStringLiteral("Season Pitching");
+                    reports::previewReport(APPGLOB::gDatabase, pitching);
+                }},
+            {"landscape statistics",
+                [] {
+                    reports::ReportState wide = titled(reports::teamStatsRequest(ReportFixture::CUBS, VISITORS), 5);
+                    reports::previewReport(APPGLOB::gDatabase, wide);
+                }},
+            {"game statistics",
+                [] {
+                    reports::ReportState game
+                        = titled(reports::gameStatsRequest(APPGLOB::gDatabase, ReportFixture::GAME), 4);
+                    reports::previewReport(APPGLOB::gDatabase, game);
+                }},
+            {"team report",
+                [] {
+                    reports::ReportState team = titled(reports::teamReportRequest(ReportFixture::CUBS, VISITORS), 6);
+                    reports::previewReport(APPGLOB::gDatabase, team);
+                }},
+            {"schedule",
+                [] {
+                    reports::printTeamSchedule(APPGLOB::gDatabase, ReportFixture::CUBS);
+                }},
+            {"line-up",
+                [] {
+                    reports::printLineUp(APPGLOB::gDatabase, ReportFixture::CUBS);
+                }},
+            {"standings",
+                [] {
+                    reports::printStandings(APPGLOB::gDatabase, 1);
+                }},
+            {"game sheet",
+                [] {
+                    reports::printGameSheet(APPGLOB::gDatabase, ReportFixture::GAME, TITLE, SUBTITLE);
+                }},
+            {"play log",
+                [shown] {
+                    reports::printPlaylog(APPGLOB::gDatabase, shown);
+                }},
+        };
+    }
+
     ReportFixture m_fixture;
     testsupport::ScopedMsgBoxScript m_boxes;
+    QString m_markup; // of the last report read by faults()
 };
 
 // Catches any report that prints text over text, a rule or box edge through text, or text past the
@@ -124,12 +208,6 @@ protected:
 // next line overprints, boxes too small for their lines, lines too dense for their font.
 TEST_F(PrintedPagesTest, NoReportOverprintsOrLeavesThePaper)
 {
-    struct Report
-    {
-        const char* name;
-        std::function<void()> print;
-    };
-
     const games::ShownGame shown {ReportFixture::GAME,
         ReportFixture::CUBS,
         ReportFixture::BEARS,
@@ -148,63 +226,205 @@ TEST_F(PrintedPagesTest, NoReportOverprintsOrLeavesThePaper)
                         "(1, 'T', '', ''), (1, 'AB', 'X', '4'), (1, 'O.', 'Flies out to the warning track in "
                         "center', '4'), (1, '', ' ', '')"),
         {QStringLiteral("Singles to left field, Wadsworthy to third"), COMMENT});
-    const Report reports[] = {
-        {"box score",
-            [] {
-                reports::ReportState box = titled(reports::boxScoreRequest(APPGLOB::gDatabase, ReportFixture::GAME), 1);
-                box.mlGameID = ReportFixture::GAME;
-                box.pitchingReportID = 2;
-                reports::previewReport(APPGLOB::gDatabase, box);
-            }},
-        {"season statistics by team",
-            [] {
-                reports::ReportState season = titled(reports::leagueStatsRequest(1, LEAGUE), 3);
-                season.byTeam = true;
-                season.sortKeys = QStringList {QStringLiteral("Player")};
-                reports::previewReport(APPGLOB::gDatabase, season);
-            }},
-        {"landscape statistics",
-            [] {
-                reports::ReportState wide = titled(reports::teamStatsRequest(ReportFixture::CUBS, VISITORS), 5);
-                reports::previewReport(APPGLOB::gDatabase, wide);
-            }},
-        {"game statistics",
-            [] {
-                reports::ReportState game
-                    = titled(reports::gameStatsRequest(APPGLOB::gDatabase, ReportFixture::GAME), 4);
-                reports::previewReport(APPGLOB::gDatabase, game);
-            }},
-        {"team report",
-            [] {
-                reports::ReportState team = titled(reports::teamReportRequest(ReportFixture::CUBS, VISITORS), 6);
-                reports::previewReport(APPGLOB::gDatabase, team);
-            }},
-        {"schedule",
-            [] {
-                reports::printTeamSchedule(APPGLOB::gDatabase, ReportFixture::CUBS);
-            }},
-        {"line-up",
-            [] {
-                reports::printLineUp(APPGLOB::gDatabase, ReportFixture::CUBS);
-            }},
-        {"standings",
-            [] {
-                reports::printStandings(APPGLOB::gDatabase, 1);
-            }},
-        {"game sheet",
-            [] {
-                reports::printGameSheet(APPGLOB::gDatabase, ReportFixture::GAME, TITLE, SUBTITLE);
-            }},
-        {"play log",
-            [&shown] {
-                reports::printPlaylog(APPGLOB::gDatabase, shown);
-            }},
-    };
-    for (const Report& report : reports) {
+    for (const Report& report : everyReport(shown)) {
         SCOPED_TRACE(report.name);
         report.print();
         const QStringList found = faults(report.name);
         EXPECT_TRUE(found.isEmpty()) << found.join(u'\n').toStdString();
+    }
+}
+
+// Catches rows printed in another size than their layout's, figures too wide for their columns
+// running together, a long line score running into R, H and E, a long half inning in the play log
+// printed over its strip, columns past the paper, and pages that the page count does not know:
+// every report at the extremes of the designer's size and lines per page and at the shipped
+// layouts' own, over a game of 18 innings with a 12-run inning and a 33-line half inning, season
+// totals of six digits, and teams "Team 1" and "Team 10".
+TEST_F(PrintedPagesTest, EveryReportFitsAtTheDesignersCorners)
+{
+    exec(QStringLiteral("UPDATE Team SET Name = 'Team 1' WHERE ID = 1"));
+    exec(QStringLiteral("UPDATE Team SET Name = 'Team 10' WHERE ID = 2"));
+    // Four more batters and a pitcher each side, with the season and game counts of a long career.
+    for (int id = 7; id <= 16; ++id) {
+        const int team = 1 + id % 2;
+        const bool pitcher = id >= 15;
+        exec(QStringLiteral("INSERT INTO Player (ID, TeamID, Name, WholeName, BoxOrd) VALUES (?, ?, ?, ?, ?)"),
+            {id, team, QStringLiteral("Wadsworth"), QStringLiteral("Wolfgang M Wadsworth"), id});
+        for (const QString& table : {QStringLiteral("Stats"), QStringLiteral("StatsYTD")}) {
+            exec(QStringLiteral("INSERT INTO ") + table
+                    + QStringLiteral(" (GameID, TeamID, PlayerID, \"Type\", Period, StatPlateApp, StatAtBats, "
+                                     "StatRuns, StatHits, StatDoubles, StatHRs, StatRBIs, StatWalks, StatSteals, "
+                                     "PitchOuts, PitchInnings, PitchHits, PitchRuns, PitchEarnedRuns, PitchWalks, "
+                                     "PitchStrikeouts, PitchBattersFaced, PitchPitches) VALUES (?, ?, ?, 'Player', "
+                                     "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                {table == QStringLiteral("Stats") ? 1 : 0,
+                    team,
+                    id,
+                    table == QStringLiteral("Stats") ? QStringLiteral("Game") : QStringLiteral("YTD"),
+                    pitcher ? 0 : 32000,
+                    pitcher ? 0 : 30000,
+                    pitcher ? 0 : 21057,
+                    pitcher ? 0 : 32077,
+                    pitcher ? 0 : 9999,
+                    pitcher ? 0 : 8888,
+                    pitcher ? 0 : 27777,
+                    pitcher ? 0 : 2000,
+                    pitcher ? 0 : 1234,
+                    pitcher ? 32400 : 0,
+                    pitcher ? 10800 : 0,
+                    pitcher ? 25648 : 0,
+                    pitcher ? 12345 : 0,
+                    pitcher ? 11111 : 0,
+                    pitcher ? 5555 : 0,
+                    pitcher ? 22222 : 0,
+                    pitcher ? 32000 : 0,
+                    pitcher ? 32111 : 0});
+        }
+    }
+    exec(QStringLiteral("UPDATE StatsYTD SET \"Type\" = 'Player'"));
+    // 18 innings, the visitors' fifth of 12 runs.
+    exec(QStringLiteral("DELETE FROM Inning WHERE GameID = 1 AND Num > 0"));
+    for (int inning = 1; inning <= 18; ++inning) {
+        for (const int half : {1, 2}) {
+            exec(QStringLiteral("INSERT INTO Inning (GameID, TeamID, Num, Half, Runs, Hits, Errors, LeftOnBase) "
+                                "VALUES (1, ?, ?, ?, ?, ?, 0, 2)"),
+                {half, inning, half, inning == 5 && half == 1 ? 12 : inning % 2, inning == 5 && half == 1 ? 14 : 1});
+        }
+    }
+    exec(QStringLiteral("UPDATE Game SET AR = 21, AH = 32, HR = 9, HH = 18"));
+    // The play log: one at-bat a half, the visitors' third inning a half of 33 lines.
+    for (int inning = 1; inning <= 18; ++inning) {
+        for (const int half : {1, 2}) {
+            exec(QStringLiteral("INSERT INTO Play (GameID, Codes, \"Desc\", PlayerID) VALUES (1, 'T', '', ''), "
+                                "(1, 'AB', 'X', '4')"));
+            // With its at-bat line, the third inning's top a half of 33 lines, the seventh's of 32.
+            const int lines = half != 1 ? 1 : inning == 3 ? 32 : inning == 7 ? 31 : 1;
+            for (int n = 1; n <= lines; ++n) {
+                exec(QStringLiteral("INSERT INTO Play (GameID, Codes, \"Desc\", PlayerID) VALUES (1, 'O.', ?, '4')"),
+                    {QStringLiteral("Flies out to the warning track %1").arg(n)});
+            }
+        }
+    }
+    const games::ShownGame shown {ReportFixture::GAME,
+        ReportFixture::CUBS,
+        ReportFixture::BEARS,
+        QStringLiteral("Team 1"),
+        QStringLiteral("Team 10"),
+        QStringLiteral("21"),
+        QStringLiteral("32"),
+        QStringLiteral("1"),
+        QStringLiteral("9"),
+        QStringLiteral("18"),
+        QStringLiteral("0"),
+        QStringLiteral("12/28/2026"),
+        QStringLiteral("Wembley Memorial Meadow Fields")};
+
+    struct Corner
+    {
+        int fontSize;
+        int lpp; // 0: the shipped layouts' own, by their orientation
+        int orientation; // 0: the shipped layouts' own
+    };
+
+    const Corner corners[] = {
+        {40, 10, reports::PORTRAIT},
+        {30, 10, reports::LANDSCAPE},
+        {7, 100, reports::PORTRAIT},
+        {5, 100, reports::LANDSCAPE},
+        {12, 0, 0},
+        {40, 100, reports::PORTRAIT}, // stored past the designer's limit
+    };
+    const QList<QVariantList> shipped
+        = APPGLOB::gDatabase.queryRows(QStringLiteral("SELECT ReportID, Orientation FROM CustomReports"));
+    for (const Corner& corner : corners) {
+        for (const QVariantList& layout : shipped) {
+            const int orientation = corner.orientation != 0 ? corner.orientation : layout.at(1).toInt();
+            const int lpp = corner.lpp != 0
+                ? corner.lpp
+                : (orientation == reports::LANDSCAPE ? reports::DEFAULT_LPP_LANDSCAPE : reports::DEFAULT_LPP_PORTRAIT);
+            exec(QStringLiteral("UPDATE CustomReports SET FontSize = ?, LPP = ?, Orientation = ? WHERE ReportID = ?"),
+                {corner.fontSize, lpp, orientation, layout.at(0)});
+        }
+        for (const Report& report : everyReport(shown)) {
+            SCOPED_TRACE(QStringLiteral("%1 at %2 points, %3 lines, orientation %4")
+                             .arg(QString::fromLatin1(report.name))
+                             .arg(corner.fontSize)
+                             .arg(corner.lpp)
+                             .arg(corner.orientation)
+                             .toStdString());
+            report.print();
+            const QStringList found = faults(report.name);
+            EXPECT_TRUE(found.isEmpty()) << found.mid(0, 12).join(u'\n').toStdString();
+            // The 12-run inning reads as one inning in the line score and the play log's strip.
+            if (QByteArray(report.name) == "box score" || QByteArray(report.name) == "play log") {
+                EXPECT_TRUE(m_markup.contains(QStringLiteral("(12)")));
+            }
+        }
+    }
+}
+
+// Catches a cut name that reads as another ("Team 10" cut to "Team 1"), a cut measured at another
+// size than it prints in, and a line break or tab in a name that splits its line or jumps the
+// print position: the team statistics of "Team 10" at the shipped size, beside "Team 1".
+TEST_F(PrintedPagesTest, CutNamesEndInTheMarkAndControlCharactersPrintAsBlanks)
+{
+    exec(QStringLiteral("UPDATE Team SET Name = 'Team 1' WHERE ID = 1"));
+    exec(QStringLiteral("UPDATE Team SET Name = 'Team 10' WHERE ID = 2"));
+    exec(QStringLiteral("UPDATE Player SET WholeName = ? WHERE ID = 5"), {QStringLiteral("Di\r\nDent\tJr")});
+    for (const int size : {12, 7, 40}) {
+        SCOPED_TRACE(size);
+        exec(QStringLiteral("UPDATE CustomReports SET FontSize = ?, LPP = 10 WHERE ReportID = 3"), {size});
+        reports::ReportState stats
+            = titled(reports::teamStatsRequest(ReportFixture::BEARS, QStringLiteral("Team 10")), 3);
+        reports::previewReport(APPGLOB::gDatabase, stats);
+        ASSERT_EQ(m_fixture.launches().size(), 1);
+        m_fixture.clearLaunches();
+        QFile file(APPGLOB::gsPrtFileName);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QString markup = pagerun::decodeMarkup(file.readAll());
+        const pagerun::Document doc = pagerun::layoutMarkup(markup);
+        QStringList texts;
+        for (const pagerun::Page& page : doc.pages) {
+            for (const pagerun::Item& item : page.items) {
+                texts << item.text();
+            }
+        }
+        EXPECT_FALSE(texts.contains(QStringLiteral("Team 1"))) << texts.join(u'|').toStdString();
+        EXPECT_TRUE(texts.contains(QStringLiteral("Team 10")) || texts.filter(QStringLiteral("~")).size() > 0);
+        // The name stays one text on its line: "Di  Dent Jr", or cut from its start.
+        EXPECT_TRUE(texts.filter(QRegularExpression(QStringLiteral("^(Dent|Jr)"))).isEmpty())
+            << texts.join(u'|').toStdString();
+        EXPECT_TRUE(size != 12 || texts.contains(QStringLiteral("Di  Dent Jr"))) << texts.join(u'|').toStdString();
+        EXPECT_FALSE(markup.contains(u'\t'));
+        EXPECT_FALSE(markup.contains(QStringLiteral("Di\r\n")));
+        EXPECT_TRUE(pagerun::layoutFaults(doc).isEmpty()) << pagerun::layoutFaults(doc).join(u'\n').toStdString();
+    }
+}
+
+// Catches a line score whose innings run into R, H and E (at 15 innings the last inning and R read
+// "0007") or print over them, and a two-digit inning not bracketed: box scores of 15, 18 and 25
+// innings with a 12-run inning, at the shipped size and at the designer's largest.
+TEST_F(PrintedPagesTest, LongLineScoresStopBeforeRunsHitsAndErrors)
+{
+    for (const int innings : {15, 18, 25}) {
+        exec(QStringLiteral("DELETE FROM Inning WHERE GameID = 1 AND Num > 0"));
+        for (int inning = 1; inning <= innings; ++inning) {
+            for (const int half : {1, 2}) {
+                exec(QStringLiteral("INSERT INTO Inning (GameID, TeamID, Num, Half, Runs) VALUES (1, ?, ?, ?, ?)"),
+                    {half, inning, half, inning == innings - 1 && half == 2 ? 12 : inning % 2});
+            }
+        }
+        for (const int size : {12, 40}) {
+            SCOPED_TRACE(QStringLiteral("%1 innings at %2 points").arg(innings).arg(size).toStdString());
+            exec(QStringLiteral("UPDATE CustomReports SET FontSize = ?, LPP = 10 WHERE ReportID IN (1, 2)"), {size});
+            reports::ReportState box = titled(reports::boxScoreRequest(APPGLOB::gDatabase, ReportFixture::GAME), 1);
+            box.mlGameID = ReportFixture::GAME;
+            box.pitchingReportID = 2;
+            reports::previewReport(APPGLOB::gDatabase, box);
+            const QStringList found = faults("box score");
+            EXPECT_TRUE(found.isEmpty()) << found.mid(0, 12).join(u'\n').toStdString();
+            EXPECT_TRUE(m_markup.contains(QStringLiteral("(12)")));
+        }
     }
 }
 

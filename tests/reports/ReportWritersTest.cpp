@@ -84,7 +84,7 @@ QStringList boxHeader(const QString& before)
 {
     return {before + QStringLiteral("{ALIGN=Center}{B}{FONT SIZE=18}Box Score{/FONT}"),
         QStringLiteral("May 2"),
-        QStringLiteral("{/ALIGN}{/FONT}{/B}{FONT SIZE=10}Dec 13, 2026{GOTO LEFT=0}{LINE Dir=E LEN=11in}"),
+        QStringLiteral("{/ALIGN}{/FONT}{/B}{FONT SIZE=10}Dec 13, 2026{/FONT}{GOTO LEFT=0}{LINE Dir=E LEN=7.5in}"),
         QString(),
         QString(),
         QStringLiteral("{Font Size=12}Cubs vs Bears vs. {{Owls}{/FONT}"),
@@ -114,9 +114,10 @@ QStringList pageBreak(const QString& last)
 // description around "vs.", a brace in a name opening a tag, a caption reaching the SQL ("H/AB"),
 // team totals summed from averages instead of computed from summed counters, innings pitched of the
 // totals left at 0, players out of team
-// and box-score order, a name not cut at 20, a slot without caption printed, a page break that
-// ends the line first or forgets the header, missing decisions, and comment lines not split at line
-// breaks (empty lines kept) or trailing blanks kept.
+// and box-score order, a name not cut at 20 or cut without its mark, a slot without caption
+// printed, a page break that ends the line first or forgets the header, a table broken by the page
+// that goes on without its team line and captions, missing decisions, and comment lines not split
+// at line breaks (empty lines kept) or trailing blanks kept.
 TEST_F(ReportWritersTest, BoxScoreOfAFinalizedGame)
 {
     APPGLOB::gDatabase.execute(QStringLiteral("UPDATE CustomReports SET LPP = 16 WHERE ReportID = 100"));
@@ -133,14 +134,14 @@ TEST_F(ReportWritersTest, BoxScoreOfAFinalizedGame)
     const QString pitching = QStringLiteral("{U}{ALIGN=CENTER}{GOTO LEFT=1.6in}IP{GOTO LEFT=2.1in}H{GOTO LEFT=2.6in}ER"
                                             "{GOTO LEFT=3.1in}SO{GOTO LEFT=3.6in}")
         + TEAM_HEADING_SLOTS + QStringLiteral("{/ALIGN}{/U}");
-    const QString rule = QStringLiteral("{GOTO LEFT=0}{LINE DIR=E LEN=11.1in}");
+    const QString rule = QStringLiteral("{GOTO LEFT=0}{LINE DIR=E LEN=7.5in}");
 
     QStringList expected = boxHeader(QStringLiteral("{INIT  TOP=0.7in BOTTOM=0.7in LEFT=0.5in RIGHT=0.5in "
                                                     "FONTNAME=\"Arial\" FONTSIZE=\"12\" LPP=26}{Portrait}"));
-    expected << QStringLiteral("{B}Bears vs. {{Ow{/B}") + batting
+    expected << QStringLiteral("{B}Bears vs. {{O~{/B}") + batting
              << QStringLiteral("Dee Dent{ALIGN=CENTER}{GOTO LEFT=1.6in}0{GOTO LEFT=2.1in}0{GOTO LEFT=2.6in}0"
                                "{GOTO LEFT=3.1in}0{GOTO LEFT=3.6in}.000{/ALIGN}")
-             << QStringLiteral("Maximilian Lo{ALIGN=CENTER}{GOTO LEFT=1.6in}4{GOTO LEFT=2.1in}2"
+             << QStringLiteral("Maximilian L~{ALIGN=CENTER}{GOTO LEFT=1.6in}4{GOTO LEFT=2.1in}2"
                                "{GOTO LEFT=2.6in}3{GOTO LEFT=3.1in}0{GOTO LEFT=3.6in}.750{/ALIGN}")
              << rule
              << QStringLiteral("Team Totals{ALIGN=CENTER}{GOTO Left=1.6in}4{GOTO Left=2.1in}2{GOTO Left=2.6in}3"
@@ -148,26 +149,27 @@ TEST_F(ReportWritersTest, BoxScoreOfAFinalizedGame)
              << QStringLiteral("{B}Cubs{/B}") + batting;
     expected << pageBreak(QStringLiteral("Al Abbott{ALIGN=CENTER}{GOTO LEFT=1.6in}4{GOTO LEFT=2.1in}1"
                                          "{GOTO LEFT=2.6in}2{GOTO LEFT=3.1in}1{GOTO LEFT=3.6in}.500{/ALIGN}"));
-    expected << QStringLiteral("Bo Baker{ALIGN=CENTER}{GOTO LEFT=1.6in}3{GOTO LEFT=2.1in}2{GOTO LEFT=2.6in}1"
+    // A table broken by the page goes on under its team line and captions.
+    expected << QStringLiteral("{B}Cubs{/B}") + batting
+             << QStringLiteral("Bo Baker{ALIGN=CENTER}{GOTO LEFT=1.6in}3{GOTO LEFT=2.1in}2{GOTO LEFT=2.6in}1"
                                "{GOTO LEFT=3.1in}1{GOTO LEFT=3.6in}.333{/ALIGN}")
              << rule
              << QStringLiteral("Team Totals{ALIGN=CENTER}{Goto Left=1.6in}7{Goto Left=2.1in}3{Goto Left=2.6in}3"
                                "{Goto Left=3.1in}2{Goto Left=3.6in}.429{/ALIGN}")
-             << QString() << QStringLiteral("{B}Bears vs. {{Owl{/B}") + pitching
-             << QStringLiteral("Ed Evans{ALIGN=CENTER}{GOTO LEFT=1.6in}9.0{GOTO LEFT=2.1in}5{GOTO LEFT=2.6in}2"
-                               "{GOTO LEFT=3.1in}7{/ALIGN}");
-    expected << pageBreak(rule);
+             << QString() << QStringLiteral("{B}Bears vs. {{O~{/B}") + pitching;
+    expected << pageBreak(QStringLiteral("Ed Evans{ALIGN=CENTER}{GOTO LEFT=1.6in}9.0{GOTO LEFT=2.1in}5{GOTO "
+                                         "LEFT=2.6in}2{GOTO LEFT=3.1in}7{/ALIGN}"));
+    expected << QStringLiteral("{B}Bears vs. {{O~{/B}") + pitching << rule;
     expected << QStringLiteral("Team Totals{ALIGN=CENTER}{GOTO Left=1.6in}9.0{GOTO Left=2.1in}5{GOTO Left=2.6in}2"
                                "{GOTO Left=3.1in}7{/ALIGN}")
              << QStringLiteral("{B}Cubs{/B}") + pitching
              << QStringLiteral("Cy Carter{ALIGN=CENTER}{GOTO LEFT=1.6in}8.0{GOTO LEFT=2.1in}6{GOTO LEFT=2.6in}3"
                                "{GOTO LEFT=3.1in}5{/ALIGN}")
-             << rule
-             << QStringLiteral("Team Totals{ALIGN=CENTER}{Goto Left=1.6in}8.0{Goto Left=2.1in}6{Goto Left=2.6in}3"
-                               "{Goto Left=3.1in}5{/ALIGN}")
-             << QString() << QStringLiteral("Win:  Ed Evans") << QStringLiteral("Loss:  Cy Carter") << QString();
-    expected << pageBreak(QStringLiteral("Rain delay in the third."));
-    expected << QStringLiteral("Evans struck out the side in the ninth.");
+             << rule;
+    expected << pageBreak(QStringLiteral("Team Totals{ALIGN=CENTER}{Goto Left=1.6in}8.0{Goto Left=2.1in}6{Goto "
+                                         "Left=2.6in}3{Goto Left=3.1in}5{/ALIGN}"));
+    expected << QString() << QStringLiteral("Win:  Ed Evans") << QStringLiteral("Loss:  Cy Carter") << QString()
+             << QStringLiteral("Rain delay in the third.") << QStringLiteral("Evans struck out the side in the ninth.");
     expected << footer(QString()) << QStringLiteral("{/SPAN}");
 
     expectLines(preview(state, reports::PreviewOutcome::Close), expected);
@@ -223,7 +225,7 @@ QStringList statsHeader(const QString& before)
 {
     return {before + QStringLiteral("{ALIGN=Center}{B}{FONT SIZE=18}Season{/FONT}"),
         QStringLiteral("All games"),
-        QStringLiteral("{/ALIGN}{/FONT}{/B}{FONT SIZE=10}Dec 13, 2026{GOTO LEFT=0}{LINE Dir=E LEN=11in}"),
+        QStringLiteral("{/ALIGN}{/FONT}{/B}{FONT SIZE=10}Dec 13, 2026{/FONT}{GOTO LEFT=0}{LINE Dir=E LEN=7.5in}"),
         QString(),
         QString(),
         QStringLiteral("{FONT SIZE=14}League/Season Statistics - League{/FONT}"),
@@ -248,11 +250,10 @@ TEST_F(ReportWritersTest, SeasonStatisticsSortedAndBrokenByTeam)
     state.sortKeys = QStringList {QStringLiteral("Hit Rate"), QStringLiteral("Player")};
 
     QStringList expected = statsHeader(STATS_INIT);
-    const QString bears = QStringLiteral("{GOTO LEFT=1.25in}Bears v{ALIGN=CENTER}");
+    const QString bears = QStringLiteral("{GOTO LEFT=1.25in}Bears~{ALIGN=CENTER}");
     const QString cubs = QStringLiteral("{GOTO LEFT=1.25in}Cubs{ALIGN=CENTER}");
     expected << QStringLiteral("Dee Dent") + bears + statsCells("20", "8", ".400", "1") + QStringLiteral("{/ALIGN}")
-             << QStringLiteral("Maximilian L") + bears + statsCells("50", "10", ".200", "5")
-            + QStringLiteral("{/ALIGN}")
+             << QStringLiteral("Maximilian~") + bears + statsCells("50", "10", ".200", "5") + QStringLiteral("{/ALIGN}")
              << QStringLiteral("Ed Evans") + bears + statsCells("4", "0", ".000", "0") + QStringLiteral("{/ALIGN}")
              << QStringLiteral("Team Totals{ALIGN=Center}") + statsCells("74", "18", ".243", "6")
             + QStringLiteral("{/ALIGN}")
@@ -260,7 +261,7 @@ TEST_F(ReportWritersTest, SeasonStatisticsSortedAndBrokenByTeam)
              << QStringLiteral("Bo Baker") + cubs + statsCells("30", "12", ".400", "0") + QStringLiteral("{/ALIGN}")
              << QStringLiteral("Al Abbott") + cubs + statsCells("40", "12", ".300", "2") + QStringLiteral("{/ALIGN}")
              << QStringLiteral("Cy Carter") + cubs + statsCells("0", "0", ".000", "0") + QStringLiteral("{/ALIGN}")
-             << QStringLiteral("{GOTO LEFT=0}{LINE DIR=E LEN=11.75}") << QString()
+             << QStringLiteral("{GOTO LEFT=0}{LINE DIR=E LEN=7.5}") << QString()
              << QStringLiteral("Team Totals{ALIGN=CENTER}") + statsCells("70", "24", ".343", "2")
             + QStringLiteral("{/ALIGN}");
     expected << footer(QString()) << QStringLiteral("{/SPAN}");
@@ -284,7 +285,7 @@ TEST_F(ReportWritersTest, StatisticsWithoutKeysTeamChoiceAndPageLimit)
             (QStringList {QStringLiteral("Al Abbott"),
                 QStringLiteral("Bo Baker"),
                 QStringLiteral("Cy Carter"),
-                QStringLiteral("Maximilian L"),
+                QStringLiteral("Maximilian~"),
                 QStringLiteral("Dee Dent"),
                 QStringLiteral("Ed Evans")}));
         EXPECT_TRUE(lines.contains(QStringLiteral("Team Totals{ALIGN=CENTER}") + statsCells("144", "42", ".292", "8")
@@ -698,21 +699,37 @@ TEST_F(ReportWritersTest, AStrayColumnIsLeftOutWithOneMessage)
     EXPECT_EQ(preview(box, reports::PreviewOutcome::Close).filter(QStringLiteral("Team Totals")).size(), 4);
 }
 
-// Catches comments not cut where a line reaches three quarters of the 7.5-inch width, cut at a blank
-// instead of at the character that reaches it, or a cut line that skips the page count.
-TEST_F(ReportWritersTest, LongCommentsWrapAtTheWidth)
+// Catches comments not wrapped at three quarters of the 7.5-inch width measured at the size they
+// print in (12 points, 0.12 inches a character by the fixture's measure), wrapped in the middle of
+// a word that fits the next line, a word longer than a line not cut where it reaches the width, a tab
+// that does not print as a blank, or a wrapped line that skips the page count.
+TEST_F(ReportWritersTest, LongCommentsWrapAtBlanks)
 {
-    APPGLOB::gDatabase.execute(QStringLiteral("UPDATE Game SET Comments = ? WHERE ID = 1"),
-        {QString(QString(60, u'x') + QStringLiteral(" tail"))});
-    reports::ReportState state
-        = stateFor(reports::boxScoreRequest(APPGLOB::gDatabase, ReportFixture::GAME), ReportFixture::BATTING_LAYOUT);
-    state.mlGameID = ReportFixture::GAME;
-    state.pitchingReportID = ReportFixture::PITCHING_LAYOUT;
-    const QStringList lines = preview(state, reports::PreviewOutcome::Close);
-    // 57 characters measure 5.7 inches, the first piece at or past 5.625.
-    const qsizetype at = lines.indexOf(QString(57, u'x'));
-    ASSERT_GE(at, 0) << lines.join(u'\n').toStdString();
-    EXPECT_EQ(lines.value(at + 1), QStringLiteral("xxx tail"));
+    struct Case
+    {
+        QString comments;
+        QStringList lines;
+    };
+
+    const QString word = QStringLiteral("Schuster");
+    const Case cases[] = {
+        {QString(60, u'x') + QStringLiteral(" tail"), {QString(47, u'x'), QStringLiteral("xxxxxxxxxxxxx tail")}},
+        {QStringList(6, word).join(u' ') + QStringLiteral("\twith"),
+            {QStringList(5, word).join(u' '), word + QStringLiteral(" with")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.comments.toStdString());
+        APPGLOB::gDatabase.execute(QStringLiteral("UPDATE Game SET Comments = ? WHERE ID = 1"), {c.comments});
+        reports::ReportState state = stateFor(
+            reports::boxScoreRequest(APPGLOB::gDatabase, ReportFixture::GAME), ReportFixture::BATTING_LAYOUT);
+        state.mlGameID = ReportFixture::GAME;
+        state.pitchingReportID = ReportFixture::PITCHING_LAYOUT;
+        const QStringList lines = preview(state, reports::PreviewOutcome::Close);
+        const qsizetype at = lines.indexOf(c.lines.first());
+        ASSERT_GE(at, 0) << lines.join(u'\n').toStdString();
+        EXPECT_EQ(lines.mid(at, c.lines.size()), c.lines);
+        m_fixture.clearLaunches();
+    }
 }
 
 // The team report's header block: the title block, the description, the team, coach and
@@ -721,7 +738,7 @@ QStringList teamHeader(const QString& before)
 {
     return {before + QStringLiteral("{ALIGN=Center}{B}{FONT SIZE=18}Team Roster{/FONT}"),
         QStringLiteral("Spring {{2026}"),
-        QStringLiteral("{/ALIGN}{/FONT}{/B}{FONT SIZE=10}Dec 13, 2026{GOTO LEFT=0}{LINE Dir=E LEN=11in}"),
+        QStringLiteral("{/ALIGN}{/FONT}{/B}{FONT SIZE=10}Dec 13, 2026{/FONT}{GOTO LEFT=0}{LINE Dir=E LEN=7.5in}"),
         QString(),
         QString(),
         QStringLiteral("{FONT SIZE=12}Team/Player Information - Cubs"),
@@ -816,7 +833,7 @@ QStringList scheduleHeader(const QString& before)
 {
     return {before + QStringLiteral("{ALIGN=Center}{B}{FONT SIZE=18}Cubs Baseball{/FONT}"),
         QStringLiteral("Season 2026"),
-        QStringLiteral("{/ALIGN}{/FONT}{/B}{FONT SIZE=10}Dec 13, 2026{GOTO LEFT=0}{LINE Dir=E LEN=11in}"),
+        QStringLiteral("{/ALIGN}{/FONT}{/B}{FONT SIZE=10}Dec 13, 2026{/FONT}{GOTO LEFT=0}{LINE Dir=E LEN=7.5in}"),
         QString(),
         QString(),
         QStringLiteral("{FONT SIZE=12}{U}Date{GOTO LEFT=1in}Status{GOTO LEFT=2in}Location"),

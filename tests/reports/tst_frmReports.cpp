@@ -38,6 +38,7 @@ private slots:
 
     void designsSavesReopensAndDeletesALayout();
     void sizeAndLinesPerPageOutOfRangeAreRefused();
+    void columnsPastThePaperAreRefused();
     void closingAfterARefusedSaveKeepsTheWindow();
     void teamLayoutKeepsSixColumns();
     void aFormulaAddedInThePickerIsOffered();
@@ -250,7 +251,7 @@ void tst_frmReports::designsSavesReopensAndDeletesALayout()
     (*m_boxes)->expect(QStringLiteral("Column width must be greater than 0"));
     save();
     QCOMPARE(m_designer->focusWidget(), m_designer->txtColWidth);
-    retype(m_designer->txtColWidth, QStringLiteral("0.4"));
+    retype(m_designer->txtColWidth, QStringLiteral("0.25"));
 
     // Column 1 At Bats, column 2 Hits with one decimal place; "%" refused in a caption.
     pickColumn(1);
@@ -331,7 +332,7 @@ void tst_frmReports::designsSavesReopensAndDeletesALayout()
     QCOMPARE(row.size(), 1);
     QCOMPARE(
         row.first().mid(0, 5), (QVariantList {QStringLiteral("My Batting"), QStringLiteral("Statistics"), 10, 50, 1}));
-    QCOMPARE(row.first().at(5).toFloat(), 0.4F);
+    QCOMPARE(row.first().at(5).toFloat(), 0.25F);
     QCOMPARE(row.first().at(6).toString(), QStringLiteral("Batting"));
     QCOMPARE(APPGLOB::gDatabase.queryRows(QStringLiteral("SELECT \"Column\", Col_StatisticID, Caption, DecPositions "
                                                          "FROM Columns WHERE ReportID = ? ORDER BY \"Column\""),
@@ -418,6 +419,54 @@ void tst_frmReports::sizeAndLinesPerPageOutOfRangeAreRefused()
                                       "LPP = %2")
                            .arg(QString::fromLatin1(c.size), QString::fromLatin1(c.lines))),
             c.message ? 0 : 1);
+    }
+}
+
+// Catches a layout stored with columns that would print past the paper (its last column's cells
+// past the right margin), a message that does not name the most columns that fit at that width and
+// orientation, and a refusal of columns that do fit.
+void tst_frmReports::columnsPastThePaperAreRefused()
+{
+    struct Case
+    {
+        int typeRow; // in the chooser: 0 "Statistics", 1 "Boxscore"
+        const char* width;
+        int orientation;
+        int column; // the one column holding a statistic
+        const char* message; // nullptr: saved
+    };
+
+    const Case cases[] = {
+        {0, "0.4", 0, 14, "At a column width of 0.4 inches no more than 13 columns fit on a portrait page"},
+        {0, "0.4", 0, 13, nullptr},
+        {0, "0.4", 1, 20, "At a column width of 0.4 inches no more than 19 columns fit on a landscape page"},
+        {0, "0.4", 1, 19, nullptr},
+        {1, "0.4", 0, 15, nullptr},
+        {1, "0.4", 0, 16, "At a column width of 0.4 inches no more than 15 columns fit on a portrait page"},
+        {1, "0.4", 1, 21, nullptr},
+        {1, "0.4", 1, 22, "At a column width of 0.4 inches no more than 21 columns fit on a landscape page"},
+    };
+    openDesigner();
+    int n = 0;
+    for (const Case& c : cases) {
+        const QString name = QStringLiteral("Wide %1").arg(++n);
+        newLayout(c.typeRow);
+        QTest::keyClicks(m_designer->txtName, name);
+        m_designer->cboOrientation->setCurrentIndex(c.orientation);
+        retype(m_designer->cboLPP, c.orientation == 1 ? QStringLiteral("35") : QStringLiteral("55"));
+        retype(m_designer->txtColWidth, QString::fromLatin1(c.width));
+        pickColumn(c.column);
+        pickStatistic(QStringLiteral("At Bats"));
+        click(m_designer->cmdApply);
+        if (c.message) {
+            (*m_boxes)->expect(QString::fromLatin1(c.message));
+        }
+        save();
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM CustomReports WHERE Name = ?"), {name}), c.message ? 0 : 1);
+        if (c.message) {
+            QCOMPARE(m_designer->focusWidget(), m_designer->txtColWidth);
+            (*m_boxes)->expect(QStringLiteral("Save current changes?"), MsgAnswer::No);
+        }
     }
 }
 

@@ -307,6 +307,7 @@ private:
                 ctx.pending.clear();
                 return;
             }
+            m_doc.pages.back().spilled = true;
             ctx.y = m_doc.topMargin;
         }
         auto resolve = [&](double value, YAnchor anchor) {
@@ -833,6 +834,9 @@ QStringList layoutFaults(const Document& doc)
     for (std::size_t p = 0; p < doc.pages.size(); ++p) {
         const QString page = QStringLiteral("page %1: ").arg(p + 1);
         const std::vector<Item>& items = doc.pages[p].items;
+        if (doc.pages[p].spilled) {
+            faults << page + QStringLiteral("begun by text running past the foot of the page before");
+        }
         std::vector<std::pair<const Item*, Box>> texts;
         for (const Item& item : items) {
             if (item.kind != Item::Kind::Text) {
@@ -856,6 +860,12 @@ QStringList layoutFaults(const Document& doc)
         for (const Item& shape : items) {
             if (shape.kind == Item::Kind::Text) {
                 continue;
+            }
+            if (std::min(shape.x, shape.x2) < -TOUCH || std::max(shape.x, shape.x2) > doc.paperWidth + TOUCH
+                || std::min(shape.y, shape.y2) < -TOUCH || std::max(shape.y, shape.y2) > doc.paperHeight + TOUCH) {
+                faults << page
+                        + (shape.kind == Item::Kind::Line ? QStringLiteral("a line") : QStringLiteral("a rectangle"))
+                        + QStringLiteral(" past the paper's edge");
             }
             for (const auto& [text, box] : texts) {
                 if (shapeCrosses(shape, box)) {

@@ -61,6 +61,7 @@ struct Item
 struct Page
 {
     std::vector<Item> items;
+    bool spilled = false; // begun by text that ran past the foot of the page before, not by a PAGE tag
 };
 
 struct Document
@@ -89,7 +90,8 @@ Document layoutMarkup(const QString& markup);
 QString decodeMarkup(const QByteArray& bytes);
 
 // What a page shows wrongly, one text per fault naming the page and the texts: text printed over
-// other text, a line or a rectangle's edge drawn through text, text reaching past the paper. Text
+// other text, a line or a rectangle's edge drawn through text, text or a shape reaching past the
+// paper, a page that no page break began (the page before ran past its foot). Text
 // is measured by its estimated width (platform::textWidthInches) and by the ink of its letters:
 // capitals over the baseline, descenders under it.
 QStringList layoutFaults(const Document& doc);

@@ -17,6 +17,7 @@
 #include <QShowEvent>
 #include <QVBoxLayout>
 
+#include "frame/PrintFile.h"
 #include "frame/ui/AppGlobUi.h"
 #include "frame/ui/BusyPointer.h"
 #include "frame/ui/CharFilterValidator.h"
@@ -24,6 +25,7 @@
 #include "platform/Numbers.h"
 #include "platform/dao/Error.h"
 #include "platform/ui/NamedWidgets.h"
+#include "reports/ReportColumns.h"
 #include "reports/ui/ReportImportUi.h"
 #include "reports/ui/frmNewRpt.h"
 #include "statistics/ui/frmSelForm.h"
@@ -694,6 +696,25 @@ bool frmReports::fmIsValidRep()
                       .arg(reports::MIN_LPP)
                       .arg(page),
             most >= reports::MIN_LPP ? cboLPP : cboFontSize);
+        return false;
+    }
+    // Every column must stand within the printable width of the page.
+    int lastColumn = 0;
+    for (int p = 1; p <= mvColumns.count(); ++p) {
+        if (mvColumns.at(p).statisticId) {
+            lastColumn = p;
+        }
+    }
+    const int fit = reports::mostColumnsThatFit(
+        lblType->text(), width, APPGLOB::gmDefaultPrintableWidth(orientation == reports::LANDSCAPE));
+    if (lastColumn > fit) {
+        const QString page
+            = orientation == reports::LANDSCAPE ? QStringLiteral("landscape") : QStringLiteral("portrait");
+        refuse(QStringLiteral("At a column width of %1 inches no more than %2 columns fit on a %3 page")
+                   .arg(QString::number(width, 'g', 7))
+                   .arg(fit)
+                   .arg(page),
+            txtColWidth);
         return false;
     }
     if (width < RECOMMENDED_WIDTH) {
