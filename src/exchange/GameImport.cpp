@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <limits>
+#include <optional>
 #include <system_error>
 #include <unordered_map>
 
@@ -22,6 +23,7 @@
 #include "platform/dao/Schema.h"
 #include "platform/dao/Statement.h"
 #include "platform/dao/Transaction.h"
+#include "scoring/PlayRowCodes.h"
 #include "statistics/StatCalc.h"
 
 namespace exchange {
@@ -166,31 +168,153 @@ void checkValues(dao::Database& db, const QString& table)
                         .arg(row.toLongLong()));
         }
     }
+    // Names and the other one-line texts take no control character: a line break or a page code in
+    // a team's name would break every page that shows it, and a NUL cuts the name short. Comments
+    // keep their line breaks and tabs.
+    const QString key
+        = columns.contains(def->keyField(), Qt::CaseInsensitive) ? def->keyField() : QStringLiteral("rowid");
+    for (const QString& name : columns) {
+        const dao::FieldDef* f = def->field(name);
+        if (f->type != ColType::Text && f->type != ColType::Memo) {
+            continue;
+        }
+        const bool comment = f->type == ColType::Memo;
+        const QString c = dao::quoteIdent(f->name);
+        const QString controls = comment
+            ? QStringLiteral("char(1) || '-' || char(8) || char(11) || '-' || char(12) || char(14) || '-' || char(31)")
+            : QStringLiteral("char(1) || '-' || char(31)");
+        const QVariant row = db.queryValue(
+            QStringLiteral("SELECT %1 FROM src.%2 WHERE typeof(%3) = 'text' AND (instr(CAST(%3 AS BLOB), x'00') > 0 "
+                           "OR %3 GLOB '*[' || %4 || char(127) || '-' || char(159) || ']*') LIMIT 1")
+                .arg(dao::quoteIdent(key), dao::quoteIdent(table), c, controls));
+        if (!row.isNull()) {
+            badFile(QStringLiteral("The %1 table's row with %2 %3 holds a control character in its %4 column; %5.")
+                        .arg(table, key, row.toString(), f->name)
+                        .arg(comment ? QStringLiteral("a comment takes line breaks and tabs, but no other")
+                                     : QStringLiteral("a name or other one-line text takes none")));
+        }
+    }
 }
 
-// Every number in a play's player text is an id (the player, fielders, pitcher; for a "T" row the team).
-void checkPlayerTexts(dao::Database& db, qint32 gameId)
+[[noreturn]] void badPlay(qint64 playId, const QString& why)
 {
+    badFile(QStringLiteral("Play %1 of the file %2.").arg(playId).arg(why));
+}
+
+// One id of a play's player text, and whether 0 (no player) is written there.
+struct TextId
+{
+    qint64 id;
+    bool noneWritten;
+};
+
+// The ids of a player text in the form the play writer writes it: the player's id, then optionally
+// "[" fielders "]" and "<" fielders charged with an error ">" (ids joined by "-"), "(" pitcher ")"
+// and "{" catcher "}", in this order, every id in decimal digits without leading zeros. The pitcher
+// and catcher are 0 when the field had none. Nothing when the text has another form.
+std::optional<QList<TextId>> writtenIds(const QString& text, qint64 playId)
+{
+    qsizetype i = 0;
+    QList<TextId> ids;
+    auto number = [&](bool noneWritten) {
+        const qsizetype start = i;
+        while (i < text.size() && text.at(i) >= u'0' && text.at(i) <= u'9') {
+            ++i;
+        }
+        if (i == start || (text.at(start) == u'0' && i - start > 1)) {
+            return false;
+        }
+        bool ok = false;
+        const qint64 id = text.mid(start, i - start).toLongLong(&ok);
+        if (!ok || id > std::numeric_limits<qint32>::max()) {
+            badPlay(playId, QStringLiteral("names an id no table can hold"));
+        }
+        ids.append({id, noneWritten});
+        return true;
+    };
+    auto at = [&](char16_t c) {
+        if (i < text.size() && text.at(i) == c) {
+            ++i;
+            return true;
+        }
+        return false;
+    };
+    auto list = [&](char16_t open, char16_t close) {
+        if (!at(open)) {
+            return true;
+        }
+        do {
+            if (!number(false)) {
+                return false;
+            }
+        } while (at(u'-'));
+        return at(close);
+    };
+    auto single = [&](char16_t open, char16_t close) {
+        return !at(open) || (number(true) && at(close));
+    };
+    if (number(false) && list(u'[', u']') && list(u'<', u'>') && single(u'(', u')') && single(u'{', u'}')
+        && i == text.size()) {
+        return ids;
+    }
+    return std::nullopt;
+}
+
+// Every Play row of the game holds what the play writer writes: code letters of the writer and the
+// play-code dictionary, and a player text that names players of the game's teams in the file (those
+// the import maps). An open row names nobody; a half-inning row names one of the game's teams; a
+// pitcher row names the pitcher, or 0 when the fielding side had none.
+void checkPlays(dao::Database& db, const ExportedGame& game)
+{
+    QSet<qint64> players;
     for (const auto& r : db.queryRows(
-             QStringLiteral("SELECT ID, PlayerID FROM src.Play WHERE GameID = ? AND PlayerID IS NOT NULL"), {gameId})) {
-        const QString text = r.value(1).toString();
-        qsizetype i = 0;
-        while (i < text.size()) {
-            if (!text.at(i).isDigit()) {
-                ++i;
+             QStringLiteral("SELECT ID FROM src.Player WHERE TeamID IN (?1, ?2) UNION SELECT p.ID FROM src.Player p "
+                            "JOIN src.Stats s ON s.PlayerID = p.ID WHERE s.GameID = ?3 AND s.TeamID IN (?1, ?2)"),
+             {game.aTeamId, game.hTeamId, game.gameId})) {
+        players.insert(r.value(0).toLongLong());
+    }
+    const QString letters = scoring::playWriterLetters();
+    for (const auto& r : db.queryRows(
+             QStringLiteral("SELECT ID, Codes, PlayerID FROM src.Play WHERE GameID = ? ORDER BY ID"), {game.gameId})) {
+        const qint64 playId = r.value(0).toLongLong();
+        const QString codes = r.value(1).toString().trimmed();
+        const QString text = r.value(2).toString();
+        for (const QChar c : codes) {
+            if (!letters.contains(c)) {
+                badPlay(playId, QStringLiteral("holds the code letter \"%1\", which the program never writes").arg(c));
+            }
+        }
+        if (codes.isEmpty()) {
+            if (!text.trimmed().isEmpty()) {
+                badPlay(playId, QStringLiteral("is an open row, yet names a player (\"%1\")").arg(text));
+            }
+            continue;
+        }
+        if (codes == QChar(scoring::code::HALF_INNING)) {
+            const std::optional<QList<TextId>> team = writtenIds(text, playId);
+            if (!team || team->size() != 1
+                || (team->constFirst().id != game.aTeamId && team->constFirst().id != game.hTeamId)) {
+                badPlay(playId,
+                    QStringLiteral("starts a half-inning, yet does not name one of the game's teams (\"%1\")")
+                        .arg(text));
+            }
+            continue;
+        }
+        const std::optional<QList<TextId>> ids = writtenIds(text, playId);
+        if (!ids) {
+            badPlay(playId, QStringLiteral("holds the player text \"%1\", a form the program never writes").arg(text));
+        }
+        const bool pitcherRow = codes == QChar(scoring::code::PITCHER);
+        for (qsizetype n = 0; n < ids->size(); ++n) {
+            const TextId& id = ids->at(n);
+            if (id.id == 0 && (id.noneWritten || (n == 0 && pitcherRow))) {
                 continue;
             }
-            qsizetype end = i;
-            while (end < text.size() && text.at(end).isDigit()) {
-                ++end;
+            if (!players.contains(id.id)) {
+                badPlay(playId,
+                    QStringLiteral("names the player ID %1, which is not a player of the game's teams in the file")
+                        .arg(id.id));
             }
-            bool ok = false;
-            const qint64 id = text.mid(i, end - i).toLongLong(&ok);
-            if (!ok || id > std::numeric_limits<qint32>::max()) {
-                badFile(
-                    QStringLiteral("Play %1 of the file names an id no table can hold.").arg(r.value(0).toLongLong()));
-            }
-            i = end;
         }
     }
 }
@@ -261,7 +385,7 @@ ExportedGame checkAttached(dao::Database& db, const QString& path)
     out.hTeam = nameOf(db, QStringLiteral("Team"), out.hTeamId, QStringLiteral("home"));
     out.aLeague = nameOf(db, QStringLiteral("League"), out.aLeagueId, QStringLiteral("visiting"));
     out.hLeague = nameOf(db, QStringLiteral("League"), out.hLeagueId, QStringLiteral("home"));
-    checkPlayerTexts(db, out.gameId);
+    checkPlays(db, out);
 
     // A game that was itself imported keeps the identity of the game it was made from.
     const QString service = g.at(10).toString().trimmed();
@@ -530,7 +654,7 @@ public:
         dao::Statement rewrite(m_db, QStringLiteral("UPDATE temp.imp_Play SET PlayerID = ? WHERE rowid = ?"));
         for (const auto& r : m_db.queryRows(
                  QStringLiteral("SELECT rowid, Codes, PlayerID FROM temp.imp_Play WHERE PlayerID IS NOT NULL"))) {
-            const bool teamRow = r.value(1).toString() == u"T";
+            const bool teamRow = r.value(1).toString().trimmed() == QChar(scoring::code::HALF_INNING);
             rewrite.execute({rewriteIds(r.value(2).toString(), teamRow), r.value(0)});
         }
         m_db.execute(QStringLiteral("UPDATE temp.imp_Play SET GameID = ?"), {m_out.gameId});

@@ -3,6 +3,7 @@
 #include <QStringList>
 
 #include "scoring/Jersey.h"
+#include "scoring/PlayRowCodes.h"
 #include "scoring/ScoringText.h"
 
 namespace ingame {
@@ -349,19 +350,19 @@ bool PlayEditor::cmdOK_Click()
     m_hitChange = options ? int(m_hit >= 1) - int(oldHit) : 0;
     m_errorChange = int(m_error.value) - int(oldError);
     if (m_error.value) {
-        codes += u'E';
+        codes += scoring::code::ERROR_ON_PLAY;
     }
     if (m_rbi.value) {
-        codes += u'I';
+        codes += scoring::code::RBI;
     }
     if (m_wellHit.value) {
-        codes += u'!';
+        codes += scoring::code::WELL_HIT;
     }
     if (m_unearned.value) {
-        codes += u'U';
+        codes += scoring::code::UNEARNED;
     }
     if (m_clutch.value) {
-        codes += u'@';
+        codes += scoring::code::CLUTCH;
     }
     if (options && m_hit == 0) {
         codes += reasonCodes(m_reason);

@@ -4,6 +4,7 @@
 #include "platform/dao/Error.h"
 #include "platform/dao/Transaction.h"
 #include "scoring/BoardModel.h"
+#include "scoring/PlayRowCodes.h"
 #include "scoring/RunnerSpots.h"
 #include "scoring/ScoringEngine.h"
 
@@ -66,9 +67,9 @@ std::optional<SubsMessage> applySubstitutions(scoring::ScoringEngine& engine, co
             section = QStringLiteral("Section: Play Log");
             const bool batting
                 = (game.half == 1 && teamId == game.visitorTeamId) || (game.half == 2 && teamId == game.homeTeamId);
-            QString codes = batting ? QStringLiteral("V") : QStringLiteral("D");
+            QString codes = QChar(batting ? scoring::code::OFFENSIVE_SUB : scoring::code::DEFENSIVE_SUB);
             if (editPos == 1) {
-                codes.prepend(u'P');
+                codes.prepend(scoring::code::PITCHER);
             }
             const QString desc = (batting ? QStringLiteral("Off Sub ") : QStringLiteral("Def Sub ")) + num
                 + QStringLiteral("(%1->%2,%3->%4)").arg(curOrd).arg(editOrd).arg(curPos).arg(editPos);

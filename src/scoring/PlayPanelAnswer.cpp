@@ -4,6 +4,7 @@
 #include "frame/PlateAppearance.h"
 #include "platform/Numbers.h"
 #include "scoring/BoardModel.h"
+#include "scoring/PlayRowCodes.h"
 #include "scoring/ScoringEngine.h"
 #include "scoring/ScoringText.h"
 
@@ -31,19 +32,19 @@ PlayAnswer playPanelAnswer(const ScoringEngine& engine, const PlayPanelBoxes& bo
     a.autoAdvance = category.contains(u'A');
 
     if (boxes.rbi) {
-        a.flags += u'I';
+        a.flags += code::RBI;
     }
     if (boxes.wellHit) {
-        a.flags += u'!';
+        a.flags += code::WELL_HIT;
     }
     if (boxes.doublePlay) {
-        a.flags += u'6';
+        a.flags += code::DOUBLE_PLAY;
     }
     if (boxes.triplePlay) {
-        a.flags += u'7';
+        a.flags += code::TRIPLE_PLAY;
     }
     if (boxes.clutch) {
-        a.flags += u'@';
+        a.flags += code::CLUTCH;
     }
 
     qint32 pitcherId = 0;
@@ -60,14 +61,14 @@ PlayAnswer playPanelAnswer(const ScoringEngine& engine, const PlayPanelBoxes& bo
     }
 
     if (boxes.unearned) {
-        a.flags += u'U';
+        a.flags += code::UNEARNED;
         a.descSuffix += QStringLiteral(" (Unearned)");
     }
     if (boxes.rbi) {
         a.descSuffix += QStringLiteral(" (RBI)");
     }
     if (boxes.error) {
-        a.flags += u'E';
+        a.flags += code::ERROR_ON_PLAY;
         if (!rightTrimmed(boxes.errors).isEmpty()) {
             a.descSuffix += QStringLiteral(" <") + boxes.errors + u'>';
         }

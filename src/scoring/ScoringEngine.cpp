@@ -8,6 +8,7 @@
 #include "platform/dao/Transaction.h"
 #include "scoring/Jersey.h"
 #include "scoring/Notice.h"
+#include "scoring/PlayRowCodes.h"
 #include "scoring/ScoringEngineUnit.h"
 #include "scoring/ScoringText.h"
 #include "scoring/TagInfo.h"
@@ -201,7 +202,7 @@ void ScoringEngine::fmAddPlay(const QString& codes,
                 }
             }
             if (working.isEmpty()) {
-                working = QStringLiteral("?");
+                working = QChar(code::NO_LETTER);
             }
             rs.edit();
             rs.setField(F_CODES, working);

@@ -11,6 +11,7 @@
 #include "scoring/GameRecord.h"
 #include "scoring/Jersey.h"
 #include "scoring/Notice.h"
+#include "scoring/PlayRowCodes.h"
 #include "scoring/ScoringEngineUnit.h"
 
 namespace scoring {
@@ -262,7 +263,7 @@ void ScoringEngine::batterToPlate()
         m_board.changed(BoardPart::Runners);
 
         const RunnerTag batter = tagInfo(SPOT_AT_BAT);
-        fmAddPlay(QStringLiteral("AB"),
+        fmAddPlay(QString::fromUtf16(code::AT_BAT),
             atBat.caption + QStringLiteral(" at bat: "),
             true,
             false,

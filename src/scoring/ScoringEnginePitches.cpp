@@ -2,6 +2,7 @@
 
 #include "frame/AppGlob.h"
 #include "platform/Numbers.h"
+#include "scoring/PlayRowCodes.h"
 #include "scoring/ScoringEngine.h"
 
 namespace scoring {
@@ -54,7 +55,7 @@ void ScoringEngine::cmdBall_Click()
         // Ball four: the count is not raised; the walk resets it when the batter leaves the plate.
         fmDoPlay(SPOT_AT_BAT, SPOT_FIRST, {APPGLOB::giWalkPlay, APPGLOB::giIntentionalWalkPlay});
     } else {
-        fmAddPlay(QStringLiteral("B"), QStringLiteral("B"), false, false);
+        fmAddPlay(QString(code::PITCH), QStringLiteral("B"), false, false);
         ++m_board.iBalls;
     }
     fmShowCount();
@@ -69,7 +70,7 @@ void ScoringEngine::cmdStrike_Click()
     if (m_board.iStrikes >= 2) {
         fmDoPlay(SPOT_AT_BAT, 0, {APPGLOB::giStrikeOutLookingPlay, APPGLOB::giStrikeOutSwingingPlay});
     } else {
-        fmAddPlay(QStringLiteral("B"), QStringLiteral("S"), false, false);
+        fmAddPlay(QString(code::PITCH), QStringLiteral("S"), false, false);
         ++m_board.iStrikes;
     }
     fmShowCount();
@@ -81,10 +82,10 @@ void ScoringEngine::cmdFoul_Click()
         return;
     }
     if (m_board.iStrikes >= 2) {
-        fmAddPlay(QStringLiteral("B"), QStringLiteral("f"), false, false);
+        fmAddPlay(QString(code::PITCH), QStringLiteral("f"), false, false);
     } else {
         // The count moves only once the pitch is in the file: a refused write leaves it as recorded.
-        fmAddPlay(QStringLiteral("B"), QStringLiteral("F"), false, false);
+        fmAddPlay(QString(code::PITCH), QStringLiteral("F"), false, false);
         ++m_board.iStrikes;
         fmShowCount();
     }

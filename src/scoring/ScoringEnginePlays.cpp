@@ -10,6 +10,7 @@
 #include "scoring/InningRecapPort.h"
 #include "scoring/Notice.h"
 #include "scoring/PlayPanelAnswer.h"
+#include "scoring/PlayRowCodes.h"
 #include "scoring/PlayStep.h"
 #include "scoring/ScoringEngineUnit.h"
 #include "scoring/ScoringText.h"
@@ -321,15 +322,15 @@ void ScoringEngine::applyPlay(PlayAnswer answer)
     // a pending spot or forced ahead of a pending runner, "." for the batter, then the flags.
     QString codes = play.Code;
     if (codes.contains(u'4') && off[SPOT_FIRST].visible && off[SPOT_SECOND].visible && off[SPOT_THIRD].visible) {
-        codes += u'G';
+        codes += code::GRAND_SLAM;
     }
     if (isPending(fromBase)) {
-        flags += u'F';
+        flags += code::FORCED;
     } else if (fromBase >= SPOT_SECOND && toBase <= SPOT_THIRD && off[size_t(fromBase + 3)].visible) {
-        flags += u'F';
+        flags += code::FORCED;
     }
     if (fromBase == SPOT_AT_BAT) {
-        flags += u'.';
+        flags += code::BATTER_DONE;
     }
     for (QChar c : flags) {
         if (!codes.contains(c)) {
@@ -343,7 +344,8 @@ void ScoringEngine::applyPlay(PlayAnswer answer)
 
     const QChar pitch = lastPitchLetter(play.Category);
     if (!pitch.isNull()) {
-        fmAddPlay(QStringLiteral("B"), QString(pitch), false, false, jersey, 0, 0, mover.sequence, moverId, mover.slot);
+        fmAddPlay(
+            QString(code::PITCH), QString(pitch), false, false, jersey, 0, 0, mover.sequence, moverId, mover.slot);
     }
     if (codes.contains(u'O') && codes.contains(u'K') && fielders.isEmpty()) {
         fielders = QStringLiteral("[2]"); // a strikeout's putout goes to the catcher
@@ -373,7 +375,7 @@ void ScoringEngine::applyPlay(PlayAnswer answer)
 
     fmAddPlay(codes, text, true, true, jersey, fromBase, toBase, mover.sequence, playerText, mover.slot);
     if (!comment.isEmpty()) {
-        fmAddPlay(QStringLiteral("+"),
+        fmAddPlay(QString(code::COMMENT),
             COMMENT_INDENT + comment,
             true,
             true,

@@ -7,6 +7,7 @@
 #include "platform/Numbers.h"
 #include "platform/dao/Recordset.h"
 #include "scoring/GameRecord.h"
+#include "scoring/PlayRowCodes.h"
 #include "scoring/ScoringEngineUnit.h"
 
 namespace scoring {
@@ -106,7 +107,7 @@ void ScoringEngine::fmStartHalfInning()
     const qint32 battingTeam = m_game.giHalf == 1 ? m_game.glVisitorTeamID : m_game.glHomeTeamID;
     const BoardLabel& pitcher = m_board.lblDef[1];
     inUnit([&] {
-        fmAddPlay(QStringLiteral("T"),
+        fmAddPlay(QString(code::HALF_INNING),
             m_board.ssBattingOrder.textMatrix(0, LINEUP_NAME) + u' ' + QString::number(m_game.giInning),
             true,
             true,
@@ -116,7 +117,7 @@ void ScoringEngine::fmStartHalfInning()
             0,
             QString::number(battingTeam),
             0);
-        fmAddPlay(QStringLiteral("P"),
+        fmAddPlay(QString(code::PITCHER),
             pitcher.caption + QStringLiteral(" Pitching"),
             true,
             true,
@@ -169,7 +170,7 @@ void ScoringEngine::fmMarkLeftOnBase(qint16 spot)
                 }
                 if (!codes.contains(u'*') && rowPlayerId(rs) == playerId && matches(codes)) {
                     rs.edit();
-                    rs.setField(F_CODES, QString(codes + u'*'));
+                    rs.setField(F_CODES, QString(codes + code::LEFT_ON_BASE));
                     rs.update();
                     if (!codes.contains(QStringLiteral("AB"))) {
                         ++lob; // the batter at the plate is marked but not counted

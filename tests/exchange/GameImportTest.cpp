@@ -582,6 +582,121 @@ TEST_F(GameImport, RefusesDamagedOrHostileFilesSayingWhy)
     EXPECT_THROW(checked(), dao::Error);
 }
 
+struct HostileCase
+{
+    const char* name;
+    const char* change; // run on the export file
+    const char* says; // empty: the file is sound and imports
+};
+
+class GameImportHostile : public GameImport, public ::testing::WithParamInterface<HostileCase>
+{
+};
+
+// Catches a hand-altered export whose rows the program would never write getting in: player texts
+// naming players the file does not hold (rewritten to 0 or stored as they are, so that the game can
+// no longer be loaded once unfinalized), texts of another form, code letters no writer uses, and
+// control characters in names and other one-line fields. Each is refused at Find and at Import,
+// naming the row, and the database is left as it was; line breaks and tabs in comments, and what
+// the writer does write, still come in.
+TEST_P(GameImportHostile, RefusesRowsTheProgramNeverWritesNamingTheRow)
+{
+    const HostileCase& c = GetParam();
+    const ExportedGame before = checked();
+    alterFile([&c](dao::Database& f) {
+        for (const QString& sql : QString::fromLatin1(c.change).split(u';', Qt::SkipEmptyParts)) {
+            f.execute(sql);
+        }
+    });
+    const QString database = testsupport::dumpDatabase(APPGLOB::gDatabase);
+    if (*c.says == 0) {
+        EXPECT_NE(exchange::importGameExport(checked(), ImportTargets {}).gameId, 0);
+        return;
+    }
+    for (const bool atImport : {false, true}) {
+        try {
+            if (atImport) {
+                exchange::importGameExport(before, ImportTargets {});
+            } else {
+                checked();
+            }
+            ADD_FAILURE() << "accepted" << (atImport ? " at Import" : " at Find");
+        } catch (const dao::Error& e) {
+            EXPECT_EQ(e.number(), exchange::ERR_BAD_EXPORT_FILE) << e.text().toStdString();
+            EXPECT_TRUE(e.description().contains(QString::fromLatin1(c.says))) << e.text().toStdString();
+        }
+        EXPECT_EQ(testsupport::dumpDatabase(APPGLOB::gDatabase), database);
+    }
+}
+
+// The file's plays: 1 "T" 11, 2 "P" 201, 3 "1.O" 102[202-203]<203>(201), 4 "T" 12, 5 "P" 101,
+// 6 "KO." 203[102](101); players 101-103 (Cubs, 11) and 201-203 (Bears, 12).
+INSTANTIATE_TEST_SUITE_P(Cases,
+    GameImportHostile,
+    ::testing::Values(HostileCase {"unknownPlayer", "UPDATE Play SET PlayerID = '99999' WHERE ID = 3", "Play 3 "},
+        HostileCase {"unknownFielder", "UPDATE Play SET PlayerID = '102[99998](201)' WHERE ID = 3", "Play 3 "},
+        HostileCase {"unknownPitcher", "UPDATE Play SET PlayerID = '203[102](19)' WHERE ID = 6", "Play 6 "},
+        HostileCase {"unknownCatcher", "UPDATE Play SET PlayerID = '203[102](101){7}' WHERE ID = 6", "Play 6 "},
+        HostileCase {"playerOfAnotherTeam",
+            "INSERT INTO Player (ID, TeamID, WholeName) VALUES (301, 13, 'Stray'); UPDATE Play SET PlayerID = "
+            "'301[202]' WHERE ID = 3",
+            "Play 3 "},
+        HostileCase {"brackets", "UPDATE Play SET PlayerID = '[[[' WHERE ID = 3", "Play 3 "},
+        HostileCase {"unclosed", "UPDATE Play SET PlayerID = '102[202](' WHERE ID = 3", "Play 3 "},
+        HostileCase {"negative", "UPDATE Play SET PlayerID = '-5' WHERE ID = 3", "Play 3 "},
+        HostileCase {"partsOutOfOrder", "UPDATE Play SET PlayerID = '102(201)[202]' WHERE ID = 3", "Play 3 "},
+        HostileCase {"leadingZero", "UPDATE Play SET PlayerID = '0102' WHERE ID = 3", "Play 3 "},
+        HostileCase {"noPlayer", "UPDATE Play SET PlayerID = '0[202]' WHERE ID = 3", "Play 3 "},
+        HostileCase {"blankOnAPlay", "UPDATE Play SET PlayerID = NULL WHERE ID = 3", "Play 3 "},
+        HostileCase {"blanks", "UPDATE Play SET PlayerID = ' 102' WHERE ID = 3", "Play 3 "},
+        HostileCase {"teamRowNamesAPlayer", "UPDATE Play SET PlayerID = '101' WHERE ID = 4", "Play 4 "},
+        HostileCase {"teamRowNamesAnotherTeam", "UPDATE Play SET PlayerID = '13' WHERE ID = 4", "Play 4 "},
+        HostileCase {"openRowNamesAPlayer",
+            "INSERT INTO Play (ID, GameID, Codes, \"Desc\", PlayerID) VALUES (7, 1, ' ', ' ', '102')",
+            "Play 7 "},
+        HostileCase {"unknownLetter", "UPDATE Play SET Codes = 'X.O' WHERE ID = 3", "Play 3 "},
+        HostileCase {"lowerCaseLetter", "UPDATE Play SET Codes = 'ko.' WHERE ID = 6", "Play 6 "},
+        HostileCase {"zeroLetter", "UPDATE Play SET Codes = '0' WHERE ID = 3", "Play 3 "},
+        HostileCase {"teamNameWithLineBreaks",
+            "UPDATE Team SET Name = 'Hawks' || char(13, 10) || '{{PAGE}' || char(13, 10) || 'Line3' || char(9) || "
+            "'Tab' WHERE ID = 11",
+            "row with ID 11 holds a control character in its Name column"},
+        HostileCase {"leagueNameWithNul",
+            "UPDATE League SET Name = CAST(X'4C006561677565' AS TEXT)",
+            "row with ID 7 holds a control character in its Name column"},
+        HostileCase {"tabInAWholeName",
+            "UPDATE Player SET WholeName = 'Pat' || char(9) || 'Smith' WHERE ID = 102",
+            "row with ID 102 holds a control character in its WholeName column"},
+        HostileCase {"escapeInAJersey",
+            "UPDATE Player SET Num = char(27) || '5' WHERE ID = 103",
+            "row with ID 103 holds a control character in its Num column"},
+        HostileCase {"deleteInAName",
+            "UPDATE Player SET Name = 'Smi' || char(127) || 'th' WHERE ID = 201",
+            "row with ID 201 holds a control character in its Name column"},
+        HostileCase {"nextLineInACity",
+            "UPDATE Team SET City = 'North' || char(133) WHERE ID = 12",
+            "row with ID 12 holds a control character in its City column"},
+        HostileCase {"lineBreakInCodes",
+            "UPDATE Play SET Codes = '1' || char(10) || 'O' WHERE ID = 3",
+            "row with ID 3 holds a control character in its Codes column"},
+        HostileCase {"bellInGameComments",
+            "UPDATE Game SET Comments = 'Rain' || char(7)",
+            "row with ID 1 holds a control character in its Comments column"},
+        HostileCase {"lineBreaksAndTabsInComments",
+            "UPDATE Game SET Comments = 'Rain' || char(13, 10) || 'delay' || char(9) || 'one hour' || char(10); "
+            "UPDATE Team SET Comments = 'Coach:' || char(10) || 'Lee'",
+            ""},
+        // What the writer does write: a pitcher row without a pitcher, no pitcher or catcher charged,
+        // a substitution bringing a pitcher, every panel box, an open row at the end.
+        HostileCase {"pitcherRowWithoutPitcher", "UPDATE Play SET PlayerID = '0' WHERE ID = 2", ""},
+        HostileCase {"noPitcherOrCatcher", "UPDATE Play SET PlayerID = '203[102-101](0){0}' WHERE ID = 6", ""},
+        HostileCase {"everyMark",
+            "INSERT INTO Play (ID, GameID, Codes, \"Desc\", PlayerID) VALUES (7, 1, 'PD', 'Def Sub 3(0->0,4->1)', "
+            "'103'), (8, 1, '4RIG.!@6', '    3 Home Run', '103(201)'), (9, 1, 'B', 'BSFf', '102'), (10, 1, '+', "
+            "'     note', '102'), (11, 1, 'SUEF*', '    2 Stolen base', '102<202>(201)'), (12, 1, ' ', ' ', ' ')",
+            ""}),
+    [](const ::testing::TestParamInfo<HostileCase>& row) { return std::string(row.param.name); });
+
 // Catches an import that trusts the check made at Find: a file changed afterwards is checked again
 // and the import rolled back, the database unchanged.
 TEST_F(GameImport, AFileChangedAfterItsCheckIsRefusedAtImport)
