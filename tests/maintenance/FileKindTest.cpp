@@ -148,7 +148,9 @@ TEST_P(FileKindCase, IsRefusedAtOnceWithItsKindNamed)
     const QString expected = QString::fromUtf8(c.told).arg(QDir::toNativeSeparators(path));
     EXPECT_TRUE(QString(said + u'\n' + told()).contains(expected)) << said.toStdString() << "\n"
                                                                    << told().toStdString();
+    // Named as what it is, not as a failure of the file work (which would have closed the database).
     EXPECT_FALSE(told().contains(QStringLiteral("does not exist"))) << told().toStdString();
+    EXPECT_FALSE(told().contains(QStringLiteral("Error "))) << told().toStdString();
     ASSERT_TRUE(APPGLOB::gDatabase.isOpen());
     EXPECT_EQ(testsupport::dumpDatabase(APPGLOB::gDatabase), before);
     EXPECT_EQ(kindOf(), kind);
