@@ -313,6 +313,12 @@ std::vector<Record> checkFile(const QByteArray& bytes)
         checkRecord(r);
         records.push_back(std::move(r));
     }
+    if (records.empty()) {
+        // What a failed download leaves: nothing, or only its title lines.
+        throw LineError {0,
+            QStringLiteral("the file holds no league, team, player or game records; the download may have failed. "
+                           "Nothing was changed.")};
+    }
     return records;
 }
 

@@ -41,9 +41,10 @@ struct RosterImportResult
 // The roster and schedule download of the web statistics service (record types 1 league, 2 team,
 // 3 player, 4 game; 5 and 6 are passed over) brought into db. The whole file is checked first: line
 // framing, record types, field counts, the width of every value against its column, numbers and
-// dates, and control or binary bytes; a file that fails is refused with nothing changed. Then every
-// record is matched by its service id (ids of digits compared as numbers: "007" is "7"), else by
-// name, and added or updated, all in one transaction: on any failure nothing stays. Among rows that
+// dates, and control or binary bytes; a file that fails, or that holds no league, team, player or
+// game record at all (a failed download), is refused with nothing changed. Then every record is
+// matched by its service id (ids of digits compared as numbers: "007" is "7"), else by name, and
+// added or updated, all in one transaction: on any failure nothing stays. Among rows that
 // share a service id or a name the lowest ID is taken, and records see the rows earlier records
 // added. A played game is stored "Final" with its winner as added without a standings outcome
 // (HandEntered); a game this installation scored, counted or has on the board is left as it is.

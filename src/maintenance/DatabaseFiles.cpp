@@ -138,7 +138,8 @@ bool refuseFile(const QString& what, const QString& title)
 
 // Tells the user when path names a file a backup or an export must never overwrite: the working
 // database (under its name, or the file the open connection works on through whatever name or
-// link), the system backup, a work file. True then.
+// link), the system backup, a work file, anything the rule for files written for the user refuses
+// (a folder, a device, a pipe). True then.
 bool refusedTarget(const QString& path)
 {
     Forbidden what = forbiddenTarget(path);
@@ -155,6 +156,10 @@ bool refusedTarget(const QString& path)
         return !refuseFile(QStringLiteral("A work file of Tallyvane was selected."), TITLE_BACKUP);
     case Forbidden::None:
         break;
+    }
+    // The rule for files written for the user, asked before the database is closed for the copy.
+    if (const QString refused = platform::refusedUserFile(path); !refused.isEmpty()) {
+        return !refuseFile(refused, TITLE_BACKUP);
     }
     return false;
 }

@@ -1,3 +1,5 @@
+#include <chrono>
+
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -14,6 +16,8 @@
 #include "platform/dao/Database.h"
 #include "statistics/StatCalc.h"
 #include "support/DialogScript.h"
+#include "support/SpecialFiles.h"
+#include "support/TimeBound.h"
 
 namespace {
 
@@ -130,7 +134,8 @@ void tst_frmImport::aFolderWithoutTheFileOffersNoImport()
 
 void tst_frmImport::aFileThatIsNoEventFileOffersNoImport_data()
 {
-    QTest::addColumn<QString>("extra"); // SQL run on the event file; empty: the file is plain text
+    // SQL run on the event file; empty: the file is plain text; "<folder>", "<pipe>": one of the name
+    QTest::addColumn<QString>("extra");
     QTest::addColumn<QString>("problem");
     QTest::newRow("not a database") << QString()
                                     << QStringLiteral("The file @file is not an event file: it is not a database.");
@@ -147,6 +152,8 @@ void tst_frmImport::aFileThatIsNoEventFileOffersNoImport_data()
         << QStringLiteral("ALTER TABLE Game RENAME COLUMN HTeamID TO Old; ALTER TABLE Game ADD COLUMN HTeamID TEXT")
         << QStringLiteral("The event file @file cannot be imported: its table Game declares column HTeamID as TEXT, "
                           "where it holds a whole number.");
+    QTest::newRow("a folder") << QStringLiteral("<folder>") << QStringLiteral("@file is a folder, not a file.");
+    QTest::newRow("a pipe") << QStringLiteral("<pipe>") << QStringLiteral("@file is not a regular file.");
 }
 
 // Catches a damaged or hostile event file offered for import, or refused without saying why.
@@ -157,7 +164,11 @@ void tst_frmImport::aFileThatIsNoEventFileOffersNoImport()
     const QString folder = m_db.filePath(QStringLiteral("odd"));
     QVERIFY(QDir().mkpath(folder));
     const QString path = QDir(folder).filePath(QStringLiteral("tallyexp.mdb"));
-    if (extra.isEmpty()) {
+    if (extra.startsWith(u'<')) {
+        const auto kind
+            = extra == QStringLiteral("<pipe>") ? testsupport::SpecialFile::Pipe : testsupport::SpecialFile::Folder;
+        QCOMPARE(testsupport::makeSpecialFile(path, kind), std::string());
+    } else if (extra.isEmpty()) {
         QFile text(path);
         QVERIFY(text.open(QIODevice::WriteOnly));
         text.write(QByteArray("1,\"12\",\"North\"\r\n").repeated(200));
@@ -165,6 +176,7 @@ void tst_frmImport::aFileThatIsNoEventFileOffersNoImport()
         QVERIFY(testsupport::writeEventFile(path, 1, extra));
     }
     m_db.msg().expectPrefix(problem.replace(QStringLiteral("@file"), path));
+    const testsupport::TimeBound bound(std::chrono::seconds(20), "the event file shown");
     openOn(folder);
     QCOMPARE(m_db.msg().pending(), 0);
     QVERIFY(!m_window->cmdImport->isEnabled());

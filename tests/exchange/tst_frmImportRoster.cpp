@@ -1,3 +1,4 @@
+#include <chrono>
 #include <cstdlib>
 
 #include <QFile>
@@ -17,6 +18,8 @@
 #include "platform/Cp1252.h"
 #include "platform/ui/ShellOpen.h"
 #include "support/DialogScript.h"
+#include "support/SpecialFiles.h"
+#include "support/TimeBound.h"
 
 namespace {
 
@@ -87,8 +90,10 @@ private slots:
     void aChangedNameUpdatesTheRowItNames();
     void aDamagedFileChangesNothing_data();
     void aDamagedFileChangesNothing();
-    void anEmptyFileCompletes_data();
-    void anEmptyFileCompletes();
+    void anEmptyFileIsRefused_data();
+    void anEmptyFileIsRefused();
+    void aNameThatIsNoFileIsRefusedAtOnce_data();
+    void aNameThatIsNoFileIsRefusedAtOnce();
     void aGameScoredHereIsLeftAlone_data();
     void aGameScoredHereIsLeftAlone();
     void goToOpensTheFetchPageOnly();
@@ -260,22 +265,51 @@ void tst_frmImportRoster::aDamagedFileChangesNothing()
     QVERIFY(m_window->Frame1->isHidden());
 }
 
-void tst_frmImportRoster::anEmptyFileCompletes_data()
+void tst_frmImportRoster::anEmptyFileIsRefused_data()
 {
     QTest::addColumn<QStringList>("lines");
     QTest::newRow("empty") << QStringList();
     QTest::newRow("titles and blank lines")
         << QStringList {QStringLiteral("*1 Leagues"), QString(), QStringLiteral("* 3")};
+    QTest::newRow("blanks only") << QStringList {QStringLiteral("   "), QString()};
+    QTest::newRow("statistics only") << QStringList {SEASON.last()};
 }
 
-// Catches an empty download refused, or reported as anything but a complete import.
-void tst_frmImportRoster::anEmptyFileCompletes()
+// Catches a download that holds no league, team, player or game (a failed download) reported as a
+// complete import.
+void tst_frmImportRoster::anEmptyFileIsRefused()
 {
     QFETCH(QStringList, lines);
-    m_db.msg().expect(COMPLETE);
-    QVERIFY(runImport(writeFile(lines)));
-    QVERIFY(m_window->imported());
-    QCOMPARE(value(QStringLiteral("SELECT count(*) FROM League")).toInt(), 0);
+    const QStringList before = snapshot();
+    m_db.msg().expect(QStringLiteral("Error during import process\r\nthe file holds no league, team, player or game "
+                                     "records; the download may have failed. Nothing was changed."));
+    QVERIFY(!runImport(writeFile(lines))); // the window stays open
+    QVERIFY(!m_window->imported());
+    QCOMPARE(snapshot(), before);
+}
+
+void tst_frmImportRoster::aNameThatIsNoFileIsRefusedAtOnce_data()
+{
+    QTest::addColumn<testsupport::SpecialFile>("kind");
+    QTest::addColumn<QString>("told");
+    QTest::newRow("folder") << testsupport::SpecialFile::Folder << QStringLiteral(" is a folder, not a file.");
+    QTest::newRow("pipe") << testsupport::SpecialFile::Pipe << QStringLiteral(" is not a regular file.");
+}
+
+// Catches the import freezing in the open of a pipe named like the download (the file dialog offers
+// it), or a folder told as an error number.
+void tst_frmImportRoster::aNameThatIsNoFileIsRefusedAtOnce()
+{
+    QFETCH(testsupport::SpecialFile, kind);
+    QFETCH(QString, told);
+    const QString path = m_db.filePath(QStringLiteral("ROSTER.RUV"));
+    QCOMPARE(testsupport::makeSpecialFile(path, kind), std::string());
+    const QStringList before = snapshot();
+    m_db.msg().expect(path + told);
+    const testsupport::TimeBound bound(std::chrono::seconds(20), "import of a name that is no file");
+    QVERIFY(!runImport(path));
+    QCOMPARE(m_db.msg().titles().last(), QStringLiteral("Import from Ruvata"));
+    QCOMPARE(snapshot(), before);
 }
 
 void tst_frmImportRoster::aGameScoredHereIsLeftAlone_data()

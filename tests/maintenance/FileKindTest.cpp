@@ -13,6 +13,7 @@
 #include "exchange/EventImport.h"
 #include "exchange/GameImport.h"
 #include "exchange/RosterImport.h"
+#include "exchange/Upload.h"
 #include "frame/AppGlob.h"
 #include "frame/CloseDatabase.h"
 #include "frame/PrintFile.h"
@@ -51,7 +52,13 @@ protected:
         ASSERT_TRUE(QFile::copy(testsupport::shippedDbPath(), db));
         QFile::setPermissions(db, QFile::ReadOwner | QFile::WriteOwner);
         ASSERT_TRUE(frame::openWorkingDatabase(APPGLOB::gDatabase, db).ok);
-        APPGLOB::gDatabase.execute(QStringLiteral("INSERT INTO Game (ID, Status) VALUES (1, 'Final')"));
+        // A game to export and upload.
+        APPGLOB::gDatabase.execute(QStringLiteral("INSERT INTO League (ID, Name, Innings) VALUES (1, 'Metro', 9)"));
+        APPGLOB::gDatabase.execute(
+            QStringLiteral("INSERT INTO Team (ID, LeagueID, Name) VALUES (1, 1, 'Hawks'), (2, 1, 'Owls')"));
+        APPGLOB::gDatabase.execute(
+            QStringLiteral("INSERT INTO Game (ID, WhenPlayed, ATeamID, ALeagueID, HTeamID, HLeagueID, AR, HR, Status, "
+                           "WinningTeamID) VALUES (1, '2026-05-04', 1, 1, 2, 1, 3, 5, 'Final', 2)"));
     }
 
     void TearDown() override
@@ -148,7 +155,9 @@ TEST_P(FileKindCase, IsRefusedAtOnceWithItsKindNamed)
     const QString expected = QString::fromUtf8(c.told).arg(QDir::toNativeSeparators(path));
     EXPECT_TRUE(QString(said + u'\n' + told()).contains(expected)) << said.toStdString() << "\n"
                                                                    << told().toStdString();
+    // Named as what it is, not as a failure of the file work (which would have closed the database).
     EXPECT_FALSE(told().contains(QStringLiteral("does not exist"))) << told().toStdString();
+    EXPECT_FALSE(told().contains(QStringLiteral("Error "))) << told().toStdString();
     ASSERT_TRUE(APPGLOB::gDatabase.isOpen());
     EXPECT_EQ(testsupport::dumpDatabase(APPGLOB::gDatabase), before);
     EXPECT_EQ(kindOf(), kind);
@@ -188,6 +197,9 @@ const auto BACKUP = [](const QString& p) {
 const auto GAME_EXPORT_WRITE = [](const QString& p) {
     maintenance::exportGame(1, p);
     return QString();
+};
+const auto UPLOAD = [](const QString& p) {
+    return exchange::writeUpload(APPGLOB::gDatabase, {1}, p).failure;
 };
 const auto PRINTOUT = [](const QString& p) {
     return writePrintout(p);
@@ -240,6 +252,9 @@ INSTANTIATE_TEST_SUITE_P(Writers,
         KindCase {"GameExportFolder", GAME_EXPORT_WRITE, SpecialFile::Folder, FOLDER},
         KindCase {"GameExportPipe", GAME_EXPORT_WRITE, SpecialFile::Pipe, NOT_REGULAR},
         KindCase {"GameExportDevice", GAME_EXPORT_WRITE, SpecialFile::Device, NOT_REGULAR},
+        KindCase {"UploadFolder", UPLOAD, SpecialFile::Folder, FOLDER},
+        KindCase {"UploadPipe", UPLOAD, SpecialFile::Pipe, NOT_REGULAR},
+        KindCase {"UploadDevice", UPLOAD, SpecialFile::Device, NOT_REGULAR},
         KindCase {"PrintoutFolder", PRINTOUT, SpecialFile::Folder, FOLDER},
         KindCase {"PrintoutPipe", PRINTOUT, SpecialFile::Pipe, NOT_REGULAR},
         KindCase {"PrintoutDevice", PRINTOUT, SpecialFile::Device, NOT_REGULAR},

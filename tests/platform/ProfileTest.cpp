@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -171,6 +172,33 @@ TEST_F(ProfileTest, UnreadableFileIsNotOverwritten)
     EXPECT_EQ(profile.readString(QStringLiteral("Directory"), QStringLiteral("Current"), QStringLiteral("d")),
         QStringLiteral("d"));
     EXPECT_TRUE(QFileInfo(path()).isDir());
+}
+
+// Catches a settings file of hundreds of megabytes read whole (and written back whole), and a
+// refused file written later in the same run once it looks fit again.
+TEST_F(ProfileTest, OversizedFileIsRefusedForTheRun)
+{
+    const QByteArray settings("[Game_Search]\nStatus=Final\n");
+    {
+        QFile file(path());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(settings);
+        ASSERT_TRUE(file.resize(300 * 1024 * 1024));
+    }
+    platform::Profile profile(path());
+    EXPECT_EQ(profile.readString(QStringLiteral("Game_Search"), QStringLiteral("Status"), QStringLiteral("All")),
+        QStringLiteral("All"));
+    EXPECT_EQ(profile.refusal(),
+        QStringLiteral("The settings file %1 is larger than 1 MB. Tallyvane starts with the default settings and "
+                       "leaves the file untouched until it is started again.")
+            .arg(path()));
+    EXPECT_FALSE(profile.writeString(QStringLiteral("Game_Search"), QStringLiteral("Status"), QStringLiteral("Sched")));
+    EXPECT_EQ(QFileInfo(path()).size(), 300 * 1024 * 1024);
+
+    ASSERT_TRUE(QFile::resize(path(), settings.size()));
+    EXPECT_FALSE(platform::Profile(path()).writeString(
+        QStringLiteral("Game_Search"), QStringLiteral("Status"), QStringLiteral("Sched")));
+    EXPECT_EQ(readBytes(), settings);
 }
 
 // Catches the settings written through a link to the database, which would cut the database to
