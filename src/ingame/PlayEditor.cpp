@@ -3,6 +3,7 @@
 #include <QStringList>
 
 #include "scoring/Jersey.h"
+#include "scoring/PlayPanelAnswer.h"
 #include "scoring/PlayRowCodes.h"
 #include "scoring/ScoringText.h"
 
@@ -35,10 +36,10 @@ qint64 leadingDigits(const QString& text)
     return v;
 }
 
-bool isPosition(const QString& text)
+bool isPosition(const QString& text, qint16 fielders)
 {
     const qint64 p = leadingDigits(text);
-    return p >= 1 && p <= 10;
+    return p >= 1 && p <= fielders;
 }
 
 // Cuts the first occurrence of what out of text; the blank before it stays.
@@ -126,6 +127,7 @@ QString PlayEditor::reasonText(int index)
 
 void PlayEditor::load(const LoggedPlay& row)
 {
+    m_fielders = scoring::gameFielderCount();
     m_accepted = false;
     m_hitChange = 0;
     m_errorChange = 0;
@@ -287,7 +289,7 @@ bool PlayEditor::txtError_Change(const QString& text)
         return true;
     }
     m_errorText = text;
-    return isPosition(text);
+    return isPosition(text, m_fielders);
 }
 
 void PlayEditor::setUnearned(bool on)
@@ -313,12 +315,9 @@ void PlayEditor::setClutch(bool on)
 bool PlayEditor::cmdOK_Click()
 {
     if (m_error.value) {
-        // Every position of "6-4" must be one, not only the first.
-        const QStringList parts = m_errorText.split(u'-');
-        for (const QString& p : parts) {
-            if (!isPosition(p)) {
-                return false;
-            }
+        // Fielder text as the play panel takes it: every part of "6-4" a position of the game.
+        if (m_errorText.trimmed().isEmpty() || !scoring::isFielderText(m_errorText, m_fielders)) {
+            return false;
         }
     } else {
         m_errorText.clear();
@@ -477,6 +476,11 @@ const QString& PlayEditor::lblCode() const
 bool PlayEditor::accepted() const
 {
     return m_accepted;
+}
+
+qint16 PlayEditor::fielders() const
+{
+    return m_fielders;
 }
 
 PlayEdit PlayEditor::result() const

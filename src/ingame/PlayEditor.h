@@ -66,15 +66,17 @@ public:
     void fmEnableNonHit(bool enable);
     // Ticks or unticks Error: unticked empties and disables the error box.
     void chkError_Click(bool ticked);
-    // The error box's text changes; false when Error is ticked and the leading position is not 1
-    // to 10 (the window says "Position must be 1 to 10"; the text stays as typed).
+    // The error box's text changes; false when Error is ticked and the leading position is not one
+    // of the game's fielders, 1 to fielders() (the window says how to type it; the text stays as
+    // typed).
     bool txtError_Change(const QString& text);
     void setUnearned(bool on);
     void setRbi(bool on);
     void setWellHit(bool on);
     void setClutch(bool on);
-    // OK: false (nothing changed) when Error is ticked and a position of the error box is not 1
-    // to 10; otherwise the codes and the description are rebuilt and accepted() is true.
+    // OK: false (nothing changed) when Error is ticked and the error box is not fielder text of the
+    // game (positions 1 to fielders() joined by "-", as the play panel takes it); otherwise the
+    // codes and the description are rebuilt and accepted() is true.
     bool cmdOK_Click();
     void cmdCancel_Click();
 
@@ -99,6 +101,8 @@ public:
 
     bool accepted() const;
     PlayEdit result() const;
+    // The game's number of fielders, taken when the row is loaded.
+    qint16 fielders() const;
 
     // The codes a reason writes and the text it puts in front of the description.
     static QString reasonCodes(int index);
@@ -125,6 +129,7 @@ private:
     Check m_rbi;
     Check m_wellHit;
     Check m_clutch;
+    qint16 m_fielders = 10;
     bool m_accepted = false;
     int m_hitChange = 0;
     int m_errorChange = 0;

@@ -7,6 +7,7 @@
 #include "scoring/PlayRowCodes.h"
 #include "scoring/RunnerSpots.h"
 #include "scoring/ScoringEngine.h"
+#include "scoring/StoredPlay.h"
 
 namespace ingame {
 
@@ -29,6 +30,7 @@ std::optional<SubsMessage> applySubstitutions(scoring::ScoringEngine& engine, co
     try {
         dao::Transaction unit(db);
         const auto rows = db.queryRows(CHANGED_ROWS, {game.gameId});
+        qint16 saveMark = scoring::SUBSTITUTION_SAVE_START; // on the save's first row only
         for (const QVariantList& r : rows) {
             section = QStringLiteral("Section: Get Record Info");
             const qint64 rosterId = r.value(0).toLongLong();
@@ -73,7 +75,8 @@ std::optional<SubsMessage> applySubstitutions(scoring::ScoringEngine& engine, co
             }
             const QString desc = (batting ? QStringLiteral("Off Sub ") : QStringLiteral("Def Sub ")) + num
                 + QStringLiteral("(%1->%2,%3->%4)").arg(curOrd).arg(editOrd).arg(curPos).arg(editPos);
-            engine.fmAddPlay(codes, desc, true, true, num, 0, 0, 0, QString::number(playerId), editOrd);
+            engine.fmAddPlay(codes, desc, true, true, num, 0, saveMark, 0, QString::number(playerId), editOrd);
+            saveMark = 0;
 
             section = QStringLiteral("Section: call fmSwapPlayers()");
             engine.fmSwapPlayers(playerId, editOrd, editPos, curPos, batting, false);

@@ -19,6 +19,33 @@ PlayPanelEnabled playPanelEnabled(qint16 fromBase, qint16 toBase)
     return e;
 }
 
+qint16 gameFielderCount()
+{
+    return APPGLOB::giSetupFielders >= 1 && APPGLOB::giSetupFielders < FIELDER_COUNT ? APPGLOB::giSetupFielders
+                                                                                     : qint16(FIELDER_COUNT);
+}
+
+bool isFielderText(const QString& text, qint16 fielders)
+{
+    if (text.trimmed().isEmpty()) {
+        return true;
+    }
+    for (const QString& part : text.split(u'-')) {
+        bool number = false;
+        const int position = part.toInt(&number);
+        // Digits only, with no sign, blank or leading zero: the number as the F keys write it.
+        if (!number || QString::number(position) != part || position < 1 || position > fielders) {
+            return false;
+        }
+    }
+    return true;
+}
+
+QString fielderTextMessage(qint16 fielders)
+{
+    return QStringLiteral("Type the fielders by position, 1 to %1, joined by \"-\" (for example 6-3).").arg(fielders);
+}
+
 PlayAnswer playPanelAnswer(const ScoringEngine& engine, const PlayPanelBoxes& boxes)
 {
     const bool knownRow = boxes.playIndex >= 1 && boxes.playIndex <= APPGLOB::giPlayCodeCount;

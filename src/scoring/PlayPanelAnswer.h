@@ -40,6 +40,18 @@ struct PlayPanelEnabled
 
 PlayPanelEnabled playPanelEnabled(qint16 fromBase, qint16 toBase);
 
+// The fielders a game is played with: the setup's number, every position (10) when the setup
+// allows any number.
+qint16 gameFielderCount();
+
+// Whether typed fielder text names fielders as the play writer reads them: positions 1 to
+// fielders, each as its plain number, joined by "-" ("6-4-3", or one position, "8"). A blank text
+// names nobody and passes (walks, strikeouts, a hit by pitch).
+bool isFielderText(const QString& text, qint16 fielders);
+
+// How fielder text is typed, for the message that refuses other text.
+QString fielderTextMessage(qint16 fielders);
+
 // The answer the panel gives for its boxes, in the formats the play applier reads:
 // - fielders: "[" + the Defense box + "]" unless that box is blank;
 // - flags: "I", "!", "6", "7", "@", "U", "E" for the ticked boxes, in that order;

@@ -93,8 +93,9 @@ void ScoringEngine::mnuUndo_Click()
     // are crossed (the half-inning before is reopened). The batter's own play always stops the
     // walk (a hit by pitch or an interference carries the forced-advance letter too), and so does
     // a run scored on a play of its own (wild pitch, passed ball, illegal pitch, steal).
-    // Substitution rows written together are a group of their own: they are taken back whole and
-    // alone, never with the play or the pitch before them.
+    // The substitution rows of one save are a group of their own: they are taken back whole and
+    // alone, never with the play, the pitch or the save before them (rows written before saves
+    // were marked: all substitution rows in a row).
     bool inGroup = false;
     bool crossedStart = false;
     bool found = false;
@@ -114,19 +115,21 @@ void ScoringEngine::mnuUndo_Click()
             continue;
         }
         const bool substitution = codes.contains(u'V') || codes.contains(u'D');
-        if (inGroup) {
-            if (substitution) {
-                question = desc;
-                continue;
-            }
-            found = true;
-            startRowId = rs.field(F_ID).toLongLong();
-            break;
-        }
         if (substitution) {
             inGroup = true;
             question = desc;
+            if (rs.field(QStringLiteral("BaseTo")).toLongLong() == SUBSTITUTION_SAVE_START) {
+                // The first row of the last save: an earlier save is a play group of its own.
+                found = true;
+                rowBefore(startRowId);
+                break;
+            }
             continue;
+        }
+        if (inGroup) {
+            found = true;
+            startRowId = rs.field(F_ID).toLongLong();
+            break;
         }
         const qint64 baseFrom = rs.field(QStringLiteral("BaseFrom")).toLongLong();
         if (baseFrom != SPOT_AT_BAT) {

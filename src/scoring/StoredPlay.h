@@ -9,6 +9,11 @@ class Recordset;
 
 namespace scoring {
 
+// BaseTo of the first substitution row of each confirmed save of the substitutions window. No
+// substitution row has a spot of its own, so the replay never reads it there; Undo stops on it
+// and takes back one save at a time.
+inline constexpr qint16 SUBSTITUTION_SAVE_START = 1;
+
 // One Play row as the replay and the undo read it: numbers that are NULL read as 0, texts as "".
 struct StoredPlay
 {

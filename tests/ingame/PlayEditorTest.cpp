@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "frame/AppGlob.h"
 #include "scoring/PlayCodeData.h"
 
 namespace {
@@ -219,6 +220,55 @@ TEST(PlayEditorError, RefusesPositionsOutsideOneToTen)
     EXPECT_TRUE(e.cmdOK_Click());
     EXPECT_EQ(e.result().codes, QStringLiteral(".1"));
 }
+
+struct ErrorTextCase
+{
+    const char* typed;
+    qint16 setupFielders; // 0 any number
+    bool accepted;
+};
+
+void PrintTo(const ErrorTextCase& c, std::ostream* os)
+{
+    *os << '"' << c.typed << "\" with setup fielders " << c.setupFielders;
+}
+
+class ErrorText : public ::testing::TestWithParam<ErrorTextCase>
+{
+protected:
+    void TearDown() override
+    {
+        APPGLOB::giSetupFielders = 0;
+    }
+};
+
+// Catches error text that names no fielder of the game ("6x", "63", a tenth fielder when nine
+// play) stored on OK, and fielder text as the play panel takes it refused.
+TEST_P(ErrorText, OkTakesPositionsOfTheGameJoinedByDashes)
+{
+    const ErrorTextCase& c = GetParam();
+    APPGLOB::giSetupFielders = c.setupFielders;
+    PlayEditor e;
+    e.load(batter("1.", "    07 Single->1 ", 3));
+    e.chkError_Click(true);
+    e.txtError_Change(QLatin1String(c.typed));
+    EXPECT_EQ(e.cmdOK_Click(), c.accepted);
+    EXPECT_EQ(e.accepted(), c.accepted);
+    if (c.accepted) {
+        EXPECT_EQ(e.result().errorPositions, QLatin1String(c.typed));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts,
+    ErrorText,
+    ::testing::Values(ErrorTextCase {"6", 9, true},
+        ErrorTextCase {"6-4", 9, true},
+        ErrorTextCase {"10", 0, true},
+        ErrorTextCase {"10", 9, false},
+        ErrorTextCase {"63", 9, false},
+        ErrorTextCase {"6x", 9, false},
+        ErrorTextCase {"6-4x", 0, false},
+        ErrorTextCase {"0-0", 9, false}));
 
 // Catches a batter's reach offered for the move to first that a no-change OK turns into another
 // play (a letter lost or added), and a walk or intentional walk reaching the editor at all.

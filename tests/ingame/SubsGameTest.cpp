@@ -329,6 +329,34 @@ TEST_F(SubsGame, NewPitcherAndPositionSwitch)
     expectReloadGivesTheSameBoard();
 }
 
+// Catches saves whose rows Undo cannot tell apart: one Undo after two saves takes back the second
+// save only, the next one the first.
+TEST_F(SubsGame, EachSaveIsUndoneByItself)
+{
+    QList<SubsRow> first = open(game.homeTeamId());
+    line(first, "9").pos = QStringLiteral("0"); // Quinn leaves right field
+    line(first, "9").ord = QStringLiteral("0");
+    saveAndApply(first, game.homeTeamId());
+    QList<SubsRow> second = open(game.homeTeamId());
+    line(second, "3").pos = QStringLiteral("6"); // Kent and Lowe swap positions
+    line(second, "8").pos = QStringLiteral("8");
+    saveAndApply(second, game.homeTeamId());
+    ASSERT_EQ(subRows().size(), 3);
+
+    boxes->expect(QStringLiteral("Undo 'Def Sub 3(1->1,8->6)'?"), platform::MsgAnswer::Yes);
+    game.engine().mnuUndo_Click();
+    ASSERT_EQ(subRows().size(), 1);
+    EXPECT_EQ(game.board().lblDef[6].caption, QStringLiteral("8"));
+    EXPECT_FALSE(game.board().lblDef[9].visible);
+    expectReloadGivesTheSameBoard();
+
+    boxes->expect(QStringLiteral("Undo ' Def Sub 9(7->0,9->0)'?"), platform::MsgAnswer::Yes);
+    game.engine().mnuUndo_Click();
+    EXPECT_EQ(subRows().size(), 0);
+    EXPECT_EQ(game.board().lblDef[9].caption, QStringLiteral("9"));
+    EXPECT_EQ(boxes->pending(), 0);
+}
+
 // Catches substitutions half applied: a failing Play write in the middle leaves Roster and Play as
 // they were, and names the step.
 TEST_F(SubsGame, FailureInTheApplyStepChangesNothing)

@@ -64,6 +64,7 @@ private slots:
 
     void noneWithOnErrorRewritesTheRowAndLowersTheHits();
     void errorsChargedToTheFieldersOfThatHalfAndTime();
+    void errorTextThatNamesNoFielderIsRefused();
     void rowsThatCannotBeEditedOpenNothing();
     void finalizedGameRefusesEveryEdit();
     void summaryFromTheBoardOnlyWithTheSetting();
@@ -227,6 +228,29 @@ void tst_frmPlay::errorsChargedToTheFieldersOfThatHalfAndTime()
     QVERIFY2(row(homeSingle).playerId.endsWith(u'<' + m_fx.v("88") + u'>'), qPrintable(row(homeSingle).playerId));
     QCOMPARE(m_fx.model().GrdRHE.textMatrix(1, scoring::RHE_ERRORS), QStringLiteral("1"));
     QCOMPARE(gameField("AE"), 1);
+}
+
+// Catches error text that names no fielder of the game stored on OK: the editor says how to type
+// it, stays open and the row keeps its text.
+void tst_frmPlay::errorTextThatNamesNoFielderIsRefused()
+{
+    APPGLOB::giSetupFielders = 9;
+    m_fx.showBoard();
+    const auto before = row(m_single);
+    m_fx.boxes()->expect(QStringLiteral("Type the fielders by position, 1 to 9, joined by \"-\" (for example 6-3)."));
+    bool stayedOpen = false;
+    QVERIFY(doubleClick(m_single, [&stayedOpen](frmPlay& e) {
+        QTest::mouseClick(e.chkError, Qt::LeftButton);
+        QTest::keyClicks(e.txtError, QStringLiteral("6x"));
+        QTest::mouseClick(e.cmdOK, Qt::LeftButton);
+        stayedOpen = e.isVisible();
+    }));
+    QCOMPARE(m_fx.boxes()->pending(), 0);
+    QVERIFY(stayedOpen);
+    const auto after = row(m_single);
+    QCOMPARE(after.codes, before.codes);
+    QCOMPARE(after.desc, before.desc);
+    QCOMPARE(after.playerId, before.playerId);
 }
 
 // Catches a double click on a start, pitcher, at-bat, walk, substitution, comment or open row

@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <QtTest>
 
+#include "frame/AppGlob.h"
 #include "ingame/ui/PlayPanelPort.h"
 #include "ingame/ui/frmPnlPlay.h"
 #include "support/MsgBoxScript.h"
@@ -58,6 +59,8 @@ private slots:
     void fielderKeysDeleteAndTheErrorBox();
     void keyboardAloneRecordsBallFour();
     void okWithoutAPlayAsksForOne();
+    void defenseThatNamesNoFielderIsRefused_data();
+    void defenseThatNamesNoFielderIsRefused();
     void everyCaptionShowsWhole();
 
 private:
@@ -351,6 +354,59 @@ void tst_frmPnlPlay::okWithoutAPlayAsksForOne()
     QCOMPARE((*m_msg)->pending(), 0);
     QCOMPARE(m_game->playRows().size(), rows);
     QVERIFY(!m_game->engine().playPanelOpen());
+}
+
+void tst_frmPnlPlay::defenseThatNamesNoFielderIsRefused_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("fielders"); // the setup's number, 0 any
+    QTest::addColumn<QString>("refusal"); // the message, empty when the play is recorded
+
+    const QString nine = QStringLiteral("Type the fielders by position, 1 to 9, joined by \"-\" (for example 6-3).");
+    QTest::newRow("scorebook shorthand") << QStringLiteral("63") << 9 << nine;
+    QTest::newRow("letters") << QStringLiteral("abc") << 9 << nine;
+    QTest::newRow("no position") << QStringLiteral("0-0") << 9 << nine;
+    QTest::newRow("past the positions") << QStringLiteral(
+        "99-99") << 0 << QStringLiteral("Type the fielders by position, 1 to 10, joined by \"-\" (for example 6-3).");
+    QTest::newRow("tenth fielder with nine") << QStringLiteral("10") << 9 << nine;
+    QTest::newRow("tenth fielder with ten") << QStringLiteral("4-10") << 10 << QString();
+    QTest::newRow("one fielder") << QStringLiteral("8") << 9 << QString();
+    QTest::newRow("blank") << QString() << 9 << QString();
+}
+
+// Catches a Defense text that names no fielder of the game stored as typed (the out then credits
+// no putout and no assist): OK says how to type it, the panel stays open and nothing is written.
+void tst_frmPnlPlay::defenseThatNamesNoFielderIsRefused()
+{
+    QFETCH(QString, typed);
+    QFETCH(int, fielders);
+    QFETCH(QString, refusal);
+    APPGLOB::giSetupFielders = qint16(fielders);
+    if (!refusal.isEmpty()) {
+        (*m_msg)->expect(refusal);
+    }
+    const auto rowsBefore = m_game->playRows();
+    bool stayedOpen = false;
+    withPanel([&](frmPnlPlay& p) {
+        clickEntry(p.lstPlay, QStringLiteral("Fly out"));
+        QTest::mouseClick(p.txtDefense, Qt::LeftButton);
+        QTest::keyClicks(p.txtDefense, typed);
+        QTest::mouseClick(p.cmdOK, Qt::LeftButton);
+        stayedOpen = p.isVisible() && m_game->engine().playPanelOpen();
+    });
+    m_game->engine().cmdOut_Click();
+    QVERIFY(m_panelSeen);
+    QCOMPARE((*m_msg)->pending(), 0);
+    QCOMPARE(stayedOpen, !refusal.isEmpty());
+    const auto rows = m_game->playRows();
+    if (refusal.isEmpty()) {
+        QCOMPARE(
+            rows.at(3).desc, QStringLiteral("     07 Fly out ") + (typed.isEmpty() ? QString() : u'[' + typed + u']'));
+    } else {
+        QCOMPARE(rows.size(), rowsBefore.size());
+        QCOMPARE(rows.constLast().desc, rowsBefore.constLast().desc);
+        QCOMPARE(m_game->board().iOuts, qint16(0));
+    }
 }
 
 // Catches a check box caption ("Unearned Run") cut off by its box or by the panel's edge.

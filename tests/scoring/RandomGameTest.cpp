@@ -17,6 +17,7 @@
 #include "scoring/GameStatus.h"
 #include "scoring/PlayPanelAnswer.h"
 #include "scoring/RunnerTag.h"
+#include "scoring/StoredPlay.h"
 #include "support/MsgBoxScript.h"
 #include "support/ScriptedGame.h"
 
@@ -142,7 +143,7 @@ QStringList rowTexts(const QList<ScriptedGame::PlayRow>& rows)
 
 // The row where Undo's walk stops (the first row it takes back), or -1: later rows without text,
 // runners scoring on a plain run, forced advances and comments belong to the play before them,
-// start rows are crossed, substitutions written together are a group. The batter's own play and a
+// start rows are crossed, the substitutions of one save are a group. The batter's own play and a
 // run scored on a play of its own stop the walk.
 qsizetype undoStart(const QList<ScriptedGame::PlayRow>& rows)
 {
@@ -154,6 +155,9 @@ qsizetype undoStart(const QList<ScriptedGame::PlayRow>& rows)
             continue;
         }
         const bool substitution = r.codes.contains(u'V') || r.codes.contains(u'D');
+        if (substitution && r.baseTo == scoring::SUBSTITUTION_SAVE_START) {
+            return i; // the first row of the last save
+        }
         if (inGroup) {
             if (substitution) {
                 groupFirst = i;

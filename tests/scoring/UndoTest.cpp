@@ -196,8 +196,8 @@ class OnePlayThenUndo : public Undo, public ::testing::WithParamInterface<OnePla
 };
 
 // Catches an undo that takes back more than the last play (the at-bat with all its pitches, the
-// play before a run that scored on its own play), and a play entered again after the undo whose
-// rows differ from the first time (a leading blank more).
+// play before a run that scored on its own play, an earlier save of the substitutions window), and
+// a play entered again after the undo whose rows differ from the first time (a leading blank more).
 TEST_P(OnePlayThenUndo, BoardAsBeforeAndTheSameRowsAgain)
 {
     const OnePlayCase& c = GetParam();
@@ -287,7 +287,16 @@ INSTANTIATE_TEST_SUITE_P(Plays,
         OnePlayCase {"RunOnIllegalPitch",
             tripleAndNextBatter,
             [](ScriptedGame& g) { move(g, SPOT_THIRD, SPOT_SCORED, "Run on Illegal Pitch"); },
-            "     07 Run on Illegal Pitch "}),
+            "     07 Run on Illegal Pitch "},
+        // Right fielder "9" leaves the game; then "3" and "8" swap centre and short.
+        OnePlayCase {"SecondSubstitutionSave",
+            [](ScriptedGame& g) {
+                g.substitute({{g.home(QStringLiteral("9")), 0, 0}});
+            },
+            [](ScriptedGame& g) {
+                g.substitute({{g.home(QStringLiteral("3")), 1, 6}, {g.home(QStringLiteral("8")), 2, 8}});
+            },
+            "Def Sub 3(1->1,8->6)"}),
     [](const auto& row) { return std::string(row.param.name); });
 
 // Catches an undo of the third out that does not reopen the half-inning: the side, the inning, the

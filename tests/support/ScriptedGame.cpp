@@ -8,6 +8,7 @@
 #include "platform/dao/Transaction.h"
 #include "scoring/GameRecord.h"
 #include "scoring/PlayPanelAnswer.h"
+#include "scoring/StoredPlay.h"
 #include "support/PinchHit.h"
 #include "support/TestDb.h"
 
@@ -283,6 +284,7 @@ void ScriptedGame::substitute(const QList<Substitution>& changes)
         QStringLiteral("SELECT PlayerID, TeamID, Num, CurOrd, CurPos, EditOrd, EditPos FROM Roster WHERE GameID = ? "
                        "AND (CurOrd <> EditOrd OR CurPos <> EditPos) ORDER BY TeamID, EditOrd"),
         {gameId});
+    qint16 saveMark = scoring::SUBSTITUTION_SAVE_START; // on the save's first row only
     for (const auto& r : rows) {
         const qint32 playerId = qint32(r.value(0).toLongLong());
         const qint32 teamId = qint32(r.value(1).toLongLong());
@@ -302,7 +304,8 @@ void ScriptedGame::substitute(const QList<Substitution>& changes)
         }
         const QString desc = (batting ? QStringLiteral("Off Sub ") : QStringLiteral("Def Sub ")) + num
             + QStringLiteral("(%1->%2,%3->%4)").arg(curOrd).arg(editOrd).arg(curPos).arg(editPos);
-        m_engine.fmAddPlay(codes, desc, true, true, num, 0, 0, 0, QString::number(playerId), editOrd);
+        m_engine.fmAddPlay(codes, desc, true, true, num, 0, saveMark, 0, QString::number(playerId), editOrd);
+        saveMark = 0;
         m_engine.fmSwapPlayers(playerId, editOrd, editPos, curPos, batting, false);
     }
     m_engine.fmFillRosterGrids();

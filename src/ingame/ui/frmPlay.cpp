@@ -14,6 +14,7 @@
 #include "frame/ui/AppGlobUi.h"
 #include "platform/MsgBox.h"
 #include "platform/Twips.h"
+#include "scoring/PlayPanelAnswer.h"
 
 namespace {
 
@@ -197,7 +198,7 @@ void frmPlay::refresh()
 void frmPlay::refusePosition()
 {
     platform::msgBox(
-        QStringLiteral("Position must be 1 to 10"), platform::MsgButtons::Ok, platform::MsgIcon::Exclamation);
+        scoring::fielderTextMessage(m_editor.fielders()), platform::MsgButtons::Ok, platform::MsgIcon::Exclamation);
     txtError->setFocus();
 }
 

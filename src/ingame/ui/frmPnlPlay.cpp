@@ -262,6 +262,14 @@ void frmPnlPlay::cmdOK_Click()
         platform::msgBox(QStringLiteral("Select play for player ") + lblPlayerNo->text());
         return;
     }
+    // Fielders the play could not credit are refused rather than stored as typed.
+    const qint16 fielders = scoring::gameFielderCount();
+    if (!scoring::isFielderText(txtDefense->text(), fielders)) {
+        platform::msgBox(scoring::fielderTextMessage(fielders));
+        txtDefense->setFocus();
+        txtDefense->selectAll();
+        return;
+    }
     QApplication::setOverrideCursor(Qt::WaitCursor);
     scoring::PlayPanelBoxes boxes;
     boxes.playIndex = qint16(selected.first()->data(Qt::UserRole).toInt());
