@@ -18,6 +18,7 @@
 #include "maintenance/ui/frmBackup.h"
 #include "maintenance/ui/frmQuickStart.h"
 #include "platform/MsgBox.h"
+#include "platform/ui/ModalReturn.h"
 
 namespace {
 
@@ -87,6 +88,8 @@ std::unique_ptr<QLockFile> takeInstanceLock(const QString& lockDir)
 
 void wireBoard(frmMain& board)
 {
+    // The board and every window opened from it get the keyboard back when a modal window closes.
+    platform::returnKeyboardAfterModalWindows();
     // Ball four, strike three, Out and every drag ask for their play in the play panel.
     board.setPlayStep(std::make_unique<PlayPanelPort>(board.engine(), &board));
     board.setGameMenuCommands(std::make_unique<BoardGameMenu>(board));

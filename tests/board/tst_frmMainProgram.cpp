@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCursor>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
@@ -19,14 +20,18 @@
 #include <QtTest>
 
 #include "app/AppStartup.h"
+#include "app/GameWindowsForBoard.h"
 #include "board/ui/frmMain.h"
 #include "frame/AppGlob.h"
 #include "frame/CloseDatabase.h"
 #include "frame/QueryValue.h"
 #include "games/ui/frmEvents.h"
 #include "games/ui/frmGame.h"
+#include "ingame/ui/frmGameOver.h"
+#include "ingame/ui/frmInning.h"
 #include "ingame/ui/frmPnlPlay.h"
 #include "maintenance/ui/frmAboutS.h"
+#include "maintenance/ui/frmBackup.h"
 #include "maintenance/ui/frmBrowser.h"
 #include "maintenance/ui/frmPurge.h"
 #include "maintenance/ui/frmQuickRef.h"
@@ -74,6 +79,8 @@ private slots:
     void leagueWindowPrintsItsStandingsAndStatistics();
     void gameSheetAndLineUpReportsPrintFromTheirWindows();
     void reportDesignerOpensFromTheFileMenu();
+    void keyboardComesBackAfterModalWindows_data();
+    void keyboardComesBackAfterModalWindows();
 
 private:
     // Starts the program on the fixture game, stored as the current game; returns its id.
@@ -88,6 +95,8 @@ private:
     // Presses Enter in the play panel as soon as it is open, with its list focused on the first entry.
     void enterInPanel();
     void key(int k, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+    // Game, Start with the keyboard: the fixture game's first half-inning begins.
+    void startGame();
 
     // Triggers the board's menu item and hands the modal window of type W it opens to answer, which
     // must close it; answers whether such a window opened.
@@ -689,6 +698,111 @@ void tst_frmMainProgram::reportDesignerOpensFromTheFileMenu()
         designer->close();
     }));
     QCOMPARE(offered, QStringLiteral("Extra"));
+}
+
+void tst_frmMainProgram::startGame()
+{
+    key(Qt::Key_G, Qt::AltModifier);
+    QTRY_VERIFY(QApplication::activePopupWidget());
+    QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_S);
+    QTRY_COMPARE(m_board->engine().board().lblStatus, QStringLiteral("In Prog"));
+    m_board->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_board.get()));
+}
+
+void tst_frmMainProgram::keyboardComesBackAfterModalWindows_data()
+{
+    QTest::addColumn<QString>("window");
+    for (const char* window :
+        {"line-up window", "half-inning summary", "game finalized", "backup's success box", "export game dialog"}) {
+        QTest::newRow(window) << QString::fromLatin1(window);
+    }
+}
+
+// Catches a modal window or message box after which no window has the keyboard (without a window
+// manager, or under one whose focus follows the pointer, nobody hands it back): every key went nowhere
+// until the user clicked. The window that opened it takes the next key.
+void tst_frmMainProgram::keyboardComesBackAfterModalWindows()
+{
+    QFETCH(QString, window);
+    startOnFixtureGame();
+    QVERIFY(m_board);
+    m_board->setRunnerAnimation(false);
+    m_board->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_board.get()));
+    // The pointer rests on no window: neither a window manager whose focus follows it nor the X
+    // server's own rule (keys to the window under the pointer) hands the keyboard back.
+    QCursor::setPos(m_board->screen()->geometry().bottomRight() - QPoint(2, 2));
+    const auto hasTheKeyboard = [](QWidget* opener) {
+        QTRY_COMPARE(QGuiApplication::focusWindow(), opener->windowHandle());
+        QVERIFY(QApplication::focusWidget() && QApplication::focusWidget()->window() == opener);
+    };
+
+    bool shown = false;
+    QString message;
+    if (window == u"line-up window") {
+        testsupport::whenModal<frmRoster>(this, [&shown](frmRoster* lineUp) {
+            shown = true;
+            lineUp->close();
+        });
+        choose("mnuTeam", "mnuTeamHomeRoster");
+    } else if (window == u"half-inning summary") {
+        startGame();
+        APPGLOB::giInningRecap = 1;
+        testsupport::whenModal<QDialog>(this, [&shown](QDialog* modal) {
+            auto* summary = qobject_cast<frmInning*>(modal);
+            QVERIFY(summary);
+            shown = true;
+            QTest::mouseClick(summary->cmdOK, Qt::LeftButton);
+        });
+        for (int batter = 0; batter < 3 && !shown; ++batter) {
+            key(Qt::Key_0, Qt::AltModifier);
+            enterInPanel();
+            for (int i = 0; i < 3; ++i) {
+                key(Qt::Key_S, Qt::AltModifier);
+            }
+        }
+    } else if (window == u"game finalized") {
+        startGame();
+        message = testsupport::answerRealMessageBox([&] {
+            shown = answerWindow<frmGameOver>(
+                "mnuFinalize", [](frmGameOver* gameOver) { QTest::mouseClick(gameOver->cmdSave, Qt::LeftButton); });
+        });
+        QCOMPARE(message, QStringLiteral("Game finalized"));
+    } else if (window == u"backup's success box") {
+        const QString target = QDir(m_scratch->path()).filePath(QStringLiteral("copy.mdb"));
+        shown = answerWindow<frmBackup>("mnuBackup", [&](frmBackup* backup) {
+            backup->txtName->setText(target);
+            message = testsupport::answerRealMessageBox([backup] { QTest::mouseClick(backup->cmdOK, Qt::LeftButton); });
+        });
+        QCOMPARE(message, QStringLiteral("TALLY.MDB Database has been backed up to ") + target);
+    } else {
+        // Cancelled over the game window, which stays open: the keyboard goes back to it.
+        shown = answerWindow<frmGame>("mnuGameNew", [&](frmGame* games) {
+            QVERIFY(QTest::qWaitForWindowActive(games));
+            bool exportShown = false;
+            testsupport::whenModal<frmBackup>(games, [&exportShown](frmBackup* exportGame) {
+                exportShown = exportGame->windowTitle() == u"Export Game";
+                QTest::mouseClick(exportGame->cmdCancel, Qt::LeftButton);
+            });
+            app::GameWindowsForBoard(*m_board).exportGame()(m_board->engine().game().glCurrentGameID, games);
+            QVERIFY(exportShown);
+            hasTheKeyboard(games);
+            games->close();
+            if (QTest::currentTestFailed()) {
+                return;
+            }
+        });
+    }
+    QVERIFY(shown);
+    hasTheKeyboard(m_board.get());
+    if (QTest::currentTestFailed()) {
+        return;
+    }
+    auto* playLog = m_board->findChild<QAction*>(QStringLiteral("mnuPlaylog"));
+    const bool logShown = playLog->isChecked();
+    QTest::keyClick(QGuiApplication::focusWindow(), Qt::Key_L);
+    QCOMPARE(playLog->isChecked(), !logShown);
 }
 
 QTEST_MAIN(tst_frmMainProgram)
