@@ -298,13 +298,12 @@ private:
         return pick(100) < percent;
     }
 
-    // The play log's row keys change when a command is done again, and a record written after the
-    // undo starts a new blank row (its text a blank longer).
+    // The play log's row keys change when a command is done again; its texts do not.
     static BoardState withoutKeys(BoardState s)
     {
         QStringList lines = s.value(QStringLiteral("play log")).split(u'\n');
         for (QString& line : lines) {
-            line = line.mid(line.indexOf(u':') + 1).trimmed();
+            line = line.mid(line.indexOf(QStringLiteral(": ")) + 2);
         }
         s.insert(QStringLiteral("play log"), lines.join(u'\n'));
         for (const char* side : {"away pitchers", "home pitchers"}) {
