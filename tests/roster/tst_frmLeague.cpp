@@ -356,8 +356,8 @@ void tst_frmLeague::teamsAndItemsOpenTheirWindows()
 }
 
 // Catches Alt+S lost between the Save button and the Stats menu that share its letter: with Save
-// disabled the menu must open, with Save enabled the league must be saved, and the key must never be
-// typed into the comments.
+// disabled the menu must open, with Save enabled the league must be saved; an Alt key, even one that
+// runs nothing, must never be typed into the comments.
 void tst_frmLeague::altSRunsTheCommandThatCanRun()
 {
     frmLeague& w = open();
@@ -367,6 +367,8 @@ void tst_frmLeague::altSRunsTheCommandThatCanRun()
     QTest::keyClick(w.txtComments, Qt::Key_S, Qt::AltModifier);
     QTRY_COMPARE(QApplication::activePopupWidget(), static_cast<QWidget*>(w.findChild<QMenu*>("mnuStats")));
     QApplication::activePopupWidget()->close();
+    w.txtComments->setFocus();
+    QTest::keyClick(w.txtComments, Qt::Key_Q, Qt::AltModifier); // runs nothing
     QCOMPARE(w.txtComments->toPlainText(), QString());
 
     w.txtComments->setFocus();
