@@ -572,9 +572,9 @@ bool lostRowError(const dao::Error& e)
 }
 
 // Rebuilds a damaged database file into target (which must not exist), table by table: the tables
-// (with their unique indexes) are created from the file's own definitions (triggers and views are
-// left out), then every row that can be read is copied, then the other indexes are made; where a
-// page cannot be read, reading goes on at the next key that can. Answers the tables that lost rows.
+// and indexes are created from the file's own definitions (triggers and views are left out), then
+// every row that can be read is copied; where a page cannot be read, reading goes on at the next key
+// that can. Answers the tables that lost rows.
 QList<TableLoss> salvageDatabase(const QString& source, const QString& target)
 {
     dao::Database src;
@@ -595,17 +595,12 @@ QList<TableLoss> salvageDatabase(const QString& source, const QString& target)
     QList<TableLoss> losses;
     {
         const Pulse pulse(dst);
-        // Indexes are made once the rows are in, which is quicker than keeping them up to date row by
-        // row; a unique index comes first, so that a damaged duplicate is a lost row, not a failed repair.
-        QStringList laterIndexes;
+        // The indexes are there before the rows: the rows come in key order, in which the program's
+        // indexes grow mostly at their ends, which is quicker than sorting them afterwards; and a
+        // damaged duplicate under a unique index is a lost row, not a failed repair.
         for (const auto& d : definitions) {
             const QString sql = d.value(2).toString();
-            const QRegularExpressionMatch m = create.match(sql);
-            if (!m.hasMatch()) {
-                continue;
-            }
-            if (d.value(0).toString() == u"index" && m.captured(2).isEmpty()) {
-                laterIndexes << sql;
+            if (!create.match(sql).hasMatch()) {
                 continue;
             }
             // A prepared statement runs the one definition, never text after it.
@@ -740,9 +735,6 @@ QList<TableLoss> salvageDatabase(const QString& source, const QString& target)
             if (gap || (before >= 0 && before != kept)) {
                 losses << TableLoss {table, kept, before >= 0 ? std::max<qint64>(before - kept, 0) : -1};
             }
-        }
-        for (const QString& sql : laterIndexes) {
-            dao::Statement(dst, sql).execute();
         }
         // The key counters go on where they stood, so that no key is handed out twice.
         for (const auto& r : src.queryRows(QStringLiteral("SELECT name, seq FROM sqlite_sequence"))) {
@@ -881,6 +873,40 @@ void verifyExport(const QString& path, qint32 gameId)
     }
 }
 
+// How many problems the full check of a file names before it stops.
+constexpr int PROBLEMS_TOLD = 20;
+
+// The full check of a file (PRAGMA integrity_check), stopping at the given number of problems (a
+// damaged file is found damaged as soon as its first problem is met), and whether it is a file of
+// this program with its settings. Empty when sound; otherwise what is wrong.
+QString checkFile(const QString& path, int problems)
+{
+    try {
+        dao::Database db;
+        db.open(path, dao::Database::Mode::ReadOnly);
+        QStringList found;
+        {
+            const Pulse pulse(db);
+            for (const QVariantList& r : db.queryRows(QStringLiteral("PRAGMA integrity_check(%1)").arg(problems))) {
+                found << r.value(0).toString();
+            }
+        }
+        if (found != QStringList {QStringLiteral("ok")}) {
+            return QStringLiteral("The file is damaged: ") + found.join(u'\n');
+        }
+        if (db.userVersion() > frame::SCHEMA_VERSION) {
+            return QStringLiteral("It was written by a newer version of Tallyvane.");
+        }
+        if (!db.tableExists(QStringLiteral("Setup"))
+            || db.queryValue(QStringLiteral("SELECT count(*) FROM Setup")).toLongLong() == 0) {
+            return QStringLiteral("It holds no Tallyvane settings.");
+        }
+        return {};
+    } catch (const dao::Error& e) {
+        return e.text();
+    }
+}
+
 } // namespace
 
 QString workingDatabasePath()
@@ -905,24 +931,7 @@ bool sameFile(const QString& path, const QString& other)
 
 QString checkDatabaseFile(const QString& path)
 {
-    try {
-        dao::Database db;
-        db.open(path, dao::Database::Mode::ReadOnly);
-        QString detail;
-        if (!db.integrityCheck(&detail)) {
-            return QStringLiteral("The file is damaged: ") + detail;
-        }
-        if (db.userVersion() > frame::SCHEMA_VERSION) {
-            return QStringLiteral("It was written by a newer version of Tallyvane.");
-        }
-        if (!db.tableExists(QStringLiteral("Setup"))
-            || db.queryValue(QStringLiteral("SELECT count(*) FROM Setup")).toLongLong() == 0) {
-            return QStringLiteral("It holds no Tallyvane settings.");
-        }
-        return {};
-    } catch (const dao::Error& e) {
-        return e.text();
-    }
+    return checkFile(path, PROBLEMS_TOLD);
 }
 
 QString restoreSourceProblem(const QString& path)
@@ -1295,7 +1304,8 @@ bool repairDatabase(bool compact)
     }
     APPGLOB::gmCloseDatabase();
     progressTo(1, 3, QStringLiteral("Checking the database..."));
-    const QString damage = checkDatabaseFile(dbPath);
+    // Whether there is damage is all the repair needs to know: the check stops at the first problem.
+    const QString damage = checkFile(dbPath, 1);
     const auto failed = [&](bool damaged, const QString& why) {
         lock.reset();
         platform::msgBox((damaged ? QStringLiteral("Error while repairing the database:\n")
