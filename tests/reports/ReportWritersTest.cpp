@@ -341,7 +341,7 @@ TEST_F(ReportWritersTest, BreakByTeamGroupsRowsThatAlternateTeams)
         {"no sort key",
             {},
             {"Bo Baker 20",
-                "Maximilian L 40",
+                "Maximilian~ 40",
                 "Ed Evans 60",
                 "Team Totals 120",
                 "Al Abbott 10",
@@ -353,7 +353,7 @@ TEST_F(ReportWritersTest, BreakByTeamGroupsRowsThatAlternateTeams)
             {QStringLiteral("Player")},
             {"Bo Baker 20",
                 "Ed Evans 60",
-                "Maximilian L 40",
+                "Maximilian~ 40",
                 "Team Totals 120",
                 "Al Abbott 10",
                 "Cy Carter 30",
@@ -435,7 +435,7 @@ TEST_F(ReportWritersTest, InningsPitchedPrintAsWholeInningsAndOuts)
                 "Al Abbott 0.1",
                 "Bo Baker 0.0",
                 "Dee Dent 0.0",
-                "Maximilian L 0.0",
+                "Maximilian~ 0.0",
                 "Team Totals 18.2"});
     }
 }

@@ -39,9 +39,11 @@ QString line(const char* name, const QStringList& values)
 }
 
 // A team's rule and totals line; the last table's last team writes its positions as "{Goto Left=".
+// The layouts' 20 slots would take the rule to 10.15 inches; it stops at the right margin, 7.5
+// inches across the portrait page.
 QStringList totals(const QStringList& values, bool lastTeam)
 {
-    return {QStringLiteral("{GOTO LEFT=0}{LINE DIR=E LEN=10.15in}"),
+    return {QStringLiteral("{GOTO LEFT=0}{LINE DIR=E LEN=7.5in}"),
         QStringLiteral("Team Totals{ALIGN=CENTER}") + cells(values, lastTeam ? "{Goto Left=" : "{GOTO Left=")
             + QStringLiteral("{/ALIGN}")};
 }
@@ -70,7 +72,7 @@ QStringList header(const char* visitors, const char* visitorRHE, const char* hom
     return {QStringLiteral("{INIT  TOP=0.7in BOTTOM=0.7in LEFT=0.5in RIGHT=0.5in FONTNAME=\"Arial\" FONTSIZE=\"12\" "
                            "LPP=65}{Portrait}{ALIGN=Center}{B}{FONT SIZE=18}Boxscore{/FONT}"),
         QString(),
-        QStringLiteral("{/ALIGN}{/FONT}{/B}{FONT SIZE=10}Dec 13, 2026{GOTO LEFT=0}{LINE Dir=E LEN=11in}"),
+        QStringLiteral("{/ALIGN}{/FONT}{/B}{FONT SIZE=10}Dec 13, 2026{/FONT}{GOTO LEFT=0}{LINE Dir=E LEN=7.5in}"),
         QString(),
         QString(),
         QStringLiteral("{Font Size=12}Visitors vs Home Team{/FONT}"),
@@ -200,7 +202,10 @@ TEST(ScoredBoxScoreTest, ExtraInningWinWithAPinchRunnerAndInterference)
     d.loserList = {d.LosingPitcherID, 0};
     d.AR = 1;
 
-    QStringList expected = header("000 000 000 1", "1 0 0", "000 000 000 0", "0 0 0");
+    // Ten innings measure 1.21 inches at 12 points, more than the 1.13 inches from 5 inches to R's
+    // column at 6.15 less the figures' gap: they print in the type that fits.
+    QStringList expected
+        = header("{FONT SIZE=11.2}000 000 000 1{/FONT}", "1 0 0", "{FONT SIZE=11.2}000 000 000 0{/FONT}", "0 0 0");
     expected << heading("Home Team", true);
     for (const char* name : {"Kent, Pat", "Lowe, Pat", "Moss, Pat"}) {
         expected << line(name, STRUCK_OUT_FOUR_TIMES);
