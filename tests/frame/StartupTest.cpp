@@ -1,6 +1,8 @@
 #include "frame/Startup.h"
 
+#include <chrono>
 #include <functional>
+#include <thread>
 
 #include <QDir>
 #include <QFile>
@@ -314,6 +316,31 @@ INSTANTIATE_TEST_SUITE_P(Files,
             },
             false}),
     [](const auto& row) { return std::string(row.param.name); });
+
+// Catches the check after the board keeping the program's own writes waiting (a commit waits for
+// every reader, and gives up after the busy timeout on a large file): while a write holds the file
+// the check gives way, and it ends once the write is committed.
+TEST_F(StartDatabase, CheckAfterTheBoardGivesWayToWrites)
+{
+    copyShipped();
+    testsupport::addPlayRows(dbPath, 300);
+    frame::setWorkingFileChecked(false);
+    dao::Database writer;
+    writer.open(dbPath);
+    writer.execute(QStringLiteral("BEGIN IMMEDIATE"));
+    writer.execute(QStringLiteral("UPDATE Setup SET Batters = 12"));
+
+    frame::startBackgroundCheck(dbPath, nullptr, [](const QString&) {});
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    EXPECT_FALSE(frame::workingFileChecked());
+    writer.execute(QStringLiteral("COMMIT"));
+    for (int waited = 0; !frame::workingFileChecked() && waited < 200; ++waited) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+
+    EXPECT_TRUE(frame::workingFileChecked());
+    frame::stopBackgroundCheck();
+}
 
 struct RefusedCase
 {
