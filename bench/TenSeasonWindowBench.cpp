@@ -1,6 +1,7 @@
 // The windows on the file a league keeps for years (ten seasons, 4,000 Final games, about 1.6
-// million Play rows; see TenSeasons.h): start-up to the board shown with its current game (and the
-// start-up's whole-file check's share), the game window listing every game, the database browser on
+// million Play rows; see TenSeasons.h): start-up to the board shown with its current game (after a
+// clean close and after an unclean end, with the whole-file check's share, and against a one-game
+// file's), the game window listing every game, the database browser on
 // the Play table (first rows shown, memory grown, scrolled to the end) and the support editor's
 // Go To, Next and Prev. The first run builds the file into the cache folder (a minute or two).
 
@@ -28,6 +29,7 @@
 #include "frame/Catalogue.h"
 #include "frame/CloseDatabase.h"
 #include "frame/Startup.h"
+#include "frame/StartupCheck.h"
 #include "maintenance/ui/BrowserModel.h"
 #include "maintenance/ui/frmBrowser.h"
 #include "maintenance/ui/frmTechSupp.h"
@@ -67,45 +69,102 @@ void reportBoxes(benchmark::State& state)
 
 // ---- Start-up ----------------------------------------------------------------------------------------
 
-// The start-up's whole-file check (PRAGMA quick_check) is timed alone before each start-up, on a
-// connection of its own as the start-up opens the file, and its share reported: its cost grows with
-// the file.
-void startupToBoard(benchmark::State& state)
+// The file of a club that has scored one game: the shipped file with the ten-season file's teams and
+// one Final game, the current one. Built once into a scratch folder.
+QString oneGameFile()
 {
-    const WorkingCopy file(bench::tenSeasonFile(), false);
+    static QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("one-game.mdb"));
+    if (!QFile::exists(path)) {
+        const QList<bench::ScoredGame> scored = bench::scoreGames(1);
+        const WorkingCopy work {QString()};
+        bench::addTeams();
+        const qint32 gameId = bench::storeGame(scored.first(), 1, 2, QStringLiteral("2024-05-04"));
+        bench::finalizeGame(gameId, bench::decisionsFor(scored.first(), gameId, 1, 2));
+        APPGLOB::gDatabase.execute(QStringLiteral("UPDATE Setup SET CurrentGameID = ? WHERE ID = 1"), {gameId});
+        APPGLOB::gDatabase.close();
+        QFile::copy(work.path(), path);
+    }
+    return path;
+}
+
+// One start-up to the board shown with its current game, timed; the whole-file check's part as the
+// start-up itself timed it (0 when the check was left for after the board). Once the board is up,
+// the check after it is awaited (untimed), and the board closed as the user closes it, so that the
+// next start finds the file closed cleanly unless cleanClose is false.
+bool timedStartup(const WorkingCopy& file, bool cleanClose, double& startupMs, double& checkMs)
+{
+    QElapsedTimer clock;
+    clock.start();
+    std::unique_ptr<frmMain> board = app::runStartup(file.folder());
+    QApplication::processEvents();
+    startupMs += double(clock.nsecsElapsed()) / 1e6;
+    checkMs += double(frame::startupCheckNsecs()) / 1e6;
+    if (!board) {
+        return false;
+    }
+    while (!frame::workingFileChecked() && clock.elapsed() < 60000) {
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    if (cleanClose) {
+        board->close();
+    }
+    board.reset();
+    APPGLOB::gmCloseDatabase();
+    APPGLOB::resetState();
+    frame::releaseDatabaseLock();
+    return true;
+}
+
+// Start-up of a file the last session closed cleanly (the whole-file check runs after the board is
+// shown), and of one whose last session did not end cleanly (the check runs first; its share is
+// reported as the start-up timed it).
+void startupToBoard(benchmark::State& state, bool tenSeasons, bool cleanClose)
+{
+    const WorkingCopy file(tenSeasons ? bench::tenSeasonFile() : oneGameFile(), false);
     double startupMs = 0;
     double checkMs = 0;
+    double untimed = 0;
+    if (!timedStartup(file, cleanClose, untimed, untimed)) {
+        state.SkipWithError("start-up ended");
+    }
     for (auto _ : state) {
         state.PauseTiming();
-        QElapsedTimer clock;
-        {
-            dao::Database alone;
-            alone.open(file.path());
-            clock.start();
-            alone.quickCheck();
-            checkMs += double(clock.nsecsElapsed()) / 1e6;
-        }
-        state.ResumeTiming();
-        clock.restart();
-        std::unique_ptr<frmMain> board = app::runStartup(file.folder());
-        QApplication::processEvents();
-        startupMs += double(clock.nsecsElapsed()) / 1e6;
-        state.PauseTiming();
-        if (!board) {
+        if (!timedStartup(file, cleanClose, startupMs, checkMs)) {
             state.SkipWithError("start-up ended");
             break;
         }
-        board->close();
-        board.reset();
-        APPGLOB::gmCloseDatabase();
-        APPGLOB::resetState();
-        frame::releaseDatabaseLock();
         state.ResumeTiming();
     }
     const double runs = double(state.iterations());
+    state.counters["start-up ms"] = startupMs / runs;
     state.counters["check ms"] = checkMs / runs;
     state.counters["besides check ms"] = (startupMs - checkMs) / runs;
-    state.counters["check share"] = checkMs / startupMs;
+    reportBoxes(state);
+}
+
+// The ten-season start-up against the one-game file's, both closed cleanly before, alternating.
+void startupRatio(benchmark::State& state)
+{
+    const WorkingCopy ten(bench::tenSeasonFile(), false);
+    const WorkingCopy one(oneGameFile(), false);
+    double tenMs = 0;
+    double oneMs = 0;
+    double checkMs = 0;
+    double untimed = 0;
+    if (!timedStartup(ten, true, untimed, untimed) || !timedStartup(one, true, untimed, untimed)) {
+        state.SkipWithError("start-up ended");
+    }
+    for (auto _ : state) {
+        if (!timedStartup(ten, true, tenMs, checkMs) || !timedStartup(one, true, oneMs, checkMs)) {
+            state.SkipWithError("start-up ended");
+            break;
+        }
+    }
+    const double runs = double(state.iterations());
+    state.counters["ten seasons ms"] = tenMs / runs;
+    state.counters["one game ms"] = oneMs / runs;
+    state.counters["ten seasons / one game"] = tenMs / oneMs;
     reportBoxes(state);
 }
 
@@ -205,7 +264,19 @@ void techSupport(benchmark::State& state, const char* button)
 
 } // namespace
 
-BENCHMARK(startupToBoard)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK_CAPTURE(startupToBoard, tenSeasonsClosedCleanly, true, true)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(5);
+BENCHMARK_CAPTURE(startupToBoard, tenSeasonsAfterUncleanEnd, true, false)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(5);
+BENCHMARK_CAPTURE(startupToBoard, oneGameClosedCleanly, false, true)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(5);
+BENCHMARK(startupRatio)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 BENCHMARK(gameWindow)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(browserOnPlay)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK_CAPTURE(techSupport, goTo, "cmdGoTo")->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -4,12 +4,15 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLockFile>
+#include <QPointer>
+#include <QTimer>
 
 #include "app/BoardWindows.h"
 #include "board/GameMenuCommands.h"
 #include "board/ui/frmMain.h"
 #include "frame/AppGlob.h"
 #include "frame/Startup.h"
+#include "frame/StartupCheck.h"
 #include "ingame/GameCommands.h"
 #include "ingame/ui/GameOverDialogPort.h"
 #include "ingame/ui/PlayPanelPort.h"
@@ -19,6 +22,7 @@
 #include "maintenance/ui/frmQuickStart.h"
 #include "platform/MsgBox.h"
 #include "platform/ui/ModalReturn.h"
+#include "scoring/ScoringEngine.h"
 
 namespace {
 
@@ -73,6 +77,35 @@ private:
     ingame::GameCommands m_commands;
 };
 
+// The check after start-up found damage in the working file: Repair is offered as at start-up, once
+// no window waits for the user (a repair closes the database under every window), and the board's
+// game comes back afterwards.
+void offerRepair(QPointer<frmMain> board, const QString& damage)
+{
+    if (!board || !APPGLOB::gDatabase.isOpen()) {
+        return;
+    }
+    if (QApplication::activeModalWidget() || QApplication::activePopupWidget() || board->engine().playPanelOpen()
+        || board->isAnimating()) {
+        constexpr int RETRY_MS = 500;
+        QTimer::singleShot(RETRY_MS, board.data(), [board, damage] { offerRepair(board, damage); });
+        return;
+    }
+    const auto answer = platform::msgBox(
+        QStringLiteral("The database file %1 is damaged:\n%2\nRepair keeps every row that can still be read; Restore "
+                       "puts a backup in its place.\n\nRepair it now?")
+            .arg(maintenance::workingDatabasePath(), damage),
+        platform::MsgButtons::YesNo,
+        platform::MsgIcon::Exclamation);
+    if (answer != platform::MsgAnswer::Yes) {
+        return;
+    }
+    const qint32 game = board->engine().game().glCurrentGameID;
+    if (maintenance::repairDatabase(false) && board && game > 0) {
+        board->loadGame(game);
+    }
+}
+
 } // namespace
 
 namespace app {
@@ -105,21 +138,20 @@ std::unique_ptr<frmMain> runStartup(const QString& workDir)
     gbStatViewOpen = false;
     board->fmExplain(QStringLiteral("Welcome to Tallyvane..."), QStringLiteral("SUBTLE"));
 
-    const auto restoreMissing = [] {
-        if (!frmBackup::run(frmBackup::Request::RestoreMissingTallyMdb)) {
+    const auto restoreMissing = [](const QString& offered) {
+        if (!frmBackup::run(frmBackup::Request::RestoreMissingTallyMdb, nullptr, offered)) {
             platform::msgBox(QStringLiteral("Tally.MDB database file was not restored."));
             return false;
         }
         return true;
     };
-    if (!QFileInfo::exists(QDir(workDir).filePath(gsDatabasePath)) && !restoreMissing()) {
+    if (!QFileInfo::exists(QDir(workDir).filePath(gsDatabasePath)) && !restoreMissing({})) {
         return nullptr;
     }
 
     frame::StartupResult started = frame::startDatabase(workDir);
     if (started.problem == frame::StartupProblem::Damaged) {
-        // Nothing has been written to the damaged file; the repair keeps what can be read and
-        // replaces the file only when the user agrees.
+        // The repair keeps what can be read and replaces the file only when the user agrees.
         const auto answer = platform::msgBox(started.message + QStringLiteral("\n\nRepair it now?"),
             platform::MsgButtons::YesNo,
             platform::MsgIcon::Exclamation);
@@ -137,7 +169,8 @@ std::unique_ptr<frmMain> runStartup(const QString& workDir)
             platform::msgBox(QStringLiteral("The damaged database file is kept as %1.").arg(kept),
                 platform::MsgButtons::Ok,
                 platform::MsgIcon::Information);
-            if (!restoreMissing()) {
+            // The file as it was before a journal was rolled into it is the restore offered.
+            if (!restoreMissing(started.keptCopy)) {
                 return nullptr;
             }
         }
@@ -164,6 +197,15 @@ std::unique_ptr<frmMain> runStartup(const QString& workDir)
     } else {
         auto* guide = new frmQuickStart(board.get(), board.get());
         guide->show();
+    }
+    if (started.checkDeferred) {
+        frame::startBackgroundCheck(maintenance::workingDatabasePath(),
+            board.get(),
+            [shown = QPointer<frmMain>(board.get())](const QString& damage) {
+                if (!damage.isEmpty()) {
+                    offerRepair(shown, damage);
+                }
+            });
     }
     return board;
 }

@@ -1,6 +1,7 @@
 #include "frame/CloseDatabase.h"
 
 #include "frame/AppGlob.h"
+#include "frame/StartupCheck.h"
 
 namespace APPGLOB {
 
@@ -21,6 +22,8 @@ void setCloseDatabaseHook(std::function<void()> hook)
 
 void gmCloseDatabase()
 {
+    // A check reading the file on the side must not hold it while it is replaced.
+    frame::stopBackgroundCheck();
     if (const auto& hook = closeHook()) {
         try {
             hook();

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <utility>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLockFile>
 #include <QStandardPaths>
@@ -13,7 +15,9 @@
 
 #include "frame/AppGlob.h"
 #include "frame/Catalogue.h"
+#include "frame/DiskFull.h"
 #include "frame/PrintFile.h"
+#include "frame/StartupCheck.h"
 #include "frame/Upgrade.h"
 #include "platform/Numbers.h"
 #include "platform/Profile.h"
@@ -91,6 +95,51 @@ QString unwritable(const QString& path)
         }
     }
     return {};
+}
+
+// The journal SQLite keeps beside the file a database path resolves to.
+QString journalOf(const QString& path)
+{
+    return resolvedPath(path) + QStringLiteral("-journal");
+}
+
+// Copies the working file and the journal beside it into the working folder under JOURNAL_KEEP_NAME,
+// numbered when a name is taken, before SQLite rolls the journal into the file. Answers the copy of
+// the file; empty, with nothing left behind and *why set, when the copies could not be made.
+QString keepCopyBeforeJournal(const QString& path, QString* why)
+{
+    const QDir folder = QFileInfo(path).absoluteDir();
+    QString kept;
+    QString journal;
+    for (int n = 0;; ++n) {
+        const QString base = JOURNAL_KEEP_NAME + (n == 0 ? QString() : QString::number(n));
+        kept = folder.filePath(base + QStringLiteral(".mdb"));
+        journal = folder.filePath(base + QStringLiteral(".journal"));
+        if (!QFileInfo::exists(kept) && !QFileInfo::exists(journal)) {
+            break;
+        }
+    }
+    for (const auto& [from, to] : {std::pair {resolvedPath(path), kept}, std::pair {journalOf(path), journal}}) {
+        QFile source(from);
+        if (!source.copy(to)) {
+            *why = QStringLiteral("%1 could not be copied to %2: %3").arg(from, to, source.errorString());
+            QFile::remove(kept);
+            QFile::remove(journal);
+            return {};
+        }
+        platform::syncPath(to, false);
+    }
+    platform::syncPath(folder.absolutePath(), true);
+    return kept;
+}
+
+// Start-up must write to the file (its stamp, its upgrade, a refilled address) and the disk is full.
+QString diskFullAtStart(const QString& path)
+{
+    return QStringLiteral("The database file %1 could not be made ready for this version of Tallyvane: the disk "
+                          "that holds %2 is full.\nThe file has not been changed; make room on that disk, then start "
+                          "Tallyvane again.")
+        .arg(path, diskFullFolder(path));
 }
 
 // Missing tables first (they say more about a file), then missing columns.
@@ -253,11 +302,15 @@ OpenResult openDatabaseFile(dao::Database& db, const QString& path, OpenCheck ch
                             .arg(path, why));
         }
     }
+    // SQLite rolls a journal beside the file into it at the first read: the file is not as it was then.
+    const bool journal = QFileInfo(journalOf(path)).size() > 0;
+    const QString unchanged = journal ? QStringLiteral("A journal that lay beside it has been rolled into it.")
+                                      : QStringLiteral("Nothing has been written to it.");
     const auto damaged = [&](const QString& detail) {
         r.damaged = true;
-        return fail(QStringLiteral("The database file %1 is damaged:\n%2\nNothing has been written to it. Repair "
-                                   "keeps every row that can still be read; Restore puts a backup in its place.")
-                        .arg(path, detail));
+        return fail(QStringLiteral("The database file %1 is damaged:\n%2\n%3 Repair keeps every row that can still "
+                                   "be read; Restore puts a backup in its place.")
+                        .arg(path, detail, unchanged));
     };
     if (QFileInfo(path).isFile() && QFileInfo(path).size() == 0) {
         return damaged(QStringLiteral("The file is empty."));
@@ -276,9 +329,15 @@ OpenResult openDatabaseFile(dao::Database& db, const QString& path, OpenCheck ch
     }
     try {
         // Everything is decided before anything is written.
-        QString detail;
-        if (check == OpenCheck::Quick && !db.quickCheck(&detail)) {
-            return damaged(detail);
+        if (check == OpenCheck::Quick) {
+            QElapsedTimer clock;
+            clock.start();
+            QString detail;
+            const bool sound = db.quickCheck(&detail);
+            setStartupCheckNsecs(clock.nsecsElapsed());
+            if (!sound) {
+                return damaged(detail);
+            }
         }
         const SchemaState state = schemaState(db);
         if (state == SchemaState::Newer) {
@@ -288,8 +347,9 @@ OpenResult openDatabaseFile(dao::Database& db, const QString& path, OpenCheck ch
             return fail(QStringLiteral("The database file %1 cannot be used: it has no Setup table.").arg(path));
         }
         const auto lacking = [&](const QStringList& missing) {
-            return fail(QStringLiteral("The database file %1 cannot be used: it lacks %2. It has not been changed.")
-                            .arg(path, namedList(missing)));
+            return fail(
+                QStringLiteral("The database file %1 cannot be used: it lacks %2. %3")
+                    .arg(path, namedList(missing), journal ? unchanged : QStringLiteral("It has not been changed.")));
         };
         if (const QStringList missing = missingBeyondUpgrade(db); !missing.isEmpty()) {
             return lacking(missing);
@@ -310,6 +370,9 @@ OpenResult openDatabaseFile(dao::Database& db, const QString& path, OpenCheck ch
                 r.notices = fmUpdateDatabase(db).notices;
             } catch (const dao::Error& e) {
                 tx.rollback();
+                if (isDiskFull(e)) {
+                    return fail(diskFullAtStart(path));
+                }
                 return fail(QStringLiteral("The database file %1 could not be brought up to date; it has not been "
                                            "changed.\n%2")
                                 .arg(path, e.text()));
@@ -323,6 +386,9 @@ OpenResult openDatabaseFile(dao::Database& db, const QString& path, OpenCheck ch
     } catch (const dao::Error& e) {
         if ((e.number() & 0xff) == SQLITE_CORRUPT) {
             return damaged(e.text());
+        }
+        if (isDiskFull(e)) {
+            return fail(diskFullAtStart(path));
         }
         return fail(QStringLiteral("The database file %1 could not be read.\n%2").arg(path, e.text()));
     }
@@ -356,13 +422,47 @@ StartupResult startDatabase(const QString& workDir)
         platform::removeStaleWorkFiles(
             QFileInfo(resolvedPath(path)).absolutePath(), QFileInfo(resolvedPath(path)).fileName());
     }
-    const OpenResult opened = openWorkingDatabase(gDatabase, path);
+    // A journal may not be the file's own (a backup copied over the file by hand): whatever its
+    // rollback does, the file as it was is kept.
+    if (QFileInfo(journalOf(path)).size() > 0) {
+        QString why;
+        r.keptCopy = keepCopyBeforeJournal(path, &why);
+        if (r.keptCopy.isEmpty()) {
+            r.problem = StartupProblem::Unusable;
+            r.message = QStringLiteral("A journal lies beside the database file %1, left by a program that ended "
+                                       "while writing to it. Before it is rolled into the file, a copy of both is "
+                                       "kept, and that copy could not be made:\n%2\nNothing has been changed.")
+                            .arg(path, why);
+            return r;
+        }
+    }
+    // A file that may have been left half written or changed by someone else is checked before
+    // anything else; one this program closed cleanly after finding it sound, after the board is shown.
+    setStartupCheckNsecs(0);
+    r.checkDeferred = r.keptCopy.isEmpty() && closedCleanly(path);
+    forgetCleanClose(path);
+    setWorkingFileChecked(false);
+    const OpenResult opened
+        = openWorkingDatabase(gDatabase, path, r.checkDeferred ? OpenCheck::Skip : OpenCheck::Quick);
+    setWorkingFileChecked(opened.ok && !r.checkDeferred);
     if (!opened.ok) {
         r.problem = opened.damaged ? StartupProblem::Damaged : StartupProblem::Unusable;
         r.message = opened.message;
+        if (!r.keptCopy.isEmpty()) {
+            r.message += QStringLiteral("\nThe file as it was before is kept as %1.").arg(r.keptCopy);
+        }
         return r;
     }
     r.notices = opened.notices;
+    if (!r.keptCopy.isEmpty()) {
+        r.notices << QStringLiteral("A journal that lay beside the database file %1 has been rolled into it. The "
+                                    "file as it was before is kept as %2, the journal as %3.")
+                         .arg(path,
+                             r.keptCopy,
+                             QFileInfo(r.keptCopy)
+                                 .dir()
+                                 .filePath(QFileInfo(r.keptCopy).completeBaseName() + QStringLiteral(".journal")));
+    }
     try {
         const auto rows = gDatabase.queryRows(QStringLiteral(
             "SELECT Batters, Fielders, Type, InningRecap, DisplayStats, WebAddr, WebAddrGet, TeamID, InningsPerGame, "
@@ -409,7 +509,8 @@ StartupResult startDatabase(const QString& workDir)
     } catch (const dao::Error& e) {
         gDatabase.close();
         r.problem = StartupProblem::Unusable;
-        r.message = QStringLiteral("The settings could not be read from %1.\n%2").arg(path, e.text());
+        r.message = isDiskFull(e) ? diskFullAtStart(path)
+                                  : QStringLiteral("The settings could not be read from %1.\n%2").arg(path, e.text());
         return r;
     }
 

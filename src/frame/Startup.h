@@ -88,7 +88,8 @@ struct OpenResult
 };
 
 // Whether the opening checks the file (PRAGMA quick_check) before anything else: Skip for a file that
-// was checked just before, or was not changed since the program had it open.
+// was checked just before, or was not changed since the program had it open; start-up skips it for a
+// file known to be as it was when last found sound (closedCleanly) and checks it after the board.
 enum class OpenCheck
 {
     Quick,
@@ -130,17 +131,25 @@ struct StartupResult
     StartupProblem problem = StartupProblem::None;
     QString message; // why start-up cannot go on; shown by the caller
     QStringList notices; // to be shown once the board is up
+    QString keptCopy; // the file as it was before a journal beside it was rolled in ("" when none was)
+    bool checkDeferred = false; // the whole-file check is left for after the board (startBackgroundCheck)
     qint32 currentGameId = 0; // Setup.CurrentGameID, 0 when none or unreadable
     std::array<std::optional<bool>, PanelFlagCount> panels;
 };
 
+// The name the working file is copied to before a journal beside it is rolled in: "Tallykept.mdb", its
+// journal copied as "Tallykept.journal" (a name SQLite does not pair with the copy, so the copy opens
+// as the file was); "Tallykept1.mdb" and upward when either name is taken.
+inline const QString JOURNAL_KEEP_NAME = QStringLiteral("Tallykept");
+
 // The database part of start-up, in the working folder workDir (the current directory of the
 // program): refuses a file it cannot write, takes the file's lock (holdDatabaseLock), removes work
-// files a killed backup or restore left in the folder, opens "tally.mdb" (APPGLOB::gsDatabasePath) into
-// APPGLOB::gDatabase through openWorkingDatabase, copies the settings into the shared state, refills an empty upload
-// address with the built-in one, stamps version 14.01 build 4 into Setup when it differs, reads the report footer
-// texts from "tally.ini" [Print] and writes the folder into "tally.ini" [Directory] Current. The caller has made
-// sure the file exists.
+// files a killed backup or restore left in the folder, copies the file and a journal beside it aside
+// (JOURNAL_KEEP_NAME, keptCopy) before SQLite rolls that journal into the file, opens "tally.mdb"
+// (APPGLOB::gsDatabasePath) into APPGLOB::gDatabase through openWorkingDatabase, copies the settings into the shared
+// state, refills an empty upload address with the built-in one, stamps version 14.01 build 4 into Setup when it
+// differs, reads the report footer texts from "tally.ini" [Print] and writes the folder into "tally.ini" [Directory]
+// Current. The caller has made sure the file exists.
 StartupResult startDatabase(const QString& workDir);
 
 // Shutdown's part: stores the current game id into Setup.CurrentGameID when the database is open.

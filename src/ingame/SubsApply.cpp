@@ -111,6 +111,9 @@ std::optional<SubsMessage> applySubstitutions(scoring::ScoringEngine& engine, co
         } catch (const dao::Error&) {
             // The failure the user must see is the first one.
         }
+        if (auto full = diskFullMessage(e)) {
+            return full;
+        }
         return SubsMessage {QStringLiteral("An error occurred while processing substitutions!\n") + section
                 + QStringLiteral("\nIt is recommended that you close out of TALLYVANE then open it up again.\n"
                                  "This will allow the game to be reset.\n")
@@ -142,9 +145,12 @@ std::optional<SubsMessage> confirmSubstitutions(
             unit.commit();
         }
     } catch (const dao::Error& e) {
-        failure = SubsMessage {QStringLiteral("Error saving roster\n") + QString::number(e.number())
-                + QStringLiteral(": ") + e.description(),
-            QStringLiteral("Save Roster")};
+        failure = diskFullMessage(e);
+        if (!failure) {
+            failure = SubsMessage {QStringLiteral("Error saving roster\n") + QString::number(e.number())
+                    + QStringLiteral(": ") + e.description(),
+                QStringLiteral("Save Roster")};
+        }
     }
     if (failure) {
         // The live board may hold what the file no longer does: it is rebuilt from the file.

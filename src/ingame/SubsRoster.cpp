@@ -5,6 +5,7 @@
 #include <QSet>
 
 #include "frame/AppGlob.h"
+#include "frame/DiskFull.h"
 #include "platform/Numbers.h"
 #include "platform/dao/Error.h"
 #include "platform/dao/Transaction.h"
@@ -118,6 +119,17 @@ QList<SubsRow> fmLoadRoster(qint32 gameId, qint32 teamId, SubsSort sort)
             qint32(r.value(7).toLongLong())});
     }
     return rows;
+}
+
+std::optional<SubsMessage> diskFullMessage(const dao::Error& e)
+{
+    if (!frame::isDiskFull(e)) {
+        return std::nullopt;
+    }
+    return SubsMessage {QStringLiteral("The substitutions could not be saved: the disk that holds %1 is full.\nNothing "
+                                       "has been changed; make room on that disk, then save them again.")
+                            .arg(frame::diskFullFolder()),
+        QStringLiteral("Save Roster")};
 }
 
 std::optional<SubsMessage> fmValidateRoster(const QList<SubsRow>& rows, qint16 setupFielders, qint16 setupBatters)
@@ -265,6 +277,9 @@ std::optional<SubsMessage> fmSaveRoster(
         }
         unit.commit();
     } catch (const dao::Error& e) {
+        if (auto full = diskFullMessage(e)) {
+            return full;
+        }
         return SubsMessage {QStringLiteral("Error saving roster\n") + QString::number(e.number()) + QStringLiteral(": ")
                 + e.description(),
             QStringLiteral("Save Roster")};
@@ -329,6 +344,9 @@ std::optional<SubsMessage> fmUpdateJerseyNumberChanges(qint32 gameId, const QLis
         }
         unit.commit();
     } catch (const dao::Error& e) {
+        if (auto full = diskFullMessage(e)) {
+            return full;
+        }
         return SubsMessage {QStringLiteral("Error changing player jersey numbers\n") + QString::number(e.number())
                 + QStringLiteral(": ") + e.description(),
             QStringLiteral("Change Player Jersey Numbers")};

@@ -5,6 +5,10 @@
 #include <QList>
 #include <QString>
 
+namespace dao {
+class Error;
+}
+
 namespace ingame {
 
 // One line of the substitutions grid: the cells as text, as typed, and the keys of the rows it was
@@ -30,6 +34,10 @@ struct SubsMessage
     QString text;
     QString title;
 };
+
+// The message of a save the disk refused because it is full (nothing for any other error): every step
+// of the save tells it the same way, naming the disk.
+std::optional<SubsMessage> diskFullMessage(const dao::Error& e);
 
 // One player's jersey change while the substitutions window is open: the jersey he wore before the
 // first change and the latest one, as typed.

@@ -105,6 +105,10 @@ bool gmSetGameField(dao::Recordset* grsGame, const QString& column, const QVaria
         if (!grsGame || grsGame->eof()) {
             throw dao::Error(dao::Error::NoCurrentRecord, QStringLiteral("No current record."));
         }
+        // A value the row already holds is not written: showing a game changes nothing in the file.
+        if (grsGame->field(column) == value) {
+            return true;
+        }
         grsGame->edit();
         try {
             grsGame->setField(column, value);

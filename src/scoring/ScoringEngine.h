@@ -334,6 +334,7 @@ private:
     bool m_strikeInProgress = false;
     bool m_undoInProgress = false;
     bool m_playPanelOpen = false;
+    bool m_replaying = false; // the replay counts the Game row's totals on the board, written once at its end
     qint64 m_lastPlayRowId = 0; // the Play row written last (the one a new pitcher is registered by)
     QHash<qint32, QString> m_replayJerseys; // player id -> jersey as typed, while a replay runs
 };

@@ -1,10 +1,12 @@
 // Loading a game and rebuilding the board from its Play rows.
 
 #include <algorithm>
+#include <optional>
 
 #include <QDate>
 
 #include "frame/AppGlob.h"
+#include "frame/DiskFull.h"
 #include "frame/Startup.h"
 #include "frame/TextUtil.h"
 #include "platform/MsgBox.h"
@@ -70,16 +72,33 @@ void ScoringEngine::lblgameid_Change()
 
 void ScoringEngine::fmLoadGame(qint32 gameId)
 {
+    // A game shown again (after a change that was refused, say) stays on the board when its load fails.
+    std::optional<PlaySnapshot> shown;
+    if (gameId > 0 && gameId == m_game.glCurrentGameID) {
+        shown.emplace(captureState());
+    }
     try {
         loadGame(gameId);
     } catch (const dao::Error& e) {
-        scoring::notice(QStringLiteral("Error loading game ") + QString::number(gameId) + u'\n' + e.text(),
+        scoring::notice(frame::isDiskFull(e)
+                ? QStringLiteral("Game %1 could not be shown: showing it writes to the database file, and the disk "
+                                 "that holds %2 is full.\nNothing has been changed; make room on that disk, then "
+                                 "open the game again.")
+                      .arg(gameId)
+                      .arg(frame::diskFullFolder())
+                : QStringLiteral("Error loading game ") + QString::number(gameId) + u'\n' + e.text(),
             platform::MsgIcon::Exclamation,
             QStringLiteral("Load Game"));
-        // No game stays half loaded on the board.
         try {
-            clearGame();
-            loadGame(0);
+            if (shown) {
+                // The file holds what it held before the load: the board shows it as it did.
+                restoreState(*shown);
+                resyncPlays();
+            } else {
+                // No game stays half loaded on the board.
+                clearGame();
+                loadGame(0);
+            }
         } catch (...) {
             // The first failure has been reported.
         }
@@ -286,6 +305,7 @@ void ScoringEngine::fmPlayback()
     dao::Recordset& rs = *m_game.grsPlays;
     qint64 lastId = 0;
     try {
+        std::optional<FlagGuard> replaying(std::in_place, m_replaying);
         m_game.giInning = 0;
         m_game.giHalf = 2; // the first "T" row makes it the top half
         m_game.giVisitorBatterSlot = 0;
@@ -401,6 +421,16 @@ void ScoringEngine::fmPlayback()
 
         fmSetLeftOnBase(1, leftOnBase[1]);
         fmSetLeftOnBase(2, leftOnBase[2]);
+        // The Game row's totals as the rows count them, written where the row holds other values.
+        replaying.reset();
+        const char* const totals[2][3] = {{"AR", "AH", "AE"}, {"HR", "HH", "HE"}};
+        for (int side = 0; side < 2; ++side) {
+            for (int i = 0; i < 3; ++i) {
+                APPGLOB::gmSetGameField(m_game.grsGame.get(),
+                    QString::fromLatin1(totals[side][i]),
+                    scoreboardValue(side + 1, RHE_RUNS + i));
+            }
+        }
         if (m_game.giInning == 0) {
             rs.moveLast();
             return; // no half-inning was ever started

@@ -141,7 +141,7 @@ void ScoringEngine::fmClearScoreboard(bool resetGame)
         }
     }
     m_board.changed(BoardPart::Scoreboard);
-    if (resetGame && m_game.grsGame && !m_game.grsGame->eof()) {
+    if (resetGame && !m_replaying && m_game.grsGame && !m_game.grsGame->eof()) {
         dao::Recordset& game = *m_game.grsGame;
         game.edit();
         try {
@@ -255,7 +255,7 @@ void ScoringEngine::setScoreboardTotal(int row, int col, qint16 value, const QSt
     m_board.GrdRHE.row = row;
     m_board.GrdRHE.col = col;
     m_board.changed(BoardPart::Scoreboard);
-    if (!gameField.isEmpty()) {
+    if (!gameField.isEmpty() && !m_replaying) {
         APPGLOB::gmSetGameField(m_game.grsGame.get(), gameField, value);
     }
 }

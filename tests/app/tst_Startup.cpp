@@ -19,6 +19,7 @@
 #include "frame/Catalogue.h"
 #include "frame/CloseDatabase.h"
 #include "frame/Startup.h"
+#include "frame/StartupCheck.h"
 #include "frame/UpgradeFixture.h"
 #include "maintenance/DatabaseFiles.h"
 #include "maintenance/ui/frmBackup.h"
@@ -32,6 +33,8 @@
 #include "support/TestDb.h"
 #include "support/UiTest.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -88,6 +91,9 @@ private slots:
     void damagedFileRepairedAtStartStartsOnIt();
     void damagedFileNotMendedIsKeptAsideForARestore_data();
     void damagedFileNotMendedIsKeptAsideForARestore();
+    void staleJournalBesideAHandCopiedBackupIsKeptAndOffered();
+    void wholeFileCheckWaitsOnlyAfterAnUncleanEnd_data();
+    void wholeFileCheckWaitsOnlyAfterAnUncleanEnd();
     void closingStoresTheCurrentGame();
     void closingIsRefusedWhileAPlayIsPending();
 
@@ -447,6 +453,112 @@ void tst_Startup::damagedFileNotMendedIsKeptAsideForARestore()
         QVERIFY(APPGLOB::gDatabase.isOpen());
         QVERIFY(APPGLOB::gDatabase.integrityCheck());
     }
+}
+
+// Catches a journal that a cut-off write left beside the file being rolled into a sound backup the
+// user copied over the file by hand, with the backup lost and the damage called untouched: the file
+// as it was is kept aside with its journal first, and that copy is the restore offered.
+void tst_Startup::staleJournalBesideAHandCopiedBackupIsKeptAndOffered()
+{
+    copyShipped();
+    const QString backup = QDir(m_scratch->path()).filePath(QStringLiteral("backup.mdb"));
+    QVERIFY(QFile::copy(dbPath(), backup));
+    {
+        dao::Database db;
+        db.open(backup);
+        for (int i = 0; i < 300; ++i) {
+            db.execute(QStringLiteral("INSERT INTO Player (TeamID, Name) VALUES (1, ?)"),
+                {QStringLiteral("Backup %1").arg(i).leftJustified(100, u'b')});
+        }
+    }
+    const QByteArray backupBytes = testsupport::fileBytes(backup);
+    {
+        // The working file goes on with plays of its own, which the cut-off write rewrites.
+        dao::Database db;
+        db.open(dbPath());
+        for (int id = 1001; id < 1601; ++id) {
+            db.execute(QStringLiteral("INSERT INTO Play (ID, GameID, Codes, \"Desc\") VALUES (?, 1, 'B', ?)"),
+                {id, QStringLiteral("row-%1-").arg(id).leftJustified(200, u'x')});
+        }
+    }
+    const QByteArray journal = testsupport::leaveHotJournal(dbPath());
+    QVERIFY(!journal.isEmpty());
+    {
+        // The backup copied over the file by hand; the journal stays beside it.
+        QFile over(dbPath());
+        QVERIFY(over.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        QCOMPARE(over.write(backupBytes), backupBytes.size());
+    }
+    const QString kept = QDir(m_work->path()).filePath(QStringLiteral("Tallykept.mdb"));
+    const QString damaged = QStringLiteral("The database file %1 is damaged:").arg(dbPath());
+    (*m_msg)->expectPrefix(damaged, platform::MsgAnswer::No);
+    (*m_msg)->expect(QStringLiteral("The damaged database file is kept as %1.")
+                         .arg(QDir(m_work->path()).filePath(QStringLiteral("Tallydamaged.mdb"))));
+    QString offered;
+    whenBackupWindowShows([&offered, kept](frmBackup* dlg) {
+        offered = dlg->txtName->text();
+        QTest::mouseClick(offered == kept ? dlg->cmdOK : dlg->cmdCancel, Qt::LeftButton);
+    });
+    (*m_msg)->expect(QStringLiteral("Backup restored successfully"));
+
+    m_board = app::runStartup(m_work->path());
+
+    QVERIFY(m_board);
+    const QString told = (*m_msg)->shown().value(0);
+    QVERIFY2(!told.contains(QStringLiteral("Nothing has been written")), qPrintable(told));
+    QVERIFY2(told.contains(QStringLiteral("kept as %1").arg(kept)), qPrintable(told));
+    QCOMPARE(offered, kept);
+    QVERIFY(testsupport::fileBytes(kept) == backupBytes);
+    QVERIFY(testsupport::fileBytes(QDir(m_work->path()).filePath(QStringLiteral("Tallykept.journal"))) == journal);
+    QCOMPARE(
+        APPGLOB::gDatabase.queryValue(QStringLiteral("SELECT count(*) FROM Player WHERE Name LIKE 'Backup%'")).toInt(),
+        300);
+}
+
+void tst_Startup::wholeFileCheckWaitsOnlyAfterAnUncleanEnd_data()
+{
+    QTest::addColumn<bool>("closedCleanly");
+    QTest::newRow("closed cleanly: checked after the board is shown") << true;
+    QTest::newRow("ended without closing: checked before anything") << false;
+}
+
+// Catches the board waiting for the whole-file check at every start: a file the last session closed
+// cleanly is checked once the board is shown, and damage found then is offered to Repair as at
+// start-up; after a session that did not end cleanly the check runs before anything else.
+void tst_Startup::wholeFileCheckWaitsOnlyAfterAnUncleanEnd()
+{
+    QFETCH(bool, closedCleanly);
+    copyShipped();
+    testsupport::addPlayRows(dbPath(), 300);
+    m_board = app::runStartup(m_work->path());
+    QVERIFY(m_board);
+    QVERIFY(frame::startupCheckNsecs() > 0); // a file the program never closed is checked first
+    if (closedCleanly) {
+        closeBoard();
+    } else {
+        APPGLOB::gmCloseDatabase();
+        m_board.reset();
+    }
+    // A page goes bad while the file keeps its size and time.
+    struct stat was = {};
+    QCOMPARE(::stat(QFile::encodeName(dbPath()).constData(), &was), 0);
+    const QList<int> lost = testsupport::breakPageOfRow(dbPath(), 1150);
+    QVERIFY(!lost.isEmpty());
+    const struct timespec times[2] = {was.st_atim, was.st_mtim};
+    QCOMPARE(::utimensat(AT_FDCWD, QFile::encodeName(dbPath()).constData(), times, 0), 0);
+    (*m_msg)->expectPrefix(QStringLiteral("The database file %1 is damaged:").arg(dbPath()), platform::MsgAnswer::Yes);
+    (*m_msg)->expectPrefix(QStringLiteral("The database could not be read whole."), platform::MsgAnswer::Yes);
+    (*m_msg)->expect(QStringLiteral("Database Repaired and Deleted Records have been Removed!"));
+
+    m_board = app::runStartup(m_work->path());
+
+    QVERIFY(m_board);
+    QCOMPARE((*m_msg)->pending(), closedCleanly ? 3 : 0);
+    QCOMPARE(frame::startupCheckNsecs() > 0, !closedCleanly);
+    QTRY_COMPARE((*m_msg)->pending(), 0);
+    QVERIFY(m_board->isVisible());
+    QVERIFY(APPGLOB::gDatabase.isOpen());
+    QCOMPARE(APPGLOB::gDatabase.queryValue(QStringLiteral("SELECT count(*) FROM Play")).toInt(), 300 - lost.size());
 }
 
 // Closing the board stores the current game for the next start and closes the database.

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <functional>
+#include <thread>
 
 #include <QDir>
 #include <QFile>
@@ -17,6 +18,7 @@
 #include "frame/CloseDatabase.h"
 #include "frame/CurrentGameId.h"
 #include "frame/PrintFile.h"
+#include "frame/StartupCheck.h"
 #include "frame/Upgrade.h"
 #include "platform/FileKind.h"
 #include "platform/Paths.h"
@@ -24,6 +26,7 @@
 #include "platform/UserFile.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Error.h"
+#include "support/FullDisk.h"
 #include "support/SpecialFiles.h"
 #include "support/TestDb.h"
 #include "support/TimeBound.h"
@@ -236,6 +239,159 @@ TEST_F(StartDatabase, UpgradesAnOldFileOnce)
     ASSERT_TRUE(frame::startDatabase(work.path()).ok);
     APPGLOB::gmCloseDatabase();
     EXPECT_EQ(testsupport::dumpDatabaseFile(dbPath), afterFirst);
+}
+
+struct FullDiskStartCase
+{
+    const char* name;
+    const char* sql; // run on a copy of the shipped file after a first start; "old" an old-shape file
+    bool starts;
+};
+
+class FullDiskStart : public StartDatabase, public ::testing::WithParamInterface<FullDiskStartCase>
+{
+};
+
+// Catches start-up on a full disk blaming the settings: a file that needs nothing written starts, one
+// that must be written first (stamped, upgraded, an address refilled) is refused with the full disk
+// named and the file left as it was.
+TEST_P(FullDiskStart, NamesTheDiskAndChangesNothing)
+{
+    const FullDiskStartCase& c = GetParam();
+    testsupport::installDiskLayer();
+    if (QByteArray(c.sql) == "old") {
+        testsupport::writeOldShapeDb(dbPath);
+    } else {
+        copyShipped();
+        ASSERT_TRUE(frame::startDatabase(work.path()).ok);
+        APPGLOB::gmCloseDatabase();
+        if (*c.sql) {
+            edit(QString::fromUtf8(c.sql));
+        }
+    }
+    const QByteArray before = testsupport::fileBytes(dbPath);
+
+    frame::StartupResult r;
+    {
+        const testsupport::FullDisk full;
+        r = frame::startDatabase(work.path());
+    }
+
+    EXPECT_EQ(r.ok, c.starts) << r.message.toStdString();
+    EXPECT_EQ(r.message.toStdString(),
+        c.starts ? std::string()
+                 : QStringLiteral("The database file %1 could not be made ready for this version of Tallyvane: the "
+                                  "disk that holds %2 is full.\nThe file has not been changed; make room on that "
+                                  "disk, then start Tallyvane again.")
+                       .arg(dbPath, work.path())
+                       .toStdString());
+    EXPECT_EQ(APPGLOB::gDatabase.isOpen(), c.starts);
+    APPGLOB::gmCloseDatabase();
+    EXPECT_EQ(testsupport::fileBytes(dbPath), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files,
+    FullDiskStart,
+    ::testing::Values(FullDiskStartCase {"Stamped", "", true},
+        FullDiskStartCase {"NotStamped", "UPDATE Setup SET Version = 13, Build = 3", false},
+        FullDiskStartCase {"EmptiedAddress", "UPDATE Setup SET WebAddr = ''", false},
+        FullDiskStartCase {"OldShape", "old", false}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+struct CleanCloseCase
+{
+    const char* name;
+    bool checked; // this session's check found the file sound
+    std::function<void(const QString& dbPath)> after; // what happens to the file after the close
+    bool clean;
+};
+
+class CleanClose : public StartDatabase, public ::testing::WithParamInterface<CleanCloseCase>
+{
+};
+
+// Catches a start that skips the whole-file check of a file that may not be as the program left it:
+// only a file unchanged since a close that followed a sound check counts as closed cleanly.
+TEST_P(CleanClose, OnlyAnUnchangedCheckedFileCounts)
+{
+    const CleanCloseCase& c = GetParam();
+    copyShipped();
+    ASSERT_TRUE(frame::startDatabase(work.path()).ok);
+    EXPECT_FALSE(frame::startupCheckNsecs() == 0); // a file never closed by the program is checked first
+    APPGLOB::gmCloseDatabase();
+    frame::setWorkingFileChecked(c.checked);
+    frame::recordCleanClose(dbPath);
+    if (c.after) {
+        c.after(dbPath);
+    }
+
+    EXPECT_EQ(frame::closedCleanly(dbPath), c.clean);
+    const frame::StartupResult r = frame::startDatabase(work.path());
+    ASSERT_TRUE(r.ok) << r.message.toStdString();
+    EXPECT_EQ(r.checkDeferred, c.clean);
+    EXPECT_FALSE(frame::closedCleanly(dbPath)); // until this session ends cleanly in its turn
+}
+
+INSTANTIATE_TEST_SUITE_P(Files,
+    CleanClose,
+    ::testing::Values(CleanCloseCase {"Unchanged", true, {}, true},
+        CleanCloseCase {"CheckNotFinished", false, {}, false},
+        CleanCloseCase {"WrittenAfter",
+            true,
+            [](const QString& path) {
+                dao::Database db;
+                db.open(path);
+                db.execute(QStringLiteral("UPDATE Setup SET Batters = 11"));
+            },
+            false},
+        CleanCloseCase {"JournalBeside",
+            true,
+            [](const QString& path) {
+                QFile journal(path + QStringLiteral("-journal"));
+                ASSERT_TRUE(journal.open(QIODevice::WriteOnly));
+            },
+            false},
+        CleanCloseCase {"AnotherFolderClosedSince",
+            true,
+            [](const QString&) {
+                QTemporaryDir other;
+                const QString file = QDir(other.path()).filePath(QStringLiteral("tally.mdb"));
+                ASSERT_TRUE(QFile::copy(testsupport::shippedDbPath(), file));
+                frame::recordCleanClose(file);
+            },
+            true},
+        CleanCloseCase {"AnotherFileCopiedOver",
+            true,
+            [](const QString& path) {
+                ASSERT_TRUE(QFile::remove(path));
+                ASSERT_TRUE(QFile::copy(testsupport::shippedDbPath(), path));
+            },
+            false}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+// Catches the check after the board keeping the program's own writes waiting (a commit waits for
+// every reader, and gives up after the busy timeout on a large file): while a write holds the file
+// the check gives way, and it ends once the write is committed.
+TEST_F(StartDatabase, CheckAfterTheBoardGivesWayToWrites)
+{
+    copyShipped();
+    testsupport::addPlayRows(dbPath, 300);
+    frame::setWorkingFileChecked(false);
+    dao::Database writer;
+    writer.open(dbPath);
+    writer.execute(QStringLiteral("BEGIN IMMEDIATE"));
+    writer.execute(QStringLiteral("UPDATE Setup SET Batters = 12"));
+
+    frame::startBackgroundCheck(dbPath, nullptr, [](const QString&) {});
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    EXPECT_FALSE(frame::workingFileChecked());
+    writer.execute(QStringLiteral("COMMIT"));
+    for (int waited = 0; !frame::workingFileChecked() && waited < 200; ++waited) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+
+    EXPECT_TRUE(frame::workingFileChecked());
+    frame::stopBackgroundCheck();
 }
 
 struct RefusedCase

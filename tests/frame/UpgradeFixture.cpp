@@ -4,9 +4,14 @@
 #include <QRegularExpression>
 #include <QSet>
 
+#include <sqlite3.h>
+
 #include "frame/Catalogue.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Transaction.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace testsupport {
 
@@ -112,16 +117,24 @@ void writeOldShapeDb(const QString& path, int setupId)
 
 QList<int> breakTablePage(const QString& path, int rows, int brokenId)
 {
-    {
-        dao::Database db;
-        db.open(path);
-        dao::Transaction tx(db);
-        for (int id = 1001; id < 1001 + rows; ++id) {
-            db.execute(QStringLiteral("INSERT INTO Play (ID, GameID, Codes, \"Desc\") VALUES (?, 1, 'B', ?)"),
-                {id, QStringLiteral("row-%1-").arg(id).leftJustified(200, u'x')});
-        }
-        tx.commit();
+    addPlayRows(path, rows);
+    return breakPageOfRow(path, brokenId);
+}
+
+void addPlayRows(const QString& path, int rows)
+{
+    dao::Database db;
+    db.open(path);
+    dao::Transaction tx(db);
+    for (int id = 1001; id < 1001 + rows; ++id) {
+        db.execute(QStringLiteral("INSERT INTO Play (ID, GameID, Codes, \"Desc\") VALUES (?, 1, 'B', ?)"),
+            {id, QStringLiteral("row-%1-").arg(id).leftJustified(200, u'x')});
     }
+    tx.commit();
+}
+
+QList<int> breakPageOfRow(const QString& path, int brokenId)
+{
     QFile file(path);
     if (!file.open(QIODevice::ReadWrite)) {
         return {};
@@ -148,6 +161,31 @@ QList<int> breakTablePage(const QString& path, int rows, int brokenId)
     file.write(QByteArray(1, '\0'));
     file.close();
     return lost;
+}
+
+QByteArray leaveHotJournal(const QString& path)
+{
+    const pid_t child = ::fork();
+    if (child == 0) {
+        sqlite3* db = nullptr;
+        const QByteArray name = QFile::encodeName(path);
+        if (sqlite3_open_v2(name.constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK
+            || sqlite3_exec(db,
+                   "PRAGMA cache_size = 2; BEGIN IMMEDIATE; UPDATE Play SET \"Desc\" = upper(\"Desc\") || 'cut';",
+                   nullptr,
+                   nullptr,
+                   nullptr)
+                != SQLITE_OK) {
+            ::_exit(1);
+        }
+        ::_exit(0); // no commit, no rollback, no close
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        return {};
+    }
+    return fileBytes(path + QStringLiteral("-journal"));
 }
 
 QByteArray fileBytes(const QString& path)

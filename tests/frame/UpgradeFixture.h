@@ -26,6 +26,17 @@ void writeOldShapeDb(const QString& path, int setupId = 1);
 // be read; the others can.
 QList<int> breakTablePage(const QString& path, int rows = 300, int brokenId = 1150);
 
+// Leaves the closed database file at path as a program that died while writing to it does: a child
+// process rewrites every Play row in one unit with a cache too small to hold it (so the journal is
+// synced and pages of the file are written) and ends before the commit. Answers the bytes of the
+// journal it left beside the file (empty when it left none).
+QByteArray leaveHotJournal(const QString& path);
+
+// The two steps of breakTablePage: the rows added, then the page holding the row with ID brokenId
+// broken in place (nothing else of the file changes).
+void addPlayRows(const QString& path, int rows);
+QList<int> breakPageOfRow(const QString& path, int brokenId);
+
 // The bytes of a file, to show that a refused file was not touched.
 QByteArray fileBytes(const QString& path);
 

@@ -150,6 +150,8 @@ TEST_F(LoadGame, ReplayFailureIsReportedAfterTheRollback)
     game.pitches(u"BS");
     engine().fmLoadGame(0);
     const auto rowsBefore = game.playRows().size();
+    // Totals the rows do not bear out, which the replay must write back.
+    APPGLOB::gDatabase.execute(QStringLiteral("UPDATE Game SET HR = 99 WHERE ID = ?"), {game.gameId()});
     APPGLOB::gDatabase.execute(QStringLiteral(
         "CREATE TEMP TRIGGER refuse_totals BEFORE UPDATE ON Game BEGIN SELECT RAISE(ABORT, 'locked'); END"));
     QList<int> depths;

@@ -27,6 +27,7 @@
 #include "frame/CloseDatabase.h"
 #include "frame/CurrentGameId.h"
 #include "frame/Startup.h"
+#include "frame/StartupCheck.h"
 #include "frame/ui/AppGlobUi.h"
 #include "platform/MsgBox.h"
 #include "platform/Numbers.h"
@@ -281,7 +282,12 @@ void frmMain::closeEvent(QCloseEvent* event)
             platform::MsgButtons::Ok,
             platform::MsgIcon::Exclamation);
     }
+    const QString closing = APPGLOB::gDatabase.isOpen() ? APPGLOB::gDatabase.path() : QString();
     APPGLOB::gmCloseDatabase();
+    if (!closing.isEmpty()) {
+        // The next start skips the wait for the whole-file check of a file left as it is now.
+        frame::recordCleanClose(closing);
+    }
     event->accept();
     emit closed();
 }

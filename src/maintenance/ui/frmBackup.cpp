@@ -89,9 +89,12 @@ frmBackup::frmBackup(Request request, QWidget* parent, qint32 exportGameId)
     resize(START_WIDTH, grid->hasHeightForWidth() ? grid->totalHeightForWidth(START_WIDTH) : sizeHint().height());
 }
 
-bool frmBackup::run(Request request, QWidget* parent)
+bool frmBackup::run(Request request, QWidget* parent, const QString& offered)
 {
     frmBackup window(request, parent);
+    if (!offered.isEmpty() && window.miMode == ModeRestore) {
+        window.txtName->setText(offered);
+    }
     window.exec();
     return window.done();
 }

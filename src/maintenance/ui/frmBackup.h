@@ -41,8 +41,9 @@ public:
     // exportGameId: the game of an Export (shown in lblgameid); not read for the other requests.
     explicit frmBackup(Request request, QWidget* parent = nullptr, qint32 exportGameId = 0);
 
-    // Shows the window modally for request over parent and answers whether the work was done.
-    static bool run(Request request, QWidget* parent = nullptr);
+    // Shows the window modally for request over parent and answers whether the work was done. A
+    // restore offers the file offered in its name box when one is given.
+    static bool run(Request request, QWidget* parent = nullptr, const QString& offered = {});
 
     Request request() const;
     int mode() const;

@@ -1,0 +1,192 @@
+#include "support/FullDisk.h"
+
+#include <atomic>
+
+#include <sqlite3.h>
+
+namespace testsupport {
+
+namespace {
+
+std::atomic<bool> g_full {false};
+sqlite3_vfs* g_base = nullptr;
+sqlite3_vfs g_layer;
+sqlite3_io_methods g_methods;
+
+// Our file, with the base layer's file right after it in the same block.
+struct LayerFile
+{
+    sqlite3_file file;
+    sqlite3_file* base;
+};
+
+sqlite3_file* baseOf(sqlite3_file* f)
+{
+    return reinterpret_cast<LayerFile*>(f)->base;
+}
+
+int layerClose(sqlite3_file* f)
+{
+    return baseOf(f)->pMethods->xClose(baseOf(f));
+}
+
+int layerRead(sqlite3_file* f, void* buf, int amount, sqlite3_int64 offset)
+{
+    return baseOf(f)->pMethods->xRead(baseOf(f), buf, amount, offset);
+}
+
+int layerWrite(sqlite3_file* f, const void* buf, int amount, sqlite3_int64 offset)
+{
+    if (g_full) {
+        sqlite3_int64 size = 0;
+        const int rc = baseOf(f)->pMethods->xFileSize(baseOf(f), &size);
+        if (rc != SQLITE_OK) {
+            return rc;
+        }
+        if (offset + amount > size) {
+            return SQLITE_FULL;
+        }
+    }
+    return baseOf(f)->pMethods->xWrite(baseOf(f), buf, amount, offset);
+}
+
+int layerTruncate(sqlite3_file* f, sqlite3_int64 size)
+{
+    return baseOf(f)->pMethods->xTruncate(baseOf(f), size);
+}
+
+int layerSync(sqlite3_file* f, int flags)
+{
+    return baseOf(f)->pMethods->xSync(baseOf(f), flags);
+}
+
+int layerFileSize(sqlite3_file* f, sqlite3_int64* size)
+{
+    return baseOf(f)->pMethods->xFileSize(baseOf(f), size);
+}
+
+int layerLock(sqlite3_file* f, int level)
+{
+    return baseOf(f)->pMethods->xLock(baseOf(f), level);
+}
+
+int layerUnlock(sqlite3_file* f, int level)
+{
+    return baseOf(f)->pMethods->xUnlock(baseOf(f), level);
+}
+
+int layerCheckReservedLock(sqlite3_file* f, int* out)
+{
+    return baseOf(f)->pMethods->xCheckReservedLock(baseOf(f), out);
+}
+
+int layerFileControl(sqlite3_file* f, int op, void* arg)
+{
+    return baseOf(f)->pMethods->xFileControl(baseOf(f), op, arg);
+}
+
+int layerSectorSize(sqlite3_file* f)
+{
+    return baseOf(f)->pMethods->xSectorSize(baseOf(f));
+}
+
+int layerDeviceCharacteristics(sqlite3_file* f)
+{
+    return baseOf(f)->pMethods->xDeviceCharacteristics(baseOf(f));
+}
+
+int layerShmMap(sqlite3_file* f, int region, int size, int extend, void volatile** out)
+{
+    return baseOf(f)->pMethods->xShmMap(baseOf(f), region, size, extend, out);
+}
+
+int layerShmLock(sqlite3_file* f, int offset, int n, int flags)
+{
+    return baseOf(f)->pMethods->xShmLock(baseOf(f), offset, n, flags);
+}
+
+void layerShmBarrier(sqlite3_file* f)
+{
+    baseOf(f)->pMethods->xShmBarrier(baseOf(f));
+}
+
+int layerShmUnmap(sqlite3_file* f, int deleteFlag)
+{
+    return baseOf(f)->pMethods->xShmUnmap(baseOf(f), deleteFlag);
+}
+
+int layerFetch(sqlite3_file* f, sqlite3_int64 offset, int amount, void** out)
+{
+    if (baseOf(f)->pMethods->iVersion < 3) {
+        *out = nullptr;
+        return SQLITE_OK;
+    }
+    return baseOf(f)->pMethods->xFetch(baseOf(f), offset, amount, out);
+}
+
+int layerUnfetch(sqlite3_file* f, sqlite3_int64 offset, void* p)
+{
+    if (baseOf(f)->pMethods->iVersion < 3) {
+        return SQLITE_OK;
+    }
+    return baseOf(f)->pMethods->xUnfetch(baseOf(f), offset, p);
+}
+
+int layerOpen(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, int* outFlags)
+{
+    auto* layer = reinterpret_cast<LayerFile*>(f);
+    layer->base = reinterpret_cast<sqlite3_file*>(layer + 1);
+    layer->base->pMethods = nullptr;
+    const int rc = g_base->xOpen(g_base, name, layer->base, flags, outFlags);
+    f->pMethods = layer->base->pMethods ? &g_methods : nullptr;
+    return rc;
+}
+
+} // namespace
+
+void installDiskLayer()
+{
+    if (g_base) {
+        return;
+    }
+    g_base = sqlite3_vfs_find(nullptr);
+    g_methods = {3,
+        layerClose,
+        layerRead,
+        layerWrite,
+        layerTruncate,
+        layerSync,
+        layerFileSize,
+        layerLock,
+        layerUnlock,
+        layerCheckReservedLock,
+        layerFileControl,
+        layerSectorSize,
+        layerDeviceCharacteristics,
+        layerShmMap,
+        layerShmLock,
+        layerShmBarrier,
+        layerShmUnmap,
+        layerFetch,
+        layerUnfetch};
+    // The base layer's own calls (names, access, time) serve as they are; only files pass through us.
+    g_layer = *g_base;
+    g_layer.szOsFile = int(sizeof(LayerFile)) + g_base->szOsFile;
+    g_layer.zName = "tv-full-disk";
+    g_layer.pNext = nullptr;
+    g_layer.xOpen = layerOpen;
+    sqlite3_vfs_register(&g_layer, 1);
+}
+
+FullDisk::FullDisk()
+{
+    installDiskLayer();
+    g_full = true;
+}
+
+FullDisk::~FullDisk()
+{
+    g_full = false;
+}
+
+} // namespace testsupport
