@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -37,7 +38,9 @@
 #include "maintenance/ui/frmQuickRef.h"
 #include "maintenance/ui/frmSetup.h"
 #include "maintenance/ui/frmTechSupp.h"
+#include "platform/MsgBox.h"
 #include "platform/ui/Grid.h"
+#include "platform/ui/QtMsgBoxHandler.h"
 #include "reports/ui/frmGameSheet.h"
 #include "reports/ui/frmNewRpt.h"
 #include "reports/ui/frmPrtRep.h"
@@ -713,8 +716,13 @@ void tst_frmMainProgram::startGame()
 void tst_frmMainProgram::keyboardComesBackAfterModalWindows_data()
 {
     QTest::addColumn<QString>("window");
-    for (const char* window :
-        {"line-up window", "half-inning summary", "game finalized", "backup's success box", "export game dialog"}) {
+    for (const char* window : {"line-up window",
+             "half-inning summary",
+             "game finalized",
+             "backup's success box",
+             "restore's success box",
+             "repair's success box",
+             "export game dialog"}) {
         QTest::newRow(window) << QString::fromLatin1(window);
     }
 }
@@ -769,13 +777,41 @@ void tst_frmMainProgram::keyboardComesBackAfterModalWindows()
                 "mnuFinalize", [](frmGameOver* gameOver) { QTest::mouseClick(gameOver->cmdSave, Qt::LeftButton); });
         });
         QCOMPARE(message, QStringLiteral("Game finalized"));
-    } else if (window == u"backup's success box") {
+    } else if (window == u"backup's success box" || window == u"restore's success box") {
+        // The file work's progress window is still shown when the window that started it closes.
         const QString target = QDir(m_scratch->path()).filePath(QStringLiteral("copy.mdb"));
         shown = answerWindow<frmBackup>("mnuBackup", [&](frmBackup* backup) {
             backup->txtName->setText(target);
             message = testsupport::answerRealMessageBox([backup] { QTest::mouseClick(backup->cmdOK, Qt::LeftButton); });
         });
         QCOMPARE(message, QStringLiteral("TALLY.MDB Database has been backed up to ") + target);
+        if (window == u"restore's success box") {
+            hasTheKeyboard(m_board.get());
+            if (QTest::currentTestFailed()) {
+                return;
+            }
+            // The question first (answered Yes with the mouse), then the success box with Enter.
+            const auto previous = platform::setMsgBoxHandler(std::make_shared<platform::QtMsgBoxHandler>());
+            shown = answerWindow<frmBackup>("mnuRestore", [&](frmBackup* restore) {
+                restore->txtName->setText(target);
+                testsupport::whenModal<QMessageBox>(this, [&](QMessageBox* question) {
+                    testsupport::whenModal<QMessageBox>(this, [&message](QMessageBox* box) {
+                        message = box->text();
+                        QVERIFY(QTest::qWaitForWindowActive(box));
+                        QTest::keyClick(QGuiApplication::focusWindow(), Qt::Key_Return);
+                    });
+                    QTest::mouseClick(question->button(QMessageBox::Yes), Qt::LeftButton);
+                });
+                QTest::mouseClick(restore->cmdOK, Qt::LeftButton);
+            });
+            platform::setMsgBoxHandler(previous);
+            QCOMPARE(message, QStringLiteral("Backup restored successfully"));
+        }
+    } else if (window == u"repair's success box") {
+        shown = answerWindow<frmBackup>("mnuRepair", [&](frmBackup* repair) {
+            message = testsupport::answerRealMessageBox([repair] { QTest::mouseClick(repair->cmdOK, Qt::LeftButton); });
+        });
+        QVERIFY2(message.startsWith(QStringLiteral("Database Repaired")), qPrintable(message));
     } else {
         // Cancelled over the game window, which stays open: the keyboard goes back to it.
         shown = answerWindow<frmGame>("mnuGameNew", [&](frmGame* games) {

@@ -2,7 +2,7 @@
 
 #include <QApplication>
 #include <QEvent>
-#include <QHash>
+#include <QList>
 #include <QPointer>
 #include <QWidget>
 
@@ -27,11 +27,22 @@ protected:
             return false;
         }
         if (type == QEvent::Show) {
-            m_openers.insert(window, openerOf(window));
+            forget(window);
+            m_shown.append(Shown {window, openerOf(window)});
             return false;
         }
-        const QPointer<QWidget> opener = m_openers.take(window);
-        if (opener && opener->isVisible() && !opener->isMinimized()) {
+        const QPointer<QWidget> opener = forget(window);
+        // A modal window this one opened and that is still shown (a progress window whose work closes
+        // the window that started it first) keeps the keyboard: the opener is blocked by it meanwhile.
+        // It takes this one's opener, so that the keyboard goes there when it closes in its turn.
+        bool handedOn = false;
+        for (Shown& shown : m_shown) {
+            if (shown.opener == window && shown.window && shown.window->isVisible()) {
+                shown.opener = opener;
+                handedOn = true;
+            }
+        }
+        if (!handedOn && opener && opener->isVisible() && !opener->isMinimized()) {
             opener->activateWindow();
             m_lastOpener = opener;
         }
@@ -51,8 +62,29 @@ private:
         return m_lastOpener && m_lastOpener->isVisible() ? m_lastOpener.data() : nullptr;
     }
 
-    // A window that closes without its Hide (destroyed while shown) leaves a stale key, never read.
-    QHash<const QObject*, QPointer<QWidget>> m_openers;
+    // The modal windows shown, each with the window that opened it.
+    struct Shown
+    {
+        QPointer<QWidget> window;
+        QPointer<QWidget> opener;
+    };
+
+    // Takes the window out of the modal windows shown, with those gone without their Hide (destroyed
+    // while shown); answers its opener.
+    QPointer<QWidget> forget(const QWidget* window)
+    {
+        QPointer<QWidget> opener;
+        m_shown.removeIf([window, &opener](const Shown& shown) {
+            if (shown.window == window) {
+                opener = shown.opener;
+                return true;
+            }
+            return shown.window.isNull();
+        });
+        return opener;
+    }
+
+    QList<Shown> m_shown;
     QPointer<QWidget> m_lastOpener;
 };
 

@@ -7,8 +7,9 @@ namespace platform {
 // key would go nowhere until the user clicks. The opener is the window of its parent, else the
 // window that was active when the modal one was shown, else the window the keyboard last went back
 // to (a box without a parent shown just after a modal window closed, before its opener is active
-// again). Installed
-// once for the whole application; a second call does nothing.
+// again). A window that closes while a modal window it opened is still shown (a progress window
+// whose work closes the window that started it first) leaves the keyboard there, and its own opener
+// gets it when that one closes. Installed once for the whole application; a second call does nothing.
 void returnKeyboardAfterModalWindows();
 
 } // namespace platform
