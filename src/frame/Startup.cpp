@@ -142,6 +142,22 @@ QString diskFullAtStart(const QString& path)
         .arg(path, diskFullFolder(path));
 }
 
+bool isBusy(const dao::Error& e)
+{
+    return (e.number() & 0xff) == SQLITE_BUSY || (e.number() & 0xff) == SQLITE_LOCKED;
+}
+
+// Another program's lock kept the file from being written (what must be written to it before it can
+// be used), or from being read when what is empty.
+QString lockedByAnother(const QString& path, const QString& what)
+{
+    const QString reason = what.isEmpty() ? QStringLiteral("it could not be read")
+                                          : QStringLiteral("Tallyvane must %1 before it can be used").arg(what);
+    return QStringLiteral("The database file %1 is locked by another program, which is changing it, and %2.\nClose "
+                          "that program, then try again; nothing has been changed.")
+        .arg(path, reason);
+}
+
 // Missing tables first (they say more about a file), then missing columns.
 QString namedList(QStringList names)
 {
@@ -327,6 +343,7 @@ OpenResult openDatabaseFile(dao::Database& db, const QString& path, OpenCheck ch
         r.message = QStringLiteral("The database file %1 could not be opened.\n%2").arg(path, e.text());
         return r;
     }
+    QString writing; // what the opening writes, once it has decided to
     try {
         // Everything is decided before anything is written.
         if (check == OpenCheck::Quick) {
@@ -363,6 +380,11 @@ OpenResult openDatabaseFile(dao::Database& db, const QString& path, OpenCheck ch
             r.ok = true;
             return r;
         }
+        const QString repairRow = QStringLiteral("repair its Setup row");
+        const QString upgrade = QStringLiteral("bring it up to date for this version");
+        writing = !setupRowMissing               ? upgrade
+            : state == SchemaState::NeedsUpgrade ? repairRow + QStringLiteral(" and ") + upgrade
+                                                 : repairRow;
         dao::Transaction tx(db);
         repairSetupRow(db);
         if (state == SchemaState::NeedsUpgrade) {
@@ -372,6 +394,9 @@ OpenResult openDatabaseFile(dao::Database& db, const QString& path, OpenCheck ch
                 tx.rollback();
                 if (isDiskFull(e)) {
                     return fail(diskFullAtStart(path));
+                }
+                if (isBusy(e)) {
+                    return fail(lockedByAnother(path, writing));
                 }
                 return fail(QStringLiteral("The database file %1 could not be brought up to date; it has not been "
                                            "changed.\n%2")
@@ -389,6 +414,9 @@ OpenResult openDatabaseFile(dao::Database& db, const QString& path, OpenCheck ch
         }
         if (isDiskFull(e)) {
             return fail(diskFullAtStart(path));
+        }
+        if (isBusy(e)) {
+            return fail(lockedByAnother(path, writing));
         }
         return fail(QStringLiteral("The database file %1 could not be read.\n%2").arg(path, e.text()));
     }
@@ -463,6 +491,7 @@ StartupResult startDatabase(const QString& workDir)
                                  .dir()
                                  .filePath(QFileInfo(r.keptCopy).completeBaseName() + QStringLiteral(".journal")));
     }
+    QStringList writing; // what start-up writes to the file, once it has decided to
     try {
         const auto rows = gDatabase.queryRows(QStringLiteral(
             "SELECT Batters, Fielders, Type, InningRecap, DisplayStats, WebAddr, WebAddrGet, TeamID, InningsPerGame, "
@@ -488,29 +517,46 @@ StartupResult startDatabase(const QString& workDir)
 
         // An upload address the user emptied would leave Send Game Results with nothing to open:
         // it gets the built-in one back. An address the user typed is never replaced.
-        dao::Transaction tx(gDatabase);
         gsWebAddr = s.value(5).toString();
-        if (gsWebAddr.trimmed().isEmpty()) {
-            gsWebAddr = BUILTIN_UPLOAD_ADDRESS;
-            gDatabase.execute(QStringLiteral("UPDATE Setup SET WebAddr = ? WHERE ID = 1"), {gsWebAddr});
-        }
+        const bool refillAddress = gsWebAddr.trimmed().isEmpty();
         gsWebAddrGet = s.value(6).toString();
-        if (gsWebAddrGet.trimmed().isEmpty()) {
-            gsWebAddrGet = BUILTIN_UPLOAD_ADDRESS;
-            gDatabase.execute(QStringLiteral("UPDATE Setup SET WebAddrGet = ? WHERE ID = 1"), {gsWebAddrGet});
-        }
+        const bool refillAddressGet = gsWebAddrGet.trimmed().isEmpty();
         const bool stamped = !s.value(15).isNull() && float(s.value(15).toDouble()) == PROGRAM_VERSION
             && s.value(16).toLongLong() == PROGRAM_BUILD;
-        if (!stamped) {
-            gDatabase.execute(QStringLiteral("UPDATE Setup SET Version = ?, Build = ? WHERE ID = 1"),
-                {double(PROGRAM_VERSION), PROGRAM_BUILD});
+        if (refillAddress || refillAddressGet) {
+            writing << QStringLiteral("refill its upload address");
         }
-        tx.commit();
+        if (!stamped) {
+            writing << QStringLiteral("stamp this version into it");
+        }
+        // A file that needs none of it is not written, so that another program's write transaction
+        // does not keep it from being used.
+        if (!writing.isEmpty()) {
+            dao::Transaction tx(gDatabase);
+            if (refillAddress) {
+                gsWebAddr = BUILTIN_UPLOAD_ADDRESS;
+                gDatabase.execute(QStringLiteral("UPDATE Setup SET WebAddr = ? WHERE ID = 1"), {gsWebAddr});
+            }
+            if (refillAddressGet) {
+                gsWebAddrGet = BUILTIN_UPLOAD_ADDRESS;
+                gDatabase.execute(QStringLiteral("UPDATE Setup SET WebAddrGet = ? WHERE ID = 1"), {gsWebAddrGet});
+            }
+            if (!stamped) {
+                gDatabase.execute(QStringLiteral("UPDATE Setup SET Version = ?, Build = ? WHERE ID = 1"),
+                    {double(PROGRAM_VERSION), PROGRAM_BUILD});
+            }
+            tx.commit();
+        }
     } catch (const dao::Error& e) {
         gDatabase.close();
         r.problem = StartupProblem::Unusable;
-        r.message = isDiskFull(e) ? diskFullAtStart(path)
-                                  : QStringLiteral("The settings could not be read from %1.\n%2").arg(path, e.text());
+        if (isDiskFull(e)) {
+            r.message = diskFullAtStart(path);
+        } else if (isBusy(e)) {
+            r.message = lockedByAnother(path, writing.join(QStringLiteral(" and ")));
+        } else {
+            r.message = QStringLiteral("The settings could not be read from %1.\n%2").arg(path, e.text());
+        }
         return r;
     }
 

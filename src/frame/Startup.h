@@ -149,7 +149,9 @@ inline const QString JOURNAL_KEEP_NAME = QStringLiteral("Tallykept");
 // (APPGLOB::gsDatabasePath) into APPGLOB::gDatabase through openWorkingDatabase, copies the settings into the shared
 // state, refills an empty upload address with the built-in one, stamps version 14.01 build 4 into Setup when it
 // differs, reads the report footer texts from "tally.ini" [Print] and writes the folder into "tally.ini" [Directory]
-// Current. The caller has made sure the file exists.
+// Current. The file is written only when it needs one of these writes, so that a current file opens while another
+// program holds a write transaction on it; a write that program's lock refuses is named as its lock. The caller has
+// made sure the file exists.
 StartupResult startDatabase(const QString& workDir);
 
 // Shutdown's part: stores the current game id into Setup.CurrentGameID when the database is open.

@@ -94,6 +94,8 @@ private slots:
     void staleJournalBesideAHandCopiedBackupIsKeptAndOffered();
     void wholeFileCheckWaitsOnlyAfterAnUncleanEnd_data();
     void wholeFileCheckWaitsOnlyAfterAnUncleanEnd();
+    void startBesideAnotherProgramsWrite_data();
+    void startBesideAnotherProgramsWrite();
     void closingStoresTheCurrentGame();
     void closingIsRefusedWhileAPlayIsPending();
 
@@ -559,6 +561,48 @@ void tst_Startup::wholeFileCheckWaitsOnlyAfterAnUncleanEnd()
     QVERIFY(m_board->isVisible());
     QVERIFY(APPGLOB::gDatabase.isOpen());
     QCOMPARE(APPGLOB::gDatabase.queryValue(QStringLiteral("SELECT count(*) FROM Play")).toInt(), 300 - lost.size());
+}
+
+void tst_Startup::startBesideAnotherProgramsWrite_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<bool>("starts");
+    QTest::newRow("current file: the board shows") << QString() << true;
+    QTest::newRow("older stamp: the lock is named")
+        << QStringLiteral("UPDATE Setup SET Version = 13, Build = 3") << false;
+}
+
+// Catches a start-up that ends the program while another program holds a write transaction on a
+// file start-up need not write, or that then blames the file ("could not be read"): the board shows,
+// and the other program commits; a file that must be stamped first is refused with the lock named.
+void tst_Startup::startBesideAnotherProgramsWrite()
+{
+    QFETCH(QString, sql);
+    QFETCH(bool, starts);
+    copyShipped();
+    m_board = app::runStartup(m_work->path());
+    QVERIFY(m_board);
+    closeBoard();
+    if (!sql.isEmpty()) {
+        edit(sql);
+    }
+    dao::Database writer;
+    writer.open(dbPath());
+    writer.execute(QStringLiteral("BEGIN IMMEDIATE"));
+    if (!starts) {
+        (*m_msg)->expectPrefix(QStringLiteral("The database file %1 is locked by another program").arg(dbPath()));
+    }
+
+    m_board = app::runStartup(m_work->path());
+
+    QCOMPARE(bool(m_board), starts);
+    QCOMPARE((*m_msg)->pending(), 0);
+    if (starts) {
+        QVERIFY(m_board->isVisible());
+    }
+    writer.execute(QStringLiteral("UPDATE Setup SET Batters = 12 WHERE ID = 1"));
+    writer.execute(QStringLiteral("COMMIT"));
+    QCOMPARE(setupValue("Batters").toInt(), 12);
 }
 
 // Closing the board stores the current game for the next start and closes the database.

@@ -394,6 +394,80 @@ TEST_F(StartDatabase, CheckAfterTheBoardGivesWayToWrites)
     frame::stopBackgroundCheck();
 }
 
+struct WriterCase
+{
+    const char* name;
+    const char* sql; // run on the file after a first start; "old" an old-shape file; "clean" a clean close
+    const char* needs; // what start-up must write, named in the message; "" when it writes nothing
+};
+
+class StartBesideAWriter : public StartDatabase, public ::testing::WithParamInterface<WriterCase>
+{
+};
+
+// Catches a start-up that takes the write lock on a file it need not write (another program's write
+// transaction then ends the program with the file "could not be read"), or that blames the file for
+// the lock: a current file opens beside the writer, which commits afterwards; a file start-up must
+// write first is refused with the other program named, and nothing is changed.
+TEST_P(StartBesideAWriter, OpensACurrentFileOrNamesTheLock)
+{
+    const WriterCase& c = GetParam();
+    if (QByteArray(c.sql) == "old") {
+        testsupport::writeOldShapeDb(dbPath, 5);
+    } else {
+        copyShipped();
+        ASSERT_TRUE(frame::startDatabase(work.path()).ok);
+        APPGLOB::gmCloseDatabase();
+        if (QByteArray(c.sql) == "clean") {
+            frame::setWorkingFileChecked(true);
+            frame::recordCleanClose(dbPath);
+            ASSERT_TRUE(frame::closedCleanly(dbPath));
+        } else if (*c.sql) {
+            edit(QString::fromUtf8(c.sql));
+        }
+        frame::releaseDatabaseLock();
+    }
+    const QString before = testsupport::dumpDatabaseFile(dbPath);
+    dao::Database writer;
+    writer.open(dbPath);
+    writer.execute(QStringLiteral("BEGIN IMMEDIATE"));
+
+    const frame::StartupResult r = frame::startDatabase(work.path());
+
+    if (!*c.needs) {
+        ASSERT_TRUE(r.ok) << r.message.toStdString();
+        EXPECT_TRUE(APPGLOB::gDatabase.isOpen());
+        EXPECT_EQ(APPGLOB::giSetupBatters,
+            APPGLOB::gDatabase.queryValue(QStringLiteral("SELECT Batters FROM Setup WHERE ID = 1")).toInt());
+        // Start-up holds nothing that keeps the other program's commit waiting.
+        writer.execute(QStringLiteral("UPDATE Setup SET Batters = 12 WHERE ID = 1"));
+        writer.execute(QStringLiteral("COMMIT"));
+        EXPECT_EQ(APPGLOB::gDatabase.queryValue(QStringLiteral("SELECT Batters FROM Setup WHERE ID = 1")).toInt(), 12);
+        return;
+    }
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.problem, frame::StartupProblem::Unusable);
+    EXPECT_TRUE(r.message.startsWith(QStringLiteral("The database file %1 is locked by another program").arg(dbPath)))
+        << r.message.toStdString();
+    EXPECT_TRUE(r.message.contains(QString::fromUtf8(c.needs))) << r.message.toStdString();
+    EXPECT_TRUE(r.message.contains(QStringLiteral("nothing has been changed"))) << r.message.toStdString();
+    EXPECT_FALSE(r.message.contains(QStringLiteral("could not be read"))) << r.message.toStdString();
+    EXPECT_FALSE(APPGLOB::gDatabase.isOpen());
+    writer.execute(QStringLiteral("ROLLBACK"));
+    writer.close();
+    EXPECT_EQ(testsupport::dumpDatabaseFile(dbPath), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files,
+    StartBesideAWriter,
+    ::testing::Values(WriterCase {"CurrentFile", "", ""},
+        WriterCase {"CurrentFileClosedCleanly", "clean", ""},
+        WriterCase {"OlderStamp", "UPDATE Setup SET Version = 13, Build = 3", "version"},
+        WriterCase {"EmptiedAddress", "UPDATE Setup SET WebAddr = ''", "upload address"},
+        WriterCase {"SetupRowRenumbered", "UPDATE Setup SET ID = 5", "Setup row"},
+        WriterCase {"OldShape", "old", "up to date"}),
+    [](const auto& row) { return std::string(row.param.name); });
+
 struct RefusedCase
 {
     const char* name;
