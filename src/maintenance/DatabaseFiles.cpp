@@ -255,6 +255,20 @@ private:
     sqlite3* m_handle;
 };
 
+// Whether an open file is one this program can use: not from a newer version, holding its
+// settings. Empty when it is; otherwise what is wrong.
+QString programFileProblem(dao::Database& db)
+{
+    if (db.userVersion() > frame::SCHEMA_VERSION) {
+        return QStringLiteral("It was written by a newer version of Tallyvane.");
+    }
+    if (!db.tableExists(QStringLiteral("Setup"))
+        || db.queryValue(QStringLiteral("SELECT count(*) FROM Setup")).toLongLong() == 0) {
+        return QStringLiteral("It holds no Tallyvane settings.");
+    }
+    return {};
+}
+
 // The one check of a copy the program has just written from a sound file (by VACUUM INTO or the
 // salvage): every page and record well formed, from this program and with its settings. The
 // column rules are not checked again: every row came from a file that kept them.
@@ -271,14 +285,7 @@ QString checkCopy(const QString& path)
                 return QStringLiteral("The file is damaged: ") + detail;
             }
         }
-        if (db.userVersion() > frame::SCHEMA_VERSION) {
-            return QStringLiteral("It was written by a newer version of Tallyvane.");
-        }
-        if (!db.tableExists(QStringLiteral("Setup"))
-            || db.queryValue(QStringLiteral("SELECT count(*) FROM Setup")).toLongLong() == 0) {
-            return QStringLiteral("It holds no Tallyvane settings.");
-        }
-        return {};
+        return programFileProblem(db);
     } catch (const dao::Error& e) {
         return e.text();
     }
@@ -894,14 +901,7 @@ QString checkFile(const QString& path, int problems)
         if (found != QStringList {QStringLiteral("ok")}) {
             return QStringLiteral("The file is damaged: ") + found.join(u'\n');
         }
-        if (db.userVersion() > frame::SCHEMA_VERSION) {
-            return QStringLiteral("It was written by a newer version of Tallyvane.");
-        }
-        if (!db.tableExists(QStringLiteral("Setup"))
-            || db.queryValue(QStringLiteral("SELECT count(*) FROM Setup")).toLongLong() == 0) {
-            return QStringLiteral("It holds no Tallyvane settings.");
-        }
-        return {};
+        return programFileProblem(db);
     } catch (const dao::Error& e) {
         return e.text();
     }
@@ -952,13 +952,7 @@ QString restoreSourceProblem(const QString& path)
             return sentence(why);
         }
         const dao::Deadline limit(db, dao::foreignFileTimeLimit(path));
-        if (db.userVersion() > frame::SCHEMA_VERSION) {
-            return QStringLiteral("It was written by a newer version of Tallyvane.");
-        }
-        if (db.queryValue(QStringLiteral("SELECT count(*) FROM Setup")).toLongLong() == 0) {
-            return QStringLiteral("It holds no Tallyvane settings.");
-        }
-        return {};
+        return programFileProblem(db);
     } catch (const dao::Error& e) {
         return sentence(dao::foreignFileError(e));
     }
