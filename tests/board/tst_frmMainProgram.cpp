@@ -797,7 +797,7 @@ void tst_frmMainProgram::keyboardComesBackAfterModalWindows()
                 testsupport::whenModal<QMessageBox>(this, [&](QMessageBox* question) {
                     testsupport::whenModal<QMessageBox>(this, [&message](QMessageBox* box) {
                         message = box->text();
-                        QVERIFY(QTest::qWaitForWindowActive(box));
+                        testsupport::waitForKeyboardIn(box);
                         QTest::keyClick(QGuiApplication::focusWindow(), Qt::Key_Return);
                     });
                     QTest::mouseClick(question->button(QMessageBox::Yes), Qt::LeftButton);
@@ -813,11 +813,17 @@ void tst_frmMainProgram::keyboardComesBackAfterModalWindows()
         });
         QVERIFY2(message.startsWith(QStringLiteral("Database Repaired")), qPrintable(message));
     } else {
-        // Cancelled over the game window, which stays open: the keyboard goes back to it.
+        // Cancelled over the game window, which stays open: the keyboard goes back to it. Each window
+        // is answered once it has the keyboard, as a user sees it: one closed before the window manager
+        // has shown it says nothing about where the keyboard goes.
         shown = answerWindow<frmGame>("mnuGameNew", [&](frmGame* games) {
-            QVERIFY(QTest::qWaitForWindowActive(games));
+            testsupport::waitForKeyboardIn(games);
+            if (QTest::currentTestFailed()) {
+                return;
+            }
             bool exportShown = false;
             testsupport::whenModal<frmBackup>(games, [&exportShown](frmBackup* exportGame) {
+                testsupport::waitForKeyboardIn(exportGame);
                 exportShown = exportGame->windowTitle() == u"Export Game";
                 QTest::mouseClick(exportGame->cmdCancel, Qt::LeftButton);
             });

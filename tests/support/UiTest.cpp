@@ -62,6 +62,11 @@ void showWithFocusIn(QWidget& window, QWidget* focus)
     QTRY_COMPARE(QApplication::focusWidget(), focus);
 }
 
+void waitForKeyboardIn(QWidget* window)
+{
+    QTRY_COMPARE(QGuiApplication::focusWindow(), window->window()->windowHandle());
+}
+
 void typeKeys(QWidget* box, const QString& keys)
 {
     for (const QChar c : keys) {
@@ -80,7 +85,7 @@ QString answerRealMessageBox(const std::function<void()>& act)
     QObject owner;
     whenModal<QMessageBox>(&owner, [&shown](QMessageBox* box) {
         shown = box->text();
-        QVERIFY(QTest::qWaitForWindowActive(box));
+        waitForKeyboardIn(box);
         QTest::keyClick(QGuiApplication::focusWindow(), Qt::Key_Return);
     });
     act();

@@ -26,6 +26,12 @@ void chooseMenuItem(QMenuBar* bar, QMenu* menu, QAction* item);
 // the running test.
 void showWithFocusIn(QWidget& window, QWidget* focus);
 
+// Waits until the window has the keyboard (it is the application's focus window), as a user sees it
+// before answering it; a failing wait fails the running test. QTest::qWaitForWindowActive does not
+// tell that: it answers true for a dialog as soon as the window it belongs to has the keyboard, before
+// the window manager has even shown the dialog.
+void waitForKeyboardIn(QWidget* window);
+
 // Keys into a box as a user types them: the text, each "\t" a Tab.
 void typeKeys(QWidget* box, const QString& keys);
 

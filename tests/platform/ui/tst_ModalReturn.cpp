@@ -94,7 +94,10 @@ void tst_ModalReturn::keyboardGoesBackAlongTheOpeners()
         window->setWindowTitle(name);
         window->setWindowModality(Qt::ApplicationModal);
         window->show();
-        QVERIFY2(QTest::qWaitForWindowActive(window), qPrintable(name));
+        // Shown as a user sees it, with the keyboard: QTest::qWaitForWindowActive would answer true at
+        // once, while its opener has the keyboard, and the window would close before the window
+        // manager had shown it.
+        QTRY_VERIFY2(QGuiApplication::focusWindow() == window->windowHandle(), qPrintable(name));
         windows[name] = window;
         opener = window;
     }
