@@ -365,8 +365,14 @@ void frmGame::buildMenus()
 
 // ---- The list ------------------------------------------------------------------------------------------
 
+// Also run again after an import, which may have added teams: the teams chosen in the editor stay
+// chosen, found by their ids, since new names may have moved them in the lists.
 void frmGame::fmLoadTeams()
 {
+    const qint32 visitor = teamOf(cboVisitor);
+    const qint32 home = teamOf(cboHome);
+    cboVisitor->clear();
+    cboHome->clear();
     try {
         const auto rows = APPGLOB::gDatabase.queryRows(QStringLiteral("SELECT ID, Name FROM Team ORDER BY Name, ID"));
         for (const auto& r : rows) {
@@ -377,8 +383,8 @@ void frmGame::fmLoadTeams()
         APPGLOB::showDatabaseFailure(
             QStringLiteral("Error filling team combo boxes"), e, QStringLiteral("Fill Team Combos"));
     }
-    cboVisitor->setCurrentIndex(-1);
-    cboHome->setCurrentIndex(-1);
+    cboVisitor->setCurrentIndex(visitor == 0 ? -1 : cboVisitor->findData(qint64(visitor)));
+    cboHome->setCurrentIndex(home == 0 ? -1 : cboHome->findData(qint64(home)));
 }
 
 void frmGame::rebuildList(const games::GameFilter& filter, const QString& lead, const QString& title)
@@ -963,8 +969,12 @@ void frmGame::mnuImport_Click()
     if (const auto open = m_windows.importGame()) {
         open(this);
     }
-    // The game in the editor is written again and the list shows the imported games.
+    // The game in the editor is written again. Save leaves the list as it was when the editor is
+    // empty or its game is refused, so the list and the team lists are read again in every case: the
+    // import may have added a game and teams.
     cmdSave_Click();
+    rebuildList(m_filter, QStringLiteral("Error filling game grid"), QStringLiteral("Game New/Edit"));
+    fmLoadTeams();
 }
 
 void frmGame::mnuTech_Click()
