@@ -178,6 +178,10 @@ void frmGame::buildControls()
     txtUmpires->setObjectName(QStringLiteral("txtUmpires"));
     txtComment = new QPlainTextEdit(Frame2);
     txtComment->setObjectName(QStringLiteral("txtComment"));
+    // Tab goes on to the next control, as in every box of the window; Enter starts a new line.
+    for (QPlainTextEdit* box : {txtUmpires, txtComment}) {
+        box->setTabChangesFocus(true);
+    }
     auto* comments = new QGridLayout(Frame2);
     comments->addWidget(caption(QStringLiteral("Umpires:"), Frame2), 0, 0, Qt::AlignTop);
     comments->addWidget(txtUmpires, 0, 1);
@@ -206,6 +210,8 @@ void frmGame::buildControls()
     grdGames->selectRange(0, 0, 0, 5);
     grdGames->setClip(QStringLiteral(" \tDate\tTime\tVisitor\tHome\tStatus"));
     grdGames->installEventFilter(this);
+    // Tab and Shift+Tab leave the list for the next and previous control; the arrow keys move in it.
+    grdGames->setTabKeyNavigation(false);
 
     auto* tabs = new QHBoxLayout;
     tabs->setSpacing(0);
