@@ -84,6 +84,8 @@ private slots:
     void importIsEnabledOnlyForAFileFindChecked();
     void failedImportSaysSoAndChangesNothing();
     void secondImportMatchesWhatTheFirstCreated();
+    void gameWindowShowsTheImportedGameAndItsTeams_data();
+    void gameWindowShowsTheImportedGameAndItsTeams();
 
 private:
     // Opens the game window over the working database with the first game of its list shown.
@@ -96,6 +98,28 @@ private:
             {},
             m_games->grdGames->visualRect(m_games->grdGames->model()->index(1, 2)).center());
         return *m_games;
+    }
+
+    // Every grid row of the game window below the heading as "date time visitor@home status".
+    QStringList gridRows() const
+    {
+        QStringList rows;
+        const platform::Grid* g = m_games->grdGames;
+        for (int r = 1; r < g->rows(); ++r) {
+            const QString row = g->textMatrix(r, 1) + u' ' + g->textMatrix(r, 2) + u' ' + g->textMatrix(r, 3) + u'@'
+                + g->textMatrix(r, 4) + u' ' + g->textMatrix(r, 5);
+            rows << row.trimmed();
+        }
+        return rows;
+    }
+
+    static QStringList entries(const QComboBox* list)
+    {
+        QStringList names;
+        for (int i = 0; i < list->count(); ++i) {
+            names << list->itemText(i);
+        }
+        return names;
     }
 
     // Chooses the game window's menu item and hands the modal window of type W it opens to answer,
@@ -409,6 +433,143 @@ void tst_GameExchange::secondImportMatchesWhatTheFirstCreated()
         value(QStringLiteral("SELECT group_concat(Name, ', ') FROM (SELECT Name FROM Team ORDER BY ID)")).toString(),
         QStringLiteral("Cubs, Bears vs. {Owls}"));
     QCOMPARE(value(QStringLiteral("SELECT count(*) FROM League")).toInt(), 1);
+}
+
+void tst_GameExchange::gameWindowShowsTheImportedGameAndItsTeams_data()
+{
+    QTest::addColumn<bool>("teamsThere"); // Cubs and Bears kept, only the exported game taken out
+    QTest::addColumn<QStringList>("shown"); // a scheduled game's visitor and home, shown in the editor
+    QTest::addColumn<bool>("dateEmptied"); // its date emptied before the import, so that the Save refuses
+    QTest::addColumn<QStringList>("teams"); // the team lists afterwards
+    QTest::addColumn<QStringList>("listed"); // the game list afterwards
+
+    const QString imported = QStringLiteral("5/2/2026 7:05 PM Cubs@Bears vs. {Owls} Final");
+    QTest::newRow("empty database") << false << QStringList() << false
+                                    << QStringList {QStringLiteral("Bears vs. {Owls}"), QStringLiteral("Cubs")}
+                                    << QStringList {imported};
+    QTest::newRow("teams there") << true << QStringList() << false
+                                 << QStringList {QStringLiteral("Bears vs. {Owls}"), QStringLiteral("Cubs")}
+                                 << QStringList {imported};
+    QTest::newRow("teams there, a game shown and written again")
+        << true << QStringList {QStringLiteral("Bears vs. {Owls}"), QStringLiteral("Cubs")} << false
+        << QStringList {QStringLiteral("Bears vs. {Owls}"), QStringLiteral("Cubs")}
+        << QStringList {imported, QStringLiteral("4/1/2026 6:00 PM Bears vs. {Owls}@Cubs Sched")};
+    QTest::newRow("new teams, a game shown that the Save refuses")
+        << false << QStringList {QStringLiteral("Wolves"), QStringLiteral("Zebras")} << true
+        << QStringList {QStringLiteral("Bears vs. {Owls}"),
+               QStringLiteral("Cubs"),
+               QStringLiteral("Wolves"),
+               QStringLiteral("Zebras")}
+        << QStringList {imported, QStringLiteral("4/1/2026 6:00 PM Wolves@Zebras Sched")};
+}
+
+// Catches a game window left as it was before an import (the imported game missing from its list,
+// the imported teams from its team lists, so that a new game typed next cannot be saved), and team
+// lists refilled without the teams the editor's game had chosen.
+void tst_GameExchange::gameWindowShowsTheImportedGameAndItsTeams()
+{
+    QFETCH(bool, teamsThere);
+    QFETCH(QStringList, shown);
+    QFETCH(bool, dateEmptied);
+    QFETCH(QStringList, teams);
+    QFETCH(QStringList, listed);
+
+    // The day serial the game editor writes, which the list sorts by.
+    APPGLOB::gDatabase.execute(
+        QStringLiteral("UPDATE Game SET JulDate = julianday(WhenPlayed) - julianday('1899-12-30')"));
+    QVERIFY(maintenance::exportGame(reportstest::ReportFixture::GAME, exportPath()));
+    const QStringList tables = teamsThere
+        ? QStringList {"Play", "Stats", "StatsYTD", "Inning", "Game"}
+        : QStringList {"Play", "Stats", "StatsYTD", "Inning", "Game", "Player", "Team", "League"};
+    for (const QString& table : tables) {
+        APPGLOB::gDatabase.execute(QStringLiteral("DELETE FROM %1").arg(table));
+    }
+    if (!shown.isEmpty()) {
+        if (!teamsThere) {
+            APPGLOB::gDatabase.execute(QStringLiteral("INSERT INTO League (Name, Innings) VALUES ('Local', 9)"));
+            for (const QString& team : shown) {
+                APPGLOB::gDatabase.execute(
+                    QStringLiteral("INSERT INTO Team (LeagueID, Name) VALUES ((SELECT max(ID) FROM League), ?)"),
+                    {team});
+            }
+        }
+        APPGLOB::gDatabase.execute(
+            QStringLiteral("INSERT INTO Game (WhenPlayed, JulDate, WhenPlayedTime, Status, ATeamID, HTeamID) VALUES "
+                           "('2026-04-01', julianday('2026-04-01') - julianday('1899-12-30'), '6:00 PM', 'Sched', "
+                           "(SELECT ID FROM Team WHERE Name = ?), (SELECT ID FROM Team WHERE Name = ?))"),
+            {shown.at(0), shown.at(1)});
+    }
+    const qint32 shownId = shown.isEmpty() ? 0 : value(QStringLiteral("SELECT max(ID) FROM Game")).toInt();
+
+    m_games = std::make_unique<frmGame>(m_windows);
+    frmGame& w = *m_games;
+    w.show();
+    if (shownId != 0) {
+        QTest::mouseClick(w.grdGames->viewport(),
+            Qt::LeftButton,
+            {},
+            w.grdGames->visualRect(w.grdGames->model()->index(1, 2)).center());
+        QCOMPARE(w.lblID->text(), QString::number(shownId));
+        w.txtLocation->setFocus();
+        QTest::keyClicks(w.txtLocation, QStringLiteral("North Field"));
+        if (dateEmptied) {
+            w.txtDate->setFocus();
+            w.txtDate->selectAll();
+            QTest::keyClick(w.txtDate, Qt::Key_Delete);
+        }
+    }
+    const bool imported = answerWindow<frmImport2>("mnuImport", [this, dateEmptied](frmImport2* import) {
+        (*m_dialogs)->expectFile(exportPath(), QStringLiteral("Export Tallyvane Game"));
+        QTest::mouseClick(import->cmdFind, Qt::LeftButton);
+        (*m_msg)->expectPrefix(QStringLiteral("Import completed successfully"));
+        QTest::mouseClick(import->cmdImport, Qt::LeftButton);
+        if (dateEmptied) {
+            // The game window's Save runs once the import window has closed.
+            (*m_msg)->expect(QStringLiteral("Date required"));
+        }
+        QTest::mouseClick(import->cmdCancel, Qt::LeftButton);
+    });
+    QVERIFY(imported);
+    QCOMPARE(value(QStringLiteral("SELECT count(*) FROM Game")).toInt(), shownId == 0 ? 1 : 2);
+
+    QCOMPARE(gridRows(), listed);
+    QCOMPARE(entries(w.cboVisitor), teams);
+    QCOMPARE(entries(w.cboHome), teams);
+    if (dateEmptied) {
+        // The Save refused: the editor keeps the game, its teams still chosen.
+        QCOMPARE(w.lblID->text(), QString::number(shownId));
+        QCOMPARE(w.cboVisitor->currentText(), shown.at(0));
+        QCOMPARE(w.cboHome->currentText(), shown.at(1));
+        QCOMPARE(value(QStringLiteral("SELECT ifnull(Location, '') FROM Game WHERE ID = ?"), {shownId}).toString(),
+            QString());
+    } else {
+        QVERIFY(w.lblID->text().isEmpty());
+        QCOMPARE(w.cboVisitor->currentIndex(), -1);
+        if (shownId != 0) {
+            // The Save wrote the game in the editor again, with its teams.
+            QCOMPARE(value(QStringLiteral("SELECT Location || '|' || ATeamID || '|' || HTeamID FROM Game WHERE ID = ?"),
+                         {shownId})
+                         .toString(),
+                QStringLiteral("North Field|%1|%2")
+                    .arg(value(QStringLiteral("SELECT ID FROM Team WHERE Name = ?"), {shown.at(0)}).toInt())
+                    .arg(value(QStringLiteral("SELECT ID FROM Team WHERE Name = ?"), {shown.at(1)}).toInt()));
+        }
+    }
+
+    // A game typed next is saved between the imported teams.
+    QTest::mouseClick(w.cmdNew, Qt::LeftButton);
+    QTest::keyClicks(w.txtDate, QStringLiteral("6/1/2026"));
+    w.txtTime->setFocus();
+    QTest::keyClicks(w.txtTime, QStringLiteral("7:00 PM"));
+    w.cboVisitor->setCurrentIndex(w.cboVisitor->findText(QStringLiteral("Cubs")));
+    w.cboHome->setCurrentIndex(w.cboHome->findText(QStringLiteral("Bears vs. {Owls}")));
+    QTest::mouseClick(w.cmdSave, Qt::LeftButton);
+    QCOMPARE(value(QStringLiteral("SELECT count(*) FROM Game g JOIN Team a ON a.ID = g.ATeamID JOIN Team h ON h.ID = "
+                                  "g.HTeamID WHERE g.WhenPlayed = '2026-06-01' AND a.Name = 'Cubs' AND h.Name = "
+                                  "'Bears vs. {Owls}'"))
+                 .toInt(),
+        1);
+    QCOMPARE(gridRows().first(), QStringLiteral("6/1/2026 7:00 PM Cubs@Bears vs. {Owls} Sched"));
 }
 
 QTEST_MAIN(tst_GameExchange)

@@ -8,6 +8,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QtTest>
 
@@ -67,6 +68,7 @@ private slots:
     void handStatsRefuseOtherStatusesAndNo();
     void includeGamesRefusesAnInvalidDate();
     void teamLabelsOpenTheLineUps();
+    void keyboardAloneSavesUmpiresAndCommentWithoutTabs();
 
 private:
     frmGame& open()
@@ -404,6 +406,34 @@ void tst_frmGame::teamLabelsOpenTheLineUps()
     });
     QTest::mouseClick(w.Label28, Qt::LeftButton);
     QVERIFY(opened.contains(QStringLiteral("Greens")));
+}
+
+// Catches the umpires or comment box taking Tab as a character (saving "Ann", Tab, "Bob" stored
+// "Ann<TAB>Bob" and the keyboard never reached Save), or Enter no longer starting a new line there.
+void tst_frmGame::keyboardAloneSavesUmpiresAndCommentWithoutTabs()
+{
+    const qint32 id = addGame(QStringLiteral("2024-05-04"), QStringLiteral("9:00"), QStringLiteral("Sched"), 1, 2);
+    frmGame& w = open();
+    clickRow(1);
+    QTest::mouseClick(w.cmdFrame2, Qt::LeftButton);
+    QCOMPARE(QApplication::focusWidget(), w.txtUmpires);
+    const auto keys = [](const QString& typed) {
+        for (const QChar c : typed) {
+            QTest::keyClick(QGuiApplication::focusWindow(), c.toLatin1());
+        }
+    };
+    keys(QStringLiteral("Ann"));
+    QTest::keyClick(QGuiApplication::focusWindow(), Qt::Key_Return);
+    keys(QStringLiteral("Bea"));
+    QTest::keyClick(QGuiApplication::focusWindow(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), w.txtComment);
+    keys(QStringLiteral("Bob"));
+    QTest::keyClick(QGuiApplication::focusWindow(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), w.cmdSave);
+    QTest::keyClick(QGuiApplication::focusWindow(), Qt::Key_Space);
+    QCOMPARE(
+        m_scratch->value(QStringLiteral("SELECT umpfirst || '|' || Comments FROM Game WHERE ID = ?"), {id}).toString(),
+        QStringLiteral("Ann\nBea|Bob"));
 }
 
 QTEST_MAIN(tst_frmGame)

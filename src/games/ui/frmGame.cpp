@@ -178,6 +178,10 @@ void frmGame::buildControls()
     txtUmpires->setObjectName(QStringLiteral("txtUmpires"));
     txtComment = new QPlainTextEdit(Frame2);
     txtComment->setObjectName(QStringLiteral("txtComment"));
+    // Tab goes on to the next control, as in every box of the window; Enter starts a new line.
+    for (QPlainTextEdit* box : {txtUmpires, txtComment}) {
+        box->setTabChangesFocus(true);
+    }
     auto* comments = new QGridLayout(Frame2);
     comments->addWidget(caption(QStringLiteral("Umpires:"), Frame2), 0, 0, Qt::AlignTop);
     comments->addWidget(txtUmpires, 0, 1);
@@ -206,6 +210,8 @@ void frmGame::buildControls()
     grdGames->selectRange(0, 0, 0, 5);
     grdGames->setClip(QStringLiteral(" \tDate\tTime\tVisitor\tHome\tStatus"));
     grdGames->installEventFilter(this);
+    // Tab and Shift+Tab leave the list for the next and previous control; the arrow keys move in it.
+    grdGames->setTabKeyNavigation(false);
 
     auto* tabs = new QHBoxLayout;
     tabs->setSpacing(0);
@@ -365,8 +371,14 @@ void frmGame::buildMenus()
 
 // ---- The list ------------------------------------------------------------------------------------------
 
+// Also run again after an import, which may have added teams: the teams chosen in the editor stay
+// chosen, found by their ids, since new names may have moved them in the lists.
 void frmGame::fmLoadTeams()
 {
+    const qint32 visitor = teamOf(cboVisitor);
+    const qint32 home = teamOf(cboHome);
+    cboVisitor->clear();
+    cboHome->clear();
     try {
         const auto rows = APPGLOB::gDatabase.queryRows(QStringLiteral("SELECT ID, Name FROM Team ORDER BY Name, ID"));
         for (const auto& r : rows) {
@@ -377,8 +389,8 @@ void frmGame::fmLoadTeams()
         APPGLOB::showDatabaseFailure(
             QStringLiteral("Error filling team combo boxes"), e, QStringLiteral("Fill Team Combos"));
     }
-    cboVisitor->setCurrentIndex(-1);
-    cboHome->setCurrentIndex(-1);
+    cboVisitor->setCurrentIndex(visitor == 0 ? -1 : cboVisitor->findData(qint64(visitor)));
+    cboHome->setCurrentIndex(home == 0 ? -1 : cboHome->findData(qint64(home)));
 }
 
 void frmGame::rebuildList(const games::GameFilter& filter, const QString& lead, const QString& title)
@@ -963,8 +975,12 @@ void frmGame::mnuImport_Click()
     if (const auto open = m_windows.importGame()) {
         open(this);
     }
-    // The game in the editor is written again and the list shows the imported games.
+    // The game in the editor is written again. Save leaves the list as it was when the editor is
+    // empty or its game is refused, so the list and the team lists are read again in every case: the
+    // import may have added a game and teams.
     cmdSave_Click();
+    rebuildList(m_filter, QStringLiteral("Error filling game grid"), QStringLiteral("Game New/Edit"));
+    fmLoadTeams();
 }
 
 void frmGame::mnuTech_Click()

@@ -121,6 +121,7 @@ frmGameOver::frmGameOver(QWidget* parent)
     txtComments = new QPlainTextEdit(this);
     txtComments->setObjectName(QStringLiteral("txtComments"));
     txtComments->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    txtComments->setTabChangesFocus(true); // Tab goes on to the buttons; Enter starts a new line
     cmdSave = new QPushButton(QStringLiteral("&Finalize"), this);
     cmdSave->setObjectName(QStringLiteral("cmdSave"));
     // Finalizing is for the button alone: Enter in a box must not end the game, so neither button is

@@ -51,6 +51,7 @@ frmBrowser::frmBrowser(std::function<void(qint32)> loadGame, QWidget* parent)
     txtQuery = new QTextEdit(this);
     txtQuery->setObjectName(QStringLiteral("txtQuery"));
     txtQuery->setAcceptRichText(false);
+    txtQuery->setTabChangesFocus(true); // Tab goes on to Issue Query, as in every box of the program
     cmdQuery = new QPushButton(QStringLiteral("Issue Query"), this);
     cmdQuery->setObjectName(QStringLiteral("cmdQuery"));
 

@@ -92,6 +92,7 @@ frmTechSupp::frmTechSupp(qint32 gameId, std::function<void(qint32)> loadGame, QW
     txtQuery = new QTextEdit(this);
     txtQuery->setObjectName(QStringLiteral("txtQuery"));
     txtQuery->setAcceptRichText(false);
+    txtQuery->setTabChangesFocus(true); // Tab goes on to Query, as in every box of the program
     cmdQuery = button(this, "cmdQuery", "Query");
 
     auto* grid = new QGridLayout(this);

@@ -1,0 +1,287 @@
+#include <functional>
+#include <map>
+#include <memory>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
+#include <QTextEdit>
+#include <QtTest>
+
+#include "app/BoardLeagueWindows.h"
+#include "board/ui/frmMain.h"
+#include "frame/AppGlob.h"
+#include "games/ui/GameWindows.h"
+#include "games/ui/frmEvents.h"
+#include "games/ui/frmGame.h"
+#include "ingame/ui/frmComments.h"
+#include "ingame/ui/frmGameOver.h"
+#include "maintenance/ui/frmBrowser.h"
+#include "maintenance/ui/frmTechSupp.h"
+#include "platform/ui/Grid.h"
+#include "roster/ui/frmLeague.h"
+#include "roster/ui/frmPlayer.h"
+#include "roster/ui/frmTeam.h"
+#include "statistics/ui/frmFormula.h"
+#include "support/MsgBoxScript.h"
+#include "support/ScriptedGame.h"
+#include "support/UiTest.h"
+
+namespace {
+
+QString focusName()
+{
+    const QWidget* w = QApplication::focusWidget();
+    return w ? w->objectName() : QStringLiteral("(none)");
+}
+
+// The text of a multi-line box; empty for any other control.
+QString boxText(const QWidget* w)
+{
+    if (const auto* plain = qobject_cast<const QPlainTextEdit*>(w)) {
+        return plain->toPlainText();
+    }
+    if (const auto* rich = qobject_cast<const QTextEdit*>(w)) {
+        return rich->toPlainText();
+    }
+    return {};
+}
+
+// A key as the window system delivers it: to the window that has the keyboard.
+void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QWindow* window = QGuiApplication::focusWindow();
+    QVERIFY(window);
+    QTest::keyClick(window, key, modifiers);
+}
+
+} // namespace
+
+// The Tab key in every box of several lines a user types into, and in the game window's list: it must
+// take the keyboard on to the next control (Shift+Tab to the previous one), never type a tab character
+// into the box or walk the list's cells for ever.
+class tst_TabKey : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void tabLeavesTheControl_data();
+    void tabLeavesTheControl();
+
+private:
+    using Opener = std::function<QWidget*(tst_TabKey&)>;
+    static const std::map<QString, Opener>& openers();
+
+    QWidget* keep(QWidget* window);
+
+    std::unique_ptr<QTemporaryDir> m_work;
+    std::unique_ptr<testsupport::ScopedMsgBoxScript> m_msg;
+    std::unique_ptr<testsupport::ScriptedGame> m_game;
+    std::unique_ptr<frmMain> m_board;
+    std::unique_ptr<app::BoardLeagueWindows> m_leagueWindows;
+    games::NoGameWindows m_gameWindows;
+    std::unique_ptr<QWidget> m_window;
+};
+
+void tst_TabKey::init()
+{
+    m_work = std::make_unique<QTemporaryDir>();
+    testsupport::prepareUiTest(m_work->path());
+    m_msg = std::make_unique<testsupport::ScopedMsgBoxScript>();
+    (*m_msg)->onFailure = [](const QString& m) {
+        QFAIL(qPrintable(QStringLiteral("unexpected message: ") + m));
+    };
+    m_game = std::make_unique<testsupport::ScriptedGame>(testsupport::ScriptedGame::Storage::Memory);
+    m_game->makeCurrent();
+    APPGLOB::gDatabase.execute(QStringLiteral("INSERT INTO Event (Name, Comments) VALUES ('Spring Cup', '')"));
+    m_board = std::make_unique<frmMain>(m_game->engine());
+    m_leagueWindows = std::make_unique<app::BoardLeagueWindows>(*m_board);
+}
+
+void tst_TabKey::cleanup()
+{
+    (*m_msg)->onFailure = {}; // closing may ask about edits left behind
+    if (m_window) {
+        m_window->close();
+    }
+    m_window.reset();
+    m_leagueWindows.reset();
+    m_board.reset();
+    m_game.reset();
+    m_msg.reset();
+    m_work.reset();
+}
+
+QWidget* tst_TabKey::keep(QWidget* window)
+{
+    window->setAttribute(Qt::WA_DeleteOnClose, false);
+    m_window.reset(window);
+    return window;
+}
+
+const std::map<QString, tst_TabKey::Opener>& tst_TabKey::openers()
+{
+    static const std::map<QString, Opener> all = {
+        {QStringLiteral("games"),
+            [](tst_TabKey& t) {
+                return t.keep(new frmGame(t.m_gameWindows));
+            }},
+        {QStringLiteral("end of game"),
+            [](tst_TabKey& t) {
+                auto* dialog = new frmGameOver;
+                dialog->txtGameID->setText(QString::number(t.m_game->gameId()));
+                return t.keep(dialog);
+            }},
+        {QStringLiteral("game comments"),
+            [](tst_TabKey& t) {
+                return t.keep(new frmComments(t.m_game->gameId()));
+            }},
+        {QStringLiteral("league"),
+            [](tst_TabKey& t) {
+                return t.keep(new frmLeague(*t.m_leagueWindows, t.m_game->gameId()));
+            }},
+        {QStringLiteral("team"),
+            [](tst_TabKey& t) {
+                return t.keep(new frmTeam);
+            }},
+        {QStringLiteral("player"),
+            [](tst_TabKey& t) {
+                return t.keep(new frmPlayer(t.m_game->homeTeamId()));
+            }},
+        {QStringLiteral("event manager"),
+            [](tst_TabKey& t) {
+                return t.keep(new frmEvents);
+            }},
+        {QStringLiteral("formula"),
+            [](tst_TabKey& t) {
+                return t.keep(new frmFormula(std::nullopt, QString()));
+            }},
+        {QStringLiteral("support editor"),
+            [](tst_TabKey& t) {
+                return t.keep(new frmTechSupp(t.m_game->gameId()));
+            }},
+        {QStringLiteral("database browser"),
+            [](tst_TabKey& t) {
+                return t.keep(new frmBrowser);
+            }},
+    };
+    return all;
+}
+
+void tst_TabKey::tabLeavesTheControl_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("opens"); // a button clicked first to show the control's page, or none
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("next");
+    QTest::addColumn<QString>("previous");
+    QTest::newRow("game window: umpires") << "games"
+                                          << "cmdFrame2"
+                                          << "txtUmpires"
+                                          << "txtComment"
+                                          << "txtSide";
+    QTest::newRow("game window: comment") << "games"
+                                          << "cmdFrame2"
+                                          << "txtComment"
+                                          << "cmdSave"
+                                          << "txtUmpires";
+    QTest::newRow("game window: game list") << "games"
+                                            << ""
+                                            << "grdGames"
+                                            << "cmdFrame1"
+                                            << "cmdCancel";
+    QTest::newRow("end-of-game dialog: comments") << "end of game"
+                                                  << ""
+                                                  << "txtComments"
+                                                  << "cmdSave"
+                                                  << "chkCompleteLoss";
+    QTest::newRow("game comments") << "game comments"
+                                   << ""
+                                   << "txtComments"
+                                   << "cmdOK"
+                                   << "cmdCancel";
+    QTest::newRow("league: comments") << "league"
+                                      << ""
+                                      << "txtComments"
+                                      << "cmdOK"
+                                      << "txtInnings";
+    QTest::newRow("team: comments") << "team"
+                                    << ""
+                                    << "txtComments"
+                                    << "lstTeams"
+                                    << "txtTie";
+    QTest::newRow("player: comments") << "player"
+                                      << ""
+                                      << "txtComments"
+                                      << "lstPlayers"
+                                      << "txtGender";
+    QTest::newRow("event manager: comments") << "event manager"
+                                             << ""
+                                             << "txtComments"
+                                             << "grdEvents"
+                                             << "txtName";
+    QTest::newRow("formula") << "formula"
+                             << ""
+                             << "txtFormula"
+                             << "List1"
+                             << "txtCaption";
+    QTest::newRow("support editor: query") << "support editor"
+                                           << ""
+                                           << "txtQuery"
+                                           << "cmdQuery"
+                                           << "Command1";
+    QTest::newRow("database browser: query") << "database browser"
+                                             << ""
+                                             << "txtQuery"
+                                             << "cmdQuery"
+                                             << "DBGrid1";
+}
+
+// Catches a multi-line box that takes Tab as a character (saving "Ann", Tab, "Bob" stored a tab
+// between them) so that the keyboard never reaches the buttons after it, and a list whose cells
+// take Tab and Shift+Tab for themselves so that the keyboard never leaves it.
+void tst_TabKey::tabLeavesTheControl()
+{
+    QFETCH(QString, window);
+    QFETCH(QString, opens);
+    QFETCH(QString, control);
+    QFETCH(QString, next);
+    QFETCH(QString, previous);
+    QWidget* w = openers().at(window)(*this);
+    w->show();
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    auto* target = w->findChild<QWidget*>(control);
+    QVERIFY(target);
+    if (!opens.isEmpty()) {
+        QTest::mouseClick(w->findChild<QAbstractButton*>(opens), Qt::LeftButton);
+    }
+    target->setFocus(Qt::MouseFocusReason);
+    QTRY_COMPARE(focusName(), control);
+    const bool box = qobject_cast<QPlainTextEdit*>(target) || qobject_cast<QTextEdit*>(target);
+    if (box) {
+        const QString before = boxText(target);
+        QTest::keyClick(QGuiApplication::focusWindow(), Qt::Key_End, Qt::ControlModifier);
+        for (const char c : {'A', 'n', 'n'}) {
+            QTest::keyClick(QGuiApplication::focusWindow(), c);
+        }
+        QCOMPARE(boxText(target), before + QStringLiteral("Ann"));
+    }
+
+    press(Qt::Key_Tab);
+    QCOMPARE(focusName(), next);
+    QVERIFY(!boxText(target).contains(u'\t'));
+    target->setFocus(Qt::MouseFocusReason);
+    QTRY_COMPARE(focusName(), control);
+    press(Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(focusName(), previous);
+    QVERIFY(!boxText(target).contains(u'\t'));
+}
+
+QTEST_MAIN(tst_TabKey)
+#include "tst_TabKey.moc"
