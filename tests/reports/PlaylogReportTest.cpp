@@ -1,5 +1,9 @@
 #include "reports/PlaylogReport.h"
 
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
 #include <QFile>
 #include <QFileInfo>
 #include <QStringList>
@@ -325,6 +329,77 @@ TEST_F(PlaylogReportTest, HalfInningLongerThanAPageBreaksOntoAnAddedPage)
             }
         }
     }
+}
+
+// The texts of a half's lines in its first column, page by page in the order they stand.
+std::vector<QStringList> firstColumnLines(const pagerun::Document& doc)
+{
+    std::vector<QStringList> pages;
+    for (const pagerun::Page& page : doc.pages) {
+        std::vector<const pagerun::Item*> column;
+        for (const pagerun::Item& item : page.items) {
+            // The lines stand at the left margin above the strip, in plain type under the batting
+            // team's name and the inning headings, which are bold.
+            if (item.kind == pagerun::Item::Kind::Text && std::abs(item.x - 0.5) < 1e-9 && item.y > 1
+                && item.y < STRIP_TOP && !item.runs.empty() && !item.runs.front().bold) {
+                column.push_back(&item);
+            }
+        }
+        std::sort(
+            column.begin(), column.end(), [](const pagerun::Item* a, const pagerun::Item* b) { return a->y < b->y; });
+        QStringList texts;
+        for (const pagerun::Item* item : column) {
+            texts << item->text();
+        }
+        pages.push_back(texts);
+    }
+    return pages;
+}
+
+// Catches an at-bat line cut at its column or at 40 characters, so that its last pitches are lost
+// ("Montgomery #35 at bat:~"), and a wrapped line that breaks a page in the wrong place, runs over
+// the strip or is parted from its pitches by a page break: a half of 20 at-bats of a 20-character
+// name and ten pitches, each wrapped onto a second line of its column, 15 of them on the first page
+// (30 lines: the 31st would part the 16th from its pitches) and the other 5 on the next.
+TEST_F(PlaylogReportTest, LongAtBatLinesWrapWithEveryPitch)
+{
+    constexpr int AT_BATS = 20;
+    const QString name = QStringLiteral("Montgomery-Fairweath");
+    ASSERT_EQ(name.size(), 20);
+    exec(QStringLiteral("UPDATE Player SET Name = ? WHERE ID = 1"), {name});
+    const QString letters = QStringLiteral("BSFX");
+    QStringList wanted;
+    QList<QVariantList> plays {play(QStringLiteral("T"), QString())};
+    for (int i = 0; i < AT_BATS; ++i) {
+        QString pitches;
+        for (int k = 0; k < 10; ++k) {
+            pitches += letters.at((i + k * (i % 3 + 1)) % letters.size());
+        }
+        const QString desc = QStringLiteral("%1 at bat: ").arg(i + 10) + pitches;
+        plays << play(QStringLiteral("AB"), desc, QStringLiteral("1"));
+        wanted << name + QStringLiteral(" #") + desc;
+    }
+    plays << play(QStringLiteral("T"), QString())
+          << play(QStringLiteral("AB"), QStringLiteral("X"), QStringLiteral("5"));
+    addPlays(LONG_HALF, plays);
+    m_game.id = LONG_HALF;
+
+    printed();
+    QFile file(APPGLOB::gsPrtFileName);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const pagerun::Document doc = pagerun::layoutMarkup(pagerun::decodeMarkup(file.readAll()));
+    const QStringList faults = pagerun::layoutFaults(doc);
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
+    const std::vector<QStringList> columns = firstColumnLines(doc);
+    ASSERT_EQ(columns.size(), 3U);
+    EXPECT_EQ(columns[0].size(), 30);
+    EXPECT_EQ(columns[1].size(), 10);
+    // Each line wraps at a blank: its two lines joined by one give it back whole, on one page.
+    for (int i = 0; i < AT_BATS; ++i) {
+        const QString page = columns[i < 15 ? 0 : 1].join(u' ');
+        EXPECT_TRUE(page.contains(wanted.at(i))) << wanted.at(i).toStdString() << "\n in " << page.toStdString();
+    }
+    EXPECT_EQ(columns[2], QStringList {QStringLiteral("Dent #X")});
 }
 
 // Catches the opening rows the engine writes for the next half inning at a game's final out
