@@ -70,6 +70,7 @@ struct GridRow
     std::bitset<GRID_CELLS> continued;
 };
 
+// The inning headings, by the cell of the column each heads.
 using Headings = std::array<QString, GRID_CELLS>;
 
 // Where a half inning's lines stand on the page, by their place in the group.
@@ -149,6 +150,7 @@ private:
     void dropHalfWithoutAtBat();
     void resetGrid();
     void fmPrintLogPage(int firstInning);
+    int halfFirstCell() const;
     void printHalfLines();
     int rowsTogether(std::size_t first, std::size_t end, int firstCell) const;
     void writeRowCells(std::size_t row, int firstCell);
@@ -319,8 +321,9 @@ void PlaylogWriter::layOut(const QString& codes, const QVariant& desc, const QSt
 }
 
 // The engine writes the opening rows of the next half inning at a game's final out: a last half
-// inning without an at-bat row is no part of the game, and neither its lines nor, for a first half,
-// its inning's heading, nor, for a second half, its inning totals print.
+// inning without an at-bat row is no part of the game, and neither its lines nor its heading print
+// (for a first half, over either half: its inning was never begun), nor, for a second half, its
+// inning totals.
 void PlaylogWriter::dropHalfWithoutAtBat()
 {
     if (m_column == 0 || m_halfAtBat) {
@@ -335,6 +338,7 @@ void PlaylogWriter::dropHalfWithoutAtBat()
         m_headers[std::size_t(place)] = QString();
         m_headers[std::size_t(place + FIRST_HALF_BASE)] = QString();
     } else {
+        m_headers[std::size_t(m_column)] = QString();
         // The count keeps a scoreless Inning row for it; its place in the strip stays empty.
         m_unplayedHomeInning = (m_halves + 1) / 2;
     }
@@ -388,12 +392,18 @@ void PlaylogWriter::fmPrintLogPage(int firstInning)
     m_logHalf = 2;
 }
 
+// The cell of the first column of the half being printed.
+int PlaylogWriter::halfFirstCell() const
+{
+    return m_logHalf == 1 ? FIRST_HALF_BASE + 1 : 1;
+}
+
 // The half's lines row by row, through its last row with text: a blank line inside a column (a
 // description of blanks) does not end the half. The row after the last is written as far as it
 // holds blank cells, without a line end.
 void PlaylogWriter::printHalfLines()
 {
-    const int firstCell = m_logHalf == 1 ? FIRST_HALF_BASE + 1 : 1;
+    const int firstCell = halfFirstCell();
     std::size_t rows = 0;
     for (std::size_t r = 0; r < m_rows.size(); ++r) {
         for (int k = 0; k < INNINGS_PER_GROUP; ++k) {
@@ -474,9 +484,11 @@ void PlaylogWriter::fmPrintLogHeader()
     gmPrintLine(QStringLiteral("{B}") + gmMarkupData(m_logHalf == 1 ? m_game.visitorName : m_game.homeName)
         + QStringLiteral("{/B}"));
     gmPrintLine();
-    QString headings = QStringLiteral("{U}{B}") + m_headers[1];
+    // Each page heads its own half's columns.
+    const int firstCell = halfFirstCell();
+    QString headings = QStringLiteral("{U}{B}") + m_headers[std::size_t(firstCell)];
     for (int place = 2; place <= INNINGS_PER_GROUP; ++place) {
-        headings += COLUMN_LEFT[std::size_t(place - 1)] + m_headers[std::size_t(place)];
+        headings += COLUMN_LEFT[std::size_t(place - 1)] + m_headers[std::size_t(firstCell + place - 1)];
     }
     gmPrintLine(headings + QStringLiteral("{/B}{/U}"));
     APPGLOB::giPrtLine = HEADER_LINES;

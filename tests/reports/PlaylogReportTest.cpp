@@ -16,7 +16,10 @@
 #include "frame/PrintFile.h"
 #include "pagerun/PageModel.h"
 #include "platform/dao/Database.h"
+#include "scoring/RunnerSpots.h"
 #include "support/MsgBoxScript.h"
+#include "support/PrintCapture.h"
+#include "support/ScriptedGame.h"
 
 namespace {
 
@@ -403,15 +406,17 @@ TEST_F(PlaylogReportTest, LongAtBatLinesWrapWithEveryPitch)
 }
 
 // Catches the opening rows the engine writes for the next half inning at a game's final out
-// printed as a half inning of the game: an empty inning's heading after the last one, or the
-// next half's pitcher line.
+// printed as a half inning of the game: an empty inning's heading after the last one (over the
+// visitors' and the home columns for an unbegun inning, over the home columns for an unplayed
+// bottom half), or the next half's pitcher line.
 TEST_F(PlaylogReportTest, TrailingHalfInningWithoutAtBatIsLeftOut)
 {
     struct Case
     {
         const char* name;
         QList<QVariantList> closing; // after the top and bottom of the 1st
-        const char* headings;
+        const char* visitorHeadings;
+        const char* homeHeadings;
     };
 
     const QVariantList opening = play(QStringLiteral("P"), QStringLiteral("Warming up"), QStringLiteral("6"));
@@ -419,6 +424,7 @@ TEST_F(PlaylogReportTest, TrailingHalfInningWithoutAtBatIsLeftOut)
     const Case cases[] = {
         {"ends after the bottom of the 1st",
             {play(QStringLiteral("T"), QString()), opening, openRow},
+            "{U}{B}Inning 1{GOTO LEFT=2in}{GOTO LEFT=4in}{GOTO LEFT=6in}{GOTO LEFT=8in}{/B}{/U}",
             "{U}{B}Inning 1{GOTO LEFT=2in}{GOTO LEFT=4in}{GOTO LEFT=6in}{GOTO LEFT=8in}{/B}{/U}"},
         {"ends after the top of the 2nd",
             {play(QStringLiteral("T"), QString()),
@@ -426,7 +432,8 @@ TEST_F(PlaylogReportTest, TrailingHalfInningWithoutAtBatIsLeftOut)
                 play(QStringLiteral("T"), QString()),
                 opening,
                 openRow},
-            "{U}{B}Inning 1{GOTO LEFT=2in}Inning 2{GOTO LEFT=4in}{GOTO LEFT=6in}{GOTO LEFT=8in}{/B}{/U}"},
+            "{U}{B}Inning 1{GOTO LEFT=2in}Inning 2{GOTO LEFT=4in}{GOTO LEFT=6in}{GOTO LEFT=8in}{/B}{/U}",
+            "{U}{B}Inning 1{GOTO LEFT=2in}{GOTO LEFT=4in}{GOTO LEFT=6in}{GOTO LEFT=8in}{/B}{/U}"},
     };
     qint32 gameId = 10;
     for (const Case& c : cases) {
@@ -440,7 +447,8 @@ TEST_F(PlaylogReportTest, TrailingHalfInningWithoutAtBatIsLeftOut)
         m_game.id = gameId;
         m_fixture.clearLaunches();
         const QStringList lines = printed();
-        EXPECT_EQ(lines.filter(QStringLiteral("{U}{B}Inning")), QStringList(2, QString::fromLatin1(c.headings)));
+        EXPECT_EQ(lines.filter(QStringLiteral("{U}{B}Inning")),
+            (QStringList {QString::fromLatin1(c.visitorHeadings), QString::fromLatin1(c.homeHeadings)}));
         EXPECT_TRUE(lines.filter(QStringLiteral("Warming up")).isEmpty()) << lines.join(u'\n').toStdString();
         EXPECT_EQ(lines.filter(QStringLiteral("{PAGE}")).size(), 2);
     }
@@ -471,6 +479,65 @@ TEST_F(PlaylogReportTest, UnplayedLastHomeHalfLeavesItsTotalsOut)
     expectLines(strips,
         {totals({QStringLiteral("{GOTO LEFT=0.25in}0 | 1 | 0 | 0"), QStringLiteral("{GOTO LEFT=2.25in}0 | 0 | 0 | 1")}),
             totals({QStringLiteral("{GOTO LEFT=0.25in}1 | 1 | 0 | 0")})});
+}
+
+// Catches an inning heading printed over the empty column of a home half that was never played: a
+// 7-inning softball game scored on the engine, which the home side wins 1-0 on a home run in the
+// 1st, so that the engine opens the bottom of the 7th at the top's last out and no batter comes up
+// in it. The visitors' page of innings 6 and 7 heads both; the home page heads the 6th alone.
+TEST(PlaylogScoredGameTest, SoftballWinWithoutTheHomeSeventhHeadsOnlyThePlayedHalves)
+{
+    testsupport::ScopedMsgBoxScript boxes;
+    boxes->onFailure = [](const QString& m) {
+        ADD_FAILURE() << m.toStdString();
+    };
+    testsupport::ScriptedGame g(testsupport::ScriptedGame::Storage::Memory);
+    testsupport::PrintCapture print;
+    APPGLOB::giSportType = 0;
+    APPGLOB::giSetupInnings = 7;
+    APPGLOB::gDatabase.execute(QStringLiteral("UPDATE Game SET Innings = 7 WHERE ID = ?"), {g.gameId()});
+    g.makeCurrent();
+    g.startFirstHalfInning();
+    auto strikeOuts = [&g](int count) {
+        for (int i = 0; i < count; ++i) {
+            g.batterUp();
+            g.answer({.play = QStringLiteral("Strike Out-S")});
+            g.pitches(u"SSS");
+        }
+    };
+    strikeOuts(3);
+    g.batterUp(); // "3"
+    ASSERT_TRUE(g.move(scoring::SPOT_AT_BAT, scoring::SPOT_SCORED, {.play = QStringLiteral("Home Run")}));
+    strikeOuts(3 + 5 * 6 + 3); // through the top of the 7th
+    int halves = 0;
+    for (const testsupport::ScriptedGame::PlayRow& row : g.playRows()) {
+        halves += row.codes.contains(u'T') ? 1 : 0;
+    }
+    ASSERT_EQ(halves, 14) << "the engine opens the bottom of the 7th";
+
+    const games::ShownGame shown {g.gameId(),
+        g.visitorTeamId(),
+        g.homeTeamId(),
+        QStringLiteral("Visitors"),
+        QStringLiteral("Home Team"),
+        QStringLiteral("0"),
+        QStringLiteral("0"),
+        QStringLiteral("0"),
+        QStringLiteral("1"),
+        QStringLiteral("1"),
+        QStringLiteral("0"),
+        QStringLiteral("5/4/2024"),
+        QStringLiteral("Field 1")};
+    ASSERT_EQ(reports::printPlaylog(APPGLOB::gDatabase, shown), reports::PlaylogOutcome::Printed);
+    const QStringList headings
+        = ReportFixture::fileLines(APPGLOB::gsPrtFileName).filter(QStringLiteral("{U}{B}Inning"));
+    const QString fiveInnings = FIRST_GROUP_HEADINGS;
+    expectLines(headings,
+        {fiveInnings,
+            fiveInnings,
+            QStringLiteral(
+                "{U}{B}Inning 6{GOTO LEFT=2in}Inning 7{GOTO LEFT=4in}{GOTO LEFT=6in}{GOTO LEFT=8in}{/B}{/U}"),
+            QStringLiteral("{U}{B}Inning 6{GOTO LEFT=2in}{GOTO LEFT=4in}{GOTO LEFT=6in}{GOTO LEFT=8in}{/B}{/U}")});
 }
 
 struct Unprinted
