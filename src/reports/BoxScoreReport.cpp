@@ -8,6 +8,7 @@
 #include "frame/PrintFile.h"
 #include "platform/MsgBox.h"
 #include "platform/TextWidth.h"
+#include "platform/dao/Alphabet.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Error.h"
 #include "platform/dao/Statement.h"
@@ -313,7 +314,10 @@ void BoxScoreWriter::writeTable()
     TeamTotals totals;
     gatherLines(totals);
 
-    dao::Statement lines(m_db, QStringLiteral("SELECT * FROM temp.RepLines ORDER BY Column2, Column35, Column1, ID"));
+    // Teams by their names, each team's players by box-score order, then by name; names by the alphabet.
+    dao::Statement lines(m_db,
+        QStringLiteral("SELECT * FROM temp.RepLines ORDER BY ") + dao::byAlphabet(QStringLiteral("Column2"))
+            + QStringLiteral(", Column35, ") + dao::byAlphabet(QStringLiteral("Column1")) + QStringLiteral(", ID"));
     const RowValues line(lines);
     const double size = APPGLOB::giPrtFontSize;
     // Captions wider than their column are cut as names are.

@@ -340,4 +340,57 @@ INSTANTIATE_TEST_SUITE_P(Table,
         SqlCase {"nz", "SELECT nz(NULL, 4)", 4}),
     [](const ::testing::TestParamInfo<SqlCase>& row) { return std::string(row.param.name); });
 
+struct CollationCase
+{
+    const char* name;
+    const char* first;
+    const char* second;
+    int order; // -1: first sorts before second, 0: alike, 1: after
+};
+
+class AlphabetTest : public ::testing::TestWithParam<CollationCase>
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        s_db = new dao::Database;
+        s_db->open(QStringLiteral(":memory:"), dao::Database::Mode::Create);
+    }
+
+    static void TearDownTestSuite()
+    {
+        delete s_db;
+        s_db = nullptr;
+    }
+
+    static dao::Database* s_db;
+};
+
+dao::Database* AlphabetTest::s_db = nullptr;
+
+// The report sorts' collation: accented and special letters among their base letters, case ignored,
+// and names alike by their letters in the text columns' own order.
+TEST_P(AlphabetTest, SortsNamesByTheirLetters)
+{
+    const CollationCase& c = GetParam();
+    const QVariant got = s_db->queryValue(QStringLiteral("SELECT CASE WHEN ?1 < ?2 COLLATE ALPHABET THEN -1 "
+                                                         "WHEN ?1 = ?2 COLLATE ALPHABET THEN 0 ELSE 1 END"),
+        {QString::fromUtf8(c.first), QString::fromUtf8(c.second)});
+    EXPECT_EQ(got.toInt(), c.order);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table,
+    AlphabetTest,
+    ::testing::Values(CollationCase {"acute_before_next_letter", "Álvarez", "Baker", -1},
+        CollationCase {"diaeresis_after_a", "Zoë", "Álvarez", 1},
+        CollationCase {"cedilla_with_c", "Çelik", "Dent", -1},
+        CollationCase {"tilde_with_n", "Peña", "Pérez", -1},
+        CollationCase {"stroke_with_o", "Øster", "Otto", -1},
+        CollationCase {"stroke_with_l", "Łukasz", "Lynn", -1},
+        CollationCase {"sharp_s_as_ss", "Straße", "Strasser", -1},
+        CollationCase {"case_ignored", "abc", "ABD", -1},
+        CollationCase {"alike_letters_plain_first", "Pena", "Peña", -1},
+        CollationCase {"alike_under_nocase", "peña", "Peña", 0}),
+    [](const ::testing::TestParamInfo<CollationCase>& row) { return std::string(row.param.name); });
+
 } // namespace

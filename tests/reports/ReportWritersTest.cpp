@@ -3,10 +3,12 @@
 #include <QStringList>
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include "GoldenLines.h"
 #include "ReportFixture.h"
 #include "frame/AppGlob.h"
+#include "platform/dao/Alphabet.h"
 #include "platform/dao/Database.h"
 #include "reports/ReportPreview.h"
 #include "reports/ReportRequest.h"
@@ -807,6 +809,94 @@ TEST_F(ReportWritersTest, TeamReportSortedWithCommentsAndAPageBreak)
              << QStringLiteral("{/SPAN}");
 
     expectLines(preview(state, reports::PreviewOutcome::Printed), expected);
+}
+
+// The names of `names` in the order the lines holding them are printed (each line names one).
+QStringList namesInOrder(const QStringList& lines, const QStringList& names)
+{
+    QStringList order;
+    for (const QString& line : lines) {
+        for (const QString& name : names) {
+            if (line.contains(name)) {
+                order << name;
+                break;
+            }
+        }
+    }
+    return order;
+}
+
+// Catches names sorted by their bytes, which puts accented names after Z ("Zoë, Álvarez") and a
+// team "Águilas" after "Windermere": the statistics report sorted by "Player", the team report sorted
+// by "Player", the box score's team order and its players of equal box-score order; and a sort that
+// leaves its collation in the file, which other SQLite programs and older versions could then not
+// read.
+TEST_F(ReportWritersTest, NamesSortByTheAlphabetWithAccentsAmongTheirBaseLetters)
+{
+    const QStringList byId {QStringLiteral("Zoë"),
+        QStringLiteral("Pérez"),
+        QStringLiteral("Çelik"),
+        QStringLiteral("Ávila"),
+        QStringLiteral("Baker"),
+        QStringLiteral("Peña"),
+        QStringLiteral("Álvarez")};
+    const QStringList alphabetical {QStringLiteral("Álvarez"),
+        QStringLiteral("Ávila"),
+        QStringLiteral("Baker"),
+        QStringLiteral("Çelik"),
+        QStringLiteral("Peña"),
+        QStringLiteral("Pérez"),
+        QStringLiteral("Zoë")};
+    auto& db = APPGLOB::gDatabase;
+    db.execute(QStringLiteral("INSERT INTO Player (ID, TeamID, Name, WholeName) VALUES (7, 1, 'x', 'x')"));
+    db.execute(QStringLiteral("INSERT INTO StatsYTD (TeamID, PlayerID, \"Type\", Period, StatAtBats) VALUES "
+                              "(1, 7, 'YTD', 'YTD', 9)"));
+    for (qsizetype i = 0; i < byId.size(); ++i) {
+        db.execute(QStringLiteral("UPDATE Player SET WholeName = ?, BoxOrd = 1 WHERE ID = ?"), {byId.at(i), i + 1});
+    }
+
+    // The season statistics and the roster of one team with all seven.
+    db.execute(QStringLiteral("UPDATE Player SET TeamID = 1"));
+    db.execute(QStringLiteral("UPDATE StatsYTD SET TeamID = 1"));
+    reports::ReportState stats
+        = stateFor(reports::teamStatsRequest(ReportFixture::CUBS, QStringLiteral("Cubs")), ReportFixture::STATS_LAYOUT);
+    stats.sortKeys = QStringList {QStringLiteral("Player")};
+    expectLines(namesInOrder(preview(stats, reports::PreviewOutcome::Printed), byId), alphabetical);
+    m_fixture.clearLaunches();
+    reports::ReportState roster = stateFor(reports::teamReportRequest(ReportFixture::CUBS, QStringLiteral("Cubs")), 6);
+    roster.sortKeys = QStringList {QStringLiteral("Player")};
+    expectLines(namesInOrder(preview(roster, reports::PreviewOutcome::Printed), byId), alphabetical);
+
+    // The box score: teams in the order of their names, then players of one box-score order by name.
+    db.execute(QStringLiteral("UPDATE Player SET TeamID = CASE WHEN ID IN (1, 2, 3) THEN 1 ELSE 2 END"));
+    db.execute(QStringLiteral("UPDATE Team SET Name = CASE ID WHEN 1 THEN 'Windermere' ELSE 'Águilas' END"));
+    m_fixture.clearLaunches();
+    reports::ReportState box
+        = stateFor(reports::boxScoreRequest(db, ReportFixture::GAME), ReportFixture::BATTING_LAYOUT);
+    box.mlGameID = ReportFixture::GAME;
+    box.pitchingReportID = ReportFixture::PITCHING_LAYOUT;
+    const QStringList batting = preview(box, reports::PreviewOutcome::Close);
+    const QStringList tables {QStringLiteral("{B}Águilas{/B}"),
+        QStringLiteral("Ávila{"),
+        QStringLiteral("Baker{"),
+        QStringLiteral("{B}Windermere{/B}"),
+        QStringLiteral("Pérez{"),
+        QStringLiteral("Zoë{")};
+    expectLines(namesInOrder(batting, tables).mid(0, tables.size()), tables);
+
+    // The file names no collation of the program's, and SQLite without the program's collation reads it.
+    EXPECT_EQ(
+        db.queryValue(QStringLiteral("SELECT count(*) FROM sqlite_schema WHERE instr(sql, ?) > 0"), {dao::ALPHABET})
+            .toInt(),
+        0);
+    sqlite3* plain = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(db.path().toUtf8().constData(), &plain, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    sqlite3_stmt* check = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(plain, "PRAGMA integrity_check", -1, &check, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(check), SQLITE_ROW);
+    EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(check, 0)), "ok");
+    sqlite3_finalize(check);
+    sqlite3_close(plain);
 }
 
 // Catches a team without players printing a header, and a query that cannot be run told once per
