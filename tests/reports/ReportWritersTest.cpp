@@ -81,6 +81,9 @@ protected:
     testsupport::ScopedMsgBoxScript m_boxes;
 };
 
+// What ends the first line under a line of underlined captions, which stands lower than the rest.
+const QString UNDER_CAPTIONS = QStringLiteral("{GOTO LEFT=0}{FONT SIZE=15} {/FONT}");
+
 // The box score's page header: title block and line score, the team names from the game's teams.
 QStringList boxHeader(const QString& before)
 {
@@ -92,7 +95,8 @@ QStringList boxHeader(const QString& before)
         QStringLiteral("{Font Size=12}Cubs vs Bears vs. {{Owls}{/FONT}"),
         QStringLiteral("{ALIGN=CENTER}{Goto Left=6.35in}{U}R{Goto Left=6.75in}H{Goto Left=7.15in}E{/U}{/ALIGN}"),
         QStringLiteral("5/2/2026{Goto Left=3in}Cubs{Goto Left=5in}010 200 000 {ALIGN=CENTER}{Goto Left=6.35in}3"
-                       "{Goto Left=6.75in}5{Goto Left=7.15in}1{/ALIGN}"),
+                       "{Goto Left=6.75in}5{Goto Left=7.15in}1{/ALIGN}")
+            + UNDER_CAPTIONS,
         QStringLiteral("7:05 PM{Goto Left=3in}Bears vs. {{Owls}{Goto Left=5in}100 030 00{ALIGN=CENTER}"
                        "{Goto Left=6.35in}4{Goto Left=6.75in}6{Goto Left=7.15in}0{/ALIGN}"),
         QString()};
@@ -143,6 +147,7 @@ TEST_F(ReportWritersTest, BoxScoreOfAFinalizedGame)
     expected << QStringLiteral("{B}Bears vs. {{O~{/B}") + batting
              << QStringLiteral("Dee Dent{ALIGN=CENTER}{GOTO LEFT=1.6in}0{GOTO LEFT=2.1in}0{GOTO LEFT=2.6in}0"
                                "{GOTO LEFT=3.1in}0{GOTO LEFT=3.6in}.000{/ALIGN}")
+            + UNDER_CAPTIONS
              << QStringLiteral("Maximilian L~{ALIGN=CENTER}{GOTO LEFT=1.6in}4{GOTO LEFT=2.1in}2"
                                "{GOTO LEFT=2.6in}3{GOTO LEFT=3.1in}0{GOTO LEFT=3.6in}.750{/ALIGN}")
              << rule
@@ -150,23 +155,27 @@ TEST_F(ReportWritersTest, BoxScoreOfAFinalizedGame)
                                "{GOTO Left=3.1in}0{GOTO Left=3.6in}.750{/ALIGN}")
              << QStringLiteral("{B}Cubs{/B}") + batting;
     expected << pageBreak(QStringLiteral("Al Abbott{ALIGN=CENTER}{GOTO LEFT=1.6in}4{GOTO LEFT=2.1in}1"
-                                         "{GOTO LEFT=2.6in}2{GOTO LEFT=3.1in}1{GOTO LEFT=3.6in}.500{/ALIGN}"));
+                                         "{GOTO LEFT=2.6in}2{GOTO LEFT=3.1in}1{GOTO LEFT=3.6in}.500{/ALIGN}")
+        + UNDER_CAPTIONS);
     // A table broken by the page goes on under its team line and captions.
     expected << QStringLiteral("{B}Cubs{/B}") + batting
              << QStringLiteral("Bo Baker{ALIGN=CENTER}{GOTO LEFT=1.6in}3{GOTO LEFT=2.1in}2{GOTO LEFT=2.6in}1"
                                "{GOTO LEFT=3.1in}1{GOTO LEFT=3.6in}.333{/ALIGN}")
+            + UNDER_CAPTIONS
              << rule
              << QStringLiteral("Team Totals{ALIGN=CENTER}{Goto Left=1.6in}7{Goto Left=2.1in}3{Goto Left=2.6in}3"
                                "{Goto Left=3.1in}2{Goto Left=3.6in}.429{/ALIGN}")
              << QString() << QStringLiteral("{B}Bears vs. {{O~{/B}") + pitching;
     expected << pageBreak(QStringLiteral("Ed Evans{ALIGN=CENTER}{GOTO LEFT=1.6in}9.0{GOTO LEFT=2.1in}5{GOTO "
-                                         "LEFT=2.6in}2{GOTO LEFT=3.1in}7{/ALIGN}"));
-    expected << QStringLiteral("{B}Bears vs. {{O~{/B}") + pitching << rule;
+                                         "LEFT=2.6in}2{GOTO LEFT=3.1in}7{/ALIGN}")
+        + UNDER_CAPTIONS);
+    expected << QStringLiteral("{B}Bears vs. {{O~{/B}") + pitching << rule + UNDER_CAPTIONS;
     expected << QStringLiteral("Team Totals{ALIGN=CENTER}{GOTO Left=1.6in}9.0{GOTO Left=2.1in}5{GOTO Left=2.6in}2"
                                "{GOTO Left=3.1in}7{/ALIGN}")
              << QStringLiteral("{B}Cubs{/B}") + pitching
              << QStringLiteral("Cy Carter{ALIGN=CENTER}{GOTO LEFT=1.6in}8.0{GOTO LEFT=2.1in}6{GOTO LEFT=2.6in}3"
                                "{GOTO LEFT=3.1in}5{/ALIGN}")
+            + UNDER_CAPTIONS
              << rule;
     expected << pageBreak(QStringLiteral("Team Totals{ALIGN=CENTER}{Goto Left=1.6in}8.0{Goto Left=2.1in}6{Goto "
                                          "Left=2.6in}3{Goto Left=3.1in}5{/ALIGN}"));
