@@ -430,6 +430,63 @@ TEST_F(PrintedPagesTest, CaptionUnderlinesStandClearOfTheFirstRow)
     }
 }
 
+// Catches a game sheet whose comments run over the footer and off the paper, a sheet that loses part
+// of the comment or moves the score box or the signature lines off the first sheet, and further
+// sheets without the sheet's header, "Comments (continued)" or their page number: comments of 6, 8
+// and 30 paragraphs of about 200 characters (8 is the length that first ran over the footer).
+TEST_F(PrintedPagesTest, GameSheetCommentsContinueOnFurtherSheets)
+{
+    for (const int paragraphs : {6, 8, 30}) {
+        SCOPED_TRACE(paragraphs);
+        QStringList text;
+        for (int i = 1; i <= paragraphs; ++i) {
+            text << QStringLiteral(
+                "Paragraph %1: in the top of the %1th the visitors protested the call at second base; "
+                "the umpires conferred for several minutes before upholding it, and play resumed "
+                "after a twelve-minute delay with runners at the corners.")
+                        .arg(i);
+        }
+        const QString comment = text.join(QStringLiteral("\r\n\r\n"));
+        exec(QStringLiteral("UPDATE Game SET Comments = ? WHERE ID = 1"), {comment});
+        ASSERT_EQ(reports::printGameSheet(APPGLOB::gDatabase, ReportFixture::GAME, TITLE, SUBTITLE),
+            reports::GameSheetOutcome::Printed);
+        const QStringList found = faults("game sheet");
+        EXPECT_TRUE(found.isEmpty()) << found.mid(0, 12).join(u'\n').toStdString();
+
+        const pagerun::Document doc = pagerun::layoutMarkup(m_markup);
+        const int sheets = int(doc.pages.size());
+        EXPECT_GE(sheets, paragraphs == 6 ? 1 : paragraphs == 8 ? 2 : 3);
+        QStringList commentLines;
+        for (int p = 0; p < sheets; ++p) {
+            SCOPED_TRACE(p + 1);
+            QStringList texts;
+            int signatureLines = 0;
+            for (const pagerun::Item& item : doc.pages[std::size_t(p)].items) {
+                texts << item.text();
+                // The comments stand 0.75 inches in.
+                if (item.kind == pagerun::Item::Kind::Text && std::abs(item.x - 1.25) < 1e-9) {
+                    commentLines << item.text();
+                }
+                signatureLines += item.kind == pagerun::Item::Kind::Line && std::abs(item.x2 - item.x - 2.5) < 1e-9;
+            }
+            // The score box and the signature lines on the first sheet, the header on every other.
+            EXPECT_EQ(texts.contains(QStringLiteral("Final Score")), p == 0);
+            EXPECT_EQ(signatureLines, p == 0 ? 2 : 0);
+            EXPECT_EQ(texts.filter(QStringLiteral("Scorekeeper - ")).size(), p == 0 ? 1 : 0);
+            EXPECT_TRUE(texts.contains(TITLE));
+            EXPECT_TRUE(texts.contains(SUBTITLE));
+            EXPECT_TRUE(texts.contains(QStringLiteral("Game Signoff")));
+            EXPECT_EQ(texts.contains(QStringLiteral("Comments (continued)")), p > 0);
+            if (sheets > 1) {
+                EXPECT_TRUE(texts.contains(QStringLiteral("Page %1 of %2").arg(p + 1).arg(sheets)))
+                    << texts.join(u'|').toStdString();
+            }
+        }
+        // The whole comment, line after line.
+        EXPECT_EQ(commentLines.join(u' ').simplified(), comment.simplified());
+    }
+}
+
 // Catches a cut name that reads as another ("Team 10" cut to "Team 1"), a cut measured at another
 // size than it prints in, and a line break or tab in a name that splits its line or jumps the
 // print position: the team statistics of "Team 10" at the shipped size, beside "Team 1".
