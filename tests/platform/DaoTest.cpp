@@ -283,7 +283,9 @@ struct SqlCase
     QVariant expected;
 };
 
-class JetFunctionTest : public ::testing::TestWithParam<SqlCase>
+// A table of SQL cases run on one in-memory database, opened (with the program's functions and
+// collation registered) for the whole table.
+template <class Case> class MemoryDbTableTest : public ::testing::TestWithParam<Case>
 {
 protected:
     static void SetUpTestSuite()
@@ -298,10 +300,12 @@ protected:
         s_db = nullptr;
     }
 
-    static dao::Database* s_db;
+    static inline dao::Database* s_db = nullptr;
 };
 
-dao::Database* JetFunctionTest::s_db = nullptr;
+class JetFunctionTest : public MemoryDbTableTest<SqlCase>
+{
+};
 
 // The functions stored queries and formulas rely on, with the old engine's results.
 TEST_P(JetFunctionTest, Computes)
@@ -348,25 +352,9 @@ struct CollationCase
     int order; // -1: first sorts before second, 0: alike, 1: after
 };
 
-class AlphabetTest : public ::testing::TestWithParam<CollationCase>
+class AlphabetTest : public MemoryDbTableTest<CollationCase>
 {
-protected:
-    static void SetUpTestSuite()
-    {
-        s_db = new dao::Database;
-        s_db->open(QStringLiteral(":memory:"), dao::Database::Mode::Create);
-    }
-
-    static void TearDownTestSuite()
-    {
-        delete s_db;
-        s_db = nullptr;
-    }
-
-    static dao::Database* s_db;
 };
-
-dao::Database* AlphabetTest::s_db = nullptr;
 
 // The report sorts' collation: accented and special letters among their base letters, case ignored,
 // and names alike by their letters in the text columns' own order.
