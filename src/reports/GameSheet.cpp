@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <QRegularExpression>
+
 #include "frame/AppGlob.h"
 #include "frame/GameStatus.h"
 #include "frame/PrintFile.h"
@@ -29,6 +31,7 @@ constexpr double SCORE_BOX_LEFT = 3.7;
 constexpr double UMPIRE_LEFT = 4.5;
 // The comments stand this far in from the left margin, in the signature lines' size.
 constexpr double COMMENT_LEFT = 0.75;
+// The sheet's top margin, from which its lines are measured down to the footer.
 constexpr float SHEET_TOP_MARGIN = 0.7F;
 constexpr double GAME_SIGNOFF_SIZE = 20;
 // The score box reaches from its own line down to the home team's line.
@@ -121,8 +124,7 @@ QStringList commentLines(const QString& comments)
 {
     const double width = APPGLOB::gmPrintableWidth() - COMMENT_LEFT;
     QStringList lines;
-    QString line;
-    auto addLine = [&] {
+    for (const QString& line : comments.split(QRegularExpression(QStringLiteral("\r\n|[\r\n]")))) {
         const QStringList wrapped = columnLines(line, width, SIGNATURE_SIZE);
         if (wrapped.isEmpty()) {
             lines << QString();
@@ -130,20 +132,7 @@ QStringList commentLines(const QString& comments)
         for (const QString& piece : wrapped) {
             lines << APPGLOB::gmMarkupData(piece);
         }
-        line.clear();
-    };
-    for (qsizetype i = 0; i < comments.size(); ++i) {
-        const QChar c = comments.at(i);
-        if (c == u'\r' || c == u'\n') {
-            addLine();
-            if (c == u'\r' && i + 1 < comments.size() && comments.at(i + 1) == u'\n') {
-                ++i;
-            }
-            continue;
-        }
-        line += c;
     }
-    addLine();
     return lines;
 }
 
