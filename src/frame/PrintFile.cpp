@@ -38,7 +38,6 @@ constexpr double PAPER_LONG_SIDE = 11;
 constexpr double PAPER_SHORT_SIDE = 8.5;
 constexpr double DEFAULT_TOP_BOTTOM = 0.7 + 0.7;
 constexpr double POINTS_PER_INCH = 72;
-constexpr double TITLE_SIZE = 18;
 
 double g_printableHeight = PAPER_LONG_SIDE - DEFAULT_TOP_BOTTOM;
 double g_printableWidth = PAPER_SHORT_SIDE - 1;
@@ -258,7 +257,7 @@ void gmPrintTitle(const QString& title, const QString& subtitle)
     gmPrintLine(QStringLiteral("{GOTO LEFT=0}{LINE Dir=E LEN=") + gmInches(g_printableWidth) + u'}');
 }
 
-void gmPrintFooter(bool showPageNo)
+void gmPrintFooter(bool showPageNo, int pageCount)
 {
     gmPrint(QStringLiteral("{SPAN TOP=") + gsPrtFooterTop + u'}');
     gmPrint(QStringLiteral("{FONT NAME='Arial' SIZE='8'}"));
@@ -266,6 +265,7 @@ void gmPrintFooter(bool showPageNo)
     gmPrintLine(QStringLiteral("{GOTO TOP=0 LEFT=0in}") + gmMarkupData(gsPrtFooterWeb));
     if (showPageNo) {
         gmPrintLine(QStringLiteral("{GOTO TOP=0}{Align=Right}Page ") + QString::number(giPrtPage)
+            + (pageCount > 0 ? QStringLiteral(" of ") + QString::number(pageCount) : QString())
             + QStringLiteral("{/Align}{/Font}"));
     } else {
         gmPrintLine(QStringLiteral("{GOTO TOP=0}{Align=Right}") + gmMarkupData(gsPrtFooterContact)

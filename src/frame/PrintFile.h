@@ -98,13 +98,18 @@ QString gmMarkupBlock(const QString& text);
 // `digits` significant digits, followed by "in" (1.6 gives "1.6in").
 QString gmInches(double inches, int digits = 7);
 
+// The largest size the title block's title prints in; a title too wide for the page prints smaller.
+constexpr double TITLE_SIZE = 18;
+
 // The title block: title and subtitle centred, bold, then the date (in a font of its own, closed
-// after it) and a rule across the printable width. Three lines; giPrtLine is raised by 3.
+// after it) and a rule across the printable width. Three lines; giPrtLine is raised by 3. The
+// subtitle prints in the file's size, or smaller when it is too wide.
 void gmPrintTitle(const QString& title, const QString& subtitle);
 
 // The page footer block at gsPrtFooterTop: banner centred, web text at the left, at the right the
-// page number (showPageNo) or the contact text. giPrtLine is unchanged.
-void gmPrintFooter(bool showPageNo);
+// page number (showPageNo: "Page " and giPrtPage, and " of " and pageCount when one is given) or the
+// contact text. giPrtLine is unchanged.
+void gmPrintFooter(bool showPageNo, int pageCount = 0);
 
 // Closes the open report file and, with launch, starts the print program on it (the file name and
 // "/d"); the program does not wait for it. The file is kept. fileNo names the file that the

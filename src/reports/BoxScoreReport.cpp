@@ -8,6 +8,7 @@
 #include "frame/PrintFile.h"
 #include "platform/MsgBox.h"
 #include "platform/TextWidth.h"
+#include "platform/dao/Alphabet.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Error.h"
 #include "platform/dao/Statement.h"
@@ -33,6 +34,17 @@ constexpr double RUNS_LEFT = 6.35;
 constexpr double LINE_SCORE_CELL = 0.4;
 // The comments' measure gives widths at this size; they print at the file's own.
 constexpr double COMMENT_MEASURE_SIZE = 10;
+// The line under a line of underlined captions is this much taller than a line of the file's type,
+// so that its figures stand clear of the underline (a fifth of a line lower).
+constexpr double UNDER_CAPTIONS_LINE = 1.25;
+
+// The end of the line under a line of underlined captions. The markup has no space between lines;
+// a blank in larger type makes the line taller, and a taller line sets its text lower.
+QString underCaptions()
+{
+    return QStringLiteral("{GOTO LEFT=0}{FONT SIZE=") + QString::number(APPGLOB::giPrtFontSize * UNDER_CAPTIONS_LINE)
+        + QStringLiteral("} {/FONT}");
+}
 
 // One inning's runs in a line score: two digits and more bracketed, so that "(12)" never reads as
 // two innings.
@@ -94,6 +106,7 @@ private:
     void fmNewLine_BoxScore(bool mayBreak = true);
     void breakPage();
     void owedHeading();
+    QString lineEnd();
     void fmPrintBoxHeader();
     void writeBoxHeader();
     void fmPrintBoxscore();
@@ -110,6 +123,7 @@ private:
     float m_firstColumnLeft = LEFT_INDENT + 1.5F;
     float m_columnWidth = 0; // the layout's, narrowed when its columns would pass the paper
     QString m_tableHeading; // the team line and captions of the table being written, or empty
+    bool m_underCaptions = false; // the next line of the table is the first under its captions
     bool m_headingOwed = false; // a page break inside the table: its heading comes again first
     qint16 m_headerEnd = 0; // the line count when the page header ended
 };
@@ -154,7 +168,18 @@ void BoxScoreWriter::owedHeading()
         m_headingOwed = false;
         APPGLOB::gmPrint(m_tableHeading);
         fmNewLine_BoxScore(false);
+        m_underCaptions = true;
     }
+}
+
+// What ends a line of a table: the first line under its captions stands lower.
+QString BoxScoreWriter::lineEnd()
+{
+    if (!m_underCaptions) {
+        return {};
+    }
+    m_underCaptions = false;
+    return underCaptions();
 }
 
 void BoxScoreWriter::fmPrintBoxHeader()
@@ -238,7 +263,7 @@ void BoxScoreWriter::writeBoxHeader()
         + QStringLiteral("{Goto Left=3in}") + visitor + QStringLiteral("{Goto Left=5in}")
         + columnFigure(visitorInnings, inningsRoom, size) + QStringLiteral("{ALIGN=CENTER}{Goto Left=6.35in}")
         + number(4) + QStringLiteral("{Goto Left=6.75in}") + number(5) + QStringLiteral("{Goto Left=7.15in}")
-        + number(6) + QStringLiteral("{/ALIGN}"));
+        + number(6) + QStringLiteral("{/ALIGN}") + underCaptions());
     fmNewLine_BoxScore();
     APPGLOB::gmPrint(columnData(game.value(1).toString(), LINE_SCORE_NAME_LEFT, size)
         + QStringLiteral("{Goto Left=3in}") + home + QStringLiteral("{Goto Left=5in}")
@@ -313,7 +338,10 @@ void BoxScoreWriter::writeTable()
     TeamTotals totals;
     gatherLines(totals);
 
-    dao::Statement lines(m_db, QStringLiteral("SELECT * FROM temp.RepLines ORDER BY Column2, Column35, Column1, ID"));
+    // Teams by their names, each team's players by box-score order, then by name; names by the alphabet.
+    dao::Statement lines(m_db,
+        QStringLiteral("SELECT * FROM temp.RepLines ORDER BY ") + dao::byAlphabet(QStringLiteral("Column2"))
+            + QStringLiteral(", Column35, ") + dao::byAlphabet(QStringLiteral("Column1")) + QStringLiteral(", ID"));
     const RowValues line(lines);
     const double size = APPGLOB::giPrtFontSize;
     // Captions wider than their column are cut as names are.
@@ -355,6 +383,7 @@ void BoxScoreWriter::writeTable()
             m_tableHeading = heading + QStringLiteral("{/ALIGN}{/U}");
             APPGLOB::gmPrint(m_tableHeading);
             fmNewLine_BoxScore(false);
+            m_underCaptions = true;
             previousTeam = team;
             first = false;
         }
@@ -372,12 +401,13 @@ void BoxScoreWriter::writeTable()
                     m_columnWidth,
                     size);
         }
-        APPGLOB::gmPrint(text + QStringLiteral("{/ALIGN}"));
+        APPGLOB::gmPrint(text + QStringLiteral("{/ALIGN}") + lineEnd());
         fmNewLine_BoxScore();
     }
     teamTotals(totals, previousTeam.toInt(), true);
     m_tableHeading.clear();
     m_headingOwed = false;
+    m_underCaptions = false;
 }
 
 // The rule and the totals line of a team; the formulas are computed over the team's summed counters.
@@ -390,7 +420,7 @@ void BoxScoreWriter::teamTotals(const TeamTotals& totals, qint32 teamId, bool la
     APPGLOB::gmPrint(QStringLiteral("{GOTO LEFT=0}{LINE DIR=E LEN=")
         + APPGLOB::gmInches(std::min(double(totalsRuleLength(m_state.miMaxColumns, m_columnWidth, m_firstColumnLeft)),
             APPGLOB::gmPrintableWidth()))
-        + u'}');
+        + u'}' + lineEnd());
     fmNewLine_BoxScore();
     owedHeading();
     APPGLOB::gmPrint(columnFigure(QStringLiteral("Team Totals"), firstCellLeft(), size));
@@ -410,7 +440,7 @@ void BoxScoreWriter::teamTotals(const TeamTotals& totals, qint32 teamId, bool la
         text += (last ? QStringLiteral("{Goto Left=") : QStringLiteral("{GOTO Left=")) + slotLeft(c) + u'}'
             + columnFigure(value, m_columnWidth, size);
     }
-    APPGLOB::gmPrint(text + QStringLiteral("{/ALIGN}"));
+    APPGLOB::gmPrint(text + QStringLiteral("{/ALIGN}") + lineEnd());
     fmNewLine_BoxScore();
     if (last) {
         fmNewLine_BoxScore();

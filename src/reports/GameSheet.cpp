@@ -1,6 +1,9 @@
 #include "reports/GameSheet.h"
 
+#include <algorithm>
 #include <cmath>
+
+#include <QRegularExpression>
 
 #include "frame/AppGlob.h"
 #include "frame/GameStatus.h"
@@ -11,6 +14,7 @@
 #include "platform/dao/Error.h"
 #include "platform/dao/Statement.h"
 #include "reports/FixedReports.h"
+#include "reports/ReportCells.h"
 
 namespace reports {
 
@@ -25,6 +29,11 @@ constexpr double SIDE_LEFT = 2.2;
 constexpr double SCORE_NAME_LEFT = 0.5;
 constexpr double SCORE_BOX_LEFT = 3.7;
 constexpr double UMPIRE_LEFT = 4.5;
+// The comments stand this far in from the left margin, in the signature lines' size.
+constexpr double COMMENT_LEFT = 0.75;
+// The sheet's top margin, from which its lines are measured down to the footer.
+constexpr float SHEET_TOP_MARGIN = 0.7F;
+constexpr double GAME_SIGNOFF_SIZE = 20;
 // The score box reaches from its own line down to the home team's line.
 constexpr int SCORE_BOX_LINES = 7;
 const QString PRINT_GAME_SHEET = QStringLiteral("Print Game Sheet");
@@ -50,17 +59,42 @@ Side readSide(dao::Database& db, const QVariant& teamId)
     return side;
 }
 
-// One counted line of the sheet.
-void line(const QString& text = {})
+// A line of the sheet and the largest type on it, including a font left open by a line before.
+struct SheetLine
 {
-    ++APPGLOB::giPrtLine;
-    APPGLOB::gmPrintLine(text);
+    QString text;
+    double size = 0; // 0: the file's own
+};
+
+// The height the print program gives a line whose largest type is size points: a line of the file's
+// type, more for larger type.
+double lineHeight(double size)
+{
+    return APPGLOB::gmLinePitch() * std::max(1.0, size / APPGLOB::giPrtFontSize);
 }
 
-void emptyLines(int count)
+// The height of the title block at most: its title in the title's size, the subtitle and the date
+// line in the file's.
+double titleBlockHeight()
 {
-    for (int i = 0; i < count; ++i) {
-        line();
+    return lineHeight(APPGLOB::TITLE_SIZE) + 2 * lineHeight(0);
+}
+
+double heightOf(const QList<SheetLine>& lines)
+{
+    double height = 0;
+    for (const SheetLine& line : lines) {
+        height += lineHeight(line.size);
+    }
+    return height;
+}
+
+// Writes each line as a counted line of the sheet.
+void writeLines(const QList<SheetLine>& lines)
+{
+    for (const SheetLine& line : lines) {
+        ++APPGLOB::giPrtLine;
+        APPGLOB::gmPrintLine(line.text);
     }
 }
 
@@ -82,6 +116,52 @@ QString scoreCells(const QVariant& runs, const QVariant& hits, const QVariant& e
     return QStringLiteral("{FONT SIZE=12}{ALIGN=CENTER}{GOTO LEFT=4in}") + wholeNumberText(runs)
         + QStringLiteral("{GOTO LEFT=4.75in}") + wholeNumberText(hits) + QStringLiteral("{GOTO LEFT=5.5in}")
         + wholeNumberText(errors) + QStringLiteral("{/ALIGN}{/FONT}");
+}
+
+// The comments as the lines of their block, ready for the markup: a line per line of the text (an
+// empty one kept), each wrapped to the block's width.
+QStringList commentLines(const QString& comments)
+{
+    const double width = APPGLOB::gmPrintableWidth() - COMMENT_LEFT;
+    QStringList lines;
+    for (const QString& line : comments.split(QRegularExpression(QStringLiteral("\r\n|[\r\n]")))) {
+        const QStringList wrapped = columnLines(line, width, SIGNATURE_SIZE);
+        if (wrapped.isEmpty()) {
+            lines << QString();
+        }
+        for (const QString& piece : wrapped) {
+            lines << APPGLOB::gmMarkupData(piece);
+        }
+    }
+    return lines;
+}
+
+// How many lines of the comments' type fit between a block that begins `top` inches below the top
+// margin and the footer, one line kept free above the footer.
+int commentRoom(double top)
+{
+    QString footerTop = APPGLOB::gsPrtFooterTop;
+    footerTop.remove(QStringLiteral("in"));
+    const double room = footerTop.toDouble() - SHEET_TOP_MARGIN - top;
+    return std::max(0, int(std::floor(room / lineHeight(SIGNATURE_SIZE) + 1e-9)) - 1);
+}
+
+// The comments' lines by sheet: the first sheet's room, then sheets of `room` lines each, none of
+// which begins with an empty line.
+QList<QStringList> commentSheets(const QStringList& lines, int firstRoom, int room)
+{
+    QList<QStringList> sheets {lines.mid(0, firstRoom)};
+    qsizetype next = firstRoom;
+    while (next < lines.size()) {
+        while (next < lines.size() && lines.at(next).isEmpty()) {
+            ++next;
+        }
+        if (next < lines.size()) {
+            sheets << lines.mid(next, room);
+            next += room;
+        }
+    }
+    return sheets;
 }
 
 void tellFailure(qint32 gameId, const QString& detail)
@@ -122,73 +202,131 @@ GameSheetOutcome printGameSheet(dao::Database& db, qint32 gameId, const QString&
         APPGLOB::PrintFileSetup setup;
         setup.lpp = SHEET_LPP;
         setup.orientation = QStringLiteral("Portrait");
+        setup.topMargin = SHEET_TOP_MARGIN;
         APPGLOB::gmBeginPrintFile(setup);
         opened = true;
 
         const Side visitor = readSide(db, game.value(0));
         const Side home = readSide(db, game.value(1));
         const bool final = game.value(2).toString() == frame::gameStatusText(frame::GameStatus::Final);
+        const double sideRoom = APPGLOB::gmPrintableWidth() - SIDE_LEFT;
+        const QString played = QStringLiteral("Date Played{GOTO LEFT=1.5in}")
+            + APPGLOB::gmMarkupData(shortDate(game.value(3).toString())) + QStringLiteral("   ") + data(game.value(4));
+        const QString visitingTeam
+            = QStringLiteral("{ALIGN=Right}{GOTO LEFT=2in}Visiting Team:{/ALIGN}{GOTO LEFT=2.2in}")
+            + columnData(visitor.team, sideRoom, SHEET_SIZE);
+        const QString homeTeam = QStringLiteral("{ALIGN=RIGHT}{GOTO LEFT=2in}Home Team:{/ALIGN}{GOTO LEFT=2.2in}")
+            + columnData(home.team, sideRoom, SHEET_SIZE);
 
-        line();
-        APPGLOB::gmPrintTitle(caption, subCaption);
-        emptyLines(2);
-        line(QStringLiteral("{Font Size=20}Game Signoff{/Font}"));
-        line(QStringLiteral("{Font Size=14}"));
-        line(QStringLiteral("Date Played{GOTO LEFT=1.5in}") + APPGLOB::gmMarkupData(shortDate(game.value(3).toString()))
-            + QStringLiteral("   ") + data(game.value(4)));
-        line();
-        line(QStringLiteral("Location{GOTO LEFT=1.5in}")
-            + columnData(game.value(5).toString(), APPGLOB::gmPrintableWidth() - LABELLED_LEFT, SHEET_SIZE));
-        emptyLines(2);
-        line(QStringLiteral("{ALIGN=Right}{GOTO LEFT=2in}Visiting Team:{/ALIGN}{GOTO LEFT=2.2in}")
-            + columnData(visitor.team, APPGLOB::gmPrintableWidth() - SIDE_LEFT, SHEET_SIZE));
-        line();
-        line(QStringLiteral("{ALIGN=Right}{GOTO LEFT=2in}League:{/ALIGN}{GOTO LEFT=2.2in}")
-            + columnData(visitor.league, APPGLOB::gmPrintableWidth() - SIDE_LEFT, SHEET_SIZE));
-        line();
-        line(QStringLiteral("{ALIGN=RIGHT}{GOTO LEFT=2in}Home Team:{/ALIGN}{GOTO LEFT=2.2in}")
-            + columnData(home.team, APPGLOB::gmPrintableWidth() - SIDE_LEFT, SHEET_SIZE));
-        line(QStringLiteral("{ALIGN=RIGHT}{GOTO LEFT=2in}League:{/ALIGN}{GOTO LEFT=2.2in}")
-            + columnData(home.league, APPGLOB::gmPrintableWidth() - SIDE_LEFT, SHEET_SIZE));
-        emptyLines(5);
-        line(QStringLiteral("{GOTO LEFT=4.5in}Final Score"));
+        // The sheet from its opening line to the comments: the game, the score box and the signature
+        // lines. The body prints in the sheet's size up to the signature lines, which switch to theirs.
+        const SheetLine empty;
+        const SheetLine emptyInSheetSize {QString(), SHEET_SIZE};
+        QList<SheetLine> first {empty,
+            empty,
+            {QStringLiteral("{Font Size=20}Game Signoff{/Font}"), GAME_SIGNOFF_SIZE},
+            {QStringLiteral("{Font Size=14}"), 0},
+            {played, SHEET_SIZE},
+            emptyInSheetSize,
+            {QStringLiteral("Location{GOTO LEFT=1.5in}")
+                    + columnData(game.value(5).toString(), APPGLOB::gmPrintableWidth() - LABELLED_LEFT, SHEET_SIZE),
+                SHEET_SIZE},
+            emptyInSheetSize,
+            emptyInSheetSize,
+            {visitingTeam, SHEET_SIZE},
+            emptyInSheetSize,
+            {QStringLiteral("{ALIGN=Right}{GOTO LEFT=2in}League:{/ALIGN}{GOTO LEFT=2.2in}")
+                    + columnData(visitor.league, sideRoom, SHEET_SIZE),
+                SHEET_SIZE},
+            emptyInSheetSize,
+            {homeTeam, SHEET_SIZE},
+            {QStringLiteral("{ALIGN=RIGHT}{GOTO LEFT=2in}League:{/ALIGN}{GOTO LEFT=2.2in}")
+                    + columnData(home.league, sideRoom, SHEET_SIZE),
+                SHEET_SIZE}};
+        for (int i = 0; i < 5; ++i) {
+            first << emptyInSheetSize;
+        }
+        first << SheetLine {QStringLiteral("{GOTO LEFT=4.5in}Final Score"), SHEET_SIZE};
         // The box holds its rows down to the home team's: seven lines of the sheet's size.
         const QString boxHeight = APPGLOB::gmInches(
             std::ceil(SCORE_BOX_LINES * APPGLOB::gmLinePitch() * SHEET_SIZE / APPGLOB::giPrtFontSize * 100) / 100);
-        line(QStringLiteral("{RECT LEFT=3.7in WIDTH=2.25in HEIGHT=") + boxHeight
-            + QStringLiteral("}{GOTO LEFT=4.4in}{LINE DIR=S LEN=") + boxHeight
-            + QStringLiteral("}{GOTO LEFT=5.1in}{LINE DIR=S LEN=") + boxHeight + u'}');
-        line();
-        line(QStringLiteral("{GOTO LEFT=3.7in}{LINE DIR=E LEN=2.25in}{ALIGN=CENTER}{GOTO LEFT=4in}Runs"
-                            "{GOTO LEFT=4.75in}Hits{GOTO LEFT=5.5in}Errors{/ALIGN}"));
-        line();
+        first << SheetLine {QStringLiteral("{RECT LEFT=3.7in WIDTH=2.25in HEIGHT=") + boxHeight
+                + QStringLiteral("}{GOTO LEFT=4.4in}{LINE DIR=S LEN=") + boxHeight
+                + QStringLiteral("}{GOTO LEFT=5.1in}{LINE DIR=S LEN=") + boxHeight + u'}',
+            SHEET_SIZE}
+              << emptyInSheetSize
+              << SheetLine {QStringLiteral("{GOTO LEFT=3.7in}{LINE DIR=E LEN=2.25in}{ALIGN=CENTER}{GOTO LEFT=4in}Runs"
+                                           "{GOTO LEFT=4.75in}Hits{GOTO LEFT=5.5in}Errors{/ALIGN}"),
+                     SHEET_SIZE}
+              << emptyInSheetSize;
         const QString scoreRule = QStringLiteral("{GOTO LEFT=3.7in}{LINE DIR=E LEN=2.25in}");
         const QString visitorName = columnData(visitor.team, SCORE_BOX_LEFT - SCORE_NAME_LEFT, SHEET_SIZE);
         const QString homeName = columnData(home.team, SCORE_BOX_LEFT - SCORE_NAME_LEFT, SHEET_SIZE);
         if (final) {
-            line(scoreRule + QStringLiteral("{ALIGN=LEFT}{GOTO LEFT=0.5in}") + visitorName
-                + scoreCells(game.value(6), game.value(7), game.value(8)));
-            line();
-            line(QStringLiteral("{GOTO LEFT=0.5in}") + homeName
-                + scoreCells(game.value(9), game.value(10), game.value(11)));
+            first << SheetLine {scoreRule + QStringLiteral("{ALIGN=LEFT}{GOTO LEFT=0.5in}") + visitorName
+                    + scoreCells(game.value(6), game.value(7), game.value(8)),
+                SHEET_SIZE}
+                  << emptyInSheetSize
+                  << SheetLine {QStringLiteral("{GOTO LEFT=0.5in}") + homeName
+                             + scoreCells(game.value(9), game.value(10), game.value(11)),
+                         SHEET_SIZE};
         } else {
-            line(scoreRule + QStringLiteral("{GOTO LEFT=0.5in}") + visitorName);
-            line();
-            line(QStringLiteral("{GOTO LEFT=0.5in}") + homeName);
+            first << SheetLine {scoreRule + QStringLiteral("{GOTO LEFT=0.5in}") + visitorName, SHEET_SIZE}
+                  << emptyInSheetSize << SheetLine {QStringLiteral("{GOTO LEFT=0.5in}") + homeName, SHEET_SIZE};
         }
-        emptyLines(5);
-        line(QStringLiteral("{GOTO LEFT=0.5in}{LINE DIR=E LEN=2.5in}{GOTO LEFT=4.5in}{LINE DIR=E LEN=2.5in}"
-                            "{FONT SIZE=10}"));
+        for (int i = 0; i < 5; ++i) {
+            first << emptyInSheetSize;
+        }
+        first << SheetLine {QStringLiteral("{GOTO LEFT=0.5in}{LINE DIR=E LEN=2.5in}{GOTO LEFT=4.5in}"
+                                           "{LINE DIR=E LEN=2.5in}{FONT SIZE=10}"),
+            SHEET_SIZE};
         const QString signedBy = QStringLiteral("Scorekeeper - ");
-        line(QStringLiteral("{GOTO LEFT=0.5in}") + signedBy
-            + columnData(home.scorekeeper,
-                UMPIRE_LEFT - SCORE_NAME_LEFT - platform::textWidthInches(signedBy, SIGNATURE_SIZE),
-                SIGNATURE_SIZE)
-            + QStringLiteral("{GOTO LEFT=4.5in}Umpire"));
-        emptyLines(2);
-        APPGLOB::gmPrint(QStringLiteral("{SPAN LEFT=0.75in TOP=Here}")
-            + APPGLOB::gmMarkupBlock(trimmedRightBlanks(game.value(12).toString())) + QStringLiteral("{/SPAN}"));
-        APPGLOB::gmPrintFooter(false);
+        first << SheetLine {QStringLiteral("{GOTO LEFT=0.5in}") + signedBy
+                + columnData(home.scorekeeper,
+                    UMPIRE_LEFT - SCORE_NAME_LEFT - platform::textWidthInches(signedBy, SIGNATURE_SIZE),
+                    SIGNATURE_SIZE)
+                + QStringLiteral("{GOTO LEFT=4.5in}Umpire"),
+            SIGNATURE_SIZE}
+              << empty << empty;
+
+        // A further sheet's header: the sheet's title, the game, and what the sheet holds. It leaves
+        // the same fonts open as the first sheet.
+        const QList<SheetLine> further {empty,
+            empty,
+            {QStringLiteral("{Font Size=20}Game Signoff{/Font}"), GAME_SIGNOFF_SIZE},
+            {QStringLiteral("{Font Size=14}"), 0},
+            {played, SHEET_SIZE},
+            emptyInSheetSize,
+            {visitingTeam, SHEET_SIZE},
+            emptyInSheetSize,
+            {homeTeam, SHEET_SIZE},
+            emptyInSheetSize,
+            emptyInSheetSize,
+            {QStringLiteral("Comments (continued){FONT SIZE=10}"), SHEET_SIZE},
+            empty};
+
+        // The comments fill the first sheet under its signature lines and go on over as many further
+        // sheets as they need, each numbered "n of m".
+        const QList<QStringList> sheets = commentSheets(commentLines(trimmedRightBlanks(game.value(12).toString())),
+            commentRoom(lineHeight(0) + titleBlockHeight() + heightOf(first)),
+            std::max(1, commentRoom(titleBlockHeight() + heightOf(further))));
+        for (qsizetype sheet = 0; sheet < sheets.size(); ++sheet) {
+            if (sheet == 0) {
+                writeLines({empty});
+                APPGLOB::gmPrintTitle(caption, subCaption);
+                writeLines(first);
+            } else {
+                // The body's and the signatures' fonts end with their sheet.
+                APPGLOB::gmPrint(QStringLiteral("{/FONT}{/FONT}{PAGE}"));
+                APPGLOB::giPrtLine = 1;
+                APPGLOB::gmPrintTitle(caption, subCaption);
+                writeLines(further);
+            }
+            APPGLOB::gmPrint(QStringLiteral("{SPAN LEFT=0.75in TOP=Here}")
+                + sheets.at(sheet).join(QStringLiteral("\r\n")) + QStringLiteral("{/SPAN}"));
+            APPGLOB::giPrtPage = qint16(sheet + 1);
+            APPGLOB::gmPrintFooter(sheets.size() > 1, int(sheets.size()));
+        }
         APPGLOB::gmEndPrintFile();
     } catch (const dao::Error& e) {
         tellFailure(gameId, failureDetail(e, QStringLiteral(":  ")));

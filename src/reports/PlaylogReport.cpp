@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bitset>
 #include <cmath>
 #include <vector>
 
@@ -61,7 +62,16 @@ constexpr double HEADING2_SIZE = 12;
 
 const QString TITLE = QStringLiteral("Print Play Log");
 
-using GridRow = std::array<QString, GRID_CELLS>; // a null text: no line reached the cell
+// A row of the grid: its cells (a null text: no line reached the cell), and which of them go on with
+// the line of the cell above (a line that took more than one row).
+struct GridRow
+{
+    std::array<QString, GRID_CELLS> cells;
+    std::bitset<GRID_CELLS> continued;
+};
+
+// The inning headings, by the cell of the column each heads.
+using Headings = std::array<QString, GRID_CELLS>;
 
 // Where a half inning's lines stand on the page, by their place in the group.
 const std::array<QString, INNINGS_PER_GROUP> COLUMN_LEFT = {QString(),
@@ -140,11 +150,13 @@ private:
     void dropHalfWithoutAtBat();
     void resetGrid();
     void fmPrintLogPage(int firstInning);
+    int halfFirstCell() const;
     void printHalfLines();
+    int rowsTogether(std::size_t first, std::size_t end, int firstCell) const;
     void writeRowCells(std::size_t row, int firstCell);
     void fmPrintLogHeader();
     void fmPrintInningTotals(qint32 gameId, int firstInning, int half);
-    void fmNewLogLine();
+    void fmNewLogLine(int nextRows = 1);
 
     dao::Database& m_db;
     const games::ShownGame& m_game;
@@ -153,7 +165,7 @@ private:
     QHash<qint64, QString> m_players; // Name by ID
 
     std::vector<GridRow> m_rows;
-    GridRow m_headers;
+    Headings m_headers;
     std::size_t m_row = 0; // the row the next line goes to
     int m_column = 0; // the cell the lines go to; 0 before the first half inning
     int m_halves = 0; // half-inning starts seen; the inning is (m_halves + 1) / 2
@@ -253,7 +265,7 @@ void PlaylogWriter::readPlayers()
 void PlaylogWriter::resetGrid()
 {
     m_rows.assign(FIRST_ROWS, GridRow {});
-    m_headers = GridRow {};
+    m_headers = Headings {};
     m_row = 0;
 }
 
@@ -279,7 +291,8 @@ void PlaylogWriter::layOut(const QString& codes, const QVariant& desc, const QSt
         return;
     }
     QString line = text;
-    if (codes.contains(u'A') || codes == QStringLiteral("P")) {
+    const bool atBat = codes.contains(u'A');
+    if (atBat || codes == QStringLiteral("P")) {
         // Only a whole number in range can equal a player's id.
         const double player = platform::val(playerId);
         if (std::abs(player) < MAX_ID && std::floor(player) == player) {
@@ -293,29 +306,39 @@ void PlaylogWriter::layOut(const QString& codes, const QVariant& desc, const QSt
         startHalf();
         m_openedByLine = true;
     }
-    if (m_row >= m_rows.size()) {
-        m_rows.emplace_back();
+    // An at-bat line holds the batter's pitches, every one of which must print: it runs on over as
+    // many lines of its column as it takes. Any other line is cut to one.
+    const QStringList pieces
+        = atBat ? columnLines(line, COLUMN_WIDTH, LOG_FONT_SIZE) : QStringList {line.left(LINE_CHARS)};
+    for (qsizetype i = 0; i < pieces.size(); ++i) {
+        if (m_row >= m_rows.size()) {
+            m_rows.emplace_back();
+        }
+        m_rows[m_row].cells[std::size_t(m_column)] = pieces.at(i);
+        m_rows[m_row].continued[std::size_t(m_column)] = i > 0;
+        ++m_row;
     }
-    m_rows[m_row][std::size_t(m_column)] = line.left(LINE_CHARS);
-    ++m_row;
 }
 
 // The engine writes the opening rows of the next half inning at a game's final out: a last half
-// inning without an at-bat row is no part of the game, and neither its lines nor, for a first half,
-// its inning's heading, nor, for a second half, its inning totals print.
+// inning without an at-bat row is no part of the game, and neither its lines nor its heading print
+// (for a first half, over either half: its inning was never begun), nor, for a second half, its
+// inning totals.
 void PlaylogWriter::dropHalfWithoutAtBat()
 {
     if (m_column == 0 || m_halfAtBat) {
         return;
     }
     for (GridRow& row : m_rows) {
-        row[std::size_t(m_column)] = QString();
+        row.cells[std::size_t(m_column)] = QString();
+        row.continued[std::size_t(m_column)] = false;
     }
     if (m_column > FIRST_HALF_BASE) {
         const int place = m_column - FIRST_HALF_BASE;
         m_headers[std::size_t(place)] = QString();
         m_headers[std::size_t(place + FIRST_HALF_BASE)] = QString();
     } else {
+        m_headers[std::size_t(m_column)] = QString();
         // The count keeps a scoreless Inning row for it; its place in the strip stays empty.
         m_unplayedHomeInning = (m_halves + 1) / 2;
     }
@@ -369,16 +392,22 @@ void PlaylogWriter::fmPrintLogPage(int firstInning)
     m_logHalf = 2;
 }
 
+// The cell of the first column of the half being printed.
+int PlaylogWriter::halfFirstCell() const
+{
+    return m_logHalf == 1 ? FIRST_HALF_BASE + 1 : 1;
+}
+
 // The half's lines row by row, through its last row with text: a blank line inside a column (a
 // description of blanks) does not end the half. The row after the last is written as far as it
 // holds blank cells, without a line end.
 void PlaylogWriter::printHalfLines()
 {
-    const int firstCell = m_logHalf == 1 ? FIRST_HALF_BASE + 1 : 1;
+    const int firstCell = halfFirstCell();
     std::size_t rows = 0;
     for (std::size_t r = 0; r < m_rows.size(); ++r) {
         for (int k = 0; k < INNINGS_PER_GROUP; ++k) {
-            const QString& cell = m_rows[r][std::size_t(firstCell + k)];
+            const QString& cell = m_rows[r].cells[std::size_t(firstCell + k)];
             if (!trimmedEnd(cell).isEmpty()) {
                 rows = r + 1;
                 break;
@@ -387,17 +416,35 @@ void PlaylogWriter::printHalfLines()
     }
     for (std::size_t r = 0; r < rows; ++r) {
         writeRowCells(r, firstCell);
-        fmNewLogLine();
+        fmNewLogLine(rowsTogether(r + 1, rows, firstCell));
     }
     if (rows < m_rows.size()) {
         writeRowCells(rows, firstCell);
     }
 }
 
+// The rows from first (before end) that print on one page: first and the rows after it that go on
+// with a line of the row above in any of the half's columns. 1 from end on.
+int PlaylogWriter::rowsTogether(std::size_t first, std::size_t end, int firstCell) const
+{
+    std::size_t last = first;
+    while (last + 1 < end) {
+        bool continues = false;
+        for (int k = 0; k < INNINGS_PER_GROUP; ++k) {
+            continues = continues || m_rows[last + 1].continued[std::size_t(firstCell + k)];
+        }
+        if (!continues) {
+            break;
+        }
+        ++last;
+    }
+    return int(last - first) + 1;
+}
+
 void PlaylogWriter::writeRowCells(std::size_t row, int firstCell)
 {
     for (int k = 0; k < INNINGS_PER_GROUP; ++k) {
-        const QString& cell = m_rows[row][std::size_t(firstCell + k)];
+        const QString& cell = m_rows[row].cells[std::size_t(firstCell + k)];
         if (!cell.isNull()) {
             APPGLOB::gmPrint(COLUMN_LEFT[std::size_t(k)] + columnData(cell, COLUMN_WIDTH, LOG_FONT_SIZE));
         }
@@ -437,9 +484,11 @@ void PlaylogWriter::fmPrintLogHeader()
     gmPrintLine(QStringLiteral("{B}") + gmMarkupData(m_logHalf == 1 ? m_game.visitorName : m_game.homeName)
         + QStringLiteral("{/B}"));
     gmPrintLine();
-    QString headings = QStringLiteral("{U}{B}") + m_headers[1];
+    // Each page heads its own half's columns.
+    const int firstCell = halfFirstCell();
+    QString headings = QStringLiteral("{U}{B}") + m_headers[std::size_t(firstCell)];
     for (int place = 2; place <= INNINGS_PER_GROUP; ++place) {
-        headings += COLUMN_LEFT[std::size_t(place - 1)] + m_headers[std::size_t(place)];
+        headings += COLUMN_LEFT[std::size_t(place - 1)] + m_headers[std::size_t(firstCell + place - 1)];
     }
     gmPrintLine(headings + QStringLiteral("{/B}{/U}"));
     APPGLOB::giPrtLine = HEADER_LINES;
@@ -500,11 +549,14 @@ void PlaylogWriter::fmPrintInningTotals(qint32 gameId, int firstInning, int half
     APPGLOB::gmPrint(strip + QStringLiteral("{GOTO LEFT=9in}{B}R|H|E|LOB{/B}{/SPAN}"));
 }
 
-// Ends a line; the line that fills the page ends it with the footer and the next page's header.
-void PlaylogWriter::fmNewLogLine()
+// Ends a line; the line that fills the page, or leaves too little room for the nextRows rows that
+// print together (the lines of a wrapped at-bat line), ends it with the footer and the next page's
+// header. Rows that would not fit even a page of their own print as they come.
+void PlaylogWriter::fmNewLogLine(int nextRows)
 {
     ++APPGLOB::giPrtLine;
-    if (APPGLOB::giPrtLine - HEADER_LINES < m_linesPerPage) {
+    const int room = m_linesPerPage - (APPGLOB::giPrtLine - HEADER_LINES);
+    if (room >= (nextRows <= m_linesPerPage ? std::max(nextRows, 1) : 1)) {
         APPGLOB::gmPrintLine();
         return;
     }

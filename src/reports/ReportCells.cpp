@@ -130,6 +130,11 @@ QString columnData(const QString& data, double width, double pointSize, bool bol
     return APPGLOB::gmMarkupData(fittedText(printedData(data), width - COLUMN_GAP, pointSize, bold));
 }
 
+QStringList columnLines(const QString& data, double width, double pointSize)
+{
+    return platform::wrapText(printedData(data), width - COLUMN_GAP, pointSize);
+}
+
 double fittingSize(const QString& text, double width, double pointSize, bool bold)
 {
     const double room = std::max(0.0, width);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include "frame/TextUtil.h"
@@ -40,6 +41,12 @@ QString fittedText(const QString& text, double width, double pointSize, bool bol
 // points: cut to what fits with a little room before the next column (fittedText), and made safe
 // for the markup.
 QString columnData(const QString& data, double width, double pointSize, bool bold = false);
+
+// Data that stands in a column width inches wide at pointSize points, as the lines it takes there
+// when it may run on over several: each fits the column as columnData fits one, ending at its last
+// blank that fits (a word longer than a line cut where it reaches the width); control characters
+// print as blanks. Not yet made safe for the markup.
+QStringList columnLines(const QString& data, double width, double pointSize);
 
 // Room kept between a figure or caption centred on its column and its neighbour's, in inches.
 constexpr double FIGURE_GAP = 0.02;

@@ -5,6 +5,7 @@
 #include "frame/AppGlob.h"
 #include "frame/PrintFile.h"
 #include "platform/MsgBox.h"
+#include "platform/dao/Alphabet.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Error.h"
 #include "platform/dao/Statement.h"
@@ -143,13 +144,13 @@ QString StatisticsWriter::sortQuery() const
 {
     QStringList keys;
     // Break by Team needs each team's lines together, sort keys or not: by the team's name, then its
-    // id (GameID holds it), since two teams may share a name.
+    // id (GameID holds it), since two teams may share a name. Names sort by the alphabet.
     if (m_state.byTeam) {
-        keys << QStringLiteral("Column2") << QStringLiteral("GameID");
+        keys << dao::byAlphabet(QStringLiteral("Column2")) << QStringLiteral("GameID");
     }
     for (const QString& key : m_state.sortKeys) {
         if (key == QStringLiteral("Player")) {
-            keys << QStringLiteral("Column1");
+            keys << dao::byAlphabet(QStringLiteral("Column1"));
             continue;
         }
         for (int k = 1; k <= m_state.miMaxColumns; ++k) {

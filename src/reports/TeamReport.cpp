@@ -11,6 +11,7 @@
 #include "frame/PrintFile.h"
 #include "platform/MsgBox.h"
 #include "platform/TextWidth.h"
+#include "platform/dao/Alphabet.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Error.h"
 #include "platform/dao/Statement.h"
@@ -174,7 +175,7 @@ QString teamSortClause(dao::Database& db, const ReportState& state)
     QStringList keys;
     for (const QString& key : state.sortKeys) {
         if (key == QStringLiteral("Player")) {
-            keys << QStringLiteral("Player.WholeName");
+            keys << dao::byAlphabet(QStringLiteral("Player.WholeName"));
             continue;
         }
         if (key == QStringLiteral("Number")) {

@@ -283,7 +283,9 @@ struct SqlCase
     QVariant expected;
 };
 
-class JetFunctionTest : public ::testing::TestWithParam<SqlCase>
+// A table of SQL cases run on one in-memory database, opened (with the program's functions and
+// collation registered) for the whole table.
+template <class Case> class MemoryDbTableTest : public ::testing::TestWithParam<Case>
 {
 protected:
     static void SetUpTestSuite()
@@ -298,10 +300,12 @@ protected:
         s_db = nullptr;
     }
 
-    static dao::Database* s_db;
+    static inline dao::Database* s_db = nullptr;
 };
 
-dao::Database* JetFunctionTest::s_db = nullptr;
+class JetFunctionTest : public MemoryDbTableTest<SqlCase>
+{
+};
 
 // The functions stored queries and formulas rely on, with the old engine's results.
 TEST_P(JetFunctionTest, Computes)
@@ -339,5 +343,42 @@ INSTANTIATE_TEST_SUITE_P(Table,
         SqlCase {"mid", "SELECT mid('abcdef', 2, 3)", QStringLiteral("bcd")},
         SqlCase {"nz", "SELECT nz(NULL, 4)", 4}),
     [](const ::testing::TestParamInfo<SqlCase>& row) { return std::string(row.param.name); });
+
+struct CollationCase
+{
+    const char* name;
+    const char* first;
+    const char* second;
+    int order; // -1: first sorts before second, 0: alike, 1: after
+};
+
+class AlphabetTest : public MemoryDbTableTest<CollationCase>
+{
+};
+
+// The report sorts' collation: accented and special letters among their base letters, case ignored,
+// and names alike by their letters in the text columns' own order.
+TEST_P(AlphabetTest, SortsNamesByTheirLetters)
+{
+    const CollationCase& c = GetParam();
+    const QVariant got = s_db->queryValue(QStringLiteral("SELECT CASE WHEN ?1 < ?2 COLLATE ALPHABET THEN -1 "
+                                                         "WHEN ?1 = ?2 COLLATE ALPHABET THEN 0 ELSE 1 END"),
+        {QString::fromUtf8(c.first), QString::fromUtf8(c.second)});
+    EXPECT_EQ(got.toInt(), c.order);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table,
+    AlphabetTest,
+    ::testing::Values(CollationCase {"acute_before_next_letter", "Álvarez", "Baker", -1},
+        CollationCase {"diaeresis_after_a", "Zoë", "Álvarez", 1},
+        CollationCase {"cedilla_with_c", "Çelik", "Dent", -1},
+        CollationCase {"tilde_with_n", "Peña", "Pérez", -1},
+        CollationCase {"stroke_with_o", "Øster", "Otto", -1},
+        CollationCase {"stroke_with_l", "Łukasz", "Lynn", -1},
+        CollationCase {"sharp_s_as_ss", "Straße", "Strasser", -1},
+        CollationCase {"case_ignored", "abc", "ABD", -1},
+        CollationCase {"alike_letters_plain_first", "Pena", "Peña", -1},
+        CollationCase {"alike_under_nocase", "peña", "Peña", 0}),
+    [](const ::testing::TestParamInfo<CollationCase>& row) { return std::string(row.param.name); });
 
 } // namespace

@@ -1,5 +1,9 @@
 #include "reports/PlaylogReport.h"
 
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
 #include <QFile>
 #include <QFileInfo>
 #include <QStringList>
@@ -12,7 +16,10 @@
 #include "frame/PrintFile.h"
 #include "pagerun/PageModel.h"
 #include "platform/dao/Database.h"
+#include "scoring/RunnerSpots.h"
 #include "support/MsgBoxScript.h"
+#include "support/PrintCapture.h"
+#include "support/ScriptedGame.h"
 
 namespace {
 
@@ -327,16 +334,89 @@ TEST_F(PlaylogReportTest, HalfInningLongerThanAPageBreaksOntoAnAddedPage)
     }
 }
 
+// The texts of a half's lines in its first column, page by page in the order they stand.
+std::vector<QStringList> firstColumnLines(const pagerun::Document& doc)
+{
+    std::vector<QStringList> pages;
+    for (const pagerun::Page& page : doc.pages) {
+        std::vector<const pagerun::Item*> column;
+        for (const pagerun::Item& item : page.items) {
+            // The lines stand at the left margin above the strip, in plain type under the batting
+            // team's name and the inning headings, which are bold.
+            if (item.kind == pagerun::Item::Kind::Text && std::abs(item.x - 0.5) < 1e-9 && item.y > 1
+                && item.y < STRIP_TOP && !item.runs.empty() && !item.runs.front().bold) {
+                column.push_back(&item);
+            }
+        }
+        std::sort(
+            column.begin(), column.end(), [](const pagerun::Item* a, const pagerun::Item* b) { return a->y < b->y; });
+        QStringList texts;
+        for (const pagerun::Item* item : column) {
+            texts << item->text();
+        }
+        pages.push_back(texts);
+    }
+    return pages;
+}
+
+// Catches an at-bat line cut at its column or at 40 characters, so that its last pitches are lost
+// ("Montgomery #35 at bat:~"), and a wrapped line that breaks a page in the wrong place, runs over
+// the strip or is parted from its pitches by a page break: a half of 20 at-bats of a 20-character
+// name and ten pitches, each wrapped onto a second line of its column, 15 of them on the first page
+// (30 lines: the 31st would part the 16th from its pitches) and the other 5 on the next.
+TEST_F(PlaylogReportTest, LongAtBatLinesWrapWithEveryPitch)
+{
+    constexpr int AT_BATS = 20;
+    const QString name = QStringLiteral("Montgomery-Fairweath");
+    ASSERT_EQ(name.size(), 20);
+    exec(QStringLiteral("UPDATE Player SET Name = ? WHERE ID = 1"), {name});
+    const QString letters = QStringLiteral("BSFX");
+    QStringList wanted;
+    QList<QVariantList> plays {play(QStringLiteral("T"), QString())};
+    for (int i = 0; i < AT_BATS; ++i) {
+        QString pitches;
+        for (int k = 0; k < 10; ++k) {
+            pitches += letters.at((i + k * (i % 3 + 1)) % letters.size());
+        }
+        const QString desc = QStringLiteral("%1 at bat: ").arg(i + 10) + pitches;
+        plays << play(QStringLiteral("AB"), desc, QStringLiteral("1"));
+        wanted << name + QStringLiteral(" #") + desc;
+    }
+    plays << play(QStringLiteral("T"), QString())
+          << play(QStringLiteral("AB"), QStringLiteral("X"), QStringLiteral("5"));
+    addPlays(LONG_HALF, plays);
+    m_game.id = LONG_HALF;
+
+    printed();
+    QFile file(APPGLOB::gsPrtFileName);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const pagerun::Document doc = pagerun::layoutMarkup(pagerun::decodeMarkup(file.readAll()));
+    const QStringList faults = pagerun::layoutFaults(doc);
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
+    const std::vector<QStringList> columns = firstColumnLines(doc);
+    ASSERT_EQ(columns.size(), 3U);
+    EXPECT_EQ(columns[0].size(), 30);
+    EXPECT_EQ(columns[1].size(), 10);
+    // Each line wraps at a blank: its two lines joined by one give it back whole, on one page.
+    for (int i = 0; i < AT_BATS; ++i) {
+        const QString page = columns[i < 15 ? 0 : 1].join(u' ');
+        EXPECT_TRUE(page.contains(wanted.at(i))) << wanted.at(i).toStdString() << "\n in " << page.toStdString();
+    }
+    EXPECT_EQ(columns[2], QStringList {QStringLiteral("Dent #X")});
+}
+
 // Catches the opening rows the engine writes for the next half inning at a game's final out
-// printed as a half inning of the game: an empty inning's heading after the last one, or the
-// next half's pitcher line.
+// printed as a half inning of the game: an empty inning's heading after the last one (over the
+// visitors' and the home columns for an unbegun inning, over the home columns for an unplayed
+// bottom half), or the next half's pitcher line.
 TEST_F(PlaylogReportTest, TrailingHalfInningWithoutAtBatIsLeftOut)
 {
     struct Case
     {
         const char* name;
         QList<QVariantList> closing; // after the top and bottom of the 1st
-        const char* headings;
+        const char* visitorHeadings;
+        const char* homeHeadings;
     };
 
     const QVariantList opening = play(QStringLiteral("P"), QStringLiteral("Warming up"), QStringLiteral("6"));
@@ -344,6 +424,7 @@ TEST_F(PlaylogReportTest, TrailingHalfInningWithoutAtBatIsLeftOut)
     const Case cases[] = {
         {"ends after the bottom of the 1st",
             {play(QStringLiteral("T"), QString()), opening, openRow},
+            "{U}{B}Inning 1{GOTO LEFT=2in}{GOTO LEFT=4in}{GOTO LEFT=6in}{GOTO LEFT=8in}{/B}{/U}",
             "{U}{B}Inning 1{GOTO LEFT=2in}{GOTO LEFT=4in}{GOTO LEFT=6in}{GOTO LEFT=8in}{/B}{/U}"},
         {"ends after the top of the 2nd",
             {play(QStringLiteral("T"), QString()),
@@ -351,7 +432,8 @@ TEST_F(PlaylogReportTest, TrailingHalfInningWithoutAtBatIsLeftOut)
                 play(QStringLiteral("T"), QString()),
                 opening,
                 openRow},
-            "{U}{B}Inning 1{GOTO LEFT=2in}Inning 2{GOTO LEFT=4in}{GOTO LEFT=6in}{GOTO LEFT=8in}{/B}{/U}"},
+            "{U}{B}Inning 1{GOTO LEFT=2in}Inning 2{GOTO LEFT=4in}{GOTO LEFT=6in}{GOTO LEFT=8in}{/B}{/U}",
+            "{U}{B}Inning 1{GOTO LEFT=2in}{GOTO LEFT=4in}{GOTO LEFT=6in}{GOTO LEFT=8in}{/B}{/U}"},
     };
     qint32 gameId = 10;
     for (const Case& c : cases) {
@@ -365,7 +447,8 @@ TEST_F(PlaylogReportTest, TrailingHalfInningWithoutAtBatIsLeftOut)
         m_game.id = gameId;
         m_fixture.clearLaunches();
         const QStringList lines = printed();
-        EXPECT_EQ(lines.filter(QStringLiteral("{U}{B}Inning")), QStringList(2, QString::fromLatin1(c.headings)));
+        EXPECT_EQ(lines.filter(QStringLiteral("{U}{B}Inning")),
+            (QStringList {QString::fromLatin1(c.visitorHeadings), QString::fromLatin1(c.homeHeadings)}));
         EXPECT_TRUE(lines.filter(QStringLiteral("Warming up")).isEmpty()) << lines.join(u'\n').toStdString();
         EXPECT_EQ(lines.filter(QStringLiteral("{PAGE}")).size(), 2);
     }
@@ -396,6 +479,65 @@ TEST_F(PlaylogReportTest, UnplayedLastHomeHalfLeavesItsTotalsOut)
     expectLines(strips,
         {totals({QStringLiteral("{GOTO LEFT=0.25in}0 | 1 | 0 | 0"), QStringLiteral("{GOTO LEFT=2.25in}0 | 0 | 0 | 1")}),
             totals({QStringLiteral("{GOTO LEFT=0.25in}1 | 1 | 0 | 0")})});
+}
+
+// Catches an inning heading printed over the empty column of a home half that was never played: a
+// 7-inning softball game scored on the engine, which the home side wins 1-0 on a home run in the
+// 1st, so that the engine opens the bottom of the 7th at the top's last out and no batter comes up
+// in it. The visitors' page of innings 6 and 7 heads both; the home page heads the 6th alone.
+TEST(PlaylogScoredGameTest, SoftballWinWithoutTheHomeSeventhHeadsOnlyThePlayedHalves)
+{
+    testsupport::ScopedMsgBoxScript boxes;
+    boxes->onFailure = [](const QString& m) {
+        ADD_FAILURE() << m.toStdString();
+    };
+    testsupport::ScriptedGame g(testsupport::ScriptedGame::Storage::Memory);
+    testsupport::PrintCapture print;
+    APPGLOB::giSportType = 0;
+    APPGLOB::giSetupInnings = 7;
+    APPGLOB::gDatabase.execute(QStringLiteral("UPDATE Game SET Innings = 7 WHERE ID = ?"), {g.gameId()});
+    g.makeCurrent();
+    g.startFirstHalfInning();
+    auto strikeOuts = [&g](int count) {
+        for (int i = 0; i < count; ++i) {
+            g.batterUp();
+            g.answer({.play = QStringLiteral("Strike Out-S")});
+            g.pitches(u"SSS");
+        }
+    };
+    strikeOuts(3);
+    g.batterUp(); // "3"
+    ASSERT_TRUE(g.move(scoring::SPOT_AT_BAT, scoring::SPOT_SCORED, {.play = QStringLiteral("Home Run")}));
+    strikeOuts(3 + 5 * 6 + 3); // through the top of the 7th
+    int halves = 0;
+    for (const testsupport::ScriptedGame::PlayRow& row : g.playRows()) {
+        halves += row.codes.contains(u'T') ? 1 : 0;
+    }
+    ASSERT_EQ(halves, 14) << "the engine opens the bottom of the 7th";
+
+    const games::ShownGame shown {g.gameId(),
+        g.visitorTeamId(),
+        g.homeTeamId(),
+        QStringLiteral("Visitors"),
+        QStringLiteral("Home Team"),
+        QStringLiteral("0"),
+        QStringLiteral("0"),
+        QStringLiteral("0"),
+        QStringLiteral("1"),
+        QStringLiteral("1"),
+        QStringLiteral("0"),
+        QStringLiteral("5/4/2024"),
+        QStringLiteral("Field 1")};
+    ASSERT_EQ(reports::printPlaylog(APPGLOB::gDatabase, shown), reports::PlaylogOutcome::Printed);
+    const QStringList headings
+        = ReportFixture::fileLines(APPGLOB::gsPrtFileName).filter(QStringLiteral("{U}{B}Inning"));
+    const QString fiveInnings = FIRST_GROUP_HEADINGS;
+    expectLines(headings,
+        {fiveInnings,
+            fiveInnings,
+            QStringLiteral(
+                "{U}{B}Inning 6{GOTO LEFT=2in}Inning 7{GOTO LEFT=4in}{GOTO LEFT=6in}{GOTO LEFT=8in}{/B}{/U}"),
+            QStringLiteral("{U}{B}Inning 6{GOTO LEFT=2in}{GOTO LEFT=4in}{GOTO LEFT=6in}{GOTO LEFT=8in}{/B}{/U}")});
 }
 
 struct Unprinted

@@ -1,5 +1,7 @@
 // Every report of the program printed for the longest names the windows take, long comments and
 // the densest page the designer accepts, read back by the print program's page model.
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <vector>
 
@@ -360,6 +362,128 @@ TEST_F(PrintedPagesTest, EveryReportFitsAtTheDesignersCorners)
                 EXPECT_TRUE(m_markup.contains(QStringLiteral("(12)")));
             }
         }
+    }
+}
+
+// Catches caption underlines that touch the figures of the row under them, so that the first
+// player's numbers look overlined: the box score's line score and tables at the shipped size and
+// lines per page, and at the densest the designer accepts for small, shipped and large type. The
+// underline is taken to reach 0.18 em under its baseline and figures to rise 0.73 em over theirs
+// (the faces that print Arial); a gap of a tenth of an em must stay between them.
+TEST_F(PrintedPagesTest, CaptionUnderlinesStandClearOfTheFirstRow)
+{
+    constexpr double POINTS = 72;
+    constexpr double UNDERLINE_DEPTH = 0.18;
+    constexpr double FIGURE_HEIGHT = 0.73;
+    constexpr double GAP = 0.1;
+
+    const struct
+    {
+        int fontSize;
+        int lpp;
+    } layouts[] = {{12, reports::DEFAULT_LPP_PORTRAIT},
+        {12, reports::mostLinesThatFit(12, reports::PORTRAIT)},
+        {7, reports::mostLinesThatFit(7, reports::PORTRAIT)},
+        {40, reports::mostLinesThatFit(40, reports::PORTRAIT)}};
+
+    for (const auto& layout : layouts) {
+        SCOPED_TRACE(QStringLiteral("%1 points, %2 lines").arg(layout.fontSize).arg(layout.lpp).toStdString());
+        exec(QStringLiteral("UPDATE CustomReports SET FontSize = ?, LPP = ?, Orientation = ? WHERE ReportID IN (1, 2)"),
+            {layout.fontSize, layout.lpp, reports::PORTRAIT});
+        reports::ReportState box = titled(reports::boxScoreRequest(APPGLOB::gDatabase, ReportFixture::GAME), 1);
+        box.mlGameID = ReportFixture::GAME;
+        box.pitchingReportID = 2;
+        reports::previewReport(APPGLOB::gDatabase, box);
+        EXPECT_TRUE(faults("box score").isEmpty());
+        int captions = 0;
+        for (const pagerun::Page& page : pagerun::layoutMarkup(m_markup).pages) {
+            for (const pagerun::Item& caption : page.items) {
+                if (caption.kind != pagerun::Item::Kind::Text || caption.runs.empty() || !caption.runs.front().underline
+                    || caption.text().trimmed().isEmpty()) {
+                    continue;
+                }
+                // The figure under the caption: the nearest text below it at the same place.
+                const pagerun::Item* below = nullptr;
+                for (const pagerun::Item& item : page.items) {
+                    if (item.kind == pagerun::Item::Kind::Text && std::abs(item.x - caption.x) < 1e-6
+                        && item.y > caption.y + 1e-6 && (!below || item.y < below->y)) {
+                        below = &item;
+                    }
+                }
+                if (!below || below->text().trimmed().isEmpty()) {
+                    continue;
+                }
+                ++captions;
+                const double underline = caption.y + caption.height * pagerun::BASELINE
+                    + UNDERLINE_DEPTH * caption.runs.front().pointSize / POINTS;
+                double size = 0;
+                for (const pagerun::TextRun& run : below->runs) {
+                    size = std::max(size, run.pointSize);
+                }
+                const double figureTop = below->y + below->height * pagerun::BASELINE - FIGURE_HEIGHT * size / POINTS;
+                EXPECT_GE(figureTop - underline, GAP * caption.runs.front().pointSize / POINTS - 1e-9)
+                    << caption.text().toStdString() << " over " << below->text().toStdString();
+            }
+        }
+        // R, H and E, and the captions of both tables of both teams.
+        EXPECT_GE(captions, 3 + 2 * 2 * 3);
+    }
+}
+
+// Catches a game sheet whose comments run over the footer and off the paper, a sheet that loses part
+// of the comment or moves the score box or the signature lines off the first sheet, and further
+// sheets without the sheet's header, "Comments (continued)" or their page number: comments of 6, 8
+// and 30 paragraphs of about 200 characters (8 is the length that first ran over the footer).
+TEST_F(PrintedPagesTest, GameSheetCommentsContinueOnFurtherSheets)
+{
+    for (const int paragraphs : {6, 8, 30}) {
+        SCOPED_TRACE(paragraphs);
+        QStringList text;
+        for (int i = 1; i <= paragraphs; ++i) {
+            text << QStringLiteral(
+                "Paragraph %1: in the top of the %1th the visitors protested the call at second base; "
+                "the umpires conferred for several minutes before upholding it, and play resumed "
+                "after a twelve-minute delay with runners at the corners.")
+                        .arg(i);
+        }
+        const QString comment = text.join(QStringLiteral("\r\n\r\n"));
+        exec(QStringLiteral("UPDATE Game SET Comments = ? WHERE ID = 1"), {comment});
+        ASSERT_EQ(reports::printGameSheet(APPGLOB::gDatabase, ReportFixture::GAME, TITLE, SUBTITLE),
+            reports::GameSheetOutcome::Printed);
+        const QStringList found = faults("game sheet");
+        EXPECT_TRUE(found.isEmpty()) << found.mid(0, 12).join(u'\n').toStdString();
+
+        const pagerun::Document doc = pagerun::layoutMarkup(m_markup);
+        const int sheets = int(doc.pages.size());
+        EXPECT_GE(sheets, paragraphs == 6 ? 1 : paragraphs == 8 ? 2 : 3);
+        QStringList commentLines;
+        for (int p = 0; p < sheets; ++p) {
+            SCOPED_TRACE(p + 1);
+            QStringList texts;
+            int signatureLines = 0;
+            for (const pagerun::Item& item : doc.pages[std::size_t(p)].items) {
+                texts << item.text();
+                // The comments stand 0.75 inches in.
+                if (item.kind == pagerun::Item::Kind::Text && std::abs(item.x - 1.25) < 1e-9) {
+                    commentLines << item.text();
+                }
+                signatureLines += item.kind == pagerun::Item::Kind::Line && std::abs(item.x2 - item.x - 2.5) < 1e-9;
+            }
+            // The score box and the signature lines on the first sheet, the header on every other.
+            EXPECT_EQ(texts.contains(QStringLiteral("Final Score")), p == 0);
+            EXPECT_EQ(signatureLines, p == 0 ? 2 : 0);
+            EXPECT_EQ(texts.filter(QStringLiteral("Scorekeeper - ")).size(), p == 0 ? 1 : 0);
+            EXPECT_TRUE(texts.contains(TITLE));
+            EXPECT_TRUE(texts.contains(SUBTITLE));
+            EXPECT_TRUE(texts.contains(QStringLiteral("Game Signoff")));
+            EXPECT_EQ(texts.contains(QStringLiteral("Comments (continued)")), p > 0);
+            if (sheets > 1) {
+                EXPECT_TRUE(texts.contains(QStringLiteral("Page %1 of %2").arg(p + 1).arg(sheets)))
+                    << texts.join(u'|').toStdString();
+            }
+        }
+        // The whole comment, line after line.
+        EXPECT_EQ(commentLines.join(u' ').simplified(), comment.simplified());
     }
 }
 

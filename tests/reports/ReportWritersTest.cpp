@@ -3,10 +3,12 @@
 #include <QStringList>
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include "GoldenLines.h"
 #include "ReportFixture.h"
 #include "frame/AppGlob.h"
+#include "platform/dao/Alphabet.h"
 #include "platform/dao/Database.h"
 #include "reports/ReportPreview.h"
 #include "reports/ReportRequest.h"
@@ -79,6 +81,9 @@ protected:
     testsupport::ScopedMsgBoxScript m_boxes;
 };
 
+// What ends the first line under a line of underlined captions, which stands lower than the rest.
+const QString UNDER_CAPTIONS = QStringLiteral("{GOTO LEFT=0}{FONT SIZE=15} {/FONT}");
+
 // The box score's page header: title block and line score, the team names from the game's teams.
 QStringList boxHeader(const QString& before)
 {
@@ -90,7 +95,8 @@ QStringList boxHeader(const QString& before)
         QStringLiteral("{Font Size=12}Cubs vs Bears vs. {{Owls}{/FONT}"),
         QStringLiteral("{ALIGN=CENTER}{Goto Left=6.35in}{U}R{Goto Left=6.75in}H{Goto Left=7.15in}E{/U}{/ALIGN}"),
         QStringLiteral("5/2/2026{Goto Left=3in}Cubs{Goto Left=5in}010 200 000 {ALIGN=CENTER}{Goto Left=6.35in}3"
-                       "{Goto Left=6.75in}5{Goto Left=7.15in}1{/ALIGN}"),
+                       "{Goto Left=6.75in}5{Goto Left=7.15in}1{/ALIGN}")
+            + UNDER_CAPTIONS,
         QStringLiteral("7:05 PM{Goto Left=3in}Bears vs. {{Owls}{Goto Left=5in}100 030 00{ALIGN=CENTER}"
                        "{Goto Left=6.35in}4{Goto Left=6.75in}6{Goto Left=7.15in}0{/ALIGN}"),
         QString()};
@@ -141,6 +147,7 @@ TEST_F(ReportWritersTest, BoxScoreOfAFinalizedGame)
     expected << QStringLiteral("{B}Bears vs. {{O~{/B}") + batting
              << QStringLiteral("Dee Dent{ALIGN=CENTER}{GOTO LEFT=1.6in}0{GOTO LEFT=2.1in}0{GOTO LEFT=2.6in}0"
                                "{GOTO LEFT=3.1in}0{GOTO LEFT=3.6in}.000{/ALIGN}")
+            + UNDER_CAPTIONS
              << QStringLiteral("Maximilian L~{ALIGN=CENTER}{GOTO LEFT=1.6in}4{GOTO LEFT=2.1in}2"
                                "{GOTO LEFT=2.6in}3{GOTO LEFT=3.1in}0{GOTO LEFT=3.6in}.750{/ALIGN}")
              << rule
@@ -148,23 +155,27 @@ TEST_F(ReportWritersTest, BoxScoreOfAFinalizedGame)
                                "{GOTO Left=3.1in}0{GOTO Left=3.6in}.750{/ALIGN}")
              << QStringLiteral("{B}Cubs{/B}") + batting;
     expected << pageBreak(QStringLiteral("Al Abbott{ALIGN=CENTER}{GOTO LEFT=1.6in}4{GOTO LEFT=2.1in}1"
-                                         "{GOTO LEFT=2.6in}2{GOTO LEFT=3.1in}1{GOTO LEFT=3.6in}.500{/ALIGN}"));
+                                         "{GOTO LEFT=2.6in}2{GOTO LEFT=3.1in}1{GOTO LEFT=3.6in}.500{/ALIGN}")
+        + UNDER_CAPTIONS);
     // A table broken by the page goes on under its team line and captions.
     expected << QStringLiteral("{B}Cubs{/B}") + batting
              << QStringLiteral("Bo Baker{ALIGN=CENTER}{GOTO LEFT=1.6in}3{GOTO LEFT=2.1in}2{GOTO LEFT=2.6in}1"
                                "{GOTO LEFT=3.1in}1{GOTO LEFT=3.6in}.333{/ALIGN}")
+            + UNDER_CAPTIONS
              << rule
              << QStringLiteral("Team Totals{ALIGN=CENTER}{Goto Left=1.6in}7{Goto Left=2.1in}3{Goto Left=2.6in}3"
                                "{Goto Left=3.1in}2{Goto Left=3.6in}.429{/ALIGN}")
              << QString() << QStringLiteral("{B}Bears vs. {{O~{/B}") + pitching;
     expected << pageBreak(QStringLiteral("Ed Evans{ALIGN=CENTER}{GOTO LEFT=1.6in}9.0{GOTO LEFT=2.1in}5{GOTO "
-                                         "LEFT=2.6in}2{GOTO LEFT=3.1in}7{/ALIGN}"));
-    expected << QStringLiteral("{B}Bears vs. {{O~{/B}") + pitching << rule;
+                                         "LEFT=2.6in}2{GOTO LEFT=3.1in}7{/ALIGN}")
+        + UNDER_CAPTIONS);
+    expected << QStringLiteral("{B}Bears vs. {{O~{/B}") + pitching << rule + UNDER_CAPTIONS;
     expected << QStringLiteral("Team Totals{ALIGN=CENTER}{GOTO Left=1.6in}9.0{GOTO Left=2.1in}5{GOTO Left=2.6in}2"
                                "{GOTO Left=3.1in}7{/ALIGN}")
              << QStringLiteral("{B}Cubs{/B}") + pitching
              << QStringLiteral("Cy Carter{ALIGN=CENTER}{GOTO LEFT=1.6in}8.0{GOTO LEFT=2.1in}6{GOTO LEFT=2.6in}3"
                                "{GOTO LEFT=3.1in}5{/ALIGN}")
+            + UNDER_CAPTIONS
              << rule;
     expected << pageBreak(QStringLiteral("Team Totals{ALIGN=CENTER}{Goto Left=1.6in}8.0{Goto Left=2.1in}6{Goto "
                                          "Left=2.6in}3{Goto Left=3.1in}5{/ALIGN}"));
@@ -807,6 +818,94 @@ TEST_F(ReportWritersTest, TeamReportSortedWithCommentsAndAPageBreak)
              << QStringLiteral("{/SPAN}");
 
     expectLines(preview(state, reports::PreviewOutcome::Printed), expected);
+}
+
+// The names of `names` in the order the lines holding them are printed (each line names one).
+QStringList namesInOrder(const QStringList& lines, const QStringList& names)
+{
+    QStringList order;
+    for (const QString& line : lines) {
+        for (const QString& name : names) {
+            if (line.contains(name)) {
+                order << name;
+                break;
+            }
+        }
+    }
+    return order;
+}
+
+// Catches names sorted by their bytes, which puts accented names after Z ("Zoë, Álvarez") and a
+// team "Águilas" after "Windermere": the statistics report sorted by "Player", the team report sorted
+// by "Player", the box score's team order and its players of equal box-score order; and a sort that
+// leaves its collation in the file, which other SQLite programs and older versions could then not
+// read.
+TEST_F(ReportWritersTest, NamesSortByTheAlphabetWithAccentsAmongTheirBaseLetters)
+{
+    const QStringList byId {QStringLiteral("Zoë"),
+        QStringLiteral("Pérez"),
+        QStringLiteral("Çelik"),
+        QStringLiteral("Ávila"),
+        QStringLiteral("Baker"),
+        QStringLiteral("Peña"),
+        QStringLiteral("Álvarez")};
+    const QStringList alphabetical {QStringLiteral("Álvarez"),
+        QStringLiteral("Ávila"),
+        QStringLiteral("Baker"),
+        QStringLiteral("Çelik"),
+        QStringLiteral("Peña"),
+        QStringLiteral("Pérez"),
+        QStringLiteral("Zoë")};
+    auto& db = APPGLOB::gDatabase;
+    db.execute(QStringLiteral("INSERT INTO Player (ID, TeamID, Name, WholeName) VALUES (7, 1, 'x', 'x')"));
+    db.execute(QStringLiteral("INSERT INTO StatsYTD (TeamID, PlayerID, \"Type\", Period, StatAtBats) VALUES "
+                              "(1, 7, 'YTD', 'YTD', 9)"));
+    for (qsizetype i = 0; i < byId.size(); ++i) {
+        db.execute(QStringLiteral("UPDATE Player SET WholeName = ?, BoxOrd = 1 WHERE ID = ?"), {byId.at(i), i + 1});
+    }
+
+    // The season statistics and the roster of one team with all seven.
+    db.execute(QStringLiteral("UPDATE Player SET TeamID = 1"));
+    db.execute(QStringLiteral("UPDATE StatsYTD SET TeamID = 1"));
+    reports::ReportState stats
+        = stateFor(reports::teamStatsRequest(ReportFixture::CUBS, QStringLiteral("Cubs")), ReportFixture::STATS_LAYOUT);
+    stats.sortKeys = QStringList {QStringLiteral("Player")};
+    expectLines(namesInOrder(preview(stats, reports::PreviewOutcome::Printed), byId), alphabetical);
+    m_fixture.clearLaunches();
+    reports::ReportState roster = stateFor(reports::teamReportRequest(ReportFixture::CUBS, QStringLiteral("Cubs")), 6);
+    roster.sortKeys = QStringList {QStringLiteral("Player")};
+    expectLines(namesInOrder(preview(roster, reports::PreviewOutcome::Printed), byId), alphabetical);
+
+    // The box score: teams in the order of their names, then players of one box-score order by name.
+    db.execute(QStringLiteral("UPDATE Player SET TeamID = CASE WHEN ID IN (1, 2, 3) THEN 1 ELSE 2 END"));
+    db.execute(QStringLiteral("UPDATE Team SET Name = CASE ID WHEN 1 THEN 'Windermere' ELSE 'Águilas' END"));
+    m_fixture.clearLaunches();
+    reports::ReportState box
+        = stateFor(reports::boxScoreRequest(db, ReportFixture::GAME), ReportFixture::BATTING_LAYOUT);
+    box.mlGameID = ReportFixture::GAME;
+    box.pitchingReportID = ReportFixture::PITCHING_LAYOUT;
+    const QStringList batting = preview(box, reports::PreviewOutcome::Close);
+    const QStringList tables {QStringLiteral("{B}Águilas{/B}"),
+        QStringLiteral("Ávila{"),
+        QStringLiteral("Baker{"),
+        QStringLiteral("{B}Windermere{/B}"),
+        QStringLiteral("Pérez{"),
+        QStringLiteral("Zoë{")};
+    expectLines(namesInOrder(batting, tables).mid(0, tables.size()), tables);
+
+    // The file names no collation of the program's, and SQLite without the program's collation reads it.
+    EXPECT_EQ(
+        db.queryValue(QStringLiteral("SELECT count(*) FROM sqlite_schema WHERE instr(sql, ?) > 0"), {dao::ALPHABET})
+            .toInt(),
+        0);
+    sqlite3* plain = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(db.path().toUtf8().constData(), &plain, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    sqlite3_stmt* check = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(plain, "PRAGMA integrity_check", -1, &check, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(check), SQLITE_ROW);
+    EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(check, 0)), "ok");
+    sqlite3_finalize(check);
+    sqlite3_close(plain);
 }
 
 // Catches a team without players printing a header, and a query that cannot be run told once per

@@ -33,9 +33,18 @@ QString cells(const QStringList& values, const char* go = "{GOTO LEFT=")
     return text;
 }
 
+// What ends the first line under a line of underlined captions, which stands lower than the rest.
+const QString UNDER_CAPTIONS = QStringLiteral("{GOTO LEFT=0}{FONT SIZE=15} {/FONT}");
+
 QString line(const char* name, const QStringList& values)
 {
     return QLatin1String(name) + QStringLiteral("{ALIGN=CENTER}") + cells(values) + QStringLiteral("{/ALIGN}");
+}
+
+// A table's first line, under its captions.
+QString firstLine(const char* name, const QStringList& values)
+{
+    return line(name, values) + UNDER_CAPTIONS;
 }
 
 // A team's rule and totals line; the last table's last team writes its positions as "{Goto Left=".
@@ -77,7 +86,8 @@ QStringList header(const char* visitors, const char* visitorRHE, const char* hom
         QString(),
         QStringLiteral("{Font Size=12}Visitors vs Home Team{/FONT}"),
         QStringLiteral("{ALIGN=CENTER}{Goto Left=6.35in}{U}R{Goto Left=6.75in}H{Goto Left=7.15in}E{/U}{/ALIGN}"),
-        QStringLiteral("5/2/2026{Goto Left=3in}Visitors{Goto Left=5in}") + QLatin1String(visitors) + rhe(visitorRHE),
+        QStringLiteral("5/2/2026{Goto Left=3in}Visitors{Goto Left=5in}") + QLatin1String(visitors) + rhe(visitorRHE)
+            + UNDER_CAPTIONS,
         QStringLiteral("7:05 PM{Goto Left=3in}Home Team{Goto Left=5in}") + QLatin1String(home) + rhe(homeRHE),
         QString()};
 }
@@ -206,15 +216,15 @@ TEST(ScoredBoxScoreTest, ExtraInningWinWithAPinchRunnerAndInterference)
     // column at 6.15 less the figures' gap: they print in the type that fits.
     QStringList expected
         = header("{FONT SIZE=11.2}000 000 000 1{/FONT}", "1 0 0", "{FONT SIZE=11.2}000 000 000 0{/FONT}", "0 0 0");
-    expected << heading("Home Team", true);
-    for (const char* name : {"Kent, Pat", "Lowe, Pat", "Moss, Pat"}) {
+    expected << heading("Home Team", true) << firstLine("Kent, Pat", STRUCK_OUT_FOUR_TIMES);
+    for (const char* name : {"Lowe, Pat", "Moss, Pat"}) {
         expected << line(name, STRUCK_OUT_FOUR_TIMES);
     }
     for (const char* name : {"Nash, Pat", "Orr, Pat", "Park, Pat", "Quinn, Pat", "Reed, Pat", "Stone, Pat"}) {
         expected << line(name, STRUCK_OUT_THRICE);
     }
     expected << totals({"30", "0", "0", "0", "0", "30", "0", "0", ".000"}, false) << heading("Visitors", true)
-             << line("Abel, Pat", STRUCK_OUT_FOUR_TIMES) << line("Baker, Pat", STRUCK_OUT_THRICE)
+             << firstLine("Abel, Pat", STRUCK_OUT_FOUR_TIMES) << line("Baker, Pat", STRUCK_OUT_THRICE)
              << line("Pinch, Pat", {"0", "0", "0", "0", "0", "0", "0", "0", ".000"})
              << line("Bench, Pat", {"0", "1", "0", "0", "0", "0", "0", "0", ".000"})
              << line("Cole, Pat", STRUCK_OUT_FOUR_TIMES) << line("Dunn, Pat", STRUCK_OUT_FOUR_TIMES);
@@ -222,9 +232,9 @@ TEST(ScoredBoxScoreTest, ExtraInningWinWithAPinchRunnerAndInterference)
         expected << line(name, STRUCK_OUT_THRICE);
     }
     expected << totals({"30", "1", "0", "0", "0", "30", "0", "0", ".000"}, true) << QString()
-             << heading("Home Team", false) << line("Stone, Pat", {"10.0", "0", "1", "1", "0", "30", "31", "91"})
+             << heading("Home Team", false) << firstLine("Stone, Pat", {"10.0", "0", "1", "1", "0", "30", "31", "91"})
              << totals({"10.0", "0", "1", "1", "0", "30", "31", "91"}, false) << heading("Visitors", false)
-             << line("Irwin, Pat", {"10.0", "0", "0", "0", "0", "30", "30", "90"})
+             << firstLine("Irwin, Pat", {"10.0", "0", "0", "0", "0", "30", "30", "90"})
              << totals({"10.0", "0", "0", "0", "0", "30", "30", "90"}, true) << closing("Irwin, Pat", "Stone, Pat");
     expectLines(s.boxScore(d), expected);
 }
@@ -260,28 +270,22 @@ TEST(ScoredBoxScoreTest, HomeWinWithoutTheLastBottomHalfAndADesignatedHitter)
     d.HH = 1;
 
     QStringList expected = header("000 000 000 ", "0 0 0", "100 000 00x ", "1 1 0");
-    expected << heading("Home Team", true) << line("Kent, Pat", {"3", "1", "1", "1", "0", "2", "0", "0", ".333"});
+    expected << heading("Home Team", true) << firstLine("Kent, Pat", {"3", "1", "1", "1", "0", "2", "0", "0", ".333"});
     for (const char* name : {"Lowe, Pat", "Moss, Pat", "Nash, Pat", "Orr, Pat", "Park, Pat", "Quinn, Pat"}) {
         expected << line(name, STRUCK_OUT_THRICE);
     }
     expected << line("Reed, Pat", {"2", "0", "0", "0", "0", "2", "0", "0", ".000"})
              << line("Dixon, Pat", {"2", "0", "0", "0", "0", "2", "0", "0", ".000"})
-             << totals({"25", "1", "1", "1", "0", "24", "0", "0", ".040"}, false) << heading("Visitors", true);
-    for (const char* name : {"Abel, Pat",
-             "Baker, Pat",
-             "Cole, Pat",
-             "Dunn, Pat",
-             "Ames, Pat",
-             "Ford, Pat",
-             "Gray, Pat",
-             "Hale, Pat",
-             "Irwin, Pat"}) {
+             << totals({"25", "1", "1", "1", "0", "24", "0", "0", ".040"}, false) << heading("Visitors", true)
+             << firstLine("Abel, Pat", STRUCK_OUT_THRICE);
+    for (const char* name :
+        {"Baker, Pat", "Cole, Pat", "Dunn, Pat", "Ames, Pat", "Ford, Pat", "Gray, Pat", "Hale, Pat", "Irwin, Pat"}) {
         expected << line(name, STRUCK_OUT_THRICE);
     }
     expected << totals({"27", "0", "0", "0", "0", "27", "0", "0", ".000"}, true) << QString()
-             << heading("Home Team", false) << line("Stone, Pat", {"9.0", "0", "0", "0", "0", "27", "27", "81"})
+             << heading("Home Team", false) << firstLine("Stone, Pat", {"9.0", "0", "0", "0", "0", "27", "27", "81"})
              << totals({"9.0", "0", "0", "0", "0", "27", "27", "81"}, false) << heading("Visitors", false)
-             << line("Irwin, Pat", {"8.0", "1", "1", "1", "0", "24", "25", "73"})
+             << firstLine("Irwin, Pat", {"8.0", "1", "1", "1", "0", "24", "25", "73"})
              << totals({"8.0", "1", "1", "1", "0", "24", "25", "73"}, true) << closing("Stone, Pat", "Irwin, Pat");
     expectLines(s.boxScore(d), expected);
 }

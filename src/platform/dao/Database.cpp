@@ -4,6 +4,7 @@
 
 #include <sqlite3.h>
 
+#include "platform/dao/Alphabet.h"
 #include "platform/dao/Error.h"
 #include "platform/dao/JetFunctions.h"
 #include "platform/dao/Statement.h"
@@ -72,6 +73,7 @@ void Database::open(const QString& path, Mode mode)
         execute(QStringLiteral("PRAGMA synchronous = FULL"));
         execute(QStringLiteral("PRAGMA foreign_keys = OFF"));
         registerJetFunctions(raw);
+        registerAlphabet(raw);
     } catch (...) {
         close();
         throw;
