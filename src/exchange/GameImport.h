@@ -17,7 +17,7 @@ namespace exchange {
 
 // Numbers of the dao::Error the import raises itself.
 inline constexpr int ERR_BAD_EXPORT_FILE = 20101; // the file is not a sound game export file
-inline constexpr int ERR_ALREADY_IMPORTED = 20102; // the file's game was imported before
+inline constexpr int ERR_ALREADY_IMPORTED = 20102; // the database holds the file's game already
 inline constexpr int ERR_FILE_CHANGED = 20103; // the file is no longer the one that was checked
 inline constexpr int ERR_NOT_ADDED = 20104; // the game could not be added to the season
 
@@ -89,9 +89,10 @@ struct ImportOutcome
 // and leagues asked for, maps every player of each side to a player of the chosen team (see
 // below) or a new one, appends the game ("In Prog", no winner) with its plays, line score,
 // statistics and line-ups under the new ids, and adds it to the season with
-// STATCALC::fmAccumulateStats, which makes it Final and records its outcome. A game imported before
-// is refused (ERR_ALREADY_IMPORTED). progress is told each step. Throws dao::Error; nothing is
-// changed then.
+// STATCALC::fmAccumulateStats, which makes it Final and records its outcome. A game the database
+// holds already (imported before, scored here, or sent again with another time of day: a game with
+// plays is the game of the same date, teams and plays) is refused (ERR_ALREADY_IMPORTED), naming that
+// game. progress is told each step. Throws dao::Error; nothing is changed then.
 //
 // A file player is matched by whole name (letter case aside, soft-deleted players included) only to a
 // player who was on the chosen team before the import and whom no other file player took: the one

@@ -199,7 +199,8 @@ TEST_F(GameImport, ImportsTheGameUnderNewIdsAndAddsItToTheSeasonOnce)
         6);
 }
 
-// Catches a second import counting the game again, or leaving any row behind when refused.
+// Catches a second import counting the game again, leaving any row behind when refused, or a refusal
+// that does not say which game of the database the file's game is.
 TEST_F(GameImport, RefusesTheSameGameTwiceAndChangesNothing)
 {
     const ExportedGame file = checked();
@@ -212,38 +213,84 @@ TEST_F(GameImport, RefusesTheSameGameTwiceAndChangesNothing)
         ADD_FAILURE() << "a second import was not refused";
     } catch (const dao::Error& e) {
         EXPECT_EQ(e.number(), exchange::ERR_ALREADY_IMPORTED);
+        EXPECT_EQ(e.description(),
+            QStringLiteral("This game is already in the database: game ID 1, Cubs at Bears on 5/2/2026 at 7:05 PM. It "
+                           "is not imported again; to put the file's game in its place, delete that game and import "
+                           "the file again."));
     }
     EXPECT_EQ(testsupport::dumpDatabase(APPGLOB::gDatabase), before);
 }
 
+// How the receiving database came to hold the exporter's game before the file arrives.
+enum class Held
+{
+    Scored, // it scored the same game itself (the same rows)
+    Imported, // it imported the exporter's first export of the game
+};
+
 struct DuplicateCase
 {
     const char* name;
-    // Run on the working database once it holds the exported game as its own scored game.
+    Held held;
+    // Run on the exporter's database before its first export (and, for Held::Scored, on the receiving
+    // database after it has the same rows).
+    const char* first;
+    // Run on the receiving database once it holds the game.
     const char* working;
-    // Run on the export file.
-    const char* file;
+    // Run on the exporter's database before it exports the game again.
+    const char* resent;
+    // The file is not the exporter's own: a third installation imported the export and exported its
+    // imported game.
+    bool throughAnother;
     bool refused;
 };
 
 class GameImportDuplicate : public GameImport, public ::testing::WithParamInterface<DuplicateCase>
 {
+protected:
+    static void run(const QString& statements)
+    {
+        for (const QString& sql : statements.split(u';', Qt::SkipEmptyParts)) {
+            exec(sql);
+        }
+    }
 };
 
-// Catches the duplicate check looking only at imported games: the export of a game the database
-// scored itself (or another scorekeeper's copy of it) counted a second time, a game of the same
-// service id counted again, teams matched by the exporter's ids instead of by name or service id,
-// and the second game of a doubleheader or a game of other plays or teams refused.
+// Catches a game the database holds counted a second time when it comes in again through the real
+// export and import: sent again after the exporter corrected its time of day, runs or service id,
+// the export of a game the database scored itself (or another scorekeeper's copy of it) or of a copy
+// that went through another installation, a game of the same service id, teams matched by the
+// exporter's ids instead of by name or service id; and catches the second game of a doubleheader,
+// a game of another date, plays or teams, or a game without plays at another time refused.
 TEST_P(GameImportDuplicate, RefusesAGameTheDatabaseAlreadyHolds)
 {
     const DuplicateCase& c = GetParam();
+    testsupport::TestDb exporter;
+    openAsWorking(exporter.path());
     exchangetest::addFinalGame(APPGLOB::gDatabase);
-    for (const QString& sql : QString::fromLatin1(c.working).split(u';', Qt::SkipEmptyParts)) {
-        exec(sql);
+    run(QString::fromLatin1(c.first));
+    ASSERT_TRUE(maintenance::exportGame(m_source.game, exportPath()));
+
+    openAsWorking(m_target.path());
+    if (c.held == Held::Imported) {
+        exchange::importGameExport(checked(), ImportTargets {});
+    } else {
+        exchangetest::addFinalGame(APPGLOB::gDatabase);
+        run(QString::fromLatin1(c.first));
     }
-    if (*c.file != 0) {
-        alterFile([&c](dao::Database& file) { file.execute(QString::fromLatin1(c.file)); });
+    run(QString::fromLatin1(c.working));
+
+    openAsWorking(exporter.path());
+    run(QString::fromLatin1(c.resent));
+    ASSERT_TRUE(maintenance::exportGame(m_source.game, exportPath()));
+    if (c.throughAnother) {
+        testsupport::TestDb another;
+        openAsWorking(another.path());
+        const exchange::ImportOutcome there = exchange::importGameExport(checked(), ImportTargets {});
+        ASSERT_TRUE(maintenance::exportGame(there.gameId, exportPath()));
     }
+
+    openAsWorking(m_target.path());
     const QString before = testsupport::dumpDatabase(APPGLOB::gDatabase);
     try {
         exchange::importGameExport(checked(), ImportTargets {});
@@ -252,27 +299,92 @@ TEST_P(GameImportDuplicate, RefusesAGameTheDatabaseAlreadyHolds)
     } catch (const dao::Error& e) {
         EXPECT_TRUE(c.refused) << e.text().toStdString();
         EXPECT_EQ(e.number(), exchange::ERR_ALREADY_IMPORTED);
-        EXPECT_EQ(
-            e.description(), QStringLiteral("This game was imported before (game ID 1); it is not imported again."));
+        EXPECT_TRUE(e.description().startsWith(QStringLiteral("This game is already in the database: game ID 1, ")))
+            << e.text().toStdString();
         EXPECT_EQ(testsupport::dumpDatabase(APPGLOB::gDatabase), before);
     }
 }
 
+// The exported game: 5/2/2026 at 7:05 PM, Cubs 3 at Bears 4; its plays 3 and 6 are a single and a
+// strikeout.
 INSTANTIATE_TEST_SUITE_P(Cases,
     GameImportDuplicate,
-    ::testing::Values(DuplicateCase {"ownScoredGame", "", "", true},
+    ::testing::Values(DuplicateCase {"sameExport", Held::Imported, "", "", "", false, true},
+        DuplicateCase {"otherTime", Held::Imported, "", "", "UPDATE Game SET WhenPlayedTime = '7:10 PM'", false, true},
+        DuplicateCase {"otherTimeRunsAndPlace",
+            Held::Imported,
+            "",
+            "",
+            "UPDATE Game SET WhenPlayedTime = '', AR = 2, AH = 5, Location = 'Field 2', Comments = 'Corrected'",
+            false,
+            true},
+        DuplicateCase {"serviceIdGivenSince", Held::Imported, "", "", "UPDATE Game SET RuvataID = 'G77'", false, true},
+        DuplicateCase {"otherDate",
+            Held::Imported,
+            "",
+            "",
+            "UPDATE Game SET WhenPlayed = '2026-05-03', JulDate = JulDate + 1",
+            false,
+            false},
+        DuplicateCase {"onePlayChanged",
+            Held::Imported,
+            "",
+            "",
+            "UPDATE Play SET Codes = '2.O', \"Desc\" = '    2 Double [6-3] <5>' WHERE ID = 3",
+            false,
+            false},
+        DuplicateCase {"doubleheader",
+            Held::Imported,
+            "",
+            "",
+            "UPDATE Game SET WhenPlayedTime = '9:40 PM', AR = 0, HR = 1; UPDATE Play SET Codes = 'O.', \"Desc\" = '    "
+            "2 Ground out [6-3]' WHERE ID = 3; UPDATE Play SET Codes = '4RI.', \"Desc\" = '    3 Home Run' WHERE ID = "
+            "6",
+            false,
+            false},
+        DuplicateCase {"noPlaysSameExport", Held::Imported, "DELETE FROM Play", "", "", false, true},
+        DuplicateCase {"noPlaysOtherTime",
+            Held::Imported,
+            "DELETE FROM Play",
+            "",
+            "UPDATE Game SET WhenPlayedTime = '9:40 PM'",
+            false,
+            false},
+        DuplicateCase {
+            "noPlaysOtherRuns", Held::Scored, "DELETE FROM Play", "", "UPDATE Game SET AR = 5", false, false},
+        DuplicateCase {"throughAnotherInstallation", Held::Scored, "", "", "", true, true},
+        DuplicateCase {"ownScoredGame", Held::Scored, "", "", "", false, true},
+        DuplicateCase {
+            "ownScoredGameOtherTime", Held::Scored, "", "UPDATE Game SET WhenPlayedTime = '1:05 PM'", "", false, true},
         DuplicateCase {"sameServiceId",
+            Held::Scored,
+            "",
             "UPDATE Game SET RuvataID = 'G77', WhenPlayed = '2026-06-01', AR = 9",
             "UPDATE Game SET RuvataID = 'G77'",
+            false,
+            true},
+        DuplicateCase {"otherServiceIdSamePlays",
+            Held::Scored,
+            "",
+            "UPDATE Game SET RuvataID = 'G77'",
+            "UPDATE Game SET RuvataID = 'G78'",
+            false,
             true},
         DuplicateCase {"teamsByServiceId",
+            Held::Scored,
+            "",
             "UPDATE Team SET Name = 'North ' || Name, RuvataID = 'T' || ID",
             "UPDATE Team SET RuvataID = 'T' || ID",
+            false,
             true},
-        DuplicateCase {"otherServiceId", "UPDATE Game SET RuvataID = 'G77'", "UPDATE Game SET RuvataID = 'G78'", false},
-        DuplicateCase {"doubleheader", "UPDATE Game SET WhenPlayedTime = '1:05 PM'", "", false},
-        DuplicateCase {"otherPlays", "UPDATE Play SET \"Desc\" = '    2 Double' WHERE Codes = '1.O'", "", false},
-        DuplicateCase {"otherTeams", "UPDATE Team SET Name = 'North ' || Name", "", false}),
+        DuplicateCase {"otherPlays",
+            Held::Scored,
+            "",
+            "UPDATE Play SET \"Desc\" = '    2 Double' WHERE Codes = '1.O'",
+            "",
+            false,
+            false},
+        DuplicateCase {"otherTeams", Held::Scored, "", "UPDATE Team SET Name = 'North ' || Name", "", false, false}),
     [](const ::testing::TestParamInfo<DuplicateCase>& row) { return std::string(row.param.name); });
 
 // Catches the working database accepted as an export file: its games would all be counted again.
