@@ -342,6 +342,12 @@ ExportedGame checkAttached(dao::Database& db, const QString& path)
         badFile(QStringLiteral("The file %1 cannot be imported: %2.").arg(path, why));
     }
     const dao::Deadline limit(db, dao::foreignFileTimeLimit(path));
+    // A newer program may keep in columns of its own what its game needs, and they would be left
+    // behind; a restore refuses such a file the same way.
+    if (db.queryValue(QStringLiteral("PRAGMA src.user_version")).toLongLong() > frame::SCHEMA_VERSION) {
+        badFile(QStringLiteral("The file %1 cannot be imported. It was written by a newer version of Tallyvane.")
+                    .arg(path));
+    }
     for (const auto& table : requiredColumns()) {
         checkValues(db, table.first);
     }

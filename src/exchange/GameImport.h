@@ -41,13 +41,14 @@ struct ExportedGame
 };
 
 // Opens the file read-only and checks all of it: a sound SQLite file holding no triggers or views,
-// the tables Game, Team, League, Player, Play, Stats and Inning with the columns the import reads,
-// exactly one game, Final, whose teams and leagues are in the file, every value of a known column
-// of the type and range its column takes, no control character in a name or other one-line text (a
-// comment keeps its line breaks and tabs), and the game's Play rows as the play writer writes them:
-// its code letters only, and player texts of its form naming players of the game's teams in the
-// file. Throws dao::Error (ERR_BAD_EXPORT_FILE with what is wrong, naming the row, or the
-// database's own error) when the file cannot be imported.
+// not written by a newer version of the program (PRAGMA user_version above ours), the tables Game,
+// Team, League, Player, Play, Stats and Inning with the columns the import reads, exactly one game,
+// Final, whose teams and leagues are in the file, every value of a known column of the type and
+// range its column takes, no control character in a name or other one-line text (a text the
+// windows take on several lines, comments and umpires, keeps its line breaks and tabs), and the
+// game's Play rows as the play writer writes them: its code letters only, and player texts of its
+// form naming players of the game's teams in the file. Throws dao::Error (ERR_BAD_EXPORT_FILE with
+// what is wrong, naming the row, or the database's own error) when the file cannot be imported.
 ExportedGame readGameExport(const QString& path);
 
 // The game of the working database that was imported from the game called identity; 0 when none.

@@ -809,6 +809,71 @@ INSTANTIATE_TEST_SUITE_P(Cases,
             ""}),
     [](const ::testing::TestParamInfo<HostileCase>& row) { return std::string(row.param.name); });
 
+struct VersionCase
+{
+    const char* name;
+    const char* change; // run on the export file
+    bool imports;
+};
+
+class GameImportVersion : public GameImport, public ::testing::WithParamInterface<VersionCase>
+{
+};
+
+// Catches an export written by a newer program coming in without a word, its columns this program
+// does not know dropped: it is refused at Find and at Import, as a restore refuses such a file, and
+// the database is left as it was; exports of this program and of older ones (before the line-ups,
+// service ids and the schema version were written) still come in.
+TEST_P(GameImportVersion, RefusesAnExportOfANewerProgram)
+{
+    const VersionCase& c = GetParam();
+    const ExportedGame found = checked();
+    alterFile([&c](dao::Database& f) {
+        for (const QString& sql :
+            QString::fromLatin1(c.change).arg(frame::SCHEMA_VERSION + 1).split(u';', Qt::SkipEmptyParts)) {
+            f.execute(sql);
+        }
+    });
+    const QString database = testsupport::dumpDatabase(APPGLOB::gDatabase);
+    if (c.imports) {
+        const exchange::ImportOutcome out = exchange::importGameExport(checked(), ImportTargets {});
+        EXPECT_EQ(value(QStringLiteral("SELECT count(*) FROM Stats WHERE GameID = ?"), {out.gameId}).toInt(), 6);
+        return;
+    }
+    for (const bool atImport : {false, true}) {
+        try {
+            if (atImport) {
+                exchange::importGameExport(found, ImportTargets {});
+            } else {
+                checked();
+            }
+            ADD_FAILURE() << "accepted" << (atImport ? " at Import" : " at Find");
+        } catch (const dao::Error& e) {
+            EXPECT_EQ(e.number(), exchange::ERR_BAD_EXPORT_FILE) << e.text().toStdString();
+            EXPECT_TRUE(e.description().endsWith(QStringLiteral("It was written by a newer version of Tallyvane.")))
+                << e.text().toStdString();
+        }
+        EXPECT_EQ(testsupport::dumpDatabase(APPGLOB::gDatabase), database);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases,
+    GameImportVersion,
+    ::testing::Values(VersionCase {"newerWithAColumnOfItsOwn",
+                          "PRAGMA user_version = %1; ALTER TABLE Game ADD COLUMN Weather TEXT; UPDATE Game SET "
+                          "Weather = 'Rain'; ALTER TABLE Player ADD COLUMN Bats2 INTEGER; UPDATE Player SET Bats2 = 1",
+                          false},
+        VersionCase {"newer", "PRAGMA user_version = %1", false},
+        VersionCase {"thisVersion", "", true},
+        VersionCase {"older",
+            "PRAGMA user_version = 0; DROP TABLE Roster; ALTER TABLE Game DROP COLUMN RuvataID; ALTER TABLE Game DROP "
+            "COLUMN HandEntered; ALTER TABLE Game DROP COLUMN ImportedFrom; ALTER TABLE Team DROP COLUMN RuvataID; "
+            "ALTER TABLE League DROP COLUMN RuvataID; ALTER TABLE Player DROP COLUMN RuvataID; ALTER TABLE Player DROP "
+            "COLUMN BoxOrd; ALTER TABLE Stats DROP COLUMN StatStrikeoutsCS; ALTER TABLE Stats DROP COLUMN "
+            "StatStrikeoutsCL",
+            true}),
+    [](const ::testing::TestParamInfo<VersionCase>& row) { return std::string(row.param.name); });
+
 // Catches an import that trusts the check made at Find: a file changed afterwards is checked again
 // and the import rolled back, the database unchanged.
 TEST_F(GameImport, AFileChangedAfterItsCheckIsRefusedAtImport)
