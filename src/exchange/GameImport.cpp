@@ -170,8 +170,9 @@ void checkValues(dao::Database& db, const QString& table)
         }
     }
     // Names and the other one-line texts take no control character: a line break or a page code in
-    // a team's name would break every page that shows it, and a NUL cuts the name short. Comments
-    // keep their line breaks and tabs.
+    // a team's name would break every page that shows it, and a NUL cuts the name short. A text the
+    // windows take on several lines (comments, the umpires) keeps its line breaks and tabs, and
+    // takes no other.
     const QString key
         = columns.contains(def->keyField(), Qt::CaseInsensitive) ? def->keyField() : QStringLiteral("rowid");
     for (const QString& name : columns) {
@@ -179,9 +180,9 @@ void checkValues(dao::Database& db, const QString& table)
         if (f->type != ColType::Text && f->type != ColType::Memo) {
             continue;
         }
-        const bool comment = f->type == ColType::Memo;
+        const bool lines = f->multiLine;
         const QString c = dao::quoteIdent(f->name);
-        const QString controls = comment
+        const QString controls = lines
             ? QStringLiteral("char(1) || '-' || char(8) || char(11) || '-' || char(12) || char(14) || '-' || char(31)")
             : QStringLiteral("char(1) || '-' || char(31)");
         const QVariant row = db.queryValue(
@@ -191,8 +192,8 @@ void checkValues(dao::Database& db, const QString& table)
         if (!row.isNull()) {
             badFile(QStringLiteral("The %1 table's row with %2 %3 holds a control character in its %4 column; %5.")
                         .arg(table, key, row.toString(), f->name)
-                        .arg(comment ? QStringLiteral("a comment takes line breaks and tabs, but no other")
-                                     : QStringLiteral("a name or other one-line text takes none")));
+                        .arg(lines ? QStringLiteral("a text of several lines takes line breaks and tabs, but no other")
+                                   : QStringLiteral("a name or other one-line text takes none")));
         }
     }
 }

@@ -708,9 +708,10 @@ class GameImportHostile : public GameImport, public ::testing::WithParamInterfac
 // Catches a hand-altered export whose rows the program would never write getting in: player texts
 // naming players the file does not hold (rewritten to 0 or stored as they are, so that the game can
 // no longer be loaded once unfinalized), texts of another form, code letters no writer uses, and
-// control characters in names and other one-line fields. Each is refused at Find and at Import,
-// naming the row, and the database is left as it was; line breaks and tabs in comments, and what
-// the writer does write, still come in.
+// control characters in names and other one-line fields, or any but line breaks and tabs in a text
+// of several lines. Each is refused at Find and at Import, naming the row, and the database is left
+// as it was; line breaks and tabs in comments and umpires, and what the writer does write, still
+// come in.
 TEST_P(GameImportHostile, RefusesRowsTheProgramNeverWritesNamingTheRow)
 {
     const HostileCase& c = GetParam();
@@ -794,9 +795,15 @@ INSTANTIATE_TEST_SUITE_P(Cases,
         HostileCase {"bellInGameComments",
             "UPDATE Game SET Comments = 'Rain' || char(7)",
             "row with ID 1 holds a control character in its Comments column"},
+        HostileCase {"escapeInUmpires",
+            "UPDATE Game SET umpfirst = 'Ann' || char(13, 10) || char(27) || 'Bob'",
+            "row with ID 1 holds a control character in its umpfirst column"},
         HostileCase {"lineBreaksAndTabsInComments",
             "UPDATE Game SET Comments = 'Rain' || char(13, 10) || 'delay' || char(9) || 'one hour' || char(10); "
             "UPDATE Team SET Comments = 'Coach:' || char(10) || 'Lee'",
+            ""},
+        HostileCase {"umpiresOnSeveralLines",
+            "UPDATE Game SET umpfirst = 'Ann' || char(13, 10) || 'Bob' || char(10) || char(9) || 'Cy'",
             ""},
         // What the writer does write: a pitcher row without a pitcher, no pitcher or catcher charged,
         // a substitution bringing a pitcher, every panel box, an open row at the end.
