@@ -1077,16 +1077,6 @@ ExportedGame readGameExport(const QString& path)
     return game;
 }
 
-qint32 importedGameId(dao::Database& db, const QString& identity)
-{
-    if (identity.isEmpty()) {
-        return 0;
-    }
-    return qint32(
-        db.queryValue(QStringLiteral("SELECT ID FROM Game WHERE ImportedFrom = ? ORDER BY ID LIMIT 1"), {identity})
-            .toLongLong());
-}
-
 ImportOutcome importGameExport(
     const ExportedGame& checked, const ImportTargets& targets, const std::function<void(const QString& step)>& progress)
 {

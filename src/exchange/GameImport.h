@@ -5,10 +5,6 @@
 #include <QList>
 #include <QString>
 
-namespace dao {
-class Database;
-}
-
 // The import of one game from another installation's game export file. The file comes from
 // outside: it is read only through a read-only attachment, checked whole before anything is
 // changed, copied into TEMP tables and rewritten there, and its game goes into the working database
@@ -50,9 +46,6 @@ struct ExportedGame
 // form naming players of the game's teams in the file. Throws dao::Error (ERR_BAD_EXPORT_FILE with
 // what is wrong, naming the row, or the database's own error) when the file cannot be imported.
 ExportedGame readGameExport(const QString& path);
-
-// The game of the working database that was imported from the game called identity; 0 when none.
-qint32 importedGameId(dao::Database& db, const QString& identity);
 
 // Where each team and league of the file goes: the id of an existing row, or 0 to create it from
 // the file.

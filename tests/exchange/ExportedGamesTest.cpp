@@ -173,13 +173,13 @@ TEST(ExportedGames, AGameTheProgramScoredImportsAndImportsAgainFromTheImport)
         boxes->expect(QStringLiteral("Game finalized"));
         commands.mnuFinalize_Click();
         ASSERT_EQ(g.current().gsGameStatus(), QStringLiteral("Final"));
-        // Every text the windows take on several lines, as the windows save it, some with the CR LF
-        // and the tab of a file from the older program: the game window's umpires (and comments,
+        // Every text the windows take on several lines, as the windows save it, with accents and the
+        // CR LF and tab a file of the older program holds: the game window's umpires (and comments,
         // written above by the end-of-game dialog), the comments of the teams, leagues and players.
-        const QString lines = QStringLiteral("first line\r\nsecond\tline\nthird line");
+        const QString lines = QStringLiteral("first line\r\nsécond\tlïne\nthird line ☂");
         std::optional<games::GameEdit> edit = games::loadGame(g.gameId());
         ASSERT_TRUE(edit);
-        edit->umpires = QStringLiteral("Ann Lee\r\nBob Cruz\n\tCy Dunn");
+        edit->umpires = QStringLiteral("Ann Lée\r\nBob Cruz\n\tÇy Dunn");
         games::saveGame(*edit);
         for (roster::TeamRecord team : roster::teams()) {
             team.comments = team.name + u'\n' + lines;

@@ -99,6 +99,26 @@ protected:
         return exchange::readGameExport(exportPath());
     }
 
+    // The export file refused as unsound, saying `says`, both at Find and at Import (of `found`, the
+    // game Find had read before the file changed), and the database left as `database` dumps.
+    void expectRefused(const ExportedGame& found, const QString& says, const QString& database)
+    {
+        for (const bool atImport : {false, true}) {
+            try {
+                if (atImport) {
+                    exchange::importGameExport(found, ImportTargets {});
+                } else {
+                    checked();
+                }
+                ADD_FAILURE() << "accepted" << (atImport ? " at Import" : " at Find");
+            } catch (const dao::Error& e) {
+                EXPECT_EQ(e.number(), exchange::ERR_BAD_EXPORT_FILE) << e.text().toStdString();
+                EXPECT_TRUE(e.description().contains(says)) << e.text().toStdString();
+            }
+            EXPECT_EQ(testsupport::dumpDatabase(APPGLOB::gDatabase), database);
+        }
+    }
+
     QTemporaryDir m_files;
     testsupport::TestDb m_target;
     SourceGame m_source;
@@ -206,7 +226,7 @@ TEST_F(GameImport, RefusesTheSameGameTwiceAndChangesNothing)
     const ExportedGame file = checked();
     exchange::importGameExport(file, ImportTargets {});
     const QString before = testsupport::dumpDatabase(APPGLOB::gDatabase);
-    EXPECT_NE(exchange::importedGameId(APPGLOB::gDatabase, file.identity), 0);
+    EXPECT_EQ(value(QStringLiteral("SELECT count(*) FROM Game WHERE ImportedFrom = ?"), {file.identity}).toInt(), 1);
 
     try {
         exchange::importGameExport(checked(), ImportTargets {});
@@ -726,20 +746,7 @@ TEST_P(GameImportHostile, RefusesRowsTheProgramNeverWritesNamingTheRow)
         EXPECT_NE(exchange::importGameExport(checked(), ImportTargets {}).gameId, 0);
         return;
     }
-    for (const bool atImport : {false, true}) {
-        try {
-            if (atImport) {
-                exchange::importGameExport(before, ImportTargets {});
-            } else {
-                checked();
-            }
-            ADD_FAILURE() << "accepted" << (atImport ? " at Import" : " at Find");
-        } catch (const dao::Error& e) {
-            EXPECT_EQ(e.number(), exchange::ERR_BAD_EXPORT_FILE) << e.text().toStdString();
-            EXPECT_TRUE(e.description().contains(QString::fromLatin1(c.says))) << e.text().toStdString();
-        }
-        EXPECT_EQ(testsupport::dumpDatabase(APPGLOB::gDatabase), database);
-    }
+    expectRefused(before, QString::fromLatin1(c.says), database);
 }
 
 // The file's plays: 1 "T" 11, 2 "P" 201, 3 "1.O" 102[202-203]<203>(201), 4 "T" 12, 5 "P" 101,
@@ -847,21 +854,7 @@ TEST_P(GameImportVersion, RefusesAnExportOfANewerProgram)
         EXPECT_EQ(value(QStringLiteral("SELECT count(*) FROM Stats WHERE GameID = ?"), {out.gameId}).toInt(), 6);
         return;
     }
-    for (const bool atImport : {false, true}) {
-        try {
-            if (atImport) {
-                exchange::importGameExport(found, ImportTargets {});
-            } else {
-                checked();
-            }
-            ADD_FAILURE() << "accepted" << (atImport ? " at Import" : " at Find");
-        } catch (const dao::Error& e) {
-            EXPECT_EQ(e.number(), exchange::ERR_BAD_EXPORT_FILE) << e.text().toStdString();
-            EXPECT_TRUE(e.description().endsWith(QStringLiteral("It was written by a newer version of Tallyvane.")))
-                << e.text().toStdString();
-        }
-        EXPECT_EQ(testsupport::dumpDatabase(APPGLOB::gDatabase), database);
-    }
+    expectRefused(found, QStringLiteral(". It was written by a newer version of Tallyvane."), database);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases,
