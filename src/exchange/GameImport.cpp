@@ -16,6 +16,7 @@
 #include "frame/Catalogue.h"
 #include "frame/GameStatus.h"
 #include "frame/Upgrade.h"
+#include "games/GameList.h"
 #include "platform/FileKind.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Error.h"
@@ -169,8 +170,9 @@ void checkValues(dao::Database& db, const QString& table)
         }
     }
     // Names and the other one-line texts take no control character: a line break or a page code in
-    // a team's name would break every page that shows it, and a NUL cuts the name short. Comments
-    // keep their line breaks and tabs.
+    // a team's name would break every page that shows it, and a NUL cuts the name short. A text the
+    // windows take on several lines (comments, the umpires) keeps its line breaks and tabs, and
+    // takes no other.
     const QString key
         = columns.contains(def->keyField(), Qt::CaseInsensitive) ? def->keyField() : QStringLiteral("rowid");
     for (const QString& name : columns) {
@@ -178,9 +180,9 @@ void checkValues(dao::Database& db, const QString& table)
         if (f->type != ColType::Text && f->type != ColType::Memo) {
             continue;
         }
-        const bool comment = f->type == ColType::Memo;
+        const bool lines = f->multiLine;
         const QString c = dao::quoteIdent(f->name);
-        const QString controls = comment
+        const QString controls = lines
             ? QStringLiteral("char(1) || '-' || char(8) || char(11) || '-' || char(12) || char(14) || '-' || char(31)")
             : QStringLiteral("char(1) || '-' || char(31)");
         const QVariant row = db.queryValue(
@@ -190,8 +192,8 @@ void checkValues(dao::Database& db, const QString& table)
         if (!row.isNull()) {
             badFile(QStringLiteral("The %1 table's row with %2 %3 holds a control character in its %4 column; %5.")
                         .arg(table, key, row.toString(), f->name)
-                        .arg(comment ? QStringLiteral("a comment takes line breaks and tabs, but no other")
-                                     : QStringLiteral("a name or other one-line text takes none")));
+                        .arg(lines ? QStringLiteral("a text of several lines takes line breaks and tabs, but no other")
+                                   : QStringLiteral("a name or other one-line text takes none")));
         }
     }
 }
@@ -341,6 +343,12 @@ ExportedGame checkAttached(dao::Database& db, const QString& path)
         badFile(QStringLiteral("The file %1 cannot be imported: %2.").arg(path, why));
     }
     const dao::Deadline limit(db, dao::foreignFileTimeLimit(path));
+    // A newer program may keep in columns of its own what its game needs, and they would be left
+    // behind; a restore refuses such a file the same way.
+    if (db.queryValue(QStringLiteral("PRAGMA src.user_version")).toLongLong() > frame::SCHEMA_VERSION) {
+        badFile(QStringLiteral("The file %1 cannot be imported. It was written by a newer version of Tallyvane.")
+                    .arg(path));
+    }
     for (const auto& table : requiredColumns()) {
         checkValues(db, table.first);
     }
@@ -981,9 +989,18 @@ bool samePlays(dao::Database& db, qint64 gameId)
         == texts(db.queryRows(select + QStringLiteral(" FROM Play WHERE GameID = ? ORDER BY ID"), {gameId}));
 }
 
-// The working game the file's game is, though it did not come in by import (the database scored it,
-// or another scorekeeper scored the same game): the game of its service id; without one, a game of
-// the same date, time, teams and runs whose plays equal the file's. 0 when none.
+bool hasPlays(dao::Database& db)
+{
+    return db.queryValue(QStringLiteral("SELECT count(*) FROM temp.imp_Play")).toLongLong() > 0;
+}
+
+// The working game the file's game is. A game is who its plays say it is: the file's game with plays
+// is a game of the same date and teams (see workingTeamsOf) whose plays equal its own, whatever its
+// time of day, runs or other fields (the exporter may have corrected them since it was sent), or the
+// game imported before under its identity when their plays are still equal; two games of a
+// doubleheader, or a game one of whose plays was changed, are two games. A game without plays is the
+// one imported under its identity, or one of the same date, time, teams and runs without plays.
+// Whatever its plays, it is the game of its service id when it has one. 0 when none.
 qint32 sameGameId(dao::Database& db, const ExportedGame& checked, const ImportTargets& targets)
 {
     const QString table = QStringLiteral("imp_Game");
@@ -995,22 +1012,55 @@ qint32 sameGameId(dao::Database& db, const ExportedGame& checked, const ImportTa
               .value(0);
     const QString service = game.value(0).toString().trimmed();
     if (!service.isEmpty() && service != u"0") {
-        return qint32(
-            db.queryValue(QStringLiteral("SELECT ID FROM Game WHERE RuvataID = ? ORDER BY ID LIMIT 1"), {service})
-                .toLongLong());
+        if (const qint64 id
+            = db.queryValue(QStringLiteral("SELECT ID FROM Game WHERE RuvataID = ? ORDER BY ID LIMIT 1"), {service})
+                  .toLongLong();
+            id != 0) {
+            return qint32(id);
+        }
+    }
+    const bool played = hasPlays(db);
+    for (const auto& r :
+        db.queryRows(QStringLiteral("SELECT ID FROM Game WHERE ImportedFrom = ? ORDER BY ID"), {checked.identity})) {
+        if (!played || samePlays(db, r.value(0).toLongLong())) {
+            return qint32(r.value(0).toLongLong());
+        }
     }
     const QSet<qint64> visitors = workingTeamsOf(db, checked.aTeamId, targets.aTeam);
     const QSet<qint64> homes = workingTeamsOf(db, checked.hTeamId, targets.hTeam);
-    for (const auto& r :
-        db.queryRows(QStringLiteral("SELECT ID, ATeamID, HTeamID FROM Game WHERE WhenPlayed = ? AND "
-                                    "coalesce(WhenPlayedTime, '') = ? AND AR = ? AND HR = ? ORDER BY ID"),
-            {game.value(1), game.value(2).toString(), game.value(3), game.value(4)})) {
+    QString sql = QStringLiteral("SELECT ID, ATeamID, HTeamID FROM Game WHERE WhenPlayed = ?");
+    QVariantList params {game.value(1)};
+    if (!played) {
+        sql += QStringLiteral(" AND coalesce(WhenPlayedTime, '') = ? AND AR = ? AND HR = ?");
+        params << game.value(2).toString() << game.value(3) << game.value(4);
+    }
+    for (const auto& r : db.queryRows(sql + QStringLiteral(" ORDER BY ID"), params)) {
         if (visitors.contains(r.value(1).toLongLong()) && homes.contains(r.value(2).toLongLong())
             && samePlays(db, r.value(0).toLongLong())) {
             return qint32(r.value(0).toLongLong());
         }
     }
     return 0;
+}
+
+// The refusal of a game the working database holds already, naming that game so that the user can
+// find it (and delete it, which takes it out of the season, to import the file's game instead).
+dao::Error alreadyThere(dao::Database& db, qint32 gameId)
+{
+    const QVariantList g = db.queryRows(QStringLiteral("SELECT g.WhenPlayed, trim(coalesce(g.WhenPlayedTime, '')), "
+                                                       "coalesce(a.Name, ''), coalesce(h.Name, '') FROM Game g LEFT "
+                                                       "JOIN Team a ON a.ID = g.ATeamID LEFT JOIN Team h ON h.ID = "
+                                                       "g.HTeamID WHERE g.ID = ?"),
+                                 {gameId})
+                               .value(0);
+    QString when = games::shownDate(g.value(0).toString());
+    if (!g.value(1).toString().isEmpty()) {
+        when += QStringLiteral(" at ") + g.value(1).toString();
+    }
+    return dao::Error(ERR_ALREADY_IMPORTED,
+        QStringLiteral("This game is already in the database: game ID %1, %2 at %3 on %4. It is not imported again; to "
+                       "put the file's game in its place, delete that game and import the file again.")
+            .arg(QString::number(gameId), g.value(2).toString(), g.value(3).toString(), when));
 }
 
 } // namespace
@@ -1025,16 +1075,6 @@ ExportedGame readGameExport(const QString& path)
     ExportedGame game = checkAttached(probe, absolute);
     file.detach();
     return game;
-}
-
-qint32 importedGameId(dao::Database& db, const QString& identity)
-{
-    if (identity.isEmpty()) {
-        return 0;
-    }
-    return qint32(
-        db.queryValue(QStringLiteral("SELECT ID FROM Game WHERE ImportedFrom = ? ORDER BY ID LIMIT 1"), {identity})
-            .toLongLong());
 }
 
 ImportOutcome importGameExport(
@@ -1060,13 +1100,8 @@ ImportOutcome importGameExport(
 
     Transfer transfer(db, checked, targets);
     dao::Transaction unit(db);
-    qint32 before = importedGameId(db, checked.identity);
-    if (before == 0) {
-        before = sameGameId(db, checked, targets);
-    }
-    if (before != 0) {
-        throw dao::Error(ERR_ALREADY_IMPORTED,
-            QStringLiteral("This game was imported before (game ID %1); it is not imported again.").arg(before));
+    if (const qint32 before = sameGameId(db, checked, targets); before != 0) {
+        throw alreadyThere(db, before);
     }
     step(progress, QStringLiteral("    Importing teams and leagues..."));
     transfer.leagues();

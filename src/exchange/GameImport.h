@@ -5,10 +5,6 @@
 #include <QList>
 #include <QString>
 
-namespace dao {
-class Database;
-}
-
 // The import of one game from another installation's game export file. The file comes from
 // outside: it is read only through a read-only attachment, checked whole before anything is
 // changed, copied into TEMP tables and rewritten there, and its game goes into the working database
@@ -17,7 +13,7 @@ namespace exchange {
 
 // Numbers of the dao::Error the import raises itself.
 inline constexpr int ERR_BAD_EXPORT_FILE = 20101; // the file is not a sound game export file
-inline constexpr int ERR_ALREADY_IMPORTED = 20102; // the file's game was imported before
+inline constexpr int ERR_ALREADY_IMPORTED = 20102; // the database holds the file's game already
 inline constexpr int ERR_FILE_CHANGED = 20103; // the file is no longer the one that was checked
 inline constexpr int ERR_NOT_ADDED = 20104; // the game could not be added to the season
 
@@ -41,17 +37,15 @@ struct ExportedGame
 };
 
 // Opens the file read-only and checks all of it: a sound SQLite file holding no triggers or views,
-// the tables Game, Team, League, Player, Play, Stats and Inning with the columns the import reads,
-// exactly one game, Final, whose teams and leagues are in the file, every value of a known column
-// of the type and range its column takes, no control character in a name or other one-line text (a
-// comment keeps its line breaks and tabs), and the game's Play rows as the play writer writes them:
-// its code letters only, and player texts of its form naming players of the game's teams in the
-// file. Throws dao::Error (ERR_BAD_EXPORT_FILE with what is wrong, naming the row, or the
-// database's own error) when the file cannot be imported.
+// not written by a newer version of the program (PRAGMA user_version above ours), the tables Game,
+// Team, League, Player, Play, Stats and Inning with the columns the import reads, exactly one game,
+// Final, whose teams and leagues are in the file, every value of a known column of the type and
+// range its column takes, no control character in a name or other one-line text (a text the
+// windows take on several lines, comments and umpires, keeps its line breaks and tabs), and the
+// game's Play rows as the play writer writes them: its code letters only, and player texts of its
+// form naming players of the game's teams in the file. Throws dao::Error (ERR_BAD_EXPORT_FILE with
+// what is wrong, naming the row, or the database's own error) when the file cannot be imported.
 ExportedGame readGameExport(const QString& path);
-
-// The game of the working database that was imported from the game called identity; 0 when none.
-qint32 importedGameId(dao::Database& db, const QString& identity);
 
 // Where each team and league of the file goes: the id of an existing row, or 0 to create it from
 // the file.
@@ -89,9 +83,10 @@ struct ImportOutcome
 // and leagues asked for, maps every player of each side to a player of the chosen team (see
 // below) or a new one, appends the game ("In Prog", no winner) with its plays, line score,
 // statistics and line-ups under the new ids, and adds it to the season with
-// STATCALC::fmAccumulateStats, which makes it Final and records its outcome. A game imported before
-// is refused (ERR_ALREADY_IMPORTED). progress is told each step. Throws dao::Error; nothing is
-// changed then.
+// STATCALC::fmAccumulateStats, which makes it Final and records its outcome. A game the database
+// holds already (imported before, scored here, or sent again with another time of day: a game with
+// plays is the game of the same date, teams and plays) is refused (ERR_ALREADY_IMPORTED), naming that
+// game. progress is told each step. Throws dao::Error; nothing is changed then.
 //
 // A file player is matched by whole name (letter case aside, soft-deleted players included) only to a
 // player who was on the chosen team before the import and whom no other file player took: the one

@@ -42,7 +42,17 @@ FieldDef text(const QString& name, int size = TEXT)
 
 FieldDef memo(const QString& name)
 {
-    return col(name, ColType::Memo);
+    FieldDef f = col(name, ColType::Memo);
+    f.multiLine = true;
+    return f;
+}
+
+// A Text column that a window fills from a multi-line box.
+FieldDef multiLineText(const QString& name)
+{
+    FieldDef f = text(name);
+    f.multiLine = true;
+    return f;
 }
 
 FieldDef lng(const QString& name, QVariant def = {})
@@ -295,7 +305,7 @@ std::shared_ptr<const dao::Schema> build()
         text(QStringLiteral("WhenPlayedTime"), 50),
         lng(QStringLiteral("JulDate"), 0),
         text(QStringLiteral("Location")),
-        text(QStringLiteral("umpfirst")),
+        multiLineText(QStringLiteral("umpfirst")), // the game window's umpires, one to a line
         lng(QStringLiteral("ATeamID"), 0),
         lng(QStringLiteral("ALeagueID"), 0),
         lng(QStringLiteral("HTeamID"), 0),

@@ -8,12 +8,16 @@
 #include "exchange/GameImport.h"
 #include "frame/AppGlob.h"
 #include "frame/Catalogue.h"
+#include "games/GameEdit.h"
 #include "ingame/GameCommands.h"
 #include "ingame/GameOverPort.h"
 #include "ingame/LoggedPlayEdit.h"
 #include "maintenance/DatabaseFiles.h"
 #include "platform/dao/Database.h"
 #include "roster/GamePitchers.h"
+#include "roster/LeagueRecords.h"
+#include "roster/PlayerRecords.h"
+#include "roster/TeamRecords.h"
 #include "support/MsgBoxScript.h"
 #include "support/ScriptedGame.h"
 #include "support/TestDb.h"
@@ -66,7 +70,8 @@ void openAsWorking(const QString& path)
 }
 
 // A game's rows as the comparison sees them: plays in order without ids, the line score, the
-// statistics lines by jersey, the comments.
+// statistics lines by jersey, the comments and umpires, and the comments of its teams, their
+// leagues and players.
 QStringList gameRows(qint32 gameId)
 {
     QStringList out;
@@ -81,7 +86,13 @@ QStringList gameRows(qint32 gameId)
     };
     add(QStringLiteral("SELECT Codes, \"Desc\", Num, BaseFrom, BaseTo, Pos, BattingOrder FROM Play WHERE GameID = ? "
                        "ORDER BY ID"));
-    add(QStringLiteral("SELECT AR, AH, AE, HR, HH, HE, Status, Comments FROM Game WHERE ID = ?"));
+    add(QStringLiteral("SELECT AR, AH, AE, HR, HH, HE, Status, Comments, umpfirst FROM Game WHERE ID = ?"));
+    add(QStringLiteral("SELECT t.Name, t.Comments FROM Team t JOIN Game g ON t.ID IN (g.ATeamID, g.HTeamID) WHERE "
+                       "g.ID = ? ORDER BY t.Name"));
+    add(QStringLiteral("SELECT l.Name, l.Comments FROM League l JOIN Game g ON l.ID IN (g.ALeagueID, g.HLeagueID) "
+                       "WHERE g.ID = ? ORDER BY l.Name"));
+    add(QStringLiteral("SELECT p.WholeName, p.Comments FROM Player p JOIN Game g ON p.TeamID IN (g.ATeamID, "
+                       "g.HTeamID) WHERE g.ID = ? AND p.DeleteCode = 0 ORDER BY p.WholeName"));
     add(QStringLiteral("SELECT p.Num, s.StatAtBats, s.StatHits, s.StatRuns, s.StatWalks, s.PitchOuts FROM Stats s JOIN "
                        "Player p ON p.ID = s.PlayerID WHERE s.GameID = ? ORDER BY s.TeamID = (SELECT ATeamID FROM "
                        "Game WHERE ID = s.GameID) DESC, p.Num"));
@@ -89,9 +100,10 @@ QStringList gameRows(qint32 gameId)
 }
 
 // Catches the import's check refusing what the program itself writes: a game scored on the engine
-// with a tie-break runner, substitutions, a comment on a play, an edited play, left-on-base marks
-// and game comments with line breaks, exported, imported elsewhere, exported again from there as
-// an imported game and imported into a third database, each time whole.
+// with a tie-break runner, substitutions, a comment on a play, an edited play, left-on-base marks,
+// and every text the windows take on several lines (umpires, the comments of the game, its teams,
+// leagues and players) with line breaks and tabs, exported, imported elsewhere, exported again from
+// there as an imported game and imported into a third database, each time whole.
 TEST(ExportedGames, AGameTheProgramScoredImportsAndImportsAgainFromTheImport)
 {
     testsupport::ScopedMsgBoxScript boxes;
@@ -161,13 +173,35 @@ TEST(ExportedGames, AGameTheProgramScoredImportsAndImportsAgainFromTheImport)
         boxes->expect(QStringLiteral("Game finalized"));
         commands.mnuFinalize_Click();
         ASSERT_EQ(g.current().gsGameStatus(), QStringLiteral("Final"));
+        // Every text the windows take on several lines, as the windows save it, with accents and the
+        // CR LF and tab a file of the older program holds: the game window's umpires (and comments,
+        // written above by the end-of-game dialog), the comments of the teams, leagues and players.
+        const QString lines = QStringLiteral("first line\r\nsécond\tlïne\nthird line ☂");
+        std::optional<games::GameEdit> edit = games::loadGame(g.gameId());
+        ASSERT_TRUE(edit);
+        edit->umpires = QStringLiteral("Ann Lée\r\nBob Cruz\n\tÇy Dunn");
+        games::saveGame(*edit);
+        for (roster::TeamRecord team : roster::teams()) {
+            team.comments = team.name + u'\n' + lines;
+            ASSERT_NE(roster::saveTeam(team), 0);
+        }
+        for (roster::LeagueRecord league : roster::leagueRecords()) {
+            league.comments = lines;
+            ASSERT_NE(roster::saveLeague(league), 0);
+        }
+        for (const qint32 team : {g.visitorTeamId(), g.homeTeamId()}) {
+            for (roster::PlayerRecord player : roster::teamPlayers(team)) {
+                player.comments = player.wholeName + u'\n' + lines;
+                roster::savePlayer(team, player);
+            }
+        }
         scored = gameRows(g.gameId());
         // The scripted game's database is built without the settings row every real one has.
         APPGLOB::gDatabase.execute(QStringLiteral("INSERT INTO Setup (ID) SELECT 1 WHERE NOT EXISTS (SELECT * FROM "
                                                   "Setup)"));
         ASSERT_TRUE(maintenance::exportGame(g.gameId(), first));
     }
-    ASSERT_GT(scored.size(), 30);
+    ASSERT_GT(scored.size(), 40);
 
     // Into a database of its own, and from there, as an imported game, into a third.
     const QString second = files.filePath(QStringLiteral("imported.mdb"));

@@ -99,6 +99,26 @@ protected:
         return exchange::readGameExport(exportPath());
     }
 
+    // The export file refused as unsound, saying `says`, both at Find and at Import (of `found`, the
+    // game Find had read before the file changed), and the database left as `database` dumps.
+    void expectRefused(const ExportedGame& found, const QString& says, const QString& database)
+    {
+        for (const bool atImport : {false, true}) {
+            try {
+                if (atImport) {
+                    exchange::importGameExport(found, ImportTargets {});
+                } else {
+                    checked();
+                }
+                ADD_FAILURE() << "accepted" << (atImport ? " at Import" : " at Find");
+            } catch (const dao::Error& e) {
+                EXPECT_EQ(e.number(), exchange::ERR_BAD_EXPORT_FILE) << e.text().toStdString();
+                EXPECT_TRUE(e.description().contains(says)) << e.text().toStdString();
+            }
+            EXPECT_EQ(testsupport::dumpDatabase(APPGLOB::gDatabase), database);
+        }
+    }
+
     QTemporaryDir m_files;
     testsupport::TestDb m_target;
     SourceGame m_source;
@@ -199,51 +219,98 @@ TEST_F(GameImport, ImportsTheGameUnderNewIdsAndAddsItToTheSeasonOnce)
         6);
 }
 
-// Catches a second import counting the game again, or leaving any row behind when refused.
+// Catches a second import counting the game again, leaving any row behind when refused, or a refusal
+// that does not say which game of the database the file's game is.
 TEST_F(GameImport, RefusesTheSameGameTwiceAndChangesNothing)
 {
     const ExportedGame file = checked();
     exchange::importGameExport(file, ImportTargets {});
     const QString before = testsupport::dumpDatabase(APPGLOB::gDatabase);
-    EXPECT_NE(exchange::importedGameId(APPGLOB::gDatabase, file.identity), 0);
+    EXPECT_EQ(value(QStringLiteral("SELECT count(*) FROM Game WHERE ImportedFrom = ?"), {file.identity}).toInt(), 1);
 
     try {
         exchange::importGameExport(checked(), ImportTargets {});
         ADD_FAILURE() << "a second import was not refused";
     } catch (const dao::Error& e) {
         EXPECT_EQ(e.number(), exchange::ERR_ALREADY_IMPORTED);
+        EXPECT_EQ(e.description(),
+            QStringLiteral("This game is already in the database: game ID 1, Cubs at Bears on 5/2/2026 at 7:05 PM. It "
+                           "is not imported again; to put the file's game in its place, delete that game and import "
+                           "the file again."));
     }
     EXPECT_EQ(testsupport::dumpDatabase(APPGLOB::gDatabase), before);
 }
 
+// How the receiving database came to hold the exporter's game before the file arrives.
+enum class Held
+{
+    Scored, // it scored the same game itself (the same rows)
+    Imported, // it imported the exporter's first export of the game
+};
+
 struct DuplicateCase
 {
     const char* name;
-    // Run on the working database once it holds the exported game as its own scored game.
+    Held held;
+    // Run on the exporter's database before its first export (and, for Held::Scored, on the receiving
+    // database after it has the same rows).
+    const char* first;
+    // Run on the receiving database once it holds the game.
     const char* working;
-    // Run on the export file.
-    const char* file;
+    // Run on the exporter's database before it exports the game again.
+    const char* resent;
+    // The file is not the exporter's own: a third installation imported the export and exported its
+    // imported game.
+    bool throughAnother;
     bool refused;
 };
 
 class GameImportDuplicate : public GameImport, public ::testing::WithParamInterface<DuplicateCase>
 {
+protected:
+    static void run(const QString& statements)
+    {
+        for (const QString& sql : statements.split(u';', Qt::SkipEmptyParts)) {
+            exec(sql);
+        }
+    }
 };
 
-// Catches the duplicate check looking only at imported games: the export of a game the database
-// scored itself (or another scorekeeper's copy of it) counted a second time, a game of the same
-// service id counted again, teams matched by the exporter's ids instead of by name or service id,
-// and the second game of a doubleheader or a game of other plays or teams refused.
+// Catches a game the database holds counted a second time when it comes in again through the real
+// export and import: sent again after the exporter corrected its time of day, runs or service id,
+// the export of a game the database scored itself (or another scorekeeper's copy of it) or of a copy
+// that went through another installation, a game of the same service id, teams matched by the
+// exporter's ids instead of by name or service id; and catches the second game of a doubleheader,
+// a game of another date, plays or teams, or a game without plays at another time refused.
 TEST_P(GameImportDuplicate, RefusesAGameTheDatabaseAlreadyHolds)
 {
     const DuplicateCase& c = GetParam();
+    testsupport::TestDb exporter;
+    openAsWorking(exporter.path());
     exchangetest::addFinalGame(APPGLOB::gDatabase);
-    for (const QString& sql : QString::fromLatin1(c.working).split(u';', Qt::SkipEmptyParts)) {
-        exec(sql);
+    run(QString::fromLatin1(c.first));
+    ASSERT_TRUE(maintenance::exportGame(m_source.game, exportPath()));
+
+    openAsWorking(m_target.path());
+    if (c.held == Held::Imported) {
+        exchange::importGameExport(checked(), ImportTargets {});
+    } else {
+        exchangetest::addFinalGame(APPGLOB::gDatabase);
+        run(QString::fromLatin1(c.first));
     }
-    if (*c.file != 0) {
-        alterFile([&c](dao::Database& file) { file.execute(QString::fromLatin1(c.file)); });
+    run(QString::fromLatin1(c.working));
+
+    openAsWorking(exporter.path());
+    run(QString::fromLatin1(c.resent));
+    ASSERT_TRUE(maintenance::exportGame(m_source.game, exportPath()));
+    if (c.throughAnother) {
+        testsupport::TestDb another;
+        openAsWorking(another.path());
+        const exchange::ImportOutcome there = exchange::importGameExport(checked(), ImportTargets {});
+        ASSERT_TRUE(maintenance::exportGame(there.gameId, exportPath()));
     }
+
+    openAsWorking(m_target.path());
     const QString before = testsupport::dumpDatabase(APPGLOB::gDatabase);
     try {
         exchange::importGameExport(checked(), ImportTargets {});
@@ -252,27 +319,92 @@ TEST_P(GameImportDuplicate, RefusesAGameTheDatabaseAlreadyHolds)
     } catch (const dao::Error& e) {
         EXPECT_TRUE(c.refused) << e.text().toStdString();
         EXPECT_EQ(e.number(), exchange::ERR_ALREADY_IMPORTED);
-        EXPECT_EQ(
-            e.description(), QStringLiteral("This game was imported before (game ID 1); it is not imported again."));
+        EXPECT_TRUE(e.description().startsWith(QStringLiteral("This game is already in the database: game ID 1, ")))
+            << e.text().toStdString();
         EXPECT_EQ(testsupport::dumpDatabase(APPGLOB::gDatabase), before);
     }
 }
 
+// The exported game: 5/2/2026 at 7:05 PM, Cubs 3 at Bears 4; its plays 3 and 6 are a single and a
+// strikeout.
 INSTANTIATE_TEST_SUITE_P(Cases,
     GameImportDuplicate,
-    ::testing::Values(DuplicateCase {"ownScoredGame", "", "", true},
+    ::testing::Values(DuplicateCase {"sameExport", Held::Imported, "", "", "", false, true},
+        DuplicateCase {"otherTime", Held::Imported, "", "", "UPDATE Game SET WhenPlayedTime = '7:10 PM'", false, true},
+        DuplicateCase {"otherTimeRunsAndPlace",
+            Held::Imported,
+            "",
+            "",
+            "UPDATE Game SET WhenPlayedTime = '', AR = 2, AH = 5, Location = 'Field 2', Comments = 'Corrected'",
+            false,
+            true},
+        DuplicateCase {"serviceIdGivenSince", Held::Imported, "", "", "UPDATE Game SET RuvataID = 'G77'", false, true},
+        DuplicateCase {"otherDate",
+            Held::Imported,
+            "",
+            "",
+            "UPDATE Game SET WhenPlayed = '2026-05-03', JulDate = JulDate + 1",
+            false,
+            false},
+        DuplicateCase {"onePlayChanged",
+            Held::Imported,
+            "",
+            "",
+            "UPDATE Play SET Codes = '2.O', \"Desc\" = '    2 Double [6-3] <5>' WHERE ID = 3",
+            false,
+            false},
+        DuplicateCase {"doubleheader",
+            Held::Imported,
+            "",
+            "",
+            "UPDATE Game SET WhenPlayedTime = '9:40 PM', AR = 0, HR = 1; UPDATE Play SET Codes = 'O.', \"Desc\" = '    "
+            "2 Ground out [6-3]' WHERE ID = 3; UPDATE Play SET Codes = '4RI.', \"Desc\" = '    3 Home Run' WHERE ID = "
+            "6",
+            false,
+            false},
+        DuplicateCase {"noPlaysSameExport", Held::Imported, "DELETE FROM Play", "", "", false, true},
+        DuplicateCase {"noPlaysOtherTime",
+            Held::Imported,
+            "DELETE FROM Play",
+            "",
+            "UPDATE Game SET WhenPlayedTime = '9:40 PM'",
+            false,
+            false},
+        DuplicateCase {
+            "noPlaysOtherRuns", Held::Scored, "DELETE FROM Play", "", "UPDATE Game SET AR = 5", false, false},
+        DuplicateCase {"throughAnotherInstallation", Held::Scored, "", "", "", true, true},
+        DuplicateCase {"ownScoredGame", Held::Scored, "", "", "", false, true},
+        DuplicateCase {
+            "ownScoredGameOtherTime", Held::Scored, "", "UPDATE Game SET WhenPlayedTime = '1:05 PM'", "", false, true},
         DuplicateCase {"sameServiceId",
+            Held::Scored,
+            "",
             "UPDATE Game SET RuvataID = 'G77', WhenPlayed = '2026-06-01', AR = 9",
             "UPDATE Game SET RuvataID = 'G77'",
+            false,
+            true},
+        DuplicateCase {"otherServiceIdSamePlays",
+            Held::Scored,
+            "",
+            "UPDATE Game SET RuvataID = 'G77'",
+            "UPDATE Game SET RuvataID = 'G78'",
+            false,
             true},
         DuplicateCase {"teamsByServiceId",
+            Held::Scored,
+            "",
             "UPDATE Team SET Name = 'North ' || Name, RuvataID = 'T' || ID",
             "UPDATE Team SET RuvataID = 'T' || ID",
+            false,
             true},
-        DuplicateCase {"otherServiceId", "UPDATE Game SET RuvataID = 'G77'", "UPDATE Game SET RuvataID = 'G78'", false},
-        DuplicateCase {"doubleheader", "UPDATE Game SET WhenPlayedTime = '1:05 PM'", "", false},
-        DuplicateCase {"otherPlays", "UPDATE Play SET \"Desc\" = '    2 Double' WHERE Codes = '1.O'", "", false},
-        DuplicateCase {"otherTeams", "UPDATE Team SET Name = 'North ' || Name", "", false}),
+        DuplicateCase {"otherPlays",
+            Held::Scored,
+            "",
+            "UPDATE Play SET \"Desc\" = '    2 Double' WHERE Codes = '1.O'",
+            "",
+            false,
+            false},
+        DuplicateCase {"otherTeams", Held::Scored, "", "UPDATE Team SET Name = 'North ' || Name", "", false, false}),
     [](const ::testing::TestParamInfo<DuplicateCase>& row) { return std::string(row.param.name); });
 
 // Catches the working database accepted as an export file: its games would all be counted again.
@@ -596,9 +728,10 @@ class GameImportHostile : public GameImport, public ::testing::WithParamInterfac
 // Catches a hand-altered export whose rows the program would never write getting in: player texts
 // naming players the file does not hold (rewritten to 0 or stored as they are, so that the game can
 // no longer be loaded once unfinalized), texts of another form, code letters no writer uses, and
-// control characters in names and other one-line fields. Each is refused at Find and at Import,
-// naming the row, and the database is left as it was; line breaks and tabs in comments, and what
-// the writer does write, still come in.
+// control characters in names and other one-line fields, or any but line breaks and tabs in a text
+// of several lines. Each is refused at Find and at Import, naming the row, and the database is left
+// as it was; line breaks and tabs in comments and umpires, and what the writer does write, still
+// come in.
 TEST_P(GameImportHostile, RefusesRowsTheProgramNeverWritesNamingTheRow)
 {
     const HostileCase& c = GetParam();
@@ -613,20 +746,7 @@ TEST_P(GameImportHostile, RefusesRowsTheProgramNeverWritesNamingTheRow)
         EXPECT_NE(exchange::importGameExport(checked(), ImportTargets {}).gameId, 0);
         return;
     }
-    for (const bool atImport : {false, true}) {
-        try {
-            if (atImport) {
-                exchange::importGameExport(before, ImportTargets {});
-            } else {
-                checked();
-            }
-            ADD_FAILURE() << "accepted" << (atImport ? " at Import" : " at Find");
-        } catch (const dao::Error& e) {
-            EXPECT_EQ(e.number(), exchange::ERR_BAD_EXPORT_FILE) << e.text().toStdString();
-            EXPECT_TRUE(e.description().contains(QString::fromLatin1(c.says))) << e.text().toStdString();
-        }
-        EXPECT_EQ(testsupport::dumpDatabase(APPGLOB::gDatabase), database);
-    }
+    expectRefused(before, QString::fromLatin1(c.says), database);
 }
 
 // The file's plays: 1 "T" 11, 2 "P" 201, 3 "1.O" 102[202-203]<203>(201), 4 "T" 12, 5 "P" 101,
@@ -682,9 +802,15 @@ INSTANTIATE_TEST_SUITE_P(Cases,
         HostileCase {"bellInGameComments",
             "UPDATE Game SET Comments = 'Rain' || char(7)",
             "row with ID 1 holds a control character in its Comments column"},
+        HostileCase {"escapeInUmpires",
+            "UPDATE Game SET umpfirst = 'Ann' || char(13, 10) || char(27) || 'Bob'",
+            "row with ID 1 holds a control character in its umpfirst column"},
         HostileCase {"lineBreaksAndTabsInComments",
             "UPDATE Game SET Comments = 'Rain' || char(13, 10) || 'delay' || char(9) || 'one hour' || char(10); "
             "UPDATE Team SET Comments = 'Coach:' || char(10) || 'Lee'",
+            ""},
+        HostileCase {"umpiresOnSeveralLines",
+            "UPDATE Game SET umpfirst = 'Ann' || char(13, 10) || 'Bob' || char(10) || char(9) || 'Cy'",
             ""},
         // What the writer does write: a pitcher row without a pitcher, no pitcher or catcher charged,
         // a substitution bringing a pitcher, every panel box, an open row at the end.
@@ -696,6 +822,57 @@ INSTANTIATE_TEST_SUITE_P(Cases,
             "'     note', '102'), (11, 1, 'SUEF*', '    2 Stolen base', '102<202>(201)'), (12, 1, ' ', ' ', ' ')",
             ""}),
     [](const ::testing::TestParamInfo<HostileCase>& row) { return std::string(row.param.name); });
+
+struct VersionCase
+{
+    const char* name;
+    const char* change; // run on the export file
+    bool imports;
+};
+
+class GameImportVersion : public GameImport, public ::testing::WithParamInterface<VersionCase>
+{
+};
+
+// Catches an export written by a newer program coming in without a word, its columns this program
+// does not know dropped: it is refused at Find and at Import, as a restore refuses such a file, and
+// the database is left as it was; exports of this program and of older ones (before the line-ups,
+// service ids and the schema version were written) still come in.
+TEST_P(GameImportVersion, RefusesAnExportOfANewerProgram)
+{
+    const VersionCase& c = GetParam();
+    const ExportedGame found = checked();
+    alterFile([&c](dao::Database& f) {
+        for (const QString& sql :
+            QString::fromLatin1(c.change).arg(frame::SCHEMA_VERSION + 1).split(u';', Qt::SkipEmptyParts)) {
+            f.execute(sql);
+        }
+    });
+    const QString database = testsupport::dumpDatabase(APPGLOB::gDatabase);
+    if (c.imports) {
+        const exchange::ImportOutcome out = exchange::importGameExport(checked(), ImportTargets {});
+        EXPECT_EQ(value(QStringLiteral("SELECT count(*) FROM Stats WHERE GameID = ?"), {out.gameId}).toInt(), 6);
+        return;
+    }
+    expectRefused(found, QStringLiteral(". It was written by a newer version of Tallyvane."), database);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases,
+    GameImportVersion,
+    ::testing::Values(VersionCase {"newerWithAColumnOfItsOwn",
+                          "PRAGMA user_version = %1; ALTER TABLE Game ADD COLUMN Weather TEXT; UPDATE Game SET "
+                          "Weather = 'Rain'; ALTER TABLE Player ADD COLUMN Bats2 INTEGER; UPDATE Player SET Bats2 = 1",
+                          false},
+        VersionCase {"newer", "PRAGMA user_version = %1", false},
+        VersionCase {"thisVersion", "", true},
+        VersionCase {"older",
+            "PRAGMA user_version = 0; DROP TABLE Roster; ALTER TABLE Game DROP COLUMN RuvataID; ALTER TABLE Game DROP "
+            "COLUMN HandEntered; ALTER TABLE Game DROP COLUMN ImportedFrom; ALTER TABLE Team DROP COLUMN RuvataID; "
+            "ALTER TABLE League DROP COLUMN RuvataID; ALTER TABLE Player DROP COLUMN RuvataID; ALTER TABLE Player DROP "
+            "COLUMN BoxOrd; ALTER TABLE Stats DROP COLUMN StatStrikeoutsCS; ALTER TABLE Stats DROP COLUMN "
+            "StatStrikeoutsCL",
+            true}),
+    [](const ::testing::TestParamInfo<VersionCase>& row) { return std::string(row.param.name); });
 
 // Catches an import that trusts the check made at Find: a file changed afterwards is checked again
 // and the import rolled back, the database unchanged.

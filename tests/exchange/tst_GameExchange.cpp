@@ -293,8 +293,10 @@ void tst_GameExchange::exportedGameImportsElsewhereWithTheSameBoxScoreOnce()
     const bool again = answerWindow<frmImport2>("mnuImport", [this, game](frmImport2* w) {
         (*m_dialogs)->expectFile(exportPath(), QStringLiteral("Export Tallyvane Game"));
         QTest::mouseClick(w->cmdFind, Qt::LeftButton);
-        (*m_msg)->expect(
-            QStringLiteral("This game was imported before (game ID %1); it is not imported again.").arg(game));
+        (*m_msg)->expect(QStringLiteral("This game is already in the database: game ID %1, Cubs at Bears vs. {Owls} on "
+                                        "5/2/2026 at 7:05 PM. It is not imported again; to put the file's game in its "
+                                        "place, delete that game and import the file again.")
+                             .arg(game));
         QTest::mouseClick(w->cmdImport, Qt::LeftButton);
         QTest::mouseClick(w->cmdCancel, Qt::LeftButton);
     });

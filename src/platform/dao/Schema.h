@@ -35,6 +35,10 @@ struct FieldDef
     // An SQL condition on the column, written with the placeholder "%1" for the quoted column name,
     // e.g. "%1 IS NULL OR %1 BETWEEN 3 AND 12". Our own constant, never outside input.
     QString validationRule;
+    // A text that may run over several lines (one a window fills from a multi-line box, or a long
+    // comment): its line breaks and tabs are part of it. Any other text is one line, and a control
+    // character in it is damage.
+    bool multiLine = false;
 };
 
 struct IndexDef
