@@ -316,9 +316,11 @@ private:
             for (const QString& c : statsFields()) {
                 columns << QString(QStringLiteral("s.") + c);
             }
+            // Every row the game counted for the team, whatever team the player is on now: a trade
+            // since leaves his row with the team he played for.
             return QStringLiteral("SELECT p.ID, p.RuvataID, ") + columns.join(QStringLiteral(", "))
-                + QStringLiteral(" FROM Player p JOIN Stats s ON s.PlayerID = p.ID WHERE p.TeamID = ?1 AND "
-                                 "s.GameID = ?2 AND s.TeamID = ?1 ORDER BY p.ID, s.StatsID");
+                + QStringLiteral(" FROM Player p JOIN Stats s ON s.PlayerID = p.ID WHERE s.GameID = ?2 AND "
+                                 "s.TeamID = ?1 ORDER BY p.ID, s.StatsID");
         }();
         const QString team = m_teams.at(teamId).id16;
         for (const QVariantList& s : rows(sql, {teamId, game.id})) {
