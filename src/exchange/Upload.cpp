@@ -1,6 +1,5 @@
 #include "exchange/Upload.h"
 
-#include <algorithm>
 #include <map>
 #include <set>
 #include <tuple>
@@ -216,7 +215,7 @@ public:
                 if (done.insert(leagueId).second) {
                     record(1,
                         {l.id16, textField(l.name), storedField(l.innings), textField(l.comments)},
-                        QStringLiteral("League ") + quoted(l.name));
+                        {QStringLiteral("L%1").arg(leagueId), QStringLiteral("League ") + quoted(l.name)});
                 }
             }
         }
@@ -234,7 +233,9 @@ public:
                     for (const QVariant& text : t.texts) {
                         values << textField(text);
                     }
-                    record(2, values, QStringLiteral("Team ") + quoted(t.texts.value(0)));
+                    record(2,
+                        values,
+                        {QStringLiteral("T%1").arg(teamId), QStringLiteral("Team ") + quoted(t.texts.value(0))});
                 }
             }
         }
@@ -271,7 +272,7 @@ public:
                     league(g.hLeague, g, QStringLiteral("home")).id16,
                     home,
                     winner},
-                gameLabel(g));
+                gameRow(g));
         }
 
         step(4, QStringLiteral("Exporting Stats ... This may take awhile"));
@@ -299,13 +300,20 @@ private:
         }
     }
 
-    // A record of the row that the user knows as what.
-    void record(int type, const QStringList& values, const QString& what, qsizetype blankFrom = -1)
+    // A record of a league, team, player or game row: key tells the rows apart, what is how the user
+    // knows the row.
+    struct Row
+    {
+        QString key;
+        QString what;
+    };
+
+    void record(int type, const QStringList& values, const Row& row, qsizetype blankFrom = -1)
     {
         if (m_faults) {
             for (qsizetype i = 0; i < values.size(); ++i) {
                 if (!platform::fitsCp1252(values.at(i))) {
-                    noteFault(what, fieldCaption(type, i));
+                    noteFault(row, fieldCaption(type, i));
                 }
             }
         }
@@ -314,25 +322,25 @@ private:
         }
     }
 
-    void noteFault(const QString& what, const QString& field)
+    void noteFault(const Row& row, const QString& field)
     {
-        auto it = std::find_if(
-            m_faults->begin(), m_faults->end(), [&what](const UploadTextFault& f) { return f.what == what; });
-        if (it == m_faults->end()) {
-            m_faults->push_back({what, {}});
-            it = m_faults->end() - 1;
+        const auto [at, added] = m_faultIndex.emplace(row.key, m_faults->size());
+        if (added) {
+            m_faults->push_back({row.what, {}});
         }
-        if (!it->fields.contains(field)) {
-            it->fields << field;
+        QStringList& fields = (*m_faults)[at->second].fields;
+        if (!fields.contains(field)) {
+            fields << field;
         }
     }
 
-    QString gameLabel(const GameRow& g)
+    Row gameRow(const GameRow& g)
     {
-        return QStringLiteral("Game of %1, %2 at %3")
-            .arg(dateField(g.whenPlayed),
-                quoted(team(g.aTeam, g, QStringLiteral("visiting")).texts.value(0)),
-                quoted(team(g.hTeam, g, QStringLiteral("home")).texts.value(0)));
+        return {QStringLiteral("G%1").arg(g.id),
+            QStringLiteral("Game of %1, %2 at %3")
+                .arg(dateField(g.whenPlayed),
+                    quoted(team(g.aTeam, g, QStringLiteral("visiting")).texts.value(0)),
+                    quoted(team(g.hTeam, g, QStringLiteral("home")).texts.value(0)))};
     }
 
     QList<QVariantList> rows(const QString& sql, const QVariantList& params)
@@ -405,7 +413,7 @@ private:
                     storedField(p.at(9)),
                     textField(p.at(10)),
                     textField(p.at(11))},
-                QStringLiteral("Player ") + quoted(p.at(12)) + of);
+                {QStringLiteral("P%1").arg(p.at(0).toLongLong()), QStringLiteral("Player ") + quoted(p.at(12)) + of});
         }
     }
 
@@ -422,7 +430,7 @@ private:
                 + QStringLiteral(" FROM Player p JOIN Stats s ON s.PlayerID = p.ID WHERE s.GameID = ?2 AND "
                                  "s.TeamID = ?1 ORDER BY p.ID, s.StatsID");
         }();
-        const QString what = m_faults ? gameLabel(game) : QString();
+        const Row what = m_faults ? gameRow(game) : Row();
         const QString team = m_teams.at(teamId).id16;
         for (const QVariantList& s : rows(sql, {teamId, game.id})) {
             QStringList values
@@ -436,7 +444,7 @@ private:
 
     void writeInnings(const GameRow& game)
     {
-        const QString what = m_faults ? gameLabel(game) : QString();
+        const Row what = m_faults ? gameRow(game) : Row();
         const auto innings
             = rows(QStringLiteral("SELECT TeamID, Num, Runs FROM Inning WHERE GameID = ? ORDER BY Num, Half, InningID"),
                 {game.id});
@@ -460,6 +468,7 @@ private:
     dao::Database& m_db;
     RecordWriter* m_out;
     std::vector<UploadTextFault>* m_faults;
+    std::map<QString, size_t> m_faultIndex; // entry of m_faults by Row::key
     std::map<qint64, LeagueRow> m_leagues;
     std::map<qint64, TeamRow> m_teams;
 };
