@@ -10,6 +10,7 @@
 #include <QVariantList>
 
 #include "exchange/RecordWriter.h"
+#include "platform/Cp1252.h"
 #include "platform/UserFile.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Error.h"
@@ -139,12 +140,60 @@ QString id16(const QString& kind, qint64 localId, const QVariant& ruvataId)
     return QString::number(*number);
 }
 
+// What the user calls the fields of records 1 to 4 and 6 (the values after the type digit); record 5
+// names its game first and then holds only numbers.
+QString fieldCaption(int type, qsizetype field)
+{
+    static const std::map<int, QStringList> captions = {
+        {1, {"id", "name", "innings", "comments"}},
+        {2, {"id", "league id", "name", "coach", "city", "scorekeeper", "comments"}},
+        {3,
+            {"id",
+                "last name",
+                "first name",
+                "jersey number",
+                "team id",
+                "position",
+                "batting order",
+                "bats",
+                "throws",
+                "sex",
+                "description",
+                "comments"}},
+        {4,
+            {"id",
+                "away runs",
+                "home runs",
+                "date played",
+                "time played",
+                "visiting league id",
+                "visiting team id",
+                "home league id",
+                "home team id",
+                "winning team id"}},
+        {6, {"game id", "team id", "inning", "runs"}},
+    };
+    const auto it = captions.find(type);
+    if (it != captions.end() && field < it->second.size()) {
+        return it->second.at(field);
+    }
+    return field == 0 ? QStringLiteral("game id") : QStringLiteral("statistics");
+}
+
+QString quoted(const QVariant& text)
+{
+    return u'"' + (text.isNull() ? QString() : text.toString().trimmed()) + u'"';
+}
+
+// Writes the upload's lines to out, or with no out only goes through them, noting in faults every
+// value that Windows-1252 cannot hold with the row it belongs to.
 class Writer
 {
 public:
-    Writer(dao::Database& db, RecordWriter& out)
+    Writer(dao::Database& db, RecordWriter* out, std::vector<UploadTextFault>* faults = nullptr)
         : m_db(db)
         , m_out(out)
+        , m_faults(faults)
     {
     }
 
@@ -157,21 +206,23 @@ public:
         };
 
         step(0, QStringLiteral("Exporting League Information"));
-        m_out.line(QStringLiteral("* Section 1.   League"));
-        m_out.line(QStringLiteral("*1, LeagueID, LeagueName, Innings, Comments "));
+        line(QStringLiteral("* Section 1.   League"));
+        line(QStringLiteral("*1, LeagueID, LeagueName, Innings, Comments "));
         std::set<qint64> done;
         for (const GameRow& g : games) {
             for (const auto& [leagueId, side] : {std::pair {g.hLeague, "home"}, std::pair {g.aLeague, "visiting"}}) {
                 const LeagueRow& l = league(leagueId, g, QLatin1String(side));
                 if (done.insert(leagueId).second) {
-                    m_out.record(1, {l.id16, textField(l.name), storedField(l.innings), textField(l.comments)});
+                    record(1,
+                        {l.id16, textField(l.name), storedField(l.innings), textField(l.comments)},
+                        {QStringLiteral("L%1").arg(leagueId), QStringLiteral("League ") + quoted(l.name)});
                 }
             }
         }
 
         step(1, QStringLiteral("Exporting Team Information"));
-        m_out.line(QStringLiteral("* Section 2.   Team"));
-        m_out.line(QStringLiteral("*2, TeamID, LeagueID, TeamName, Coach, City, Scorekeeper, Comments"));
+        line(QStringLiteral("* Section 2.   Team"));
+        line(QStringLiteral("*2, TeamID, LeagueID, TeamName, Coach, City, Scorekeeper, Comments"));
         done.clear();
         for (const GameRow& g : games) {
             for (const auto& [teamId, leagueId, side] :
@@ -182,15 +233,17 @@ public:
                     for (const QVariant& text : t.texts) {
                         values << textField(text);
                     }
-                    m_out.record(2, values);
+                    record(2,
+                        values,
+                        {QStringLiteral("T%1").arg(teamId), QStringLiteral("Team ") + quoted(t.texts.value(0))});
                 }
             }
         }
 
         step(2, QStringLiteral("Exporting Player Information"));
-        m_out.line(QStringLiteral("* Section 3: Player"));
-        m_out.line(QStringLiteral("* 3, PlayerID, LastName, FirstName, Num, TeamID, Pos, Ord, Bats, Throws, Sex, "
-                                  "Description, Comments"));
+        line(QStringLiteral("* Section 3: Player"));
+        line(QStringLiteral("* 3, PlayerID, LastName, FirstName, Num, TeamID, Pos, Ord, Bats, Throws, Sex, "
+                            "Description, Comments"));
         done.clear();
         for (const GameRow& g : games) {
             for (const qint64 teamId : {g.hTeam, g.aTeam}) {
@@ -201,14 +254,14 @@ public:
         }
 
         step(3, QStringLiteral("Exporting Game Data"));
-        m_out.line(QStringLiteral("* Section 4: Game"));
-        m_out.line(QStringLiteral("* 4, ID, AwayRuns, HomeRuns, DatePlayed, TimePlayed, ALeagueID, ATeamID, HLeagueID, "
-                                  "HTeamID, WinningTeamID"));
+        line(QStringLiteral("* Section 4: Game"));
+        line(QStringLiteral("* 4, ID, AwayRuns, HomeRuns, DatePlayed, TimePlayed, ALeagueID, ATeamID, HLeagueID, "
+                            "HTeamID, WinningTeamID"));
         for (const GameRow& g : games) {
             const QString home = team(g.hTeam, g, QStringLiteral("home")).id16;
             const QString visitor = team(g.aTeam, g, QStringLiteral("visiting")).id16;
             const QString winner = g.winner == g.hTeam ? home : g.winner == g.aTeam ? visitor : QString();
-            m_out.record(4,
+            record(4,
                 {g.id16,
                     storedField(g.awayRuns),
                     storedField(g.homeRuns),
@@ -218,12 +271,13 @@ public:
                     visitor,
                     league(g.hLeague, g, QStringLiteral("home")).id16,
                     home,
-                    winner});
+                    winner},
+                gameRow(g));
         }
 
         step(4, QStringLiteral("Exporting Stats ... This may take awhile"));
-        m_out.line(QStringLiteral("* Section 5: Stats:"));
-        m_out.line(STATS_COLUMN_LINE);
+        line(QStringLiteral("* Section 5: Stats:"));
+        line(STATS_COLUMN_LINE);
         for (const GameRow& g : games) {
             for (const qint64 teamId : {g.hTeam, g.aTeam}) {
                 writeStats(g, teamId);
@@ -231,14 +285,64 @@ public:
         }
 
         step(5, QStringLiteral("Final segment being prepared"));
-        m_out.line(QStringLiteral("* Section 6: Innings"));
-        m_out.line(QStringLiteral("* 6, GameID, TeamID, Num, Runs"));
+        line(QStringLiteral("* Section 6: Innings"));
+        line(QStringLiteral("* 6, GameID, TeamID, Num, Runs"));
         for (const GameRow& g : games) {
             writeInnings(g);
         }
     }
 
 private:
+    void line(const QString& text)
+    {
+        if (m_out) {
+            m_out->line(text);
+        }
+    }
+
+    // A record of a league, team, player or game row: key tells the rows apart, what is how the user
+    // knows the row.
+    struct Row
+    {
+        QString key;
+        QString what;
+    };
+
+    void record(int type, const QStringList& values, const Row& row, qsizetype blankFrom = -1)
+    {
+        if (m_faults) {
+            for (qsizetype i = 0; i < values.size(); ++i) {
+                if (!platform::fitsCp1252(values.at(i))) {
+                    noteFault(row, fieldCaption(type, i));
+                }
+            }
+        }
+        if (m_out) {
+            m_out->record(type, values, blankFrom);
+        }
+    }
+
+    void noteFault(const Row& row, const QString& field)
+    {
+        const auto [at, added] = m_faultIndex.emplace(row.key, m_faults->size());
+        if (added) {
+            m_faults->push_back({row.what, {}});
+        }
+        QStringList& fields = (*m_faults)[at->second].fields;
+        if (!fields.contains(field)) {
+            fields << field;
+        }
+    }
+
+    Row gameRow(const GameRow& g)
+    {
+        return {QStringLiteral("G%1").arg(g.id),
+            QStringLiteral("Game of %1, %2 at %3")
+                .arg(dateField(g.whenPlayed),
+                    quoted(team(g.aTeam, g, QStringLiteral("visiting")).texts.value(0)),
+                    quoted(team(g.hTeam, g, QStringLiteral("home")).texts.value(0)))};
+    }
+
     QList<QVariantList> rows(const QString& sql, const QVariantList& params)
     {
         dao::Statement& st = m_db.cached(sql);
@@ -289,11 +393,14 @@ private:
     void writePlayers(qint64 teamId)
     {
         const QString team = m_teams.at(teamId).id16;
-        const auto players = rows(QStringLiteral("SELECT ID, RuvataID, Name, FirstName, Num, Pos, Ord, Bats, Throws, "
-                                                 "Sex, \"Desc\", Comments FROM Player WHERE TeamID = ? ORDER BY ID"),
-            {teamId});
+        const QString of = QStringLiteral(" of ") + quoted(m_teams.at(teamId).texts.value(0));
+        const auto players
+            = rows(QStringLiteral("SELECT ID, RuvataID, Name, FirstName, Num, Pos, Ord, Bats, Throws, Sex, \"Desc\", "
+                                  "Comments, coalesce(nullif(trim(WholeName), ''), Name) FROM Player WHERE TeamID = ? "
+                                  "ORDER BY ID"),
+                {teamId});
         for (const QVariantList& p : players) {
-            m_out.record(3,
+            record(3,
                 {id16(QStringLiteral("Player"), p.at(0).toLongLong(), p.at(1)),
                     textField(p.at(2)),
                     textField(p.at(3)),
@@ -305,7 +412,8 @@ private:
                     storedField(p.at(8)),
                     storedField(p.at(9)),
                     textField(p.at(10)),
-                    textField(p.at(11))});
+                    textField(p.at(11))},
+                {QStringLiteral("P%1").arg(p.at(0).toLongLong()), QStringLiteral("Player ") + quoted(p.at(12)) + of});
         }
     }
 
@@ -316,10 +424,13 @@ private:
             for (const QString& c : statsFields()) {
                 columns << QString(QStringLiteral("s.") + c);
             }
+            // Every row the game counted for the team, whatever team the player is on now: a trade
+            // since leaves his row with the team he played for.
             return QStringLiteral("SELECT p.ID, p.RuvataID, ") + columns.join(QStringLiteral(", "))
-                + QStringLiteral(" FROM Player p JOIN Stats s ON s.PlayerID = p.ID WHERE p.TeamID = ?1 AND "
-                                 "s.GameID = ?2 AND s.TeamID = ?1 ORDER BY p.ID, s.StatsID");
+                + QStringLiteral(" FROM Player p JOIN Stats s ON s.PlayerID = p.ID WHERE s.GameID = ?2 AND "
+                                 "s.TeamID = ?1 ORDER BY p.ID, s.StatsID");
         }();
+        const Row what = m_faults ? gameRow(game) : Row();
         const QString team = m_teams.at(teamId).id16;
         for (const QVariantList& s : rows(sql, {teamId, game.id})) {
             QStringList values
@@ -327,12 +438,13 @@ private:
             for (qsizetype i = 2; i < s.size(); ++i) {
                 values << storedField(s.at(i));
             }
-            m_out.record(5, values);
+            record(5, values, what);
         }
     }
 
     void writeInnings(const GameRow& game)
     {
+        const Row what = m_faults ? gameRow(game) : Row();
         const auto innings
             = rows(QStringLiteral("SELECT TeamID, Num, Runs FROM Inning WHERE GameID = ? ORDER BY Num, Half, InningID"),
                 {game.id});
@@ -349,12 +461,14 @@ private:
                 }
                 team = id16(QStringLiteral("Team"), teamId, found.first().at(1));
             }
-            m_out.record(6, {storedField(game.exchangeId), team, storedField(i.at(1)), storedField(i.at(2))}, 1);
+            record(6, {storedField(game.exchangeId), team, storedField(i.at(1)), storedField(i.at(2))}, what, 1);
         }
     }
 
     dao::Database& m_db;
-    RecordWriter& m_out;
+    RecordWriter* m_out;
+    std::vector<UploadTextFault>* m_faults;
+    std::map<QString, size_t> m_faultIndex; // entry of m_faults by Row::key
     std::map<qint64, LeagueRow> m_leagues;
     std::map<qint64, TeamRow> m_teams;
 };
@@ -393,6 +507,19 @@ std::vector<GameRow> readGames(dao::Database& db, const std::vector<qint32>& gam
 
 } // namespace
 
+UploadTextCheck checkUploadTexts(dao::Database& db, const std::vector<qint32>& gameIds)
+{
+    UploadTextCheck check;
+    try {
+        Writer(db, nullptr, &check.faults).write(readGames(db, gameIds), {});
+    } catch (const dao::Error& e) {
+        check.failure = QStringLiteral("The games could not be read.\r\n") + e.text();
+    } catch (const Refused& r) {
+        check.failure = r.why;
+    }
+    return check;
+}
+
 UploadResult writeUpload(
     dao::Database& db, const std::vector<qint32>& gameIds, const QString& path, const UploadProgress& progress)
 {
@@ -418,7 +545,7 @@ UploadResult writeUpload(
     }
     RecordWriter out(file.file());
     try {
-        Writer(db, out).write(games, progress);
+        Writer(db, &out).write(games, progress);
         if (!out.ok()) {
             result.failure = QStringLiteral("%1 cannot be written.\r\n%2").arg(path, file.file().errorString());
         }

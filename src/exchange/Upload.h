@@ -4,6 +4,7 @@
 #include <vector>
 
 #include <QString>
+#include <QStringList>
 
 namespace dao {
 class Database;
@@ -24,6 +25,26 @@ struct UploadResult
     int games = 0; // games written; 0 with no failure: none of the ids names a game, no file touched
     QString failure; // why nothing was sent (a file already there is left as it was); empty when it was written
 };
+
+// A row whose text the upload would send with characters that Windows-1252 cannot hold (each is
+// written as "?"): the row as the user knows it (`Team "Tigers"`, `Player "Smith, Ann" of "Tigers"`)
+// and its fields (name, coach, city, ...) in the order the file writes them.
+struct UploadTextFault
+{
+    QString what;
+    QStringList fields;
+};
+
+struct UploadTextCheck
+{
+    std::vector<UploadTextFault> faults; // in the order the file would name them
+    QString failure; // why the upload cannot be written at all (as writeUpload would say); empty if it can
+};
+
+// Goes through the upload of these games as writeUpload would write it, writing nothing, and answers
+// every league, team, player and game whose text the code page cannot hold, so that the user can
+// correct them or send them knowingly. The file's encoding is not changed by it.
+UploadTextCheck checkUploadTexts(dao::Database& db, const std::vector<qint32>& gameIds);
 
 // Writes the upload file at path for the games with these IDs (ids naming no game are passed over),
 // in ascending ID order: their leagues, teams, players, the games, each player's Stats row of each

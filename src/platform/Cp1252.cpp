@@ -76,6 +76,14 @@ QByteArray toCp1252(QStringView text)
     return bytes;
 }
 
+bool fitsCp1252(QStringView text)
+{
+    return std::all_of(text.begin(), text.end(), [](QChar c) {
+        // A surrogate, paired or not, is no character of the code page.
+        return c == u'?' || (!c.isSurrogate() && encodeOne(c.unicode()) != '?');
+    });
+}
+
 QString fromCp1252(QByteArrayView bytes)
 {
     QString text;

@@ -15,6 +15,9 @@ namespace platform {
 QByteArray toCp1252(QStringView text);
 QString fromCp1252(QByteArrayView bytes);
 
+// Whether toCp1252 writes every character of text as itself (none becomes "?").
+bool fitsCp1252(QStringView text);
+
 // Whether bytes are valid UTF-8 holding at least one character outside ASCII: such a file was saved
 // as UTF-8, not in the code page (where the same bytes would read as two or three characters).
 bool isUtf8BeyondAscii(QByteArrayView bytes);

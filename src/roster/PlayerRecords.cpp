@@ -145,10 +145,10 @@ void tradePlayer(qint64 playerId, qint32 newTeamId)
 {
     detail::inOneUnit([playerId, newTeamId](dao::Database& db) {
         // He joins the new team's bench: his old position and slot may be another player's there.
+        // His game, season and event rows stay with the team he played for: a game already played
+        // keeps its box score, and his first game for the new team makes his season row with it.
         db.execute(
             QStringLiteral("UPDATE Player SET TeamID = ?, Pos = 0, Ord = 0 WHERE ID = ?"), {newTeamId, playerId});
-        db.execute(QStringLiteral("UPDATE Stats SET TeamID = ? WHERE PlayerID = ?"), {newTeamId, playerId});
-        db.execute(QStringLiteral("UPDATE StatsYTD SET TeamID = ? WHERE PlayerID = ?"), {newTeamId, playerId});
     });
 }
 

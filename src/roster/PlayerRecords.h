@@ -55,8 +55,9 @@ qint64 savePlayer(qint32 teamId, const PlayerRecord& record);
 // every team and event.
 void deletePlayer(qint64 playerId);
 
-// Moves the player, his game rows and his season and event rows to the new team; his position and
-// batting slot become 0 (he has none on the new team yet, and his old team keeps a gap).
+// Moves the player to the new team; his position and batting slot become 0 (he has none on the new
+// team yet, and his old team keeps a gap). His game rows (Stats) and his season and event rows
+// (StatsYTD) keep the team each was counted for.
 void tradePlayer(qint64 playerId, qint32 newTeamId);
 
 // Adds the empty season row (GameID 0, EventID 0, Type "Player", Period "YTD") of a new player,

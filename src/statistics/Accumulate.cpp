@@ -1,5 +1,6 @@
 #include <algorithm>
-#include <unordered_map>
+#include <map>
+#include <utility>
 
 #include <QDateTime>
 #include <QStringList>
@@ -124,28 +125,53 @@ struct SeasonRow
     bool changed = false;
 };
 
-// Season rows of both teams after the game's lines were added (sign +1) or taken off (-1). A
-// player's row is found under either team; a player without one gets a new row under the team of
-// his game row.
-std::vector<SeasonRow> sumSeason(
-    dao::Database& db, const GameRow& game, const std::vector<PlayerLine>& gameLines, int sign)
+// The teams whose season rows the game's lines go to: both teams of the game, and any other team a
+// line was counted for (a player without a Roster row of the game counts for the team he is on).
+QList<qint32> seasonTeams(const GameRow& game, const std::vector<PlayerLine>& gameLines)
 {
+    QList<qint32> teams = {game.visitor, game.home};
+    for (const auto& l : gameLines) {
+        if (!teams.contains(l.teamId)) {
+            teams << l.teamId;
+        }
+    }
+    return teams;
+}
+
+// "(?, ?, ...)" and the ids to bind to it.
+QString idList(const QList<qint32>& ids, QVariantList& params)
+{
+    for (const qint32 id : ids) {
+        params << id;
+    }
+    return QStringLiteral("(") + detail::placeholders(ids.size()) + QStringLiteral(")");
+}
+
+// Season rows after the game's lines were added (sign +1) or taken off (-1). A line goes to the
+// season row of its player and its team, the team he played for in that game, so a player traded
+// since keeps each team's games apart; a player without one gets a new row under that team.
+std::vector<SeasonRow> sumSeason(
+    dao::Database& db, const QList<qint32>& teams, const std::vector<PlayerLine>& gameLines, int sign)
+{
+    QVariantList params;
+    const QString teamList = idList(teams, params);
     dao::Reader rows(db,
-        QStringLiteral("SELECT StatsID, PlayerID, ") + countingColumnList()
-            + QStringLiteral(" FROM StatsYTD WHERE Period = 'YTD' AND (TeamID = ? OR TeamID = ?)"
-                             " ORDER BY PlayerID, StatsID"),
-        {game.visitor, game.home});
+        QStringLiteral("SELECT StatsID, PlayerID, TeamID, ") + countingColumnList()
+            + QStringLiteral(" FROM StatsYTD WHERE Period = 'YTD' AND TeamID IN ") + teamList
+            + QStringLiteral(" ORDER BY PlayerID, StatsID"),
+        params);
     std::vector<SeasonRow> season;
-    std::unordered_map<qint32, size_t> byPlayer;
+    std::map<std::pair<qint32, qint32>, size_t> byPlayerAndTeam;
     for (; !rows.eof(); rows.moveNext()) {
         const QVariantList r = rows.row();
         SeasonRow s;
         s.statsId = r.at(0).toLongLong();
         s.playerId = toLong(r.at(1));
-        for (qsizetype i = 2; i < r.size(); ++i) {
+        s.teamId = toLong(r.at(2));
+        for (qsizetype i = 3; i < r.size(); ++i) {
             s.counts.push_back(r.at(i).isNull() ? 0 : r.at(i).toLongLong());
         }
-        byPlayer.emplace(s.playerId, season.size()); // the first row of a player is his
+        byPlayerAndTeam.emplace(std::pair {s.playerId, s.teamId}, season.size()); // the first is his
         season.push_back(std::move(s));
     }
     std::vector<const PlayerLine*> ordered;
@@ -155,13 +181,14 @@ std::vector<SeasonRow> sumSeason(
     std::stable_sort(
         ordered.begin(), ordered.end(), [](const auto* a, const auto* b) { return a->playerId < b->playerId; });
     for (const PlayerLine* l : ordered) {
-        auto it = byPlayer.find(l->playerId);
-        if (it == byPlayer.end()) {
+        const std::pair key {l->playerId, l->teamId};
+        auto it = byPlayerAndTeam.find(key);
+        if (it == byPlayerAndTeam.end()) {
             SeasonRow s;
             s.playerId = l->playerId;
             s.teamId = l->teamId;
             s.counts.assign(l->counts.size(), 0);
-            it = byPlayer.emplace(l->playerId, season.size()).first;
+            it = byPlayerAndTeam.emplace(key, season.size()).first;
             season.push_back(std::move(s));
         }
         SeasonRow& s = season[it->second];
@@ -302,7 +329,8 @@ void accumulate(
         gameLines = readGameLines(db, gameId);
     }
     const int step = add ? 1 : -1;
-    const std::vector<SeasonRow> season = sumSeason(db, game, gameLines, step);
+    const QList<qint32> teams = seasonTeams(game, gameLines);
+    const std::vector<SeasonRow> season = sumSeason(db, teams, gameLines, step);
     checkSeasonFits(db, season);
     const std::vector<TeamStanding> standings = moveStandings(db, game, step);
 
@@ -313,9 +341,11 @@ void accumulate(
         fmCalcDerivedStats(QStringLiteral("Stats.GameID = ?"), QStringLiteral("Stats"), {gameId});
     }
     writeSeason(db, season);
-    fmCalcDerivedStats(QStringLiteral("StatsYTD.\"Type\" = 'Player' AND (StatsYTD.TeamID = ? OR StatsYTD.TeamID = ?)"),
+    QVariantList teamParams;
+    const QString teamList = idList(teams, teamParams);
+    fmCalcDerivedStats(QStringLiteral("StatsYTD.\"Type\" = 'Player' AND StatsYTD.TeamID IN ") + teamList,
         QStringLiteral("StatsYTD"),
-        {game.visitor, game.home});
+        teamParams);
     if (!add) {
         db.execute(QStringLiteral("DELETE FROM Stats WHERE GameID = ?"), {gameId});
     }

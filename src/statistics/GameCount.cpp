@@ -127,8 +127,12 @@ int Walk::acquire(qint32 playerId)
     }
     PlayerLine line;
     line.playerId = playerId;
-    const QVariant team
-        = m_db.queryValue(QStringLiteral("SELECT TeamID FROM Player WHERE ID = ?"), {QVariant(playerId)});
+    // The team he played for in this game is his Roster row's, which a later trade leaves alone; a
+    // game without his Roster row (an imported one) counts him for the team he is on.
+    const QVariant team = m_db.queryValue(
+        QStringLiteral("SELECT coalesce((SELECT TeamID FROM Roster WHERE GameID = ?1 AND PlayerID = ?2 ORDER BY "
+                       "RosterID LIMIT 1), (SELECT TeamID FROM Player WHERE ID = ?2))"),
+        {QVariant(m_out.gameId), QVariant(playerId)});
     line.teamId = team.isNull() ? 0 : qint32(team.toLongLong());
     line.counts.assign(size_t(col::countingColumnCount()), 0);
     m_out.lines.push_back(std::move(line));

@@ -18,8 +18,9 @@ inline constexpr int ERR_OUTCOME = 20004; // the recorded winner names neither t
 
 // Recounts one game from an empty slate: deletes its Stats and Inning rows, walks its Play rows in
 // play order and writes one Stats row per player credited (created in the order players are first
-// met, TeamID from table Player) and two Inning rows per inning (Num 0 holding the game totals),
-// sized to the game however many innings it ran. Decisions and games pitched come from decisions.
+// met, TeamID the team of his Roster row of the game, or of his Player row when the game has none for
+// him) and two Inning rows per inning (Num 0 holding the game totals), sized to the game however
+// many innings it ran. Decisions and games pitched come from decisions.
 // Returns false when the game has no Play rows (its Inning rows are then deleted, nothing else is
 // touched). Throws dao::Error on any failure, before writing anything when a count does not fit its
 // 16-bit column; the caller's transaction decides what stays. Unknown code letters and missing
@@ -38,7 +39,8 @@ void fmCalcDerivedStats(const QString& condition, const QString& tableName, cons
 // writer of derived figures (a report's totals line too) uses the one set of formulas.
 QString derivedStatsSet();
 
-// Adds a game to the season (add true) or takes it out again (add false), in one transaction that
+// Adds a game to the season (add true) or takes it out again (add false), each game row into or out
+// of the season row of its player and its team (one is made when missing), in one transaction that
 // also moves both teams' standings and records the game's state in its Game row: adding sets Status
 // "Final" and WinningTeamID to the outcome applied (0 for a tie), and is refused for a game already
 // "Final"; taking out is refused unless the game is "Final", reverses exactly the recorded outcome,

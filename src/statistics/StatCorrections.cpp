@@ -90,7 +90,7 @@ void correctBatting(std::vector<qint64>& counts)
     const auto c = [&counts](col::Id id) {
         return counts[size_t(col::position(id))];
     };
-    // A grand slam is also counted in StatHRs: it is one hit.
+    // Grand slams stay out of both sums: each is also counted in StatHRs, which the sums take already.
     const qint64 hits = c(col::StatSingles) + c(col::StatDoubles) + c(col::StatTriples) + c(col::StatHRs);
     raiseTo(counts, col::StatAtBats, hits + c(col::StatStrikeoutsL) + c(col::StatStrikeoutsS));
     raiseTo(counts, col::StatHits, hits);

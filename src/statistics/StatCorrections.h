@@ -29,8 +29,9 @@ struct StatCorrection
 // Writes the corrections into the game row and carries them into the season row, in one
 // transaction. Each column of the game row moves by entered - loaded; for the batting set the game
 // row's at-bats are then raised to its hits and strikeouts (singles, doubles, triples, home runs,
-// grand slams, strikeouts looking and swinging) and its hits to its five hit columns, where they
-// fell below. The season row then moves by exactly what the game row moved, so the season follows
+// strikeouts looking and swinging) and its hits to its singles, doubles, triples and home runs,
+// where they fell below. Grand slams take no part in either sum: each is already one of the home
+// runs. The season row then moves by exactly what the game row moved, so the season follows
 // the game. On any failure (a missing game or season row, a column that is not a counting column, a
 // value beyond the column) nothing is written, "Error applying stat changes" is shown (title
 // "Update Stats") and false comes back.

@@ -217,6 +217,45 @@ TEST_F(UploadTest, TwoFinalGamesGiveTheExactFile)
             "3 Exporting Game Data|4 Exporting Stats ... This may take awhile|5 Final segment being prepared"));
 }
 
+std::string faultList(const exchange::UploadTextCheck& check)
+{
+    QStringList lines;
+    for (const auto& f : check.faults) {
+        lines << f.what + QStringLiteral(": ") + f.fields.join(QStringLiteral(", "));
+    }
+    if (!check.failure.isEmpty()) {
+        lines << QStringLiteral("failure: ") + check.failure;
+    }
+    return lines.join(u'\n').toStdString();
+}
+
+// Catches a league, team, player or game whose text the code page cannot hold left unnamed (it would
+// go out as "?" without a word), a field misnamed, a row named twice or two rows of one name named
+// once, or a check that writes a file.
+TEST_F(UploadTest, TextsTheCodePageCannotHoldAreNamedBeforeWriting)
+{
+    EXPECT_EQ(
+        faultList(exchange::checkUploadTexts(m_db.db(), {12, 15})), "Player \"Garcia\" of \"Greens\": description");
+
+    exec(QStringLiteral("UPDATE League SET Name = ? WHERE ID = 2"), {QStringLiteral("\u5357 League")});
+    exec(QStringLiteral("UPDATE Team SET Coach = ?, Comments = ? WHERE ID = 3"),
+        {QStringLiteral("\u674e"), QStringLiteral("\U0001F600")});
+    exec(QStringLiteral("UPDATE Player SET Name = ? WHERE ID = 3"), {QStringLiteral("\u5c71\u7530")});
+    // A second player of that name on the team is named too.
+    exec(QStringLiteral("INSERT INTO Player (ID, TeamID, Name) VALUES (5, 2, ?)"), {QStringLiteral("\u5c71\u7530")});
+    exec(QStringLiteral("UPDATE Game SET WhenPlayedTime = ? WHERE ID = 15"), {QStringLiteral("\u4e03\u6642")});
+    EXPECT_EQ(faultList(exchange::checkUploadTexts(m_db.db(), {15, 12})),
+        QStringLiteral("League \"\u5357 League\": name\n"
+                       "Team \"Greens\": coach, comments\n"
+                       "Player \"\u5c71\u7530\" of \"Blues\": last name\n"
+                       "Player \"\u5c71\u7530\" of \"Blues\": last name\n"
+                       "Player \"Garcia\" of \"Greens\": description\n"
+                       "Game of 6/1/2024, \"Greens\" at \"Reds\": time played")
+            .toStdString());
+    EXPECT_FALSE(QFile::exists(path()));
+    EXPECT_EQ(faultList(exchange::checkUploadTexts(m_db.db(), {99})), "");
+}
+
 // Catches a number or date written in the user's regional form: a decimal comma would cut a field in
 // two when the service reads the file.
 TEST_F(UploadTest, DecimalCommaLocaleGivesTheSameBytes)

@@ -72,6 +72,7 @@ private slots:
     void rightClickOffersTheSortMenuWithCancel();
     void sendWritesTheFileAndOpensThePage();
     void selectionWithoutAGameWritesNothing();
+    void namesTheCodePageCannotHoldAreAskedAbout();
 
 private:
     // Final games 1, 12, 15 and 20 and a scheduled game 13: newest first, 20 and 12 on one day (times
@@ -357,6 +358,60 @@ void tst_frmGmSelect::selectionWithoutAGameWritesNothing()
     exchange::ui::sendGameResults(nullptr, QStringLiteral("https://stats.example.org/upload"));
     QVERIFY(!QFile::exists(QStringLiteral("Ruvata.txt")));
     QVERIFY(scratch.opened.isEmpty());
+}
+
+// Catches names the upload's code page cannot hold sent as "?" without a word, a stop that still writes
+// the file or opens the page, or a send that writes anything other than before.
+void tst_frmGmSelect::namesTheCodePageCannotHoldAreAskedAbout()
+{
+    addGames();
+    m_scratch->exec(QStringLiteral("UPDATE Team SET Name = CASE ID WHEN 1 THEN ? ELSE ? END, City = CASE ID WHEN 1 "
+                                   "THEN 'Springfield' ELSE ? END"),
+        {QStringLiteral("\u6771\u4eac Tigers"), QStringLiteral("\u5927\u962a Bears"), QStringLiteral("\u5927\u962a")});
+    m_scratch->addPlayer(RosterWindows::REDS, QStringLiteral("5"), QStringLiteral("\u5c71\u7530"));
+    const qint64 tanaka = m_scratch->addPlayer(RosterWindows::BLUES, QStringLiteral("6"), QStringLiteral("Tanaka"));
+    m_scratch->exec(
+        QStringLiteral("UPDATE Player SET FirstName = ?1, WholeName = 'Tanaka, ' || ?1, \"Desc\" = ?2 WHERE ID = ?3"),
+        {QStringLiteral("\u592a\u90ce"), QStringLiteral("\u2605 pitcher"), tanaka});
+    // Accented Latin letters, the euro sign and curly quotes are all in the code page.
+    m_scratch->addPlayer(RosterWindows::REDS, QStringLiteral("7"), QStringLiteral("M\u00fcller \u20ac \u201cJo\u201d"));
+    const QString warning = QStringLiteral(
+        "These names and texts hold characters that the upload file (Windows-1252) cannot carry; each would "
+        "be sent as \"?\":\r\n"
+        "Team \"\u5927\u962a Bears\": name, city\r\n"
+        "Team \"\u6771\u4eac Tigers\": name\r\n"
+        "Player \"Tanaka, \u592a\u90ce\" of \"\u5927\u962a Bears\": first name, description\r\n"
+        "Player \"\u5c71\u7530\" of \"\u6771\u4eac Tigers\": last name\r\n"
+        "\r\nSend the game results anyway? Choose No to correct them first.");
+    auto sendGame20 = [] {
+        rostertest::whenModalOpens([](QWidget* modal) {
+            auto* select = qobject_cast<frmGmSelect*>(modal);
+            QVERIFY(select);
+            QTest::mouseClick(select->cmdToggle, Qt::LeftButton);
+            QTest::mouseClick(select->cmdExport, Qt::LeftButton);
+        });
+        exchange::ui::sendGameResults(nullptr, QStringLiteral("https://stats.example.org/upload"));
+    };
+
+    SendScratch scratch;
+    m_scratch->boxes().expect(warning, platform::MsgAnswer::No);
+    sendGame20();
+    QCOMPARE(m_scratch->boxes().pending(), 0);
+    QCOMPARE(m_scratch->boxes().buttons().last(), platform::MsgButtons::YesNoDefaultNo);
+    QVERIFY(!QFile::exists(QStringLiteral("Ruvata.txt")));
+    QVERIFY(scratch.opened.isEmpty());
+
+    m_scratch->boxes().expect(warning, platform::MsgAnswer::Yes);
+    sendGame20();
+    QCOMPARE(m_scratch->boxes().pending(), 0);
+    QFile file(QStringLiteral("Ruvata.txt"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    QVERIFY(bytes.contains("\r\n2,\"2\",\"1\",\"?? Bears\",\"\",\"??\",\"\",\"\"\r\n"));
+    QVERIFY(bytes.contains("\r\n2,\"1\",\"1\",\"?? Tigers\",\"\",\"Springfield\",\"\",\"\"\r\n"));
+    QVERIFY(bytes.contains(",\"M\xfc"
+                           "ller \x80 \x93Jo\x94\","));
+    QCOMPARE(scratch.opened.size(), 1);
 }
 
 QTEST_MAIN(tst_frmGmSelect)

@@ -85,21 +85,22 @@ TEST_F(PlayerRecords, deleteIsSoftAndTakesHisStatistics)
     EXPECT_EQ(roster::onePlayer(ann).size(), 1u);
 }
 
-// Catches a trade that leaves his statistics with the old team, keeps his position and batting slot
-// (the new team would hold two players there), or (as one statement failing once did) moves the
-// player without them.
-TEST_F(PlayerRecords, tradeMovesThePlayerWithAllHisRowsOrNothing)
+// Catches a trade that moves his game, season or event rows to the new team (a game already played
+// would change its box score), keeps his position and batting slot (the new team would hold two
+// players there), or changes anything when its statement fails.
+TEST_F(PlayerRecords, tradeMovesOnlyThePlayerOrNothing)
 {
     const qint64 ann = addPlayer(REDS, QStringLiteral("5"), QStringLiteral("Smith"));
     exec(QStringLiteral("UPDATE Player SET Pos = 6, Ord = 2 WHERE ID = ?"), {ann});
     addStatsRows(ann, REDS, 1);
     roster::tradePlayer(ann, BLUES);
     EXPECT_EQ(count(QStringLiteral("Player"), QStringLiteral("TeamID = 2 AND Pos = 0 AND Ord = 0")), 1);
-    EXPECT_EQ(count(QStringLiteral("Stats"), QStringLiteral("TeamID = 2")), 1);
-    EXPECT_EQ(count(QStringLiteral("StatsYTD"), QStringLiteral("TeamID = 2")), 2);
+    EXPECT_EQ(count(QStringLiteral("Stats"), QStringLiteral("TeamID = 1")), 1);
+    EXPECT_EQ(count(QStringLiteral("StatsYTD"), QStringLiteral("TeamID = 1")), 2);
+    EXPECT_EQ(count(QStringLiteral("StatsYTD"), QStringLiteral("TeamID = 2")), 0);
 
-    exec(QStringLiteral(
-        "CREATE TRIGGER refuse BEFORE UPDATE ON StatsYTD BEGIN SELECT RAISE(ABORT, 'disk trouble'); END"));
+    exec(
+        QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON Player BEGIN SELECT RAISE(ABORT, 'disk trouble'); END"));
     const QStringList before = snapshot();
     EXPECT_THROW(roster::tradePlayer(ann, REDS), dao::Error);
     EXPECT_EQ(snapshot(), before);

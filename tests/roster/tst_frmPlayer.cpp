@@ -29,7 +29,7 @@ private slots:
     void letterBoxesTakeTheirLetters();
     void failedSaveKeepsTheFields();
     void deleteHidesThePlayerAndTakesHisStatistics();
-    void tradeMovesThePlayerWithHisStatistics();
+    void tradeMovesThePlayerAndLeavesHisStatistics();
     void cancelledTradeChangesNothing();
     void viewOnlyClosesWithoutWriting();
 
@@ -236,8 +236,9 @@ void tst_frmPlayer::deleteHidesThePlayerAndTakesHisStatistics()
     QVERIFY(!w.playerSaved());
 }
 
-// Catches a trade that leaves his statistics behind, or keeps him in the old team's list.
-void tst_frmPlayer::tradeMovesThePlayerWithHisStatistics()
+// Catches a trade that moves his statistics of games already played, or keeps him in the old team's
+// list.
+void tst_frmPlayer::tradeMovesThePlayerAndLeavesHisStatistics()
 {
     const qint64 able = m_scratch->addPlayer(RosterWindows::REDS, QStringLiteral("5"), QStringLiteral("Able"));
     m_scratch->exec(QStringLiteral("UPDATE Player SET FirstName = 'Al' WHERE ID = ?"), {able});
@@ -262,8 +263,8 @@ void tst_frmPlayer::tradeMovesThePlayerWithHisStatistics()
     QCOMPARE(shownTeam, QStringLiteral("Reds"));
     QVERIFY(listed().isEmpty());
     QCOMPARE(m_scratch->count(QStringLiteral("Player"), QStringLiteral("TeamID = 2")), 1);
-    QCOMPARE(m_scratch->count(QStringLiteral("Stats"), QStringLiteral("TeamID = 2")), 1);
-    QCOMPARE(m_scratch->count(QStringLiteral("StatsYTD"), QStringLiteral("TeamID = 2")), 1);
+    QCOMPARE(m_scratch->count(QStringLiteral("Stats"), QStringLiteral("TeamID = 1")), 1);
+    QCOMPARE(m_scratch->count(QStringLiteral("StatsYTD"), QStringLiteral("TeamID = 1")), 1);
 }
 
 // Catches a cancelled dialog treated as a choice.

@@ -43,6 +43,36 @@ void openServicePage(const QString& webAddress)
     }
 }
 
+// Asked before anything is written when texts of the upload fall outside its code page: Yes sends
+// them with "?" for each such character, No stops so that the user can correct them first.
+bool sendDespiteUnwritableTexts(const std::vector<UploadTextFault>& faults)
+{
+    if (faults.empty()) {
+        return true;
+    }
+    constexpr size_t SHOWN = 20; // a box the screen can hold; the rest are counted
+    QString text = QStringLiteral("These names and texts hold characters that the upload file (Windows-1252) "
+                                  "cannot carry; each would be sent as \"?\":\r\n");
+    for (size_t i = 0; i < faults.size() && i < SHOWN; ++i) {
+        text += faults[i].what + QStringLiteral(": ") + faults[i].fields.join(QStringLiteral(", "))
+            + QStringLiteral("\r\n");
+    }
+    if (faults.size() > SHOWN) {
+        text += QStringLiteral("... and %1 more.\r\n").arg(faults.size() - SHOWN);
+    }
+    text += QStringLiteral("\r\nSend the game results anyway? Choose No to correct them first.");
+    return platform::msgBox(text, platform::MsgButtons::YesNoDefaultNo, platform::MsgIcon::Exclamation, TITLE)
+        == platform::MsgAnswer::Yes;
+}
+
+void reportNotSent(const QString& why)
+{
+    platform::msgBox(QStringLiteral("The game results were not sent.\r\n") + why,
+        platform::MsgButtons::Ok,
+        platform::MsgIcon::Exclamation,
+        TITLE);
+}
+
 } // namespace
 
 void sendGameResults(QWidget* parent, const QString& webAddress)
@@ -54,6 +84,14 @@ void sendGameResults(QWidget* parent, const QString& webAddress)
         selection = select.answer();
     }
     if (selection.isEmpty()) {
+        return;
+    }
+    const UploadTextCheck check = checkUploadTexts(APPGLOB::gDatabase, selection.gameIds());
+    if (!check.failure.isEmpty()) {
+        reportNotSent(check.failure);
+        return;
+    }
+    if (!sendDespiteUnwritableTexts(check.faults)) {
         return;
     }
 
@@ -72,10 +110,7 @@ void sendGameResults(QWidget* parent, const QString& webAddress)
                 platform::MsgIcon::Information,
                 TITLE);
         } else {
-            platform::msgBox(QStringLiteral("The game results were not sent.\r\n") + result.failure,
-                platform::MsgButtons::Ok,
-                platform::MsgIcon::Exclamation,
-                TITLE);
+            reportNotSent(result.failure);
         }
         return;
     }

@@ -1,0 +1,458 @@
+#include <functional>
+#include <map>
+#include <optional>
+#include <vector>
+
+#include <QFile>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include "exchange/Upload.h"
+#include "frame/AppGlob.h"
+#include "frame/Catalogue.h"
+#include "games/Events.h"
+#include "ingame/GameCommands.h"
+#include "ingame/GameOverPort.h"
+#include "platform/dao/Database.h"
+#include "platform/dao/Schema.h"
+#include "reports/ReportFixture.h"
+#include "reports/ReportPreview.h"
+#include "reports/ReportRequest.h"
+#include "roster/GameDeletion.h"
+#include "roster/GamePitchers.h"
+#include "roster/GameRoster.h"
+#include "roster/PlayerRecords.h"
+#include "scoring/RunnerSpots.h"
+#include "support/MsgBoxScript.h"
+#include "support/PrintCapture.h"
+#include "support/ScriptedGame.h"
+
+namespace {
+
+using testsupport::FixtureTeam;
+using testsupport::PanelChoice;
+using testsupport::ScriptedGame;
+
+// Counting columns of one statistics row, in catalogue order.
+using Counts = std::vector<qint64>;
+// A player's rows of one kind (season or event), by team.
+using RowsByTeam = std::map<qint32, Counts>;
+
+dao::Database& db()
+{
+    return APPGLOB::gDatabase;
+}
+
+QString countingColumns()
+{
+    QStringList quoted;
+    for (const QString& c : frame::statsCountingColumns()) {
+        quoted << dao::quoteIdent(c);
+    }
+    return quoted.join(u", ");
+}
+
+RowsByTeam rowsByTeam(const QString& table, const QString& condition, const QVariantList& params)
+{
+    RowsByTeam rows;
+    for (const auto& r : db().queryRows(QStringLiteral("SELECT TeamID, %1 FROM %2 WHERE %3 ORDER BY StatsID")
+                                            .arg(countingColumns(), table, condition),
+             params)) {
+        Counts c;
+        for (qsizetype i = 1; i < r.size(); ++i) {
+            c.push_back(r.at(i).toLongLong());
+        }
+        const qint32 team = qint32(r.at(0).toLongLong());
+        EXPECT_EQ(rows.count(team), 0u) << table.toStdString() << ": two rows of the player for team " << team;
+        rows[team] = c;
+    }
+    return rows;
+}
+
+// The end-of-game dialog answering with the line score given and the pitchers it lists for the game:
+// the first of the winner's and of the loser's list.
+class Decisions : public ingame::GameOverPort
+{
+public:
+    std::optional<statistics::GameOverDecisions> askGameOver(qint32 gameId) override
+    {
+        statistics::GameOverDecisions d = lineScores.at(gameId);
+        const auto teams
+            = db().queryRows(QStringLiteral("SELECT ATeamID, HTeamID FROM Game WHERE ID = ?"), {gameId}).first();
+        const qint32 visitor = qint32(teams.at(0).toLongLong());
+        const qint32 home = qint32(teams.at(1).toLongLong());
+        const bool visitorsWon = d.AR > d.HR;
+        d.WinningTeamID = visitorsWon ? visitor : home;
+        auto list = [&](qint32 team) {
+            QList<qint32> ids;
+            for (const auto& p : APPGLOB::gmLoadGamePitchers(team, false, gameId)) {
+                ids << p.id;
+            }
+            return ids << 0;
+        };
+        d.winnerList = list(visitorsWon ? visitor : home);
+        d.loserList = list(visitorsWon ? home : visitor);
+        d.WinningPitcherID = d.winnerList.first();
+        d.LosingPitcherID = d.loserList.first();
+        return d;
+    }
+
+    std::map<qint32, statistics::GameOverDecisions> lineScores;
+};
+
+// The visitors with a pitcher on the bench, "51", who pitches for them once their own pitcher is
+// traded.
+FixtureTeam visitorsWithARelief()
+{
+    FixtureTeam visitors = ScriptedGame::defaultVisitors();
+    visitors.players << testsupport::FixturePlayer {QStringLiteral("51"), QStringLiteral("Relief")};
+    return visitors;
+}
+
+// The Visitors' pitcher "17" (Irwin), who bats ninth, wins the old game 1-0 at the Home Team with a
+// home run and is then traded to the Home Team. The old game is in an event; everything of it is
+// captured before the trade: its printed box score, its upload records, his season and event rows.
+class TradedPitcher
+{
+public:
+    TradedPitcher()
+        : g(visitorsWithARelief(), ScriptedGame::defaultHome(), ScriptedGame::Storage::Memory)
+        , commands(g.engine(), port)
+    {
+        m_boxes->onFailure = [](const QString& m) {
+            ADD_FAILURE() << m.toStdString();
+        };
+        db().execute(QStringLiteral("ATTACH ? AS shipped"), {testsupport::shippedDbPath()});
+        for (const char* table : {"Statistics", "CustomReports", "Columns"}) {
+            db().execute(QStringLiteral("INSERT INTO main.%1 SELECT * FROM shipped.%1").arg(QLatin1String(table)));
+        }
+        db().execute(QStringLiteral("DETACH shipped"));
+        commands.setGameLoader([this](qint32 id) { g.engine().fmLoadGame(id); });
+        pitcher = g.visitor(QStringLiteral("17"));
+
+        oldGame = g.gameId();
+        g.makeCurrent();
+        start(oldGame, [this] { playOldGame(); });
+        event = games::saveEvent(0, QStringLiteral("Cup"), QString(), std::vector<qint32> {oldGame});
+        games::calcEventStats(event);
+
+        seasonBefore = season();
+        eventBefore = eventRows();
+        boxBefore = boxScore(oldGame);
+        uploadBefore = upload(oldGame);
+    }
+
+    // Starts the loaded scheduled game, scores it with play and finalizes it.
+    void start(qint32 gameId, const std::function<void()>& play)
+    {
+        commands.mnuGameStart_Click();
+        ASSERT_EQ(g.current().gsGameStatus(), QStringLiteral("In Prog"));
+        g.startFirstHalfInning();
+        play();
+        m_boxes->expect(QStringLiteral("Game finalized"));
+        commands.mnuFinalize_Click();
+        ASSERT_EQ(g.current().gsGameStatus(), QStringLiteral("Final")) << "game " << gameId;
+    }
+
+    void bat(QStringView pitches, int toBase, const PanelChoice& choice)
+    {
+        g.batterUp();
+        g.pitches(pitches);
+        EXPECT_TRUE(g.move(scoring::SPOT_AT_BAT, qint16(toBase), choice)) << choice.play.toStdString();
+    }
+
+    void strikeOuts(int count)
+    {
+        for (int i = 0; i < count; ++i) {
+            g.answer({.play = QStringLiteral("Strike Out-S")});
+            g.batterUp();
+            g.pitches(u"SSS");
+        }
+    }
+
+    // 1-0 for the visitors in three innings: "07" and "3" single, Irwin ("17") homers in the 3rd,
+    // every other batter strikes out.
+    void playOldGame()
+    {
+        bat(u"B", scoring::SPOT_FIRST, {.play = QStringLiteral("Single"), .defense = QStringLiteral("8")});
+        strikeOuts(3);
+        bat(u"", scoring::SPOT_FIRST, {.play = QStringLiteral("Single"), .defense = QStringLiteral("7")});
+        strikeOuts(3 + 3 + 3 + 1);
+        bat(u"BS", scoring::SPOT_SCORED, {.play = QStringLiteral("Home Run")});
+        strikeOuts(2 + 3);
+        statistics::GameOverDecisions d;
+        d.AR = 1;
+        d.AH = 2;
+        d.HH = 1;
+        port.lineScores[oldGame] = d;
+    }
+
+    // A new game of the Visitors at the Home Team in which "17" pitches for the team he is on now and
+    // "51" for the Visitors or "0" for the Home Team, whichever he is not pitching for. The home team
+    // wins 1-0 on "3"'s home run in the 1st; "17" strikes out three or gives up the run. His row of
+    // the game is kept in nextGameLine.
+    qint32 playNext()
+    {
+        const bool forHome
+            = db().queryValue(QStringLiteral("SELECT TeamID FROM Player WHERE ID = ?"), {pitcher}).toLongLong()
+            == g.homeTeamId();
+        const qint32 otherPitcher = forHome ? g.visitor(QStringLiteral("51")) : g.home(QStringLiteral("0"));
+        const qint32 benched = forHome ? g.home(QStringLiteral("0")) : g.visitor(QStringLiteral("51"));
+        db().execute(QStringLiteral("UPDATE Player SET Ord = 9, Pos = 1 WHERE ID IN (?, ?)"), {pitcher, otherPitcher});
+        db().execute(QStringLiteral("UPDATE Player SET Ord = 0, Pos = 0 WHERE ID = ?"), {benched});
+        db().execute(QStringLiteral("INSERT INTO Game (WhenPlayed, WhenPlayedTime, ATeamID, ALeagueID, HTeamID, "
+                                    "HLeagueID, HomeSide, Innings, Status) SELECT '2024-05-11', '7:00 PM', ?, "
+                                    "LeagueID, ?, LeagueID, 'L', 9, 'Sched' FROM Team WHERE ID = ?"),
+            {g.visitorTeamId(), g.homeTeamId(), g.homeTeamId()});
+        const qint32 game = qint32(db().lastInsertId());
+        APPGLOB::gmBuildGameRoster(game);
+        g.engine().fmLoadGame(game);
+        start(game, [this, game] {
+            strikeOuts(3);
+            bat(u"S", scoring::SPOT_SCORED, {.play = QStringLiteral("Home Run")});
+            strikeOuts(3);
+            statistics::GameOverDecisions d;
+            d.HR = 1;
+            d.HH = 1;
+            port.lineScores[game] = d;
+        });
+        const RowsByTeam rows = gameRows(game);
+        EXPECT_EQ(rows.size(), 1u);
+        if (!rows.empty()) {
+            nextGameLine = rows.begin()->second;
+        }
+        return game;
+    }
+
+    // Unfinalize and finalize the game again, as the Game menu does on the loaded game.
+    void finalizeAgain(qint32 gameId)
+    {
+        g.engine().fmLoadGame(gameId);
+        m_boxes->expect(QStringLiteral("Unfinalize statistics for this game?"), platform::MsgAnswer::Yes);
+        m_boxes->expect(QStringLiteral("Game unfinalized"));
+        commands.mnuUnfinalize_Click();
+        ASSERT_EQ(g.current().gsGameStatus(), QStringLiteral("In Prog"));
+        m_boxes->expect(QStringLiteral("Game finalized"));
+        commands.mnuFinalize_Click();
+        ASSERT_EQ(g.current().gsGameStatus(), QStringLiteral("Final"));
+    }
+
+    void deleteGame(qint32 gameId)
+    {
+        ASSERT_TRUE(roster::deleteGame(gameId));
+    }
+
+    RowsByTeam season()
+    {
+        return rowsByTeam(QStringLiteral("StatsYTD"),
+            QStringLiteral("PlayerID = ? AND GameID = 0 AND EventID = 0 AND Period = 'YTD'"),
+            {pitcher});
+    }
+
+    RowsByTeam eventRows()
+    {
+        return rowsByTeam(QStringLiteral("StatsYTD"), QStringLiteral("PlayerID = ? AND EventID = ?"), {pitcher, event});
+    }
+
+    RowsByTeam gameRows(qint32 gameId)
+    {
+        return rowsByTeam(QStringLiteral("Stats"), QStringLiteral("PlayerID = ? AND GameID = ?"), {pitcher, gameId});
+    }
+
+    QStringList boxScore(qint32 gameId)
+    {
+        reports::copyBoxOrder(db(), gameId);
+        reports::ReportState state = reportstest::stateFor(reports::boxScoreRequest(db(), gameId), 1);
+        state.msTitle = QStringLiteral("Boxscore");
+        state.mlGameID = gameId;
+        state.pitchingReportID = 2;
+        EXPECT_EQ(reports::previewReport(db(), state), reports::PreviewOutcome::Close);
+        return reportstest::ReportFixture::fileLines(APPGLOB::gsPrtFileName);
+    }
+
+    // The upload file of the game alone, line by line.
+    QStringList upload(qint32 gameId)
+    {
+        const QString path = m_files.filePath(QStringLiteral("Ruvata.txt"));
+        EXPECT_EQ(exchange::writeUpload(db(), {gameId}, path).failure, QString());
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+        return QString::fromLatin1(file.readAll()).split(QStringLiteral("\r\n"));
+    }
+
+    testsupport::ScopedMsgBoxScript m_boxes;
+    testsupport::PrintCapture m_print;
+    QTemporaryDir m_files;
+    ScriptedGame g;
+    Decisions port;
+    ingame::GameCommands commands;
+    qint32 pitcher = 0;
+    qint32 oldGame = 0;
+    qint32 event = 0;
+    RowsByTeam seasonBefore;
+    RowsByTeam eventBefore;
+    QStringList boxBefore;
+    QStringList uploadBefore;
+    Counts nextGameLine;
+};
+
+// Lines as one text, so that a difference shows as text.
+std::string text(const QStringList& lines)
+{
+    return lines.join(u'\n').toStdString();
+}
+
+// The upload's lines without its player records (section 3), which describe the players as they
+// are now.
+QStringList withoutPlayerRecords(const QStringList& lines)
+{
+    QStringList out;
+    for (const QString& l : lines) {
+        if (!l.startsWith(QStringLiteral("3,"))) {
+            out << l;
+        }
+    }
+    return out;
+}
+
+// Field 6 (the team) of the upload's player record of the player; empty when there is none.
+QString playerRecordTeam(const QStringList& lines, qint32 playerId)
+{
+    const QString prefix = QStringLiteral("3,\"%1\",").arg(playerId);
+    for (const QString& l : lines) {
+        if (l.startsWith(prefix)) {
+            return l.split(u',').value(5).remove(u'"');
+        }
+    }
+    return {};
+}
+
+enum class OldTeamRow
+{
+    AsBefore,
+    TakenOff, // every count back to 0
+};
+
+struct TradeCase
+{
+    const char* name;
+    void (*afterTrade)(TradedPitcher&);
+    bool oldGameKept;
+    OldTeamRow oldTeamRow;
+    bool playedForTheNewTeam; // a game of his for the new team: its row and his new team's season row
+    bool endsOnTheOldTeam;
+};
+
+void PrintTo(const TradeCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class Trade : public ::testing::TestWithParam<TradeCase>
+{
+};
+
+// Catches a trade that rewrites a game already played: the old game's box score or upload records
+// (his row under the new team, or dropped from the upload), his season and event rows moved to the new
+// team; a count that takes his team from Player rather than from the game's roster (the old game
+// finalized again lists him under his new team and its pitcher lists lose him); and a season sum
+// that finds his row under either team (his first game for the new team against his old one added
+// into the old team's row, or the old game's take-out taken off a row of the new team).
+TEST_P(Trade, KeepsEveryGameAsItWasPlayed)
+{
+    const TradeCase& c = GetParam();
+    TradedPitcher t;
+    ScriptedGame& g = t.g;
+    ASSERT_EQ(t.seasonBefore.size(), 1u);
+    ASSERT_EQ(t.seasonBefore.count(g.visitorTeamId()), 1u);
+    ASSERT_EQ(t.eventBefore, t.seasonBefore);
+    ASSERT_EQ(t.gameRows(t.oldGame).count(g.visitorTeamId()), 1u);
+
+    roster::tradePlayer(t.pitcher, g.homeTeamId());
+    EXPECT_EQ(t.season(), t.seasonBefore);
+    EXPECT_EQ(t.eventRows(), t.eventBefore);
+    const RowsByTeam oldGameRows = t.gameRows(t.oldGame);
+    EXPECT_EQ(oldGameRows.count(g.visitorTeamId()), 1u);
+
+    c.afterTrade(t);
+
+    const qint32 oldTeam = g.visitorTeamId();
+    const qint32 newTeam = g.homeTeamId();
+    const qint32 now
+        = qint32(db().queryValue(QStringLiteral("SELECT TeamID FROM Player WHERE ID = ?"), {t.pitcher}).toLongLong());
+    EXPECT_EQ(now, c.endsOnTheOldTeam ? oldTeam : newTeam);
+
+    if (c.oldGameKept) {
+        EXPECT_EQ(t.gameRows(t.oldGame), oldGameRows);
+        EXPECT_EQ(text(t.boxScore(t.oldGame)), text(t.boxBefore));
+        // The game's records are as before; his player record names the team he is on now.
+        const QStringList uploadNow = t.upload(t.oldGame);
+        EXPECT_EQ(text(withoutPlayerRecords(uploadNow)), text(withoutPlayerRecords(t.uploadBefore)));
+        EXPECT_EQ(playerRecordTeam(t.uploadBefore, t.pitcher), QString::number(oldTeam));
+        EXPECT_EQ(playerRecordTeam(uploadNow, t.pitcher), QString::number(now));
+    } else {
+        EXPECT_EQ(
+            db().queryValue(QStringLiteral("SELECT count(*) FROM Stats WHERE GameID = ?"), {t.oldGame}).toInt(), 0);
+    }
+
+    RowsByTeam expected;
+    expected[oldTeam] = c.oldTeamRow == OldTeamRow::AsBefore ? t.seasonBefore.at(oldTeam)
+                                                             : Counts(t.seasonBefore.at(oldTeam).size(), 0);
+    std::optional<qint32> nextGame;
+    if (c.playedForTheNewTeam) {
+        nextGame = qint32(db().queryValue(QStringLiteral("SELECT max(ID) FROM Game")).toLongLong());
+        const RowsByTeam next = t.gameRows(*nextGame);
+        ASSERT_EQ(next.size(), 1u);
+        ASSERT_EQ(next.count(newTeam), 1u) << "his row of the new game is not the new team's";
+        EXPECT_EQ(next.at(newTeam), t.nextGameLine);
+        expected[newTeam] = next.at(newTeam);
+    }
+    EXPECT_EQ(t.season(), expected);
+
+    games::calcEventStats(t.event);
+    EXPECT_EQ(t.eventRows(), c.oldGameKept ? t.eventBefore : RowsByTeam());
+}
+
+void nothingMore(TradedPitcher&)
+{
+}
+
+void oldGameFinalizedAgain(TradedPitcher& t)
+{
+    t.finalizeAgain(t.oldGame);
+}
+
+void nextGameForTheNewTeam(TradedPitcher& t)
+{
+    t.playNext();
+}
+
+void oldGameDeleted(TradedPitcher& t)
+{
+    t.deleteGame(t.oldGame);
+}
+
+// Back to the Visitors after a game for the Home Team; both games are then finalized again.
+void tradedBack(TradedPitcher& t)
+{
+    const qint32 next = t.playNext();
+    roster::tradePlayer(t.pitcher, t.g.visitorTeamId());
+    t.finalizeAgain(next);
+    t.finalizeAgain(t.oldGame);
+}
+
+const TradeCase TRADES[] = {
+    {"TradeAlone", nothingMore, true, OldTeamRow::AsBefore, false, false},
+    {"OldGameFinalizedAgain", oldGameFinalizedAgain, true, OldTeamRow::AsBefore, false, false},
+    {"NextGameForTheNewTeamAgainstTheOld", nextGameForTheNewTeam, true, OldTeamRow::AsBefore, true, false},
+    {"OldGameDeleted", oldGameDeleted, false, OldTeamRow::TakenOff, false, false},
+    {"TradedBackAfterAGameForTheNewTeam", tradedBack, true, OldTeamRow::AsBefore, true, true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, Trade, ::testing::ValuesIn(TRADES), [](const ::testing::TestParamInfo<TradeCase>& row) {
+    return std::string(row.param.name);
+});
+
+} // namespace
