@@ -1,6 +1,8 @@
 #include "board/FieldGeometry.h"
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "platform/Numbers.h"
 
@@ -21,15 +23,27 @@ POINTAPI middle(POINTAPI a, POINTAPI b)
     return {round((a.x + b.x) / 2.0), round((a.y + b.y) / 2.0)};
 }
 
-} // namespace
-
-FieldGeometry::FieldGeometry(const FieldFrame& frame)
+// The centre and size of the frame's own field: d the half of the height between the play log's top
+// and the Ball button's bottom, the centre midway between the line-up grids.
+std::pair<POINTAPI, int> frameField(const FieldFrame& frame)
 {
     const int top = frame.playLogTop;
     const int bottom = frame.ballButtonBottom;
-    d = round((bottom - top) / 2.0);
+    const int d = round((bottom - top) / 2.0);
     const int gap = frame.innerWidth - frame.defenseWidth - frame.battingWidth;
-    const POINTAPI c {round(frame.battingWidth + gap / 2.0), top + d};
+    return {{round(frame.battingWidth + gap / 2.0), top + d}, d};
+}
+
+} // namespace
+
+FieldGeometry::FieldGeometry(const FieldFrame& frame)
+    : FieldGeometry(frameField(frame).first, frameField(frame).second)
+{
+}
+
+FieldGeometry::FieldGeometry(POINTAPI c, int dPixels)
+{
+    d = dPixels;
     ptSpot[1] = c;
     ptSpot[2] = {c.x, round(c.y + d / 2.0)};
     ptSpot[3] = {round(c.x + d / 2.0), c.y};
@@ -65,6 +79,56 @@ FieldGeometry::FieldGeometry(const FieldFrame& frame)
     const POINTAPI scored = ptSpot[6];
     ptDugoutLeft = {scored.x - ft(55), scored.y + ft(5)};
     ptDugoutRight = {scored.x + ft(55), scored.y + ft(5)};
+}
+
+FieldGeometry FieldGeometry::fitted(
+    const FieldFrame& frame, const FieldLabelSizes& sizes, const QList<QRect>& obstacles, int gap)
+{
+    const auto [centre, own] = frameField(frame);
+    // Home plate (C.y + d) stays where the frame puts it, just above the play buttons.
+    const auto field = [centre = centre, own = own](int d) {
+        return FieldGeometry(POINTAPI {centre.x, centre.y + own - d}, d);
+    };
+    const auto clear = [&](const FieldGeometry& g) {
+        for (const QRect& label : g.labelPlaces(sizes)) {
+            const QRect around = label.adjusted(-gap, -gap, gap, gap);
+            for (const QRect& obstacle : obstacles) {
+                if (around.intersects(obstacle)) {
+                    return false;
+                }
+            }
+        }
+        return true;
+    };
+    const int smallest = std::min(own, SMALLEST_D);
+    for (int d = own; d >= smallest; --d) {
+        FieldGeometry g = field(d);
+        if (clear(g)) {
+            return g;
+        }
+    }
+    return field(smallest);
+}
+
+QList<QRect> FieldGeometry::labelPlaces(const FieldLabelSizes& sizes) const
+{
+    QList<QRect> places;
+    for (int spot = 2; spot <= 9; ++spot) {
+        const QRect base = baseLabel(spot, sizes.base);
+        places << base;
+        if (spot >= 3) {
+            places << QRect(base.topLeft(), sizes.runner);
+        }
+    }
+    const QRect plate = baseLabel(2, sizes.base);
+    const QRect scored(baseLabel(6, sizes.base).topLeft(), sizes.runner);
+    for (bool side : {false, true}) {
+        places << batterLabel(plate, sizes.runner, side) << dueUpLabel(scored, sizes.runner, side);
+    }
+    for (int position = 1; position <= 10; ++position) {
+        places << fielderLabel(position, sizes.fielder);
+    }
+    return places;
 }
 
 int FieldGeometry::ft(double feet) const

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include <QList>
 #include <QRect>
 #include <QSize>
 
@@ -19,6 +20,14 @@ struct FieldFrame
     int defenseWidth = 0; // width of ssDefense
 };
 
+// The sizes of the labels that stand on the field.
+struct FieldLabelSizes
+{
+    QSize base; // lblBase: the drop targets on the spots
+    QSize runner; // lblOff: the batter, the runners and the due-up batter
+    QSize fielder; // lblDef
+};
+
 // The field drawn to scale between the play log and the play buttons: d pixels stand for the 127.28
 // feet from home plate to second base of a 90-foot diamond, for baseball and softball alike. Every
 // length in feet becomes pixels rounded half to even; a point given as another point plus feet is
@@ -28,6 +37,23 @@ class FieldGeometry
 public:
     FieldGeometry() = default;
     explicit FieldGeometry(const FieldFrame& frame);
+    // The field with the centre of the diamond (spot 1) at centre and d pixels from home plate to
+    // second base.
+    FieldGeometry(POINTAPI centre, int d);
+
+    // The field of frame, made smaller where a label standing on it would come within `gap` pixels
+    // of an obstacle (the grids and panels around the field): the largest field, up to the frame's
+    // own, whose labels all stand clear, with home plate where the frame's own has it. Where not even
+    // a field of SMALLEST_D stands clear, the field of SMALLEST_D (or the frame's own, when smaller):
+    // what lies under an obstacle is then cut off by it.
+    static FieldGeometry fitted(
+        const FieldFrame& frame, const FieldLabelSizes& sizes, const QList<QRect>& obstacles, int gap);
+    static constexpr int SMALLEST_D = 100;
+
+    // Every place a label of the field can stand, as the board places them: the base labels of spots
+    // 2..9, the runner labels on spots 3..9, the batter on either side of the plate, the due-up batter
+    // on either side of home, the fielders of positions 1..10.
+    QList<QRect> labelPlaces(const FieldLabelSizes& sizes) const;
 
     // Spot centres 1..9: 1 centre of the diamond, 2 home plate, 3 first, 4 second, 5 third, 6 home
     // again (a runner scores), 7..9 the middle of the path from first, second, third.

@@ -133,3 +133,59 @@ TEST(FieldGeometry, DueUpLabelOnTheBattingSide)
     EXPECT_EQ(left.left(), scored.left() - 40);
     EXPECT_EQ(right.top(), scored.top() + 20);
 }
+
+namespace {
+
+// A tall board of 700 x 1000: the frame's own field reaches over the play log on its left.
+FieldFrame tallFrame()
+{
+    FieldFrame f;
+    f.playLogTop = 72;
+    f.ballButtonBottom = 940;
+    f.innerWidth = 700;
+    f.battingWidth = 193;
+    f.defenseWidth = 193;
+    return f;
+}
+
+const board::FieldLabelSizes LABELS {QSize(17, 17), QSize(21, 21), QSize(21, 21)};
+
+bool clearOf(const FieldGeometry& g, const QRect& obstacle, int gap)
+{
+    for (const QRect& place : g.labelPlaces(LABELS)) {
+        if (place.adjusted(-gap, -gap, gap, gap).intersects(obstacle)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+// Catches a field fitted where it need not be, one whose labels still stand on a grid, one fitted
+// smaller than it must (or with home plate moved away from the play buttons), and a search that
+// gives up without the smallest field where nothing fits.
+TEST(FieldGeometry, FittedBetweenTheGrids)
+{
+    const FieldFrame frame = tallFrame();
+    const FieldGeometry own(frame);
+    const FieldGeometry unobstructed = FieldGeometry::fitted(frame, LABELS, {}, 2);
+    EXPECT_EQ(unobstructed.d, own.d);
+    EXPECT_EQ(unobstructed.ptSpot, own.ptSpot);
+    EXPECT_EQ(unobstructed.ptFielder, own.ptFielder);
+
+    const QRect playLog(0, 72, 192, 700);
+    ASSERT_FALSE(clearOf(own, playLog, 2));
+    const FieldGeometry fitted = FieldGeometry::fitted(frame, LABELS, {playLog}, 2);
+    EXPECT_LT(fitted.d, own.d);
+    EXPECT_TRUE(clearOf(fitted, playLog, 2));
+    EXPECT_FALSE(
+        clearOf(FieldGeometry(POINTAPI {fitted.ptSpot[1].x, fitted.ptSpot[1].y - 1}, fitted.d + 1), playLog, 2));
+    EXPECT_EQ(fitted.ptSpot[1].x, own.ptSpot[1].x);
+    EXPECT_EQ(fitted.ptSpot[1].y + fitted.d, own.ptSpot[1].y + own.d); // home plate's side stays put
+
+    // A grid across the whole board: no field stands clear; the smallest one is drawn, cut off.
+    const FieldGeometry cut = FieldGeometry::fitted(frame, LABELS, {QRect(0, 0, 700, 1000)}, 2);
+    EXPECT_EQ(cut.d, FieldGeometry::SMALLEST_D);
+    EXPECT_EQ(cut.ptSpot[1].y + cut.d, own.ptSpot[1].y + own.d);
+}

@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QWindow>
 #include <QtTest>
 
 #include "RecordingWindows.h"
@@ -76,7 +77,9 @@ private slots:
     void pitchButtonsStayOffForAFinalGame();
     void itemsWithoutTheirWindowStayDisabled();
     void hintLineStylesAndClearing();
-    void windowSnapsToItsMinimumAndSpreadsWhenLarger();
+    void windowKeepsItsMinimumAndSpreadsWhenLarger();
+    void fieldKeepsClearOfTheGrids_data();
+    void fieldKeepsClearOfTheGrids();
     void emptyBoardWithoutAGame();
     void scoringControlsOffWithoutAGame();
     void bottomHalfMirrorsTheBoard();
@@ -197,8 +200,6 @@ void tst_frmMain::showsJerseysOnTheirSpots()
     }
 
     // The home team fields: the jersey of each position's player on that position's label.
-    // A label whose spot lies under the pitcher panel (the right fielder on a narrow board) stands
-    // just left of the panel instead, never half under it.
     const QRect pitcherPanel = child<QWidget>(QStringLiteral("picPitcher"))->geometry();
     const QStringList jerseyAt = {"", "0", "5", "12", "15", "24", "8", "33", "3", "9"};
     for (int pos = 1; pos <= 9; ++pos) {
@@ -206,12 +207,6 @@ void tst_frmMain::showsJerseysOnTheirSpots()
         QVERIFY2(l->isVisible(), qPrintable(l->objectName()));
         QCOMPARE(l->text(), jerseyAt.at(pos));
         QVERIFY2(!l->geometry().intersects(pitcherPanel), qPrintable(l->objectName()));
-        if (QRect(QPoint(0, 0), l->size())
-                .translated(g.ptFielder[size_t(pos)].x - l->width() / 2, l->y())
-                .intersects(pitcherPanel)) {
-            QCOMPARE(l->geometry().right() + 3, pitcherPanel.left());
-            continue;
-        }
         QVERIFY(qAbs(centre(l).x() - g.ptFielder[size_t(pos)].x) <= 1);
         QVERIFY(qAbs(centre(l).y() - g.ptFielder[size_t(pos)].y) <= 1);
     }
@@ -479,17 +474,22 @@ void tst_frmMain::hintLineStylesAndClearing()
 
 // Catches a board that can be made smaller than its minimum, or that does not spread to a larger size
 // (buttons, grids and the hint line placed for the new size).
-void tst_frmMain::windowSnapsToItsMinimumAndSpreadsWhenLarger()
+void tst_frmMain::windowKeepsItsMinimumAndSpreadsWhenLarger()
 {
     scoreFixtureGame();
     frmMain& w = showBoard();
     const QSize minimum(platform::twipsToPixels(9660), platform::twipsToPixels(7245));
     w.resize(300, 200);
     QCOMPARE(w.size(), minimum);
-    // A window manager may ignore the minimum size: the board takes it back itself.
-    w.setMinimumSize(0, 0);
-    w.resize(300, 200);
-    QTRY_COMPARE(w.size(), minimum);
+    // A window manager may ignore the minimum size (a tiling one gives the board the tile it has):
+    // the board keeps the size it is given, without a tug of war, and still asks for its minimum.
+    w.windowHandle()->resize(300, 200);
+    QTRY_COMPARE(w.size(), QSize(300, 200));
+    QTest::qWait(50);
+    QCOMPARE(w.size(), QSize(300, 200));
+    QCOMPARE(w.minimumSize(), minimum);
+    QCOMPARE(w.centralWidget()->width(), 300);
+    QCOMPARE(child<QWidget>("ssDefense")->x(), 3);
     w.resize(minimum.width() + 40, 200);
     QTRY_COMPARE(w.size(), QSize(minimum.width() + 40, minimum.height()));
     // A hint shown before the board takes its size (the welcome hint at start-up) must end up centred.
@@ -521,6 +521,68 @@ void tst_frmMain::windowSnapsToItsMinimumAndSpreadsWhenLarger()
     QCOMPARE(log->y() + log->height(), child<QWidget>("shpDefenseColor")->y() - 5);
     // The field follows: the diamond is centred between the line-up grids.
     QCOMPARE(w.field().ptSpot[1].x, batting->width() + (s->width() - 2 * batting->width()) / 2);
+}
+
+void tst_frmMain::fieldKeepsClearOfTheGrids_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<bool>("fits"); // the field's labels can all stand clear of the grids
+    const QSize minimum(platform::twipsToPixels(9660), platform::twipsToPixels(7245));
+    QTest::newRow("narrow-tall") << QSize(700, 1000) << true;
+    QTest::newRow("a half of 1920x1080") << QSize(956, 1040) << true;
+    QTest::newRow("wide-short") << QSize(1366, 400) << true;
+    QTest::newRow("its minimum") << minimum << true;
+    QTest::newRow("636 wide, below it") << QSize(636, minimum.height()) << true;
+    QTest::newRow("too small for any field") << QSize(420, 300) << false;
+}
+
+// Catches field labels (fielders, the batter, the due-up batter, the bases) drawn on the play log,
+// the line-up grids, the pitcher panel or the scoreboard, at sizes a tiling window manager gives the
+// board, its minimum included and below it; where no field fits, the grids must cut it off.
+void tst_frmMain::fieldKeepsClearOfTheGrids()
+{
+    QFETCH(QSize, size);
+    QFETCH(bool, fits);
+    scoreFixtureGame();
+    frmMain& w = showBoard();
+    // As a window manager imposes it, the board's minimum size notwithstanding.
+    w.windowHandle()->resize(size);
+    QTRY_COMPARE(w.size(), size);
+    const QWidget* surface = w.centralWidget();
+    QList<QWidget*> grids;
+    for (const char* name : {"GrdRHE", "lstPlayLog", "picPitcher", "ssBattingOrder", "ssDefense"}) {
+        grids << child<QWidget>(QString::fromLatin1(name));
+    }
+    QList<QLabel*> labels;
+    for (int i = 1; i <= 10; ++i) {
+        labels << child<QLabel>(indexed("lblDef", i));
+    }
+    for (int i = 1; i <= 9; ++i) {
+        labels << child<QLabel>(indexed("lblOff", i)) << (i >= 2 ? child<QLabel>(indexed("lblBase", i)) : nullptr);
+    }
+    labels.removeAll(nullptr);
+    int fielders = 0;
+    for (QLabel* label : std::as_const(labels)) {
+        if (!label->isVisible()) {
+            continue;
+        }
+        fielders += label->objectName().startsWith(QStringLiteral("lblDef")) ? 1 : 0;
+        for (QWidget* grid : std::as_const(grids)) {
+            if (!grid->isVisible() || !label->geometry().intersects(grid->geometry())) {
+                continue;
+            }
+            const QString what = label->objectName() + QStringLiteral(" stands on ") + grid->objectName();
+            QVERIFY2(!fits, qPrintable(what));
+            // Cut off: the grid stands in front of the label.
+            QVERIFY2(surface->children().indexOf(grid) > surface->children().indexOf(label), qPrintable(what));
+        }
+    }
+    QCOMPARE(fielders, 9);
+    if (fits) {
+        // Still centred between the line-up grids.
+        const QWidget* batting = child<QWidget>("ssBattingOrder");
+        QCOMPARE(w.field().ptSpot[1].x, batting->width() + (surface->width() - 2 * batting->width()) / 2);
+    }
 }
 
 // Catches a board without a game that shows fielders or puts the batting grid on the wrong side.

@@ -2,6 +2,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QMainWindow>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QScreen>
@@ -15,6 +17,7 @@
 #include "frame/CurrentGameId.h"
 #include "frame/Startup.h"
 #include "maintenance/ui/frmQuickStart.h"
+#include "platform/Twips.h"
 #include "support/MsgBoxScript.h"
 #include "support/TestDb.h"
 #include "support/UiTest.h"
@@ -22,6 +25,12 @@
 class tst_frmQuickStart : public QObject
 {
     Q_OBJECT
+
+public:
+    static void initMain()
+    {
+        testsupport::useTestScreens();
+    }
 
 private slots:
     void init();
@@ -33,6 +42,7 @@ private slots:
     void everyStepReadsWholeAtTheStartSize();
     void clickingAStepExplainsIt();
     void closingCentresTheBoard();
+    void leavesTheBoardsMenuBarUncovered();
 
 private:
     QRect screenArea() const
@@ -62,7 +72,7 @@ void tst_frmQuickStart::init()
     // A board small enough for both windows to stand side by side on the test screen.
     m_board = std::make_unique<QWidget>();
     m_board->resize(60, 200);
-    m_board->move(10, 10);
+    m_board->move(QGuiApplication::primaryScreen()->geometry().topLeft() + QPoint(10, 10));
     m_board->show();
 }
 
@@ -188,6 +198,46 @@ void tst_frmQuickStart::closingCentresTheBoard()
     const QRect board = m_board->frameGeometry();
     QVERIFY(qAbs(board.left() - (area.left() + (area.width() - board.width()) / 2)) <= 1);
     QVERIFY(qAbs(board.top() - (area.top() + (area.height() - board.height()) / 2)) <= 1);
+}
+
+// Catches a guide that covers the board's menu bar when the two do not fit side by side: the board
+// at its minimum size, centred, on 2560x1440 at a scale factor of 2.
+void tst_frmQuickStart::leavesTheBoardsMenuBarUncovered()
+{
+    QScreen* dense = nullptr;
+    for (QScreen* s : QGuiApplication::screens()) {
+        if (s->name() == QStringLiteral("x2-2560x1440")) {
+            dense = s;
+        }
+    }
+    if (!dense) {
+        QSKIP("needs the test screens of the offscreen platform");
+    }
+    QCOMPARE(dense->devicePixelRatio(), 2.0);
+    QMainWindow board;
+    board.setScreen(dense);
+    board.menuBar()->addMenu(QStringLiteral("&File"));
+    board.menuBar()->addMenu(QStringLiteral("&League"));
+    board.setCentralWidget(new QWidget(&board));
+    board.resize(platform::twipsToPixels(9660), platform::twipsToPixels(7245));
+    const QRect area = dense->availableGeometry();
+    board.move(area.x() + (area.width() - board.frameGeometry().width()) / 2,
+        area.y() + (area.height() - board.frameGeometry().height()) / 2);
+    board.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&board));
+    const QRect boardBefore = board.frameGeometry();
+
+    m_guide = new frmQuickStart(&board);
+    m_guide->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_guide));
+    QVERIFY2(boardBefore.width() + m_guide->frameGeometry().width() > area.width(), "the two fit side by side");
+    QCOMPARE(board.frameGeometry(), boardBefore); // neither moved sideways
+    const QRect bar(board.menuBar()->mapToGlobal(QPoint(0, 0)), board.menuBar()->size());
+    const QString where
+        = QDebug::toString(m_guide->frameGeometry()) + QStringLiteral(" and the menu bar ") + QDebug::toString(bar);
+    QVERIFY2(!m_guide->frameGeometry().intersects(bar), qPrintable(where));
+    QVERIFY2(area.contains(m_guide->frameGeometry()), qPrintable(where));
+    delete m_guide;
 }
 
 QTEST_MAIN(tst_frmQuickStart)

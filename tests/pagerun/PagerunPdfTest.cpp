@@ -1,11 +1,18 @@
+#include <csignal>
+#include <functional>
+
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include "PdfPages.h"
+
+#include <sys/resource.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -98,15 +105,49 @@ protected:
         return path;
     }
 
-    int run(const QStringList& arguments) const
+    struct Run
+    {
+        int status = -1; // -1: did not end in time, -2: crashed
+        QString error; // what it wrote on standard error
+
+        // Its own message: the line of standard error it begins (Qt may warn on other lines).
+        QString message() const
+        {
+            for (const QString& line : error.split(u'\n')) {
+                if (line.startsWith(QStringLiteral("pagerun: "))) {
+                    return line;
+                }
+            }
+            return {};
+        }
+    };
+
+    // Runs pagerun in workDir (the test's folder when empty) with its settings in the test's folder;
+    // inChild runs in the new process before pagerun starts.
+    Run runIn(const QStringList& arguments, const QString& workDir = {}, std::function<void()> inChild = {}) const
     {
         QProcess process;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), out(QStringLiteral("config")));
+        process.setProcessEnvironment(env);
+        process.setWorkingDirectory(workDir.isEmpty() ? m_dir.path() : workDir);
+        if (inChild) {
+            process.setChildProcessModifier(inChild);
+        }
         process.start(QStringLiteral(TV_PAGERUN), arguments);
+        Run r;
         if (!process.waitForFinished(30000)) {
             process.kill();
-            return -1;
+            return r;
         }
-        return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -2;
+        r.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -2;
+        r.error = QString::fromLocal8Bit(process.readAllStandardError());
+        return r;
+    }
+
+    int run(const QStringList& arguments) const
+    {
+        return runIn(arguments).status;
     }
 
     QString out(const QString& name) const
@@ -163,6 +204,120 @@ TEST_F(PagerunPdf, FailsCleanly)
     const QString pages = write(QStringLiteral("endless.TMP"), endless);
     EXPECT_EQ(run({pages, QStringLiteral("--pdf"), out(QStringLiteral("endless.pdf"))}), 1);
     EXPECT_FALSE(QFile::exists(out(QStringLiteral("endless.pdf"))));
+}
+
+// A file's bytes, or "(folder)" or "(none)", and "(link to X)" for a symbolic link: what a refusal
+// must leave as it was.
+QByteArray stateOf(const QString& path)
+{
+    const QFileInfo fi(path);
+    if (fi.isSymLink()) {
+        return "(link to " + QFile::encodeName(fi.symLinkTarget()) + ")";
+    }
+    if (fi.isDir()) {
+        return "(folder)";
+    }
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(none)");
+}
+
+// The work files a write leaves beside its target when it is not cleaned up.
+QStringList workFilesIn(const QString& folder)
+{
+    return QDir(folder).entryList({QStringLiteral(".*.tv-new*")}, QDir::Files | QDir::Hidden | QDir::System);
+}
+
+// Catches a PDF written over the program's own files or over a file that is no PDF, written through
+// a link, or written in place so that a failure leaves the old file damaged.
+TEST_F(PagerunPdf, WritesOnlyWhereAPdfBelongs)
+{
+    const QDir dir(m_dir.path());
+    // The settings name the working folder, as the program leaves them.
+    const QString work = out(QStringLiteral("work"));
+    ASSERT_TRUE(dir.mkpath(QStringLiteral("config/tallyvane")) && dir.mkpath(QStringLiteral("work")));
+    write(QStringLiteral("config/tallyvane/tally.ini"), "[Directory]\r\nCurrent=" + QFile::encodeName(work) + "\r\n");
+    const QByteArray database = QByteArray("SQLite format 3") + QByteArray(1, '\0') + QByteArray(4096, 'd');
+    write(QStringLiteral("work/tally.mdb"), database);
+    write(QStringLiteral("work/tally.mdb-journal"), QByteArray(512, 'j'));
+    const QByteArray oldPdf = "%PDF-1.4\nan old report\n";
+    write(QStringLiteral("old.pdf"), oldPdf);
+    write(QStringLiteral("elsewhere.pdf"), oldPdf);
+    write(QStringLiteral("notes.txt"), "the scorekeeper's notes\n");
+    ASSERT_TRUE(QFile::link(out(QStringLiteral("elsewhere.pdf")), out(QStringLiteral("link.pdf"))));
+    ASSERT_TRUE(QFile::link(out(QStringLiteral("notes.txt")), out(QStringLiteral("notes.pdf"))));
+    ASSERT_TRUE(QFile::link(out(QStringLiteral("work/tally.mdb")), out(QStringLiteral("database.pdf"))));
+    ASSERT_TRUE(dir.mkdir(QStringLiteral("folder.pdf")));
+    const QString report = write(QStringLiteral("report.TMP"), boxScore());
+
+    struct Case
+    {
+        const char* what;
+        const char* target; // as given on the command line, in workDir
+        const char* workDir; // relative to the test's folder
+        bool written;
+        const char* checked; // the file whose state a refusal keeps (the target when empty)
+    };
+
+    const Case cases[] = {
+        {"a new file", "new.pdf", "", true, ""},
+        {"an existing PDF", "old.pdf", "", true, ""},
+        {"a link to another PDF: the link is replaced", "link.pdf", "", true, "elsewhere.pdf"},
+        {"a link to a file that is no PDF", "notes.pdf", "", false, "notes.txt"},
+        {"a file that is no PDF", "notes.txt", "", false, ""},
+        {"the working database by its name", "tally.mdb", "work", false, "work/tally.mdb"},
+        {"the working database through a link", "database.pdf", "", false, "work/tally.mdb"},
+        {"the working database's journal", "tally.mdb-journal", "work", false, "work/tally.mdb-journal"},
+        {"the system backup's name", "Tallybak.mdb", "work", false, "work/Tallybak.mdb"},
+        {"a kept copy's name", "TALLYKEPT1.MDB", "work", false, "work/TALLYKEPT1.MDB"},
+        {"a folder", "folder.pdf", "", false, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString workDir = *c.workDir ? out(QString::fromLatin1(c.workDir)) : m_dir.path();
+        const QString target = QDir(workDir).filePath(QString::fromLatin1(c.target));
+        const QString checked = *c.checked ? out(QString::fromLatin1(c.checked)) : target;
+        const QByteArray before = stateOf(checked);
+        const QByteArray linkBefore = stateOf(target);
+        const Run r = runIn({report, QStringLiteral("--pdf"), QString::fromLatin1(c.target)}, workDir);
+        if (c.written) {
+            EXPECT_EQ(r.status, 0) << qPrintable(r.error);
+            EXPECT_FALSE(QFileInfo(target).isSymLink());
+            EXPECT_EQ(testsupport::pdfPageCount(target), 2);
+            if (*c.checked) {
+                EXPECT_TRUE(stateOf(checked) == before); // the file the link named is untouched
+            }
+        } else {
+            EXPECT_EQ(r.status, 1);
+            EXPECT_TRUE(r.message().contains(QString::fromLatin1(c.target))) << qPrintable(r.error);
+            EXPECT_TRUE(stateOf(checked) == before);
+            EXPECT_TRUE(stateOf(target) == linkBefore);
+        }
+        EXPECT_EQ(workFilesIn(workDir), QStringList());
+    }
+    EXPECT_TRUE(stateOf(out(QStringLiteral("work/tally.mdb"))) == database);
+}
+
+// Catches a render that stops half-way (here the file size limit of the process, as a full disk would)
+// and leaves the old PDF cut short, or a half-written file beside it.
+TEST_F(PagerunPdf, AFailedRenderLeavesTheOldFileWhole)
+{
+    const QString report = write(QStringLiteral("report.TMP"), boxScore());
+    const QString pdf = out(QStringLiteral("report.pdf"));
+    ASSERT_EQ(run({report, QStringLiteral("--pdf"), pdf}), 0);
+    const QByteArray whole = stateOf(pdf);
+    constexpr rlim_t LIMIT = 4096;
+    ASSERT_GT(whole.size(), qsizetype(LIMIT));
+
+    const Run r = runIn({report, QStringLiteral("--pdf"), pdf}, {}, [] {
+        // Past the limit a write fails (EFBIG) instead of ending the process.
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit {LIMIT, LIMIT};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    });
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(r.message().contains(QStringLiteral("cannot be written"))) << qPrintable(r.error);
+    EXPECT_TRUE(stateOf(pdf) == whole);
+    EXPECT_EQ(workFilesIn(m_dir.path()), QStringList());
 }
 
 } // namespace

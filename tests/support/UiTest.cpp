@@ -15,6 +15,14 @@
 
 namespace testsupport {
 
+void useTestScreens()
+{
+    if (qgetenv("QT_QPA_PLATFORM") == "offscreen") {
+        // The platform's options are split at ':', so the file's path must hold none.
+        qputenv("QT_QPA_PLATFORM", QByteArray("offscreen:configfile=") + TV_TEST_SCREENS);
+    }
+}
+
 void prepareUiTest(const QString& scratchDir)
 {
     QStandardPaths::setTestModeEnabled(true);

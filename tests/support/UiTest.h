@@ -14,6 +14,13 @@ class QWidget;
 
 namespace testsupport {
 
+// Before the application is made (a test's initMain): under the offscreen platform, gives it the
+// screens of tests/support/screens.json in place of its own: "laptop-1366x768" (the primary screen),
+// "small-1024x768" and "x2-2560x1440" (at a scale factor of 2: 1280x720 for the program), side by
+// side. (The platform keeps its screens in the order of their names, the first one primary.) Under a real display
+// (QT_QPA_PLATFORM other than "offscreen") the display's own screens stay.
+void useTestScreens();
+
 // Prepares a window test: a known font for stable text metrics, and XDG_CONFIG_HOME / TEMP pointed
 // at the given scratch folder so that no test touches the user's files.
 void prepareUiTest(const QString& scratchDir);

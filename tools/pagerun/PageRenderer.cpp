@@ -7,6 +7,9 @@
 #include <QPainter>
 #include <QPdfWriter>
 
+#include "pagerun/PdfTarget.h"
+#include "platform/UserFile.h"
+
 namespace pagerun {
 
 namespace {
@@ -100,20 +103,33 @@ bool renderPages(const Document& doc, QPagedPaintDevice& device, QString* error)
 
 bool renderPdf(const Document& doc, const QString& path, QString* error)
 {
+    const auto fail = [error](const QString& why) {
+        if (error) {
+            *error = why;
+        }
+        return false;
+    };
+    if (const QString refused = refusedPdfTarget(path); !refused.isEmpty()) {
+        return fail(refused);
+    }
+    // Drawn into a new file beside the target, which replaces it only once complete and on disk: a
+    // render that fails on the way leaves the old file as it was. Leaving early cancels the new file.
+    platform::UserFile out(path);
+    if (!out.open()) {
+        return fail(out.errorString());
+    }
     {
-        // QPdfWriter does not say when it cannot create its file.
-        QFile probe(path);
-        if (!probe.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-            if (error) {
-                *error = QStringLiteral("%1 cannot be written: %2").arg(path, probe.errorString());
-            }
+        QPdfWriter writer(&out.file());
+        writer.setResolution(PDF_RESOLUTION);
+        writer.setCreator(QStringLiteral("pagerun"));
+        if (!renderPages(doc, writer, error)) {
             return false;
         }
     }
-    QPdfWriter writer(path);
-    writer.setResolution(PDF_RESOLUTION);
-    writer.setCreator(QStringLiteral("pagerun"));
-    return renderPages(doc, writer, error);
+    if (!out.commit()) {
+        return fail(out.errorString());
+    }
+    return true;
 }
 
 } // namespace pagerun

@@ -15,6 +15,8 @@ void paintPage(QPainter& painter, const Page& page, double dotsPerInch);
 
 // Every page onto a PDF file or a printer, US Letter in the document's orientation, no margins of
 // the device's own (the markup carries them). False, with the reason, when it cannot be written.
+// The PDF file is written as every file for the user is (platform::UserFile), to a target
+// refusedPdfTarget accepts.
 bool renderPdf(const Document& doc, const QString& path, QString* error = nullptr);
 bool renderPages(const Document& doc, QPagedPaintDevice& device, QString* error = nullptr);
 

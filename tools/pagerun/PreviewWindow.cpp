@@ -1,5 +1,7 @@
 #include "pagerun/PreviewWindow.h"
 
+#include <algorithm>
+
 #include <QAction>
 #include <QFileInfo>
 #include <QKeySequence>
@@ -7,7 +9,9 @@
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QScreen>
 #include <QScrollArea>
+#include <QShowEvent>
 #include <QToolBar>
 
 #include "pagerun/PageRenderer.h"
@@ -15,6 +19,17 @@
 #include "platform/ui/Dialogs.h"
 
 namespace pagerun {
+
+namespace {
+
+// The size the preview asks for: a portrait page's width and most of its height at a screen's 96 dpi.
+constexpr int PREFERRED_WIDTH = 900;
+constexpr int PREFERRED_HEIGHT = 1000;
+// The share of the screen's available area the window itself takes at most: the rest is left for the
+// frame and title bar the window manager adds, which are not known before the window is shown.
+constexpr double SCREEN_SHARE = 0.9;
+
+} // namespace
 
 // Paints one page on white paper, scaled to the screen's resolution.
 class PageView : public QWidget
@@ -63,6 +78,9 @@ PreviewWindow::PreviewWindow(Document doc, const QString& title, QWidget* parent
     actPrint->setShortcut(QKeySequence::Print);
     actSavePdf = bar->addAction(QStringLiteral("Save as P&DF..."), this, &PreviewWindow::savePdf);
     actSavePdf->setObjectName(QStringLiteral("actSavePdf"));
+    actSavePdf->setShortcut(QKeySequence::Save);
+    actSavePdf->setToolTip(
+        QStringLiteral("Save as PDF (%1)").arg(actSavePdf->shortcut().toString(QKeySequence::NativeText)));
     bar->addSeparator();
     actPrevious = bar->addAction(QStringLiteral("P&revious"), this, [this] { showPage(m_page - 1); });
     actPrevious->setObjectName(QStringLiteral("actPrevious"));
@@ -70,6 +88,11 @@ PreviewWindow::PreviewWindow(Document doc, const QString& title, QWidget* parent
     actNext = bar->addAction(QStringLiteral("&Next"), this, [this] { showPage(m_page + 1); });
     actNext->setObjectName(QStringLiteral("actNext"));
     actNext->setShortcut(QKeySequence::MoveToNextPage);
+    actClose = new QAction(QStringLiteral("Close"), this);
+    actClose->setObjectName(QStringLiteral("actClose"));
+    actClose->setShortcut(Qt::Key_Escape);
+    connect(actClose, &QAction::triggered, this, &QWidget::close);
+    addAction(actClose);
     lblPage = new QLabel(bar);
     lblPage->setObjectName(QStringLiteral("lblPage"));
     bar->addWidget(lblPage);
@@ -88,8 +111,30 @@ PreviewWindow::PreviewWindow(Document doc, const QString& title, QWidget* parent
     m_view->setObjectName(QStringLiteral("picPage"));
     scroll->setWidget(m_view);
     setCentralWidget(scroll);
-    resize(900, 1000);
+    resize(PREFERRED_WIDTH, PREFERRED_HEIGHT);
     showPage(0);
+}
+
+void PreviewWindow::showEvent(QShowEvent* event)
+{
+    if (!m_placed && !event->spontaneous()) {
+        m_placed = true;
+        fitToScreen();
+    }
+    QMainWindow::showEvent(event);
+}
+
+void PreviewWindow::fitToScreen()
+{
+    const QScreen* s = screen();
+    if (!s) {
+        return;
+    }
+    const QRect area = s->availableGeometry();
+    const QSize size(std::min(PREFERRED_WIDTH, int(area.width() * SCREEN_SHARE)),
+        std::min(PREFERRED_HEIGHT, int(area.height() * SCREEN_SHARE)));
+    resize(size);
+    move(area.x() + (area.width() - size.width()) / 2, area.y() + (area.height() - size.height()) / 2);
 }
 
 void PreviewWindow::showPage(int index)

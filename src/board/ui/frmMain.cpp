@@ -70,6 +70,9 @@ constexpr int OUT_LABEL_TOP_TWIPS = 5400;
 constexpr int COUNT_ROW_LEFT = 196;
 constexpr int COUNT_LABEL_GAP = 2;
 
+// The room a label of the field keeps to the grids and panels around it, in pixels.
+constexpr int FIELD_CLEARANCE = 2;
+
 // Colours as the old 0x00BBGGRR longs.
 constexpr qint32 GRASS_COLOR = platform::oleRgb(0, 192, 0);
 constexpr qint32 DIRT_COLOR = platform::oleRgb(255, 128, 0);
@@ -739,16 +742,9 @@ void frmMain::Form_Resize()
     if (isMinimized()) {
         return;
     }
-    // The minimum size is only a hint that a window manager may ignore: below it the layout falls
-    // apart, so the board takes its minimum back itself (each change raises a new resize).
-    if (width() < twips(MIN_WIDTH_TWIPS)) {
-        resize(twips(MIN_WIDTH_TWIPS), height());
-        return;
-    }
-    if (height() < twips(MIN_HEIGHT_TWIPS)) {
-        resize(width(), twips(MIN_HEIGHT_TWIPS));
-        return;
-    }
+    // The minimum size is only a hint: a tiling window manager gives the board the tile it has,
+    // smaller or not, and asking it for more only starts a tug of war. The board arranges itself in
+    // whatever size it is given; the field fits itself between the grids (fmArrangeField).
     m_surface->resizeImage();
     lneBallHitTo->setGeometry(m_surface->rect());
     {
@@ -770,7 +766,16 @@ void frmMain::fmArrangeField()
     frame.innerWidth = m_surface->width();
     frame.defenseWidth = ssDefense->width();
     frame.battingWidth = ssBattingOrder->width();
-    m_field = board::FieldGeometry(frame);
+    // On a narrow or short board the field is drawn smaller, so that no label of it stands on a grid
+    // or panel; what even the smallest field cannot keep clear is covered by them (placeFieldLabels).
+    QList<QRect> obstacles;
+    for (const QWidget* w : fieldObstacles()) {
+        if (!w->isHidden()) {
+            obstacles << w->geometry();
+        }
+    }
+    m_field = board::FieldGeometry::fitted(
+        frame, {lblBase[2]->size(), lblOff[2]->size(), lblDef[1]->size()}, obstacles, FIELD_CLEARANCE);
     {
         QPainter p(&m_surface->image());
         board::paintFieldPicture(p, m_field, APPGLOB::giSportType, {GRASS_COLOR, DIRT_COLOR, LINE_COLOR});
@@ -801,11 +806,6 @@ void frmMain::placeFieldLabels()
     for (int i = 1; i <= scoring::FIELDER_COUNT; ++i) {
         QLabel* l = lblDef[size_t(i)];
         l->setGeometry(m_field.fielderLabel(i, l->size()));
-        // On a narrow board the right fielder's spot lies under the pitcher panel: the label keeps
-        // clear of it, to its left.
-        if (!picPitcher->isHidden() && l->geometry().intersects(picPitcher->geometry())) {
-            l->move(std::max(0, picPitcher->x() - l->width() - 2), l->y());
-        }
     }
     lblOff[2]->setGeometry(
         board::FieldGeometry::batterLabel(lblBase[2]->geometry(), lblOff[2]->size(), board.sBatterBats == u"L"));
@@ -816,6 +816,20 @@ void frmMain::placeFieldLabels()
         lblOff[size_t(i)]->raise();
     }
     lblOff[1]->setGeometry(m_field.dueUpLabel(lblOff[6]->geometry(), lblOff[1]->size(), board.bBattingOnRight));
+    // The grids stand over the field: a label the field could not keep clear of them is cut off,
+    // never drawn over their text. The team-coloured frames stay behind their grids; the hint line
+    // stays in front of all.
+    for (QWidget* w : fieldObstacles()) {
+        if (w != shpBattingColor && w != shpDefenseColor) {
+            w->raise();
+        }
+    }
+    lblExplain->raise();
+}
+
+QList<QWidget*> frmMain::fieldObstacles() const
+{
+    return {GrdRHE, lstPlayLog, picPitcher, shpBattingColor, shpDefenseColor, ssBattingOrder, ssDefense};
 }
 
 void frmMain::fmDrawDugouts()

@@ -197,6 +197,9 @@ private:
     void placeHiddenControls();
     void placeGrids();
     void placeFieldLabels();
+    // The grids and panels the field keeps its labels clear of: the scoreboard, the play log, the
+    // pitcher panel and the line-up grids with their frames.
+    QList<QWidget*> fieldObstacles() const;
     void drawAll();
     void drawRunners();
     void drawFielders();

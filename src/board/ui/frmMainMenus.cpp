@@ -434,11 +434,12 @@ void frmMain::showPanel(QAction* item, bool visible)
         lstPlayLog->setVisible(visible);
     } else if (item == mnuWinPitcher) {
         picPitcher->setVisible(visible);
-        if (m_arranged) {
-            placeFieldLabels();
-        }
     } else if (item == mnuScoreBoard) {
         fmShowScoreboard(visible);
+    }
+    // The field takes the room a panel leaves, and gives back what it takes again.
+    if (m_arranged) {
+        Form_Resize();
     }
 }
 

@@ -1,9 +1,12 @@
 #include "maintenance/ui/frmQuickStart.h"
 
+#include <algorithm>
+
 #include <QCloseEvent>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QScrollBar>
@@ -22,6 +25,8 @@ constexpr int KEY_ROLE = Qt::UserRole;
 constexpr int GUIDE_WIDTH_TWIPS = 9000;
 constexpr int GUIDE_HEIGHT_TWIPS = 7245;
 constexpr int GAP_PIXELS = 5;
+// The guide made shorter to stay below the board's menu bar keeps at least this height.
+constexpr int SHORTEST_HEIGHT = 120;
 // The explanation panel's width in average characters: wide enough for a few words a line.
 constexpr int EXPLAIN_CHARS = 26;
 
@@ -227,10 +232,15 @@ void frmQuickStart::Form_Load()
     fitToSteps();
 
     // Beside the board when both fit on the screen, the board moved left to make room; otherwise
-    // only centred vertically.
+    // only centred vertically, but below the board's menu bar, which stays in reach.
     QScreen* screen = m_board && m_board->screen() ? m_board->screen() : QGuiApplication::primaryScreen();
+    if (screen) {
+        setScreen(screen);
+    }
     const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
-    int left = x();
+    // Not beside the board: at the screen's left edge.
+    int left = area.x();
+    int top = area.y() + (area.height() - frameGeometry().height()) / 2;
     if (m_board) {
         const QRect board = m_board->frameGeometry();
         if (board.width() + frameGeometry().width() <= area.width()) {
@@ -238,9 +248,19 @@ void frmQuickStart::Form_Load()
             m_board->move(boardLeft, board.y());
             left = boardLeft + board.width();
             resize(width(), m_board->height());
+            top = area.y() + (area.height() - frameGeometry().height()) / 2;
+        } else if (const QMenuBar* bar = m_board->findChild<QMenuBar*>(QString(), Qt::FindDirectChildrenOnly)) {
+            const int barBottom = m_board->geometry().top() + bar->mapTo(m_board, QPoint(0, bar->height())).y();
+            if (top < barBottom) {
+                top = barBottom;
+                // Shorter where the screen ends, not below the height of a few steps.
+                const int frameExtra = frameGeometry().height() - height();
+                const int room = area.y() + area.height() - top - frameExtra;
+                resize(width(), std::max(std::min(height(), room), SHORTEST_HEIGHT));
+            }
         }
     }
-    move(left, area.y() + (area.height() - frameGeometry().height()) / 2);
+    move(left, top);
 
     txtExplain->setPlainText(QStringLiteral(
         "These are the steps required to start using Tallyvane to score your Baseball / Softball games.\nWhen you have "
