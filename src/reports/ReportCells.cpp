@@ -51,6 +51,29 @@ QString printedData(QString data)
     return data;
 }
 
+// Text at a size of its own within the line's.
+QString sized(const QString& markup, double size, double pointSize)
+{
+    if (size >= pointSize) {
+        return markup;
+    }
+    return QStringLiteral("{FONT SIZE=") + QString::number(size, 'f', 1) + u'}' + markup + QStringLiteral("{/FONT}");
+}
+
+QString withoutTrailingBlanks(QString text)
+{
+    while (text.endsWith(u' ')) {
+        text.chop(1);
+    }
+    return text;
+}
+
+// The characters a cut kept, without its mark.
+qsizetype keptOf(const QString& cut, const QString& whole)
+{
+    return cut == whole ? whole.size() : cut.size() - CUT_MARK.size();
+}
+
 } // namespace
 
 double cellNumber(const QVariant& value)
@@ -127,7 +150,20 @@ QString fittedText(const QString& text, double width, double pointSize, bool bol
 
 QString columnData(const QString& data, double width, double pointSize, bool bold)
 {
-    return APPGLOB::gmMarkupData(fittedText(printedData(data), width - COLUMN_GAP, pointSize, bold));
+    const QString text = printedData(data);
+    const double room = width - COLUMN_GAP;
+    const QString cut = fittedText(text, room, pointSize, bold);
+    if (cut == text || keptOf(cut, text) >= CAPTION_KEPT) {
+        return APPGLOB::gmMarkupData(cut);
+    }
+    // A cut that would leave less than two characters: whole in smaller type, or cut in the smallest.
+    const double size = fittingSize(text, room, pointSize, bold);
+    return sized(APPGLOB::gmMarkupData(fittedText(text, room, size, bold)), size, pointSize);
+}
+
+double blankWidth(double pointSize)
+{
+    return platform::textWidthInches(u" ", pointSize);
 }
 
 double fittingSize(const QString& text, double width, double pointSize, bool bold)
@@ -140,27 +176,133 @@ double fittingSize(const QString& text, double width, double pointSize, bool bol
     // Widths grow with the size, so the size that fits is the share of the room; a tenth of a
     // point lower, so that the written size never rounds up past it.
     const double size = std::floor(pointSize * room / wide * 10) / 10;
-    return std::max(size, MIN_FITTED_SIZE);
+    return std::max(size, std::min(pointSize, MIN_READABLE_SIZE));
 }
+
+namespace {
+
+struct Fitted
+{
+    QString text; // as printed, not yet made safe for the markup
+    double size = 0;
+};
+
+Fitted fittedCaption(const QString& caption, double width, double pointSize, bool bold)
+{
+    const QString text = printedData(caption);
+    // The blank after the caption keeps it clear of the next, centred on its own column.
+    const double size = fittingSize(withoutTrailingBlanks(text) + u' ', width, pointSize, bold);
+    if (platform::textWidthInches(QString(withoutTrailingBlanks(text) + u' '), size, bold) <= width + 1e-9) {
+        return {text, size};
+    }
+    return {fittedText(text, width - blankWidth(size), size, bold), size};
+}
+
+} // namespace
 
 QString columnCaption(const QString& caption, double width, double pointSize, bool bold)
 {
-    return APPGLOB::gmMarkupData(fittedText(printedData(caption), width - FIGURE_GAP, pointSize, bold));
+    const Fitted fitted = fittedCaption(caption, width, pointSize, bold);
+    return sized(APPGLOB::gmMarkupData(fitted.text), fitted.size, pointSize);
+}
+
+double captionWidth(const QString& caption, double width, double pointSize, bool bold)
+{
+    const Fitted fitted = fittedCaption(caption, width, pointSize, bold);
+    return platform::textWidthInches(fitted.text, fitted.size, bold);
 }
 
 QString columnFigure(const QString& text, double width, double pointSize, bool bold)
 {
-    const QString data = APPGLOB::gmMarkupData(text);
-    // Trailing blanks have no ink.
-    QString inked = printedData(text);
-    while (inked.endsWith(u' ')) {
-        inked.chop(1);
+    // Trailing blanks have no ink; one blank more keeps the figure clear of its neighbours'.
+    const double size = fittingSize(withoutTrailingBlanks(printedData(text)) + u' ', width, pointSize, bold);
+    return sized(APPGLOB::gmMarkupData(text), size, pointSize);
+}
+
+QString keptName(const QString& name)
+{
+    const QString text = printedData(name);
+    return text.size() <= NAME_KEPT ? text : withoutTrailingBlanks(text.left(NAME_KEPT)) + CUT_MARK;
+}
+
+QString columnName(const QString& name, double width, double pointSize, bool bold)
+{
+    const QString text = printedData(name);
+    const double room = width - COLUMN_GAP;
+    const QString cut = fittedText(text, room, pointSize, bold);
+    if (keptOf(cut, text) >= NAME_KEPT || cut == text) {
+        return APPGLOB::gmMarkupData(cut);
     }
-    const double size = fittingSize(inked, width - FIGURE_GAP, pointSize, bold);
-    if (size >= pointSize) {
-        return data;
+    // A name of wide letters keeps its first characters in a little smaller type.
+    const double size = fittingSize(keptName(text), room, pointSize, bold);
+    return sized(APPGLOB::gmMarkupData(fittedText(text, room, size, bold)), size, pointSize);
+}
+
+namespace {
+
+// Where name differs from every other name of the group: the first character past the longest
+// beginning it shares with any of them.
+qsizetype firstDifference(const QString& name, const QStringList& group)
+{
+    qsizetype at = 0;
+    for (const QString& other : group) {
+        if (other == name) {
+            continue;
+        }
+        qsizetype shared = 0;
+        while (shared < name.size() && shared < other.size() && name.at(shared) == other.at(shared)) {
+            ++shared;
+        }
+        at = std::max(at, shared);
     }
-    return QStringLiteral("{FONT SIZE=") + QString::number(size, 'f', 1) + u'}' + data + QStringLiteral("{/FONT}");
+    return at;
+}
+
+// A label that keeps the words of name from where it differs from the group: the mark for what
+// was left out before them, then as much as fits. In smaller type (not below MIN_READABLE_SIZE)
+// when the room does not hold the first differing character so.
+QString differingLabel(const QString& name, const QStringList& group, double room, double pointSize, bool bold)
+{
+    const qsizetype at = std::min(firstDifference(name, group), name.size() - 1);
+    qsizetype start = at > 0 ? name.lastIndexOf(u' ', at - 1) + 1 : 0;
+    if (start == 0) {
+        start = std::max<qsizetype>(0, at - 1);
+    }
+    const QString tail = start > 0 ? CUT_MARK + name.mid(start) : name;
+    // The kept part must reach past the first difference, and a mark may follow it.
+    const QString needed = tail.left(at - start + (start > 0 ? CUT_MARK.size() : 0) + 1);
+    const double size = fittingSize(needed == tail ? tail : needed + CUT_MARK, room, pointSize, bold);
+    return sized(APPGLOB::gmMarkupData(fittedText(tail, room, size, bold)), size, pointSize);
+}
+
+} // namespace
+
+QHash<QString, QString> distinctLabels(const QStringList& names, double width, double pointSize, bool bold)
+{
+    const double room = width - COLUMN_GAP;
+    QHash<QString, QString> labels;
+    QHash<QString, QStringList> byLabel; // the printed label and the names that print it
+    for (const QString& name : names) {
+        if (labels.contains(name)) {
+            continue;
+        }
+        labels.insert(name, APPGLOB::gmMarkupData(fittedText(printedData(name), room, pointSize, bold)));
+        byLabel[labels.value(name)] << name;
+    }
+    for (auto it = byLabel.cbegin(); it != byLabel.cend(); ++it) {
+        const QStringList& group = it.value();
+        if (group.size() < 2) {
+            continue;
+        }
+        for (const QString& name : group) {
+            const QString text = printedData(name);
+            const double size = fittingSize(text, room, pointSize, bold);
+            labels[name] = platform::textWidthInches(text, size, bold) <= room + 1e-9
+                ? sized(APPGLOB::gmMarkupData(text), size, pointSize)
+                : differingLabel(text, group, room, pointSize, bold);
+        }
+    }
+    return labels;
 }
 
 } // namespace reports

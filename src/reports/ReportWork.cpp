@@ -4,6 +4,7 @@
 #include "frame/Catalogue.h"
 #include "platform/MsgBox.h"
 #include "platform/Numbers.h"
+#include "platform/TextWidth.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Error.h"
 #include "platform/dao/Statement.h"
@@ -226,6 +227,33 @@ TotalsRow TeamTotals::read(dao::Database& db, const PrintLayout& layout, const Q
         }
     }
     return totals;
+}
+
+QList<qint32> TeamTotals::lines() const
+{
+    return m_sums.keys();
+}
+
+QString atRowSize(double rowSize, const QString& line)
+{
+    if (rowSize >= APPGLOB::giPrtFontSize) {
+        return line;
+    }
+    return QStringLiteral("{FONT SIZE=") + QString::number(rowSize) + u'}' + line + QStringLiteral("{/FONT}");
+}
+
+void WidestText::add(const QString& text)
+{
+    const double width = platform::textWidthInches(text.trimmed(), MIN_READABLE_SIZE);
+    if (width > m_width) {
+        m_width = width;
+        m_text = text.trimmed();
+    }
+}
+
+const QString& WidestText::text() const
+{
+    return m_text;
 }
 
 double slotNumber(const RowValues& row, const LayoutSlot& slot)

@@ -109,6 +109,9 @@ public:
     // summed counters. Empty when the line has no totals row. Throws dao::Error.
     TotalsRow read(dao::Database& db, const PrintLayout& layout, const QString& prefix, qint32 line) const;
 
+    // The totals lines rows were added to.
+    QList<qint32> lines() const;
+
 private:
     struct Sums
     {
@@ -120,6 +123,21 @@ private:
     int innings(dao::Database& db, qint32 line) const;
 
     QHash<qint32, Sums> m_sums;
+};
+
+// A table's line at the size its columns fit at (rowSize), when that is smaller than the file's.
+QString atRowSize(double rowSize, const QString& line);
+
+// The widest of the figures (or names) a table prints, so that its columns can be made to hold it.
+class WidestText
+{
+public:
+    void add(const QString& text);
+    const QString& text() const;
+
+private:
+    QString m_text;
+    double m_width = 0;
 };
 
 // The value of one slot of a row, read as the writers store it: NULL and a failed read are 0.

@@ -1,5 +1,6 @@
 // Every report of the program printed for the longest names the windows take, long comments and
 // the densest page the designer accepts, read back by the print program's page model.
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -105,7 +106,8 @@ protected:
         EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << report;
         const QString markup = pagerun::decodeMarkup(file.readAll());
         m_markup = markup;
-        const pagerun::Document doc = pagerun::layoutMarkup(markup);
+        m_doc = pagerun::layoutMarkup(markup);
+        const pagerun::Document& doc = m_doc;
         EXPECT_FALSE(doc.pages.empty());
         QStringList found = pagerun::layoutFaults(doc);
         // Every page is one the writer began: no more pages than page breaks written, and one more
@@ -132,6 +134,7 @@ protected:
     {
         const char* name;
         std::function<void()> print;
+        QList<qint32> layouts; // whose captions the report prints
     };
 
     // Every report of the program, the play log of the shown game.
@@ -145,62 +148,107 @@ protected:
                     box.mlGameID = ReportFixture::GAME;
                     box.pitchingReportID = 2;
                     reports::previewReport(APPGLOB::gDatabase, box);
-                }},
+                },
+                {1, 2}},
             {"season statistics by team",
                 [] {
                     reports::ReportState season = titled(reports::leagueStatsRequest(1, LEAGUE), 3);
                     season.byTeam = true;
                     season.sortKeys = QStringList {QStringLiteral("Player")};
                     reports::previewReport(APPGLOB::gDatabase, season);
-                }},
+                },
+                {3}},
             {"season pitching",
                 [] {
                     reports::ReportState pitching = titled(reports::leagueStatsRequest(1, LEAGUE), 4);
                     pitching.layoutName = QStringLiteral("Season Pitching");
                     reports::previewReport(APPGLOB::gDatabase, pitching);
-                }},
+                },
+                {4}},
             {"landscape statistics",
                 [] {
                     reports::ReportState wide = titled(reports::teamStatsRequest(ReportFixture::CUBS, VISITORS), 5);
                     reports::previewReport(APPGLOB::gDatabase, wide);
-                }},
+                },
+                {5}},
             {"game statistics",
                 [] {
                     reports::ReportState game
                         = titled(reports::gameStatsRequest(APPGLOB::gDatabase, ReportFixture::GAME), 4);
                     reports::previewReport(APPGLOB::gDatabase, game);
-                }},
+                },
+                {4}},
             {"team report",
                 [] {
                     reports::ReportState team = titled(reports::teamReportRequest(ReportFixture::CUBS, VISITORS), 6);
                     reports::previewReport(APPGLOB::gDatabase, team);
-                }},
-            {"schedule",
-                [] {
-                    reports::printTeamSchedule(APPGLOB::gDatabase, ReportFixture::CUBS);
-                }},
-            {"line-up",
-                [] {
-                    reports::printLineUp(APPGLOB::gDatabase, ReportFixture::CUBS);
-                }},
-            {"standings",
-                [] {
-                    reports::printStandings(APPGLOB::gDatabase, 1);
-                }},
+                },
+                {6}},
+            {"schedule", [] { reports::printTeamSchedule(APPGLOB::gDatabase, ReportFixture::CUBS); }, {}},
+            {"line-up", [] { reports::printLineUp(APPGLOB::gDatabase, ReportFixture::CUBS); }, {}},
+            {"standings", [] { reports::printStandings(APPGLOB::gDatabase, 1); }, {}},
             {"game sheet",
-                [] {
-                    reports::printGameSheet(APPGLOB::gDatabase, ReportFixture::GAME, TITLE, SUBTITLE);
-                }},
-            {"play log",
-                [shown] {
-                    reports::printPlaylog(APPGLOB::gDatabase, shown);
-                }},
+                [] { reports::printGameSheet(APPGLOB::gDatabase, ReportFixture::GAME, TITLE, SUBTITLE); },
+                {}},
+            {"play log", [shown] { reports::printPlaylog(APPGLOB::gDatabase, shown); }, {}},
         };
+    }
+
+    // What the last report read by faults() prints that cannot be read although the page model
+    // passes it: a caption of the layouts `layouts` missing, or cut to less than two characters and
+    // the mark; a player's name cut to fewer than twelve characters.
+    QStringList unreadable(const QList<qint32>& layouts) const
+    {
+        QStringList found;
+        QStringList underlined;
+        QStringList texts;
+        for (const pagerun::Page& page : m_doc.pages) {
+            for (const pagerun::Item& item : page.items) {
+                if (item.kind != pagerun::Item::Kind::Text) {
+                    continue;
+                }
+                texts << item.text();
+                if (!item.runs.empty() && item.runs.front().underline) {
+                    underlined << item.text();
+                }
+            }
+        }
+        for (const qint32 layout : layouts) {
+            for (const QVariantList& caption : APPGLOB::gDatabase.queryRows(
+                     QStringLiteral("SELECT Caption FROM Columns WHERE ReportID = ? AND trim(Caption) <> ''"),
+                     {layout})) {
+                const QString whole = caption.at(0).toString();
+                const bool shown = std::any_of(underlined.begin(), underlined.end(), [&whole](const QString& t) {
+                    return t == whole || (t.endsWith(u'~') && t.size() - 1 >= 2 && whole.startsWith(t.chopped(1)));
+                });
+                if (!shown) {
+                    found << QStringLiteral("caption \"%1\" of layout %2 not shown: %3")
+                                 .arg(whole)
+                                 .arg(layout)
+                                 .arg(underlined.join(u'|'));
+                }
+            }
+        }
+        const QList<QVariantList> names = APPGLOB::gDatabase.queryRows(QStringLiteral("SELECT WholeName FROM Player"));
+        for (const QString& text : texts) {
+            if (!text.endsWith(u'~')) {
+                continue;
+            }
+            const QString kept = text.chopped(1);
+            for (const QVariantList& name : names) {
+                const QString whole = name.at(0).toString();
+                if (!kept.isEmpty() && whole.startsWith(kept) && kept.size() < std::min<qsizetype>(12, whole.size())) {
+                    found << QStringLiteral("name \"%1\" printed as \"%2\"").arg(whole, text);
+                }
+            }
+        }
+        return found;
     }
 
     ReportFixture m_fixture;
     testsupport::ScopedMsgBoxScript m_boxes;
     QString m_markup; // of the last report read by faults()
+    pagerun::Document m_doc; // of the last report read by faults()
 };
 
 // Catches any report that prints text over text, a rule or box edge through text, or text past the
@@ -236,10 +284,12 @@ TEST_F(PrintedPagesTest, NoReportOverprintsOrLeavesThePaper)
 
 // Catches rows printed in another size than their layout's, figures too wide for their columns
 // running together, a long line score running into R, H and E, a long half inning in the play log
-// printed over its strip, columns past the paper, and pages that the page count does not know:
-// every report at the extremes of the designer's size and lines per page and at the shipped
-// layouts' own, over a game of 18 innings with a 12-run inning and a 33-line half inning, season
-// totals of six digits, and teams "Team 1" and "Team 10".
+// printed over its strip, columns past the paper, pages that the page count does not know, and
+// pages that cannot be read: captions cut to "~" or left out, names cut to a few letters, figures
+// under 5 points or less than a blank apart. Every report at the extremes of the designer's size
+// and lines per page and at the shipped layouts' own, at a width narrower than any figure, two
+// columns 2.5 inches wide and 30 landscape columns, over a game of 18 innings with a 12-run inning
+// and a 33-line half inning, season totals of six digits, and teams "Team 1" and "Team 10".
 TEST_F(PrintedPagesTest, EveryReportFitsAtTheDesignersCorners)
 {
     exec(QStringLiteral("UPDATE Team SET Name = 'Team 1' WHERE ID = 1"));
@@ -324,36 +374,74 @@ TEST_F(PrintedPagesTest, EveryReportFitsAtTheDesignersCorners)
         int fontSize;
         int lpp; // 0: the shipped layouts' own, by their orientation
         int orientation; // 0: the shipped layouts' own
+        double width; // 0: the shipped layouts' own
+        int columns; // 0: the shipped layouts' own; else their first columns, or filled up to that many
     };
 
     const Corner corners[] = {
-        {40, 10, reports::PORTRAIT},
-        {30, 10, reports::LANDSCAPE},
-        {7, 100, reports::PORTRAIT},
-        {5, 100, reports::LANDSCAPE},
-        {12, 0, 0},
-        {40, 100, reports::PORTRAIT}, // stored past the designer's limit
+        {40, 10, reports::PORTRAIT, 0, 0},
+        {30, 10, reports::LANDSCAPE, 0, 0},
+        {7, 100, reports::PORTRAIT, 0, 0},
+        {5, 100, reports::LANDSCAPE, 0, 0},
+        {12, 0, 0, 0, 0},
+        {40, 100, reports::PORTRAIT, 0, 0}, // stored past the designer's limit
+        {12, 0, 0, 0.05, 0}, // narrower than any figure
+        {12, 0, 0, 2.5, 2}, // two wide columns
+        {12, 0, reports::LANDSCAPE, 0.262, 30}, // every landscape column, as many as reach the paper
     };
-    const QList<QVariantList> shipped
-        = APPGLOB::gDatabase.queryRows(QStringLiteral("SELECT ReportID, Orientation FROM CustomReports"));
+    exec(QStringLiteral("CREATE TEMP TABLE ShippedColumns AS SELECT * FROM Columns"));
+    const QList<QVariantList> shipped = APPGLOB::gDatabase.queryRows(
+        QStringLiteral("SELECT ReportID, Orientation, ColumnWidth, \"Type\" FROM CustomReports"));
     for (const Corner& corner : corners) {
+        exec(QStringLiteral("DELETE FROM Columns"));
+        exec(QStringLiteral("INSERT INTO Columns SELECT * FROM temp.ShippedColumns"));
         for (const QVariantList& layout : shipped) {
             const int orientation = corner.orientation != 0 ? corner.orientation : layout.at(1).toInt();
             const int lpp = corner.lpp != 0
                 ? corner.lpp
                 : (orientation == reports::LANDSCAPE ? reports::DEFAULT_LPP_LANDSCAPE : reports::DEFAULT_LPP_PORTRAIT);
-            exec(QStringLiteral("UPDATE CustomReports SET FontSize = ?, LPP = ?, Orientation = ? WHERE ReportID = ?"),
-                {corner.fontSize, lpp, orientation, layout.at(0)});
+            exec(QStringLiteral("UPDATE CustomReports SET FontSize = ?, LPP = ?, Orientation = ?, ColumnWidth = ? "
+                                "WHERE ReportID = ?"),
+                {corner.fontSize, lpp, orientation, corner.width != 0 ? corner.width : layout.at(2), layout.at(0)});
+            if (corner.columns == 0) {
+                continue;
+            }
+            // The first columns kept, or the empty slots filled with the type's statistics in turn.
+            exec(QStringLiteral("DELETE FROM Columns WHERE ReportID = ? AND \"Column\" > ?"),
+                {layout.at(0), corner.columns});
+            const QString type = layout.at(3).toString();
+            const QList<QVariantList> offered = APPGLOB::gDatabase.queryRows(
+                QStringLiteral("SELECT StatisticID, DefaultCaption, DefDecPositions FROM Statistics WHERE OrderNo > 0 "
+                               "AND OrderNo < 900 AND StatType = ? ORDER BY OrderNo"),
+                {type == QStringLiteral("Team") ? type : QStringLiteral("Statistics")});
+            const int slotCount = reports::layoutColumnCount(type, orientation);
+            for (int column = 1, next = 0; column <= std::min(corner.columns, slotCount); ++column) {
+                exec(
+                    QStringLiteral("INSERT INTO Columns (ReportID, \"Column\", col_statisticid, Caption, decpositions) "
+                                   "SELECT ?, ?, ?, ?, ? WHERE NOT EXISTS (SELECT 1 FROM Columns WHERE ReportID = ? "
+                                   "AND \"Column\" = ?)"),
+                    {layout.at(0),
+                        column,
+                        offered.at(next).at(0),
+                        offered.at(next).at(1),
+                        offered.at(next).at(2),
+                        layout.at(0),
+                        column});
+                next = (next + 1) % int(offered.size());
+            }
         }
         for (const Report& report : everyReport(shown)) {
-            SCOPED_TRACE(QStringLiteral("%1 at %2 points, %3 lines, orientation %4")
+            SCOPED_TRACE(QStringLiteral("%1 at %2 points, %3 lines, orientation %4, width %5, columns %6")
                              .arg(QString::fromLatin1(report.name))
                              .arg(corner.fontSize)
                              .arg(corner.lpp)
                              .arg(corner.orientation)
+                             .arg(corner.width)
+                             .arg(corner.columns)
                              .toStdString());
             report.print();
-            const QStringList found = faults(report.name);
+            QStringList found = faults(report.name);
+            found += unreadable(report.layouts);
             EXPECT_TRUE(found.isEmpty()) << found.mid(0, 12).join(u'\n').toStdString();
             // The 12-run inning reads as one inning in the line score and the play log's strip.
             if (QByteArray(report.name) == "box score" || QByteArray(report.name) == "play log") {
