@@ -240,12 +240,44 @@ QString columnName(const QString& name, double width, double pointSize, bool bol
 
 namespace {
 
-// Where name differs from every other name of the group: the first character past the longest
-// beginning it shares with any of them.
-qsizetype firstDifference(const QString& name, const QStringList& group)
+// Whether a label could be read as name: the name itself, or a cut of it ("Team~" of "Team 10",
+// "~A Tig~" of "Lakeside A Tigers"). A cut stands for something left out where its mark is.
+bool couldBe(const QString& label, const QString& name)
+{
+    const bool cutBefore = label.startsWith(CUT_MARK);
+    const bool cutAfter = label.size() > CUT_MARK.size() && label.endsWith(CUT_MARK);
+    if (!cutBefore && !cutAfter) {
+        return label == name;
+    }
+    QString core = label;
+    if (cutAfter) {
+        core.chop(CUT_MARK.size());
+    }
+    if (cutBefore) {
+        core.remove(0, CUT_MARK.size());
+    }
+    for (qsizetype at = name.indexOf(core); at >= 0; at = name.indexOf(core, at + 1)) {
+        const bool before = at > 0;
+        const bool after = at + core.size() < name.size();
+        if (before == cutBefore && after == cutAfter) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool couldBeAnother(const QString& label, const QString& name, const QStringList& names)
+{
+    return std::any_of(
+        names.begin(), names.end(), [&](const QString& other) { return other != name && couldBe(label, other); });
+}
+
+// Where name differs from every other name: the first character past the longest beginning it
+// shares with any of them.
+qsizetype firstDifference(const QString& name, const QStringList& names)
 {
     qsizetype at = 0;
-    for (const QString& other : group) {
+    for (const QString& other : names) {
         if (other == name) {
             continue;
         }
@@ -255,54 +287,71 @@ qsizetype firstDifference(const QString& name, const QStringList& group)
         }
         at = std::max(at, shared);
     }
-    return at;
+    return std::min(at, name.size() - 1);
 }
 
-// A label that keeps the words of name from where it differs from the group: the mark for what
-// was left out before them, then as much as fits. In smaller type (not below MIN_READABLE_SIZE)
-// when the room does not hold the first differing character so.
-QString differingLabel(const QString& name, const QStringList& group, double room, double pointSize, bool bold)
+// The words of name from the one where it differs from the others on, after the mark for what was
+// left out before them.
+QString differingTail(const QString& name, const QStringList& names)
 {
-    const qsizetype at = std::min(firstDifference(name, group), name.size() - 1);
+    const qsizetype at = firstDifference(name, names);
     qsizetype start = at > 0 ? name.lastIndexOf(u' ', at - 1) + 1 : 0;
     if (start == 0) {
         start = std::max<qsizetype>(0, at - 1);
     }
-    const QString tail = start > 0 ? CUT_MARK + name.mid(start) : name;
-    // The kept part must reach past the first difference, and a mark may follow it.
-    const QString needed = tail.left(at - start + (start > 0 ? CUT_MARK.size() : 0) + 1);
-    const double size = fittingSize(needed == tail ? tail : needed + CUT_MARK, room, pointSize, bold);
-    return sized(APPGLOB::gmMarkupData(fittedText(tail, room, size, bold)), size, pointSize);
+    return start > 0 ? CUT_MARK + name.mid(start) : name;
 }
+
+// A step down in size while looking for a label that tells its name apart.
+constexpr double LABEL_SIZE_STEP = 0.5;
 
 } // namespace
 
 QHash<QString, QString> distinctLabels(const QStringList& names, double width, double pointSize, bool bold)
 {
     const double room = width - COLUMN_GAP;
-    QHash<QString, QString> labels;
-    QHash<QString, QStringList> byLabel; // the printed label and the names that print it
+    QStringList printed; // each name once, as printed
     for (const QString& name : names) {
-        if (labels.contains(name)) {
-            continue;
-        }
-        labels.insert(name, APPGLOB::gmMarkupData(fittedText(printedData(name), room, pointSize, bold)));
-        byLabel[labels.value(name)] << name;
-    }
-    for (auto it = byLabel.cbegin(); it != byLabel.cend(); ++it) {
-        const QStringList& group = it.value();
-        if (group.size() < 2) {
-            continue;
-        }
-        for (const QString& name : group) {
-            const QString text = printedData(name);
-            const double size = fittingSize(text, room, pointSize, bold);
-            labels[name] = platform::textWidthInches(text, size, bold) <= room + 1e-9
-                ? sized(APPGLOB::gmMarkupData(text), size, pointSize)
-                : differingLabel(text, group, room, pointSize, bold);
+        const QString text = printedData(name);
+        if (!printed.contains(text)) {
+            printed << text;
         }
     }
-    return labels;
+    QHash<QString, QString> labels;
+    for (const QString& text : printed) {
+        const QString plain = fittedText(text, room, pointSize, bold);
+        QString label;
+        if (!couldBeAnother(plain, text, printed)) {
+            label = APPGLOB::gmMarkupData(plain);
+        } else if (const double size = fittingSize(text, room, pointSize, bold);
+                   platform::textWidthInches(text, size, bold) <= room + 1e-9) {
+            label = sized(APPGLOB::gmMarkupData(text), size, pointSize);
+        } else {
+            // A cut that tells it apart (its beginning, or its words from where it differs), at
+            // the largest size that holds one.
+            const QString tail = differingTail(text, printed);
+            label = sized(
+                APPGLOB::gmMarkupData(fittedText(tail, room, MIN_READABLE_SIZE, bold)), MIN_READABLE_SIZE, pointSize);
+            bool found = false;
+            for (double smaller = pointSize; smaller >= MIN_READABLE_SIZE - 1e-9 && !found;
+                 smaller -= LABEL_SIZE_STEP) {
+                for (const QString& candidate :
+                    {fittedText(text, room, smaller, bold), fittedText(tail, room, smaller, bold)}) {
+                    if (!candidate.isEmpty() && candidate != CUT_MARK && !couldBeAnother(candidate, text, printed)) {
+                        label = sized(APPGLOB::gmMarkupData(candidate), smaller, pointSize);
+                        found = true;
+                        break;
+                    }
+                }
+            }
+        }
+        labels.insert(text, label);
+    }
+    QHash<QString, QString> byName;
+    for (const QString& name : names) {
+        byName.insert(name, labels.value(printedData(name)));
+    }
+    return byName;
 }
 
 } // namespace reports

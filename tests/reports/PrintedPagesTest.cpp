@@ -1,11 +1,15 @@
 // Every report of the program printed for the longest names the windows take, long comments and
 // the densest page the designer accepts, read back by the print program's page model.
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <vector>
 
 #include <QFile>
+#include <QHash>
+#include <QPair>
 #include <QRegularExpression>
+#include <QSet>
 #include <QStringList>
 
 #include <gtest/gtest.h>
@@ -512,6 +516,151 @@ TEST_F(PrintedPagesTest, LongLineScoresStopBeforeRunsHitsAndErrors)
             const QStringList found = faults("box score");
             EXPECT_TRUE(found.isEmpty()) << found.mid(0, 12).join(u'\n').toStdString();
             EXPECT_TRUE(m_markup.contains(QStringLiteral("(12)")));
+        }
+    }
+}
+
+// The texts of one printed line: the items of a page that share a line box, left to right.
+std::vector<std::vector<const pagerun::Item*>> printedLines(const pagerun::Page& page)
+{
+    std::vector<std::vector<const pagerun::Item*>> lines;
+    for (const pagerun::Item& item : page.items) {
+        if (item.kind != pagerun::Item::Kind::Text) {
+            continue;
+        }
+        auto line = std::find_if(
+            lines.begin(), lines.end(), [&item](const auto& l) { return std::abs(l.front()->y - item.y) < 1e-6; });
+        if (line == lines.end()) {
+            lines.push_back({&item});
+        } else {
+            line->push_back(&item);
+        }
+    }
+    for (auto& line : lines) {
+        std::sort(line.begin(), line.end(), [](const pagerun::Item* a, const pagerun::Item* b) { return a->x < b->x; });
+    }
+    return lines;
+}
+
+// Catches teams that a page cannot tell apart: names cut alike to the room of the statistics
+// report's team cell ("Team 10" and "Team 11" both "Team~"), or in the box score's headings and line
+// score. Each group of names, at the shipped size and at the largest, over a third team of the league.
+TEST_F(PrintedPagesTest, TeamsWhoseNamesDifferPrintDifferentLabels)
+{
+    exec(QStringLiteral("INSERT INTO Team (ID, LeagueID, Name) VALUES (3, 1, 'Zephyrs')"));
+    exec(QStringLiteral(
+        "INSERT INTO Player (ID, TeamID, Name, WholeName, BoxOrd) VALUES (7, 3, 'Zane', 'Zoe Zane', 1)"));
+    exec(QStringLiteral("INSERT INTO StatsYTD (TeamID, PlayerID, \"Type\", Period, StatAtBats, StatHits) VALUES "
+                        "(3, 7, 'Player', 'YTD', 10, 3)"));
+    QList<QPair<QString, qint64>> players; // each player's name and team
+    for (const QVariantList& row :
+        APPGLOB::gDatabase.queryRows(QStringLiteral("SELECT WholeName, TeamID FROM Player"))) {
+        players << qMakePair(row.at(0).toString(), row.at(1).toLongLong());
+    }
+    auto teamOf = [&players](const QString& printed) -> qint64 {
+        const QString kept = printed.endsWith(u'~') ? printed.chopped(1) : printed;
+        for (const auto& [name, team] : players) {
+            if (!kept.isEmpty() && name.startsWith(kept)) {
+                return team;
+            }
+        }
+        return 0;
+    };
+
+    const QStringList groups[] = {
+        {QStringLiteral("Team 1"), QStringLiteral("Team 10"), QStringLiteral("Team 11")},
+        {QStringLiteral("Águilas de Mexicali"), QStringLiteral("Águilas del Zulia")},
+        {QStringLiteral("Lakeside A Tigers"), QStringLiteral("Lakeside B Tigers")},
+        {QStringLiteral("Home Élan"), QStringLiteral("Home Éclair"), QStringLiteral("Home")},
+    };
+    for (const int size : {12, 40}) {
+        exec(QStringLiteral("UPDATE CustomReports SET FontSize = ?, LPP = ?"),
+            {size, reports::mostLinesThatFit(size, reports::PORTRAIT)});
+        for (const QStringList& group : groups) {
+            // How many of the teams a label could stand for: the name itself, or the names it could
+            // be cut from, where its marks stand for what was left out.
+            auto teamsOf = [&group](const QString& label) {
+                const bool before = label.startsWith(u'~');
+                const bool after = label.size() > 1 && label.endsWith(u'~');
+                const QString core = label.mid(before ? 1 : 0, label.size() - (before ? 1 : 0) - (after ? 1 : 0));
+                int teams = 0;
+                for (int team = 1; team <= 3; ++team) {
+                    const QString name = group.value(team - 1, QStringLiteral("Zephyrs"));
+                    bool could = false;
+                    for (qsizetype at = name.indexOf(core); at >= 0 && !could; at = name.indexOf(core, at + 1)) {
+                        could = (at > 0) == before && (at + core.size() < name.size()) == after;
+                    }
+                    teams += could;
+                }
+                return teams;
+            };
+            SCOPED_TRACE(
+                QStringLiteral("%1 at %2 points").arg(group.join(QStringLiteral(" / "))).arg(size).toStdString());
+            for (int team = 1; team <= 3; ++team) {
+                exec(QStringLiteral("UPDATE Team SET Name = ? WHERE ID = ?"),
+                    {group.value(team - 1, QStringLiteral("Zephyrs")), team});
+            }
+
+            // The statistics report: on each page, each label stands for one team.
+            reports::ReportState season = titled(reports::leagueStatsRequest(1, LEAGUE), 3);
+            season.byTeam = true;
+            reports::previewReport(APPGLOB::gDatabase, season);
+            QStringList found = faults("season statistics");
+            int labelled = 0;
+            for (std::size_t p = 0; p < m_doc.pages.size(); ++p) {
+                QHash<QString, qint64> teamsByLabel;
+                for (const auto& line : printedLines(m_doc.pages[p])) {
+                    const qint64 team = teamOf(line.front()->text());
+                    if (team == 0 || line.size() < 2) {
+                        continue;
+                    }
+                    ++labelled;
+                    const QString label = line.at(1)->text();
+                    if (teamsOf(label) != 1) {
+                        found << QStringLiteral("\"%1\" stands for %2 teams").arg(label).arg(teamsOf(label));
+                    }
+                    if (teamsByLabel.contains(label) && teamsByLabel.value(label) != team) {
+                        found << QStringLiteral("page %1: teams %2 and %3 both \"%4\"")
+                                     .arg(p + 1)
+                                     .arg(teamsByLabel.value(label))
+                                     .arg(team)
+                                     .arg(label);
+                    }
+                    teamsByLabel.insert(label, team);
+                }
+            }
+            EXPECT_GE(labelled, 7);
+            EXPECT_TRUE(found.isEmpty()) << found.join(u'\n').toStdString();
+
+            // The box score of teams 1 and 2: the line score's names and the tables' headings.
+            reports::ReportState box = titled(reports::boxScoreRequest(APPGLOB::gDatabase, ReportFixture::GAME), 1);
+            box.mlGameID = ReportFixture::GAME;
+            box.pitchingReportID = 2;
+            reports::previewReport(APPGLOB::gDatabase, box);
+            found = faults("box score");
+            QSet<QString> lineScore;
+            QSet<QString> headings;
+            for (const pagerun::Page& page : m_doc.pages) {
+                for (const pagerun::Item& item : page.items) {
+                    if (item.kind != pagerun::Item::Kind::Text || item.runs.empty()) {
+                        continue;
+                    }
+                    if (std::abs(item.x - 3.5) < 1e-6) {
+                        lineScore.insert(item.text());
+                    } else if (std::abs(item.x - 0.5) < 1e-6 && item.runs.front().bold) {
+                        headings.insert(item.text());
+                    }
+                }
+            }
+            // Each label tells its team: the name it could be cut from is one.
+            for (const QString& label : lineScore + headings) {
+                if (teamsOf(label) != 1) {
+                    found << QStringLiteral("\"%1\" stands for %2 teams").arg(label).arg(teamsOf(label));
+                }
+            }
+            EXPECT_EQ(lineScore.size(), 2) << QStringList(lineScore.values()).join(u'|').toStdString();
+            EXPECT_GE(headings.size(), 2) << QStringList(headings.values()).join(u'|').toStdString();
+            EXPECT_TRUE(found.isEmpty()) << found.join(u'\n').toStdString();
         }
     }
 }
