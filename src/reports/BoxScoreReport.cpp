@@ -314,30 +314,17 @@ void BoxScoreWriter::gatherLines(TeamTotals& totals)
 
 // Where the columns stand: the layout's places when they hold every figure of the table, players'
 // and totals, a blank apart at a readable size, beside the first characters of every name; else
-// what fits. Then the teams' names for the table's
-// headings, told apart in the room before the first caption.
+// what fits. Then the teams' names for the table's headings, told apart in the room before the
+// first caption.
 void BoxScoreWriter::placeColumns(const TeamTotals& totals)
 {
-    WidestText widest;
-    widest.add(QStringLiteral("00000"));
-    WidestText names;
-    QStringList teams;
-    dao::Statement lines(m_db, QStringLiteral("SELECT * FROM temp.RepLines"));
-    const RowValues line(lines);
-    while (lines.step()) {
-        names.add(keptName(line.value(QStringLiteral("Column1")).toString().left(NAME_CHARS)));
-        for (int c = 1; c <= m_state.miMaxColumns; ++c) {
-            widest.add(printedSlotCell(
-                line.value(QStringLiteral("Column%1").arg(c + 3)).toString(), m_layout.columns[size_t(c)]));
-        }
-        teams << line.value(QStringLiteral("Column2")).toString();
-    }
+    WorkLineTexts texts = measureWorkLines(m_db, m_layout, 4);
     for (const qint32 teamId : totals.lines()) {
         totals.write(m_db, teamId);
         const TotalsRow row = totals.read(m_db, m_layout, m_state.msStatPrefix, teamId);
         for (const LayoutSlot& slot : m_layout.columns) {
             if (!slot.field.isEmpty() && slot.printable) {
-                widest.add(totalsText(row.values.value(slot.field.toLower()), slot));
+                texts.figures.add(totalsText(row.values.value(slot.field.toLower()), slot));
             }
         }
     }
@@ -345,9 +332,9 @@ void BoxScoreWriter::placeColumns(const TeamTotals& totals)
         APPGLOB::giPrtFontSize,
         m_state.mfColumnWidth,
         lastUsedSlot(m_layout),
-        figureColumnWidth(widest.text()),
         APPGLOB::gmPrintableWidth(),
-        names.text());
+        texts.figures.text(),
+        texts.names.text());
     // A team's name ends before the first caption, centred on its column.
     double headingRoom = columnLeft(m_state.miMaxColumns + 1, m_geometry.columnWidth, m_geometry.firstColumn);
     for (int c = m_state.miMaxColumns; c >= 1; --c) {
@@ -357,7 +344,7 @@ void BoxScoreWriter::placeColumns(const TeamTotals& totals)
                 - captionWidth(caption, m_geometry.columnWidth, m_geometry.pointSize) / 2;
         }
     }
-    m_headings = distinctLabels(teams, headingRoom, m_geometry.pointSize, true);
+    m_headings = distinctLabels(texts.teams, headingRoom, m_geometry.pointSize, true);
 }
 
 void BoxScoreWriter::writeTable()

@@ -131,14 +131,6 @@ double leastColumnWidth()
     return figureColumnWidth(WIDEST_COUNT);
 }
 
-TableGeometry layoutGeometry(
-    const QString& type, double pointSize, float columnWidth, int columns, double printableWidth)
-{
-    TableGeometry g = placed(type, pointSize, columnWidth, Places::Layout);
-    g.fits = standsWithin(type, g, columns, printableWidth);
-    return g;
-}
-
 int mostColumnsThatFit(const QString& type, double pointSize, double columnWidth, double printableWidth)
 {
     if (columnWidth <= 0) {
@@ -169,10 +161,11 @@ TableGeometry fittedGeometry(const QString& type,
     double pointSize,
     float columnWidth,
     int columns,
-    double leastWidth,
     double printableWidth,
+    const QString& widestFigure,
     const QString& widestName)
 {
+    const double leastWidth = std::max(leastColumnWidth(), figureColumnWidth(widestFigure));
     const float wanted = std::max(columnWidth, float(std::ceil(leastWidth * 1000 - EPSILON) / 1000));
     const double smallest = std::min(pointSize, MIN_READABLE_SIZE);
     TableGeometry last;

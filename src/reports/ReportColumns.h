@@ -52,11 +52,6 @@ struct TableGeometry
     bool fits = true; // the last column stands within the printable width, its columns no narrower than wanted
 };
 
-// The layout's own places at pointSize: the first column (and a statistics report's team cell)
-// where the type puts it, or as far right as the names need at that size.
-TableGeometry layoutGeometry(
-    const QString& type, double pointSize, float columnWidth, int columns, double printableWidth);
-
 // The most columns of a layout of this type ("Boxscore", "Statistics" or "Team") that stand within
 // printableWidth inches at this size and column width, beside the names: a box score's or statistics
 // report's cells are centred on their columns and a team report's values start a little right of
@@ -86,16 +81,16 @@ LayoutRoom layoutRoom(const QString& type, double pointSize, double columnWidth,
 
 // What a layout prints with, which the designer may not have checked (older layouts, those of the
 // definition import, a column whose figures are wider than a count, names of wide letters): its
-// own size and places when its columns fit at no less than `leastWidth` beside names as wide as
-// widestName; else its columns narrowed at its places; else the first column moved as far left as
-// the names allow, then narrowed; else the same at a smaller size, not below MIN_READABLE_SIZE. A
-// column narrower than leastWidth is widened to it.
+// own size and places when its columns hold widestFigure (and a count) beside names as wide as
+// widestName (keptName); else its columns narrowed at its places; else the first column moved as
+// far left as the names allow, then narrowed; else the same at a smaller size, not below
+// MIN_READABLE_SIZE. A column too narrow for its figures is widened.
 TableGeometry fittedGeometry(const QString& type,
     double pointSize,
     float columnWidth,
     int columns,
-    double leastWidth,
     double printableWidth,
+    const QString& widestFigure = QString(),
     const QString& widestName = QString());
 
 } // namespace reports

@@ -256,6 +256,23 @@ const QString& WidestText::text() const
     return m_text;
 }
 
+WorkLineTexts measureWorkLines(dao::Database& db, const PrintLayout& layout, int firstSlotColumn)
+{
+    WorkLineTexts texts;
+    dao::Statement lines(db, QStringLiteral("SELECT * FROM temp.RepLines"));
+    const RowValues line(lines);
+    while (lines.step()) {
+        texts.names.add(keptName(line.value(QStringLiteral("Column1")).toString()));
+        for (int k = 1; k < int(layout.columns.size()); ++k) {
+            texts.figures.add(
+                printedSlotCell(line.value(QStringLiteral("Column%1").arg(firstSlotColumn + k - 1)).toString(),
+                    layout.columns[size_t(k)]));
+        }
+        texts.teams << line.value(QStringLiteral("Column2")).toString();
+    }
+    return texts;
+}
+
 double slotNumber(const RowValues& row, const LayoutSlot& slot)
 {
     return cellNumber(row.value(slot.field));

@@ -140,6 +140,18 @@ private:
     double m_width = 0;
 };
 
+// What a table's work lines print at their widest, so that its places can be fitted to them: the
+// players' names (Column1) as keptName gives them, the figures of the slots (Column(firstSlotColumn)
+// on) as printedSlotCell prints them, and the teams' names (Column2), each line's. Throws dao::Error.
+struct WorkLineTexts
+{
+    WidestText names;
+    WidestText figures;
+    QStringList teams;
+};
+
+WorkLineTexts measureWorkLines(dao::Database& db, const PrintLayout& layout, int firstSlotColumn);
+
 // The value of one slot of a row, read as the writers store it: NULL and a failed read are 0.
 double slotNumber(const RowValues& row, const LayoutSlot& slot);
 

@@ -243,39 +243,25 @@ void StatisticsWriter::printLines()
 
 // Where the columns stand: the layout's places when they hold every figure of the report, players'
 // and totals, a blank apart at a readable size, beside the first characters of every name; else
-// what fits. Then the team labels, told apart in
-// the room up to the first figure.
+// what fits. Then the team labels, told apart in the room up to the first figure.
 void StatisticsWriter::placeColumns()
 {
-    WidestText widest;
-    widest.add(QStringLiteral("00000"));
-    WidestText names;
-    dao::Statement lines(m_db, QStringLiteral("SELECT * FROM temp.RepLines"));
-    const RowValues line(lines);
-    QStringList teams;
-    while (lines.step()) {
-        names.add(keptName(line.value(QStringLiteral("Column1")).toString().left(NAME_CHARS)));
-        for (int k = 1; k <= m_state.miMaxColumns; ++k) {
-            widest.add(printedSlotCell(
-                line.value(QStringLiteral("Column%1").arg(k + 2)).toString(), m_layout.columns[size_t(k)]));
-        }
-        teams << line.value(QStringLiteral("Column2")).toString();
-    }
+    WorkLineTexts texts = measureWorkLines(m_db, m_layout, 3);
     for (const qint32 totalsLine : m_totals.lines()) {
         m_totals.write(m_db, totalsLine);
         const QStringList stored = totalsCells(totalsLine);
         for (int k = 1; k <= m_state.miMaxColumns; ++k) {
-            widest.add(printedSlotCell(stored.value(k), m_layout.columns[size_t(k)]));
+            texts.figures.add(printedSlotCell(stored.value(k), m_layout.columns[size_t(k)]));
         }
     }
     m_geometry = fittedGeometry(QStringLiteral("Statistics"),
         APPGLOB::giPrtFontSize,
         m_state.mfColumnWidth,
         lastUsedSlot(m_layout),
-        figureColumnWidth(widest.text()),
         APPGLOB::gmPrintableWidth(),
-        names.text());
-    m_teamLabels = distinctLabels(teams, firstFigureLeft() - m_geometry.teamLeft, m_geometry.pointSize);
+        texts.figures.text(),
+        texts.names.text());
+    m_teamLabels = distinctLabels(texts.teams, firstFigureLeft() - m_geometry.teamLeft, m_geometry.pointSize);
 }
 
 // Where the first figure of the player lines begins: the widest cell of the first column that

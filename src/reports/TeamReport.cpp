@@ -233,8 +233,8 @@ void fmPrintTeam(dao::Database& db, ReportState& state)
         APPGLOB::giPrtFontSize,
         state.mfColumnWidth,
         lastSlot,
-        leastColumnWidth(),
         APPGLOB::gmPrintableWidth(),
+        QString(),
         names.text());
     state.mfColumnWidth = g.columnWidth;
     const RowValues row(*query);

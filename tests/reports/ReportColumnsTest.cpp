@@ -1,5 +1,6 @@
 #include "reports/ReportColumns.h"
 
+#include <algorithm>
 #include <string>
 
 #include <QString>
@@ -69,8 +70,7 @@ TEST(ReportColumns, ColumnsThatFitThePrintableWidth)
             + std::to_string(c.printable));
         const QString type = QString::fromLatin1(c.type);
         EXPECT_EQ(reports::mostColumnsThatFit(type, c.size, c.width, c.printable), c.most);
-        const reports::TableGeometry g
-            = reports::fittedGeometry(type, c.size, c.width, c.columns, reports::leastColumnWidth(), c.printable);
+        const reports::TableGeometry g = reports::fittedGeometry(type, c.size, c.width, c.columns, c.printable);
         EXPECT_DOUBLE_EQ(g.pointSize, c.size);
         EXPECT_FLOAT_EQ(g.columnWidth, c.fitted);
         EXPECT_TRUE(g.fits);
@@ -80,7 +80,7 @@ TEST(ReportColumns, ColumnsThatFitThePrintableWidth)
 // Catches a stored layout printed with names that lose their first letters, figures below the least
 // size or run together, or columns past the paper: whatever the size, width and count, what it prints
 // with keeps twelve letters of each name, columns no narrower than the least, and the last column on
-// the paper, at the largest size that allows it.
+// the paper, in smaller type only where narrower columns or places further left cannot do.
 TEST(ReportColumns, StoredLayoutsPrintWithWhatFits)
 {
     struct Case
@@ -90,29 +90,31 @@ TEST(ReportColumns, StoredLayoutsPrintWithWhatFits)
         float width;
         int columns;
         double printable;
-        double leastWidth;
+        const char* widestFigure; // besides a count's
+        double printedSize;
     };
 
-    const double least = reports::leastColumnWidth();
-    const double sixDigits = reports::figureColumnWidth(QStringLiteral("000000"));
     const Case cases[] = {
-        {"Statistics", 40, 0.4F, 13, 7.5, least},
-        {"Boxscore", 40, 0.45F, 9, 7.5, least},
-        {"Team", 40, 0.75F, 4, 7.5, least},
-        {"Statistics", 12, 0.05F, 19, 10, least},
-        {"Boxscore", 12, 2.5F, 2, 7.5, least},
-        {"Statistics", 12, 0.262F, 30, 10, sixDigits},
-        {"Boxscore", 30, 0.262F, 30, 10, sixDigits},
-        {"Statistics", 12, 0.4F, 13, 7.5, least},
+        {"Statistics", 40, 0.4F, 13, 7.5, "", 28},
+        {"Boxscore", 40, 0.45F, 9, 7.5, "", 40},
+        {"Team", 40, 0.75F, 4, 7.5, "", 40},
+        {"Statistics", 12, 0.05F, 19, 10, "", 12},
+        {"Boxscore", 12, 2.5F, 2, 7.5, "", 12},
+        {"Statistics", 12, 0.262F, 30, 10, "160385", 8},
+        {"Boxscore", 30, 0.262F, 30, 10, "160385", 12},
+        {"Statistics", 12, 0.4F, 13, 7.5, "", 12},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.type) + " " + std::to_string(c.size) + " " + std::to_string(c.width) + " "
             + std::to_string(c.columns));
         const QString type = QString::fromLatin1(c.type);
+        const QString widestFigure = QString::fromLatin1(c.widestFigure);
         const reports::TableGeometry g
-            = reports::fittedGeometry(type, c.size, c.width, c.columns, c.leastWidth, c.printable);
+            = reports::fittedGeometry(type, c.size, c.width, c.columns, c.printable, widestFigure);
+        const double leastWidth = std::max(reports::leastColumnWidth(), reports::figureColumnWidth(widestFigure));
         EXPECT_TRUE(g.fits);
-        EXPECT_GE(double(g.columnWidth), c.leastWidth - 1e-6);
+        EXPECT_DOUBLE_EQ(g.pointSize, c.printedSize);
+        EXPECT_GE(double(g.columnWidth), leastWidth - 1e-6);
         const double names = reports::nameRoom(g.pointSize);
         const double firstCell = double(g.firstColumn) - double(g.columnWidth) / 2;
         if (type == QStringLiteral("Team")) {
@@ -126,16 +128,9 @@ TEST(ReportColumns, StoredLayoutsPrintWithWhatFits)
             EXPECT_GE(firstCell, before - 1e-6);
             EXPECT_LE(double(g.firstColumn) + (c.columns - 0.5) * double(g.columnWidth), c.printable + 1e-6);
         }
-        // A size larger by one would not do.
-        if (g.pointSize < c.size) {
-            const reports::TableGeometry larger = reports::layoutGeometry(
-                type, g.pointSize + 1, std::max(c.width, float(c.leastWidth)), c.columns, c.printable);
-            EXPECT_FALSE(larger.fits && double(larger.columnWidth) >= c.leastWidth);
-        }
     }
     // Where the layout's own places hold its columns, they are kept.
-    const reports::TableGeometry shipped
-        = reports::fittedGeometry(QStringLiteral("Statistics"), 12, 0.4F, 13, least, 7.5);
+    const reports::TableGeometry shipped = reports::fittedGeometry(QStringLiteral("Statistics"), 12, 0.4F, 13, 7.5);
     EXPECT_FLOAT_EQ(shipped.firstColumn, reports::STATISTICS_FIRST_COLUMN);
     EXPECT_GE(shipped.teamLeft, reports::STATISTICS_TEAM_LEFT);
 }
