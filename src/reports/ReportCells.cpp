@@ -319,9 +319,15 @@ QHash<QString, QString> distinctLabels(const QStringList& names, double width, d
     }
     QHash<QString, QString> labels;
     for (const QString& text : printed) {
+        // A label that reads: whole, or keeping two characters besides its marks, and no other name.
+        auto tellsApart = [&text, &printed](const QString& candidate) {
+            const qsizetype marks = (candidate.startsWith(CUT_MARK) ? 1 : 0) + (candidate.endsWith(CUT_MARK) ? 1 : 0);
+            return (candidate == text || candidate.size() - marks * CUT_MARK.size() >= CAPTION_KEPT)
+                && !couldBeAnother(candidate, text, printed);
+        };
         const QString plain = fittedText(text, room, pointSize, bold);
         QString label;
-        if (!couldBeAnother(plain, text, printed)) {
+        if (tellsApart(plain)) {
             label = APPGLOB::gmMarkupData(plain);
         } else if (const double size = fittingSize(text, room, pointSize, bold);
                    platform::textWidthInches(text, size, bold) <= room + 1e-9) {
@@ -337,7 +343,7 @@ QHash<QString, QString> distinctLabels(const QStringList& names, double width, d
                  smaller -= LABEL_SIZE_STEP) {
                 for (const QString& candidate :
                     {fittedText(text, room, smaller, bold), fittedText(tail, room, smaller, bold)}) {
-                    if (!candidate.isEmpty() && candidate != CUT_MARK && !couldBeAnother(candidate, text, printed)) {
+                    if (tellsApart(candidate)) {
                         label = sized(APPGLOB::gmMarkupData(candidate), smaller, pointSize);
                         found = true;
                         break;

@@ -81,9 +81,11 @@ QString keptName(const QString& name);
 QString columnName(const QString& name, double width, double pointSize, bool bold = false);
 
 // The labels of names that must be told apart in a cell width inches wide (with the room before
-// the next cell, as columnData), by name, ready for the markup: each name as columnData prints it,
-// except where two different names would print alike. Those print whole in smaller type (not below
-// MIN_READABLE_SIZE), or else cut so that the words where they differ stay ("~A Tig~", "~B Tig~").
+// the next cell, as columnData), by name, ready for the markup: each name whole or cut to what fits
+// (fittedText), except where the cut could be read as another of the names ("Team~" of "Team 10"
+// and of "Team 11") or keeps less than CAPTION_KEPT characters. Those print whole in smaller type
+// (not below MIN_READABLE_SIZE), or else cut so that the words where they differ stay ("~A Tig~",
+// "~B Tig~"), at the largest size that tells them apart.
 QHash<QString, QString> distinctLabels(const QStringList& names, double width, double pointSize, bool bold = false);
 
 // A stored date as the reports print it (M/D/YYYY).
