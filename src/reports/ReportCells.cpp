@@ -212,11 +212,26 @@ double captionWidth(const QString& caption, double width, double pointSize, bool
     return platform::textWidthInches(fitted.text, fitted.size, bold);
 }
 
+namespace {
+
+// The size a figure is set in: trailing blanks have no ink; one blank more keeps the figure clear
+// of its neighbours'.
+double figureSize(const QString& text, double width, double pointSize, bool bold)
+{
+    return fittingSize(withoutTrailingBlanks(printedData(text)) + u' ', width, pointSize, bold);
+}
+
+} // namespace
+
 QString columnFigure(const QString& text, double width, double pointSize, bool bold)
 {
-    // Trailing blanks have no ink; one blank more keeps the figure clear of its neighbours'.
-    const double size = fittingSize(withoutTrailingBlanks(printedData(text)) + u' ', width, pointSize, bold);
-    return sized(APPGLOB::gmMarkupData(text), size, pointSize);
+    return sized(APPGLOB::gmMarkupData(text), figureSize(text, width, pointSize, bold), pointSize);
+}
+
+double figureWidth(const QString& text, double width, double pointSize, bool bold)
+{
+    return platform::textWidthInches(
+        withoutTrailingBlanks(printedData(text)), figureSize(text, width, pointSize, bold), bold);
 }
 
 QString keptName(const QString& name)

@@ -71,6 +71,9 @@ double captionWidth(const QString& caption, double width, double pointSize, bool
 // smaller type for that cell, not below MIN_READABLE_SIZE. Made safe for the markup.
 QString columnFigure(const QString& text, double width, double pointSize, bool bold = false);
 
+// The width in inches of a figure as columnFigure prints it.
+double figureWidth(const QString& text, double width, double pointSize, bool bold = false);
+
 // What of a player's name its cell must hold: the whole name when it has no more than NAME_KEPT
 // characters, else its first NAME_KEPT characters and the cut mark.
 QString keptName(const QString& name);

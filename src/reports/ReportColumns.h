@@ -49,7 +49,7 @@ struct TableGeometry
     float columnWidth = 0;
     float firstColumn = 0; // column 1's place: cells centred on it (a team report's values start right of it)
     double teamLeft = STATISTICS_TEAM_LEFT; // a statistics report's team cell
-    bool fits = true; // the last column stands within the printable width, its columns no narrower than wanted
+    bool fits = true; // the last column stands within the printable width, the columns as wide as their figures need
 };
 
 // The most columns of a layout of this type ("Boxscore", "Statistics" or "Team") that stand within

@@ -5,7 +5,6 @@
 #include "frame/AppGlob.h"
 #include "frame/PrintFile.h"
 #include "platform/MsgBox.h"
-#include "platform/TextWidth.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Error.h"
 #include "platform/dao/Statement.h"
@@ -276,9 +275,9 @@ double StatisticsWriter::firstFigureLeft() const
         double widest = 0;
         dao::Statement cells(m_db, QStringLiteral("SELECT Column%1 FROM temp.RepLines").arg(k + 2));
         while (cells.step()) {
-            const QString text = printedSlotCell(cells.value(0).toString(), slot);
-            const double size = fittingSize(text + u' ', m_geometry.columnWidth, m_geometry.pointSize);
-            widest = std::max(widest, platform::textWidthInches(text, size));
+            widest = std::max(widest,
+                figureWidth(
+                    printedSlotCell(cells.value(0).toString(), slot), m_geometry.columnWidth, m_geometry.pointSize));
         }
         return columnLeft(k, m_geometry.columnWidth, m_geometry.firstColumn) - widest / 2;
     }
