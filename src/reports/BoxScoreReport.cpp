@@ -22,7 +22,6 @@ namespace reports {
 
 namespace {
 
-constexpr float LEFT_INDENT = 0.1F;
 constexpr int NAME_CHARS = 20;
 constexpr int BOX_ORDER_COLUMN = 35;
 // The line score's heading size and places, in inches.
@@ -103,6 +102,7 @@ public:
 private:
     QString slotLeft(int slot) const;
     double firstCellLeft() const;
+    void placeColumns(const TeamTotals& totals);
     void fmNewLine_BoxScore(bool mayBreak = true);
     void breakPage();
     void owedHeading();
@@ -120,8 +120,8 @@ private:
     dao::Database& m_db;
     ReportState& m_state;
     PrintLayout m_layout;
-    float m_firstColumnLeft = LEFT_INDENT + 1.5F;
-    float m_columnWidth = 0; // the layout's, narrowed when its columns would pass the paper
+    TableGeometry m_geometry; // the layout's places, or what fits when its columns would not
+    QHash<QString, QString> m_headings; // by team name: the team's name as its table's heading shows it
     QString m_tableHeading; // the team line and captions of the table being written, or empty
     bool m_underCaptions = false; // the next line of the table is the first under its captions
     bool m_headingOwed = false; // a page break inside the table: its heading comes again first
@@ -131,12 +131,12 @@ private:
 // Where the first column's cells begin: they stand centred on its position.
 double BoxScoreWriter::firstCellLeft() const
 {
-    return m_firstColumnLeft - m_columnWidth / 2;
+    return m_geometry.firstColumn - m_geometry.columnWidth / 2;
 }
 
 QString BoxScoreWriter::slotLeft(int slot) const
 {
-    return APPGLOB::gmInches(columnLeft(slot, m_columnWidth, m_firstColumnLeft));
+    return APPGLOB::gmInches(columnLeft(slot, m_geometry.columnWidth, m_geometry.firstColumn));
 }
 
 // Ends the current line as a counted one; past the page's lines the page ends here (the footer
@@ -235,38 +235,47 @@ void BoxScoreWriter::writeBoxHeader()
     // Each name fits its place: half the line in the heading, the room before the innings in the
     // line score.
     const double size = APPGLOB::giPrtFontSize;
+    const QString visitorName = game.value(2).toString();
+    const QString homeName = game.value(3).toString();
+    const QStringList teams {visitorName, homeName};
     const double headingRoom
         = (APPGLOB::gmPrintableWidth() - platform::textWidthInches(QStringLiteral(" vs "), HEADING_SIZE)) / 2;
-    const QString visitorHeading = columnData(game.value(2).toString(), headingRoom, HEADING_SIZE);
-    const QString homeHeading = columnData(game.value(3).toString(), headingRoom, HEADING_SIZE);
-    const QString visitor = columnData(game.value(2).toString(), INNINGS_LEFT - LINE_SCORE_NAME_LEFT, size);
-    const QString home = columnData(game.value(3).toString(), INNINGS_LEFT - LINE_SCORE_NAME_LEFT, size);
+    const QHash<QString, QString> headings = distinctLabels(teams, headingRoom, HEADING_SIZE);
     // R, H and E, the innings before them and the date and time fit their places at the file's size:
-    // a long game's innings and large figures in smaller type.
+    // a long game's innings and large figures in smaller type. Innings too many for their place even
+    // in the smallest type begin further left, before the teams' names.
+    const double runsCellLeft = RUNS_LEFT - LINE_SCORE_CELL / 2;
+    WidestText longerInnings;
+    longerInnings.add(visitorInnings);
+    longerInnings.add(homeInnings);
+    const double inningsLeft = std::max(LINE_SCORE_NAME_LEFT + COLUMN_GAP,
+        std::min(INNINGS_LEFT, runsCellLeft - figureColumnWidth(longerInnings.text())));
+    const QString inningsGoto = QStringLiteral("{Goto Left=") + APPGLOB::gmInches(inningsLeft) + u'}';
+    const QHash<QString, QString> names = distinctLabels(teams, inningsLeft - LINE_SCORE_NAME_LEFT, size);
     auto number = [&game, size](int column) {
         return columnFigure(QString::number(game.value(column).toLongLong()), LINE_SCORE_CELL, size);
     };
-    const double inningsRoom = RUNS_LEFT - LINE_SCORE_CELL / 2 - INNINGS_LEFT;
+    const double inningsRoom = runsCellLeft - inningsLeft;
     auto caption = [size](const QString& text) {
         return columnFigure(text, LINE_SCORE_CELL, size);
     };
 
     fmNewLine_BoxScore();
     fmNewLine_BoxScore();
-    APPGLOB::gmPrintLine(QStringLiteral("{Font Size=12}") + visitorHeading + QStringLiteral(" vs ") + homeHeading
-        + QStringLiteral("{/FONT}"));
+    APPGLOB::gmPrintLine(QStringLiteral("{Font Size=12}") + headings.value(visitorName) + QStringLiteral(" vs ")
+        + headings.value(homeName) + QStringLiteral("{/FONT}"));
     APPGLOB::gmPrint(QStringLiteral("{ALIGN=CENTER}{Goto Left=6.35in}{U}") + caption(QStringLiteral("R"))
         + QStringLiteral("{Goto Left=6.75in}") + caption(QStringLiteral("H")) + QStringLiteral("{Goto Left=7.15in}")
         + caption(QStringLiteral("E")) + QStringLiteral("{/U}{/ALIGN}"));
     fmNewLine_BoxScore();
     APPGLOB::gmPrint(columnData(shortDate(game.value(0).toString()), LINE_SCORE_NAME_LEFT, size)
-        + QStringLiteral("{Goto Left=3in}") + visitor + QStringLiteral("{Goto Left=5in}")
+        + QStringLiteral("{Goto Left=3in}") + names.value(visitorName) + inningsGoto
         + columnFigure(visitorInnings, inningsRoom, size) + QStringLiteral("{ALIGN=CENTER}{Goto Left=6.35in}")
         + number(4) + QStringLiteral("{Goto Left=6.75in}") + number(5) + QStringLiteral("{Goto Left=7.15in}")
         + number(6) + QStringLiteral("{/ALIGN}") + underCaptions());
     fmNewLine_BoxScore();
     APPGLOB::gmPrint(columnData(game.value(1).toString(), LINE_SCORE_NAME_LEFT, size)
-        + QStringLiteral("{Goto Left=3in}") + home + QStringLiteral("{Goto Left=5in}")
+        + QStringLiteral("{Goto Left=3in}") + names.value(homeName) + inningsGoto
         + columnFigure(homeInnings, inningsRoom, size) + QStringLiteral("{ALIGN=CENTER}{Goto Left=6.35in}") + number(7)
         + QStringLiteral("{Goto Left=6.75in}") + number(8) + QStringLiteral("{Goto Left=7.15in}") + number(9)
         + QStringLiteral("{/ALIGN}"));
@@ -328,26 +337,58 @@ void BoxScoreWriter::gatherLines(TeamTotals& totals)
     }
 }
 
+// Where the columns stand: the layout's places when they hold every figure of the table, players'
+// and totals, a blank apart at a readable size, beside the first characters of every name; else
+// what fits. Then the teams' names for the table's headings, told apart in the room before the
+// first caption.
+void BoxScoreWriter::placeColumns(const TeamTotals& totals)
+{
+    WorkLineTexts texts = measureWorkLines(m_db, m_layout, 4);
+    for (const qint32 teamId : totals.lines()) {
+        totals.write(m_db, teamId);
+        const TotalsRow row = totals.read(m_db, m_layout, m_state.msStatPrefix, teamId);
+        for (const LayoutSlot& slot : m_layout.columns) {
+            if (!slot.field.isEmpty() && slot.printable) {
+                texts.figures.add(totalsText(row.values.value(slot.field.toLower()), slot));
+            }
+        }
+    }
+    m_geometry = fittedGeometry(QStringLiteral("Boxscore"),
+        APPGLOB::giPrtFontSize,
+        m_state.mfColumnWidth,
+        lastUsedSlot(m_layout),
+        APPGLOB::gmPrintableWidth(),
+        texts.figures.text(),
+        texts.names.text());
+    // A team's name ends before the first caption, centred on its column.
+    double headingRoom = columnLeft(m_state.miMaxColumns + 1, m_geometry.columnWidth, m_geometry.firstColumn);
+    for (int c = m_state.miMaxColumns; c >= 1; --c) {
+        const QString& caption = m_layout.columns[size_t(c)].caption;
+        if (!caption.isEmpty()) {
+            headingRoom = columnLeft(c, m_geometry.columnWidth, m_geometry.firstColumn)
+                - captionWidth(caption, m_geometry.columnWidth, m_geometry.pointSize) / 2;
+        }
+    }
+    m_headings = distinctLabels(texts.teams, headingRoom, m_geometry.pointSize, true);
+}
+
 void BoxScoreWriter::writeTable()
 {
     m_layout = readPrintLayout(m_db, m_state.mlReportID, m_state.miMaxColumns, m_state);
-    m_firstColumnLeft = LEFT_INDENT + 1.5F;
-    // Columns that would pass the paper are narrowed until the last one fits.
-    m_columnWidth = fittedColumnWidth(
-        QStringLiteral("Boxscore"), lastUsedSlot(m_layout), m_state.mfColumnWidth, APPGLOB::gmPrintableWidth());
     TeamTotals totals;
     gatherLines(totals);
+    placeColumns(totals);
 
     // Teams by their names, each team's players by box-score order, then by name; names by the alphabet.
     dao::Statement lines(m_db,
         QStringLiteral("SELECT * FROM temp.RepLines ORDER BY ") + dao::byAlphabet(QStringLiteral("Column2"))
             + QStringLiteral(", Column35, ") + dao::byAlphabet(QStringLiteral("Column1")) + QStringLiteral(", ID"));
     const RowValues line(lines);
-    const double size = APPGLOB::giPrtFontSize;
-    // Captions wider than their column are cut as names are.
+    const double size = m_geometry.pointSize;
     QStringList captions;
     for (int c = 0; c <= m_state.miMaxColumns; ++c) {
-        captions << (c == 0 ? QString() : columnCaption(m_layout.columns[size_t(c)].caption, m_columnWidth, size));
+        captions << (c == 0 ? QString()
+                            : columnCaption(m_layout.columns[size_t(c)].caption, m_geometry.columnWidth, size));
     }
     QString previousTeam;
     bool first = true;
@@ -364,23 +405,12 @@ void BoxScoreWriter::writeTable()
             if (APPGLOB::giPrtLine + 1 > APPGLOB::giPrtLPP && APPGLOB::giPrtLine > m_headerEnd) {
                 breakPage();
             }
-            // The team's name ends before the first caption, centred on its column.
-            double nameRoom = columnLeft(m_state.miMaxColumns + 1, m_columnWidth, m_firstColumnLeft);
-            for (int c = m_state.miMaxColumns; c >= 1; --c) {
-                if (!m_layout.columns[size_t(c)].caption.isEmpty()) {
-                    nameRoom = columnLeft(c, m_columnWidth, m_firstColumnLeft)
-                        - platform::textWidthInches(
-                              fittedText(m_layout.columns[size_t(c)].caption, m_columnWidth - FIGURE_GAP, size), size)
-                            / 2;
-                }
-            }
-            QString heading = QStringLiteral("{B}")
-                + columnData(line.value(QStringLiteral("Column2")).toString(), nameRoom, size, true)
+            QString heading = QStringLiteral("{B}") + m_headings.value(line.value(QStringLiteral("Column2")).toString())
                 + QStringLiteral("{/B}{U}{ALIGN=CENTER}");
             for (int c = 1; c <= m_state.miMaxColumns; ++c) {
                 heading += QStringLiteral("{GOTO LEFT=") + slotLeft(c) + u'}' + captions[c];
             }
-            m_tableHeading = heading + QStringLiteral("{/ALIGN}{/U}");
+            m_tableHeading = atRowSize(size, heading + QStringLiteral("{/ALIGN}{/U}"));
             APPGLOB::gmPrint(m_tableHeading);
             fmNewLine_BoxScore(false);
             m_underCaptions = true;
@@ -389,7 +419,7 @@ void BoxScoreWriter::writeTable()
         }
         owedHeading();
         QString text
-            = columnData(line.value(QStringLiteral("Column1")).toString().left(NAME_CHARS), firstCellLeft(), size)
+            = columnName(line.value(QStringLiteral("Column1")).toString().left(NAME_CHARS), firstCellLeft(), size)
             + QStringLiteral("{ALIGN=CENTER}");
         for (int c = 1; c <= m_state.miMaxColumns; ++c) {
             const LayoutSlot& slot = m_layout.columns[size_t(c)];
@@ -398,10 +428,10 @@ void BoxScoreWriter::writeTable()
             }
             text += QStringLiteral("{GOTO LEFT=") + slotLeft(c) + u'}'
                 + columnFigure(printedSlotCell(line.value(QStringLiteral("Column%1").arg(c + 3)).toString(), slot),
-                    m_columnWidth,
+                    m_geometry.columnWidth,
                     size);
         }
-        APPGLOB::gmPrint(text + QStringLiteral("{/ALIGN}") + lineEnd());
+        APPGLOB::gmPrint(atRowSize(size, text + QStringLiteral("{/ALIGN}")) + lineEnd());
         fmNewLine_BoxScore();
     }
     teamTotals(totals, previousTeam.toInt(), true);
@@ -414,21 +444,22 @@ void BoxScoreWriter::writeTable()
 // A team without listed players shows zeros.
 void BoxScoreWriter::teamTotals(const TeamTotals& totals, qint32 teamId, bool last)
 {
-    const double size = APPGLOB::giPrtFontSize;
+    const double size = m_geometry.pointSize;
     owedHeading();
     // The rule ends at the last slot, or at the right margin when the slots run past it.
     APPGLOB::gmPrint(QStringLiteral("{GOTO LEFT=0}{LINE DIR=E LEN=")
-        + APPGLOB::gmInches(std::min(double(totalsRuleLength(m_state.miMaxColumns, m_columnWidth, m_firstColumnLeft)),
-            APPGLOB::gmPrintableWidth()))
+        + APPGLOB::gmInches(
+            std::min(double(totalsRuleLength(m_state.miMaxColumns, m_geometry.columnWidth, m_geometry.firstColumn)),
+                APPGLOB::gmPrintableWidth()))
         + u'}' + lineEnd());
     fmNewLine_BoxScore();
     owedHeading();
-    APPGLOB::gmPrint(columnFigure(QStringLiteral("Team Totals"), firstCellLeft(), size));
+    QString text = columnFigure(QStringLiteral("Team Totals"), firstCellLeft(), size);
     TotalsRow row;
     if (totals.write(m_db, teamId)) {
         row = totals.read(m_db, m_layout, m_state.msStatPrefix, teamId);
     }
-    QString text = QStringLiteral("{ALIGN=CENTER}");
+    text += QStringLiteral("{ALIGN=CENTER}");
     for (int c = 1; c <= m_state.miMaxColumns; ++c) {
         const LayoutSlot& slot = m_layout.columns[size_t(c)];
         if (slot.caption.isEmpty()) {
@@ -438,9 +469,9 @@ void BoxScoreWriter::teamTotals(const TeamTotals& totals, qint32 teamId, bool la
             ? QString()
             : totalsText(row.values.value(slot.field.toLower()), slot);
         text += (last ? QStringLiteral("{Goto Left=") : QStringLiteral("{GOTO Left=")) + slotLeft(c) + u'}'
-            + columnFigure(value, m_columnWidth, size);
+            + columnFigure(value, m_geometry.columnWidth, size);
     }
-    APPGLOB::gmPrint(text + QStringLiteral("{/ALIGN}") + lineEnd());
+    APPGLOB::gmPrint(atRowSize(size, text + QStringLiteral("{/ALIGN}")) + lineEnd());
     fmNewLine_BoxScore();
     if (last) {
         fmNewLine_BoxScore();

@@ -536,7 +536,7 @@ void PlaylogWriter::fmPrintInningTotals(qint32 gameId, int firstInning, int half
             // Each inning's figures fit before the next inning's, the last up to R|H|E|LOB; runs of
             // two digits are bracketed as in every line score.
             const double left = STRIP_STEP * double(s) + STRIP_LEFT;
-            const double room = (s + 1 < placed.size() ? left + STRIP_STEP : STRIP_CAPTION_LEFT) - left + FIGURE_GAP;
+            const double room = (s + 1 < placed.size() ? left + STRIP_STEP : STRIP_CAPTION_LEFT) - left;
             const QString runs = QString::number(t.runs);
             strip += QStringLiteral("{GOTO LEFT=") + APPGLOB::gmInches(left) + u'}'
                 + columnFigure((runs.size() > 1 ? u'(' + runs + u')' : runs) + QStringLiteral(" | ")

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -27,6 +28,16 @@ QString printedCell(double value, int decimals);
 // its number is printed as printedCell does, otherwise the text is printed as it stands.
 QString printedStoredCell(const QString& stored, int decimals);
 
+// The smallest type anything of a report is set in: smaller cannot be read on paper.
+constexpr double MIN_READABLE_SIZE = 5;
+
+// The width of a blank at pointSize: figures closer than this read as one number.
+double blankWidth(double pointSize);
+
+// What a cut keeps at least: two characters of a caption, twelve of a player's name.
+constexpr int CAPTION_KEPT = 2;
+constexpr int NAME_KEPT = 12;
+
 // Room kept between a column's text and the next column, in inches.
 constexpr double COLUMN_GAP = 0.08;
 
@@ -38,8 +49,9 @@ inline const QString CUT_MARK = QStringLiteral("~");
 QString fittedText(const QString& text, double width, double pointSize, bool bold = false);
 
 // Data (a name, a place, a caption) that stands in a column width inches wide, set at pointSize
-// points: cut to what fits with a little room before the next column (fittedText), and made safe
-// for the markup.
+// points: cut to what fits with a little room before the next column (fittedText); where that would
+// keep less than CAPTION_KEPT characters, whole in smaller type (not below MIN_READABLE_SIZE), or
+// cut in that. Made safe for the markup.
 QString columnData(const QString& data, double width, double pointSize, bool bold = false);
 
 // Data that stands in a column width inches wide at pointSize points, as the lines it takes there
@@ -48,24 +60,42 @@ QString columnData(const QString& data, double width, double pointSize, bool bol
 // print as blanks. Not yet made safe for the markup.
 QStringList columnLines(const QString& data, double width, double pointSize);
 
-// Room kept between a figure or caption centred on its column and its neighbour's, in inches.
-constexpr double FIGURE_GAP = 0.02;
-
-// A caption centred on a column width inches wide: cut as a name is (fittedText) when it does not
-// fit with FIGURE_GAP to spare, and made safe for the markup.
-QString columnCaption(const QString& caption, double width, double pointSize, bool bold = false);
-
-// The smallest type a figure is set in to fit its column.
-constexpr double MIN_FITTED_SIZE = 1;
-
 // The size at which text fits width inches: pointSize when it fits, else the largest tenth of a
-// point below it that fits (at least MIN_FITTED_SIZE).
+// point below it that fits, but never below MIN_READABLE_SIZE.
 double fittingSize(const QString& text, double width, double pointSize, bool bold = false);
 
+// A caption centred on a column width inches wide, a blank clear of its neighbours': whole, in
+// smaller type when it does not fit at pointSize (not below MIN_READABLE_SIZE), and only then cut
+// as a name is (fittedText). Made safe for the markup.
+QString columnCaption(const QString& caption, double width, double pointSize, bool bold = false);
+
+// The width in inches of a caption as columnCaption prints it.
+double captionWidth(const QString& caption, double width, double pointSize, bool bold = false);
+
 // A figure (a count, a rate, a label that must not be cut) that stands in a column width inches
-// wide at pointSize points: never cut; when its ink does not fit with FIGURE_GAP to spare it is set
-// in smaller type for that cell. Made safe for the markup.
+// wide at pointSize points: never cut; when it does not fit with a blank to spare it is set in
+// smaller type for that cell, not below MIN_READABLE_SIZE. Made safe for the markup.
 QString columnFigure(const QString& text, double width, double pointSize, bool bold = false);
+
+// The width in inches of a figure as columnFigure prints it.
+double figureWidth(const QString& text, double width, double pointSize, bool bold = false);
+
+// What of a player's name its cell must hold: the whole name when it has no more than NAME_KEPT
+// characters, else its first NAME_KEPT characters and the cut mark.
+QString keptName(const QString& name);
+
+// A player's name in a cell width inches wide (with the room before the next cell, as columnData):
+// whole or cut at pointSize when the cut keeps NAME_KEPT characters; otherwise cut after NAME_KEPT
+// characters in the smaller type that holds them. Made safe for the markup.
+QString columnName(const QString& name, double width, double pointSize, bool bold = false);
+
+// The labels of names that must be told apart in a cell width inches wide (with the room before
+// the next cell, as columnData), by name, ready for the markup: each name whole or cut to what fits
+// (fittedText), except where the cut could be read as another of the names ("Team~" of "Team 10"
+// and of "Team 11") or keeps less than CAPTION_KEPT characters. Those print whole in smaller type
+// (not below MIN_READABLE_SIZE), or else cut so that the words where they differ stay ("~A Tig~",
+// "~B Tig~"), at the largest size that tells them apart.
+QHash<QString, QString> distinctLabels(const QStringList& names, double width, double pointSize, bool bold = false);
 
 // A stored date as the reports print it (M/D/YYYY).
 using APPGLOB::shortDate;

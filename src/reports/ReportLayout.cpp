@@ -41,6 +41,7 @@ int mostLinesThatFit(int fontSize, int orientation)
 
 PrintSettings fittedPrintSettings(int fontSize, int lpp, int orientation)
 {
+    fontSize = std::max(fontSize, MIN_FONT_SIZE);
     PrintSettings fitted {fontSize, std::min(lpp, mostLinesThatFit(fontSize, orientation))};
     while (fitted.lpp < MIN_LPP && fitted.fontSize > MIN_FONT_SIZE) {
         --fitted.fontSize;

@@ -14,8 +14,8 @@ class Database;
 namespace reports {
 
 // The size and lines-per-page bounds a layout may be stored with: outside them the box score and
-// statistics reports cannot print.
-constexpr int MIN_FONT_SIZE = 4;
+// statistics reports cannot print, or not readably (type below 5 points).
+constexpr int MIN_FONT_SIZE = 5;
 constexpr int MAX_FONT_SIZE = 72;
 constexpr int MIN_LPP = 10;
 constexpr int MAX_LPP = 100;
@@ -37,8 +37,9 @@ QString storedFontFamily(const QString& family);
 // orientation (below MIN_LPP when the size is too large for even that many).
 int mostLinesThatFit(int fontSize, int orientation);
 
-// A stored size and lines per page made printable: the lines cut to the most that fit; when not
-// even MIN_LPP lines fit, MIN_LPP lines at the largest size that holds them.
+// A stored size and lines per page made printable: a size below MIN_FONT_SIZE raised to it, the
+// lines cut to the most that fit; when not even MIN_LPP lines fit, MIN_LPP lines at the largest size
+// that holds them.
 struct PrintSettings
 {
     int fontSize = DEFAULT_FONT_SIZE;

@@ -61,10 +61,12 @@ PreviewOutcome previewReport(dao::Database& db, ReportState& state)
                  .arg(BOX_SCORE_MIN_LPP));
         return PreviewOutcome::Refused;
     }
-    // A stored layout whose lines would print over one another (written before the designer
-    // checked, or by hand) prints with the most lines that fit, at a smaller size when needed.
+    // A stored layout whose lines would print over one another or in type too small to read (written
+    // before the designer checked, or by hand) prints with the most lines that fit, at a size that
+    // can be read and holds them.
     if (setup.lpp > 0 && setup.fontSize > 0
-        && setup.lpp > mostLinesThatFit(setup.fontSize, portrait ? PORTRAIT : LANDSCAPE)) {
+        && (setup.fontSize < MIN_FONT_SIZE
+            || setup.lpp > mostLinesThatFit(setup.fontSize, portrait ? PORTRAIT : LANDSCAPE))) {
         const PrintSettings fitted = fittedPrintSettings(setup.fontSize, setup.lpp, portrait ? PORTRAIT : LANDSCAPE);
         setup.fontSize = qint16(fitted.fontSize);
         setup.lpp = qint16(fitted.lpp);

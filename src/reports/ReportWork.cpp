@@ -4,6 +4,7 @@
 #include "frame/Catalogue.h"
 #include "platform/MsgBox.h"
 #include "platform/Numbers.h"
+#include "platform/TextWidth.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Error.h"
 #include "platform/dao/Statement.h"
@@ -226,6 +227,50 @@ TotalsRow TeamTotals::read(dao::Database& db, const PrintLayout& layout, const Q
         }
     }
     return totals;
+}
+
+QList<qint32> TeamTotals::lines() const
+{
+    return m_sums.keys();
+}
+
+QString atRowSize(double rowSize, const QString& line)
+{
+    if (rowSize >= APPGLOB::giPrtFontSize) {
+        return line;
+    }
+    return QStringLiteral("{FONT SIZE=") + QString::number(rowSize) + u'}' + line + QStringLiteral("{/FONT}");
+}
+
+void WidestText::add(const QString& text)
+{
+    const double width = platform::textWidthInches(text.trimmed(), MIN_READABLE_SIZE);
+    if (width > m_width) {
+        m_width = width;
+        m_text = text.trimmed();
+    }
+}
+
+const QString& WidestText::text() const
+{
+    return m_text;
+}
+
+WorkLineTexts measureWorkLines(dao::Database& db, const PrintLayout& layout, int firstSlotColumn)
+{
+    WorkLineTexts texts;
+    dao::Statement lines(db, QStringLiteral("SELECT * FROM temp.RepLines"));
+    const RowValues line(lines);
+    while (lines.step()) {
+        texts.names.add(keptName(line.value(QStringLiteral("Column1")).toString()));
+        for (int k = 1; k < int(layout.columns.size()); ++k) {
+            texts.figures.add(
+                printedSlotCell(line.value(QStringLiteral("Column%1").arg(firstSlotColumn + k - 1)).toString(),
+                    layout.columns[size_t(k)]));
+        }
+        texts.teams << line.value(QStringLiteral("Column2")).toString();
+    }
+    return texts;
 }
 
 double slotNumber(const RowValues& row, const LayoutSlot& slot)

@@ -109,6 +109,9 @@ public:
     // summed counters. Empty when the line has no totals row. Throws dao::Error.
     TotalsRow read(dao::Database& db, const PrintLayout& layout, const QString& prefix, qint32 line) const;
 
+    // The totals lines rows were added to.
+    QList<qint32> lines() const;
+
 private:
     struct Sums
     {
@@ -121,6 +124,33 @@ private:
 
     QHash<qint32, Sums> m_sums;
 };
+
+// A table's line at the size its columns fit at (rowSize), when that is smaller than the file's.
+QString atRowSize(double rowSize, const QString& line);
+
+// The widest of the figures (or names) a table prints, so that its columns can be made to hold it.
+class WidestText
+{
+public:
+    void add(const QString& text);
+    const QString& text() const;
+
+private:
+    QString m_text;
+    double m_width = 0;
+};
+
+// What a table's work lines print at their widest, so that its places can be fitted to them: the
+// players' names (Column1) as keptName gives them, the figures of the slots (Column(firstSlotColumn)
+// on) as printedSlotCell prints them, and the teams' names (Column2), each line's. Throws dao::Error.
+struct WorkLineTexts
+{
+    WidestText names;
+    WidestText figures;
+    QStringList teams;
+};
+
+WorkLineTexts measureWorkLines(dao::Database& db, const PrintLayout& layout, int firstSlotColumn);
 
 // The value of one slot of a row, read as the writers store it: NULL and a failed read are 0.
 double slotNumber(const RowValues& row, const LayoutSlot& slot);

@@ -17,10 +17,7 @@ namespace reports {
 
 namespace {
 
-constexpr float FIRST_COLUMN_LEFT = STATISTICS_FIRST_COLUMN;
 constexpr int NAME_CHARS = 20;
-constexpr int TEAM_CHARS = 15;
-constexpr double TEAM_LEFT = 1.25;
 constexpr double INFO_SIZE = 14;
 constexpr qint32 ALL_ROWS = 0; // the totals line of a report not broken by team
 
@@ -42,6 +39,8 @@ private:
     QStringList totalsCells(qint32 line) const;
     void fmPrintHeader();
     void gatherLines();
+    void placeColumns();
+    double firstFigureLeft() const;
     QString sortQuery() const;
     void printLines();
     void fail(int number, const QString& description) const;
@@ -49,7 +48,8 @@ private:
     dao::Database& m_db;
     ReportState& m_state;
     PrintLayout m_layout;
-    float m_columnWidth = 0; // the layout's, narrowed when its columns would pass the paper
+    TableGeometry m_geometry; // the layout's places, or what fits when its columns would not
+    QHash<QString, QString> m_teamLabels; // by team name: each team's label, told apart from the others'
     TeamTotals m_totals;
     QString m_step;
 };
@@ -62,13 +62,14 @@ void printLine(const QString& text = {})
 
 QString StatisticsWriter::slotLeft(int slot) const
 {
-    return APPGLOB::gmInches(columnLeft(slot, m_columnWidth, FIRST_COLUMN_LEFT));
+    return APPGLOB::gmInches(columnLeft(slot, m_geometry.columnWidth, m_geometry.firstColumn));
 }
 
 // "Team Totals", in smaller type when the size would run it into the first column.
 QString StatisticsWriter::totalsLabel() const
 {
-    return columnFigure(QStringLiteral("Team Totals"), FIRST_COLUMN_LEFT - m_columnWidth / 2, APPGLOB::giPrtFontSize);
+    return columnFigure(
+        QStringLiteral("Team Totals"), m_geometry.firstColumn - m_geometry.columnWidth / 2, m_geometry.pointSize);
 }
 
 // Every slot is written, an empty one too. stored[k] is the padded text of slot k.
@@ -77,8 +78,9 @@ QString StatisticsWriter::cells(const QStringList& stored) const
     QString text;
     for (int k = 1; k <= m_state.miMaxColumns; ++k) {
         text += QStringLiteral("{GOTO LEFT=") + slotLeft(k) + u'}'
-            + columnFigure(
-                printedSlotCell(stored.value(k), m_layout.columns[size_t(k)]), m_columnWidth, APPGLOB::giPrtFontSize);
+            + columnFigure(printedSlotCell(stored.value(k), m_layout.columns[size_t(k)]),
+                m_geometry.columnWidth,
+                m_geometry.pointSize);
     }
     return text;
 }
@@ -105,11 +107,11 @@ void StatisticsWriter::fmPrintHeader()
     printLine(QStringLiteral("{FONT SIZE=14}") + columnData(m_state.info, APPGLOB::gmPrintableWidth(), INFO_SIZE)
         + QStringLiteral("{/FONT}"));
     printLine();
-    QString captions = QStringLiteral("{FONT SIZE=") + QString::number(APPGLOB::giPrtFontSize)
-        + QStringLiteral("}{U}{ALIGN=CENTER}");
+    QString captions
+        = QStringLiteral("{FONT SIZE=") + QString::number(m_geometry.pointSize) + QStringLiteral("}{U}{ALIGN=CENTER}");
     for (int i = 1; i <= m_state.miMaxColumns; ++i) {
         captions += QStringLiteral("{GOTO LEFT=") + slotLeft(i) + u'}'
-            + columnCaption(m_layout.columns[size_t(i)].caption, m_columnWidth, APPGLOB::giPrtFontSize);
+            + columnCaption(m_layout.columns[size_t(i)].caption, m_geometry.columnWidth, m_geometry.pointSize);
     }
     printLine(captions + QStringLiteral("{/Align}{/U}{/FONT}"));
     printLine();
@@ -193,17 +195,20 @@ void StatisticsWriter::printLines()
             m_step = QStringLiteral("Printing Report -- Calculating Line");
             m_totals.write(m_db, teamId);
             m_step = QStringLiteral("Printing Report -- Printing Line");
-            APPGLOB::gmPrint(totalsLabel() + QStringLiteral("{ALIGN=Center}") + cells(totalsCells(teamId)));
+            APPGLOB::gmPrint(atRowSize(
+                m_geometry.pointSize, totalsLabel() + QStringLiteral("{ALIGN=Center}") + cells(totalsCells(teamId))));
             printLine(QStringLiteral("{/ALIGN}"));
             printLine();
             printLine();
             teamId = rowTeamId;
         }
-        const double size = APPGLOB::giPrtFontSize;
-        const double firstCell = FIRST_COLUMN_LEFT - m_columnWidth / 2;
-        printLine(columnData(line.value(QStringLiteral("Column1")).toString().left(NAME_CHARS), TEAM_LEFT, size)
-            + QStringLiteral("{GOTO LEFT=1.25in}") + columnData(rowTeam.left(TEAM_CHARS), firstCell - TEAM_LEFT, size)
-            + QStringLiteral("{ALIGN=CENTER}") + cells(stored()) + QStringLiteral("{/ALIGN}"));
+        printLine(atRowSize(m_geometry.pointSize,
+            columnName(line.value(QStringLiteral("Column1")).toString().left(NAME_CHARS),
+                m_geometry.teamLeft,
+                m_geometry.pointSize)
+                + QStringLiteral("{GOTO LEFT=") + APPGLOB::gmInches(m_geometry.teamLeft) + u'}'
+                + m_teamLabels.value(rowTeam) + QStringLiteral("{ALIGN=CENTER}") + cells(stored())
+                + QStringLiteral("{/ALIGN}")));
         if (APPGLOB::giPrtLine > APPGLOB::giPrtLPP) {
             if (m_state.maxPages > 0 && pages >= m_state.maxPages) {
                 return;
@@ -224,14 +229,60 @@ void StatisticsWriter::printLines()
     m_step = QStringLiteral("Printing Report Totals");
     // The rule ends at the last slot, or at the right margin when the slots run past it.
     printLine(QStringLiteral("{GOTO LEFT=0}{LINE DIR=E LEN=")
-        + QString::number(std::min(double(totalsRuleLength(m_state.miMaxColumns, m_columnWidth, FIRST_COLUMN_LEFT)),
-                              APPGLOB::gmPrintableWidth()),
+        + QString::number(
+            std::min(double(totalsRuleLength(m_state.miMaxColumns, m_geometry.columnWidth, m_geometry.firstColumn)),
+                APPGLOB::gmPrintableWidth()),
             'g',
             7)
         + u'}');
     printLine();
-    printLine(
-        totalsLabel() + QStringLiteral("{ALIGN=CENTER}") + cells(totalsCells(totalsLine)) + QStringLiteral("{/ALIGN}"));
+    printLine(atRowSize(m_geometry.pointSize,
+        totalsLabel() + QStringLiteral("{ALIGN=CENTER}") + cells(totalsCells(totalsLine))
+            + QStringLiteral("{/ALIGN}")));
+}
+
+// Where the columns stand: the layout's places when they hold every figure of the report, players'
+// and totals, a blank apart at a readable size, beside the first characters of every name; else
+// what fits. Then the team labels, told apart in the room up to the first figure.
+void StatisticsWriter::placeColumns()
+{
+    WorkLineTexts texts = measureWorkLines(m_db, m_layout, 3);
+    for (const qint32 totalsLine : m_totals.lines()) {
+        m_totals.write(m_db, totalsLine);
+        const QStringList stored = totalsCells(totalsLine);
+        for (int k = 1; k <= m_state.miMaxColumns; ++k) {
+            texts.figures.add(printedSlotCell(stored.value(k), m_layout.columns[size_t(k)]));
+        }
+    }
+    m_geometry = fittedGeometry(QStringLiteral("Statistics"),
+        APPGLOB::giPrtFontSize,
+        m_state.mfColumnWidth,
+        lastUsedSlot(m_layout),
+        APPGLOB::gmPrintableWidth(),
+        texts.figures.text(),
+        texts.names.text());
+    m_teamLabels = distinctLabels(texts.teams, firstFigureLeft() - m_geometry.teamLeft, m_geometry.pointSize);
+}
+
+// Where the first figure of the player lines begins: the widest cell of the first column that
+// shows a statistic, centred on it; the right margin when none does.
+double StatisticsWriter::firstFigureLeft() const
+{
+    for (int k = 1; k <= m_state.miMaxColumns; ++k) {
+        const LayoutSlot& slot = m_layout.columns[size_t(k)];
+        if (slot.field.isEmpty() || !slot.printable) {
+            continue;
+        }
+        double widest = 0;
+        dao::Statement cells(m_db, QStringLiteral("SELECT Column%1 FROM temp.RepLines").arg(k + 2));
+        while (cells.step()) {
+            widest = std::max(widest,
+                figureWidth(
+                    printedSlotCell(cells.value(0).toString(), slot), m_geometry.columnWidth, m_geometry.pointSize));
+        }
+        return columnLeft(k, m_geometry.columnWidth, m_geometry.firstColumn) - widest / 2;
+    }
+    return APPGLOB::gmPrintableWidth();
 }
 
 void StatisticsWriter::fail(int number, const QString& description) const
@@ -251,11 +302,9 @@ void StatisticsWriter::run()
         statsTableOf(m_state.msStatPrefix);
         m_step = QStringLiteral("Getting Report Description");
         m_layout = readPrintLayout(m_db, m_state.mlReportID, m_state.miMaxColumns, m_state);
-        // Columns that would pass the paper are narrowed until the last one fits.
-        m_columnWidth = fittedColumnWidth(
-            QStringLiteral("Statistics"), lastUsedSlot(m_layout), m_state.mfColumnWidth, APPGLOB::gmPrintableWidth());
         m_step = QStringLiteral("Getting Statistics");
         gatherLines();
+        placeColumns();
         m_step = QStringLiteral("Sorting Report");
         printLines();
         m_step = QStringLiteral("Finishing Report");

@@ -23,7 +23,6 @@ namespace reports {
 
 namespace {
 
-constexpr float FIRST_COLUMN_LEFT = TEAM_FIRST_COLUMN;
 constexpr int TEAM_SLOTS = 6;
 // The error number of a field the query does not have, as the old database engine named it.
 constexpr int ITEM_NOT_FOUND = 3265;
@@ -31,7 +30,6 @@ constexpr int ITEM_NOT_FOUND = 3265;
 // "Scorekeeper:"), at what size.
 constexpr double HEADING_VALUE_LEFT = 1.5;
 constexpr double HEADING_SIZE = 12;
-constexpr double NAME_LEFT = 0.5;
 
 struct TeamSlot
 {
@@ -81,9 +79,9 @@ QString textOf(const QVariant& value)
 }
 
 // Where the value of slot n starts, in inches, as valueLeft writes it.
-double valueLeftInches(int slot, float columnWidth)
+double valueLeftInches(int slot, const TableGeometry& g)
 {
-    return double(FIRST_COLUMN_LEFT) + (double(slot - 1) * double(columnWidth) + TEAM_VALUE_INDENT);
+    return double(g.firstColumn) + (double(slot - 1) * double(g.columnWidth) + TEAM_VALUE_INDENT);
 }
 
 QString withoutTrailingBlanks(QString text)
@@ -98,13 +96,19 @@ QString withoutTrailingBlanks(QString text)
 
 // The header's captions stand at the slot's left edge in single precision; the values a tenth of an
 // inch further, computed in double precision from the same single-precision width.
-QString valueLeft(int slot, float columnWidth)
+QString valueLeft(int slot, const TableGeometry& g)
 {
-    return APPGLOB::gmInches(valueLeftInches(slot, columnWidth), 15);
+    return APPGLOB::gmInches(valueLeftInches(slot, g), 15);
 }
 
 // A comment as the lines of its block, ready for the markup: each line of the text wrapped at width,
-// cut after `room` lines (the last ending in the cut mark).
+// cut after `room` lines (the last ending in the cut mark). A block too narrow for two letters and
+// the mark at `size` is set in the smaller type that holds them (commentSize).
+double commentSize(double width, double size)
+{
+    return fittingSize(QStringLiteral("WW") + CUT_MARK, width, size);
+}
+
 QStringList commentLines(const QString& text, double width, double size, int room)
 {
     QStringList lines;
@@ -119,13 +123,15 @@ QStringList commentLines(const QString& text, double width, double size, int roo
     return lines;
 }
 
-void printTeamHeader(const ReportState& state, const TeamSlots& layoutSlots, const RowValues& row)
+void printTeamHeader(
+    const ReportState& state, const TableGeometry& g, const TeamSlots& layoutSlots, const RowValues& row)
 {
     QStringList captions;
     for (int n = 1; n <= TEAM_SLOTS; ++n) {
         captions << layoutSlots[size_t(n)].caption;
     }
     fmPrintTeamHeader(state,
+        g.firstColumn,
         captions,
         textOf(row.value(QStringLiteral("TeamName"))),
         textOf(row.value(QStringLiteral("Coach"))),
@@ -135,6 +141,7 @@ void printTeamHeader(const ReportState& state, const TeamSlots& layoutSlots, con
 } // namespace
 
 void fmPrintTeamHeader(const ReportState& state,
+    float firstColumn,
     const QStringList& captions,
     const QString& team,
     const QString& coach,
@@ -154,7 +161,7 @@ void fmPrintTeamHeader(const ReportState& state,
     countedLine();
     QString line = QStringLiteral("{U}Player");
     for (int n = 1; n <= TEAM_SLOTS; ++n) {
-        line += QStringLiteral("{GOTO LEFT=") + APPGLOB::gmInches(columnLeft(n, state.mfColumnWidth, FIRST_COLUMN_LEFT))
+        line += QStringLiteral("{GOTO LEFT=") + APPGLOB::gmInches(columnLeft(n, state.mfColumnWidth, firstColumn))
             + u'}' + columnData(captions.value(n - 1), state.mfColumnWidth, HEADING_SIZE);
     }
     countedLine(line + QStringLiteral("{/U}{/FONT}"));
@@ -200,41 +207,55 @@ void fmPrintTeam(dao::Database& db, ReportState& state)
     state.miMaxColumns = TEAM_SLOTS;
     TeamSlots layoutSlots;
     std::unique_ptr<dao::Statement> query;
+    WidestText names;
     try {
         layoutSlots = readTeamLayout(db, state.mlReportID);
-        query
-            = std::make_unique<dao::Statement>(db, state.msFromClause + state.msExtraWhere + teamSortClause(db, state));
+        const QString sql = state.msFromClause + state.msExtraWhere + teamSortClause(db, state);
+        // The names are measured first, so that the columns stand clear of their first characters.
+        dao::Statement measure(db, sql);
+        const RowValues measured(measure);
+        while (measure.step()) {
+            names.add(keptName(textOf(measured.value(QStringLiteral("WholeName")))));
+        }
+        query = std::make_unique<dao::Statement>(db, sql);
     } catch (const dao::Error& e) {
         tell(e.number(), e.description());
         return;
     }
-    // Columns that would pass the paper are narrowed until the last one fits.
+    // Columns that would pass the paper are narrowed until the last one fits, or the names need
+    // a smaller size.
     int lastSlot = 0;
     for (int n = 1; n <= TEAM_SLOTS; ++n) {
         if (!layoutSlots[size_t(n)].field.isEmpty() || !layoutSlots[size_t(n)].caption.isEmpty()) {
             lastSlot = n;
         }
     }
-    state.mfColumnWidth
-        = fittedColumnWidth(QStringLiteral("Team"), lastSlot, state.mfColumnWidth, APPGLOB::gmPrintableWidth());
+    const TableGeometry g = fittedGeometry(QStringLiteral("Team"),
+        APPGLOB::giPrtFontSize,
+        state.mfColumnWidth,
+        lastSlot,
+        APPGLOB::gmPrintableWidth(),
+        QString(),
+        names.text());
+    state.mfColumnWidth = g.columnWidth;
     const RowValues row(*query);
     QSet<QString> missing; // fields already told as missing
     try {
-        const double size = APPGLOB::giPrtFontSize;
+        const double size = g.pointSize;
         // Each value ends before the next filled slot; the last runs to the right margin.
         std::array<double, TEAM_SLOTS + 1> ends {};
         double end = APPGLOB::gmPrintableWidth();
         for (int n = TEAM_SLOTS; n >= 1; --n) {
             ends[size_t(n)] = end;
             if (!layoutSlots[size_t(n)].field.isEmpty()) {
-                end = valueLeftInches(n, state.mfColumnWidth);
+                end = valueLeftInches(n, g);
             }
         }
         bool first = true;
         bool pageHasPlayers = false;
         while (query->step()) {
             if (first) {
-                printTeamHeader(state, layoutSlots, row);
+                printTeamHeader(state, g, layoutSlots, row);
                 first = false;
             }
             // The player's line; a comment holds at most `commentRoom` lines.
@@ -243,7 +264,7 @@ void fmPrintTeam(dao::Database& db, ReportState& state)
                 QString line = QStringLiteral("{ALIGN=Right}{GOTO LEFT=0.3in}")
                     + APPGLOB::gmMarkupData(textOf(row.value(QStringLiteral("Num"))))
                     + QStringLiteral("{/ALIGN}{GOTO LEFT=0.5in}")
-                    + columnData(textOf(row.value(QStringLiteral("WholeName"))), end - NAME_LEFT, size);
+                    + columnName(textOf(row.value(QStringLiteral("WholeName"))), end - TEAM_NAME_LEFT, size);
                 extraLines = 0;
                 for (int n = 1; n <= TEAM_SLOTS; ++n) {
                     const TeamSlot& slot = layoutSlots[size_t(n)];
@@ -257,18 +278,19 @@ void fmPrintTeam(dao::Database& db, ReportState& state)
                                 .arg(slot.field));
                     }
                     const QString value = withoutTrailingBlanks(textOf(row.value(slot.field)));
-                    const QString left = valueLeft(n, state.mfColumnWidth);
-                    const double room = ends[size_t(n)] - valueLeftInches(n, state.mfColumnWidth);
+                    const QString left = valueLeft(n, g);
+                    const double room = ends[size_t(n)] - valueLeftInches(n, g);
                     if (slot.field == QStringLiteral("Comments")) {
                         // The comment wraps within its room, a slot following it ends the room, each
                         // line break of the text starts a new line, and the lines it takes are
                         // counted.
                         const bool bounded = ends[size_t(n)] < APPGLOB::gmPrintableWidth();
                         const double width = room - (bounded ? COLUMN_GAP : 0);
-                        const QStringList lines = commentLines(value, width, size, commentRoom);
+                        const double blockSize = commentSize(width, size);
+                        const QStringList lines = commentLines(value, width, blockSize, commentRoom);
                         line += QStringLiteral("{SPAN TOP=Here LEFT=") + left
                             + (bounded ? QStringLiteral(" WIDTH=") + APPGLOB::gmInches(width) : QString()) + u'}'
-                            + lines.join(QStringLiteral("\r\n")) + QStringLiteral("{/SPAN}");
+                            + atRowSize(blockSize, lines.join(QStringLiteral("\r\n"))) + QStringLiteral("{/SPAN}");
                         extraLines = std::max(extraLines, int(lines.size()) - 1);
                     } else {
                         line += QStringLiteral("{GOTO LEFT=") + left + u'}' + columnData(value, room, size);
@@ -281,14 +303,14 @@ void fmPrintTeam(dao::Database& db, ReportState& state)
                 APPGLOB::gmPrintFooter(false);
                 APPGLOB::gmPrint(QStringLiteral("{PAGE}"));
                 APPGLOB::giPrtLine = 1;
-                printTeamHeader(state, layoutSlots, row);
+                printTeamHeader(state, g, layoutSlots, row);
             };
             // A comment of several lines that would run past the page starts the next one.
             if (extraLines > 0 && pageHasPlayers && APPGLOB::giPrtLine + 1 + extraLines > APPGLOB::giPrtLPP) {
                 breakPage();
             }
             // A comment longer than the page holds is cut where the page ends.
-            countedLine(playerLine(std::max(1, APPGLOB::giPrtLPP - APPGLOB::giPrtLine)));
+            countedLine(atRowSize(size, playerLine(std::max(1, APPGLOB::giPrtLPP - APPGLOB::giPrtLine))));
             APPGLOB::giPrtLine = qint16(APPGLOB::giPrtLine + extraLines);
             pageHasPlayers = true;
             if (APPGLOB::giPrtLine > APPGLOB::giPrtLPP) {

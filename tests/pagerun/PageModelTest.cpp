@@ -404,6 +404,15 @@ TEST(PageModel, LayoutFaultsFindOverprintAndNothingElse)
         {spilling, 1},
         {SETUP + QStringLiteral("{ALIGN=Center}{B}{FONT SIZE=18}Title{/FONT}\r\n{GOTO LEFT=0}{LINE Dir=E LEN=11in}"),
             1},
+        // Unreadable: type below 5 points, a cut that keeps less than two characters, figures that
+        // run together; readable: 5 points, a cut of two, figures a blank apart, words close.
+        {SETUP + QStringLiteral("{FONT SIZE=4.9}Tiny{/FONT}{GOTO LEFT=1in}{FONT SIZE=5}Small{/FONT}"), 1},
+        {SETUP + QStringLiteral("~{GOTO LEFT=1in}A~{GOTO LEFT=2in}AV~{GOTO LEFT=3in}~10"), 2},
+        {SETUP
+                + QStringLiteral("{ALIGN=CENTER}{GOTO LEFT=1in}{FONT SIZE=6}32077{/FONT}{GOTO LEFT=1.28in}"
+                                 "{FONT SIZE=6}21057{/FONT}{GOTO LEFT=1.6in}12{GOTO LEFT=1.95in}.333{/ALIGN}"),
+            1},
+        {SETUP + QStringLiteral("{ALIGN=CENTER}{GOTO LEFT=1in}12{GOTO LEFT=1.3in}9{GOTO LEFT=1.52in}Ann{/ALIGN}"), 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.markup.toStdString());

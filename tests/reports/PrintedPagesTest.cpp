@@ -6,7 +6,10 @@
 #include <vector>
 
 #include <QFile>
+#include <QHash>
+#include <QPair>
 #include <QRegularExpression>
+#include <QSet>
 #include <QStringList>
 
 #include <gtest/gtest.h>
@@ -107,7 +110,8 @@ protected:
         EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << report;
         const QString markup = pagerun::decodeMarkup(file.readAll());
         m_markup = markup;
-        const pagerun::Document doc = pagerun::layoutMarkup(markup);
+        m_doc = pagerun::layoutMarkup(markup);
+        const pagerun::Document& doc = m_doc;
         EXPECT_FALSE(doc.pages.empty());
         QStringList found = pagerun::layoutFaults(doc);
         // Every page is one the writer began: no more pages than page breaks written, and one more
@@ -134,6 +138,7 @@ protected:
     {
         const char* name;
         std::function<void()> print;
+        QList<qint32> layouts; // whose captions the report prints
     };
 
     // Every report of the program, the play log of the shown game.
@@ -147,62 +152,107 @@ protected:
                     box.mlGameID = ReportFixture::GAME;
                     box.pitchingReportID = 2;
                     reports::previewReport(APPGLOB::gDatabase, box);
-                }},
+                },
+                {1, 2}},
             {"season statistics by team",
                 [] {
                     reports::ReportState season = titled(reports::leagueStatsRequest(1, LEAGUE), 3);
                     season.byTeam = true;
                     season.sortKeys = QStringList {QStringLiteral("Player")};
                     reports::previewReport(APPGLOB::gDatabase, season);
-                }},
+                },
+                {3}},
             {"season pitching",
                 [] {
                     reports::ReportState pitching = titled(reports::leagueStatsRequest(1, LEAGUE), 4);
                     pitching.layoutName = QStringLiteral("Season Pitching");
                     reports::previewReport(APPGLOB::gDatabase, pitching);
-                }},
+                },
+                {4}},
             {"landscape statistics",
                 [] {
                     reports::ReportState wide = titled(reports::teamStatsRequest(ReportFixture::CUBS, VISITORS), 5);
                     reports::previewReport(APPGLOB::gDatabase, wide);
-                }},
+                },
+                {5}},
             {"game statistics",
                 [] {
                     reports::ReportState game
                         = titled(reports::gameStatsRequest(APPGLOB::gDatabase, ReportFixture::GAME), 4);
                     reports::previewReport(APPGLOB::gDatabase, game);
-                }},
+                },
+                {4}},
             {"team report",
                 [] {
                     reports::ReportState team = titled(reports::teamReportRequest(ReportFixture::CUBS, VISITORS), 6);
                     reports::previewReport(APPGLOB::gDatabase, team);
-                }},
-            {"schedule",
-                [] {
-                    reports::printTeamSchedule(APPGLOB::gDatabase, ReportFixture::CUBS);
-                }},
-            {"line-up",
-                [] {
-                    reports::printLineUp(APPGLOB::gDatabase, ReportFixture::CUBS);
-                }},
-            {"standings",
-                [] {
-                    reports::printStandings(APPGLOB::gDatabase, 1);
-                }},
+                },
+                {6}},
+            {"schedule", [] { reports::printTeamSchedule(APPGLOB::gDatabase, ReportFixture::CUBS); }, {}},
+            {"line-up", [] { reports::printLineUp(APPGLOB::gDatabase, ReportFixture::CUBS); }, {}},
+            {"standings", [] { reports::printStandings(APPGLOB::gDatabase, 1); }, {}},
             {"game sheet",
-                [] {
-                    reports::printGameSheet(APPGLOB::gDatabase, ReportFixture::GAME, TITLE, SUBTITLE);
-                }},
-            {"play log",
-                [shown] {
-                    reports::printPlaylog(APPGLOB::gDatabase, shown);
-                }},
+                [] { reports::printGameSheet(APPGLOB::gDatabase, ReportFixture::GAME, TITLE, SUBTITLE); },
+                {}},
+            {"play log", [shown] { reports::printPlaylog(APPGLOB::gDatabase, shown); }, {}},
         };
+    }
+
+    // What the last report read by faults() prints that cannot be read although the page model
+    // passes it: a caption of the layouts `layouts` missing, or cut to less than two characters and
+    // the mark; a player's name cut to fewer than twelve characters.
+    QStringList unreadable(const QList<qint32>& layouts) const
+    {
+        QStringList found;
+        QStringList underlined;
+        QStringList texts;
+        for (const pagerun::Page& page : m_doc.pages) {
+            for (const pagerun::Item& item : page.items) {
+                if (item.kind != pagerun::Item::Kind::Text) {
+                    continue;
+                }
+                texts << item.text();
+                if (!item.runs.empty() && item.runs.front().underline) {
+                    underlined << item.text();
+                }
+            }
+        }
+        for (const qint32 layout : layouts) {
+            for (const QVariantList& caption : APPGLOB::gDatabase.queryRows(
+                     QStringLiteral("SELECT Caption FROM Columns WHERE ReportID = ? AND trim(Caption) <> ''"),
+                     {layout})) {
+                const QString whole = caption.at(0).toString();
+                const bool shown = std::any_of(underlined.begin(), underlined.end(), [&whole](const QString& t) {
+                    return t == whole || (t.endsWith(u'~') && t.size() - 1 >= 2 && whole.startsWith(t.chopped(1)));
+                });
+                if (!shown) {
+                    found << QStringLiteral("caption \"%1\" of layout %2 not shown: %3")
+                                 .arg(whole)
+                                 .arg(layout)
+                                 .arg(underlined.join(u'|'));
+                }
+            }
+        }
+        const QList<QVariantList> names = APPGLOB::gDatabase.queryRows(QStringLiteral("SELECT WholeName FROM Player"));
+        for (const QString& text : texts) {
+            if (!text.endsWith(u'~')) {
+                continue;
+            }
+            const QString kept = text.chopped(1);
+            for (const QVariantList& name : names) {
+                const QString whole = name.at(0).toString();
+                if (!kept.isEmpty() && whole.startsWith(kept) && kept.size() < std::min<qsizetype>(12, whole.size())) {
+                    found << QStringLiteral("name \"%1\" printed as \"%2\"").arg(whole, text);
+                }
+            }
+        }
+        return found;
     }
 
     ReportFixture m_fixture;
     testsupport::ScopedMsgBoxScript m_boxes;
     QString m_markup; // of the last report read by faults()
+    pagerun::Document m_doc; // of the last report read by faults()
 };
 
 // Catches any report that prints text over text, a rule or box edge through text, or text past the
@@ -238,10 +288,12 @@ TEST_F(PrintedPagesTest, NoReportOverprintsOrLeavesThePaper)
 
 // Catches rows printed in another size than their layout's, figures too wide for their columns
 // running together, a long line score running into R, H and E, a long half inning in the play log
-// printed over its strip, columns past the paper, and pages that the page count does not know:
-// every report at the extremes of the designer's size and lines per page and at the shipped
-// layouts' own, over a game of 18 innings with a 12-run inning and a 33-line half inning, season
-// totals of six digits, and teams "Team 1" and "Team 10".
+// printed over its strip, columns past the paper, pages that the page count does not know, and
+// pages that cannot be read: captions cut to "~" or left out, names cut to a few letters, figures
+// under 5 points or less than a blank apart. Every report at the extremes of the designer's size
+// and lines per page and at the shipped layouts' own, at a width narrower than any figure, two
+// columns 2.5 inches wide and 30 landscape columns, over a game of 18 innings with a 12-run inning
+// and a 33-line half inning, season totals of six digits, and teams "Team 1" and "Team 10".
 TEST_F(PrintedPagesTest, EveryReportFitsAtTheDesignersCorners)
 {
     exec(QStringLiteral("UPDATE Team SET Name = 'Team 1' WHERE ID = 1"));
@@ -326,36 +378,74 @@ TEST_F(PrintedPagesTest, EveryReportFitsAtTheDesignersCorners)
         int fontSize;
         int lpp; // 0: the shipped layouts' own, by their orientation
         int orientation; // 0: the shipped layouts' own
+        double width; // 0: the shipped layouts' own
+        int columns; // 0: the shipped layouts' own; else their first columns, or filled up to that many
     };
 
     const Corner corners[] = {
-        {40, 10, reports::PORTRAIT},
-        {30, 10, reports::LANDSCAPE},
-        {7, 100, reports::PORTRAIT},
-        {5, 100, reports::LANDSCAPE},
-        {12, 0, 0},
-        {40, 100, reports::PORTRAIT}, // stored past the designer's limit
+        {40, 10, reports::PORTRAIT, 0, 0},
+        {30, 10, reports::LANDSCAPE, 0, 0},
+        {7, 100, reports::PORTRAIT, 0, 0},
+        {5, 100, reports::LANDSCAPE, 0, 0},
+        {12, 0, 0, 0, 0},
+        {40, 100, reports::PORTRAIT, 0, 0}, // stored past the designer's limit
+        {12, 0, 0, 0.05, 0}, // narrower than any figure
+        {12, 0, 0, 2.5, 2}, // two wide columns
+        {12, 0, reports::LANDSCAPE, 0.262, 30}, // every landscape column, as many as reach the paper
     };
-    const QList<QVariantList> shipped
-        = APPGLOB::gDatabase.queryRows(QStringLiteral("SELECT ReportID, Orientation FROM CustomReports"));
+    exec(QStringLiteral("CREATE TEMP TABLE ShippedColumns AS SELECT * FROM Columns"));
+    const QList<QVariantList> shipped = APPGLOB::gDatabase.queryRows(
+        QStringLiteral("SELECT ReportID, Orientation, ColumnWidth, \"Type\" FROM CustomReports"));
     for (const Corner& corner : corners) {
+        exec(QStringLiteral("DELETE FROM Columns"));
+        exec(QStringLiteral("INSERT INTO Columns SELECT * FROM temp.ShippedColumns"));
         for (const QVariantList& layout : shipped) {
             const int orientation = corner.orientation != 0 ? corner.orientation : layout.at(1).toInt();
             const int lpp = corner.lpp != 0
                 ? corner.lpp
                 : (orientation == reports::LANDSCAPE ? reports::DEFAULT_LPP_LANDSCAPE : reports::DEFAULT_LPP_PORTRAIT);
-            exec(QStringLiteral("UPDATE CustomReports SET FontSize = ?, LPP = ?, Orientation = ? WHERE ReportID = ?"),
-                {corner.fontSize, lpp, orientation, layout.at(0)});
+            exec(QStringLiteral("UPDATE CustomReports SET FontSize = ?, LPP = ?, Orientation = ?, ColumnWidth = ? "
+                                "WHERE ReportID = ?"),
+                {corner.fontSize, lpp, orientation, corner.width != 0 ? corner.width : layout.at(2), layout.at(0)});
+            if (corner.columns == 0) {
+                continue;
+            }
+            // The first columns kept, or the empty slots filled with the type's statistics in turn.
+            exec(QStringLiteral("DELETE FROM Columns WHERE ReportID = ? AND \"Column\" > ?"),
+                {layout.at(0), corner.columns});
+            const QString type = layout.at(3).toString();
+            const QList<QVariantList> offered = APPGLOB::gDatabase.queryRows(
+                QStringLiteral("SELECT StatisticID, DefaultCaption, DefDecPositions FROM Statistics WHERE OrderNo > 0 "
+                               "AND OrderNo < 900 AND StatType = ? ORDER BY OrderNo"),
+                {type == QStringLiteral("Team") ? type : QStringLiteral("Statistics")});
+            const int slotCount = reports::layoutColumnCount(type, orientation);
+            for (int column = 1, next = 0; column <= std::min(corner.columns, slotCount); ++column) {
+                exec(
+                    QStringLiteral("INSERT INTO Columns (ReportID, \"Column\", col_statisticid, Caption, decpositions) "
+                                   "SELECT ?, ?, ?, ?, ? WHERE NOT EXISTS (SELECT 1 FROM Columns WHERE ReportID = ? "
+                                   "AND \"Column\" = ?)"),
+                    {layout.at(0),
+                        column,
+                        offered.at(next).at(0),
+                        offered.at(next).at(1),
+                        offered.at(next).at(2),
+                        layout.at(0),
+                        column});
+                next = (next + 1) % int(offered.size());
+            }
         }
         for (const Report& report : everyReport(shown)) {
-            SCOPED_TRACE(QStringLiteral("%1 at %2 points, %3 lines, orientation %4")
+            SCOPED_TRACE(QStringLiteral("%1 at %2 points, %3 lines, orientation %4, width %5, columns %6")
                              .arg(QString::fromLatin1(report.name))
                              .arg(corner.fontSize)
                              .arg(corner.lpp)
                              .arg(corner.orientation)
+                             .arg(corner.width)
+                             .arg(corner.columns)
                              .toStdString());
             report.print();
-            const QStringList found = faults(report.name);
+            QStringList found = faults(report.name);
+            found += unreadable(report.layouts);
             EXPECT_TRUE(found.isEmpty()) << found.mid(0, 12).join(u'\n').toStdString();
             // The 12-run inning reads as one inning in the line score and the play log's strip.
             if (QByteArray(report.name) == "box score" || QByteArray(report.name) == "play log") {
@@ -548,6 +638,151 @@ TEST_F(PrintedPagesTest, LongLineScoresStopBeforeRunsHitsAndErrors)
             const QStringList found = faults("box score");
             EXPECT_TRUE(found.isEmpty()) << found.mid(0, 12).join(u'\n').toStdString();
             EXPECT_TRUE(m_markup.contains(QStringLiteral("(12)")));
+        }
+    }
+}
+
+// The texts of one printed line: the items of a page that share a line box, left to right.
+std::vector<std::vector<const pagerun::Item*>> printedLines(const pagerun::Page& page)
+{
+    std::vector<std::vector<const pagerun::Item*>> lines;
+    for (const pagerun::Item& item : page.items) {
+        if (item.kind != pagerun::Item::Kind::Text) {
+            continue;
+        }
+        auto line = std::find_if(
+            lines.begin(), lines.end(), [&item](const auto& l) { return std::abs(l.front()->y - item.y) < 1e-6; });
+        if (line == lines.end()) {
+            lines.push_back({&item});
+        } else {
+            line->push_back(&item);
+        }
+    }
+    for (auto& line : lines) {
+        std::sort(line.begin(), line.end(), [](const pagerun::Item* a, const pagerun::Item* b) { return a->x < b->x; });
+    }
+    return lines;
+}
+
+// Catches teams that a page cannot tell apart: names cut alike to the room of the statistics
+// report's team cell ("Team 10" and "Team 11" both "Team~"), or in the box score's headings and line
+// score. Each group of names, at the shipped size and at the largest, over a third team of the league.
+TEST_F(PrintedPagesTest, TeamsWhoseNamesDifferPrintDifferentLabels)
+{
+    exec(QStringLiteral("INSERT INTO Team (ID, LeagueID, Name) VALUES (3, 1, 'Zephyrs')"));
+    exec(QStringLiteral(
+        "INSERT INTO Player (ID, TeamID, Name, WholeName, BoxOrd) VALUES (7, 3, 'Zane', 'Zoe Zane', 1)"));
+    exec(QStringLiteral("INSERT INTO StatsYTD (TeamID, PlayerID, \"Type\", Period, StatAtBats, StatHits) VALUES "
+                        "(3, 7, 'Player', 'YTD', 10, 3)"));
+    QList<QPair<QString, qint64>> players; // each player's name and team
+    for (const QVariantList& row :
+        APPGLOB::gDatabase.queryRows(QStringLiteral("SELECT WholeName, TeamID FROM Player"))) {
+        players << qMakePair(row.at(0).toString(), row.at(1).toLongLong());
+    }
+    auto teamOf = [&players](const QString& printed) -> qint64 {
+        const QString kept = printed.endsWith(u'~') ? printed.chopped(1) : printed;
+        for (const auto& [name, team] : players) {
+            if (!kept.isEmpty() && name.startsWith(kept)) {
+                return team;
+            }
+        }
+        return 0;
+    };
+
+    const QStringList groups[] = {
+        {QStringLiteral("Team 1"), QStringLiteral("Team 10"), QStringLiteral("Team 11")},
+        {QStringLiteral("Águilas de Mexicali"), QStringLiteral("Águilas del Zulia")},
+        {QStringLiteral("Lakeside A Tigers"), QStringLiteral("Lakeside B Tigers")},
+        {QStringLiteral("Home Élan"), QStringLiteral("Home Éclair"), QStringLiteral("Home")},
+    };
+    for (const int size : {12, 40}) {
+        exec(QStringLiteral("UPDATE CustomReports SET FontSize = ?, LPP = ?"),
+            {size, reports::mostLinesThatFit(size, reports::PORTRAIT)});
+        for (const QStringList& group : groups) {
+            // How many of the teams a label could stand for: the name itself, or the names it could
+            // be cut from, where its marks stand for what was left out.
+            auto teamsOf = [&group](const QString& label) {
+                const bool before = label.startsWith(u'~');
+                const bool after = label.size() > 1 && label.endsWith(u'~');
+                const QString core = label.mid(before ? 1 : 0, label.size() - (before ? 1 : 0) - (after ? 1 : 0));
+                int teams = 0;
+                for (int team = 1; team <= 3; ++team) {
+                    const QString name = group.value(team - 1, QStringLiteral("Zephyrs"));
+                    bool could = false;
+                    for (qsizetype at = name.indexOf(core); at >= 0 && !could; at = name.indexOf(core, at + 1)) {
+                        could = (at > 0) == before && (at + core.size() < name.size()) == after;
+                    }
+                    teams += could;
+                }
+                return teams;
+            };
+            SCOPED_TRACE(
+                QStringLiteral("%1 at %2 points").arg(group.join(QStringLiteral(" / "))).arg(size).toStdString());
+            for (int team = 1; team <= 3; ++team) {
+                exec(QStringLiteral("UPDATE Team SET Name = ? WHERE ID = ?"),
+                    {group.value(team - 1, QStringLiteral("Zephyrs")), team});
+            }
+
+            // The statistics report: on each page, each label stands for one team.
+            reports::ReportState season = titled(reports::leagueStatsRequest(1, LEAGUE), 3);
+            season.byTeam = true;
+            reports::previewReport(APPGLOB::gDatabase, season);
+            QStringList found = faults("season statistics");
+            int labelled = 0;
+            for (std::size_t p = 0; p < m_doc.pages.size(); ++p) {
+                QHash<QString, qint64> teamsByLabel;
+                for (const auto& line : printedLines(m_doc.pages[p])) {
+                    const qint64 team = teamOf(line.front()->text());
+                    if (team == 0 || line.size() < 2) {
+                        continue;
+                    }
+                    ++labelled;
+                    const QString label = line.at(1)->text();
+                    if (teamsOf(label) != 1) {
+                        found << QStringLiteral("\"%1\" stands for %2 teams").arg(label).arg(teamsOf(label));
+                    }
+                    if (teamsByLabel.contains(label) && teamsByLabel.value(label) != team) {
+                        found << QStringLiteral("page %1: teams %2 and %3 both \"%4\"")
+                                     .arg(p + 1)
+                                     .arg(teamsByLabel.value(label))
+                                     .arg(team)
+                                     .arg(label);
+                    }
+                    teamsByLabel.insert(label, team);
+                }
+            }
+            EXPECT_GE(labelled, 7);
+            EXPECT_TRUE(found.isEmpty()) << found.join(u'\n').toStdString();
+
+            // The box score of teams 1 and 2: the line score's names and the tables' headings.
+            reports::ReportState box = titled(reports::boxScoreRequest(APPGLOB::gDatabase, ReportFixture::GAME), 1);
+            box.mlGameID = ReportFixture::GAME;
+            box.pitchingReportID = 2;
+            reports::previewReport(APPGLOB::gDatabase, box);
+            found = faults("box score");
+            QSet<QString> lineScore;
+            QSet<QString> headings;
+            for (const pagerun::Page& page : m_doc.pages) {
+                for (const pagerun::Item& item : page.items) {
+                    if (item.kind != pagerun::Item::Kind::Text || item.runs.empty()) {
+                        continue;
+                    }
+                    if (std::abs(item.x - 3.5) < 1e-6) {
+                        lineScore.insert(item.text());
+                    } else if (std::abs(item.x - 0.5) < 1e-6 && item.runs.front().bold) {
+                        headings.insert(item.text());
+                    }
+                }
+            }
+            // Each label tells its team: the name it could be cut from is one.
+            for (const QString& label : lineScore + headings) {
+                if (teamsOf(label) != 1) {
+                    found << QStringLiteral("\"%1\" stands for %2 teams").arg(label).arg(teamsOf(label));
+                }
+            }
+            EXPECT_EQ(lineScore.size(), 2) << QStringList(lineScore.values()).join(u'|').toStdString();
+            EXPECT_GE(headings.size(), 2) << QStringList(headings.values()).join(u'|').toStdString();
+            EXPECT_TRUE(found.isEmpty()) << found.join(u'\n').toStdString();
         }
     }
 }

@@ -9,7 +9,10 @@
 
 #include "ReportFixture.h"
 #include "frame/AppGlob.h"
+#include "pagerun/PageModel.h"
 #include "platform/dao/Database.h"
+#include "reports/LeagueReport.h"
+#include "reports/ReportPreview.h"
 #include "support/TimeBound.h"
 
 namespace {
@@ -147,6 +150,45 @@ TEST_F(ReportImportTest, SizeAndLinesThatCannotFitThePageAreClamped)
                       {before})
                   .toString(),
         QStringLiteral("Dense:12:57|Dense Wide:12:40|Huge:40:10|Fits:12:57"));
+}
+
+// Catches a layout from another installation printed as it stands although the designer here
+// refuses it: columns narrower than any figure (30 landscape columns 0.05 inches apart) and more
+// columns than fit beside the names (six of 1.5 inches) print readably with what fits: no type
+// below 5 points, no figures less than a blank apart, nothing past the paper.
+TEST_F(ReportImportTest, LayoutsThatCannotReadPrintWithWhatFits)
+{
+    QString columns;
+    for (int column = 1; column <= 30; ++column) {
+        columns += QStringLiteral("%1(1, %2, %3, 'C%2', 0)")
+                       .arg(column > 1 ? QStringLiteral(", ") : QString())
+                       .arg(column)
+                       .arg(column % 2 == 0 ? 1 : 4);
+    }
+    makeFile({LAYOUTS_TABLE,
+        COLUMNS_TABLE,
+        QStringLiteral(
+            "INSERT INTO CustomReports VALUES (1, 'Narrow', 'Statistics', 'Arial', 12, 0.05, 2, 35, 'A', ''), "
+            "(2, 'Crowded', 'Statistics', 'Arial', 12, 1.5, 1, 55, 'A', '')"),
+        QStringLiteral("INSERT INTO Columns VALUES ") + columns
+            + QStringLiteral(", (2, 1, 1, 'AB', 0), (2, 2, 4, 'H', 0), (2, 3, 1, 'AB', 0), (2, 4, 4, 'H', 0), "
+                             "(2, 5, 1, 'AB', 0), (2, 6, 4, 'H', 0)")});
+    const qint64 before
+        = APPGLOB::gDatabase.queryValue(QStringLiteral("SELECT max(ReportID) FROM CustomReports")).toLongLong();
+    EXPECT_EQ(reports::importReportFile(APPGLOB::gDatabase, path()).layouts, 2);
+    for (const qint64 id : {before + 1, before + 2}) {
+        SCOPED_TRACE(id);
+        reports::ReportState state
+            = reportstest::stateFor(reports::leagueStatsRequest(1, QStringLiteral("League")), qint32(id));
+        m_fixture.clearLaunches();
+        EXPECT_EQ(reports::previewReport(APPGLOB::gDatabase, state), reports::PreviewOutcome::Printed);
+        QFile file(APPGLOB::gsPrtFileName);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QString markup = pagerun::decodeMarkup(file.readAll());
+        const QStringList faults = pagerun::layoutFaults(pagerun::layoutMarkup(markup));
+        EXPECT_TRUE(faults.isEmpty()) << faults.mid(0, 12).join(u'\n').toStdString();
+        EXPECT_TRUE(markup.contains(QStringLiteral("Maximilian Lo~"))) << markup.toStdString();
+    }
 }
 
 // A report definition file whose stored schema no longer reads: the text of one definition overwritten.

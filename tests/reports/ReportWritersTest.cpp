@@ -26,9 +26,9 @@ using reportstest::ReportFixture;
 using reportstest::stateFor;
 
 const QString TEAM_HEADING_SLOTS = QStringLiteral(
-    "{GOTO LEFT=4.1in}{GOTO LEFT=4.6in}{GOTO LEFT=5.1in}{GOTO LEFT=5.6in}{GOTO LEFT=6.1in}{GOTO LEFT=6.6in}"
-    "{GOTO LEFT=7.1in}{GOTO LEFT=7.6in}{GOTO LEFT=8.1in}{GOTO LEFT=8.6in}{GOTO LEFT=9.1in}{GOTO LEFT=9.6in}"
-    "{GOTO LEFT=10.1in}{GOTO LEFT=10.6in}{GOTO LEFT=11.1in}");
+    "{GOTO LEFT=4.195in}{GOTO LEFT=4.695in}{GOTO LEFT=5.195in}{GOTO LEFT=5.695in}{GOTO LEFT=6.195in}{GOTO LEFT=6.695in}"
+    "{GOTO LEFT=7.195in}{GOTO LEFT=7.695in}{GOTO LEFT=8.195in}{GOTO LEFT=8.695in}{GOTO LEFT=9.195in}{GOTO LEFT=9.695in}"
+    "{GOTO LEFT=10.195in}{GOTO LEFT=10.695in}{GOTO LEFT=11.195in}");
 
 class ReportWritersTest : public ::testing::Test
 {
@@ -134,51 +134,53 @@ TEST_F(ReportWritersTest, BoxScoreOfAFinalizedGame)
     state.mlGameID = ReportFixture::GAME;
     state.pitchingReportID = ReportFixture::PITCHING_LAYOUT;
 
-    const QString batting = QStringLiteral("{U}{ALIGN=CENTER}{GOTO LEFT=1.6in}AB{GOTO LEFT=2.1in}R{GOTO LEFT=2.6in}H"
-                                           "{GOTO LEFT=3.1in}K{GOTO LEFT=3.6in}H/AB")
+    const QString batting
+        = QStringLiteral("{U}{ALIGN=CENTER}{GOTO LEFT=1.695in}AB{GOTO LEFT=2.195in}R{GOTO LEFT=2.695in}H"
+                         "{GOTO LEFT=3.195in}K{GOTO LEFT=3.695in}H/AB")
         + TEAM_HEADING_SLOTS + QStringLiteral("{/ALIGN}{/U}");
-    const QString pitching = QStringLiteral("{U}{ALIGN=CENTER}{GOTO LEFT=1.6in}IP{GOTO LEFT=2.1in}H{GOTO LEFT=2.6in}ER"
-                                            "{GOTO LEFT=3.1in}SO{GOTO LEFT=3.6in}")
+    const QString pitching
+        = QStringLiteral("{U}{ALIGN=CENTER}{GOTO LEFT=1.695in}IP{GOTO LEFT=2.195in}H{GOTO LEFT=2.695in}ER"
+                         "{GOTO LEFT=3.195in}SO{GOTO LEFT=3.695in}")
         + TEAM_HEADING_SLOTS + QStringLiteral("{/ALIGN}{/U}");
     const QString rule = QStringLiteral("{GOTO LEFT=0}{LINE DIR=E LEN=7.5in}");
 
     QStringList expected = boxHeader(QStringLiteral("{INIT  TOP=0.7in BOTTOM=0.7in LEFT=0.5in RIGHT=0.5in "
                                                     "FONTNAME=\"Arial\" FONTSIZE=\"12\" LPP=26}{Portrait}"));
-    expected << QStringLiteral("{B}Bears vs. {{O~{/B}") + batting
-             << QStringLiteral("Dee Dent{ALIGN=CENTER}{GOTO LEFT=1.6in}0{GOTO LEFT=2.1in}0{GOTO LEFT=2.6in}0"
-                               "{GOTO LEFT=3.1in}0{GOTO LEFT=3.6in}.000{/ALIGN}")
+    expected << QStringLiteral("{B}Bears vs. {{Ow~{/B}") + batting
+             << QStringLiteral("Dee Dent{ALIGN=CENTER}{GOTO LEFT=1.695in}0{GOTO LEFT=2.195in}0{GOTO LEFT=2.695in}0"
+                               "{GOTO LEFT=3.195in}0{GOTO LEFT=3.695in}.000{/ALIGN}")
             + UNDER_CAPTIONS
-             << QStringLiteral("Maximilian L~{ALIGN=CENTER}{GOTO LEFT=1.6in}4{GOTO LEFT=2.1in}2"
-                               "{GOTO LEFT=2.6in}3{GOTO LEFT=3.1in}0{GOTO LEFT=3.6in}.750{/ALIGN}")
+             << QStringLiteral("Maximilian Lo~{ALIGN=CENTER}{GOTO LEFT=1.695in}4{GOTO LEFT=2.195in}2"
+                               "{GOTO LEFT=2.695in}3{GOTO LEFT=3.195in}0{GOTO LEFT=3.695in}.750{/ALIGN}")
              << rule
-             << QStringLiteral("Team Totals{ALIGN=CENTER}{GOTO Left=1.6in}4{GOTO Left=2.1in}2{GOTO Left=2.6in}3"
-                               "{GOTO Left=3.1in}0{GOTO Left=3.6in}.750{/ALIGN}")
+             << QStringLiteral("Team Totals{ALIGN=CENTER}{GOTO Left=1.695in}4{GOTO Left=2.195in}2{GOTO Left=2.695in}3"
+                               "{GOTO Left=3.195in}0{GOTO Left=3.695in}.750{/ALIGN}")
              << QStringLiteral("{B}Cubs{/B}") + batting;
-    expected << pageBreak(QStringLiteral("Al Abbott{ALIGN=CENTER}{GOTO LEFT=1.6in}4{GOTO LEFT=2.1in}1"
-                                         "{GOTO LEFT=2.6in}2{GOTO LEFT=3.1in}1{GOTO LEFT=3.6in}.500{/ALIGN}")
+    expected << pageBreak(QStringLiteral("Al Abbott{ALIGN=CENTER}{GOTO LEFT=1.695in}4{GOTO LEFT=2.195in}1"
+                                         "{GOTO LEFT=2.695in}2{GOTO LEFT=3.195in}1{GOTO LEFT=3.695in}.500{/ALIGN}")
         + UNDER_CAPTIONS);
     // A table broken by the page goes on under its team line and captions.
     expected << QStringLiteral("{B}Cubs{/B}") + batting
-             << QStringLiteral("Bo Baker{ALIGN=CENTER}{GOTO LEFT=1.6in}3{GOTO LEFT=2.1in}2{GOTO LEFT=2.6in}1"
-                               "{GOTO LEFT=3.1in}1{GOTO LEFT=3.6in}.333{/ALIGN}")
+             << QStringLiteral("Bo Baker{ALIGN=CENTER}{GOTO LEFT=1.695in}3{GOTO LEFT=2.195in}2{GOTO LEFT=2.695in}1"
+                               "{GOTO LEFT=3.195in}1{GOTO LEFT=3.695in}.333{/ALIGN}")
             + UNDER_CAPTIONS
              << rule
-             << QStringLiteral("Team Totals{ALIGN=CENTER}{Goto Left=1.6in}7{Goto Left=2.1in}3{Goto Left=2.6in}3"
-                               "{Goto Left=3.1in}2{Goto Left=3.6in}.429{/ALIGN}")
-             << QString() << QStringLiteral("{B}Bears vs. {{O~{/B}") + pitching;
-    expected << pageBreak(QStringLiteral("Ed Evans{ALIGN=CENTER}{GOTO LEFT=1.6in}9.0{GOTO LEFT=2.1in}5{GOTO "
-                                         "LEFT=2.6in}2{GOTO LEFT=3.1in}7{/ALIGN}")
+             << QStringLiteral("Team Totals{ALIGN=CENTER}{Goto Left=1.695in}7{Goto Left=2.195in}3{Goto Left=2.695in}3"
+                               "{Goto Left=3.195in}2{Goto Left=3.695in}.429{/ALIGN}")
+             << QString() << QStringLiteral("{B}Bears vs. {{Owl~{/B}") + pitching;
+    expected << pageBreak(QStringLiteral("Ed Evans{ALIGN=CENTER}{GOTO LEFT=1.695in}9.0{GOTO LEFT=2.195in}5{GOTO "
+                                         "LEFT=2.695in}2{GOTO LEFT=3.195in}7{/ALIGN}")
         + UNDER_CAPTIONS);
-    expected << QStringLiteral("{B}Bears vs. {{O~{/B}") + pitching << rule + UNDER_CAPTIONS;
-    expected << QStringLiteral("Team Totals{ALIGN=CENTER}{GOTO Left=1.6in}9.0{GOTO Left=2.1in}5{GOTO Left=2.6in}2"
-                               "{GOTO Left=3.1in}7{/ALIGN}")
+    expected << QStringLiteral("{B}Bears vs. {{Owl~{/B}") + pitching << rule + UNDER_CAPTIONS;
+    expected << QStringLiteral("Team Totals{ALIGN=CENTER}{GOTO Left=1.695in}9.0{GOTO Left=2.195in}5{GOTO Left=2.695in}2"
+                               "{GOTO Left=3.195in}7{/ALIGN}")
              << QStringLiteral("{B}Cubs{/B}") + pitching
-             << QStringLiteral("Cy Carter{ALIGN=CENTER}{GOTO LEFT=1.6in}8.0{GOTO LEFT=2.1in}6{GOTO LEFT=2.6in}3"
-                               "{GOTO LEFT=3.1in}5{/ALIGN}")
+             << QStringLiteral("Cy Carter{ALIGN=CENTER}{GOTO LEFT=1.695in}8.0{GOTO LEFT=2.195in}6{GOTO LEFT=2.695in}3"
+                               "{GOTO LEFT=3.195in}5{/ALIGN}")
             + UNDER_CAPTIONS
              << rule;
-    expected << pageBreak(QStringLiteral("Team Totals{ALIGN=CENTER}{Goto Left=1.6in}8.0{Goto Left=2.1in}6{Goto "
-                                         "Left=2.6in}3{Goto Left=3.1in}5{/ALIGN}"));
+    expected << pageBreak(QStringLiteral("Team Totals{ALIGN=CENTER}{Goto Left=1.695in}8.0{Goto Left=2.195in}6{Goto "
+                                         "Left=2.695in}3{Goto Left=3.195in}5{/ALIGN}"));
     expected << QString() << QStringLiteral("Win:  Ed Evans") << QStringLiteral("Loss:  Cy Carter") << QString()
              << QStringLiteral("Rain delay in the third.") << QStringLiteral("Evans struck out the side in the ninth.");
     expected << footer(QString()) << QStringLiteral("{/SPAN}");
@@ -261,10 +263,11 @@ TEST_F(ReportWritersTest, SeasonStatisticsSortedAndBrokenByTeam)
     state.sortKeys = QStringList {QStringLiteral("Hit Rate"), QStringLiteral("Player")};
 
     QStringList expected = statsHeader(STATS_INIT);
-    const QString bears = QStringLiteral("{GOTO LEFT=1.25in}Bears~{ALIGN=CENTER}");
-    const QString cubs = QStringLiteral("{GOTO LEFT=1.25in}Cubs{ALIGN=CENTER}");
+    const QString bears = QStringLiteral("{GOTO LEFT=1.445in}Bears~{ALIGN=CENTER}");
+    const QString cubs = QStringLiteral("{GOTO LEFT=1.445in}Cubs{ALIGN=CENTER}");
     expected << QStringLiteral("Dee Dent") + bears + statsCells("20", "8", ".400", "1") + QStringLiteral("{/ALIGN}")
-             << QStringLiteral("Maximilian~") + bears + statsCells("50", "10", ".200", "5") + QStringLiteral("{/ALIGN}")
+             << QStringLiteral("Maximilian Lo~") + bears + statsCells("50", "10", ".200", "5")
+            + QStringLiteral("{/ALIGN}")
              << QStringLiteral("Ed Evans") + bears + statsCells("4", "0", ".000", "0") + QStringLiteral("{/ALIGN}")
              << QStringLiteral("Team Totals{ALIGN=Center}") + statsCells("74", "18", ".243", "6")
             + QStringLiteral("{/ALIGN}")
@@ -296,7 +299,7 @@ TEST_F(ReportWritersTest, StatisticsWithoutKeysTeamChoiceAndPageLimit)
             (QStringList {QStringLiteral("Al Abbott"),
                 QStringLiteral("Bo Baker"),
                 QStringLiteral("Cy Carter"),
-                QStringLiteral("Maximilian~"),
+                QStringLiteral("Maximilian Lo~"),
                 QStringLiteral("Dee Dent"),
                 QStringLiteral("Ed Evans")}));
         EXPECT_TRUE(lines.contains(QStringLiteral("Team Totals{ALIGN=CENTER}") + statsCells("144", "42", ".292", "8")
@@ -310,7 +313,7 @@ TEST_F(ReportWritersTest, StatisticsWithoutKeysTeamChoiceAndPageLimit)
             QStringLiteral("UPDATE StatsYTD SET PitchBattersFaced = 9 WHERE PlayerID IN (5, 3)"));
         m_fixture.clearLaunches();
         const QStringList lines = preview(state, reports::PreviewOutcome::Printed);
-        EXPECT_EQ(lines.filter(QStringLiteral("{GOTO LEFT=1.25in}")).size(), 1);
+        EXPECT_EQ(lines.filter(QStringLiteral("{GOTO LEFT=1.445in}")).size(), 1);
         EXPECT_TRUE(lines.value(9).startsWith(QStringLiteral("Dee Dent{")));
     }
     {
@@ -322,7 +325,7 @@ TEST_F(ReportWritersTest, StatisticsWithoutKeysTeamChoiceAndPageLimit)
         const QStringList lines = preview(state, reports::PreviewOutcome::Printed);
         // Eleven lines a page hold the nine-line header and two players; two pages hold four.
         EXPECT_EQ(lines.filter(QStringLiteral("{PAGE}")).size(), 1);
-        EXPECT_EQ(lines.filter(QStringLiteral("{GOTO LEFT=1.25in}")).size(), 4);
+        EXPECT_EQ(lines.filter(QStringLiteral("{GOTO LEFT=1.445in}")).size(), 4);
         EXPECT_TRUE(lines.filter(QStringLiteral("Team Totals")).isEmpty());
         EXPECT_EQ(lines.filter(QStringLiteral("{SPAN TOP=")).size(), 2);
     }
@@ -352,7 +355,7 @@ TEST_F(ReportWritersTest, BreakByTeamGroupsRowsThatAlternateTeams)
         {"no sort key",
             {},
             {"Bo Baker 20",
-                "Maximilian~ 40",
+                "Maximilian Lo~ 40",
                 "Ed Evans 60",
                 "Team Totals 120",
                 "Al Abbott 10",
@@ -364,7 +367,7 @@ TEST_F(ReportWritersTest, BreakByTeamGroupsRowsThatAlternateTeams)
             {QStringLiteral("Player")},
             {"Bo Baker 20",
                 "Ed Evans 60",
-                "Maximilian~ 40",
+                "Maximilian Lo~ 40",
                 "Team Totals 120",
                 "Al Abbott 10",
                 "Cy Carter 30",
@@ -425,8 +428,8 @@ TEST_F(ReportWritersTest, InningsPitchedPrintAsWholeInningsAndOuts)
             }
             line.replace(QStringLiteral("{GOTO Left="), QStringLiteral("{GOTO LEFT="))
                 .replace(QStringLiteral("{Goto Left="), QStringLiteral("{GOTO LEFT="));
-            if (line.contains(QStringLiteral("{GOTO LEFT=1.6in}")) && !line.contains(QStringLiteral("in}IP"))) {
-                pitching << cell(line, "{GOTO LEFT=1.6in}");
+            if (line.contains(QStringLiteral("{GOTO LEFT=1.695in}")) && !line.contains(QStringLiteral("in}IP"))) {
+                pitching << cell(line, "{GOTO LEFT=1.695in}");
             }
         }
         expectLines(pitching, {"Ed Evans 11.2", "Team Totals 11.2", "Cy Carter 6.2", "Team Totals 6.2"});
@@ -446,7 +449,7 @@ TEST_F(ReportWritersTest, InningsPitchedPrintAsWholeInningsAndOuts)
                 "Al Abbott 0.1",
                 "Bo Baker 0.0",
                 "Dee Dent 0.0",
-                "Maximilian~ 0.0",
+                "Maximilian Lo~ 0.0",
                 "Team Totals 18.2"});
     }
 }
@@ -471,8 +474,8 @@ TEST_F(ReportWritersTest, ShippedLayoutsCountIntentionalWalksInBB)
         const char* player;
         const char* at; // where the BB cell stands
     } cases[] = {
-        {"box score batting", 0, "Dee Dent", "{GOTO LEFT=3.4in}"},
-        {"box score pitching", 0, "Ed Evans", "{GOTO LEFT=3.4in}"},
+        {"box score batting", 0, "Dee Dent", "{GOTO LEFT=3.47in}"},
+        {"box score pitching", 0, "Ed Evans", "{GOTO LEFT=3.47in}"},
         {"season batting", 3, "Dee Dent", "{GOTO LEFT=5.05in}"},
         {"season pitching", 4, "Ed Evans", "{GOTO LEFT=5.85in}"},
         {"season batting wide", 5, "Dee Dent", "{GOTO LEFT=5.85in}"},
@@ -530,7 +533,8 @@ QString cellsAt(double first, const QStringList& values)
 }
 
 // Catches the derived columns of a box score's totals printed as 0 (AVG, OBP, SLG, FPCT .000, IP .0,
-// ERA .00) instead of computed from the team's summed counters by the derived pass's formulas.
+// ERA .00) instead of computed from the team's summed counters by the derived pass's formulas. A
+// rate of 1 or more is set a little smaller, so that it stands a blank clear of its neighbours.
 // Worked by hand: Cubs AB 7, H 3 (1B, HR; 2B), BB 1, HBP 1, SF 1, PO 5, A 3, E 1: AVG 3/7, OBP 5/10,
 // SLG 7/7, FPCT 8/9; pitchers 24 + 3 outs, ER 3 + 1, one loss, 7 hits in 30 at-bats: IP 9.0,
 // ERA 9 x 4 / 9, WPCT 0/1, OAVG 7/30. Bears AB 4, H 3 (1B, 1B, 3B), BB 2, PO 3, E 1: AVG .750,
@@ -556,14 +560,14 @@ TEST_F(ReportWritersTest, BoxScoreTotalsComputeEveryDerivedColumn)
 
     auto totals = [](const char* go, const QStringList& values) -> QString {
         return QStringLiteral("Team Totals{ALIGN=CENTER}")
-            + cellsAt(1.6, values).replace(QStringLiteral("{GOTO LEFT="), QLatin1String(go))
+            + cellsAt(1.695, values).replace(QStringLiteral("{GOTO LEFT="), QLatin1String(go))
             + QStringLiteral("{/ALIGN}");
     };
     const QStringList lines = preview(state, reports::PreviewOutcome::Close).filter(QStringLiteral("Team Totals"));
     expectLines(lines,
-        {totals("{GOTO Left=", {"4", "3", ".750", ".833", "1.250", ".750"}),
-            totals("{Goto Left=", {"7", "3", ".429", ".500", "1.000", ".889"}),
-            totals("{GOTO Left=", {"9.0", "2", "2.00", "1.000", ".156"}),
+        {totals("{GOTO Left=", {"4", "3", ".750", ".833", "{FONT SIZE=11.3}1.250{/FONT}", ".750"}),
+            totals("{Goto Left=", {"7", "3", ".429", ".500", "{FONT SIZE=11.3}1.000{/FONT}", ".889"}),
+            totals("{GOTO Left=", {"9.0", "2", "2.00", "{FONT SIZE=11.3}1.000{/FONT}", ".156"}),
             totals("{Goto Left=", {"9.0", "4", "4.00", ".000", ".233"})});
 }
 
@@ -680,7 +684,7 @@ TEST_F(ReportWritersTest, PreviewRefusalsAndABrokenFormula)
     reports::ReportState state = seasonState();
     m_boxes->expectPrefix(QStringLiteral("Error converting formula for report"));
     const QStringList lines = preview(state, reports::PreviewOutcome::Printed);
-    EXPECT_TRUE(lines.contains(QStringLiteral("Al Abbott{GOTO LEFT=1.25in}Cubs{ALIGN=CENTER}{GOTO LEFT=2.25in}40"
+    EXPECT_TRUE(lines.contains(QStringLiteral("Al Abbott{GOTO LEFT=1.445in}Cubs{ALIGN=CENTER}{GOTO LEFT=2.25in}40"
                                               "{GOTO LEFT=2.75in}12{GOTO LEFT=3.25in}{GOTO LEFT=3.75in}2")
         + STATS_EMPTY_SLOTS + QStringLiteral("{/ALIGN}")))
         << lines.join(u'\n').toStdString();
@@ -698,7 +702,7 @@ TEST_F(ReportWritersTest, AStrayColumnIsLeftOutWithOneMessage)
     reports::ReportState season = seasonState();
     m_boxes->expect(message.arg(QStringLiteral("0, 25")));
     const QStringList lines = preview(season, reports::PreviewOutcome::Printed);
-    EXPECT_EQ(lines.filter(QStringLiteral("{GOTO LEFT=1.25in}")).size(), 6);
+    EXPECT_EQ(lines.filter(QStringLiteral("{GOTO LEFT=1.445in}")).size(), 6);
     EXPECT_EQ(lines.filter(QStringLiteral("Team Totals")).size(), 1);
 
     reports::ReportState box

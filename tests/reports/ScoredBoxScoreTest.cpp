@@ -22,12 +22,13 @@ using reportstest::expectLines;
 using testsupport::FixtureTeam;
 using testsupport::ScriptedGame;
 
-// The box score's cells from 1.6 inches, 0.45 apart (the shipped layouts), each `go` a position.
+// The box score's cells from 1.67 inches (clear of twelve letters of a name), 0.45 apart (the
+// shipped layouts), each `go` a position.
 QString cells(const QStringList& values, const char* go = "{GOTO LEFT=")
 {
     QString text;
     for (qsizetype i = 0; i < values.size(); ++i) {
-        text += QLatin1String(go) + QString::number(1.6 + 0.45 * double(i), 'g', 7) + QStringLiteral("in}")
+        text += QLatin1String(go) + QString::number(1.67 + 0.45 * double(i), 'g', 7) + QStringLiteral("in}")
             + values.at(i);
     }
     return text;
@@ -215,7 +216,7 @@ TEST(ScoredBoxScoreTest, ExtraInningWinWithAPinchRunnerAndInterference)
     // Ten innings measure 1.21 inches at 12 points, more than the 1.13 inches from 5 inches to R's
     // column at 6.15 less the figures' gap: they print in the type that fits.
     QStringList expected
-        = header("{FONT SIZE=11.2}000 000 000 1{/FONT}", "1 0 0", "{FONT SIZE=11.2}000 000 000 0{/FONT}", "0 0 0");
+        = header("{FONT SIZE=10.9}000 000 000 1{/FONT}", "1 0 0", "{FONT SIZE=10.9}000 000 000 0{/FONT}", "0 0 0");
     expected << heading("Home Team", true) << firstLine("Kent, Pat", STRUCK_OUT_FOUR_TIMES);
     for (const char* name : {"Lowe, Pat", "Moss, Pat"}) {
         expected << line(name, STRUCK_OUT_FOUR_TIMES);

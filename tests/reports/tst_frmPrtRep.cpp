@@ -118,7 +118,7 @@ void tst_frmPrtRep::boxScoreLauncherPrintsWithTheShippedLayouts()
     QVERIFY(baker > 0);
     QVERIFY(abbott > baker);
     QVERIFY(lines.contains(QStringLiteral("Win:  Ed Evans")));
-    QVERIFY(lines.filter(QStringLiteral("{U}{ALIGN=CENTER}{GOTO LEFT=1.6in}IP")).size() == 2);
+    QVERIFY(lines.filter(QStringLiteral("{U}{ALIGN=CENTER}{GOTO LEFT=1.67in}IP")).size() == 2);
 }
 
 void tst_frmPrtRep::pitchingChooserStartsOnAPitchingLayout_data()
@@ -220,7 +220,7 @@ void tst_frmPrtRep::statisticsDialogSortKeysTeamsAndPreview()
     QCOMPARE(lines.value(5),
         QStringLiteral("{FONT SIZE=14}Player/Game Stats - Cubs, North|East  vs  Bears vs. {{Owls}{/FONT}"));
     // The Cubs' rows only, most hits first.
-    const QStringList players = lines.filter(QStringLiteral("{GOTO LEFT=1.25in}"));
+    const QStringList players = lines.filter(QStringLiteral("{GOTO LEFT=1.445in}"));
     QCOMPARE(players.size(), 3);
     QVERIFY(players.value(0).startsWith(QStringLiteral("Al Abbott{")));
     QVERIFY(players.value(1).startsWith(QStringLiteral("Bo Baker{")));

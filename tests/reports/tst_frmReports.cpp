@@ -16,6 +16,7 @@
 
 #include "frame/AppGlob.h"
 #include "frame/Catalogue.h"
+#include "platform/Numbers.h"
 #include "platform/dao/Database.h"
 #include "reports/ui/frmNewRpt.h"
 #include "reports/ui/frmReports.h"
@@ -39,6 +40,8 @@ private slots:
     void designsSavesReopensAndDeletesALayout();
     void sizeAndLinesPerPageOutOfRangeAreRefused();
     void columnsPastThePaperAreRefused();
+    void unreadableLayoutsAreRefused();
+    void shippedLayoutsSaveUnchanged();
     void closingAfterARefusedSaveKeepsTheWindow();
     void teamLayoutKeepsSixColumns();
     void aFormulaAddedInThePickerIsOffered();
@@ -361,22 +364,22 @@ void tst_frmReports::designsSavesReopensAndDeletesALayout()
     QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM Columns WHERE ReportID = ?"), {id}), 0);
 }
 
-// Catches a size or lines per page stored although the box score could not print with it, or
-// whose lines cannot fit the page.
+// Catches a size or lines per page stored although the box score could not print with it, whose
+// lines cannot fit the page, or whose type is too small to read (4 points).
 void tst_frmReports::sizeAndLinesPerPageOutOfRangeAreRefused()
 {
     openDesigner();
     newLayout(0);
     QTest::keyClicks(m_designer->txtName, QStringLiteral("Sizes"));
     const qint64 before = count(QStringLiteral("SELECT COUNT(*) FROM CustomReports"));
-    for (const char* size : {"3", "73", ""}) {
+    for (const char* size : {"4", "73", ""}) {
         retype(m_designer->cboFontSize, QString::fromLatin1(size));
-        (*m_boxes)->expect(QStringLiteral("The font size must be a number from 4 to 72"));
+        (*m_boxes)->expect(QStringLiteral("The font size must be a number from 5 to 72"));
         save();
         QVERIFY(m_designer->focusWidget() == m_designer->cboFontSize
             || m_designer->focusWidget() == m_designer->cboFontSize->lineEdit());
     }
-    retype(m_designer->cboFontSize, QStringLiteral("4"));
+    retype(m_designer->cboFontSize, QStringLiteral("5"));
     for (const char* lines : {"9", "101"}) {
         retype(m_designer->cboLPP, QString::fromLatin1(lines));
         (*m_boxes)->expect(QStringLiteral("The lines per page must be a number from 10 to 100"));
@@ -385,7 +388,7 @@ void tst_frmReports::sizeAndLinesPerPageOutOfRangeAreRefused()
     QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM CustomReports")), before);
     retype(m_designer->cboLPP, QStringLiteral("100"));
     save();
-    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM CustomReports WHERE Name = 'Sizes' AND FontSize = 4 AND "
+    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM CustomReports WHERE Name = 'Sizes' AND FontSize = 5 AND "
                                   "LPP = 100")),
         1);
 
@@ -468,6 +471,150 @@ void tst_frmReports::columnsPastThePaperAreRefused()
             (*m_boxes)->expect(QStringLiteral("Save current changes?"), MsgAnswer::No);
         }
     }
+}
+
+// Catches a layout stored although it cannot print readably, and a refusal that blames the wrong
+// setting: columns too narrow for a count's figures at 5 points a blank apart (the width), columns
+// that a smaller size would leave room for beside twelve letters of the names (the size), more
+// columns than fit at any size (the columns); and a refusal of layouts that do read (two columns
+// 2.5 inches wide, 30 landscape columns at 0.262 inches).
+void tst_frmReports::unreadableLayoutsAreRefused()
+{
+    struct Case
+    {
+        int typeRow; // in the chooser: 0 "Statistics", 1 "Boxscore", 2 "Team"
+        const char* size;
+        const char* lines;
+        int orientation;
+        const char* width;
+        int column; // the last of the columns holding a statistic, from 1
+        const char* message; // nullptr: saved
+        const char* focus; // the box the refusal puts the focus in
+    };
+
+    const Case cases[] = {
+        {0,
+            "12",
+            "55",
+            0,
+            "0.05",
+            1,
+            "Columns narrower than 0.241 inches cannot hold their figures a blank apart",
+            "txtColWidth"},
+        {1,
+            "12",
+            "55",
+            0,
+            "0.24",
+            9,
+            "Columns narrower than 0.241 inches cannot hold their figures a blank apart",
+            "txtColWidth"},
+        {2,
+            "12",
+            "55",
+            0,
+            "0.2",
+            4,
+            "Columns narrower than 0.241 inches cannot hold their figures a blank apart",
+            "txtColWidth"},
+        {1,
+            "40",
+            "10",
+            0,
+            "0.45",
+            9,
+            "At size 40 no more than 6 columns of 0.45 inches fit beside the players' names on a portrait page: choose "
+            "a smaller size",
+            "cboFontSize"},
+        {0,
+            "40",
+            "10",
+            0,
+            "0.4",
+            13,
+            "At size 40 no more than 3 columns of 0.4 inches fit beside the players' names on a portrait page: choose "
+            "a smaller size",
+            "cboFontSize"},
+        {0,
+            "30",
+            "10",
+            1,
+            "0.4",
+            19,
+            "At size 30 no more than 13 columns of 0.4 inches fit beside the players' names on a landscape page: "
+            "choose a smaller size",
+            "cboFontSize"},
+        {1,
+            "12",
+            "55",
+            0,
+            "2.5",
+            3,
+            "At a column width of 2.5 inches no more than 2 columns fit on a portrait page",
+            "txtColWidth"},
+        {1,
+            "30",
+            "10",
+            1,
+            "1",
+            9,
+            "At size 30 and a column width of 1 inches no more than 6 columns fit on a landscape page",
+            "txtColWidth"},
+        {1, "12", "55", 0, "2.5", 2, nullptr, ""},
+        {0, "12", "35", 1, "0.262", 30, nullptr, ""},
+        {1, "40", "10", 0, "0.45", 6, nullptr, ""},
+        {0, "12", "55", 0, "0.241", 13, nullptr, ""},
+    };
+    openDesigner();
+    int n = 0;
+    for (const Case& c : cases) {
+        const QString name = QStringLiteral("Readable %1").arg(++n);
+        newLayout(c.typeRow);
+        QTest::keyClicks(m_designer->txtName, name);
+        m_designer->cboOrientation->setCurrentIndex(c.orientation);
+        retype(m_designer->cboFontSize, QString::fromLatin1(c.size));
+        retype(m_designer->cboLPP, QString::fromLatin1(c.lines));
+        retype(m_designer->txtColWidth, QString::fromLatin1(c.width));
+        pickColumn(c.column);
+        pickStatistic(c.typeRow == 2 ? QStringLiteral("Bats") : QStringLiteral("At Bats"));
+        click(m_designer->cmdApply);
+        if (c.message) {
+            (*m_boxes)->expect(QString::fromLatin1(c.message));
+        } else if (platform::val(QString::fromLatin1(c.width)) < 0.25) {
+            (*m_boxes)->expect(QStringLiteral("It is recommended that the column width\r\nbe at least .25 inches"));
+        }
+        save();
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM CustomReports WHERE Name = ?"), {name}), c.message ? 0 : 1);
+        if (c.message) {
+            QWidget* focus = m_designer->findChild<QWidget*>(QString::fromLatin1(c.focus));
+            QVERIFY(focus);
+            QVERIFY(m_designer->focusWidget() == focus || m_designer->focusWidget()->parentWidget() == focus);
+            (*m_boxes)->expect(QStringLiteral("Save current changes?"), MsgAnswer::No);
+        }
+    }
+}
+
+// Catches a check that refuses the layouts the program ships with: each opened and saved again
+// as it stands, without a message, leaves its rows as they were.
+void tst_frmReports::shippedLayoutsSaveUnchanged()
+{
+    const QString layoutsSql = QStringLiteral(
+        "SELECT ReportID, Name, \"Type\", FontName, FontSize, ColumnWidth, Orientation, LPP, Header1, Header2 FROM "
+        "CustomReports ORDER BY ReportID");
+    const QString columnsSql = QStringLiteral("SELECT ReportID, \"Column\", col_statisticid, Caption, decpositions "
+                                              "FROM Columns ORDER BY ReportID, \"Column\"");
+    const QList<QVariantList> layouts = APPGLOB::gDatabase.queryRows(layoutsSql);
+    const QList<QVariantList> columns = APPGLOB::gDatabase.queryRows(columnsSql);
+    QCOMPARE(layouts.size(), 6);
+    openDesigner();
+    for (const QVariantList& layout : layouts) {
+        inChooser(layout.at(1).toString(), &frmNewRpt::cmdSelect);
+        QCOMPARE(m_designer->lblID->text(), layout.at(0).toString());
+        save();
+        QCOMPARE((*m_boxes)->titles().size(), 0);
+    }
+    QCOMPARE(APPGLOB::gDatabase.queryRows(layoutsSql), layouts);
+    QCOMPARE(APPGLOB::gDatabase.queryRows(columnsSql), columns);
 }
 
 // Catches a window that closes when Yes to the closing question ran a save that validation

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <optional>
 
+#include <QRegularExpression>
 #include <QStringDecoder>
 #include <QStringList>
 
@@ -826,6 +827,57 @@ QString quoted(const Item& item)
     return QLatin1Char('"') + item.text() + QLatin1Char('"');
 }
 
+// Type smaller than this cannot be read on paper.
+constexpr double MIN_READABLE_SIZE = 5;
+// What the report writers end a cut text in, and the least a cut keeps of its text.
+constexpr char16_t CUT_MARK = u'~';
+constexpr int MIN_KEPT = 2;
+
+// The smallest size the item sets ink in; 0 for blanks only.
+double smallestInkSize(const Item& item)
+{
+    double smallest = 0;
+    for (const TextRun& run : item.runs) {
+        const bool inked = std::any_of(run.text.begin(), run.text.end(), [](QChar c) { return !c.isSpace(); });
+        if (inked && (smallest == 0 || run.pointSize < smallest)) {
+            smallest = run.pointSize;
+        }
+    }
+    return smallest;
+}
+
+// A cut that leaves too little to read: the mark alone, or one character before it.
+bool cutTooShort(const Item& item)
+{
+    const QString text = item.text().trimmed();
+    if (!text.endsWith(CUT_MARK)) {
+        return false;
+    }
+    QString kept = text;
+    kept.remove(CUT_MARK);
+    return kept.trimmed().size() < MIN_KEPT;
+}
+
+// A number as the reports print one: digits with their points, signs, brackets and separators.
+bool isFigure(const Item& item)
+{
+    static const QRegularExpression figure(QStringLiteral("^[\\s0-9.,:/()+%-]*[0-9][\\s0-9.,:/()+%-]*$"));
+    return figure.match(item.text()).hasMatch();
+}
+
+// The blank the smaller of two figures is set with: less room than this between them and they
+// read as one number.
+double blankBetween(const Item& a, const Item& b)
+{
+    const double size = std::min(smallestInkSize(a), smallestInkSize(b));
+    return platform::textWidthInches(u" ", size);
+}
+
+bool sameLine(const Box& a, const Box& b)
+{
+    return a.top < b.bottom - TOUCH && b.top < a.bottom - TOUCH;
+}
+
 } // namespace
 
 QStringList layoutFaults(const Document& doc)
@@ -848,12 +900,24 @@ QStringList layoutFaults(const Document& doc)
                     faults << page + quoted(item) + QStringLiteral(" past the paper's edge");
                 }
                 texts.emplace_back(&item, *box);
+                if (smallestInkSize(item) < MIN_READABLE_SIZE - EPSILON) {
+                    faults << page + quoted(item) + QStringLiteral(" set below %1 points").arg(MIN_READABLE_SIZE);
+                }
+                if (cutTooShort(item)) {
+                    faults << page + quoted(item) + QStringLiteral(" cut to fewer than %1 characters").arg(MIN_KEPT);
+                }
             }
         }
         for (std::size_t i = 0; i < texts.size(); ++i) {
             for (std::size_t j = i + 1; j < texts.size(); ++j) {
-                if (overlap(texts[i].second, texts[j].second)) {
-                    faults << page + quoted(*texts[i].first) + QStringLiteral(" over ") + quoted(*texts[j].first);
+                const auto& [a, boxA] = texts[i];
+                const auto& [b, boxB] = texts[j];
+                if (overlap(boxA, boxB)) {
+                    faults << page + quoted(*a) + QStringLiteral(" over ") + quoted(*b);
+                } else if (sameLine(boxA, boxB) && isFigure(*a) && isFigure(*b)
+                    && std::max(boxB.left - boxA.right, boxA.left - boxB.right) < blankBetween(*a, *b) - TOUCH) {
+                    faults << page + quoted(*a) + QStringLiteral(" and ") + quoted(*b)
+                            + QStringLiteral(" closer than a blank");
                 }
             }
         }

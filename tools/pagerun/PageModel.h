@@ -91,9 +91,11 @@ QString decodeMarkup(const QByteArray& bytes);
 
 // What a page shows wrongly, one text per fault naming the page and the texts: text printed over
 // other text, a line or a rectangle's edge drawn through text, text or a shape reaching past the
-// paper, a page that no page break began (the page before ran past its foot). Text
-// is measured by its estimated width (platform::textWidthInches) and by the ink of its letters:
-// capitals over the baseline, descenders under it.
+// paper, a page that no page break began (the page before ran past its foot), and what cannot be
+// read: text set below 5 points, a text cut (ending in "~") to fewer than two characters, and two
+// figures on one line less than a blank apart, which read as one number. Text is measured by its
+// estimated width (platform::textWidthInches) and by the ink of its letters: capitals over the
+// baseline, descenders under it.
 QStringList layoutFaults(const Document& doc);
 
 } // namespace pagerun

@@ -1,5 +1,7 @@
 #include "reports/ui/frmReports.h"
 
+#include <cmath>
+
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -698,22 +700,45 @@ bool frmReports::fmIsValidRep()
             most >= reports::MIN_LPP ? cboLPP : cboFontSize);
         return false;
     }
-    // Every column must stand within the printable width of the page.
+    // Every column must stand within the printable width of the page, beside names that keep their
+    // first characters at the layout's size, and hold its figures a blank apart at a readable size.
     int lastColumn = 0;
     for (int p = 1; p <= mvColumns.count(); ++p) {
         if (mvColumns.at(p).statisticId) {
             lastColumn = p;
         }
     }
-    const int fit = reports::mostColumnsThatFit(
-        lblType->text(), width, APPGLOB::gmDefaultPrintableWidth(orientation == reports::LANDSCAPE));
-    if (lastColumn > fit) {
-        const QString page
-            = orientation == reports::LANDSCAPE ? QStringLiteral("landscape") : QStringLiteral("portrait");
-        refuse(QStringLiteral("At a column width of %1 inches no more than %2 columns fit on a %3 page")
-                   .arg(QString::number(width, 'g', 7))
-                   .arg(fit)
-                   .arg(page),
+    const QString page = orientation == reports::LANDSCAPE ? QStringLiteral("landscape") : QStringLiteral("portrait");
+    const QString inches = QString::number(width, 'g', 7);
+    const reports::LayoutRoom room = reports::layoutRoom(
+        lblType->text(), *size, width, lastColumn, APPGLOB::gmDefaultPrintableWidth(orientation == reports::LANDSCAPE));
+    switch (room.fault) {
+    case reports::LayoutRoom::Fault::None:
+        break;
+    case reports::LayoutRoom::Fault::Width:
+        refuse(QStringLiteral("Columns narrower than %1 inches cannot hold their figures a blank apart")
+                   .arg(std::ceil(reports::leastColumnWidth() * 1000) / 1000),
+            txtColWidth);
+        return false;
+    case reports::LayoutRoom::Fault::Size:
+        refuse(QStringLiteral("At size %1 no more than %2 columns of %3 inches fit beside the players' names on a %4 "
+                              "page: choose a smaller size")
+                   .arg(*size)
+                   .arg(room.mostColumns)
+                   .arg(inches, page),
+            cboFontSize);
+        return false;
+    case reports::LayoutRoom::Fault::Columns:
+        refuse(room.sizeMatters
+                ? QStringLiteral("At size %1 and a column width of %2 inches no more than %3 columns fit on a %4 page")
+                      .arg(*size)
+                      .arg(inches)
+                      .arg(room.mostColumns)
+                      .arg(page)
+                : QStringLiteral("At a column width of %1 inches no more than %2 columns fit on a %3 page")
+                      .arg(inches)
+                      .arg(room.mostColumns)
+                      .arg(page),
             txtColWidth);
         return false;
     }
