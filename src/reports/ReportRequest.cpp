@@ -115,12 +115,14 @@ ReportRequest teamReportRequest(qint32 teamId, const QString& teamName)
     return request;
 }
 
+// The team's season rows: a player traded since keeps his row with each team he played for, and
+// each team's report shows the one counted for it.
 ReportRequest teamStatsRequest(qint32 teamId, const QString& teamName)
 {
     ReportRequest request;
     request.query = QStringLiteral(" from League Inner join (Team inner join (StatsYTD inner join Player on "
                                    "StatsYTD.PlayerID = Player.ID) on Team.ID=StatsYTD.TeamID) on "
-                                   "league.ID=Team.LeagueID where Player.TeamID = ")
+                                   "league.ID=Team.LeagueID where StatsYTD.TeamID = ")
         + QString::number(teamId) + QStringLiteral(" and StatsYTD.Period = 'YTD' and Player.DeleteCode = 0:StatsYTD.");
     request.info = QStringLiteral("Team/Season Statistics - ") + teamName;
     request.byTeam = QStringLiteral("False");

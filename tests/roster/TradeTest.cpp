@@ -272,6 +272,16 @@ public:
         return reportstest::ReportFixture::fileLines(APPGLOB::gsPrtFileName);
     }
 
+    // How many lines of a team's season statistics report name him.
+    qsizetype teamSeasonLinesOfHim(qint32 teamId)
+    {
+        const QString team = db().queryValue(QStringLiteral("SELECT Name FROM Team WHERE ID = ?"), {teamId}).toString();
+        reports::ReportState state = reportstest::stateFor(reports::teamStatsRequest(teamId, team), 1);
+        state.msTitle = QStringLiteral("Team/Season Statistics");
+        EXPECT_EQ(reports::previewReport(db(), state), reports::PreviewOutcome::Printed);
+        return reportstest::ReportFixture::fileLines(APPGLOB::gsPrtFileName).filter(QStringLiteral("Irwin")).size();
+    }
+
     // The upload file of the game alone, line by line.
     QStringList upload(qint32 gameId)
     {
@@ -410,6 +420,10 @@ TEST_P(Trade, KeepsEveryGameAsItWasPlayed)
         expected[newTeam] = next.at(newTeam);
     }
     EXPECT_EQ(t.season(), expected);
+    // Each team's season report shows his season row of that team, and only that one.
+    for (const qint32 team : {oldTeam, newTeam}) {
+        EXPECT_EQ(t.teamSeasonLinesOfHim(team), qsizetype(expected.count(team))) << "team " << team;
+    }
 
     games::calcEventStats(t.event);
     EXPECT_EQ(t.eventRows(), c.oldGameKept ? t.eventBefore : RowsByTeam());
