@@ -3,10 +3,10 @@
 #include <filesystem>
 #include <system_error>
 
-#include <QDir>
 #include <QFileInfo>
 
 #include "frame/AppGlob.h"
+#include "frame/SystemBackup.h"
 #include "maintenance/FileSteps.h"
 
 namespace maintenance {
@@ -24,7 +24,7 @@ QString workingDatabasePath()
 
 QString systemBackupPath()
 {
-    return QDir(QFileInfo(workingDatabasePath()).absolutePath()).filePath(SYSTEM_BACKUP_NAME);
+    return frame::systemBackupPath(workingDatabasePath());
 }
 
 bool sameFile(const QString& path, const QString& other)

@@ -1,26 +1,17 @@
-#include <filesystem>
 #include <memory>
 #include <optional>
-#include <system_error>
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
-#include <sqlite3.h>
-
-#include "frame/AppGlob.h"
 #include "frame/CloseDatabase.h"
 #include "frame/Startup.h"
 #include "maintenance/DatabaseFiles.h"
 #include "maintenance/FileSteps.h"
-#include "maintenance/Pulse.h"
 #include "maintenance/Salvage.h"
 #include "maintenance/WorkingFileLock.h"
-#include "platform/FileKind.h"
 #include "platform/MsgBox.h"
 #include "platform/UserFile.h"
-#include "platform/dao/Database.h"
 #include "platform/dao/Error.h"
 
 namespace maintenance {
@@ -54,6 +45,43 @@ bool agreeToReplace(const QList<TableLoss>& losses, const QString& keptAs)
                TITLE_REPAIR)
         == MsgAnswer::Yes;
 }
+
+// The repair's work file in folder: "Pack####.MDB", or "Pack0001.MDB" and upward when a leftover
+// of an earlier failure holds that name (it is not touched).
+QString repairWorkPath(const QString& folder)
+{
+    QString work = QDir(folder).filePath(REPAIR_WORK_NAME);
+    for (int n = 1; QFileInfo::exists(work) && n <= 9999; ++n) {
+        work = QDir(folder).filePath(QStringLiteral("Pack%1.MDB").arg(n, 4, 10, QLatin1Char('0')));
+    }
+    if (QFileInfo::exists(work)) {
+        fileError(QStringLiteral("No free name for the work file in %1").arg(folder));
+    }
+    return work;
+}
+
+// The work file made ready to be the working file: its permissions, and the one-program lock, which
+// goes with the file as for the restore.
+std::unique_ptr<frame::DatabaseLock> lockedCopy(const QString& work, const QString& dbPath)
+{
+    takeMode(work, dbPath);
+    auto lock = frame::acquireDatabaseLock(work);
+    if (!lock) {
+        fileError(QStringLiteral("Could not lock %1").arg(work));
+    }
+    return lock;
+}
+
+// A compacted copy of the sound working file, checked.
+void compactedCopy(const QString& dbPath, const QString& work)
+{
+    progressTo(2, 3, QStringLiteral("Compacting the database..."));
+    copyDatabase(dbPath, work);
+    reached(QStringLiteral("work copy written"));
+    progressTo(3, 3, QStringLiteral("Checking the compacted copy..."));
+    verify(work);
+}
+
 } // namespace
 
 QString keepDamagedAside()
@@ -78,6 +106,13 @@ QString keepDamagedAside()
     return kept;
 }
 
+// A repair replaces the working file only with a copy made and checked beside it. A sound file
+// compacted is put in place as a restore is: the copy waits as the replacement, the working file is
+// kept as the next system backup, the copy is renamed over it and opened, and only then does the
+// replaced file become the system backup; a kill leaves the working file with the previous system
+// backup or the compacted file with the old one as the system backup (the next start settles which),
+// and a failure puts the working file back. A damaged file is salvaged into the copy and kept under a
+// name of its own before the copy is renamed over it; the system backup is not touched then.
 bool repairDatabase(bool compact)
 {
     const QString dbPath = workingDatabasePath();
@@ -108,24 +143,19 @@ bool repairDatabase(bool compact)
         return false;
     };
     const bool rebuild = compact || !damage.isEmpty();
+    std::unique_ptr<frame::DatabaseLock> copyLock;
     if (rebuild) {
-        QString work = QDir(folder).filePath(REPAIR_WORK_NAME);
-        for (int n = 1; QFileInfo::exists(work) && n <= 9999; ++n) {
-            work = QDir(folder).filePath(QStringLiteral("Pack%1.MDB").arg(n, 4, 10, QLatin1Char('0')));
-        }
+        QString work;
         QString kept;
-        bool backupIsAlias = false;
         try {
-            if (QFileInfo::exists(work)) {
-                fileError(QStringLiteral("No free name for the work file in %1").arg(folder));
-            }
+            work = repairWorkPath(folder);
             if (damage.isEmpty()) {
-                progressTo(2, 3, QStringLiteral("Compacting the database..."));
-                copyDatabase(dbPath, work);
-                reached(QStringLiteral("work copy written"));
-                progressTo(3, 3, QStringLiteral("Checking the compacted copy..."));
-                verify(work);
-                backupIsAlias = makeSystemBackup();
+                compactedCopy(dbPath, work);
+                copyLock = lockedCopy(work, dbPath);
+                stageReplacement(work);
+                keepNextSystemBackup();
+                replaceWorkingFile();
+                reached(QStringLiteral("working file replaced"));
             } else {
                 progressTo(2, 3, QStringLiteral("Saving every row that can be read..."));
                 const QList<TableLoss> losses = salvageDatabase(dbPath, work);
@@ -145,23 +175,20 @@ bool repairDatabase(bool compact)
                 }
                 kept = keepAs;
                 reached(QStringLiteral("damaged file kept"));
+                copyLock = lockedCopy(work, dbPath);
+                replaceFile(work, dbPath);
             }
-            takeMode(work, dbPath);
-            // The one-program lock goes with the file, as for the restore.
-            auto newLock = frame::acquireDatabaseLock(work);
-            if (!newLock) {
-                fileError(QStringLiteral("Could not lock %1").arg(work));
-            }
-            replaceFile(work, dbPath);
-            frame::keepDatabaseLock(std::move(newLock));
         } catch (const dao::Error& e) {
+            copyLock.reset();
             removeQuietly(work);
             removeQuietly(work + QStringLiteral("-journal"));
-            // The working file was not replaced, so the copy of it kept aside is not needed, and the
-            // system backup must not stay the working file under a second name.
+            // The working file is as it was, so the copy of it kept aside is not needed, and neither is
+            // anything of the replacement.
             removeQuietly(kept);
-            if (backupIsAlias) {
-                removeQuietly(systemBackupPath());
+            try {
+                undoReplacement();
+            } catch (const dao::Error&) {
+                // What is left is settled at the next start.
             }
             return failed(!damage.isEmpty(),
                 isFull(e) ? fullDiskMessage(folder, QStringLiteral("The working database is as it was."))
@@ -170,7 +197,27 @@ bool repairDatabase(bool compact)
     }
     lock.reset();
     if (!reopen()) {
+        if (copyLock && damage.isEmpty()) {
+            // The compacted file would not open: the working file it replaced goes back.
+            copyLock.reset();
+            try {
+                undoReplacement();
+                reopen();
+            } catch (const dao::Error&) {
+                // The replaced file waits as the next system backup; the next start puts it in place.
+            }
+        }
         return false;
+    }
+    if (copyLock) {
+        frame::keepDatabaseLock(std::move(copyLock));
+    }
+    if (rebuild && damage.isEmpty()) {
+        try {
+            keepReplacedFileAsSystemBackup();
+        } catch (const dao::Error&) {
+            // The replaced file waits as the next system backup; the next start puts it in place.
+        }
     }
     platform::msgBox(rebuild ? QStringLiteral("Database Repaired and Deleted Records have been Removed!")
                              : QStringLiteral("Database Repaired... Deleted Records have not been Removed!"),

@@ -1,6 +1,8 @@
 #include "maintenance/FileSteps.h"
 
+#include <filesystem>
 #include <memory>
+#include <system_error>
 
 #include <QDir>
 #include <QFile>
@@ -12,6 +14,7 @@
 
 #include "frame/AppGlob.h"
 #include "frame/Catalogue.h"
+#include "frame/SystemBackup.h"
 #include "maintenance/Pulse.h"
 #include "platform/MsgBox.h"
 #include "platform/UserFile.h"
@@ -61,11 +64,12 @@ Forbidden forbiddenTarget(const QString& path)
     if (sameFile(path, workingDatabasePath()) || (here && name.compare(dbName, Qt::CaseInsensitive) == 0)) {
         return Forbidden::WorkingDatabase;
     }
-    if (sameFile(path, systemBackupPath()) || (here && name.compare(SYSTEM_BACKUP_NAME, Qt::CaseInsensitive) == 0)) {
+    if (sameFile(path, systemBackupPath())
+        || (here && name.compare(frame::SYSTEM_BACKUP_NAME, Qt::CaseInsensitive) == 0)) {
         return Forbidden::SystemBackup;
     }
     static const QRegularExpression workFile(
-        QStringLiteral("^(pack.{4}\\.mdb|tallyorg\\.mdb|.*-journal|\\..*\\.tv-new\\d+)$"),
+        QStringLiteral("^(pack.{4}\\.mdb|tallyorg\\.mdb|.*-journal|\\..*\\.tv-(new\\d+|replacement|next))$"),
         QRegularExpression::CaseInsensitiveOption);
     if (here && workFile.match(name).hasMatch()) {
         return Forbidden::WorkFile;
@@ -285,13 +289,18 @@ bool linkAs(const QString& path, const QString& alias)
         == 0;
 }
 
-bool makeSystemBackup()
+void stageReplacement(const QString& work)
 {
-    const QString tmp = platform::besideWorkPath(systemBackupPath());
-    bool linked = false;
+    replaceFile(work, frame::replacementPath(workingDatabasePath()));
+    reached(QStringLiteral("replacement waits"));
+}
+
+void keepNextSystemBackup()
+{
+    const QString next = frame::nextBackupPath(workingDatabasePath());
+    const QString tmp = platform::besideWorkPath(next);
     try {
-        linked = linkAs(workingDatabasePath(), tmp);
-        if (!linked) {
+        if (!linkAs(workingDatabasePath(), tmp)) {
             dao::Database src;
             src.open(workingDatabasePath(), dao::Database::Mode::ReadOnly);
             {
@@ -303,13 +312,33 @@ bool makeSystemBackup()
             takeMode(tmp, workingDatabasePath());
         }
         reached(QStringLiteral("system backup written"));
-        replaceFile(tmp, systemBackupPath());
+        replaceFile(tmp, next);
     } catch (...) {
         removeQuietly(tmp);
         removeQuietly(tmp + QStringLiteral("-journal"));
         throw;
     }
-    return linked;
+    reached(QStringLiteral("system backup kept"));
+}
+
+void replaceWorkingFile()
+{
+    replaceFile(frame::replacementPath(workingDatabasePath()), workingDatabasePath());
+}
+
+void keepReplacedFileAsSystemBackup()
+{
+    frame::settleReplacement(workingDatabasePath());
+}
+
+void undoReplacement()
+{
+    const QString dbPath = workingDatabasePath();
+    const QString next = frame::nextBackupPath(dbPath);
+    if (!QFileInfo::exists(frame::replacementPath(dbPath)) && QFileInfo::exists(next)) {
+        replaceFile(next, dbPath);
+    }
+    frame::settleReplacement(dbPath);
 }
 
 bool isBusy(const dao::Error& e)

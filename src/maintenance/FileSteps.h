@@ -110,13 +110,25 @@ void backupPages(dao::Database& src, const QString& target);
 // links).
 bool linkAs(const QString& path, const QString& alias);
 
-// Makes the system backup the working file as it is now, replacing the previous one: the file itself
-// under a second name (it is about to be replaced and never written again), or where the file system
-// cannot give it one, a page-for-page copy through SQLite (so a damaged table page does not stop it).
-// Answers whether the system backup is the working file under a second name: the caller that then
-// does not replace the working file takes that name away again, so that the system backup never
-// follows the working file's later changes.
-bool makeSystemBackup();
+// The steps that put a new file in place of the working file, keeping the file it replaces as the
+// system backup, in the order that frame/SystemBackup.h explains: a kill between two of them leaves
+// the working file and the system backup as they were, or the new working file with the old one
+// kept, and the next start finishes or undoes what was begun.
+// The complete, checked new file at work waits as the replacement of the working file.
+void stageReplacement(const QString& work);
+// The working file as it is now is kept as the next system backup: the file itself under a second
+// name (it is about to be replaced and never written again), or where the file system cannot give
+// it one, a page-for-page copy through SQLite (so that a damaged table page does not stop it).
+void keepNextSystemBackup();
+// The replacement is renamed over the working file.
+void replaceWorkingFile();
+// Once the new working file has opened, the file it replaced becomes the system backup. The
+// previous system backup is gone only now.
+void keepReplacedFileAsSystemBackup();
+// Takes back what was done of a replacement that failed: the replaced file back in place when the
+// working file had been replaced, the replacement and the next system backup gone; the working file
+// and the system backup are then as they were.
+void undoReplacement();
 
 bool isBusy(const dao::Error& e);
 
