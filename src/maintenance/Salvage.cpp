@@ -4,7 +4,10 @@
 #include <limits>
 #include <optional>
 
+#include <QFileInfo>
+#include <QHash>
 #include <QRegularExpression>
+#include <QUrl>
 
 #include <sqlite3.h>
 
@@ -102,6 +105,115 @@ bool lostRowError(const dao::Error& e)
     return code == SQLITE_CONSTRAINT || code == SQLITE_MISMATCH;
 }
 
+// While it lives, the rows written on dst are held to their columns' rules (CHECK constraints):
+// a damaged value that the rules refuse is a lost row.
+class RowChecks
+{
+public:
+    explicit RowChecks(dao::Database& db)
+        : m_db(db)
+    {
+        m_db.execute(QStringLiteral("PRAGMA ignore_check_constraints = OFF"));
+    }
+
+    ~RowChecks()
+    {
+        try {
+            m_db.execute(QStringLiteral("PRAGMA ignore_check_constraints = ON"));
+        } catch (const dao::Error&) {
+            // The rules then stay in force, which costs time and loses nothing.
+        }
+    }
+
+    RowChecks(const RowChecks&) = delete;
+    RowChecks& operator=(const RowChecks&) = delete;
+
+private:
+    dao::Database& m_db;
+};
+
+// A name of a file for ATTACH that opens it for writing, though nothing is written to it: SQLite
+// moves the records of a whole table without decoding them (the transfer of INSERT INTO ... SELECT *)
+// only from a file so attached.
+QString writableUri(const QString& path)
+{
+    return QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toString(QUrl::FullyEncoded)
+        + QStringLiteral("?mode=rw");
+}
+
+// Attaches source to dst as "whole" for the transfer of whole tables, when nothing lies beside it
+// that opening it for writing would roll into it (a journal or a write-ahead log). False when it is
+// not attached.
+bool attachForTransfer(dao::Database& dst, const QString& source)
+{
+    for (const char* suffix : {"-journal", "-wal"}) {
+        if (QFileInfo::exists(source + QLatin1String(suffix))) {
+            return false;
+        }
+    }
+    try {
+        dst.execute(QStringLiteral("ATTACH ? AS whole"), {writableUri(source)});
+        dst.queryValue(QStringLiteral("SELECT count(*) FROM whole.sqlite_schema"));
+        return true;
+    } catch (const dao::Error&) {
+        try {
+            dst.execute(QStringLiteral("DETACH whole"));
+        } catch (const dao::Error&) {
+            // It was never attached.
+        }
+        return false;
+    }
+}
+
+// Whether every page of a table's tree can be read (its rows counted without the help of an index):
+// a table with an unreadable page is not worth a whole transfer that would stop at it.
+bool pagesReadable(dao::Database& src, const QString& quoted)
+{
+    try {
+        src.queryValue(QStringLiteral("SELECT count(*) FROM %1 NOT INDEXED").arg(quoted));
+        return true;
+    } catch (const dao::Error& e) {
+        if ((e.number() & 0xff) != SQLITE_CORRUPT) {
+            throw;
+        }
+        return false;
+    }
+}
+
+// Copies a whole table at once, its records moved as they are, as one unit: then each record is
+// read through to its last column (lastColumn), which finds one whose make-up was damaged, and the
+// indexes are made from the copied rows (never copied from the damaged file, where an index may
+// disagree with its table). Answers how many rows were copied; nothing when a record cannot be read
+// after all or a damaged duplicate breaks a unique index, the table then left empty and without its
+// indexes.
+std::optional<qint64> copyWholeTable(
+    dao::Database& dst, const QString& quoted, const QString& lastColumn, const QStringList& indexes)
+{
+    // A deferred transaction, not BEGIN IMMEDIATE: that would ask for the write lock of the damaged
+    // file too, which the repair's own lock on it holds.
+    dst.execute(QStringLiteral("BEGIN"));
+    try {
+        dst.execute(QStringLiteral("INSERT INTO main.%1 SELECT * FROM whole.%1").arg(quoted));
+        const qint64 copied = dst.changes();
+        dst.queryValue(QStringLiteral("SELECT count(typeof(%1)) FROM main.%2").arg(lastColumn, quoted));
+        for (const QString& sql : indexes) {
+            // A prepared statement runs the one definition, never text after it.
+            dao::Statement(dst, sql).execute();
+        }
+        dst.execute(QStringLiteral("COMMIT"));
+        return copied;
+    } catch (const dao::Error& e) {
+        // A full disk or an I/O error has already rolled it back.
+        if (!sqlite3_get_autocommit(dst.handle())) {
+            dst.execute(QStringLiteral("ROLLBACK"));
+        }
+        if ((e.number() & 0xff) != SQLITE_CORRUPT && !lostRowError(e)) {
+            throw;
+        }
+        return std::nullopt;
+    }
+}
+
 } // namespace
 
 QList<TableLoss> salvageDatabase(const QString& source, const QString& target)
@@ -110,26 +222,34 @@ QList<TableLoss> salvageDatabase(const QString& source, const QString& target)
     src.open(source, dao::Database::Mode::ReadOnly);
     dao::Database dst;
     dst.open(target, dao::Database::Mode::Create);
-    // Each statement is a unit of its own (an unreadable page of the attached file would doom a
-    // transaction around them), undone from memory when it fails; the work file is flushed to disk
-    // once at the end, and checked, before it is trusted.
+    // Each statement that copies a range of rows is a unit of its own (an unreadable page of the
+    // attached file would doom a transaction around them), and a table moved whole is one unit, each
+    // undone from memory when it fails; the work file is flushed to disk once at the end, and
+    // checked, before it is trusted.
     dst.execute(QStringLiteral("PRAGMA journal_mode = MEMORY"));
     dst.execute(QStringLiteral("PRAGMA synchronous = OFF"));
+    // The rows of a range that reads whole are taken as a whole table is: from a file that kept the
+    // columns' rules. A row read on its own, beside an unreadable page, is held to them (RowChecks).
+    dst.execute(QStringLiteral("PRAGMA ignore_check_constraints = ON"));
     dst.execute(QStringLiteral("ATTACH ? AS src"), {readOnlyUri(source)});
-    const auto definitions = src.queryRows(
-        QStringLiteral("SELECT type, name, sql FROM sqlite_schema WHERE type IN ('table', 'index') AND sql IS NOT NULL "
-                       "AND name NOT LIKE 'sqlite_%' ORDER BY type = 'index', rowid"));
+    const bool whole = attachForTransfer(dst, source);
+    const auto definitions = src.queryRows(QStringLiteral(
+        "SELECT type, name, sql, tbl_name FROM sqlite_schema WHERE type IN ('table', 'index') AND sql IS "
+        "NOT NULL AND name NOT LIKE 'sqlite_%' ORDER BY type = 'index', rowid"));
     static const QRegularExpression create(
         QStringLiteral("^\\s*CREATE\\s+(TABLE|(UNIQUE\\s+)?INDEX)\\s"), QRegularExpression::CaseInsensitiveOption);
     QList<TableLoss> losses;
     {
         const Pulse pulse(dst);
-        // The indexes are there before the rows: the rows come in key order, in which the program's
-        // indexes grow mostly at their ends, which is quicker than sorting them afterwards; and a
-        // damaged duplicate under a unique index is a lost row, not a failed repair.
+        // The tables first, each index kept for its table.
+        QHash<QString, QStringList> indexesOf;
         for (const auto& d : definitions) {
             const QString sql = d.value(2).toString();
             if (!create.match(sql).hasMatch()) {
+                continue;
+            }
+            if (d.value(0).toString() == u"index") {
+                indexesOf[d.value(3).toString()] << sql;
                 continue;
             }
             // A prepared statement runs the one definition, never text after it.
@@ -165,12 +285,29 @@ QList<TableLoss> salvageDatabase(const QString& source, const QString& target)
             }
             qint64 kept = 0;
             bool gap = false;
+            // A table that reads whole is moved at once. Any other gets its indexes before its rows: the
+            // rows come in key order, in which the program's indexes grow mostly at their ends, which is
+            // quicker than sorting them afterwards; and a damaged duplicate under a unique index is a
+            // lost row, not a failed repair.
+            if (whole && pagesReadable(src, quoted)) {
+                if (const std::optional<qint64> copied
+                    = copyWholeTable(dst, quoted, columns.last(), indexesOf.value(table))) {
+                    if (before >= 0 && before != *copied) {
+                        losses << TableLoss {table, *copied, std::max<qint64>(before - *copied, 0)};
+                    }
+                    continue;
+                }
+            }
+            for (const QString& sql : indexesOf.value(table)) {
+                dao::Statement(dst, sql).execute();
+            }
             TableReader reader(src, quoted, list);
 
             // Reads the rows with keys from first to last one at a time. Each pass reads from `from` on
             // until the end of the range or an unreadable row; the next pass starts strictly after the
             // last row taken (or after `from` when none was), so the salvage moves forward and ends.
             const auto rowByRow = [&](qint64 first, qint64 last) {
+                const RowChecks checked(dst);
                 qint64 from = first;
                 for (bool more = true; more;) {
                     more = false;
@@ -276,6 +413,9 @@ QList<TableLoss> salvageDatabase(const QString& source, const QString& target)
         }
     }
     dst.execute(QStringLiteral("DETACH src"));
+    if (whole) {
+        dst.execute(QStringLiteral("DETACH whole"));
+    }
     dst.close();
     syncPath(target, false);
     return losses;

@@ -15,8 +15,9 @@ struct TableLoss
 
 // Rebuilds a damaged database file into target (which must not exist), table by table: the tables
 // and indexes are created from the file's own definitions (triggers and views are left out), then
-// every row that can be read is copied; where a page cannot be read, reading goes on at the next key
-// that can. Answers the tables that lost rows.
+// every row that can be read is copied: a table whose every page and record reads is moved at once,
+// its indexes made afresh; in any other, where a page cannot be read, reading goes on at the next
+// key that can. Answers the tables that lost rows.
 QList<TableLoss> salvageDatabase(const QString& source, const QString& target);
 
 } // namespace maintenance::filework

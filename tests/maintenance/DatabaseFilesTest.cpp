@@ -578,9 +578,78 @@ protected:
         return user->shown;
     }
 
+    // The place in the pristine file of the last column's type in the record of the row with key
+    // rowid, on the table leaf page: the last entry of the record's header. -1 when not there.
+    qint64 lastColumnTypeAt(int page, qint64 rowid) const
+    {
+        const QByteArray leaf = pristine.mid(qint64(page - 1) * pageSize, pageSize);
+        const auto varint = [&leaf](int& at) {
+            quint64 v = 0;
+            for (int i = 0; i < 9; ++i) {
+                const quint8 c = quint8(leaf.at(at++));
+                v = i == 8 ? (v << 8) | c : (v << 7) | (c & 0x7f);
+                if (i == 8 || !(c & 0x80)) {
+                    break;
+                }
+            }
+            return v;
+        };
+        const int header = page == 1 ? 100 : 0;
+        const int cells = quint8(leaf.at(header + 3)) << 8 | quint8(leaf.at(header + 4));
+        for (int i = 0; i < cells; ++i) {
+            int at = quint8(leaf.at(header + 8 + 2 * i)) << 8 | quint8(leaf.at(header + 9 + 2 * i));
+            varint(at); // the payload's size
+            if (qint64(varint(at)) != rowid) {
+                continue;
+            }
+            const int start = at;
+            const int end = start + int(varint(at));
+            int last = at;
+            while (at < end) {
+                last = at;
+                varint(at);
+            }
+            return qint64(page - 1) * pageSize + last;
+        }
+        return -1;
+    }
+
     QByteArray pristine;
     int pageSize = 0;
 };
+
+// Catches a salvage that moves the records of a table whose pages read as they are, and so keeps a
+// record whose make-up is damaged (its page reads, its last column does not, and no index reaches
+// that column): the row is lost and told, and every row of the repaired file reads.
+TEST_F(DamagedRepair, RecordDamagedWithinAReadablePageIsALostRow)
+{
+    const int page = [&] {
+        dao::Database db;
+        db.open(dbPath, dao::Database::Mode::ReadOnly);
+        return int(db.queryValue(QStringLiteral("SELECT pageno FROM dbstat WHERE name = 'Play' AND pagetype = 'leaf' "
+                                                "AND pageno = (SELECT pageno FROM dbstat WHERE name = 'Play' AND "
+                                                "pagetype = 'leaf' ORDER BY pageno LIMIT 1 OFFSET 1)"))
+                       .toLongLong());
+    }();
+    qint64 rowid = 1001;
+    qint64 at = -1;
+    for (; at < 0 && rowid <= 1300; ++rowid) {
+        at = lastColumnTypeAt(page, rowid);
+    }
+    ASSERT_GE(at, 0);
+    // The last column's type now claims more bytes than the record holds.
+    damage(at, QByteArray(1, '\x7f'));
+
+    const QStringList shown = repairEnds("the damaged record");
+
+    EXPECT_TRUE(shown.join(u'\n').contains(QStringLiteral("Play: 1 row(s) lost, 299 kept")))
+        << shown.join(u'|').toStdString();
+    ASSERT_TRUE(frame::openWorkingDatabase(APPGLOB::gDatabase, dbPath).ok);
+    EXPECT_EQ(
+        APPGLOB::gDatabase.queryValue(QStringLiteral("SELECT count(*) FROM Play WHERE ID = ?"), {rowid - 1}).toInt(),
+        0);
+    EXPECT_FALSE(dumpWorking().isEmpty());
+}
 
 // Catches a salvage that finds the same unreadable row again as its next readable start and loops
 // for ever: the damaged leaf of the 37 players loses the rows it cannot give and keeps the others.
