@@ -4,10 +4,12 @@
 // statistics report, a season's results upload, backup and restore, repair of a damaged page, and
 // the new-season purge. The first run builds the file into the cache folder (a minute or two).
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <QDir>
@@ -364,16 +366,52 @@ BENCHMARK(standingsCalc)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(eventCalc)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(leagueStatisticsReport)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(seasonUpload)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(copyWithSqlite)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
-BENCHMARK(backup)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
-BENCHMARK(restore)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
-BENCHMARK(vacuumInto)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
-BENCHMARK(repairDamagedPage)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 BENCHMARK(purgeAllGames)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 
 namespace {
 
-// The console report, keeping each benchmark's real time for the ratios printed after the run.
+// The goals are ratios: backup and restore beside SQLite's backup API of the same file, the repair of
+// one damaged page beside a VACUUM INTO of it. On a machine that is busy with other work a single
+// run says little, so each ratio is taken in RATIO_RUNS runs, the two sides of a run measured one
+// right after the other, and the median and the spread of the runs are reported.
+constexpr int RATIO_RUNS = 5;
+
+struct Ratio
+{
+    const char* what;
+    const char* measured;
+    const char* base;
+};
+
+const Ratio RATIOS[] = {
+    {"backup / SQLite backup API", "backup", "copyWithSqlite"},
+    {"restore / SQLite backup API", "restore", "copyWithSqlite"},
+    {"repair of one damaged page / VACUUM INTO", "repairDamagedPage", "vacuumInto"},
+};
+
+// Each run of the compared commands, in the order they are measured: "<command>/run:<n>".
+void registerRatioRuns()
+{
+    const std::pair<const char*, void (*)(benchmark::State&)> commands[] = {
+        {"copyWithSqlite", copyWithSqlite},
+        {"backup", backup},
+        {"restore", restore},
+        {"vacuumInto", vacuumInto},
+        {"repairDamagedPage", repairDamagedPage},
+    };
+    for (int run = 1; run <= RATIO_RUNS; ++run) {
+        for (const auto& [name, command] : commands) {
+            const std::string runName = std::string(name) + "/run:" + std::to_string(run);
+            const bool repair = command == repairDamagedPage;
+            benchmark::RegisterBenchmark(runName.c_str(), command)
+                ->Unit(benchmark::kMillisecond)
+                ->UseRealTime()
+                ->Iterations(repair ? 2 : 3);
+        }
+    }
+}
+
+// The console report, keeping each run's real time for the ratios printed after the runs.
 class RatioReporter : public benchmark::ConsoleReporter
 {
 public:
@@ -392,20 +430,29 @@ public:
         ConsoleReporter::ReportRuns(runs);
     }
 
-    // Backup and restore beside SQLite's backup API of the same file, the repair of one damaged page
-    // beside a VACUUM INTO of it: the goals are ratios of one run.
+    // For each ratio, the median of the runs in which both sides were measured, and the lowest and
+    // highest of them.
     void printRatios() const
     {
-        const auto ratio = [this](const char* what, const char* of, const char* base) {
-            const auto a = times.find(of);
-            const auto b = times.find(base);
-            if (a != times.end() && b != times.end() && b->second > 0) {
-                std::printf("%-40s %6.2fx\n", what, a->second / b->second);
+        std::printf("\n%-42s %8s   %s\n", "ratio", "median", "spread (lowest - highest)");
+        for (const Ratio& r : RATIOS) {
+            std::vector<double> ratios;
+            for (int run = 1; run <= RATIO_RUNS; ++run) {
+                const std::string suffix = "/run:" + std::to_string(run);
+                const auto a = times.find(r.measured + suffix);
+                const auto b = times.find(r.base + suffix);
+                if (a != times.end() && b != times.end() && b->second > 0) {
+                    ratios.push_back(a->second / b->second);
+                }
             }
-        };
-        ratio("backup / SQLite backup API", "backup", "copyWithSqlite");
-        ratio("restore / SQLite backup API", "restore", "copyWithSqlite");
-        ratio("repair of one damaged page / VACUUM INTO", "repairDamagedPage", "vacuumInto");
+            if (ratios.empty()) {
+                continue;
+            }
+            std::sort(ratios.begin(), ratios.end());
+            const size_t n = ratios.size();
+            const double median = n % 2 == 1 ? ratios[n / 2] : (ratios[n / 2 - 1] + ratios[n / 2]) / 2;
+            std::printf("%-42s %7.2fx   %.2fx - %.2fx (%zu runs)\n", r.what, median, ratios.front(), ratios.back(), n);
+        }
     }
 
     std::map<std::string, double> times;
@@ -419,6 +466,7 @@ int main(int argc, char** argv)
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
         return 1;
     }
+    registerRatioRuns();
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.printRatios();

@@ -18,6 +18,7 @@
 #include "frame/DiskFull.h"
 #include "frame/PrintFile.h"
 #include "frame/StartupCheck.h"
+#include "frame/SystemBackup.h"
 #include "frame/Upgrade.h"
 #include "platform/Numbers.h"
 #include "platform/Profile.h"
@@ -450,6 +451,8 @@ StartupResult startDatabase(const QString& workDir)
         platform::removeStaleWorkFiles(
             QFileInfo(resolvedPath(path)).absolutePath(), QFileInfo(resolvedPath(path)).fileName());
     }
+    // A restore or repair that a kill interrupted is ended, and the system backup made a file of its own.
+    const QStringList backupNotices = checkSystemBackup(path);
     // A journal may not be the file's own (a backup copied over the file by hand): whatever its
     // rollback does, the file as it was is kept.
     if (QFileInfo(journalOf(path)).size() > 0) {
@@ -481,7 +484,7 @@ StartupResult startDatabase(const QString& workDir)
         }
         return r;
     }
-    r.notices = opened.notices;
+    r.notices = backupNotices + opened.notices;
     if (!r.keptCopy.isEmpty()) {
         r.notices << QStringLiteral("A journal that lay beside the database file %1 has been rolled into it. The "
                                     "file as it was before is kept as %2, the journal as %3.")

@@ -144,7 +144,8 @@ inline const QString JOURNAL_KEEP_NAME = QStringLiteral("Tallykept");
 
 // The database part of start-up, in the working folder workDir (the current directory of the
 // program): refuses a file it cannot write, takes the file's lock (holdDatabaseLock), removes work
-// files a killed backup or restore left in the folder, copies the file and a journal beside it aside
+// files a killed backup or restore left in the folder, puts the system backup in order
+// (checkSystemBackup), copies the file and a journal beside it aside
 // (JOURNAL_KEEP_NAME, keptCopy) before SQLite rolls that journal into the file, opens "tally.mdb"
 // (APPGLOB::gsDatabasePath) into APPGLOB::gDatabase through openWorkingDatabase, copies the settings into the shared
 // state, refills an empty upload address with the built-in one, stamps version 14.01 build 4 into Setup when it

@@ -14,8 +14,6 @@ namespace maintenance {
 // folder). Every file is replaced by writing a complete, verified copy beside it and renaming that
 // copy into place, so an interruption leaves either the old file or the new one, never half of one.
 
-// "Tallybak.mdb": the working file as it was before the last restore or rebuild.
-inline const QString SYSTEM_BACKUP_NAME = QStringLiteral("Tallybak.mdb");
 // The repair's work file; "Pack0001.MDB" and upward when a leftover holds this name.
 inline const QString REPAIR_WORK_NAME = QStringLiteral("Pack####.MDB");
 // The name the backup and restore offer.
@@ -29,6 +27,7 @@ enum class RestoreKind
 
 // The working database file, absolute (APPGLOB::gsDatabasePath in the current directory).
 QString workingDatabasePath();
+// "Tallybak.mdb" beside it: the working file as it was before the last restore or compacting repair.
 QString systemBackupPath();
 
 // Whether path names the same file as other (after resolving "..", symbolic links and hard links).
@@ -61,18 +60,23 @@ bool backupDatabase(const QString& target);
 // Puts the backup source in place as the working database. The source is read only through a copy
 // of it beside the working file (so nothing is ever created beside the source), and that copy is
 // checked (restoreSourceProblem) before anything is closed or changed; a refusal names the source.
-// While the working file is copied and replaced no other connection writes to it (the restore is
-// refused while one does), the system backup is made through SQLite, and a journal beside the working
-// file, which no connection owns then, is moved aside (with the working file when SQLite cannot open
-// it) under DAMAGED_KEEP_NAME, and the user told. The working file keeps its permissions. The working file that is
-// replaced becomes the system backup first; when the restored file cannot be opened, that system backup is put back
-// (or, with no working file before, the restored copy is taken away again, so start-up still finds the file missing).
-// The source is never changed or deleted. "Backup restored successfully" is said only after the restored file has been
-// opened. True on success.
+// A journal or write-ahead log beside the source is copied with it, and so rolled into the copy,
+// only when the user agrees when asked; No cancels the restore with nothing changed. While the
+// working file is copied and replaced no other connection writes to it (the restore is refused
+// while one does), and a journal beside the working file, which no connection owns then, is moved
+// aside (with the working file when SQLite cannot open it) under DAMAGED_KEEP_NAME, and the user
+// told. The working file keeps its permissions. The working file is replaced in the steps that
+// keep the system backup (FileSteps.h): the file it replaces becomes the system backup once the
+// restored file has opened; when the restored file cannot be opened, the replaced file is put back
+// with the system backup as it was (or, with no working file before, the restored copy is taken away
+// again, so start-up still finds the file missing). The source is never changed or deleted. "Backup
+// restored successfully" is said only after the restored file has been opened, with what was rolled
+// in. True on success.
 bool restoreDatabase(const QString& source, RestoreKind kind);
 
 // Checks the working file and, when it is damaged or compact is set, rebuilds it into a fresh work
-// file, verifies that and renames it into place. A sound file compacted is kept as the system
+// file, verifies that and renames it into place. A sound file compacted replaces the working file
+// in the steps that keep the system backup (FileSteps.h), the replaced file becoming the system
 // backup. A damaged file is salvaged table by table, every readable row kept (around an unreadable
 // page, by key ranges); when rows were lost the user is told which tables lost how many and asked
 // before the working file is replaced, and the damaged file is kept under DAMAGED_KEEP_NAME. No

@@ -19,10 +19,12 @@
 #include "platform/UserFile.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Error.h"
+#include "support/EnvGuard.h"
 #include "support/MsgBoxScript.h"
 #include "support/TestDb.h"
 #include "support/TimeBound.h"
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -41,6 +43,12 @@ void writeText(const QString& path, const QByteArray& text)
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     f.write(text);
+}
+
+ino_t inodeOf(const QString& path)
+{
+    struct stat st = {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_ino : 0;
 }
 
 // Each test works in its own working folder holding a copy of the shipped database, opened as the
@@ -570,9 +578,78 @@ protected:
         return user->shown;
     }
 
+    // The place in the pristine file of the last column's type in the record of the row with key
+    // rowid, on the table leaf page: the last entry of the record's header. -1 when not there.
+    qint64 lastColumnTypeAt(int page, qint64 rowid) const
+    {
+        const QByteArray leaf = pristine.mid(qint64(page - 1) * pageSize, pageSize);
+        const auto varint = [&leaf](int& at) {
+            quint64 v = 0;
+            for (int i = 0; i < 9; ++i) {
+                const quint8 c = quint8(leaf.at(at++));
+                v = i == 8 ? (v << 8) | c : (v << 7) | (c & 0x7f);
+                if (i == 8 || !(c & 0x80)) {
+                    break;
+                }
+            }
+            return v;
+        };
+        const int header = page == 1 ? 100 : 0;
+        const int cells = quint8(leaf.at(header + 3)) << 8 | quint8(leaf.at(header + 4));
+        for (int i = 0; i < cells; ++i) {
+            int at = quint8(leaf.at(header + 8 + 2 * i)) << 8 | quint8(leaf.at(header + 9 + 2 * i));
+            varint(at); // the payload's size
+            if (qint64(varint(at)) != rowid) {
+                continue;
+            }
+            const int start = at;
+            const int end = start + int(varint(at));
+            int last = at;
+            while (at < end) {
+                last = at;
+                varint(at);
+            }
+            return qint64(page - 1) * pageSize + last;
+        }
+        return -1;
+    }
+
     QByteArray pristine;
     int pageSize = 0;
 };
+
+// Catches a salvage that moves the records of a table whose pages read as they are, and so keeps a
+// record whose make-up is damaged (its page reads, its last column does not, and no index reaches
+// that column): the row is lost and told, and every row of the repaired file reads.
+TEST_F(DamagedRepair, RecordDamagedWithinAReadablePageIsALostRow)
+{
+    const int page = [&] {
+        dao::Database db;
+        db.open(dbPath, dao::Database::Mode::ReadOnly);
+        return int(db.queryValue(QStringLiteral("SELECT pageno FROM dbstat WHERE name = 'Play' AND pagetype = 'leaf' "
+                                                "AND pageno = (SELECT pageno FROM dbstat WHERE name = 'Play' AND "
+                                                "pagetype = 'leaf' ORDER BY pageno LIMIT 1 OFFSET 1)"))
+                       .toLongLong());
+    }();
+    qint64 rowid = 1001;
+    qint64 at = -1;
+    for (; at < 0 && rowid <= 1300; ++rowid) {
+        at = lastColumnTypeAt(page, rowid);
+    }
+    ASSERT_GE(at, 0);
+    // The last column's type now claims more bytes than the record holds.
+    damage(at, QByteArray(1, '\x7f'));
+
+    const QStringList shown = repairEnds("the damaged record");
+
+    EXPECT_TRUE(shown.join(u'\n').contains(QStringLiteral("Play: 1 row(s) lost, 299 kept")))
+        << shown.join(u'|').toStdString();
+    ASSERT_TRUE(frame::openWorkingDatabase(APPGLOB::gDatabase, dbPath).ok);
+    EXPECT_EQ(
+        APPGLOB::gDatabase.queryValue(QStringLiteral("SELECT count(*) FROM Play WHERE ID = ?"), {rowid - 1}).toInt(),
+        0);
+    EXPECT_FALSE(dumpWorking().isEmpty());
+}
 
 // Catches a salvage that finds the same unreadable row again as its next readable start and loops
 // for ever: the damaged leaf of the 37 players loses the rows it cannot give and keeps the others.
@@ -989,6 +1066,101 @@ TEST_F(DatabaseFiles, UnreadableWorkingFileIsKeptAsideByTheRestore)
         (QStringList {QStringLiteral("TALLY.BAK"), QStringLiteral("Tallydamaged.mdb"), QStringLiteral("tally.mdb")}));
 }
 
+struct LogCase
+{
+    const char* name;
+    const char* part; // "-journal": a journal some other file left; "-wal": the backup's own log of a change
+    maintenance::RestoreKind kind;
+    MsgAnswer answer;
+};
+
+class SourceWithALog : public DatabaseFiles, public ::testing::WithParamInterface<LogCase>
+{
+};
+
+// Catches a restore that rolls a journal or write-ahead log lying beside the chosen backup into the
+// restored copy unasked: the user is told what lies there and that it may not belong to the backup;
+// No changes nothing (the working file, the backup and what lies beside it stay, no file is made),
+// and only Yes rolls it in, which the success message then says.
+TEST_P(SourceWithALog, IsRolledInOnlyWhenTheUserSaysSo)
+{
+    const LogCase& c = GetParam();
+    const bool wal = QByteArray(c.part) == "-wal";
+    msg->expect(QStringLiteral("TALLY.MDB Database has been backed up to TALLY.BAK"));
+    ASSERT_TRUE(maintenance::backupDatabase(QStringLiteral("TALLY.BAK")));
+    const QString backedUp = dumpWorking();
+    const QString source = file(QStringLiteral("TALLY.BAK"));
+    const QString part = source + QString::fromLatin1(c.part);
+    if (wal) {
+        // A program that had the backup open in log mode ended after committing a change to the log.
+        QByteArray withoutTheChange;
+        QByteArray log;
+        {
+            dao::Database db;
+            db.open(source);
+            db.execute(QStringLiteral("PRAGMA journal_mode = WAL"));
+            withoutTheChange = testsupport::fileBytes(source);
+            db.execute(QStringLiteral("INSERT INTO League (ID, Name, Innings) VALUES (5, 'Lake', 6)"));
+            log = testsupport::fileBytes(part);
+        }
+        writeText(source, withoutTheChange);
+        writeText(part, log);
+    } else {
+        writeText(part, foreignHotJournal(work.path()));
+    }
+    APPGLOB::gDatabase.execute(QStringLiteral("DELETE FROM League WHERE ID = 2"));
+    const QString before = dumpWorking();
+    if (c.kind == maintenance::RestoreKind::RestoreMissing) {
+        APPGLOB::gmCloseDatabase();
+        ASSERT_TRUE(QFile::remove(dbPath));
+    }
+    const QStringList filesBefore = folderFiles();
+    const QByteArray sourceBytes = testsupport::fileBytes(source);
+    const QByteArray partBytes = testsupport::fileBytes(part);
+
+    if (c.kind == maintenance::RestoreKind::Restore) {
+        msg->expectPrefix(QStringLiteral("You have chosen to restore a backup."), MsgAnswer::Yes);
+    }
+    const QString what = wal ? QStringLiteral("write-ahead log") : QStringLiteral("journal");
+    const QString it = wal ? QStringLiteral("log") : QStringLiteral("journal");
+    msg->expect(QStringLiteral("A %1 (TALLY.BAK%2) lies beside the selected file (TALLY.BAK). Another program may be "
+                               "writing to that file, or the %3 may belong to another file.\nRestore the backup with "
+                               "the %3 rolled in? No cancels the restore and changes nothing.")
+                    .arg(what, QString::fromLatin1(c.part), it),
+        c.answer);
+    if (c.answer == MsgAnswer::Yes) {
+        msg->expect(QStringLiteral("Backup restored successfully\nThe %1 that lay beside TALLY.BAK was rolled into "
+                                   "the restored database; TALLY.BAK and its %2 were not changed.")
+                        .arg(what, it));
+    }
+    const bool restored = maintenance::restoreDatabase(QStringLiteral("TALLY.BAK"), c.kind);
+
+    EXPECT_EQ(restored, c.answer == MsgAnswer::Yes);
+    EXPECT_EQ(testsupport::fileBytes(source), sourceBytes);
+    EXPECT_EQ(testsupport::fileBytes(part), partBytes);
+    if (!restored) {
+        EXPECT_EQ(folderFiles(), filesBefore);
+        if (c.kind == maintenance::RestoreKind::Restore) {
+            ASSERT_TRUE(APPGLOB::gDatabase.isOpen());
+            EXPECT_EQ(dumpWorking(), before);
+        }
+        return;
+    }
+    ASSERT_TRUE(APPGLOB::gDatabase.isOpen());
+    EXPECT_TRUE(APPGLOB::gDatabase.integrityCheck());
+    EXPECT_NE(dumpWorking(), backedUp);
+    EXPECT_EQ(APPGLOB::gDatabase.queryValue(QStringLiteral("SELECT Name FROM League WHERE ID = 5")).toString(),
+        QStringLiteral("Lake"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Sources,
+    SourceWithALog,
+    ::testing::Values(LogCase {"ForeignJournalCancelled", "-journal", maintenance::RestoreKind::Restore, MsgAnswer::No},
+        LogCase {"ForeignJournalCancelledAtStart", "-journal", maintenance::RestoreKind::RestoreMissing, MsgAnswer::No},
+        LogCase {"LogCancelled", "-wal", maintenance::RestoreKind::Restore, MsgAnswer::No},
+        LogCase {"LogRolledIn", "-wal", maintenance::RestoreKind::Restore, MsgAnswer::Yes}),
+    [](const auto& row) { return std::string(row.param.name); });
+
 // Runs work in a child process that ends at once, as a killed program does, when the file work
 // reaches its step number killAt; answers whether it got there.
 bool killedAt(int killAt, const std::function<void()>& work)
@@ -1131,6 +1303,85 @@ TEST_F(DatabaseFiles, RepairKilledOrFailingAtAnyStepIsWholeBeforeOrAfter)
         });
     EXPECT_GE(steps, 2);
 }
+
+struct ReplacementCase
+{
+    const char* name;
+    bool restore; // else a compacting repair
+};
+
+class ReplacementKilled : public DatabaseFiles, public ::testing::WithParamInterface<ReplacementCase>
+{
+};
+
+// Catches a restore or compacting repair that a kill between two of its steps leaves with the
+// previous system backup lost, or with the system backup a second name of the working file (every
+// later change to the working file then changing "the backup" too): after the next start either the
+// working file and the previous system backup are as they were, or the new working file is in place
+// with the file it replaced as the system backup, a file of its own. A failure at any step leaves
+// both as they were.
+TEST_P(ReplacementKilled, LeavesTheOldFilesOrTheNewWithTheOldAsSystemBackup)
+{
+    const bool restore = GetParam().restore;
+    const testsupport::EnvGuard configHome("XDG_CONFIG_HOME");
+    const QTemporaryDir config;
+    qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+    msg->expect(QStringLiteral("TALLY.MDB Database has been backed up to TALLY.BAK"));
+    ASSERT_TRUE(maintenance::backupDatabase(QStringLiteral("TALLY.BAK")));
+    const QString restored = dumpWorking();
+    APPGLOB::gDatabase.execute(QStringLiteral("DELETE FROM League WHERE ID = 2"));
+    const QString before = dumpWorking();
+    APPGLOB::gmCloseDatabase();
+    const QByteArray beforeBytes = testsupport::fileBytes(dbPath);
+    const QString backup = file(QStringLiteral("Tallybak.mdb"));
+    const QByteArray previousBackup("the previous system backup");
+    writeText(backup, previousBackup);
+    const auto run = [restore] {
+        return restore ? maintenance::restoreDatabase(QStringLiteral("TALLY.BAK"), maintenance::RestoreKind::Restore)
+                       : maintenance::repairDatabase(true);
+    };
+    ino_t working = inodeOf(dbPath);
+    const auto startAgain = [&](bool mayBeAfter) {
+        const frame::StartupResult started = frame::startDatabase(work.path());
+        ASSERT_TRUE(started.ok) << started.message.toStdString();
+        const QString now = dumpWorking();
+        APPGLOB::gmCloseDatabase();
+        frame::releaseDatabaseLock();
+        if (inodeOf(dbPath) == working) {
+            EXPECT_EQ(now, before);
+            EXPECT_EQ(testsupport::fileBytes(backup), previousBackup);
+        } else {
+            EXPECT_TRUE(mayBeAfter);
+            EXPECT_EQ(now, restore ? restored : before);
+            EXPECT_EQ(testsupport::dumpDatabaseFile(backup), before);
+            EXPECT_NE(inodeOf(backup), inodeOf(dbPath));
+        }
+        EXPECT_EQ(folderFiles(),
+            (QStringList {QStringLiteral("TALLY.BAK"), QStringLiteral("Tallybak.mdb"), QStringLiteral("tally.mdb")}));
+        // Back to the start for the next step.
+        writeText(dbPath, beforeBytes);
+        writeText(backup, previousBackup);
+        working = inodeOf(dbPath);
+    };
+
+    const int steps = killAndFailAtEveryStep(
+        run,
+        [&] { ASSERT_TRUE(frame::openWorkingDatabase(APPGLOB::gDatabase, dbPath).ok); },
+        [&](bool mayBeAfter, const QStringList& shown) {
+            if (!mayBeAfter) {
+                EXPECT_TRUE(APPGLOB::gDatabase.isOpen()) << shown.join(u'|').toStdString();
+                APPGLOB::gmCloseDatabase();
+            }
+            startAgain(mayBeAfter);
+        });
+    EXPECT_GE(steps, 4);
+    ASSERT_TRUE(frame::openWorkingDatabase(APPGLOB::gDatabase, dbPath).ok);
+}
+
+INSTANTIATE_TEST_SUITE_P(Operations,
+    ReplacementKilled,
+    ::testing::Values(ReplacementCase {"Restore", true}, ReplacementCase {"CompactingRepair", false}),
+    [](const auto& row) { return std::string(row.param.name); });
 
 // Catches a work file whose name, made from a target's name as long as a name may be, no longer fits
 // a file name ("unable to open database file"): the backup and the export to such a name work.

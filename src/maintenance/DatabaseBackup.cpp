@@ -1,0 +1,66 @@
+#include <QFileInfo>
+
+#include "frame/CloseDatabase.h"
+#include "maintenance/DatabaseFiles.h"
+#include "maintenance/FileSteps.h"
+#include "platform/MsgBox.h"
+#include "platform/UserFile.h"
+#include "platform/dao/Error.h"
+
+namespace maintenance {
+
+namespace {
+
+using namespace filework;
+using platform::MsgButtons;
+using platform::MsgIcon;
+
+} // namespace
+
+bool backupDatabase(const QString& target)
+{
+    const QString path = QFileInfo(target).absoluteFilePath();
+    if (refusedTarget(path)) {
+        return false;
+    }
+
+    // Copies a killed backup left beside this target are ours and stale.
+    platform::removeStaleWorkFiles(QFileInfo(path).absolutePath(), QFileInfo(path).fileName());
+    APPGLOB::gmCloseDatabase();
+    platform::UserFile out(path);
+    try {
+        reserve(out);
+        progressTo(1, 2, QStringLiteral("Copying the database..."));
+        copyDatabase(workingDatabasePath(), out.workPath());
+        reached(QStringLiteral("backup written"));
+        progressTo(2, 2, QStringLiteral("Checking the backup..."));
+        verify(out.workPath());
+        commit(out);
+    } catch (const dao::Error& e) {
+        out.cancel();
+        const bool existed = QFileInfo::exists(path);
+        if (isFull(e)) {
+            platform::msgBox(
+                fullDiskMessage(QFileInfo(path).absolutePath(),
+                    (existed ? QStringLiteral("The backup was not written; %1 is as it was, and so is the working "
+                                              "database.")
+                             : QStringLiteral("The backup was not written (no file %1 was made); the working database "
+                                              "is as it was."))
+                        .arg(target)),
+                MsgButtons::Ok,
+                MsgIcon::Exclamation,
+                TITLE_BACKUP);
+        } else if (isBusy(e)) {
+            platform::msgBox(QStringLiteral("Error during backup\n") + busyMessage(workingDatabasePath()));
+        } else {
+            platform::msgBox(QStringLiteral("Error during backup\n") + e.text());
+        }
+        reopen();
+        return false;
+    }
+    platform::msgBox(QStringLiteral("TALLY.MDB Database has been backed up to ") + target);
+    reopen();
+    return true;
+}
+
+} // namespace maintenance

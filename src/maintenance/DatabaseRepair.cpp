@@ -1,0 +1,230 @@
+#include <memory>
+#include <optional>
+
+#include <QDir>
+#include <QFileInfo>
+
+#include "frame/CloseDatabase.h"
+#include "frame/Startup.h"
+#include "maintenance/DatabaseFiles.h"
+#include "maintenance/FileSteps.h"
+#include "maintenance/Salvage.h"
+#include "maintenance/WorkingFileLock.h"
+#include "platform/MsgBox.h"
+#include "platform/UserFile.h"
+#include "platform/dao/Error.h"
+
+namespace maintenance {
+
+namespace {
+
+using namespace filework;
+using platform::MsgAnswer;
+using platform::MsgButtons;
+using platform::MsgIcon;
+using platform::replaceFile;
+using platform::syncPath;
+using platform::takeMode;
+
+// Tells which tables lost rows and asks whether the salvaged copy may replace the working file.
+bool agreeToReplace(const QList<TableLoss>& losses, const QString& keptAs)
+{
+    QStringList lines;
+    for (const auto& l : losses) {
+        lines << (l.lost >= 0
+                ? QStringLiteral("%1: %2 row(s) lost, %3 kept").arg(l.table).arg(l.lost).arg(l.kept)
+                : QStringLiteral("%1: some rows lost (how many is not known), %2 kept").arg(l.table).arg(l.kept));
+    }
+    return platform::msgBox(
+               QStringLiteral("The database could not be read whole. Every row that could be read was "
+                              "saved in a repaired copy; these tables lost rows:\n%1\n\nReplace the working "
+                              "database with the repaired copy? The damaged file is kept as %2.")
+                   .arg(lines.join(u'\n'), keptAs),
+               MsgButtons::YesNo,
+               MsgIcon::Question,
+               TITLE_REPAIR)
+        == MsgAnswer::Yes;
+}
+
+// The repair's work file in folder: "Pack####.MDB", or "Pack0001.MDB" and upward when a leftover
+// of an earlier failure holds that name (it is not touched).
+QString repairWorkPath(const QString& folder)
+{
+    QString work = QDir(folder).filePath(REPAIR_WORK_NAME);
+    for (int n = 1; QFileInfo::exists(work) && n <= 9999; ++n) {
+        work = QDir(folder).filePath(QStringLiteral("Pack%1.MDB").arg(n, 4, 10, QLatin1Char('0')));
+    }
+    if (QFileInfo::exists(work)) {
+        fileError(QStringLiteral("No free name for the work file in %1").arg(folder));
+    }
+    return work;
+}
+
+// The work file made ready to be the working file: its permissions, and the one-program lock, which
+// goes with the file as for the restore.
+std::unique_ptr<frame::DatabaseLock> lockedCopy(const QString& work, const QString& dbPath)
+{
+    takeMode(work, dbPath);
+    auto lock = frame::acquireDatabaseLock(work);
+    if (!lock) {
+        fileError(QStringLiteral("Could not lock %1").arg(work));
+    }
+    return lock;
+}
+
+// A compacted copy of the sound working file, checked.
+void compactedCopy(const QString& dbPath, const QString& work)
+{
+    progressTo(2, 3, QStringLiteral("Compacting the database..."));
+    copyDatabase(dbPath, work);
+    reached(QStringLiteral("work copy written"));
+    progressTo(3, 3, QStringLiteral("Checking the compacted copy..."));
+    verify(work);
+}
+
+} // namespace
+
+QString keepDamagedAside()
+{
+    APPGLOB::gmCloseDatabase();
+    const QString dbPath = workingDatabasePath();
+    const QString kept = keepDamagedName(QFileInfo(dbPath).absolutePath());
+    try {
+        moveFile(dbPath, kept);
+        const QString journal = dbPath + QStringLiteral("-journal");
+        if (QFileInfo::exists(journal)) {
+            moveFile(journal, kept + QStringLiteral("-journal"));
+        }
+        syncPath(QFileInfo(dbPath).absolutePath(), true);
+    } catch (const dao::Error& e) {
+        platform::msgBox(
+            QStringLiteral("The damaged database file %1 could not be moved aside.\n").arg(dbPath) + e.description(),
+            MsgButtons::Ok,
+            MsgIcon::Critical);
+        return {};
+    }
+    return kept;
+}
+
+// A repair replaces the working file only with a copy made and checked beside it. A sound file
+// compacted is put in place as a restore is: the copy waits as the replacement, the working file is
+// kept as the next system backup, the copy is renamed over it and opened, and only then does the
+// replaced file become the system backup; a kill leaves the working file with the previous system
+// backup or the compacted file with the old one as the system backup (the next start settles which),
+// and a failure puts the working file back. A damaged file is salvaged into the copy and kept under a
+// name of its own before the copy is renamed over it; the system backup is not touched then.
+bool repairDatabase(bool compact)
+{
+    const QString dbPath = workingDatabasePath();
+    const QString folder = QFileInfo(dbPath).absolutePath();
+    // No other connection writes while the file is read and replaced; one that does refuses the
+    // repair before anything is read, and the program's own connection stays open and untouched.
+    std::optional<WorkingFileLock> lock;
+    try {
+        lock.emplace(dbPath);
+    } catch (const dao::Error& e) {
+        if (isBusy(e)) {
+            platform::msgBox(QStringLiteral("Error while repairing the database:\n") + busyMessage(dbPath));
+            return false;
+        }
+        // A file SQLite cannot open is damaged; the salvage below says so.
+    }
+    APPGLOB::gmCloseDatabase();
+    progressTo(1, 3, QStringLiteral("Checking the database..."));
+    // Whether there is damage is all the repair needs to know: the check stops at the first problem.
+    const QString damage = checkFile(dbPath, 1);
+    const auto failed = [&](bool damaged, const QString& why) {
+        lock.reset();
+        platform::msgBox((damaged ? QStringLiteral("Error while repairing the database:\n")
+                                  : QStringLiteral("Error while Compacting the database:\n"))
+            + why);
+        // A damaged file is opened only after its check, which refuses it and says why.
+        reopen(damaged ? frame::OpenCheck::Quick : frame::OpenCheck::Skip);
+        return false;
+    };
+    const bool rebuild = compact || !damage.isEmpty();
+    std::unique_ptr<frame::DatabaseLock> copyLock;
+    if (rebuild) {
+        QString work;
+        QString kept;
+        try {
+            work = repairWorkPath(folder);
+            if (damage.isEmpty()) {
+                compactedCopy(dbPath, work);
+                copyLock = lockedCopy(work, dbPath);
+                stageReplacement(work);
+                keepNextSystemBackup();
+                replaceWorkingFile();
+                reached(QStringLiteral("working file replaced"));
+            } else {
+                progressTo(2, 3, QStringLiteral("Saving every row that can be read..."));
+                const QList<TableLoss> losses = salvageDatabase(dbPath, work);
+                progressTo(3, 3, QStringLiteral("Checking the repaired copy..."));
+                verify(work);
+                reached(QStringLiteral("work copy written"));
+                const QString keepAs = keepDamagedName(folder);
+                if (!losses.isEmpty() && !agreeToReplace(losses, QFileInfo(keepAs).fileName())) {
+                    removeQuietly(work);
+                    lock.reset();
+                    reopen(frame::OpenCheck::Quick);
+                    return false;
+                }
+                // The damaged file stays, under a name of its own; nothing of the user's is replaced.
+                if (!linkAs(dbPath, keepAs)) {
+                    copyBytes(dbPath, keepAs);
+                }
+                kept = keepAs;
+                reached(QStringLiteral("damaged file kept"));
+                copyLock = lockedCopy(work, dbPath);
+                replaceFile(work, dbPath);
+            }
+        } catch (const dao::Error& e) {
+            copyLock.reset();
+            removeQuietly(work);
+            removeQuietly(work + QStringLiteral("-journal"));
+            // The working file is as it was, so the copy of it kept aside is not needed, and neither is
+            // anything of the replacement.
+            removeQuietly(kept);
+            try {
+                undoReplacement();
+            } catch (const dao::Error&) {
+                // What is left is settled at the next start.
+            }
+            return failed(!damage.isEmpty(),
+                isFull(e) ? fullDiskMessage(folder, QStringLiteral("The working database is as it was."))
+                          : e.description());
+        }
+    }
+    lock.reset();
+    if (!reopen()) {
+        if (copyLock && damage.isEmpty()) {
+            // The compacted file would not open: the working file it replaced goes back.
+            copyLock.reset();
+            try {
+                undoReplacement();
+                reopen();
+            } catch (const dao::Error&) {
+                // The replaced file waits as the next system backup; the next start puts it in place.
+            }
+        }
+        return false;
+    }
+    if (copyLock) {
+        frame::keepDatabaseLock(std::move(copyLock));
+    }
+    if (rebuild && damage.isEmpty()) {
+        try {
+            keepReplacedFileAsSystemBackup();
+        } catch (const dao::Error&) {
+            // The replaced file waits as the next system backup; the next start puts it in place.
+        }
+    }
+    platform::msgBox(rebuild ? QStringLiteral("Database Repaired and Deleted Records have been Removed!")
+                             : QStringLiteral("Database Repaired... Deleted Records have not been Removed!"),
+        MsgButtons::Ok,
+        MsgIcon::Exclamation,
+        TITLE_REPAIR);
+    return true;
+}
+
+} // namespace maintenance
