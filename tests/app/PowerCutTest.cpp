@@ -242,8 +242,7 @@ TEST_P(PowerCutAfter, TheActionIsThereAtTheNextStart)
     const QString folder = prepare(c.action);
     ASSERT_FALSE(folder.isEmpty());
     const QString before = read(c.probe);
-    std::optional<testsupport::PowerCut> power;
-    power.emplace();
+    testsupport::PowerCut power;
 
     act(c.action);
 
@@ -256,7 +255,7 @@ TEST_P(PowerCutAfter, TheActionIsThereAtTheNextStart)
     }
     APPGLOB::gmCloseDatabase();
     frame::releaseDatabaseLock();
-    power->cut();
+    power.cut();
 
     const frame::StartupResult r = frame::startDatabase(folder);
 
