@@ -79,7 +79,7 @@ void rawWriteRead(benchmark::State& state)
         }
         sqlite3* db = nullptr;
         sqlite3_open(dir.filePath(QStringLiteral("b.mdb")).toUtf8().constData(), &db);
-        sqlite3_exec(db, "PRAGMA synchronous = FULL", nullptr, nullptr, nullptr);
+        sqlite3_exec(db, "PRAGMA synchronous = EXTRA", nullptr, nullptr, nullptr);
         state.ResumeTiming();
         sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
         sqlite3_stmt* st = nullptr;

@@ -1,6 +1,6 @@
 // Scores 10,000 pitches through the engine, as the pitch buttons do, into an in-memory database
 // (the engine's own cost) and into a database file with the program's durability settings (every
-// pitch committed, synchronous FULL, before the click returns). Batters come up in turn; every
+// pitch committed, synchronous EXTRA, before the click returns). Batters come up in turn; every
 // seventh click is ball four: the last pitch letter, the walk row and the forced runners' rows are
 // written, a runner forced home completes his run, and the next batter comes to the plate.
 

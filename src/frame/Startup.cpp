@@ -104,34 +104,124 @@ QString journalOf(const QString& path)
     return resolvedPath(path) + QStringLiteral("-journal");
 }
 
-// Copies the working file and the journal beside it into the working folder under JOURNAL_KEEP_NAME,
-// numbered when a name is taken, before SQLite rolls the journal into the file. Answers the copy of
-// the file; empty, with nothing left behind and *why set, when the copies could not be made.
-QString keepCopyBeforeJournal(const QString& path, QString* why)
+// The write-ahead log another program may have left beside the file (this program never writes
+// one), and the index SQLite keeps of it, which holds nothing of the file's data.
+QString logOf(const QString& path)
+{
+    return resolvedPath(path) + QStringLiteral("-wal");
+}
+
+QString logIndexOf(const QString& path)
+{
+    return resolvedPath(path) + QStringLiteral("-shm");
+}
+
+bool hasContent(const QString& file)
+{
+    return QFileInfo(file).size() > 0;
+}
+
+// What SQLite rolls into the file when it first reads it: a journal a write that did not finish
+// left, or a log another program did not fold into the file.
+struct Leftovers
+{
+    bool journal = false;
+    bool log = false;
+
+    bool any() const
+    {
+        return journal || log;
+    }
+};
+
+Leftovers leftoversOf(const QString& path)
+{
+    return {hasContent(journalOf(path)), hasContent(logOf(path))};
+}
+
+// The names the file and what lay beside it are kept under before SQLite rolls it in: the journal
+// and the log under names SQLite does not pair with the copy, so that the copy opens as it was found.
+struct KeptFiles
+{
+    QString file;
+    QString journal;
+    QString log;
+};
+
+// Copies the working file and the journal or log beside it into the working folder under
+// JOURNAL_KEEP_NAME, numbered when a name is taken, before SQLite rolls them into the file. Answers
+// the names of the copies; an empty file name, with nothing left behind and *why set, when the
+// copies could not be made.
+KeptFiles keepCopyBeforeRollIn(const QString& path, const Leftovers& found, QString* why)
 {
     const QDir folder = QFileInfo(path).absoluteDir();
-    QString kept;
-    QString journal;
+    KeptFiles kept;
     for (int n = 0;; ++n) {
         const QString base = JOURNAL_KEEP_NAME + (n == 0 ? QString() : QString::number(n));
-        kept = folder.filePath(base + QStringLiteral(".mdb"));
-        journal = folder.filePath(base + QStringLiteral(".journal"));
-        if (!QFileInfo::exists(kept) && !QFileInfo::exists(journal)) {
+        kept = {folder.filePath(base + QStringLiteral(".mdb")),
+            folder.filePath(base + QStringLiteral(".journal")),
+            folder.filePath(base + QStringLiteral(".wal"))};
+        if (!QFileInfo::exists(kept.file) && !QFileInfo::exists(kept.journal) && !QFileInfo::exists(kept.log)) {
             break;
         }
     }
-    for (const auto& [from, to] : {std::pair {resolvedPath(path), kept}, std::pair {journalOf(path), journal}}) {
+    if (!found.journal) {
+        kept.journal.clear();
+    }
+    if (!found.log) {
+        kept.log.clear();
+    }
+    const std::pair<QString, QString> copies[]
+        = {{resolvedPath(path), kept.file}, {journalOf(path), kept.journal}, {logOf(path), kept.log}};
+    for (const auto& [from, to] : copies) {
+        if (to.isEmpty()) {
+            continue;
+        }
         QFile source(from);
         if (!source.copy(to)) {
             *why = QStringLiteral("%1 could not be copied to %2: %3").arg(from, to, source.errorString());
-            QFile::remove(kept);
-            QFile::remove(journal);
+            for (const QString& made : {kept.file, kept.journal, kept.log}) {
+                if (!made.isEmpty()) {
+                    QFile::remove(made);
+                }
+            }
             return {};
         }
         platform::syncPath(to, false);
     }
     platform::syncPath(folder.absolutePath(), true);
     return kept;
+}
+
+// What start-up tells once it has rolled what lay beside the file into it. Neither copy is called
+// sound: which one holds what the user last saved depends on whose journal or log it was.
+QString rolledInNotice(const QString& path, const Leftovers& found, const KeptFiles& kept)
+{
+    QStringList told;
+    QStringList beside;
+    QStringList copyHolds;
+    if (found.journal) {
+        told << QStringLiteral("A journal lay beside the database file %1, left by a write to the file that did not "
+                               "finish or whose end was lost (a crash or a power cut), or belonging to another file "
+                               "(a backup copied over the file by hand). It has been rolled into the file: if it was "
+                               "the file's own, the file is now as it was before that last write.")
+                    .arg(path);
+        beside << QStringLiteral("the journal as %1").arg(kept.journal);
+        copyHolds << QStringLiteral("it holds that last write if the write had in fact finished");
+    }
+    if (found.log) {
+        told << QStringLiteral("A write-ahead log lay beside the database file %1, left by another program that "
+                               "wrote to the file (Tallyvane writes none). It has been rolled into the file, which "
+                               "now holds what that program wrote, even if a backup was copied over the file after "
+                               "it.")
+                    .arg(path);
+        beside << QStringLiteral("the log as %1").arg(kept.log);
+        copyHolds << QStringLiteral("it holds nothing of the log");
+    }
+    told << QStringLiteral("The file as it was found is kept as %1, %2: %3. Compare the two files before deleting "
+                           "either.")
+                .arg(kept.file, beside.join(QStringLiteral(", ")), copyHolds.join(QStringLiteral("; ")));
+    return told.join(u' ');
 }
 
 // Start-up must write to the file (its stamp, its upgrade, a refilled address) and the disk is full.
@@ -319,10 +409,13 @@ OpenResult openDatabaseFile(dao::Database& db, const QString& path, OpenCheck ch
                             .arg(path, why));
         }
     }
-    // SQLite rolls a journal beside the file into it at the first read: the file is not as it was then.
-    const bool journal = QFileInfo(journalOf(path)).size() > 0;
-    const QString unchanged = journal ? QStringLiteral("A journal that lay beside it has been rolled into it.")
-                                      : QStringLiteral("Nothing has been written to it.");
+    // SQLite rolls a journal or a log beside the file into it at the first read: the file is not as it
+    // was then.
+    const Leftovers found = leftoversOf(path);
+    const QString unchanged = found.log
+        ? QStringLiteral("A write-ahead log that lay beside it has been rolled into it.")
+        : found.journal ? QStringLiteral("A journal that lay beside it has been rolled into it.")
+                        : QStringLiteral("Nothing has been written to it.");
     const auto damaged = [&](const QString& detail) {
         r.damaged = true;
         return fail(QStringLiteral("The database file %1 is damaged:\n%2\n%3 Repair keeps every row that can still "
@@ -365,9 +458,10 @@ OpenResult openDatabaseFile(dao::Database& db, const QString& path, OpenCheck ch
             return fail(QStringLiteral("The database file %1 cannot be used: it has no Setup table.").arg(path));
         }
         const auto lacking = [&](const QStringList& missing) {
-            return fail(
-                QStringLiteral("The database file %1 cannot be used: it lacks %2. %3")
-                    .arg(path, namedList(missing), journal ? unchanged : QStringLiteral("It has not been changed.")));
+            return fail(QStringLiteral("The database file %1 cannot be used: it lacks %2. %3")
+                            .arg(path,
+                                namedList(missing),
+                                found.any() ? unchanged : QStringLiteral("It has not been changed.")));
         };
         if (const QStringList missing = missingBeyondUpgrade(db); !missing.isEmpty()) {
             return lacking(missing);
@@ -453,17 +547,28 @@ StartupResult startDatabase(const QString& workDir)
     }
     // A restore or repair that a kill interrupted is ended, and the system backup made a file of its own.
     const QStringList backupNotices = checkSystemBackup(path);
-    // A journal may not be the file's own (a backup copied over the file by hand): whatever its
-    // rollback does, the file as it was is kept.
-    if (QFileInfo(journalOf(path)).size() > 0) {
+    // A journal may not be the file's own (a backup copied over the file by hand), and a log is never
+    // this program's: whatever rolling them in does, the file as it was found is kept with them. An
+    // index of a log with no log holds nothing and goes.
+    const Leftovers found = leftoversOf(path);
+    if (!QFileInfo::exists(logOf(path)) && QFileInfo::exists(logIndexOf(path))) {
+        QFile::remove(logIndexOf(path));
+    }
+    KeptFiles kept;
+    if (found.any()) {
         QString why;
-        r.keptCopy = keepCopyBeforeJournal(path, &why);
+        kept = keepCopyBeforeRollIn(path, found, &why);
+        r.keptCopy = kept.file;
         if (r.keptCopy.isEmpty()) {
             r.problem = StartupProblem::Unusable;
-            r.message = QStringLiteral("A journal lies beside the database file %1, left by a program that ended "
-                                       "while writing to it. Before it is rolled into the file, a copy of both is "
-                                       "kept, and that copy could not be made:\n%2\nNothing has been changed.")
-                            .arg(path, why);
+            r.message
+                = QStringLiteral("%1 lies beside the database file %2, left by %3. Before it is rolled into the "
+                                 "file, a copy of both is kept, and that copy could not be made:\n%4\nNothing "
+                                 "has been changed.")
+                      .arg(found.log ? QStringLiteral("A write-ahead log") : QStringLiteral("A journal"),
+                          path,
+                          found.log ? QStringLiteral("another program") : QStringLiteral("a write that did not finish"),
+                          why);
             return r;
         }
     }
@@ -480,19 +585,13 @@ StartupResult startDatabase(const QString& workDir)
         r.problem = opened.damaged ? StartupProblem::Damaged : StartupProblem::Unusable;
         r.message = opened.message;
         if (!r.keptCopy.isEmpty()) {
-            r.message += QStringLiteral("\nThe file as it was before is kept as %1.").arg(r.keptCopy);
+            r.message += QStringLiteral("\nThe file as it was found is kept as %1.").arg(r.keptCopy);
         }
         return r;
     }
     r.notices = backupNotices + opened.notices;
     if (!r.keptCopy.isEmpty()) {
-        r.notices << QStringLiteral("A journal that lay beside the database file %1 has been rolled into it. The "
-                                    "file as it was before is kept as %2, the journal as %3.")
-                         .arg(path,
-                             r.keptCopy,
-                             QFileInfo(r.keptCopy)
-                                 .dir()
-                                 .filePath(QFileInfo(r.keptCopy).completeBaseName() + QStringLiteral(".journal")));
+        r.notices << rolledInNotice(path, found, kept);
     }
     QStringList writing; // what start-up writes to the file, once it has decided to
     try {

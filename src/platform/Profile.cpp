@@ -136,9 +136,14 @@ QHash<QString, QString>& refusedFiles()
 
 QString refuse(const QString& path, const QString& why)
 {
+    const QFileInfo info(path);
+    const QString name = info.isSymLink()
+        ? QStringLiteral("%1 (a link to %2)")
+              .arg(QDir::toNativeSeparators(path), QDir::toNativeSeparators(info.symLinkTarget()))
+        : QDir::toNativeSeparators(path);
     const QString warning = QStringLiteral("The settings file %1 %2 Tallyvane starts with the default settings "
                                            "and leaves the file untouched until it is started again.")
-                                .arg(QDir::toNativeSeparators(path), why);
+                                .arg(name, why);
     refusedFiles().insert(QFileInfo(path).absoluteFilePath(), warning);
     return warning;
 }
@@ -158,6 +163,35 @@ QString refusalOf(const QString& path)
     }
     if (kind == FileKind::Regular && QFileInfo(path).size() > MAX_SETTINGS_BYTES) {
         return refuse(path, QStringLiteral("is larger than 1 MB."));
+    }
+    return {};
+}
+
+// Why bytes are not the text of a settings file, for the user; empty when every line is blank, a
+// comment, a [section] or a key=value line. A file of any other text (a link that names another
+// program's file) or of bytes that are not text is none of ours to rewrite.
+QString notSettingsText(const QByteArray& bytes)
+{
+    for (const char c : bytes) {
+        const auto u = static_cast<unsigned char>(c);
+        if ((u < 0x20 && c != '\t' && c != '\r' && c != '\n') || u == 0x7f) {
+            return QStringLiteral("is not a settings file: it holds bytes that are not text.");
+        }
+    }
+    const QList<QByteArray> lines = bytes.split('\n');
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        QByteArray line = lines.at(i);
+        if (i == 0 && line.startsWith(UTF8_BOM)) {
+            line.remove(0, UTF8_BOM.size());
+        }
+        line = line.trimmed();
+        const bool fits = line.isEmpty() || line.startsWith(';') || line.startsWith('#')
+            || (line.startsWith('[') && line.contains(']')) || (!line.startsWith('[') && line.contains('='));
+        if (!fits) {
+            return QStringLiteral("is not a settings file: its line %1 is neither blank, a comment, a [section] nor a "
+                                  "key=value line.")
+                .arg(i + 1);
+        }
     }
     return {};
 }
@@ -182,6 +216,10 @@ std::optional<QByteArray> readFile(const QString& path)
     }
     if (bytes.size() > MAX_SETTINGS_BYTES) {
         refuse(path, QStringLiteral("is larger than 1 MB."));
+        return std::nullopt;
+    }
+    if (const QString why = notSettingsText(bytes); !why.isEmpty()) {
+        refuse(path, why);
         return std::nullopt;
     }
     return bytes;
@@ -213,6 +251,8 @@ const QString& Profile::filePath() const
 
 QString Profile::refusal() const
 {
+    // What makes a file unfit to read is found as it is read.
+    readFile(m_filePath);
     return refusalOf(m_filePath);
 }
 

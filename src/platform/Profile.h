@@ -22,8 +22,10 @@ public:
     const QString& filePath() const;
 
     // Empty when the file is read and written; otherwise the warning for the user that names it: a
-    // file that is not a regular file (links followed), or is larger than 1 MB, is neither read nor
-    // written for the rest of the run, and every key reads as its default.
+    // file that is not a regular file (links followed), is larger than 1 MB, or whose text is not in
+    // the settings form (a line that is neither blank, a comment, a [section] nor a key=value line,
+    // or bytes that are not text) is neither read nor written for the rest of the run, and every key
+    // reads as its default.
     QString refusal() const;
 
     // The value of key in section; defaultValue when the file, the section or the key is missing.

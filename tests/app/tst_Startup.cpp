@@ -91,7 +91,8 @@ private slots:
     void damagedFileRepairedAtStartStartsOnIt();
     void damagedFileNotMendedIsKeptAsideForARestore_data();
     void damagedFileNotMendedIsKeptAsideForARestore();
-    void staleJournalBesideAHandCopiedBackupIsKeptAndOffered();
+    void journalOrLogBesideTheFileIsKeptWithItBeforeItIsRolledIn_data();
+    void journalOrLogBesideTheFileIsKeptWithItBeforeItIsRolledIn();
     void wholeFileCheckWaitsOnlyAfterAnUncleanEnd_data();
     void wholeFileCheckWaitsOnlyAfterAnUncleanEnd();
     void startBesideAnotherProgramsWrite_data();
@@ -457,15 +458,48 @@ void tst_Startup::damagedFileNotMendedIsKeptAsideForARestore()
     }
 }
 
-// Catches a journal that a cut-off write left beside the file being rolled into a sound backup the
-// user copied over the file by hand, with the backup lost and the damage called untouched: the file
-// as it was is kept aside with its journal first, and that copy is the restore offered.
-void tst_Startup::staleJournalBesideAHandCopiedBackupIsKeptAndOffered()
+void tst_Startup::journalOrLogBesideTheFileIsKeptWithItBeforeItIsRolledIn_data()
 {
+    QTest::addColumn<QString>("beside"); // "journal", "log" (-wal and -shm), "log alone" (-wal), "index" (-shm)
+    QTest::addColumn<QString>("over"); // copied over the file by hand: "" nothing, "backup", "compacted backup"
+    QTest::addColumn<bool>("damaged"); // start-up finds the file damaged and offers the kept copy for a restore
+    QTest::newRow("journal beside a hand-copied backup") << "journal"
+                                                         << "backup" << true;
+    QTest::newRow("the file's own journal") << "journal"
+                                            << "" << false;
+    QTest::newRow("another program's log beside its file") << "log"
+                                                           << "" << false;
+    QTest::newRow("log beside a hand-copied backup") << "log"
+                                                     << "backup" << false;
+    QTest::newRow("log without its index beside a hand-copied backup") << "log alone"
+                                                                       << "backup" << false;
+    QTest::newRow("log beside a hand-copied compacted backup") << "log"
+                                                               << "compacted backup" << true;
+    QTest::newRow("index of a log alone") << "index"
+                                          << "" << false;
+}
+
+// Catches a journal or another program's write-ahead log beside the working file rolled into it with
+// nothing kept: into a sound backup the user copied over the file by hand (a cut-off write's journal;
+// another program's log, whose rows the backup then gains silently, or which damages a compacted
+// backup while the message says nothing was written to it). The file as it was found is kept aside
+// with the journal or log first and named, in the notice when the file opens and in the damage
+// message, where the kept copy is the restore offered. An index of a log alone holds nothing: it goes
+// and nothing is kept.
+void tst_Startup::journalOrLogBesideTheFileIsKeptWithItBeforeItIsRolledIn()
+{
+    QFETCH(QString, beside);
+    QFETCH(QString, over);
+    QFETCH(bool, damaged);
+    const bool journal = beside == u"journal";
+    const bool log = beside.startsWith(u"log");
     copyShipped();
+    edit(QStringLiteral("INSERT INTO Team (ID, LeagueID, Name) VALUES (1, 1, 'Cubs')"));
     const QString backup = QDir(m_scratch->path()).filePath(QStringLiteral("backup.mdb"));
-    QVERIFY(QFile::copy(dbPath(), backup));
-    {
+    if (over == u"backup" && journal) {
+        // A backup with rows of its own; the working file goes on with plays, which the cut-off
+        // write rewrites.
+        QVERIFY(QFile::copy(dbPath(), backup));
         dao::Database db;
         db.open(backup);
         for (int i = 0; i < 300; ++i) {
@@ -473,48 +507,105 @@ void tst_Startup::staleJournalBesideAHandCopiedBackupIsKeptAndOffered()
                 {QStringLiteral("Backup %1").arg(i).leftJustified(100, u'b')});
         }
     }
-    const QByteArray backupBytes = testsupport::fileBytes(backup);
-    {
-        // The working file goes on with plays of its own, which the cut-off write rewrites.
+    testsupport::addPlayRows(dbPath(), 600);
+    if (over == u"backup" && log) {
+        // Taken just before the other program's session: the log fits it page for page.
+        QVERIFY(QFile::copy(dbPath(), backup));
+    } else if (over == u"compacted backup") {
+        // Taken after half of the plays were deleted, compacted: its pages lie elsewhere.
+        const QString older = QDir(m_scratch->path()).filePath(QStringLiteral("older.mdb"));
+        QVERIFY(QFile::copy(dbPath(), older));
         dao::Database db;
-        db.open(dbPath());
-        for (int id = 1001; id < 1601; ++id) {
-            db.execute(QStringLiteral("INSERT INTO Play (ID, GameID, Codes, \"Desc\") VALUES (?, 1, 'B', ?)"),
-                {id, QStringLiteral("row-%1-").arg(id).leftJustified(200, u'x')});
+        db.open(older);
+        db.execute(QStringLiteral("DELETE FROM Play WHERE ID % 2 = 0"));
+        db.copyTo(backup);
+    }
+    const QByteArray found = over.isEmpty() ? QByteArray() : testsupport::fileBytes(backup);
+    QByteArray leftover; // the journal or the log as it lay beside the file
+    if (journal) {
+        leftover = testsupport::leaveHotJournal(dbPath());
+    } else if (log) {
+        leftover = testsupport::leaveLog(dbPath());
+        if (beside == u"log alone") {
+            QVERIFY(QFile::remove(dbPath() + QStringLiteral("-shm")));
         }
+    } else {
+        QFile index(dbPath() + QStringLiteral("-shm"));
+        QVERIFY(index.open(QIODevice::WriteOnly));
+        QCOMPARE(index.write(QByteArray(32768, '\x01')), qint64(32768));
     }
-    const QByteArray journal = testsupport::leaveHotJournal(dbPath());
-    QVERIFY(!journal.isEmpty());
-    {
-        // The backup copied over the file by hand; the journal stays beside it.
-        QFile over(dbPath());
-        QVERIFY(over.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        QCOMPARE(over.write(backupBytes), backupBytes.size());
+    QVERIFY(leftover.isEmpty() != (journal || log));
+    if (!over.isEmpty()) {
+        // The backup copied over the file by hand; what lay beside the file stays.
+        QFile file(dbPath());
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        QCOMPARE(file.write(found), found.size());
     }
+    const QByteArray before = testsupport::fileBytes(dbPath());
     const QString kept = QDir(m_work->path()).filePath(QStringLiteral("Tallykept.mdb"));
-    const QString damaged = QStringLiteral("The database file %1 is damaged:").arg(dbPath());
-    (*m_msg)->expectPrefix(damaged, platform::MsgAnswer::No);
-    (*m_msg)->expect(QStringLiteral("The damaged database file is kept as %1.")
-                         .arg(QDir(m_work->path()).filePath(QStringLiteral("Tallydamaged.mdb"))));
+    const QString keptBeside
+        = QDir(m_work->path())
+              .filePath(journal ? QStringLiteral("Tallykept.journal") : QStringLiteral("Tallykept.wal"));
     QString offered;
-    whenBackupWindowShows([&offered, kept](frmBackup* dlg) {
-        offered = dlg->txtName->text();
-        QTest::mouseClick(offered == kept ? dlg->cmdOK : dlg->cmdCancel, Qt::LeftButton);
-    });
-    (*m_msg)->expect(QStringLiteral("Backup restored successfully"));
+    if (damaged) {
+        (*m_msg)->expectPrefix(
+            QStringLiteral("The database file %1 is damaged:").arg(dbPath()), platform::MsgAnswer::No);
+        (*m_msg)->expect(QStringLiteral("The damaged database file is kept as %1.")
+                             .arg(QDir(m_work->path()).filePath(QStringLiteral("Tallydamaged.mdb"))));
+        whenBackupWindowShows([&offered, kept](frmBackup* dlg) {
+            offered = dlg->txtName->text();
+            QTest::mouseClick(offered == kept ? dlg->cmdOK : dlg->cmdCancel, Qt::LeftButton);
+        });
+        (*m_msg)->expect(QStringLiteral("Backup restored successfully"));
+    } else if (journal || log) {
+        (*m_msg)->expectPrefix(journal
+                ? QStringLiteral("A journal lay beside the database file %1").arg(dbPath())
+                : QStringLiteral("A write-ahead log lay beside the database file %1").arg(dbPath()));
+    }
 
     m_board = app::runStartup(m_work->path());
 
     QVERIFY(m_board);
+    QCOMPARE((*m_msg)->pending(), 0);
     const QString told = (*m_msg)->shown().value(0);
     QVERIFY2(!told.contains(QStringLiteral("Nothing has been written")), qPrintable(told));
+    QVERIFY(!QFile::exists(dbPath() + QStringLiteral("-shm")));
+    QVERIFY(!QFile::exists(dbPath() + QStringLiteral("-wal")));
+    if (!journal && !log) {
+        QCOMPARE((*m_msg)->shown(), QStringList());
+        QVERIFY(!QFile::exists(kept));
+        return;
+    }
+    // Either copy is named, and neither is called sound.
     QVERIFY2(told.contains(QStringLiteral("kept as %1").arg(kept)), qPrintable(told));
-    QCOMPARE(offered, kept);
-    QVERIFY(testsupport::fileBytes(kept) == backupBytes);
-    QVERIFY(testsupport::fileBytes(QDir(m_work->path()).filePath(QStringLiteral("Tallykept.journal"))) == journal);
-    QCOMPARE(
-        APPGLOB::gDatabase.queryValue(QStringLiteral("SELECT count(*) FROM Player WHERE Name LIKE 'Backup%'")).toInt(),
-        300);
+    QVERIFY2(!told.contains(QStringLiteral("sound")), qPrintable(told));
+    QVERIFY(testsupport::fileBytes(kept) == before);
+    QVERIFY(testsupport::fileBytes(keptBeside) == leftover);
+    if (!damaged) {
+        QVERIFY2(told.contains(keptBeside), qPrintable(told));
+        QVERIFY2(told.contains(QStringLiteral("Compare the two files before deleting either.")), qPrintable(told));
+    }
+    const auto count = [](const char* sql) {
+        return APPGLOB::gDatabase.queryValue(QString::fromLatin1(sql)).toInt();
+    };
+    if (damaged) {
+        QCOMPARE(offered, kept);
+        QVERIFY(testsupport::fileBytes(dbPath()).size() > 0);
+        QCOMPARE(count("SELECT count(*) FROM Player WHERE Name LIKE 'Other%'"), 0);
+        if (journal) {
+            QCOMPARE(count("SELECT count(*) FROM Player WHERE Name LIKE 'Backup%'"), 300);
+        }
+    } else if (log) {
+        // A committed log is rolled in, over a backup of the same lineage too: the copy holds the file
+        // without it.
+        QCOMPARE(count("SELECT count(*) FROM Player WHERE Name LIKE 'Other%'"), 3000);
+        QCOMPARE(APPGLOB::gDatabase.queryValue(QStringLiteral("SELECT Name FROM Team WHERE ID = 1")).toString(),
+            QStringLiteral("Cubs (other)"));
+    } else {
+        // The cut-off write is undone.
+        QCOMPARE(count("SELECT count(*) FROM Play WHERE \"Desc\" LIKE '%cut'"), 0);
+        QCOMPARE(count("SELECT count(*) FROM Play"), 600);
+    }
 }
 
 void tst_Startup::wholeFileCheckWaitsOnlyAfterAnUncleanEnd_data()

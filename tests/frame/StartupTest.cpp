@@ -206,6 +206,34 @@ INSTANTIATE_TEST_SUITE_P(StartDatabase,
         testsupport::SpecialFile::Oversized),
     [](const auto& row) { return std::string(testsupport::specialFileName(row.param)); });
 
+// Catches start-up writing the working folder into a file that is no settings file through the
+// settings file's link (or replacing the link by a copy of that file's text), or saying nothing of it:
+// the file is left untouched, with the warning among the notices.
+TEST_F(StartDatabase, SettingsLinkToAFileNotInTheSettingsFormIsLeftUntouched)
+{
+    copyShipped();
+    const QString ini = platform::iniFilePath();
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(ini).absolutePath()));
+    const QString target = QDir(config.path()).filePath(QStringLiteral("passwd"));
+    const QByteArray text("root:x:0:0:root:/root:/bin/bash\nscorer:x:1000:1000::/home/scorer:/bin/sh\n");
+    {
+        QFile file(target);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+    }
+    ASSERT_TRUE(QFile::link(target, ini));
+
+    const frame::StartupResult r = frame::startDatabase(work.path());
+
+    ASSERT_TRUE(r.ok) << r.message.toStdString();
+    ASSERT_EQ(r.notices.size(), 1);
+    EXPECT_TRUE(r.notices.first().startsWith(
+        QStringLiteral("The settings file %1 (a link to %2) is not a settings file:").arg(ini, target)))
+        << r.notices.first().toStdString();
+    EXPECT_TRUE(QFileInfo(ini).isSymLink());
+    EXPECT_EQ(testsupport::fileBytes(target), text);
+}
+
 // An emptied upload address is refilled, a typed one is kept; a second start writes nothing.
 TEST_F(StartDatabase, RefillsOnlyAnEmptyAddressAndASecondStartChangesNothing)
 {

@@ -188,6 +188,32 @@ QByteArray leaveHotJournal(const QString& path)
     return fileBytes(path + QStringLiteral("-journal"));
 }
 
+QByteArray leaveLog(const QString& path, int players)
+{
+    const pid_t child = ::fork();
+    if (child == 0) {
+        sqlite3* db = nullptr;
+        const QByteArray name = QFile::encodeName(path);
+        const QByteArray sql = QByteArrayLiteral("PRAGMA journal_mode = WAL; PRAGMA wal_autocheckpoint = 0; BEGIN; "
+                                                 "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                                                 "WHERE i < ")
+            + QByteArray::number(players)
+            + QByteArrayLiteral(") INSERT INTO Player (TeamID, Name, WholeName) SELECT 1, 'Other ' || i, 'Other ' || "
+                                "i FROM n; UPDATE Team SET Name = Name || ' (other)'; COMMIT;");
+        if (sqlite3_open_v2(name.constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK
+            || sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr) != SQLITE_OK) {
+            ::_exit(1);
+        }
+        ::_exit(0); // killed: no checkpoint, no close
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        return {};
+    }
+    return fileBytes(path + QStringLiteral("-wal"));
+}
+
 QByteArray fileBytes(const QString& path)
 {
     QFile f(path);

@@ -32,6 +32,13 @@ QList<int> breakTablePage(const QString& path, int rows = 300, int brokenId = 11
 // journal it left beside the file (empty when it left none).
 QByteArray leaveHotJournal(const QString& path);
 
+// Leaves beside the closed database file at path what another SQLite program that writes in
+// write-ahead-log mode leaves when it is killed: a child process turns the file to that mode, with
+// checkpoints off commits `players` new players ("Other <n>") and every team renamed ("<name> (other)")
+// in one transaction, and ends without closing, so that the commit lies only in path-wal (with its
+// index path-shm). Answers the bytes of the log (empty when it left none).
+QByteArray leaveLog(const QString& path, int players = 3000);
+
 // The two steps of breakTablePage: the rows added, then the page holding the row with ID brokenId
 // broken in place (nothing else of the file changes).
 void addPlayRows(const QString& path, int rows);

@@ -218,6 +218,90 @@ TEST_F(ProfileTest, SettingsLinkedToTheDatabaseAreNotWritten)
     EXPECT_EQ(readBytes(), QByteArray("the database"));
 }
 
+struct FormCase
+{
+    const char* name;
+    bool link; // tally.ini is a symbolic link to the file, else the file itself
+    QByteArray text;
+    const char* why; // the warning's reason; "" for a file in the settings form
+};
+
+class SettingsForm : public ProfileTest, public ::testing::WithParamInterface<FormCase>
+{
+};
+
+// Catches a file that is no settings file (a link to /etc/passwd, a binary) replaced by a copy of
+// its text with the program's keys: it is neither read nor written for the run, with a warning; a
+// file in the settings form, also through a link, is written as ever (the link replaced by the file).
+TEST_P(SettingsForm, OnlyASettingsFileIsWritten)
+{
+    const FormCase& c = GetParam();
+    const QString target = c.link ? m_dir.filePath(QStringLiteral("elsewhere")) : path();
+    {
+        QFile file(target);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(c.text);
+    }
+    if (c.link) {
+        ASSERT_TRUE(QFile::link(target, path()));
+    }
+    platform::Profile profile(path());
+
+    const bool written
+        = profile.writeString(QStringLiteral("Directory"), QStringLiteral("Current"), QStringLiteral("/x"));
+
+    QFile kept(target);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    if (!*c.why) {
+        EXPECT_TRUE(written);
+        EXPECT_EQ(profile.refusal(), QString());
+        EXPECT_FALSE(QFileInfo(path()).isSymLink());
+        EXPECT_EQ(readBytes(), c.text + "\n[Directory]\nCurrent=/x\n");
+        if (c.link) {
+            EXPECT_EQ(kept.readAll(), c.text);
+        }
+        return;
+    }
+    EXPECT_FALSE(written);
+    EXPECT_EQ(profile.refusal().toStdString(),
+        QStringLiteral("The settings file %1%2 is not a settings file: %3 Tallyvane starts with the default settings "
+                       "and leaves the file untouched until it is started again.")
+            .arg(path(), c.link ? QStringLiteral(" (a link to %1)").arg(target) : QString(), QString::fromUtf8(c.why))
+            .toStdString());
+    EXPECT_EQ(profile.readString(QStringLiteral("Directory"), QStringLiteral("Current"), QStringLiteral("d")),
+        QStringLiteral("d"));
+    EXPECT_EQ(QFileInfo(path()).isSymLink(), c.link);
+    EXPECT_EQ(kept.readAll(), c.text);
+}
+
+const QByteArray PASSWD_LIKE = "root:x:0:0:root:/root:/bin/bash\nscorer:x:1000:1000:Scorer,,,:/home/scorer:/bin/sh\n";
+
+INSTANTIATE_TEST_SUITE_P(Profile,
+    SettingsForm,
+    ::testing::Values(FormCase {"LinkToPasswdLikeText",
+                          true,
+                          PASSWD_LIKE,
+                          "its line 1 is neither blank, a comment, a [section] nor a key=value line."},
+        FormCase {"PasswdLikeText",
+            false,
+            PASSWD_LIKE,
+            "its line 1 is neither blank, a comment, a [section] nor a "
+            "key=value line."},
+        FormCase {"LinkToSettingsWithALaterStrayLine",
+            true,
+            "[Game_Search]\nStatus=Final\n\nstray words\n",
+            "its line 4 is neither blank, a comment, a [section] nor a key=value line."},
+        FormCase {"LinkToBinaryBytes",
+            true,
+            QByteArray("[Game_Search]\nStatus=\x01\x02\x00\x7f\n", 26),
+            "it holds bytes that are not text."},
+        FormCase {"LinkToASettingsFile",
+            true,
+            "\xEF\xBB\xBF; Tallyvane\n\n[Game_Search]\n# filter\nStatus = "
+            "Final\n\t\n[Print]\nFooterBanner=\xC3\xA9t\xE9\n",
+            ""}),
+    [](const ::testing::TestParamInfo<FormCase>& row) { return std::string(row.param.name); });
+
 // The settings file lives under XDG_CONFIG_HOME (or ~/.config) and work files under TEMP.
 TEST(Paths, FollowEnvironment)
 {

@@ -70,7 +70,10 @@ void Database::open(const QString& path, Mode mode)
         if (mode != Mode::ReadOnly) {
             execute(QStringLiteral("PRAGMA journal_mode = DELETE"));
         }
-        execute(QStringLiteral("PRAGMA synchronous = FULL"));
+        // A commit ends by deleting the journal. Only EXTRA syncs the folder after that delete:
+        // without it a power cut soon after the commit can bring the journal back, and the next
+        // open rolls the committed unit out of the file again.
+        execute(QStringLiteral("PRAGMA synchronous = EXTRA"));
         execute(QStringLiteral("PRAGMA foreign_keys = OFF"));
         registerJetFunctions(raw);
         registerAlphabet(raw);

@@ -18,8 +18,9 @@ namespace dao {
 class Statement;
 
 // The one open database file. Settings keep it a single durable file: rollback journal, synchronous
-// FULL, foreign keys off (deletes cascade explicitly in the program). The Jet-compatible SQL
-// functions are registered on every connection.
+// EXTRA (a commit is on the disk when it returns, the journal's deletion included), foreign keys off
+// (deletes cascade explicitly in the program). The Jet-compatible SQL functions are registered on
+// every connection.
 class Database
 {
 public:
