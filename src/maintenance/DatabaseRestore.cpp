@@ -114,7 +114,6 @@ struct Restore
     RestoreKind kind;
     QString dbPath = workingDatabasePath();
     QString folder = QFileInfo(dbPath).absolutePath();
-    QString journal = dbPath + QStringLiteral("-journal");
     bool hadWorkingFile = QFileInfo::exists(dbPath);
     QStringList logs; // the journal or log beside the backup that the user agreed to roll in
     std::optional<WorkingFileLock> lock; // none when there is no working file or SQLite cannot open it
@@ -312,23 +311,31 @@ bool keepSystemBackup(Restore& r)
     return true;
 }
 
-// A journal beside the working file belongs to no connection now (the lock keeps every other writer
-// off, or SQLite cannot open the file at all): opened beside the restored file, it would be rolled
-// into it and damage it. It goes aside, with the working file when that cannot be read; then the
+// A journal or write-ahead log beside the working file belongs to no connection now (the lock keeps
+// every other writer off, or SQLite cannot open the file at all, or there is no file): opened beside
+// the restored file, it would be rolled into it and damage it. It goes aside, with the working file
+// when that cannot be read, and the index of a log, which holds nothing of its own, goes; then the
 // copy is renamed over the working file and opened.
 void replaceAndOpen(Restore& r)
 {
-    if (r.workingAside || QFileInfo::exists(r.journal)) {
+    QStringList leftovers;
+    for (const QString& suffix : {QStringLiteral("-journal"), QStringLiteral("-wal")}) {
+        if (QFileInfo::exists(r.dbPath + suffix)) {
+            leftovers << suffix;
+        }
+    }
+    if (r.workingAside || !leftovers.isEmpty()) {
         r.keptAs = keepDamagedName(r.folder);
     }
     if (r.workingAside) {
         moveFile(r.dbPath, r.keptAs);
         r.movedAside << std::pair {r.dbPath, r.keptAs};
     }
-    if (QFileInfo::exists(r.journal)) {
-        moveFile(r.journal, r.keptAs + QStringLiteral("-journal"));
-        r.movedAside << std::pair {r.journal, r.keptAs + QStringLiteral("-journal")};
+    for (const QString& suffix : leftovers) {
+        moveFile(r.dbPath + suffix, r.keptAs + suffix);
+        r.movedAside << std::pair {r.dbPath + suffix, r.keptAs + suffix};
     }
+    QFile::remove(r.dbPath + QStringLiteral("-shm"));
     reached(QStringLiteral("moved aside"));
     replaceWorkingFile();
     r.replaced = true;
@@ -377,7 +384,7 @@ void finish(Restore& r)
         }
         platform::msgBox(
             QStringLiteral("The replaced database file could not be read, or a program that ended while changing it "
-                           "left its journal beside it. Kept aside: %1.")
+                           "left its journal or write-ahead log beside it. Kept aside: %1.")
                 .arg(what.join(QStringLiteral(", "))),
             MsgButtons::Ok,
             MsgIcon::Information,

@@ -1032,8 +1032,9 @@ TEST_F(DatabaseFiles, AJournalNoConnectionOwnsIsMovedAsideBeforeTheRestoredFileI
     ASSERT_FALSE(journal.isEmpty());
     writeText(dbPath + QStringLiteral("-journal"), journal);
 
-    msg->expect(QStringLiteral("The replaced database file could not be read, or a program that ended while changing "
-                               "it left its journal beside it. Kept aside: Tallydamaged.mdb-journal."));
+    msg->expect(
+        QStringLiteral("The replaced database file could not be read, or a program that ended while changing "
+                       "it left its journal or write-ahead log beside it. Kept aside: Tallydamaged.mdb-journal."));
     msg->expect(QStringLiteral("Backup restored successfully"));
     ASSERT_TRUE(maintenance::restoreDatabase(QStringLiteral("Season.bak"), maintenance::RestoreKind::RestoreMissing));
 
@@ -1042,6 +1043,42 @@ TEST_F(DatabaseFiles, AJournalNoConnectionOwnsIsMovedAsideBeforeTheRestoredFileI
     EXPECT_EQ(dumpWorking(), original);
     EXPECT_EQ(testsupport::fileBytes(file(QStringLiteral("Tallydamaged.mdb-journal"))), journal);
     EXPECT_FALSE(QFile::exists(dbPath + QStringLiteral("-journal")));
+}
+
+// A write-ahead log that another program left beside the missing working file would be rolled into
+// the restored file at its first opening, just as a journal would: it goes aside too, and its index,
+// which holds nothing of its own, goes.
+TEST_F(DatabaseFiles, ALogNoConnectionOwnsIsMovedAsideBeforeTheRestoredFileIsPutInPlace)
+{
+    const QString original = dumpWorking();
+    APPGLOB::gmCloseDatabase();
+    ASSERT_TRUE(QFile::rename(dbPath, file(QStringLiteral("Season.bak"))));
+    const QString other = file(QStringLiteral("other.mdb"));
+    ASSERT_TRUE(QFile::copy(file(QStringLiteral("Season.bak")), other));
+    QByteArray log;
+    {
+        dao::Database db;
+        db.open(other);
+        db.execute(QStringLiteral("PRAGMA journal_mode = WAL"));
+        db.execute(QStringLiteral("INSERT INTO League (ID, Name, Innings) VALUES (5, 'Lake', 6)"));
+        log = testsupport::fileBytes(other + QStringLiteral("-wal"));
+    }
+    QFile::remove(other);
+    ASSERT_FALSE(log.isEmpty());
+    writeText(dbPath + QStringLiteral("-wal"), log);
+    writeText(dbPath + QStringLiteral("-shm"), QByteArray(32768, '\0'));
+
+    msg->expect(QStringLiteral("The replaced database file could not be read, or a program that ended while changing "
+                               "it left its journal or write-ahead log beside it. Kept aside: Tallydamaged.mdb-wal."));
+    msg->expect(QStringLiteral("Backup restored successfully"));
+    ASSERT_TRUE(maintenance::restoreDatabase(QStringLiteral("Season.bak"), maintenance::RestoreKind::RestoreMissing));
+
+    ASSERT_TRUE(APPGLOB::gDatabase.isOpen());
+    EXPECT_TRUE(APPGLOB::gDatabase.integrityCheck());
+    EXPECT_EQ(dumpWorking(), original);
+    EXPECT_EQ(testsupport::fileBytes(file(QStringLiteral("Tallydamaged.mdb-wal"))), log);
+    EXPECT_FALSE(QFile::exists(dbPath + QStringLiteral("-wal")));
+    EXPECT_FALSE(QFile::exists(dbPath + QStringLiteral("-shm")));
 }
 
 // A working file SQLite cannot open at all is kept aside whole (no system backup can be made of it),
@@ -1056,7 +1093,7 @@ TEST_F(DatabaseFiles, UnreadableWorkingFileIsKeptAsideByTheRestore)
 
     msg->expectPrefix(QStringLiteral("You have chosen to restore a backup."), MsgAnswer::Yes);
     msg->expect(QStringLiteral("The replaced database file could not be read, or a program that ended while changing "
-                               "it left its journal beside it. Kept aside: Tallydamaged.mdb."));
+                               "it left its journal or write-ahead log beside it. Kept aside: Tallydamaged.mdb."));
     msg->expect(QStringLiteral("Backup restored successfully"));
     ASSERT_TRUE(maintenance::restoreDatabase(QStringLiteral("TALLY.BAK"), maintenance::RestoreKind::Restore));
 
