@@ -37,8 +37,7 @@ QList<UnstorableRun> unstorableRuns(QStringView text, TextLines lines)
         while (end < size && (text[end] == u' ' || refused(text[end], lines))) {
             ++end;
         }
-        const bool atEdge
-            = start == 0 || end == size || endsLine(text[start - 1], lines) || endsLine(text[end], lines);
+        const bool atEdge = start == 0 || end == size || endsLine(text[start - 1], lines) || endsLine(text[end], lines);
         runs.append(UnstorableRun {start, end - start, !atEdge});
         i = end - 1;
     }

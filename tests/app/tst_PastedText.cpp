@@ -107,10 +107,8 @@ void tst_PastedText::pastedTextsGoOutAndComeInWhole()
         showActive(team);
         const QList<QListWidgetItem*> cubs = team.lstTeams->findItems(QStringLiteral("Cubs"), Qt::MatchExactly);
         QCOMPARE(cubs.size(), 1);
-        QTest::mouseClick(team.lstTeams->viewport(),
-            Qt::LeftButton,
-            {},
-            team.lstTeams->visualItemRect(cubs.first()).center());
+        QTest::mouseClick(
+            team.lstTeams->viewport(), Qt::LeftButton, {}, team.lstTeams->visualItemRect(cubs.first()).center());
         QCOMPARE(team.txtName->text(), QStringLiteral("Cubs"));
         // A cell and its neighbour copied from a spreadsheet, a line with a stray control character.
         pasteOver(team.txtName, QStringLiteral("\tCubs\x01North \r\n"));
@@ -124,8 +122,7 @@ void tst_PastedText::pastedTextsGoOutAndComeInWhole()
         frmGame games(windows);
         showActive(games);
         const platform::Grid* list = games.grdGames;
-        QTest::mouseClick(
-            list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(1, 2)).center());
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(1, 2)).center());
         QCOMPARE(games.lblID->text(), QString::number(ReportFixture::GAME));
         pasteOver(games.txtLocation, QStringLiteral("Wrigley\tField\r\n"));
         QTest::mouseClick(games.cmdFrame2, Qt::LeftButton);

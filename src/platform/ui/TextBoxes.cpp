@@ -85,9 +85,7 @@ bool editsATableCell(const QWidget& box)
 
 template <typename Box> void keepSeveralLines(Box& box)
 {
-    QObject::connect(&box, &Box::textChanged, &box, [&box] {
-        cleanDocument(*box.document());
-    });
+    QObject::connect(&box, &Box::textChanged, &box, [&box] { cleanDocument(*box.document()); });
     cleanDocument(*box.document());
 }
 
@@ -107,7 +105,7 @@ protected:
             if (!editsATableCell(*line)) {
                 line->setValidator(new OneLineValidator(*line));
                 if (!unstorableRuns(line->text(), TextLines::One).isEmpty()) {
-                    line->setText(line->text()); // through the validator
+                    line->setText(storableText(line->text(), TextLines::One));
                 }
             }
         } else if (auto* plain = qobject_cast<QPlainTextEdit*>(widget)) {
