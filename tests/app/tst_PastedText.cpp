@@ -14,7 +14,6 @@
 #include "board/ui/frmMain.h"
 #include "exchange/GameImport.h"
 #include "frame/AppGlob.h"
-#include "frame/Catalogue.h"
 #include "games/ui/GameWindows.h"
 #include "games/ui/frmGame.h"
 #include "maintenance/DatabaseFiles.h"
@@ -31,6 +30,8 @@ using reportstest::ReportFixture;
 
 namespace {
 
+using testsupport::openAsWorking;
+
 void showActive(QWidget& window)
 {
     window.show();
@@ -46,13 +47,6 @@ void pasteOver(QWidget* box, const QString& text)
     QTRY_COMPARE(QApplication::focusWidget(), box);
     QTest::keyClick(QGuiApplication::focusWindow(), Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(QGuiApplication::focusWindow(), Qt::Key_V, Qt::ControlModifier);
-}
-
-void openAsWorking(const QString& path)
-{
-    APPGLOB::gDatabase.close();
-    APPGLOB::gDatabase.open(path);
-    APPGLOB::gDatabase.setSchema(frame::catalogue());
 }
 
 } // namespace
