@@ -11,8 +11,7 @@ namespace platform {
 // game import of another installation refuses. A tab or line break pasted into a one-line box becomes
 // a blank, as between the cells of a spreadsheet row. The cell editors of a table view are left
 // alone: the database browser edits the stored value of any column as it stands, as its typed SQL
-// does.
-// Installed once for the whole application; a second call does nothing.
+// does. Installed once for the whole application; a second call does nothing.
 void keepControlCharactersOutOfTextBoxes();
 
 } // namespace platform

@@ -143,7 +143,7 @@ void tst_TextBoxes::everyWayInIsCleaned()
 }
 
 // Catches the cleaning of a paste left as an undo step of its own: undo would bring back the control
-// characters, and the cleaning take them out again, so that the paste could never be taken back.
+// characters and the cleaning would take them out again, so that the paste could never be taken back.
 void tst_TextBoxes::undoTakesBackAPasteWithItsCleaning()
 {
     auto* box = new QPlainTextEdit(QStringLiteral("Umpires:"));
