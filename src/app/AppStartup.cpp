@@ -22,6 +22,7 @@
 #include "maintenance/ui/frmQuickStart.h"
 #include "platform/MsgBox.h"
 #include "platform/ui/ModalReturn.h"
+#include "platform/ui/TextBoxes.h"
 #include "scoring/ScoringEngine.h"
 
 namespace {
@@ -123,6 +124,8 @@ void wireBoard(frmMain& board)
 {
     // The board and every window opened from it get the keyboard back when a modal window closes.
     platform::returnKeyboardAfterModalWindows();
+    // Every text box of the program stores only what the program's own game import takes back.
+    platform::keepControlCharactersOutOfTextBoxes();
     // Ball four, strike three, Out and every drag ask for their play in the play panel.
     board.setPlayStep(std::make_unique<PlayPanelPort>(board.engine(), &board));
     board.setGameMenuCommands(std::make_unique<BoardGameMenu>(board));

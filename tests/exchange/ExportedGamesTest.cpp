@@ -7,7 +7,6 @@
 
 #include "exchange/GameImport.h"
 #include "frame/AppGlob.h"
-#include "frame/Catalogue.h"
 #include "games/GameEdit.h"
 #include "ingame/GameCommands.h"
 #include "ingame/GameOverPort.h"
@@ -24,6 +23,7 @@
 
 namespace {
 
+using testsupport::openAsWorking;
 using testsupport::PanelChoice;
 using testsupport::ScriptedGame;
 
@@ -60,13 +60,6 @@ testsupport::FixtureTeam homeWithBench()
     testsupport::FixtureTeam home = ScriptedGame::defaultHome();
     home.players << testsupport::FixturePlayer {QStringLiteral("44"), QStringLiteral("Bench")};
     return home;
-}
-
-void openAsWorking(const QString& path)
-{
-    APPGLOB::gDatabase.close();
-    APPGLOB::gDatabase.open(path);
-    APPGLOB::gDatabase.setSchema(frame::catalogue());
 }
 
 // A game's rows as the comparison sees them: plays in order without ids, the line score, the

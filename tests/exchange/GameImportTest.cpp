@@ -24,13 +24,7 @@ namespace {
 using exchange::ExportedGame;
 using exchange::ImportTargets;
 using exchangetest::SourceGame;
-
-void openAsWorking(const QString& path)
-{
-    APPGLOB::gDatabase.close();
-    APPGLOB::gDatabase.open(path);
-    APPGLOB::gDatabase.setSchema(frame::catalogue());
-}
+using testsupport::openAsWorking;
 
 // A Final game in a source database exported to game.mdb; the tests then work on a second database,
 // which already holds a league, a team and a player, so that imported rows get ids of their own.

@@ -17,7 +17,6 @@
 #include "exchange/GameImport.h"
 #include "exchange/ui/frmImport2.h"
 #include "frame/AppGlob.h"
-#include "frame/Catalogue.h"
 #include "frame/UpgradeFixture.h"
 #include "games/ui/GameWindows.h"
 #include "games/ui/frmGame.h"
@@ -32,9 +31,12 @@
 #include "reports/ReportState.h"
 #include "support/DialogScript.h"
 #include "support/MsgBoxScript.h"
+#include "support/TestDb.h"
 #include "support/UiTest.h"
 
 namespace {
+
+using testsupport::openAsWorking;
 
 // The game window's export and import as the program opens them.
 class ExchangeWindows : public games::NoGameWindows
@@ -56,13 +58,6 @@ public:
         };
     }
 };
-
-void openAsWorking(const QString& path)
-{
-    APPGLOB::gDatabase.close();
-    APPGLOB::gDatabase.open(path);
-    APPGLOB::gDatabase.setSchema(frame::catalogue());
-}
 
 QVariant value(const QString& sql, const QVariantList& params = {})
 {

@@ -4,6 +4,7 @@
 
 #include <QFile>
 
+#include "frame/AppGlob.h"
 #include "frame/Catalogue.h"
 
 namespace testsupport {
@@ -11,6 +12,13 @@ namespace testsupport {
 QString shippedDbPath()
 {
     return QStringLiteral(TV_SHIPPED_DB_PATH);
+}
+
+void openAsWorking(const QString& path)
+{
+    APPGLOB::gDatabase.close();
+    APPGLOB::gDatabase.open(path);
+    APPGLOB::gDatabase.setSchema(frame::catalogue());
 }
 
 TestDb::TestDb()

@@ -28,4 +28,7 @@ private:
 
 QString shippedDbPath();
 
+// Makes the database file the program's working database (APPGLOB::gDatabase), with the catalogue.
+void openAsWorking(const QString& path);
+
 } // namespace testsupport

@@ -1,0 +1,17 @@
+#pragma once
+
+namespace platform {
+
+// Keeps every text box of the application to what the database stores of its kind (StorableText.h):
+// a one-line box (QLineEdit) to a text without control characters, a box of several lines
+// (QPlainTextEdit, QTextEdit) to one whose only control characters are line breaks and tabs.
+// From its first show on a box holds nothing else: what its window put there before is cleaned then,
+// and whatever reaches it afterwards (typed, pasted, dropped, or put there by its window) as it
+// arrives. So the box shows what its window will store, and the game export never carries a text the
+// game import of another installation refuses. A tab or line break pasted into a one-line box becomes
+// a blank, as between the cells of a spreadsheet row. The cell editors of a table view are left
+// alone: the database browser edits the stored value of any column as it stands, as its typed SQL
+// does. Installed once for the whole application; a second call does nothing.
+void keepControlCharactersOutOfTextBoxes();
+
+} // namespace platform
