@@ -28,6 +28,7 @@
 #include "roster/GamePitchers.h"
 #include "scoring/RunnerSpots.h"
 #include "support/EnvGuard.h"
+#include "support/FirstPitchersDecide.h"
 #include "support/MsgBoxScript.h"
 #include "support/ScriptedGame.h"
 #include "support/TestDb.h"
@@ -51,30 +52,6 @@ struct PowerCutCase
     const char* name;
     Action action;
     const char* probe; // what the action changes, read as one text
-};
-
-// The end-of-game dialog answering with the board's runs and the first pitcher of each side.
-class Decisions : public ingame::GameOverPort
-{
-public:
-    std::optional<statistics::GameOverDecisions> askGameOver(qint32 gameId) override
-    {
-        statistics::GameOverDecisions d;
-        d.WinningTeamID = home;
-        for (const qint32 team : {home, visitor}) {
-            QList<qint32> ids;
-            for (const auto& p : APPGLOB::gmLoadGamePitchers(team, false, gameId)) {
-                ids << p.id;
-            }
-            (team == home ? d.winnerList : d.loserList) = ids << 0;
-        }
-        d.WinningPitcherID = d.winnerList.first();
-        d.LosingPitcherID = d.loserList.first();
-        return d;
-    }
-
-    qint32 visitor = 0;
-    qint32 home = 0;
 };
 
 // A download of the web statistics service: a league, a team and two players.
@@ -120,8 +97,6 @@ protected:
     QString gameInProgress()
     {
         m_game.emplace();
-        m_port.visitor = m_game->visitorTeamId();
-        m_port.home = m_game->homeTeamId();
         m_commands = std::make_unique<ingame::GameCommands>(m_game->engine(), m_port);
         m_commands->setGameLoader([this](qint32) { m_game->makeCurrent(); });
         m_game->makeCurrent();
@@ -230,7 +205,7 @@ protected:
     const testsupport::EnvGuard m_configHome {"XDG_CONFIG_HOME"};
     testsupport::ScopedMsgBoxScript m_boxes;
     std::optional<ScriptedGame> m_game;
-    Decisions m_port;
+    testsupport::FirstPitchersDecide m_port;
     std::unique_ptr<ingame::GameCommands> m_commands;
 };
 

@@ -17,6 +17,7 @@
 #include "roster/LeagueRecords.h"
 #include "roster/PlayerRecords.h"
 #include "roster/TeamRecords.h"
+#include "support/FirstPitchersDecide.h"
 #include "support/MsgBoxScript.h"
 #include "support/ScriptedGame.h"
 #include "support/TestDb.h"
@@ -26,34 +27,6 @@ namespace {
 using testsupport::openAsWorking;
 using testsupport::PanelChoice;
 using testsupport::ScriptedGame;
-
-// The end-of-game dialog answering with the runs given and the first pitcher of each list.
-class Decisions : public ingame::GameOverPort
-{
-public:
-    std::optional<statistics::GameOverDecisions> askGameOver(qint32 gameId) override
-    {
-        statistics::GameOverDecisions d = lineScore;
-        const bool visitorsWon = d.AR > d.HR;
-        d.WinningTeamID = visitorsWon ? visitor : home;
-        auto list = [&](qint32 team) {
-            QList<qint32> ids;
-            for (const auto& p : APPGLOB::gmLoadGamePitchers(team, false, gameId)) {
-                ids << p.id;
-            }
-            return ids << 0;
-        };
-        d.winnerList = list(visitorsWon ? visitor : home);
-        d.loserList = list(visitorsWon ? home : visitor);
-        d.WinningPitcherID = d.winnerList.first();
-        d.LosingPitcherID = d.loserList.first();
-        return d;
-    }
-
-    qint32 visitor = 0;
-    qint32 home = 0;
-    statistics::GameOverDecisions lineScore;
-};
 
 testsupport::FixtureTeam homeWithBench()
 {
@@ -108,9 +81,7 @@ TEST(ExportedGames, AGameTheProgramScoredImportsAndImportsAgainFromTheImport)
     QStringList scored;
     {
         ScriptedGame g(ScriptedGame::defaultVisitors(), homeWithBench());
-        Decisions port;
-        port.visitor = g.visitorTeamId();
-        port.home = g.homeTeamId();
+        testsupport::FirstPitchersDecide port;
         ingame::GameCommands commands(g.engine(), port);
         commands.setGameLoader([&g](qint32) { g.makeCurrent(); });
         g.makeCurrent();

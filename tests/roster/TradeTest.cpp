@@ -25,6 +25,7 @@
 #include "roster/GameRoster.h"
 #include "roster/PlayerRecords.h"
 #include "scoring/RunnerSpots.h"
+#include "support/FirstPitchersDecide.h"
 #include "support/MsgBoxScript.h"
 #include "support/PrintCapture.h"
 #include "support/ScriptedGame.h"
@@ -70,37 +71,6 @@ RowsByTeam rowsByTeam(const QString& table, const QString& condition, const QVar
     }
     return rows;
 }
-
-// The end-of-game dialog answering with the line score given and the pitchers it lists for the game:
-// the first of the winner's and of the loser's list.
-class Decisions : public ingame::GameOverPort
-{
-public:
-    std::optional<statistics::GameOverDecisions> askGameOver(qint32 gameId) override
-    {
-        statistics::GameOverDecisions d = lineScores.at(gameId);
-        const auto teams
-            = db().queryRows(QStringLiteral("SELECT ATeamID, HTeamID FROM Game WHERE ID = ?"), {gameId}).first();
-        const qint32 visitor = qint32(teams.at(0).toLongLong());
-        const qint32 home = qint32(teams.at(1).toLongLong());
-        const bool visitorsWon = d.AR > d.HR;
-        d.WinningTeamID = visitorsWon ? visitor : home;
-        auto list = [&](qint32 team) {
-            QList<qint32> ids;
-            for (const auto& p : APPGLOB::gmLoadGamePitchers(team, false, gameId)) {
-                ids << p.id;
-            }
-            return ids << 0;
-        };
-        d.winnerList = list(visitorsWon ? visitor : home);
-        d.loserList = list(visitorsWon ? home : visitor);
-        d.WinningPitcherID = d.winnerList.first();
-        d.LosingPitcherID = d.loserList.first();
-        return d;
-    }
-
-    std::map<qint32, statistics::GameOverDecisions> lineScores;
-};
 
 // The visitors with a pitcher on the bench, "51", who pitches for them once their own pitcher is
 // traded.
@@ -296,7 +266,7 @@ public:
     testsupport::PrintCapture m_print;
     QTemporaryDir m_files;
     ScriptedGame g;
-    Decisions port;
+    testsupport::FirstPitchersDecide port;
     ingame::GameCommands commands;
     qint32 pitcher = 0;
     qint32 oldGame = 0;
