@@ -1253,6 +1253,23 @@ int killAndFailAtEveryStep(const std::function<bool()>& run,
     return steps;
 }
 
+// killAndFailAtEveryStep for work on an open working file: the file is opened before each failing
+// run, and a run that failed keeps it open (it is closed before check sees the files).
+int killAndFailWithTheFileOpen(
+    const QString& dbPath, const std::function<bool()>& run, const std::function<void(bool mayBeAfter)>& check)
+{
+    return killAndFailAtEveryStep(
+        run,
+        [&] { ASSERT_TRUE(frame::openWorkingDatabase(APPGLOB::gDatabase, dbPath).ok); },
+        [&](bool mayBeAfter, const QStringList& shown) {
+            if (!mayBeAfter) {
+                EXPECT_TRUE(APPGLOB::gDatabase.isOpen()) << shown.join(u'|').toStdString();
+                APPGLOB::gmCloseDatabase();
+            }
+            check(mayBeAfter);
+        });
+}
+
 // A restore killed, or failing, at any step leaves the working file wholly as it was or wholly the
 // restored one, and the system backup absent or the previous working file; the work files a kill
 // leaves go at the next start.
@@ -1283,17 +1300,7 @@ TEST_F(DatabaseFiles, RestoreKilledOrFailingAtAnyStepIsWholeBeforeOrAfter)
         QFile::remove(file(QStringLiteral("Tallybak.mdb")));
     };
 
-    const int steps = killAndFailAtEveryStep(
-        restore,
-        [&] { ASSERT_TRUE(frame::openWorkingDatabase(APPGLOB::gDatabase, dbPath).ok); },
-        [&](bool mayBeAfter, const QStringList& shown) {
-            if (!mayBeAfter) {
-                EXPECT_TRUE(APPGLOB::gDatabase.isOpen()) << shown.join(u'|').toStdString();
-                APPGLOB::gmCloseDatabase();
-            }
-            wholeBeforeOrAfter(mayBeAfter);
-        });
-    EXPECT_GE(steps, 4);
+    EXPECT_GE(killAndFailWithTheFileOpen(dbPath, restore, wholeBeforeOrAfter), 4);
     ASSERT_TRUE(frame::openWorkingDatabase(APPGLOB::gDatabase, dbPath).ok);
 }
 
@@ -1401,17 +1408,7 @@ TEST_P(ReplacementKilled, LeavesTheOldFilesOrTheNewWithTheOldAsSystemBackup)
         working = inodeOf(dbPath);
     };
 
-    const int steps = killAndFailAtEveryStep(
-        run,
-        [&] { ASSERT_TRUE(frame::openWorkingDatabase(APPGLOB::gDatabase, dbPath).ok); },
-        [&](bool mayBeAfter, const QStringList& shown) {
-            if (!mayBeAfter) {
-                EXPECT_TRUE(APPGLOB::gDatabase.isOpen()) << shown.join(u'|').toStdString();
-                APPGLOB::gmCloseDatabase();
-            }
-            startAgain(mayBeAfter);
-        });
-    EXPECT_GE(steps, 4);
+    EXPECT_GE(killAndFailWithTheFileOpen(dbPath, run, startAgain), 4);
     ASSERT_TRUE(frame::openWorkingDatabase(APPGLOB::gDatabase, dbPath).ok);
 }
 
