@@ -1,8 +1,5 @@
 #include "frame/SystemBackup.h"
 
-#include <filesystem>
-#include <system_error>
-
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -11,8 +8,6 @@
 
 #include "platform/UserFile.h"
 #include "platform/dao/Error.h"
-
-#include <sys/stat.h>
 
 namespace frame {
 
@@ -35,30 +30,13 @@ void removeFile(const QString& path)
     }
 }
 
-// Whether two paths reach one file (links followed).
-bool sameInode(const QString& a, const QString& b)
-{
-    struct stat sa = {};
-    struct stat sb = {};
-    return ::stat(QFile::encodeName(a).constData(), &sa) == 0 && ::stat(QFile::encodeName(b).constData(), &sb) == 0
-        && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
-}
-
 // Puts a copy of the working file of its own under the system backup's name, in place of the second
 // name of the working file that was there: written beside, flushed, renamed over it.
 void copyOverSecondName(const QString& dbPath, const QString& backup)
 {
     const QString work = platform::besideWorkPath(backup);
-    std::error_code ec;
-    std::filesystem::copy_file(std::filesystem::path(QFile::encodeName(dbPath).toStdString()),
-        std::filesystem::path(QFile::encodeName(work).toStdString()),
-        ec);
+    platform::copyFileBytes(dbPath, work);
     try {
-        if (ec) {
-            throw dao::Error(SQLITE_IOERR,
-                QStringLiteral("Could not copy %1 to %2: %3").arg(dbPath, work, QString::fromLocal8Bit(ec.message())));
-        }
-        platform::syncPath(work, false);
         platform::replaceFile(work, backup);
     } catch (...) {
         QFile::remove(work);
@@ -114,7 +92,7 @@ QStringList checkSystemBackup(const QString& dbPath)
                                       "%1 in place; the file it replaced is now the system backup %2.")
                            .arg(dbPath, backup);
         }
-        if (sameInode(backup, dbPath)) {
+        if (platform::sameFile(backup, dbPath)) {
             copyOverSecondName(dbPath, backup);
             notices << QStringLiteral("The system backup %1 was not a copy: it was the database file %2 under a "
                                       "second name, left so by a restore or repair that was interrupted, and every "

@@ -171,7 +171,7 @@ bool repairDatabase(bool compact)
                 }
                 // The damaged file stays, under a name of its own; nothing of the user's is replaced.
                 if (!linkAs(dbPath, keepAs)) {
-                    copyBytes(dbPath, keepAs);
+                    platform::copyFileBytes(dbPath, keepAs);
                 }
                 kept = keepAs;
                 reached(QStringLiteral("damaged file kept"));

@@ -83,9 +83,9 @@ bool agreeToRollIn(const QString& source, const QStringList& logs)
 // Only the logs named are copied with the file; nothing is created beside the source.
 void snapshotOf(const QString& source, const QString& target, const QStringList& logs)
 {
-    copyBytes(source, target);
+    platform::copyFileBytes(source, target);
     for (const QString& suffix : logs) {
-        copyBytes(source + suffix, target + suffix);
+        platform::copyFileBytes(source + suffix, target + suffix);
     }
     dao::Database db;
     db.open(target);

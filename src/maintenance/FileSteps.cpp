@@ -241,16 +241,6 @@ void copyDatabase(const QString& source, const QString& target)
     syncPath(target, false);
 }
 
-void copyBytes(const QString& source, const QString& target)
-{
-    std::error_code ec;
-    if (!std::filesystem::copy_file(fsPath(source), fsPath(target), ec) || ec) {
-        QFile::remove(target);
-        fileError(QStringLiteral("Could not copy %1 to %2").arg(source, target), ec);
-    }
-    syncPath(target, false);
-}
-
 void reached(const QString& step)
 {
     if (fileStepHook()) {

@@ -93,10 +93,6 @@ void verify(const QString& path);
 // connection takes twice as long.
 void copyDatabase(const QString& source, const QString& target);
 
-// A byte copy of a closed file (the working file may be damaged, so it is not read as a database);
-// the copy has the source's permissions. Throws SQLITE_FULL when the disk has no room for it.
-void copyBytes(const QString& source, const QString& target);
-
 // Tells the tests' hook that the file work has reached step.
 void reached(const QString& step);
 

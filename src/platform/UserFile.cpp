@@ -1,5 +1,6 @@
 #include "platform/UserFile.h"
 
+#include <cerrno>
 #include <filesystem>
 #include <optional>
 #include <system_error>
@@ -228,6 +229,32 @@ void replaceFile(const QString& from, const QString& to)
         fileError(QStringLiteral("Could not put %1 in place").arg(to), ec);
     }
     syncPath(QFileInfo(to).absolutePath(), true);
+}
+
+void copyFileBytes(const QString& source, const QString& target)
+{
+    std::error_code ec;
+    if (!std::filesystem::copy_file(std::filesystem::path(QFile::encodeName(source).toStdString()),
+            std::filesystem::path(QFile::encodeName(target).toStdString()),
+            ec)
+        || ec) {
+        QFile::remove(target);
+        const bool full = ec == std::errc::no_space_on_device || ec.value() == EDQUOT;
+        throw dao::Error(full ? SQLITE_FULL : SQLITE_IOERR,
+            QStringLiteral("Could not copy %1 to %2: %3").arg(source, target, QString::fromLocal8Bit(ec.message())));
+    }
+    try {
+        syncPath(target, false);
+    } catch (...) {
+        QFile::remove(target);
+        throw;
+    }
+}
+
+bool sameFile(const QString& path, const QString& other)
+{
+    const auto identity = identityOf(path);
+    return identity && identity == identityOf(other);
 }
 
 UserFile::UserFile(QString target)

@@ -45,6 +45,13 @@ void takeMode(const QString& file, const QString& replacing);
 // Renames the complete file from over to in one step (a link at to is replaced, not followed) and
 // flushes the folder.
 void replaceFile(const QString& from, const QString& to);
+// A byte copy of a closed file (one that may be damaged, so it is not read as a database) at the new
+// name target, with the source's permissions, flushed to disk. Throws dao::Error
+// (SQLITE_FULL when the disk has no room for it), leaving no copy behind.
+void copyFileBytes(const QString& source, const QString& target);
+// Whether the two paths reach one file (device and inode, links followed); false when either
+// reaches none.
+bool sameFile(const QString& path, const QString& other);
 
 // One file written for the user under the rule.
 class UserFile
