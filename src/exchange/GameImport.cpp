@@ -15,8 +15,8 @@
 #include "frame/AppGlob.h"
 #include "frame/Catalogue.h"
 #include "frame/GameStatus.h"
+#include "frame/TextUtil.h"
 #include "frame/Upgrade.h"
-#include "games/GameList.h"
 #include "platform/FileKind.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Error.h"
@@ -1053,7 +1053,7 @@ dao::Error alreadyThere(dao::Database& db, qint32 gameId)
                                                        "g.HTeamID WHERE g.ID = ?"),
                                  {gameId})
                                .value(0);
-    QString when = games::shownDate(g.value(0).toString());
+    QString when = APPGLOB::shortDate(g.value(0).toString());
     if (!g.value(1).toString().isEmpty()) {
         when += QStringLiteral(" at ") + g.value(1).toString();
     }
