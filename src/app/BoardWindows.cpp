@@ -34,6 +34,7 @@
 #include "roster/ui/frmTeam.h"
 #include "scoring/BoardModel.h"
 #include "scoring/ScoringEngine.h"
+#include "statistics/PlayerSeasonRows.h"
 #include "statistics/ui/frmNewStat.h"
 
 namespace app {
@@ -107,11 +108,8 @@ board::Opener<void()> BoardWindows::openQuickStart()
 board::Opener<void(qint32, const QString&)> BoardWindows::openSeasonStats()
 {
     return [this](qint32 playerId, const QString& caption) {
-        const QString statement
-            = QStringLiteral("SELECT StatsYTD.*, Player.WholeName FROM Player INNER JOIN StatsYTD ON "
-                             "Player.ID = StatsYTD.PlayerID WHERE Player.ID = ")
-            % QString::number(playerId) % QStringLiteral(" AND Period = 'YTD'");
-        frmNewStat viewer(statement, caption, QStringLiteral("No:StatsYTD"), &m_board);
+        frmNewStat viewer(
+            statistics::playerSeasonStatement(playerId), caption, QStringLiteral("No:StatsYTD"), &m_board);
         viewer.exec();
     };
 }

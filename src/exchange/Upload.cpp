@@ -98,6 +98,12 @@ const QString STATS_COLUMN_LINE = QStringLiteral(
     "StatHitTo5, StatHitTo6, StatHitTo7, StatHitTo8, StatHitTo9, StatHitTo10, StatInterference, DefPutOuts, "
     "DefAssists, DefFieldingErrors, DefDoublePlays, DefTriplePlays, DefPassedBalls");
 
+// The Stats rows that section 5 writes for the team (?1) in the game (?2), in its order: every row the
+// game counted for the team, whatever team the player is on now, since a trade leaves his row with
+// the team he played for.
+const QString GAME_ROWS_OF_TEAM = QStringLiteral(
+    "FROM Player p JOIN Stats s ON s.PlayerID = p.ID WHERE s.GameID = ?2 AND s.TeamID = ?1 ORDER BY p.ID, s.StatsID");
+
 struct GameRow
 {
     qint64 id = 0;
@@ -244,11 +250,17 @@ public:
         line(QStringLiteral("* Section 3: Player"));
         line(QStringLiteral("* 3, PlayerID, LastName, FirstName, Num, TeamID, Pos, Ord, Bats, Throws, Sex, "
                             "Description, Comments"));
+        // A player whom section 5 counts but who is on none of the file's teams now (traded since to
+        // a team no selected game plays) is described once too, with the team he is counted for.
+        std::map<qint64, std::vector<qint64>> countedElsewhere = playersOnNoTeamOfTheFile(games);
         done.clear();
         for (const GameRow& g : games) {
             for (const qint64 teamId : {g.hTeam, g.aTeam}) {
                 if (done.insert(teamId).second) {
-                    writePlayers(teamId);
+                    writePlayers(teamId, QStringLiteral("TeamID = ?"), teamId);
+                    for (const qint64 playerId : countedElsewhere[teamId]) {
+                        writePlayers(teamId, QStringLiteral("ID = ?"), playerId);
+                    }
                 }
             }
         }
@@ -390,15 +402,44 @@ private:
         return m_teams.emplace(id, std::move(row)).first->second;
     }
 
-    void writePlayers(qint64 teamId)
+    // The players of section 5 whose team is none of the games' teams, by the team of the last record
+    // that section writes of each (the last selected game's), each team's in ascending ID order.
+    std::map<qint64, std::vector<qint64>> playersOnNoTeamOfTheFile(const std::vector<GameRow>& games)
+    {
+        std::set<qint64> fileTeams;
+        for (const GameRow& g : games) {
+            fileTeams.insert(g.hTeam);
+            fileTeams.insert(g.aTeam);
+        }
+        static const QString sql = QStringLiteral("SELECT p.ID, p.TeamID ") + GAME_ROWS_OF_TEAM;
+        std::map<qint64, qint64> countedFor;
+        for (const GameRow& g : games) {
+            for (const qint64 teamId : {g.hTeam, g.aTeam}) {
+                for (const QVariantList& s : rows(sql, {teamId, g.id})) {
+                    if (!fileTeams.count(s.at(1).toLongLong())) {
+                        countedFor[s.at(0).toLongLong()] = teamId;
+                    }
+                }
+            }
+        }
+        std::map<qint64, std::vector<qint64>> byTeam;
+        for (const auto& [playerId, teamId] : countedFor) {
+            byTeam[teamId].push_back(playerId);
+        }
+        return byTeam;
+    }
+
+    // Writes the player records of the Player rows that the condition (on one bound value) chooses,
+    // as players of the team.
+    void writePlayers(qint64 teamId, const QString& condition, qint64 value)
     {
         const QString team = m_teams.at(teamId).id16;
         const QString of = QStringLiteral(" of ") + quoted(m_teams.at(teamId).texts.value(0));
         const auto players
             = rows(QStringLiteral("SELECT ID, RuvataID, Name, FirstName, Num, Pos, Ord, Bats, Throws, Sex, \"Desc\", "
-                                  "Comments, coalesce(nullif(trim(WholeName), ''), Name) FROM Player WHERE TeamID = ? "
-                                  "ORDER BY ID"),
-                {teamId});
+                                  "Comments, coalesce(nullif(trim(WholeName), ''), Name) FROM Player WHERE ")
+                    + condition + QStringLiteral(" ORDER BY ID"),
+                {value});
         for (const QVariantList& p : players) {
             record(3,
                 {id16(QStringLiteral("Player"), p.at(0).toLongLong(), p.at(1)),
@@ -424,11 +465,8 @@ private:
             for (const QString& c : statsFields()) {
                 columns << QString(QStringLiteral("s.") + c);
             }
-            // Every row the game counted for the team, whatever team the player is on now: a trade
-            // since leaves his row with the team he played for.
-            return QStringLiteral("SELECT p.ID, p.RuvataID, ") + columns.join(QStringLiteral(", "))
-                + QStringLiteral(" FROM Player p JOIN Stats s ON s.PlayerID = p.ID WHERE s.GameID = ?2 AND "
-                                 "s.TeamID = ?1 ORDER BY p.ID, s.StatsID");
+            return QStringLiteral("SELECT p.ID, p.RuvataID, ") + columns.join(QStringLiteral(", ")) + u' '
+                + GAME_ROWS_OF_TEAM;
         }();
         const Row what = m_faults ? gameRow(game) : Row();
         const QString team = m_teams.at(teamId).id16;

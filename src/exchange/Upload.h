@@ -48,7 +48,9 @@ UploadTextCheck checkUploadTexts(dao::Database& db, const std::vector<qint32>& g
 
 // Writes the upload file at path for the games with these IDs (ids naming no game are passed over),
 // in ascending ID order: their leagues, teams, players, the games, each player's Stats row of each
-// game and the games' Inning rows, in six sections. Every id that goes out as a number must fit 16
+// game and the games' Inning rows, in six sections. Every player a Stats record names has one player
+// record: one on none of the games' teams (traded away since) goes with the team of his last Stats
+// record, after that team's players. Every id that goes out as a number must fit 16
 // bits, and every league and team that a game or inning names must exist; otherwise, as when the
 // file cannot be written or the database fails, nothing is put in place and the result says why. The
 // file is written by the rule of platform::UserFile.

@@ -147,8 +147,9 @@ void tradePlayer(qint64 playerId, qint32 newTeamId)
         // He joins the new team's bench: his old position and slot may be another player's there.
         // His game, season and event rows stay with the team he played for: a game already played
         // keeps its box score, and his first game for the new team makes his season row with it.
-        db.execute(
-            QStringLiteral("UPDATE Player SET TeamID = ?, Pos = 0, Ord = 0 WHERE ID = ?"), {newTeamId, playerId});
+        // A trade to the team he is on changes nothing: he keeps his place in its line-up.
+        db.execute(QStringLiteral("UPDATE Player SET TeamID = ?1, Pos = 0, Ord = 0 WHERE ID = ?2 AND TeamID IS NOT ?1"),
+            {newTeamId, playerId});
     });
 }
 

@@ -57,7 +57,7 @@ void deletePlayer(qint64 playerId);
 
 // Moves the player to the new team; his position and batting slot become 0 (he has none on the new
 // team yet, and his old team keeps a gap). His game rows (Stats) and his season and event rows
-// (StatsYTD) keep the team each was counted for.
+// (StatsYTD) keep the team each was counted for. A trade to the team he is on changes nothing.
 void tradePlayer(qint64 playerId, qint32 newTeamId);
 
 // Adds the empty season row (GameID 0, EventID 0, Type "Player", Period "YTD") of a new player,

@@ -26,6 +26,8 @@
 #include "frame/AppGlob.h"
 #include "frame/CloseDatabase.h"
 #include "frame/QueryValue.h"
+#include "games/GameEdit.h"
+#include "games/HandStats.h"
 #include "games/ui/frmEvents.h"
 #include "games/ui/frmGame.h"
 #include "ingame/ui/frmGameOver.h"
@@ -45,6 +47,7 @@
 #include "reports/ui/frmNewRpt.h"
 #include "reports/ui/frmPrtRep.h"
 #include "reports/ui/frmReports.h"
+#include "roster/PlayerRecords.h"
 #include "roster/ui/frmLeague.h"
 #include "roster/ui/frmPlayer.h"
 #include "roster/ui/frmRoster.h"
@@ -71,6 +74,7 @@ private slots:
     void cleanup();
     void keyboardAloneScoresAndTheGameGoesOnAfterARestart();
     void playerClicksOpenHisSeasonStatsInTheViewer();
+    void playerClicksTellATradedPlayersTeamsApart();
     void teamLineUpAndPlayerWindowsOpenFromTheBoard();
     void leagueWindowKnowsTheBoardsGame();
     void setupAndHelpWindowsOpenFromTheBoard();
@@ -94,6 +98,8 @@ private:
     // The statistics viewer opened by click: its caption line, the StatsID shown and the number of
     // players listed.
     QString viewerOpenedBy(const std::function<void()>& click);
+    // The entries of the statistics viewer opened by click.
+    QStringList viewerEntriesOpenedBy(const std::function<void()>& click);
     void choose(const char* menuName, const char* itemName);
     // Presses Enter in the play panel as soon as it is open, with its list focused on the first entry.
     void enterInPanel();
@@ -204,6 +210,17 @@ QString tst_frmMainProgram::viewerOpenedBy(const std::function<void()>& click)
         return viewer->lblcaption->text() + u'|' + viewer->lblID->text() + u'|'
             + QString::number(viewer->lstStats->count());
     });
+}
+
+QStringList tst_frmMainProgram::viewerEntriesOpenedBy(const std::function<void()>& click)
+{
+    return openedBy<frmNewStat>(click, [](frmNewStat* viewer) -> QString {
+        QStringList entries;
+        for (int i = 0; i < viewer->lstStats->count(); ++i) {
+            entries << viewer->lstStats->item(i)->text();
+        }
+        return entries.join(u'|');
+    }).split(u'|');
 }
 
 void tst_frmMainProgram::choose(const char* menuName, const char* itemName)
@@ -323,6 +340,54 @@ void tst_frmMainProgram::playerClicksOpenHisSeasonStatsInTheViewer()
     QCOMPARE(seen,
         QStringLiteral(" Player/Season Stats - ") + batting->textMatrix(1, scoring::LINEUP_NAME) + u'|' + leadOffRow
             + QStringLiteral("|1"));
+}
+
+// Catches a viewer of one player, opened from a fielder or a line-up row, that lists a traded player's
+// season rows of two teams under one name, or names the team of a player who has played for one.
+void tst_frmMainProgram::playerClicksTellATradedPlayersTeamsApart()
+{
+    startOnFixtureGame();
+    QVERIFY(m_board);
+    m_board->setRunnerAnimation(false);
+    APPGLOB::giDisplayStats = 1;
+    const scoring::BoardModel& b = m_board->engine().board();
+    choose("mnuGame", "mnuGameStart");
+    QTRY_COMPARE(b.lblStatus, QStringLiteral("In Prog"));
+
+    // The home pitcher, on the board for the game in progress, plays a game for the Home Team, is
+    // traded to the Visitors and plays a game for them; both games' statistics are entered by hand.
+    const qint32 pitcher = b.lblDef[1].tag.section(u'(', 0, 0).toInt();
+    QVERIFY(pitcher > 0);
+    const qint32 visitors = m_board->engine().game().glVisitorTeamID;
+    const qint32 home = m_board->engine().game().glHomeTeamID;
+    const auto playedByHand = [visitors, home] {
+        games::GameEdit game;
+        game.date = QStringLiteral("5/4/2024");
+        game.visitorId = visitors;
+        game.homeId = home;
+        game.homeSide = QStringLiteral("L");
+        games::prepareHandStats(games::saveGame(game));
+    };
+    playedByHand();
+    roster::tradePlayer(pitcher, visitors);
+    playedByHand();
+    const auto value = [](const char* sql, qint32 id) {
+        return APPGLOB::gDatabase.queryValue(QString::fromLatin1(sql), {id}).toString();
+    };
+    const QString name = value("SELECT WholeName FROM Player WHERE ID = ?", pitcher);
+    const QString dash = QStringLiteral(" \u2013 ");
+    auto* fielder = m_board->findChild<QLabel*>(QStringLiteral("lblDef(1)"));
+    QVERIFY(fielder);
+    QCOMPARE(viewerEntriesOpenedBy([&] { QTest::mouseClick(fielder, Qt::LeftButton); }),
+        QStringList({name + dash + value("SELECT Name FROM Team WHERE ID = ?", home),
+            name + dash + value("SELECT Name FROM Team WHERE ID = ?", visitors)}));
+
+    auto* batting = m_board->findChild<platform::Grid*>(QStringLiteral("ssBattingOrder"));
+    const qint32 leadOff = batting->textMatrix(1, scoring::LINEUP_ID).section(u'(', 0, 0).toInt();
+    QVERIFY(leadOff > 0);
+    const QPoint cell = batting->visualRect(batting->model()->index(1, 3)).center();
+    QCOMPARE(viewerEntriesOpenedBy([&] { QTest::mouseClick(batting->viewport(), Qt::LeftButton, {}, cell); }),
+        QStringList {value("SELECT WholeName FROM Player WHERE ID = ?", leadOff)});
 }
 
 // Catches a team, line-up or player entry the program leaves unwired (its item disabled, its click

@@ -13,6 +13,7 @@
 #include "frame/AppGlob.h"
 #include "frame/Catalogue.h"
 #include "games/Events.h"
+#include "games/GameEdit.h"
 #include "ingame/GameCommands.h"
 #include "ingame/GameOverPort.h"
 #include "platform/dao/Database.h"
@@ -24,6 +25,7 @@
 #include "roster/GamePitchers.h"
 #include "roster/GameRoster.h"
 #include "roster/PlayerRecords.h"
+#include "roster/TeamRecords.h"
 #include "scoring/RunnerSpots.h"
 #include "support/FirstPitchersDecide.h"
 #include "support/MsgBoxScript.h"
@@ -111,7 +113,7 @@ public:
         seasonBefore = season();
         eventBefore = eventRows();
         boxBefore = boxScore(oldGame);
-        uploadBefore = upload(oldGame);
+        uploadBefore = upload({oldGame});
     }
 
     // Starts the loaded scheduled game, scores it with play and finalizes it.
@@ -209,6 +211,17 @@ public:
         ASSERT_EQ(g.current().gsGameStatus(), QStringLiteral("Final"));
     }
 
+    // A team of the Visitors' league that plays in none of the games.
+    qint32 addTeam(const QString& name)
+    {
+        roster::TeamRecord team;
+        team.name = name;
+        team.leagueId
+            = qint32(db().queryValue(QStringLiteral("SELECT LeagueID FROM Team WHERE ID = ?"), {g.visitorTeamId()})
+                         .toLongLong());
+        return roster::saveTeam(team);
+    }
+
     void deleteGame(qint32 gameId)
     {
         ASSERT_TRUE(roster::deleteGame(gameId));
@@ -252,11 +265,23 @@ public:
         return reportstest::ReportFixture::fileLines(APPGLOB::gsPrtFileName).filter(QStringLiteral("Irwin")).size();
     }
 
-    // The upload file of the game alone, line by line.
-    QStringList upload(qint32 gameId)
+    // A scheduled game of the Visitors at the Home Team, made as the game window's New makes it.
+    qint32 newGame()
+    {
+        games::GameEdit edit;
+        edit.date = QStringLiteral("5/11/2024");
+        edit.time = QStringLiteral("7:00 PM");
+        edit.visitorId = g.visitorTeamId();
+        edit.homeId = g.homeTeamId();
+        edit.homeSide = QStringLiteral("L");
+        return games::saveGame(edit);
+    }
+
+    // The upload file of the games, line by line.
+    QStringList upload(const std::vector<qint32>& gameIds)
     {
         const QString path = m_files.filePath(QStringLiteral("Ruvata.txt"));
-        EXPECT_EQ(exchange::writeUpload(db(), {gameId}, path).failure, QString());
+        EXPECT_EQ(exchange::writeUpload(db(), gameIds, path).failure, QString());
         QFile file(path);
         EXPECT_TRUE(file.open(QIODevice::ReadOnly));
         return QString::fromLatin1(file.readAll()).split(QStringLiteral("\r\n"));
@@ -368,7 +393,7 @@ TEST_P(Trade, KeepsEveryGameAsItWasPlayed)
         EXPECT_EQ(t.gameRows(t.oldGame), oldGameRows);
         EXPECT_EQ(text(t.boxScore(t.oldGame)), text(t.boxBefore));
         // The game's records are as before; his player record names the team he is on now.
-        const QStringList uploadNow = t.upload(t.oldGame);
+        const QStringList uploadNow = t.upload({t.oldGame});
         EXPECT_EQ(text(withoutPlayerRecords(uploadNow)), text(withoutPlayerRecords(t.uploadBefore)));
         EXPECT_EQ(playerRecordTeam(t.uploadBefore, t.pitcher), QString::number(oldTeam));
         EXPECT_EQ(playerRecordTeam(uploadNow, t.pitcher), QString::number(now));
@@ -438,5 +463,168 @@ const TradeCase TRADES[] = {
 INSTANTIATE_TEST_SUITE_P(Cases, Trade, ::testing::ValuesIn(TRADES), [](const ::testing::TestParamInfo<TradeCase>& row) {
     return std::string(row.param.name);
 });
+
+// Every row of the player as stored (his Player row, his game rows, his season and event rows), each
+// as its values' text.
+QStringList rowsOf(qint32 playerId)
+{
+    QStringList out;
+    for (const auto& [table, column] :
+        {std::pair {"Player", "ID"}, std::pair {"Stats", "PlayerID"}, std::pair {"StatsYTD", "PlayerID"}}) {
+        for (const QVariantList& row :
+            db().queryRows(QStringLiteral("SELECT * FROM %1 WHERE %2 = ? ORDER BY 1").arg(table, column), {playerId})) {
+            QStringList values;
+            for (const QVariant& v : row) {
+                values << v.toString();
+            }
+            out << QLatin1String(table) + u':' + values.join(u'|');
+        }
+    }
+    return out;
+}
+
+// Catches a trade to the team he is on that takes him out of the line-up (his position and batting
+// slot cleared, so that the next start finds no fielder at his position) or changes any of his rows.
+TEST(TradeToHisOwnTeam, ChangesNothingAndTheNextGameStarts)
+{
+    TradedPitcher t;
+    const QStringList before = rowsOf(t.pitcher);
+    ASSERT_GT(before.filter(QStringLiteral("Stats:")).size(), 0);
+
+    roster::tradePlayer(t.pitcher, t.g.visitorTeamId());
+    EXPECT_EQ(text(rowsOf(t.pitcher)), text(before));
+
+    const qint32 next = t.newGame();
+    t.g.engine().fmLoadGame(next);
+    t.commands.mnuGameStart_Click();
+    EXPECT_EQ(t.g.current().gsGameStatus(), QStringLiteral("In Prog"));
+}
+
+// The fields of an upload's records of one type, quotes and blanks around them removed.
+QList<QStringList> records(const QStringList& lines, int type)
+{
+    QList<QStringList> out;
+    const QString prefix = QString::number(type) + u',';
+    for (const QString& l : lines) {
+        if (l.startsWith(prefix)) {
+            QStringList fields = l.split(u',');
+            for (QString& f : fields) {
+                f = f.trimmed().remove(u'"');
+            }
+            out << fields;
+        }
+    }
+    return out;
+}
+
+enum class Side
+{
+    Visitors,
+    Home,
+};
+
+struct UploadCase
+{
+    const char* name;
+    std::vector<qint32> (*tradeAndSelect)(TradedPitcher&); // trades him, answers the games uploaded
+    Side hisTeam; // the team of his one player record
+    bool afterHisTeamsPlayers; // on none of the file's teams, he follows that team's own players
+};
+
+void PrintTo(const UploadCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class UploadOfATradedPlayer : public ::testing::TestWithParam<UploadCase>
+{
+};
+
+// Catches an upload whose player section misses a player that its statistics section names (traded
+// to a team that no selected game plays), names a player twice, names a team that the team section
+// lacks, or splits a team's players.
+TEST_P(UploadOfATradedPlayer, DescribesEveryPlayerItCountsOnce)
+{
+    const UploadCase& c = GetParam();
+    TradedPitcher t;
+    const QStringList lines = t.upload(c.tradeAndSelect(t));
+
+    QStringList teams;
+    for (const QStringList& r : records(lines, 2)) {
+        teams << r.value(1);
+    }
+    QStringList players;
+    QStringList playerTeams;
+    for (const QStringList& r : records(lines, 3)) {
+        players << r.value(1);
+        playerTeams << r.value(5);
+    }
+    const QString him = QString::number(t.pitcher);
+    int hisLines = 0;
+    for (const QStringList& r : records(lines, 5)) {
+        EXPECT_TRUE(players.contains(r.value(3))) << "section 5 names player " << r.value(3).toStdString();
+        hisLines += r.value(3) == him ? 1 : 0;
+    }
+    EXPECT_GT(hisLines, 0);
+    QStringList once = players;
+    EXPECT_EQ(once.removeDuplicates(), 0) << text(players);
+    QStringList runs;
+    for (const QString& team : playerTeams) {
+        EXPECT_TRUE(teams.contains(team)) << "section 3 names team " << team.toStdString();
+        if (runs.isEmpty() || runs.last() != team) {
+            runs << team;
+        }
+    }
+    EXPECT_EQ(runs.removeDuplicates(), 0) << text(playerTeams);
+
+    const qsizetype at = players.indexOf(him);
+    ASSERT_GE(at, 0);
+    const qint32 team = c.hisTeam == Side::Visitors ? t.g.visitorTeamId() : t.g.homeTeamId();
+    EXPECT_EQ(playerTeams.at(at), QString::number(team));
+    if (c.afterHisTeamsPlayers) {
+        EXPECT_EQ(playerTeams.lastIndexOf(playerTeams.at(at)), at);
+    }
+}
+
+const UploadCase UPLOADS[] = {
+    {"TradedToATeamNotSelected",
+        [](TradedPitcher& t) {
+            roster::tradePlayer(t.pitcher, t.addTeam(QStringLiteral("Strays")));
+            return std::vector<qint32> {t.oldGame};
+        },
+        Side::Visitors,
+        true},
+    {"TradedToTheOtherTeamOfTheGame",
+        [](TradedPitcher& t) {
+            roster::tradePlayer(t.pitcher, t.g.homeTeamId());
+            return std::vector<qint32> {t.oldGame};
+        },
+        Side::Home,
+        false},
+    {"TradedAndBack",
+        [](TradedPitcher& t) {
+            roster::tradePlayer(t.pitcher, t.g.homeTeamId());
+            const qint32 next = t.playNext();
+            roster::tradePlayer(t.pitcher, t.g.visitorTeamId());
+            return std::vector<qint32> {t.oldGame, next};
+        },
+        Side::Visitors,
+        false},
+    // Counted for both teams of the upload: the last selected game's team describes him.
+    {"PlayedForBothTeamsThenTradedToATeamNotSelected",
+        [](TradedPitcher& t) {
+            roster::tradePlayer(t.pitcher, t.g.homeTeamId());
+            const qint32 next = t.playNext();
+            roster::tradePlayer(t.pitcher, t.addTeam(QStringLiteral("Strays")));
+            return std::vector<qint32> {t.oldGame, next};
+        },
+        Side::Home,
+        true},
+};
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UploadOfATradedPlayer, ::testing::ValuesIn(UPLOADS), [](const ::testing::TestParamInfo<UploadCase>& row) {
+        return std::string(row.param.name);
+    });
 
 } // namespace

@@ -11,8 +11,12 @@
 
 #include "RosterWindows.h"
 #include "frame/AppGlob.h"
+#include "games/GameEdit.h"
+#include "games/HandStats.h"
+#include "roster/PlayerRecords.h"
 #include "roster/ui/frmPlayer.h"
 #include "roster/ui/frmTrade.h"
+#include "statistics/ui/frmNewStat.h"
 
 using rostertest::RosterWindows;
 
@@ -31,6 +35,8 @@ private slots:
     void deleteHidesThePlayerAndTakesHisStatistics();
     void tradeMovesThePlayerAndLeavesHisStatistics();
     void cancelledTradeChangesNothing();
+    void viewStatsTellsHisTeamsApart_data();
+    void viewStatsTellsHisTeamsApart();
     void viewOnlyClosesWithoutWriting();
 
 private:
@@ -281,6 +287,60 @@ void tst_frmPlayer::cancelledTradeChangesNothing()
         QStringLiteral("This player is about to be traded?\r\nContinue?"), platform::MsgAnswer::Yes);
     click(w.cmdTrade);
     QCOMPARE(m_scratch->count(QStringLiteral("Player"), QStringLiteral("TeamID = 1")), 1);
+}
+
+void tst_frmPlayer::viewStatsTellsHisTeamsApart_data()
+{
+    QTest::addColumn<QString>("player");
+    QTest::addColumn<qint32>("team");
+    QTest::addColumn<QStringList>("entries");
+    QTest::newRow("season rows of two teams")
+        << QStringLiteral("Abel, Pat") << RosterWindows::BLUES
+        << QStringList {QStringLiteral("Abel, Pat \u2013 Reds"), QStringLiteral("Abel, Pat \u2013 Blues")};
+    QTest::newRow("season row of one team")
+        << QStringLiteral("Baker, Sam") << RosterWindows::REDS << QStringList {QStringLiteral("Baker, Sam")};
+}
+
+// Catches a viewer of one player that lists his season rows of two teams under one name, with
+// nothing to tell which is which, or names the team of a player who has played for one.
+void tst_frmPlayer::viewStatsTellsHisTeamsApart()
+{
+    QFETCH(QString, player);
+    QFETCH(qint32, team);
+    QFETCH(QStringList, entries);
+    // Abel plays for the Reds, is traded to the Blues and plays a game for them; his statistics of
+    // that game are entered by hand.
+    roster::PlayerRecord abel;
+    abel.lastName = QStringLiteral("Abel");
+    abel.firstName = QStringLiteral("Pat");
+    abel.num = QStringLiteral("7");
+    const qint64 abelId = roster::savePlayer(RosterWindows::REDS, abel);
+    roster::PlayerRecord baker;
+    baker.lastName = QStringLiteral("Baker");
+    baker.firstName = QStringLiteral("Sam");
+    baker.num = QStringLiteral("8");
+    roster::savePlayer(RosterWindows::REDS, baker);
+    roster::tradePlayer(abelId, RosterWindows::BLUES);
+    games::GameEdit game;
+    game.date = QStringLiteral("5/4/2024");
+    game.visitorId = RosterWindows::REDS;
+    game.homeId = RosterWindows::BLUES;
+    game.homeSide = QStringLiteral("L");
+    games::prepareHandStats(games::saveGame(game));
+
+    frmPlayer& w = open(team);
+    select(player);
+    QStringList listed;
+    rostertest::whenModalOpens([&listed](QWidget* modal) {
+        auto* viewer = qobject_cast<frmNewStat*>(modal);
+        QVERIFY(viewer);
+        for (int i = 0; i < viewer->lstStats->count(); ++i) {
+            listed << viewer->lstStats->item(i)->text();
+        }
+        viewer->reject();
+    });
+    click(w.cmdViewStats);
+    QCOMPARE(listed, entries);
 }
 
 // Catches a view-only window that writes, lists other players, or cannot be closed by Esc.

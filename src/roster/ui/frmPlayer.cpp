@@ -17,6 +17,7 @@
 #include "roster/LineUp.h"
 #include "roster/ui/RosterUi.h"
 #include "roster/ui/frmTrade.h"
+#include "statistics/PlayerSeasonRows.h"
 #include "statistics/ui/frmNewStat.h"
 
 namespace {
@@ -385,10 +386,7 @@ void frmPlayer::cmdViewStats_Click()
         noPlayer(QStringLiteral("Selet a player before trying to view statistics."));
         return;
     }
-    const QString statement = QStringLiteral("Select statsytd.*, player.WholeName from StatsYTD inner join Player on "
-                                             "StatsYTD.PlayerID = Player.ID where Player.ID = ")
-        + QString::number(shownId()) + QStringLiteral(" and Period = 'YTD' ");
-    frmNewStat view(statement,
+    frmNewStat view(statistics::playerSeasonStatement(shownId()),
         QStringLiteral(" Player/Season Stats - ") + txtLName->text() + QStringLiteral(", ") + txtFName->text(),
         QStringLiteral("No:StatsYTD"),
         this);
