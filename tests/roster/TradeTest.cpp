@@ -94,11 +94,7 @@ public:
         m_boxes->onFailure = [](const QString& m) {
             ADD_FAILURE() << m.toStdString();
         };
-        db().execute(QStringLiteral("ATTACH ? AS shipped"), {testsupport::shippedDbPath()});
-        for (const char* table : {"Statistics", "CustomReports", "Columns"}) {
-            db().execute(QStringLiteral("INSERT INTO main.%1 SELECT * FROM shipped.%1").arg(QLatin1String(table)));
-        }
-        db().execute(QStringLiteral("DETACH shipped"));
+        reportstest::copyShippedLayouts();
         commands.setGameLoader([this](qint32 id) { g.engine().fmLoadGame(id); });
         pitcher = g.visitor(QStringLiteral("17"));
 
