@@ -262,7 +262,9 @@ WorkLineTexts measureWorkLines(dao::Database& db, const PrintLayout& layout, int
     dao::Statement lines(db, QStringLiteral("SELECT * FROM temp.RepLines"));
     const RowValues line(lines);
     while (lines.step()) {
-        texts.names.add(keptName(line.value(QStringLiteral("Column1")).toString()));
+        const QString player = line.value(QStringLiteral("Column1")).toString();
+        texts.names.add(keptName(player));
+        texts.players << player;
         for (int k = 1; k < int(layout.columns.size()); ++k) {
             texts.figures.add(
                 printedSlotCell(line.value(QStringLiteral("Column%1").arg(firstSlotColumn + k - 1)).toString(),

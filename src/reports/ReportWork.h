@@ -142,11 +142,13 @@ private:
 
 // What a table's work lines print at their widest, so that its places can be fitted to them: the
 // players' names (Column1) as keptName gives them, the figures of the slots (Column(firstSlotColumn)
-// on) as printedSlotCell prints them, and the teams' names (Column2), each line's. Throws dao::Error.
+// on) as printedSlotCell prints them; and the players' and the teams' names (Column1 and Column2),
+// each line's, to be told apart. Throws dao::Error.
 struct WorkLineTexts
 {
     WidestText names;
     WidestText figures;
+    QStringList players;
     QStringList teams;
 };
 
