@@ -314,14 +314,18 @@ void BoxScoreWriter::gatherLines(TeamTotals& totals)
                            "Team.Name AS RepTeamName, League.ID AS myLeagueID, ")
                 + m_state.msStatPrefix + u'*' + m_layout.formulaList + m_state.msFromClause + m_state.msExtraWhere);
         dao::Statement insert(m_db,
-            workLineInsert({QStringLiteral("Column1"), QStringLiteral("Column2"), QStringLiteral("Column3")},
+            workLineInsert({QStringLiteral("PlayerID"),
+                               QStringLiteral("Column1"),
+                               QStringLiteral("Column2"),
+                               QStringLiteral("Column3")},
                 4,
                 m_state.miMaxColumns,
                 {QStringLiteral("Column%1").arg(BOX_ORDER_COLUMN)}));
         const RowValues row(query);
         while (query.step()) {
             const qint32 teamId = row.value(QStringLiteral("myTeamID")).toInt();
-            QVariantList values {row.value(QStringLiteral("RepWholeName")).toString(),
+            QVariantList values {row.value(QStringLiteral("PlayerID")),
+                row.value(QStringLiteral("RepWholeName")).toString(),
                 row.value(QStringLiteral("RepTeamName")).toString(),
                 QString::number(teamId)};
             for (int k = 1; k <= m_state.miMaxColumns; ++k) {

@@ -125,12 +125,17 @@ void StatisticsWriter::gatherLines()
         QStringLiteral("SELECT Player.WholeName AS RepWholeName, Team.Name AS RepTeamName, Team.ID AS RepTeamID, ")
             + m_state.msStatPrefix + u'*' + m_layout.formulaList + m_state.msFromClause + m_state.msExtraWhere);
     dao::Statement insert(m_db,
-        workLineInsert(
-            {QStringLiteral("GameID"), QStringLiteral("Column1"), QStringLiteral("Column2")}, 3, m_state.miMaxColumns));
+        workLineInsert({QStringLiteral("GameID"),
+                           QStringLiteral("PlayerID"),
+                           QStringLiteral("Column1"),
+                           QStringLiteral("Column2")},
+            3,
+            m_state.miMaxColumns));
     const RowValues row(query);
     while (query.step()) {
         const qint32 teamId = row.value(QStringLiteral("RepTeamID")).toInt();
         QVariantList values {teamId,
+            row.value(QStringLiteral("PlayerID")),
             row.value(QStringLiteral("RepWholeName")).toString(),
             row.value(QStringLiteral("RepTeamName")).toString()};
         for (int k = 1; k <= m_state.miMaxColumns; ++k) {
