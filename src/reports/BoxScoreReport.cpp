@@ -122,6 +122,7 @@ private:
     PrintLayout m_layout;
     TableGeometry m_geometry; // the layout's places, or what fits when its columns would not
     QHash<QString, QString> m_headings; // by team name: the team's name as its table's heading shows it
+    QHash<QString, QString> m_names; // by player name: his cell, told apart from the table's other players'
     QString m_tableHeading; // the team line and captions of the table being written, or empty
     bool m_underCaptions = false; // the next line of the table is the first under its captions
     bool m_headingOwed = false; // a page break inside the table: its heading comes again first
@@ -313,14 +314,18 @@ void BoxScoreWriter::gatherLines(TeamTotals& totals)
                            "Team.Name AS RepTeamName, League.ID AS myLeagueID, ")
                 + m_state.msStatPrefix + u'*' + m_layout.formulaList + m_state.msFromClause + m_state.msExtraWhere);
         dao::Statement insert(m_db,
-            workLineInsert({QStringLiteral("Column1"), QStringLiteral("Column2"), QStringLiteral("Column3")},
+            workLineInsert({QStringLiteral("PlayerID"),
+                               QStringLiteral("Column1"),
+                               QStringLiteral("Column2"),
+                               QStringLiteral("Column3")},
                 4,
                 m_state.miMaxColumns,
                 {QStringLiteral("Column%1").arg(BOX_ORDER_COLUMN)}));
         const RowValues row(query);
         while (query.step()) {
             const qint32 teamId = row.value(QStringLiteral("myTeamID")).toInt();
-            QVariantList values {row.value(QStringLiteral("RepWholeName")).toString(),
+            QVariantList values {row.value(QStringLiteral("PlayerID")),
+                row.value(QStringLiteral("RepWholeName")).toString(),
                 row.value(QStringLiteral("RepTeamName")).toString(),
                 QString::number(teamId)};
             for (int k = 1; k <= m_state.miMaxColumns; ++k) {
@@ -339,8 +344,8 @@ void BoxScoreWriter::gatherLines(TeamTotals& totals)
 
 // Where the columns stand: the layout's places when they hold every figure of the table, players'
 // and totals, a blank apart at a readable size, beside the first characters of every name; else
-// what fits. Then the teams' names for the table's headings, told apart in the room before the
-// first caption.
+// what fits. Then the players' names, told apart in the room before the first column, and the
+// teams' names for the table's headings, told apart in the room before the first caption.
 void BoxScoreWriter::placeColumns(const TeamTotals& totals)
 {
     WorkLineTexts texts = measureWorkLines(m_db, m_layout, 4);
@@ -360,6 +365,7 @@ void BoxScoreWriter::placeColumns(const TeamTotals& totals)
         APPGLOB::gmPrintableWidth(),
         texts.figures.text(),
         texts.names.text());
+    m_names = playerNames(texts.players, NAME_CHARS, firstCellLeft(), m_geometry.pointSize);
     // A team's name ends before the first caption, centred on its column.
     double headingRoom = columnLeft(m_state.miMaxColumns + 1, m_geometry.columnWidth, m_geometry.firstColumn);
     for (int c = m_state.miMaxColumns; c >= 1; --c) {
@@ -419,8 +425,7 @@ void BoxScoreWriter::writeTable()
         }
         owedHeading();
         QString text
-            = columnName(line.value(QStringLiteral("Column1")).toString().left(NAME_CHARS), firstCellLeft(), size)
-            + QStringLiteral("{ALIGN=CENTER}");
+            = m_names.value(line.value(QStringLiteral("Column1")).toString()) + QStringLiteral("{ALIGN=CENTER}");
         for (int c = 1; c <= m_state.miMaxColumns; ++c) {
             const LayoutSlot& slot = m_layout.columns[size_t(c)];
             if (slot.caption.isEmpty()) {

@@ -74,6 +74,14 @@ qsizetype keptOf(const QString& cut, const QString& whole)
     return cut == whole ? whole.size() : cut.size() - CUT_MARK.size();
 }
 
+// Printed text whole in room, in the type that holds it there (not below MIN_READABLE_SIZE), or cut
+// in that type when not even it holds the whole. Made safe for the markup.
+QString inSmallerType(const QString& text, double room, double pointSize, bool bold)
+{
+    const double size = fittingSize(text, room, pointSize, bold);
+    return sized(APPGLOB::gmMarkupData(fittedText(text, room, size, bold)), size, pointSize);
+}
+
 } // namespace
 
 double cellNumber(const QVariant& value)
@@ -157,8 +165,7 @@ QString columnData(const QString& data, double width, double pointSize, bool bol
         return APPGLOB::gmMarkupData(cut);
     }
     // A cut that would leave less than two characters: whole in smaller type, or cut in the smallest.
-    const double size = fittingSize(text, room, pointSize, bold);
-    return sized(APPGLOB::gmMarkupData(fittedText(text, room, size, bold)), size, pointSize);
+    return inSmallerType(text, room, pointSize, bold);
 }
 
 double blankWidth(double pointSize)
@@ -245,17 +252,28 @@ QString keptName(const QString& name)
     return text.size() <= NAME_KEPT ? text : withoutTrailingBlanks(text.left(NAME_KEPT)) + CUT_MARK;
 }
 
-QString columnName(const QString& name, double width, double pointSize, bool bold)
+namespace {
+
+// A player's name as columnName prints it.
+Fitted fittedName(const QString& name, double width, double pointSize, bool bold)
 {
     const QString text = printedData(name);
     const double room = width - COLUMN_GAP;
     const QString cut = fittedText(text, room, pointSize, bold);
     if (keptOf(cut, text) >= NAME_KEPT || cut == text) {
-        return APPGLOB::gmMarkupData(cut);
+        return {cut, pointSize};
     }
     // A name of wide letters keeps its first characters in a little smaller type.
     const double size = fittingSize(keptName(text), room, pointSize, bold);
-    return sized(APPGLOB::gmMarkupData(fittedText(text, room, size, bold)), size, pointSize);
+    return {fittedText(text, room, size, bold), size};
+}
+
+} // namespace
+
+QString columnName(const QString& name, double width, double pointSize, bool bold)
+{
+    const Fitted fitted = fittedName(name, width, pointSize, bold);
+    return sized(APPGLOB::gmMarkupData(fitted.text), fitted.size, pointSize);
 }
 
 namespace {
@@ -327,23 +345,21 @@ constexpr double LABEL_SIZE_STEP = 0.5;
 
 } // namespace
 
-QHash<QString, QString> distinctLabels(const QStringList& names, double width, double pointSize, bool bold)
+namespace {
+
+// The labels of `labelled` (printed texts, each once) told apart from every text of `all`, as
+// distinctLabels gives them, by text.
+QHash<QString, QString> labelsApart(
+    const QStringList& labelled, const QStringList& all, double width, double pointSize, bool bold)
 {
     const double room = width - COLUMN_GAP;
-    QStringList printed; // each name once, as printed
-    for (const QString& name : names) {
-        const QString text = printedData(name);
-        if (!printed.contains(text)) {
-            printed << text;
-        }
-    }
     QHash<QString, QString> labels;
-    for (const QString& text : printed) {
+    for (const QString& text : labelled) {
         // A label that reads: whole, or keeping two characters besides its marks, and no other name.
-        auto tellsApart = [&text, &printed](const QString& candidate) {
+        auto tellsApart = [&text, &all](const QString& candidate) {
             const qsizetype marks = (candidate.startsWith(CUT_MARK) ? 1 : 0) + (candidate.endsWith(CUT_MARK) ? 1 : 0);
             return (candidate == text || candidate.size() - marks * CUT_MARK.size() >= CAPTION_KEPT)
-                && !couldBeAnother(candidate, text, printed);
+                && !couldBeAnother(candidate, text, all);
         };
         const QString plain = fittedText(text, room, pointSize, bold);
         QString label;
@@ -355,7 +371,7 @@ QHash<QString, QString> distinctLabels(const QStringList& names, double width, d
         } else {
             // A cut that tells it apart (its beginning, or its words from where it differs), at
             // the largest size that holds one.
-            const QString tail = differingTail(text, printed);
+            const QString tail = differingTail(text, all);
             label = sized(
                 APPGLOB::gmMarkupData(fittedText(tail, room, MIN_READABLE_SIZE, bold)), MIN_READABLE_SIZE, pointSize);
             bool found = false;
@@ -373,11 +389,65 @@ QHash<QString, QString> distinctLabels(const QStringList& names, double width, d
         }
         labels.insert(text, label);
     }
+    return labels;
+}
+
+// Each name once, as printed.
+QStringList printedOnce(const QStringList& names)
+{
+    QStringList printed;
+    for (const QString& name : names) {
+        const QString text = printedData(name);
+        if (!printed.contains(text)) {
+            printed << text;
+        }
+    }
+    return printed;
+}
+
+} // namespace
+
+QHash<QString, QString> distinctLabels(const QStringList& names, double width, double pointSize, bool bold)
+{
+    const QStringList printed = printedOnce(names);
+    const QHash<QString, QString> labels = labelsApart(printed, printed, width, pointSize, bold);
     QHash<QString, QString> byName;
     for (const QString& name : names) {
         byName.insert(name, labels.value(printedData(name)));
     }
     return byName;
+}
+
+QHash<QString, QString> playerNames(const QStringList& names, int chars, double width, double pointSize)
+{
+    QHash<QString, int> players; // by printed name: how many players bear it
+    QHash<QString, QStringList> byCell; // by printed cell: the names that would print so
+    for (const QString& name : names) {
+        const QString text = printedData(name);
+        if (players[text]++ == 0) {
+            byCell[fittedName(text.left(chars), width, pointSize, false).text] << text;
+        }
+    }
+    QStringList alike; // different names that would print alike
+    for (const QStringList& texts : std::as_const(byCell)) {
+        if (texts.size() > 1) {
+            alike << texts;
+        }
+    }
+    const QStringList printed = players.keys();
+    const QHash<QString, QString> apart = labelsApart(alike, printed, width, pointSize, false);
+    QHash<QString, QString> cells;
+    for (const QString& name : names) {
+        const QString text = printedData(name);
+        if (players.value(text) > 1) {
+            cells.insert(name, inSmallerType(text, width - COLUMN_GAP, pointSize, false));
+        } else if (apart.contains(text)) {
+            cells.insert(name, apart.value(text));
+        } else {
+            cells.insert(name, columnName(text.left(chars), width, pointSize));
+        }
+    }
+    return cells;
 }
 
 } // namespace reports

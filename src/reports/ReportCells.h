@@ -97,6 +97,15 @@ QString columnName(const QString& name, double width, double pointSize, bool bol
 // "~B Tig~"), at the largest size that tells them apart.
 QHash<QString, QString> distinctLabels(const QStringList& names, double width, double pointSize, bool bold = false);
 
+// The name cells of one table's players (names: one for each player) in a cell width inches wide,
+// by name, ready for the markup: each name's first `chars` characters as columnName prints them,
+// except where two different names would print alike there ("Zimmermann,~" of "Zimmermann, Pat"
+// and of "Zimmermann, Tom"). Those are told apart from every name of the table as distinctLabels
+// tells teams apart, over their whole names, past `chars` where they must. Players whose whole
+// names are equal print whole, in smaller type where they must (not below MIN_READABLE_SIZE, cut
+// in that when not even it holds them).
+QHash<QString, QString> playerNames(const QStringList& names, int chars, double width, double pointSize);
+
 // A stored date as the reports print it (M/D/YYYY).
 using APPGLOB::shortDate;
 

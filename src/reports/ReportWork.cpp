@@ -132,7 +132,9 @@ WorkTables::WorkTables(dao::Database& db)
     for (int i = 1; i <= WORK_COLUMNS; ++i) {
         columns << QStringLiteral("Column%1 TEXT COLLATE NOCASE").arg(i);
     }
-    m_db.execute(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS RepLines (ID INTEGER PRIMARY KEY, GameID INTEGER, ")
+    m_db.execute(
+        QStringLiteral(
+            "CREATE TEMP TABLE IF NOT EXISTS RepLines (ID INTEGER PRIMARY KEY, GameID INTEGER, PlayerID INTEGER, ")
         + columns.join(QStringLiteral(", ")) + u')');
     m_db.execute(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS RepTotals AS SELECT * FROM main.Stats WHERE 0"));
     m_db.execute(QStringLiteral("DELETE FROM temp.RepLines"));
@@ -259,10 +261,16 @@ const QString& WidestText::text() const
 WorkLineTexts measureWorkLines(dao::Database& db, const PrintLayout& layout, int firstSlotColumn)
 {
     WorkLineTexts texts;
+    QSet<qint64> players;
     dao::Statement lines(db, QStringLiteral("SELECT * FROM temp.RepLines"));
     const RowValues line(lines);
     while (lines.step()) {
-        texts.names.add(keptName(line.value(QStringLiteral("Column1")).toString()));
+        const QString player = line.value(QStringLiteral("Column1")).toString();
+        texts.names.add(keptName(player));
+        if (const qint64 id = line.value(QStringLiteral("PlayerID")).toLongLong(); !players.contains(id)) {
+            players.insert(id);
+            texts.players << player;
+        }
         for (int k = 1; k < int(layout.columns.size()); ++k) {
             texts.figures.add(
                 printedSlotCell(line.value(QStringLiteral("Column%1").arg(firstSlotColumn + k - 1)).toString(),

@@ -69,8 +69,9 @@ private:
 };
 
 // The work tables of one report in the connection's TEMP schema: RepLines (the report's lines as
-// padded text, sorted by the database) and RepTotals (one summed statistics row per team). Both are
-// emptied when the guard is made and again when it goes, whatever happened between.
+// padded text, sorted by the database, each with its player's key) and RepTotals (one summed
+// statistics row per team). Both are emptied when the guard is made and again when it goes,
+// whatever happened between.
 class WorkTables
 {
 public:
@@ -142,11 +143,14 @@ private:
 
 // What a table's work lines print at their widest, so that its places can be fitted to them: the
 // players' names (Column1) as keptName gives them, the figures of the slots (Column(firstSlotColumn)
-// on) as printedSlotCell prints them, and the teams' names (Column2), each line's. Throws dao::Error.
+// on) as printedSlotCell prints them; and, to be told apart, the players' names once per player
+// (PlayerID: a traded player has a line for each team) and the teams' names (Column2), each line's.
+// Throws dao::Error.
 struct WorkLineTexts
 {
     WidestText names;
     WidestText figures;
+    QStringList players;
     QStringList teams;
 };
 

@@ -50,6 +50,7 @@ private:
     PrintLayout m_layout;
     TableGeometry m_geometry; // the layout's places, or what fits when its columns would not
     QHash<QString, QString> m_teamLabels; // by team name: each team's label, told apart from the others'
+    QHash<QString, QString> m_names; // by player name: his cell, told apart from the other players'
     TeamTotals m_totals;
     QString m_step;
 };
@@ -124,12 +125,17 @@ void StatisticsWriter::gatherLines()
         QStringLiteral("SELECT Player.WholeName AS RepWholeName, Team.Name AS RepTeamName, Team.ID AS RepTeamID, ")
             + m_state.msStatPrefix + u'*' + m_layout.formulaList + m_state.msFromClause + m_state.msExtraWhere);
     dao::Statement insert(m_db,
-        workLineInsert(
-            {QStringLiteral("GameID"), QStringLiteral("Column1"), QStringLiteral("Column2")}, 3, m_state.miMaxColumns));
+        workLineInsert({QStringLiteral("GameID"),
+                           QStringLiteral("PlayerID"),
+                           QStringLiteral("Column1"),
+                           QStringLiteral("Column2")},
+            3,
+            m_state.miMaxColumns));
     const RowValues row(query);
     while (query.step()) {
         const qint32 teamId = row.value(QStringLiteral("RepTeamID")).toInt();
         QVariantList values {teamId,
+            row.value(QStringLiteral("PlayerID")),
             row.value(QStringLiteral("RepWholeName")).toString(),
             row.value(QStringLiteral("RepTeamName")).toString()};
         for (int k = 1; k <= m_state.miMaxColumns; ++k) {
@@ -203,12 +209,9 @@ void StatisticsWriter::printLines()
             teamId = rowTeamId;
         }
         printLine(atRowSize(m_geometry.pointSize,
-            columnName(line.value(QStringLiteral("Column1")).toString().left(NAME_CHARS),
-                m_geometry.teamLeft,
-                m_geometry.pointSize)
-                + QStringLiteral("{GOTO LEFT=") + APPGLOB::gmInches(m_geometry.teamLeft) + u'}'
-                + m_teamLabels.value(rowTeam) + QStringLiteral("{ALIGN=CENTER}") + cells(stored())
-                + QStringLiteral("{/ALIGN}")));
+            m_names.value(line.value(QStringLiteral("Column1")).toString()) + QStringLiteral("{GOTO LEFT=")
+                + APPGLOB::gmInches(m_geometry.teamLeft) + u'}' + m_teamLabels.value(rowTeam)
+                + QStringLiteral("{ALIGN=CENTER}") + cells(stored()) + QStringLiteral("{/ALIGN}")));
         if (APPGLOB::giPrtLine > APPGLOB::giPrtLPP) {
             if (m_state.maxPages > 0 && pages >= m_state.maxPages) {
                 return;
@@ -243,7 +246,8 @@ void StatisticsWriter::printLines()
 
 // Where the columns stand: the layout's places when they hold every figure of the report, players'
 // and totals, a blank apart at a readable size, beside the first characters of every name; else
-// what fits. Then the team labels, told apart in the room up to the first figure.
+// what fits. Then the players' names, told apart in the room before the team's, and the team
+// labels, told apart in the room up to the first figure.
 void StatisticsWriter::placeColumns()
 {
     WorkLineTexts texts = measureWorkLines(m_db, m_layout, 3);
@@ -261,6 +265,7 @@ void StatisticsWriter::placeColumns()
         APPGLOB::gmPrintableWidth(),
         texts.figures.text(),
         texts.names.text());
+    m_names = playerNames(texts.players, NAME_CHARS, m_geometry.teamLeft, m_geometry.pointSize);
     m_teamLabels = distinctLabels(texts.teams, firstFigureLeft() - m_geometry.teamLeft, m_geometry.pointSize);
 }
 

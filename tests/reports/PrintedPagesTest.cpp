@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include "PrintedText.h"
 #include "ReportFixture.h"
 #include "frame/AppGlob.h"
 #include "frame/PrintFile.h"
@@ -642,28 +643,6 @@ TEST_F(PrintedPagesTest, LongLineScoresStopBeforeRunsHitsAndErrors)
     }
 }
 
-// The texts of one printed line: the items of a page that share a line box, left to right.
-std::vector<std::vector<const pagerun::Item*>> printedLines(const pagerun::Page& page)
-{
-    std::vector<std::vector<const pagerun::Item*>> lines;
-    for (const pagerun::Item& item : page.items) {
-        if (item.kind != pagerun::Item::Kind::Text) {
-            continue;
-        }
-        auto line = std::find_if(
-            lines.begin(), lines.end(), [&item](const auto& l) { return std::abs(l.front()->y - item.y) < 1e-6; });
-        if (line == lines.end()) {
-            lines.push_back({&item});
-        } else {
-            line->push_back(&item);
-        }
-    }
-    for (auto& line : lines) {
-        std::sort(line.begin(), line.end(), [](const pagerun::Item* a, const pagerun::Item* b) { return a->x < b->x; });
-    }
-    return lines;
-}
-
 // Catches teams that a page cannot tell apart: names cut alike to the room of the statistics
 // report's team cell ("Team 10" and "Team 11" both "Team~"), or in the box score's headings and line
 // score. Each group of names, at the shipped size and at the largest, over a third team of the league.
@@ -702,17 +681,9 @@ TEST_F(PrintedPagesTest, TeamsWhoseNamesDifferPrintDifferentLabels)
             // How many of the teams a label could stand for: the name itself, or the names it could
             // be cut from, where its marks stand for what was left out.
             auto teamsOf = [&group](const QString& label) {
-                const bool before = label.startsWith(u'~');
-                const bool after = label.size() > 1 && label.endsWith(u'~');
-                const QString core = label.mid(before ? 1 : 0, label.size() - (before ? 1 : 0) - (after ? 1 : 0));
                 int teams = 0;
                 for (int team = 1; team <= 3; ++team) {
-                    const QString name = group.value(team - 1, QStringLiteral("Zephyrs"));
-                    bool could = false;
-                    for (qsizetype at = name.indexOf(core); at >= 0 && !could; at = name.indexOf(core, at + 1)) {
-                        could = (at > 0) == before && (at + core.size() < name.size()) == after;
-                    }
-                    teams += could;
+                    teams += reportstest::couldStandFor(label, group.value(team - 1, QStringLiteral("Zephyrs")));
                 }
                 return teams;
             };
@@ -731,7 +702,7 @@ TEST_F(PrintedPagesTest, TeamsWhoseNamesDifferPrintDifferentLabels)
             int labelled = 0;
             for (std::size_t p = 0; p < m_doc.pages.size(); ++p) {
                 QHash<QString, qint64> teamsByLabel;
-                for (const auto& line : printedLines(m_doc.pages[p])) {
+                for (const auto& line : reportstest::printedLines(m_doc.pages[p])) {
                     const qint64 team = teamOf(line.front()->text());
                     if (team == 0 || line.size() < 2) {
                         continue;

@@ -119,4 +119,13 @@ reports::ReportState stateFor(const reports::ReportRequest& request, qint32 repo
     return state;
 }
 
+void copyShippedLayouts()
+{
+    exec(QStringLiteral("ATTACH ? AS shipped"), {testsupport::shippedDbPath()});
+    for (const char* table : {"Statistics", "CustomReports", "Columns"}) {
+        exec(QStringLiteral("INSERT INTO main.%1 SELECT * FROM shipped.%1").arg(QLatin1String(table)));
+    }
+    exec(QStringLiteral("DETACH shipped"));
+}
+
 } // namespace reportstest

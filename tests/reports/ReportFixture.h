@@ -49,4 +49,8 @@ private:
 // where they wrap.
 reports::ReportState stateFor(const reports::ReportRequest& request, qint32 reportId);
 
+// Copies the shipped statistics, report layouts and their columns into APPGLOB::gDatabase (a
+// scripted game's database, which has none).
+void copyShippedLayouts();
+
 } // namespace reportstest

@@ -14,7 +14,6 @@
 #include "support/MsgBoxScript.h"
 #include "support/PrintCapture.h"
 #include "support/ScriptedGame.h"
-#include "support/TestDb.h"
 
 namespace {
 
@@ -121,12 +120,7 @@ public:
         m_boxes->onFailure = [](const QString& m) {
             ADD_FAILURE() << m.toStdString();
         };
-        auto& db = APPGLOB::gDatabase;
-        db.execute(QStringLiteral("ATTACH ? AS shipped"), {testsupport::shippedDbPath()});
-        for (const char* table : {"Statistics", "CustomReports", "Columns"}) {
-            db.execute(QStringLiteral("INSERT INTO main.%1 SELECT * FROM shipped.%1").arg(QLatin1String(table)));
-        }
-        db.execute(QStringLiteral("DETACH shipped"));
+        reportstest::copyShippedLayouts();
         g.makeCurrent();
         g.startFirstHalfInning();
     }

@@ -18,6 +18,7 @@
 #include "ingame/GameOverPort.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Schema.h"
+#include "reports/LeagueReport.h"
 #include "reports/ReportFixture.h"
 #include "reports/ReportPreview.h"
 #include "reports/ReportRequest.h"
@@ -96,11 +97,7 @@ public:
         m_boxes->onFailure = [](const QString& m) {
             ADD_FAILURE() << m.toStdString();
         };
-        db().execute(QStringLiteral("ATTACH ? AS shipped"), {testsupport::shippedDbPath()});
-        for (const char* table : {"Statistics", "CustomReports", "Columns"}) {
-            db().execute(QStringLiteral("INSERT INTO main.%1 SELECT * FROM shipped.%1").arg(QLatin1String(table)));
-        }
-        db().execute(QStringLiteral("DETACH shipped"));
+        reportstest::copyShippedLayouts();
         commands.setGameLoader([this](qint32 id) { g.engine().fmLoadGame(id); });
         pitcher = g.visitor(QStringLiteral("17"));
 
@@ -275,6 +272,20 @@ public:
         edit.homeId = g.homeTeamId();
         edit.homeSide = QStringLiteral("L");
         return games::saveGame(edit);
+    }
+
+    // The lines of the league's season statistics report, broken by team.
+    QStringList leagueSeason()
+    {
+        const qint32 league
+            = qint32(db().queryValue(QStringLiteral("SELECT LeagueID FROM Team WHERE ID = ?"), {g.visitorTeamId()})
+                         .toLongLong());
+        reports::ReportState state
+            = reportstest::stateFor(reports::leagueStatsRequest(league, QStringLiteral("Test League")), 3);
+        state.msTitle = QStringLiteral("League/Season Statistics");
+        state.byTeam = true;
+        EXPECT_EQ(reports::previewReport(db(), state), reports::PreviewOutcome::Printed);
+        return reportstest::ReportFixture::fileLines(APPGLOB::gsPrtFileName);
     }
 
     // The upload file of the games, line by line.
@@ -459,6 +470,30 @@ const TradeCase TRADES[] = {
     {"OldGameDeleted", oldGameDeleted, false, OldTeamRow::TakenOff, false, false},
     {"TradedBackAfterAGameForTheNewTeam", tradedBack, true, OldTeamRow::AsBefore, true, true},
 };
+
+// Catches a traded player's season lines of his two teams taken for two players of one name, which
+// print whole where one player's name is cut: in the league's season statistics his long name
+// prints on both lines as it does on one.
+TEST(TradedPlayerNames, SeasonLinesOfBothTeamsPrintHisNameAsOnOneLine)
+{
+    TradedPitcher t;
+    roster::PlayerRecord pitcher = roster::onePlayer(t.pitcher).front();
+    pitcher.lastName = QStringLiteral("Featherstonehaugh");
+    pitcher.firstName = QStringLiteral("Bartholomew");
+    roster::savePlayer(pitcher.teamId, pitcher);
+    const QStringList before = t.leagueSeason().filter(QStringLiteral("Featherstone"));
+    ASSERT_EQ(before.size(), 1);
+    const QString cell = before.first().section(QStringLiteral("{GOTO LEFT="), 0, 0);
+    EXPECT_TRUE(cell.endsWith(u'~')) << cell.toStdString();
+
+    roster::tradePlayer(t.pitcher, t.g.homeTeamId());
+    t.playNext();
+    const QStringList after = t.leagueSeason().filter(QStringLiteral("Featherstone"));
+    ASSERT_EQ(after.size(), 2);
+    for (const QString& line : after) {
+        EXPECT_EQ(line.section(QStringLiteral("{GOTO LEFT="), 0, 0).toStdString(), cell.toStdString());
+    }
+}
 
 INSTANTIATE_TEST_SUITE_P(Cases, Trade, ::testing::ValuesIn(TRADES), [](const ::testing::TestParamInfo<TradeCase>& row) {
     return std::string(row.param.name);
