@@ -14,6 +14,7 @@
 
 #include "WorkingDbFixture.h"
 #include "exchange/RosterImport.h"
+#include "exchange/Upload.h"
 #include "frame/AppGlob.h"
 #include "frame/CloseDatabase.h"
 #include "frame/CurrentGameId.h"
@@ -325,7 +326,7 @@ void tst_frmTechSupp::standingsFollowTheFinalGamesAfterATakeOut_data()
 // Catches stored standings that no longer say what the Final games say after Calc and a deletion or
 // an unfinalize of a game made Final without a standings outcome (statistics entered by hand, a
 // download's played game), after a second download rewrote such a game, or after Calc of one league
-// counted a game against a team of another.
+// counted a game against a team of another; and an upload that names no winner for a counted game.
 void tst_frmTechSupp::standingsFollowTheFinalGamesAfterATakeOut()
 {
     QFETCH(QString, game);
@@ -371,6 +372,19 @@ void tst_frmTechSupp::standingsFollowTheFinalGamesAfterATakeOut()
         roster::recalcStandings(2);
     }
     QCOMPARE(standings(true), standings(false));
+    // The results upload names the winner the standings count for the game entered by hand: the
+    // Hawks (service id 501).
+    const QString upload = m_db.filePath(QStringLiteral("Ruvata.txt"));
+    QCOMPARE(exchange::writeUpload(d, {hand}, upload).failure, QString());
+    QFile sent(upload);
+    QVERIFY(sent.open(QIODevice::ReadOnly));
+    QString winner;
+    for (const QByteArray& line : sent.readAll().split('\n')) {
+        if (line.startsWith("4,")) {
+            winner = QString::fromLatin1(line.trimmed()).section(u',', -1).remove(u'"');
+        }
+    }
+    QCOMPARE(winner, QStringLiteral("501"));
 
     const qint32 target = game == QStringLiteral("hand") ? hand : game == QStringLiteral("cross") ? cross : download;
     if (takeOut == QStringLiteral("delete")) {
