@@ -1,5 +1,9 @@
 #include "exchange/EventImport.h"
 
+#include <algorithm>
+#include <map>
+#include <tuple>
+
 #include <QFileInfo>
 #include <QHash>
 #include <QSet>
@@ -8,6 +12,7 @@
 #include "frame/AppGlob.h"
 #include "frame/Catalogue.h"
 #include "frame/GameStatus.h"
+#include "frame/TextUtil.h"
 #include "frame/Upgrade.h"
 #include "platform/FileKind.h"
 #include "platform/dao/Database.h"
@@ -40,6 +45,7 @@ const QList<std::pair<QString, QStringList>>& neededColumns()
         {QStringLiteral("Game"),
             {QStringLiteral("ID"),
                 QStringLiteral("WhenPlayed"),
+                QStringLiteral("WhenPlayedTime"),
                 QStringLiteral("ALeagueID"),
                 QStringLiteral("ATeamID"),
                 QStringLiteral("HLeagueID"),
@@ -256,7 +262,83 @@ QString translatePlayIds(
     return out;
 }
 
+// The working games of one day and teams (by their times of day, in ID order) that the file's games
+// of that day and teams (by theirs, in file order) replace, as indexes. Equal times pair; where
+// either side has no time, only what is left over pairs, in order and as many as there are of each,
+// or else the one working game of that day and teams. A working game whose time differs from every
+// file game's stays.
+QList<qsizetype> replacedOfOneDay(const QStringList& fileTimes, const QStringList& workingTimes)
+{
+    const auto untimed = [](const QString& a, const QString& b) {
+        return a.isEmpty() || b.isEmpty();
+    };
+    QList<bool> fileMatched(fileTimes.size(), false);
+    QList<bool> workingMatched(workingTimes.size(), false);
+    for (qsizetype f = 0; f < fileTimes.size(); ++f) {
+        for (qsizetype w = 0; w < workingTimes.size(); ++w) {
+            if (!untimed(fileTimes.at(f), workingTimes.at(w))
+                && fileTimes.at(f).compare(workingTimes.at(w), Qt::CaseInsensitive) == 0) {
+                fileMatched[f] = true;
+                workingMatched[w] = true;
+            }
+        }
+    }
+    QList<qsizetype> restFile;
+    QList<qsizetype> restWorking;
+    for (qsizetype f = 0; f < fileTimes.size(); ++f) {
+        if (!fileMatched.at(f)) {
+            restFile << f;
+        }
+    }
+    for (qsizetype w = 0; w < workingTimes.size(); ++w) {
+        if (!workingMatched.at(w)) {
+            restWorking << w;
+        }
+    }
+    bool pairs = restFile.size() == restWorking.size();
+    for (qsizetype i = 0; pairs && i < restFile.size(); ++i) {
+        pairs = untimed(fileTimes.at(restFile.at(i)), workingTimes.at(restWorking.at(i)));
+    }
+    if (pairs) {
+        for (const qsizetype w : restWorking) {
+            workingMatched[w] = true;
+        }
+    } else if (workingTimes.size() == 1 && restWorking.size() == 1) {
+        for (const qsizetype f : restFile) {
+            workingMatched[0] = workingMatched.at(0) || untimed(fileTimes.at(f), workingTimes.at(0));
+        }
+    }
+    QList<qsizetype> replaced;
+    for (qsizetype w = 0; w < workingTimes.size(); ++w) {
+        if (workingMatched.at(w)) {
+            replaced << w;
+        }
+    }
+    return replaced;
+}
+
 } // namespace
+
+QString replaceQuestion(const QList<ReplacedGame>& games)
+{
+    QString text = QStringLiteral("%1 game(s) in your database have the date and the teams of a game of this event.  "
+                                  "They will be replaced by the event's games, with their rosters, plays and "
+                                  "statistics, and a finalized one is first taken out of the season totals and "
+                                  "standings:")
+                       .arg(games.size());
+    for (const ReplacedGame& g : games) {
+        QString when = APPGLOB::shortDate(g.whenPlayed);
+        if (!g.time.isEmpty()) {
+            when += QStringLiteral(" at ") + g.time;
+        }
+        text += QStringLiteral("\r\ngame ID %1, %2 at %3 on %4, %5")
+                    .arg(QString::number(g.id), g.visitor, g.home, when, g.status);
+        if (g.scored) {
+            text += QStringLiteral(", scored");
+        }
+    }
+    return text + QStringLiteral("\r\nReplace them?");
+}
 
 EventFileInfo readEventFile(const QString& path)
 {
@@ -344,19 +426,51 @@ const QString& EventImport::problem() const
     return m_problem;
 }
 
-QList<qint32> EventImport::gamesToReplace()
+QList<ReplacedGame> EventImport::gamesToReplace()
 {
-    const dao::Deadline limit(APPGLOB::gDatabase, m_limit);
+    dao::Database& db = APPGLOB::gDatabase;
+    const dao::Deadline limit(db, m_limit);
     const QString teamOf = QStringLiteral(
         "(SELECT min(t.ID) FROM main.Team AS t WHERE t.Name = (SELECT s.Name FROM src.Team AS s WHERE s.ID = f.%1))");
-    QList<qint32> ids;
-    for (const auto& r : APPGLOB::gDatabase.queryRows(
-             QStringLiteral("SELECT DISTINCT g.ID FROM main.Game AS g, src.Game AS f WHERE g.WhenPlayed = f.WhenPlayed "
-                            "AND g.ATeamID = %1 AND g.HTeamID = %2 ORDER BY g.ID")
-                 .arg(teamOf.arg(QStringLiteral("ATeamID")), teamOf.arg(QStringLiteral("HTeamID"))))) {
-        ids << qint32(r.value(0).toLongLong());
+    // The file's times of day by day and teams, in file order; a game without a date or with a team
+    // the working database does not have stands for no working game.
+    std::map<std::tuple<QString, qint64, qint64>, QStringList> days;
+    for (const auto& r :
+        db.queryRows(QStringLiteral("SELECT f.WhenPlayed, f.WhenPlayedTime, %1, %2 FROM src.Game AS f "
+                                    "ORDER BY f.ID")
+                         .arg(teamOf.arg(QStringLiteral("ATeamID")), teamOf.arg(QStringLiteral("HTeamID"))))) {
+        const QString day = textOf(r.at(0)).left(10);
+        if (!day.isEmpty() && !r.at(2).isNull() && !r.at(3).isNull()) {
+            days[{day, r.at(2).toLongLong(), r.at(3).toLongLong()}] << textOf(r.at(1)).trimmed();
+        }
     }
-    return ids;
+    QList<ReplacedGame> replaced;
+    for (const auto& [key, fileTimes] : days) {
+        const auto& [day, visitor, home] = key;
+        QList<ReplacedGame> working;
+        QStringList workingTimes;
+        for (const auto& r : db.queryRows(
+                 QStringLiteral("SELECT g.ID, g.WhenPlayed, g.WhenPlayedTime, a.Name, h.Name, g.Status, EXISTS (SELECT "
+                                "1 FROM main.Play AS p WHERE p.GameID = g.ID) FROM main.Game AS g LEFT JOIN main.Team "
+                                "AS a ON a.ID = g.ATeamID LEFT JOIN main.Team AS h ON h.ID = g.HTeamID WHERE "
+                                "substr(g.WhenPlayed, 1, 10) = ? AND g.ATeamID = ? AND g.HTeamID = ? ORDER BY g.ID"),
+                 {day, visitor, home})) {
+            working << ReplacedGame {qint32(r.at(0).toLongLong()),
+                textOf(r.at(1)),
+                textOf(r.at(2)).trimmed(),
+                textOf(r.at(3)),
+                textOf(r.at(4)),
+                textOf(r.at(5)),
+                r.at(6).toLongLong() != 0};
+            workingTimes << working.last().time;
+        }
+        for (const qsizetype w : replacedOfOneDay(fileTimes, workingTimes)) {
+            replaced << working.at(w);
+        }
+    }
+    std::sort(
+        replaced.begin(), replaced.end(), [](const ReplacedGame& a, const ReplacedGame& b) { return a.id < b.id; });
+    return replaced;
 }
 
 const QList<qint32>& EventImport::importedGames() const
@@ -380,7 +494,7 @@ void EventImport::run(const std::function<void(const QString&)>& step)
     db.execute(QStringLiteral("DROP TABLE IF EXISTS temp.TempImportID; DROP TABLE IF EXISTS temp.TempImportTable2; "
                               "CREATE TEMP TABLE TempImportID (TableName TEXT, OldID INTEGER NOT NULL, NewID INTEGER "
                               "NOT NULL DEFAULT 0, PRIMARY KEY (TableName, OldID))"));
-    const QList<qint32> replaced = gamesToReplace();
+    const QList<ReplacedGame> replaced = gamesToReplace();
 
     tell("Inserting imported league(s)...");
     loadWorkTable(db, QStringLiteral("League"), QStringLiteral("ID"));
@@ -410,8 +524,8 @@ void EventImport::run(const std::function<void(const QString&)>& step)
     for (const char* c : {"WinningPitcherID", "LosingPitcherID", "SavePitcherID"}) {
         translateColumn(db, QString::fromLatin1(c), QStringLiteral("Player"));
     }
-    for (const qint32 gameId : replaced) {
-        if (!roster::deleteGame(gameId)) {
+    for (const ReplacedGame& game : replaced) {
+        if (!roster::deleteGame(game.id)) {
             throw EventImportError {{}, true}; // the statistics engine has told the user
         }
     }

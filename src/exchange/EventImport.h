@@ -37,6 +37,21 @@ struct EventImportError
     bool told = false;
 };
 
+// A working game an event import would replace, as the user is asked about it.
+struct ReplacedGame
+{
+    qint32 id = 0;
+    QString whenPlayed; // as stored
+    QString time; // WhenPlayedTime trimmed, empty when none
+    QString visitor;
+    QString home;
+    QString status;
+    bool scored = false; // it has plays
+};
+
+// The question asked before the games are replaced, naming each of them.
+QString replaceQuestion(const QList<ReplacedGame>& games);
+
 // The event import on APPGLOB::gDatabase. The file is attached read-only for the life of the
 // object (no unit may be open when it is made or destroyed) and checked as readEventFile checks it.
 class EventImport
@@ -50,9 +65,13 @@ public:
     // Empty when the file can be imported; otherwise why not.
     const QString& problem() const;
 
-    // The working games the import replaces, by ID: those with the date, the visiting and the home
-    // team of a game of the file (teams matched by name). Ask before replacing them.
-    QList<qint32> gamesToReplace();
+    // The working games the import replaces, by ID. A game of the file stands for the working games
+    // of its day (the date part of WhenPlayed), visiting and home team (teams matched by name): those
+    // with its time of day (WhenPlayedTime, blanks and letter case aside) where both have one. Where
+    // either has none, the working games left over pair with the file's games left over, in order,
+    // when there are as many of each; otherwise the only working game of that day and teams is
+    // replaced. Ask before replacing them (replaceQuestion).
+    QList<ReplacedGame> gamesToReplace();
 
     // Imports the file in one unit: leagues, teams and players matched by name (the lowest ID among
     // namesakes) or added; the replaced games deleted with everything stored for them, a Final one

@@ -569,11 +569,14 @@ private:
                                           "Ord, Bats, Throws, Sex) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                 values << (sex ? QVariant(r.f[11]) : QVariant()));
         } else {
-            // Sex is written only when the record gives "M" or "F".
+            // Sex is written only when the record gives "M" or "F". A player deleted here whom the
+            // service still names comes back as a player the download adds: listed and active.
             m_db.cached(
                     QStringLiteral("UPDATE Player SET RuvataID = ?, Name = ?, FirstName = ?, WholeName = ?, Num = ?, "
                                    "TeamID = ?, Pos = ?, Ord = ?, Bats = ?, Throws = ?, "
-                                   "Sex = CASE WHEN ? THEN ? ELSE Sex END WHERE ID = ?"))
+                                   "Sex = CASE WHEN ? THEN ? ELSE Sex END, "
+                                   "Active = CASE WHEN DeleteCode <> 0 THEN -1 ELSE Active END, DeleteCode = 0 "
+                                   "WHERE ID = ?"))
                 .execute(values << (sex ? 1 : 0) << r.f[11] << found);
         }
         m_players.put(found, r.f[2], key);

@@ -46,8 +46,10 @@ struct RosterImportResult
 // matched by its service id (ids of digits compared as numbers: "007" is "7"), else by name, and
 // added or updated, all in one transaction: on any failure nothing stays. Among rows that
 // share a service id or a name the lowest ID is taken, and records see the rows earlier records
-// added. A played game is stored "Final" with its winner as added without a standings outcome
-// (HandEntered); a game this installation scored, counted or has on the board is left as it is.
+// added. A player deleted here whom a record names is listed and active again, as a player the
+// download adds. A played game is stored "Final" with its winner as added without a standings
+// outcome (HandEntered); a game this installation scored, counted or has on the board is left as it
+// is.
 // progress is told the bytes of the file read so far and the file's size.
 RosterImportResult importRosterFile(dao::Database& db,
     const QByteArray& bytes,

@@ -327,8 +327,9 @@ std::shared_ptr<const dao::Schema> build()
         col(QStringLiteral("WinCompleteGame"), ColType::YesNo, false),
         col(QStringLiteral("LossCompleteGame"), ColType::YesNo, false),
         ruvataId(),
-        // Yes for a game made Final with hand-entered statistics: its rows are in the season, but no
-        // standings outcome was applied, so taking it out reverses none.
+        // Yes for a game made Final with hand-entered statistics or by a download: its rows are in the
+        // season, but no standings outcome was applied, so taking it out reverses none. The league's
+        // Calc, which counts it, applies the outcome and clears the mark.
         col(QStringLiteral("HandEntered"), ColType::YesNo, false),
         // For a game brought in from another installation's export file: who that game was there (its
         // service id, or its date, time, teams and runs), so that the same file is not imported twice.

@@ -13,6 +13,7 @@
 #include "roster/GameDeletion.h"
 #include "roster/Rows.h"
 #include "roster/TeamRecords.h"
+#include "statistics/StatCalc.h"
 
 namespace roster {
 
@@ -126,6 +127,16 @@ std::vector<Standing> standings(qint32 leagueId)
 void recalcStandings(qint32 leagueId)
 {
     detail::inOneUnit([leagueId](dao::Database& db) {
+        // The count below takes in the Final games that were given no standings outcome (statistics
+        // entered by hand, a download's played game); each first takes the outcome its runs show in
+        // both teams' standings, as a finalized game has, so that taking it out later (deletion,
+        // unfinalize) removes what is counted, and an opponent of another league counts it too.
+        for (const auto& g : db.queryRows(QStringLiteral("SELECT ID FROM Game WHERE Status = ?1 AND HandEntered <> 0 "
+                                                         "AND EXISTS (SELECT 1 FROM Team t WHERE t.LeagueID = ?2 AND "
+                                                         "t.ID IN (Game.ATeamID, Game.HTeamID)) ORDER BY ID"),
+                 {frame::gameStatusText(frame::GameStatus::Final), leagueId})) {
+            STATCALC::applyHandEnteredOutcome(idOf(g.at(0)));
+        }
         // Seen from team ?1: a game it visited compares AR with HR, one at home HR with AR; missing
         // runs compare neither way and so make a tie. A game against itself counts once, as visitor.
         const QString count = QStringLiteral("SELECT "

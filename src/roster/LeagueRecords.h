@@ -49,7 +49,10 @@ struct Standing
 std::vector<Standing> standings(qint32 leagueId);
 
 // Counts again the wins, losses and ties of every team of the league from its Final games (against
-// any opponent; equal or missing runs are a tie) and stores them with the winning percentage.
+// any opponent; equal or missing runs are a tie) and stores them with the winning percentage. A
+// Final game of the league's teams that moved no standings (HandEntered) first takes its outcome in
+// both teams' standings (STATCALC::applyHandEnteredOutcome), so that a later take-out removes what
+// is counted here.
 void recalcStandings(qint32 leagueId);
 
 enum class LeagueDeletion

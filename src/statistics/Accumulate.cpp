@@ -49,6 +49,16 @@ qint32 toLong(const QVariant& v)
     return v.isNull() ? 0 : qint32(v.toLongLong());
 }
 
+// The outcome the runs show; equal or missing runs are a tie.
+Outcome outcomeOfRuns(const QVariant& ar, const QVariant& hr, qint32 visitor, qint32 home)
+{
+    if (ar.isNull() || hr.isNull() || ar.toLongLong() == hr.toLongLong()) {
+        return {};
+    }
+    const bool visitorWon = ar.toLongLong() > hr.toLongLong();
+    return {false, visitorWon ? visitor : home, visitorWon ? home : visitor};
+}
+
 // The Game row, checked for the direction asked, with the outcome to apply: when adding, the one
 // the stored runs show (equal or missing runs are a tie); when taking out, the one recorded when
 // the game was added (WinningTeamID, 0 for a tie), whatever the runs show now, and none at all for a
@@ -75,10 +85,7 @@ GameRow readGame(dao::Database& db, qint32 gameId, bool add)
             ERR_NOT_ADDED, QStringLiteral("The game is not finalized; its statistics are not in the season totals."));
     }
     if (add) {
-        if (!r.at(2).isNull() && !r.at(3).isNull() && r.at(2).toLongLong() != r.at(3).toLongLong()) {
-            const bool visitorWon = r.at(2).toLongLong() > r.at(3).toLongLong();
-            g.outcome = {false, visitorWon ? g.visitor : g.home, visitorWon ? g.home : g.visitor};
-        }
+        g.outcome = outcomeOfRuns(r.at(2), r.at(3), g.visitor, g.home);
     } else if (toLong(r.at(6)) != 0) {
         g.standings = false;
     } else {
@@ -383,6 +390,26 @@ bool fmCountGameStats(qint32 gameId, const statistics::GameOverDecisions& decisi
     detail::writeGameCount(db, *count);
     unit.commit();
     return true;
+}
+
+void applyHandEnteredOutcome(qint32 gameId)
+{
+    dao::Database& db = APPGLOB::gDatabase;
+    dao::Transaction unit(db);
+    const auto rows = db.queryRows(
+        QStringLiteral("SELECT ATeamID, HTeamID, AR, HR FROM Game WHERE ID = ? AND Status = ? AND HandEntered <> 0"),
+        {gameId, FINAL});
+    if (!rows.isEmpty()) {
+        const QVariantList& r = rows.first();
+        GameRow game;
+        game.visitor = toLong(r.at(0));
+        game.home = toLong(r.at(1));
+        game.outcome = outcomeOfRuns(r.at(2), r.at(3), game.visitor, game.home);
+        writeStandings(db, moveStandings(db, game, 1));
+        db.execute(QStringLiteral("UPDATE Game SET WinningTeamID = ?, HandEntered = 0 WHERE ID = ?"),
+            {game.outcome.tie ? 0 : game.outcome.winner, gameId});
+    }
+    unit.commit();
 }
 
 bool fmAccumulateStats(qint32 gameId, bool add, bool recount, const statistics::GameOverDecisions& decisions)

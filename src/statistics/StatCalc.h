@@ -51,4 +51,12 @@ QString derivedStatsSet();
 // and false comes back.
 bool fmAccumulateStats(qint32 gameId, bool add, bool recount, const statistics::GameOverDecisions& decisions = {});
 
+// Gives a Final game marked HandEntered (made Final without a standings outcome: statistics entered
+// by hand, a download's played game) the outcome adding gives, for standings that count it from now
+// on: both teams' standings move by the outcome its runs show (equal or missing runs are a tie),
+// WinningTeamID records it and HandEntered is cleared, so that taking the game out reverses exactly
+// that. Any other game is left as it is. One unit (joining the caller's); throws dao::Error, before
+// writing anything when a standing would not fit its column.
+void applyHandEnteredOutcome(qint32 gameId);
+
 } // namespace STATCALC

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include "frame/AppGlob.h"
+#include "games/GameEdit.h"
+#include "roster/GameRoster.h"
+#include "roster/PlayerRecords.h"
+#include "support/ScriptedGame.h"
 #include "support/TestDb.h"
 
 namespace {
@@ -48,6 +53,81 @@ INSTANTIATE_TEST_SUITE_P(RosterImport,
             "Jos\xC3\xA9 M\xC3\xBCller|Zo\xC3\xAB Dvo\xC5\xA1r\xC3\xA1k"},
         EncodingCase {
             "PlainAscii", "3,\"1\",\"Smith\",\"Ann\",\"7\",\"1\",\"1\",\"1\",\"R\",\"R\",\"F\"\r\n", "Ann Smith"}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+struct DeletedPlayerCase
+{
+    const char* name;
+    const char* jersey; // of the Visitors' player deleted in the player window
+    bool downloadedBefore; // a download linked him to service id 301 before he was deleted
+    const char* record; // the download's record naming him
+};
+
+class DownloadedDeletedPlayer : public ::testing::TestWithParam<DeletedPlayerCase>
+{
+};
+
+const QByteArray TEAMS = "1,\"1001\",\"Test League\",\"9\",\"\"\r\n"
+                         "2,\"501\",\"1001\",\"Visitors\",\"\",\"\",\"\",\"\"\r\n"
+                         "2,\"502\",\"1001\",\"Home Team\",\"\",\"\",\"\",\"\"\r\n";
+
+// Catches a player deleted in the player window and named again by a download (by his service id,
+// under a corrected name, or by name while he has none) updated in place but left deleted: missing
+// from the team's list and from a new game's roster.
+TEST_P(DownloadedDeletedPlayer, IsOnTheRosterAgain)
+{
+    const DeletedPlayerCase& c = GetParam();
+    testsupport::ScriptedGame g(testsupport::ScriptedGame::Storage::Memory);
+    dao::Database& db = APPGLOB::gDatabase;
+    const qint32 player = g.visitor(QLatin1String(c.jersey));
+    if (c.downloadedBefore) {
+        ASSERT_TRUE(exchange::importRosterFile(
+            db, TEAMS + "3,\"301\",\"Abel\",\"Pat\",\"07\",\"501\",\"8\",\"1\",\"R\",\"R\",\"M\"\r\n", {9, 0})
+                        .ok);
+    }
+    roster::deletePlayer(player);
+    const QByteArray file = TEAMS + QByteArray(c.record) + "\r\n";
+    const exchange::RosterImportResult result = exchange::importRosterFile(db, file, {9, 0});
+    ASSERT_TRUE(result.ok) << result.message.toStdString();
+    EXPECT_EQ(result.records, 4);
+
+    // He plays for the Home Team now, listed and active as a player the download adds.
+    EXPECT_EQ(db.queryValue(QStringLiteral("SELECT TeamID || ' ' || Ord || ' ' || Pos || ' ' || DeleteCode || ' ' || "
+                                           "Active FROM Player WHERE ID = ?"),
+                    {player})
+                  .toString(),
+        QStringLiteral("%1 4 3 0 -1").arg(g.homeTeamId()));
+    bool listed = false;
+    for (const auto& p : roster::teamPlayers(g.homeTeamId())) {
+        listed = listed || p.id == player;
+    }
+    EXPECT_TRUE(listed);
+    games::GameEdit next;
+    next.date = QStringLiteral("5/11/2024");
+    next.visitorId = g.visitorTeamId();
+    next.homeId = g.homeTeamId();
+    next.homeSide = QStringLiteral("L");
+    const qint32 game = games::saveGame(next);
+    APPGLOB::gmBuildGameRoster(game);
+    EXPECT_EQ(
+        db.queryValue(QStringLiteral("SELECT count(*) FROM Roster WHERE GameID = ? AND PlayerID = ? AND TeamID = ?"),
+              {game, player, g.homeTeamId()})
+            .toLongLong(),
+        1);
+    // A deleted player no record names stays deleted.
+    EXPECT_EQ(
+        db.queryValue(QStringLiteral("SELECT DeleteCode FROM Player WHERE ID = ?"), {g.visitor(QStringLiteral("99"))})
+            .toBool(),
+        true);
+}
+
+INSTANTIATE_TEST_SUITE_P(RosterImport,
+    DownloadedDeletedPlayer,
+    ::testing::Values(
+        DeletedPlayerCase {
+            "ByServiceId", "07", true, "3,\"301\",\"Abell\",\"Pat\",\"07\",\"502\",\"3\",\"4\",\"R\",\"R\",\"M\""},
+        DeletedPlayerCase {
+            "ByName", "00", false, "3,\"302\",\"Baker\",\"Pat\",\"00\",\"502\",\"3\",\"4\",\"R\",\"R\",\"M\""}),
     [](const auto& row) { return std::string(row.param.name); });
 
 } // namespace

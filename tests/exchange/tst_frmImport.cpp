@@ -184,9 +184,9 @@ void tst_frmImport::aFileThatIsNoEventFileOffersNoImport()
 }
 
 // Catches leagues, teams or players added again although their names exist, ids of the file left
-// untranslated in games, rosters, plays and statistics, a replaced game's season totals and
-// standings left in place, an imported Final game counted twice or not at all, and the board kept
-// on a game that is gone.
+// untranslated in games, rosters, plays and statistics, a replacement asked without naming the game,
+// a replaced game's season totals and standings left in place, an imported Final game counted twice
+// or not at all, and the board kept on a game that is gone.
 void tst_frmImport::importsTheEventReplacingALocalGame()
 {
     const QString folder = m_db.filePath(QStringLiteral("event"));
@@ -199,7 +199,12 @@ void tst_frmImport::importsTheEventReplacingALocalGame()
     QVERIFY(m_window->cmdImport->isEnabled());
 
     m_db.msg().expect(ASK_IMPORT, platform::MsgAnswer::Yes);
-    m_db.msg().expectPrefix(ASK_REPLACE, platform::MsgAnswer::Yes);
+    m_db.msg().expect(ASK_REPLACE
+            + QStringLiteral(" of a game of this event.  They will be replaced by the event's games, with their "
+                             "rosters, plays and statistics, and a finalized one is first taken out of the season "
+                             "totals and standings:\r\ngame ID %1, HAWKS at Owls on 5/17/2026, Final\r\nReplace them?")
+                  .arg(m_localGame),
+        platform::MsgAnswer::Yes);
     m_db.msg().expect(COMPLETED);
     QTest::mouseClick(m_window->cmdImport, Qt::LeftButton);
     QCOMPARE(m_db.msg().pending(), 0);

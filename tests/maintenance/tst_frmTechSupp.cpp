@@ -13,11 +13,17 @@
 #include <QtTest>
 
 #include "WorkingDbFixture.h"
+#include "exchange/RosterImport.h"
+#include "exchange/Upload.h"
 #include "frame/AppGlob.h"
 #include "frame/CloseDatabase.h"
 #include "frame/CurrentGameId.h"
 #include "frame/Startup.h"
+#include "games/GameEdit.h"
+#include "games/HandStats.h"
 #include "maintenance/ui/frmTechSupp.h"
+#include "roster/GameDeletion.h"
+#include "roster/LeagueRecords.h"
 #include "statistics/StatCalc.h"
 #include "support/MsgBoxScript.h"
 #include "support/TestDb.h"
@@ -37,12 +43,16 @@ private slots:
     void queriesReportHowTheyRan();
     void printGameHeadsThePagesAndRunsOn();
     void unfinalizeTakesAFinalGameOutOfTheSeason();
+    void standingsFollowTheFinalGamesAfterATakeOut_data();
+    void standingsFollowTheFinalGamesAfterATakeOut();
 
 private:
     frmTechSupp* open(qint32 gameId);
     void click(QPushButton* button);
     void type(QLineEdit* box, const QString& text);
     QVariant value(const QString& sql);
+    // Each team's "Name Wins-Losses-Ties": stored, or as its Final games make it.
+    QStringList standings(bool stored);
 
     testsupport::WorkingDbFixture m_db;
     QPointer<frmTechSupp> m_editor;
@@ -100,6 +110,22 @@ void tst_frmTechSupp::type(QLineEdit* box, const QString& text)
 QVariant tst_frmTechSupp::value(const QString& sql)
 {
     return APPGLOB::gDatabase.queryValue(sql);
+}
+
+QStringList tst_frmTechSupp::standings(bool stored)
+{
+    // Seen from each team: a game it visited compares AR with HR, one at home HR with AR.
+    const QString sql = stored
+        ? QStringLiteral("SELECT Name || ' ' || Wins || '-' || Losses || '-' || Ties FROM Team ORDER BY ID")
+        : QStringLiteral("SELECT t.Name || ' ' || coalesce(sum(CASE WHEN g.ATeamID = t.ID THEN g.AR > g.HR ELSE "
+                         "g.HR > g.AR END), 0) || '-' || coalesce(sum(CASE WHEN g.ATeamID = t.ID THEN g.AR < g.HR "
+                         "ELSE g.HR < g.AR END), 0) || '-' || coalesce(sum(g.AR = g.HR), 0) FROM Team t LEFT JOIN "
+                         "Game g ON g.Status = 'Final' AND t.ID IN (g.ATeamID, g.HTeamID) GROUP BY t.ID ORDER BY t.ID");
+    QStringList rows;
+    for (const auto& r : APPGLOB::gDatabase.queryRows(sql)) {
+        rows << r.at(0).toString();
+    }
+    return rows;
 }
 
 // Catches Go To reading the wrong box first, a miss that changes the shown row, or Next going on
@@ -274,6 +300,106 @@ void tst_frmTechSupp::unfinalizeTakesAFinalGameOutOfTheSeason()
     type(m_editor->txtTopID, QStringLiteral("4")); // the Play table is still there
     click(m_editor->cmdGoTo);
     QCOMPARE(m_editor->txtID->text(), QStringLiteral("4"));
+}
+
+void tst_frmTechSupp::standingsFollowTheFinalGamesAfterATakeOut_data()
+{
+    // The game taken out: entered by hand ("hand"), entered by hand for the Jays of Valley at the
+    // Hawks ("cross"), or a download's played game ("download").
+    QTest::addColumn<QString>("game");
+    QTest::addColumn<QString>("takeOut"); // "delete", "unfinalize", "download again" (another score)
+    QTest::addColumn<bool>("calcBoth"); // Calc of both leagues, else of Metro alone
+    const QString hand = QStringLiteral("hand");
+    const QString cross = QStringLiteral("cross");
+    const QString download = QStringLiteral("download");
+    const QString del = QStringLiteral("delete");
+    const QString unfinalize = QStringLiteral("unfinalize");
+    QTest::newRow("hand-entered game deleted") << hand << del << true;
+    QTest::newRow("hand-entered game unfinalized") << hand << unfinalize << true;
+    QTest::newRow("downloaded game deleted") << download << del << true;
+    QTest::newRow("downloaded game unfinalized") << download << unfinalize << true;
+    QTest::newRow("downloaded game downloaded again") << download << QStringLiteral("download again") << true;
+    QTest::newRow("game of two leagues deleted") << cross << del << true;
+    QTest::newRow("game of two leagues deleted, one league calculated") << cross << del << false;
+}
+
+// Catches stored standings that no longer say what the Final games say after Calc and a deletion or
+// an unfinalize of a game made Final without a standings outcome (statistics entered by hand, a
+// download's played game), after a second download rewrote such a game, or after Calc of one league
+// counted a game against a team of another; and an upload that names no winner for a counted game.
+void tst_frmTechSupp::standingsFollowTheFinalGamesAfterATakeOut()
+{
+    QFETCH(QString, game);
+    QFETCH(QString, takeOut);
+    QFETCH(bool, calcBoth);
+    dao::Database& d = APPGLOB::gDatabase;
+    d.execute(QStringLiteral("INSERT INTO League (ID, Name, Innings) VALUES (2, 'Valley', 7)"));
+    d.execute(QStringLiteral("INSERT INTO Team (ID, Name, LeagueID) VALUES (3, 'Jays', 2)"));
+    d.execute(QStringLiteral("INSERT INTO Player (ID, TeamID, Name) VALUES (31, 3, 'Cy')"));
+    // Game 1 (Hawks 3, Owls 1) finalized; then games entered by hand in the game window (New, the
+    // runs, Save, View/Edit Player Stats) and a played game of a download (Owls at Hawks).
+    QVERIFY(STATCALC::fmAccumulateStats(1, true, false));
+    const auto byHand = [](const QString& date, qint32 visitor, qint32 home, qint32 ar, qint32 hr) {
+        games::GameEdit e;
+        e.date = date;
+        e.visitorId = visitor;
+        e.homeId = home;
+        e.homeSide = QStringLiteral("L");
+        e.ar = ar;
+        e.hr = hr;
+        const qint32 id = games::saveGame(e);
+        games::prepareHandStats(id);
+        return id;
+    };
+    const qint32 hand = byHand(QStringLiteral("5/10/2024"), 1, 2, 5, 3);
+    const qint32 cross = byHand(QStringLiteral("5/14/2024"), 3, 1, 6, 2);
+    const auto downloadGame = [&d](const char* ar, const char* hr, const char* winner) {
+        const QByteArray file = QByteArray("1,\"1001\",\"Metro\",\"7\",\"\"\r\n"
+                                           "2,\"501\",\"1001\",\"Hawks\",\"\",\"\",\"\",\"\"\r\n"
+                                           "2,\"502\",\"1001\",\"Owls\",\"\",\"\",\"\",\"\"\r\n")
+            + QStringLiteral("4,\"9001\",\"%1\",\"%2\",\"5/12/2024\",\"7:00 PM\",\"1001\",\"502\",\"1001\",\"501\","
+                             "\"%3\",\"Park\"\r\n")
+                  .arg(QLatin1String(ar), QLatin1String(hr), QLatin1String(winner))
+                  .toLatin1();
+        return exchange::importRosterFile(d, file, {9, 0}).ok;
+    };
+    QVERIFY(downloadGame("2", "4", "501"));
+    const qint32 download = qint32(value(QStringLiteral("SELECT ID FROM Game WHERE RuvataID = '9001'")).toLongLong());
+    QCOMPARE(value(QStringLiteral("SELECT count(*) FROM Game WHERE Status = 'Final'")).toInt(), 4);
+
+    roster::recalcStandings(1);
+    if (calcBoth) {
+        roster::recalcStandings(2);
+    }
+    QCOMPARE(standings(true), standings(false));
+    // The results upload names the winner the standings count for the game entered by hand: the
+    // Hawks (service id 501).
+    const QString upload = m_db.filePath(QStringLiteral("Ruvata.txt"));
+    QCOMPARE(exchange::writeUpload(d, {hand}, upload).failure, QString());
+    QFile sent(upload);
+    QVERIFY(sent.open(QIODevice::ReadOnly));
+    QString winner;
+    for (const QByteArray& line : sent.readAll().split('\n')) {
+        if (line.startsWith("4,")) {
+            winner = QString::fromLatin1(line.trimmed()).section(u',', -1).remove(u'"');
+        }
+    }
+    QCOMPARE(winner, QStringLiteral("501"));
+
+    const qint32 target = game == QStringLiteral("hand") ? hand : game == QStringLiteral("cross") ? cross : download;
+    if (takeOut == QStringLiteral("delete")) {
+        QVERIFY(roster::deleteGame(target));
+    } else if (takeOut == QStringLiteral("unfinalize")) {
+        QVERIFY(open(target));
+        m_db.msg().expect(QStringLiteral("Stats updated successfully"));
+        m_db.msg().expect(QStringLiteral("Game updated successfully"));
+        click(m_editor->cmdUnfinalize);
+        QCOMPARE(value(QStringLiteral("SELECT Status FROM Game WHERE ID = %1").arg(target)).toString(),
+            QStringLiteral("In Prog"));
+    } else {
+        QVERIFY(downloadGame("7", "2", "502"));
+    }
+    QCOMPARE(standings(true), standings(false));
 }
 
 QTEST_MAIN(tst_frmTechSupp)

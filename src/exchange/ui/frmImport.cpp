@@ -168,14 +168,9 @@ void frmImport::cmdImport_Click()
         if (!import.problem().isEmpty()) {
             failure = import.problem();
         } else {
-            const QList<qint32> replaced = import.gamesToReplace();
+            const QList<exchange::ReplacedGame> replaced = import.gamesToReplace();
             if (!replaced.isEmpty()
-                && platform::msgBox(
-                       QStringLiteral("%1 game(s) in your database have the date and the teams of a game of "
-                                      "this event.  They will be replaced by the event's games, with "
-                                      "their rosters, plays and statistics, and a finalized one is first "
-                                      "taken out of the season totals and standings.\r\nReplace them?")
-                           .arg(replaced.size()),
+                && platform::msgBox(exchange::replaceQuestion(replaced),
                        platform::MsgButtons::YesNoDefaultNo,
                        platform::MsgIcon::Question,
                        windowTitle())

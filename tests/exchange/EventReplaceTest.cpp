@@ -1,0 +1,219 @@
+#include <optional>
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include "EventFile.h"
+#include "exchange/EventImport.h"
+#include "frame/AppGlob.h"
+#include "games/GameEdit.h"
+#include "ingame/GameCommands.h"
+#include "platform/dao/Database.h"
+#include "support/FirstPitchersDecide.h"
+#include "support/MsgBoxScript.h"
+#include "support/ScriptedGame.h"
+
+namespace {
+
+using testsupport::ScriptedGame;
+
+// One game of the event file between the Visitors and the Home Team: its day and time of day.
+struct FileGame
+{
+    const char* day;
+    const char* time;
+};
+
+struct ReplaceCase
+{
+    const char* name;
+    bool saved; // game 1 was saved again in the game window, which stores its day without the time
+    bool lateGame; // the working file also holds the scheduled 9:40 PM game of 5/4/2024
+    QList<FileGame> file;
+    bool importedBefore; // the file was imported once already
+    QList<qint32> replaced; // the working games the import replaces
+    QStringList named; // the question's line of each, in ID order
+};
+
+const QString SCORED = QStringLiteral("game ID 1, Visitors at Home Team on 5/4/2024 at 7:00 PM, Final, scored");
+const QString LATE = QStringLiteral("game ID 2, Visitors at Home Team on 5/4/2024 at 9:40 PM, Sched");
+
+// The event file of the test in place of the fixture's rows: the league and teams of the working
+// file by name and the games given, scheduled.
+QString eventGames(const QList<FileGame>& games)
+{
+    QString sql
+        = QStringLiteral("DELETE FROM Stats; DELETE FROM Play; DELETE FROM Roster; DELETE FROM Game; DELETE FROM "
+                         "Player; DELETE FROM Team; DELETE FROM League; "
+                         "INSERT INTO League (ID, Name, Innings) VALUES (7, 'Test League', 9); "
+                         "INSERT INTO Team (ID, LeagueID, Name) VALUES (80, 7, 'Visitors'), "
+                         "(81, 7, 'Home Team');");
+    int id = 90;
+    for (const FileGame& g : games) {
+        sql += QStringLiteral("INSERT INTO Game (ID, WhenPlayed, WhenPlayedTime, ATeamID, ALeagueID, HTeamID, "
+                              "HLeagueID, Status) VALUES (%1, '%2', '%3', 80, 7, 81, 7, 'Sched');")
+                   .arg(id++)
+                   .arg(QLatin1String(g.day), QLatin1String(g.time));
+    }
+    return sql;
+}
+
+QStringList rowsOf(const char* sql)
+{
+    QStringList rows;
+    for (const auto& r : APPGLOB::gDatabase.queryRows(QString::fromLatin1(sql))) {
+        QStringList cells;
+        for (const QVariant& v : r) {
+            cells << v.toString();
+        }
+        rows << cells.join(u'|');
+    }
+    return rows;
+}
+
+// Each working game but those named, with what is stored for it.
+QStringList gameRows(const QList<qint32>& leftOut)
+{
+    QStringList rows = rowsOf("SELECT g.ID, g.WhenPlayed, g.WhenPlayedTime, g.Status, (SELECT count(*) FROM Play WHERE "
+                              "GameID = g.ID), (SELECT count(*) FROM Roster WHERE GameID = g.ID), (SELECT count(*) "
+                              "FROM Stats WHERE GameID = g.ID), (SELECT count(*) FROM Inning WHERE GameID = g.ID) "
+                              "FROM Game g ORDER BY g.ID");
+    for (const qint32 id : leftOut) {
+        rows.removeIf([id](const QString& r) { return r.startsWith(QString::number(id) + u'|'); });
+    }
+    return rows;
+}
+
+// The season totals and the standings.
+QStringList seasonRows()
+{
+    return rowsOf("SELECT PlayerID, TeamID, StatAtBats, PitchOuts FROM StatsYTD ORDER BY StatsID")
+        + rowsOf("SELECT ID, Wins, Losses, Ties FROM Team ORDER BY ID");
+}
+
+class EventReplace : public ::testing::TestWithParam<ReplaceCase>
+{
+protected:
+    void SetUp() override
+    {
+        m_boxes->onFailure = [](const QString& m) {
+            ADD_FAILURE() << m.toStdString();
+        };
+    }
+
+    // Game 1, the Visitors at the Home Team at 7:00 PM on 5/4/2024, scored on the board: a strike-out,
+    // then finalized 2 to 1 (the end-of-game dialog stores the date with the time).
+    void scoreTheFirstGame()
+    {
+        testsupport::FirstPitchersDecide port;
+        ingame::GameCommands commands(g.engine(), port);
+        commands.setGameLoader([this](qint32) { g.makeCurrent(); });
+        g.makeCurrent();
+        commands.mnuGameStart_Click();
+        g.startFirstHalfInning();
+        g.answer({.play = QStringLiteral("Strike Out-L")});
+        g.batterUp();
+        g.pitches(u"SFS");
+        port.lineScore.AR = 2;
+        port.lineScore.HR = 1;
+        m_boxes->expect(QStringLiteral("Game finalized"));
+        commands.mnuFinalize_Click();
+        ASSERT_EQ(g.current().gsGameStatus(), QStringLiteral("Final"));
+    }
+
+    // The second game of the day at 9:40 PM, made in the game window (New, Save).
+    void addTheLateGame()
+    {
+        games::GameEdit late;
+        late.date = QStringLiteral("5/4/2024");
+        late.time = QStringLiteral("9:40 PM");
+        late.visitorId = g.visitorTeamId();
+        late.homeId = g.homeTeamId();
+        late.homeSide = QStringLiteral("L");
+        ASSERT_EQ(games::saveGame(late), 2);
+    }
+
+    QList<qint32> importFile(const QString& path)
+    {
+        exchange::EventImport import(path);
+        EXPECT_EQ(import.problem().toStdString(), "");
+        import.run();
+        return import.importedGames();
+    }
+
+    testsupport::ScopedMsgBoxScript m_boxes;
+    ScriptedGame g {ScriptedGame::Storage::Memory};
+    QTemporaryDir m_files;
+};
+
+// Catches an event game deleting working games of its day and teams that it does not stand for (a
+// scored game at another time, a doubleheader's other game), a doubleheader without times imported
+// again left doubled, a game of the day stored with its time (the end-of-game dialog's) missed, and a
+// question that does not name the games it replaces.
+TEST_P(EventReplace, ReplacesExactlyTheGamesItNames)
+{
+    const ReplaceCase& c = GetParam();
+    ASSERT_NO_FATAL_FAILURE(scoreTheFirstGame());
+    if (c.saved) {
+        std::optional<games::GameEdit> first = games::loadGame(1);
+        ASSERT_TRUE(first);
+        ASSERT_EQ(games::saveGame(*first), 1);
+    }
+    if (c.lateGame) {
+        ASSERT_NO_FATAL_FAILURE(addTheLateGame());
+    }
+    const QString path = m_files.filePath(QStringLiteral("tallyexp.mdb"));
+    ASSERT_TRUE(testsupport::writeEventFile(path, 1, eventGames(c.file)));
+    if (c.importedBefore) {
+        ASSERT_EQ(importFile(path).size(), c.file.size());
+    }
+    const QStringList gamesBefore = gameRows(c.replaced);
+    const QStringList seasonBefore = seasonRows();
+    {
+        exchange::EventImport import(path);
+        QList<qint32> asked;
+        const QList<exchange::ReplacedGame> replaced = import.gamesToReplace();
+        for (const auto& r : replaced) {
+            asked << r.id;
+        }
+        EXPECT_EQ(asked, c.replaced);
+        const QStringList question = exchange::replaceQuestion(replaced).split(QStringLiteral("\r\n"));
+        EXPECT_EQ(question.mid(1, question.size() - 2), c.named);
+    }
+    const QList<qint32> imported = importFile(path);
+    EXPECT_EQ(imported.size(), c.file.size());
+    // The replaced games are gone with everything stored for them; every other game is as it was, and
+    // so are the season totals and standings unless the Final game was replaced.
+    EXPECT_EQ(gameRows(imported), gamesBefore);
+    if (!c.replaced.contains(1)) {
+        EXPECT_EQ(seasonRows(), seasonBefore);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EventImport,
+    EventReplace,
+    ::testing::Values(ReplaceCase {"TheLateGameOnly", false, true, {{"2024-05-04", "9:40 PM"}}, false, {2}, {LATE}},
+        ReplaceCase {"TheLateGameOnlyAfterASave", true, true, {{"2024-05-04", "9:40 PM"}}, false, {2}, {LATE}},
+        ReplaceCase {"BothGames",
+            false,
+            true,
+            {{"2024-05-04", "7:00 PM"}, {"2024-05-04", "9:40 PM"}},
+            false,
+            {1, 2},
+            {SCORED, LATE}},
+        ReplaceCase {"NeitherGame", true, true, {{"2024-05-05", "7:00 PM"}}, false, {}, {}},
+        ReplaceCase {"AGameWithoutTimeAgainstTheDoubleheader", true, true, {{"2024-05-04", ""}}, false, {}, {}},
+        ReplaceCase {"TheOnlyGameOfTheDayByAGameWithoutTime", false, false, {{"2024-05-04", ""}}, false, {1}, {SCORED}},
+        ReplaceCase {"TheOnlyGameOfTheDayKeptFromAnotherTime", true, false, {{"2024-05-04", "8:00 PM"}}, false, {}, {}},
+        ReplaceCase {"ADoubleheaderWithoutTimesImportedAgain",
+            false,
+            false,
+            {{"2024-05-11", ""}, {"2024-05-11", ""}},
+            true,
+            {2, 3},
+            {QStringLiteral("game ID 2, Visitors at Home Team on 5/11/2024, Sched"),
+                QStringLiteral("game ID 3, Visitors at Home Team on 5/11/2024, Sched")}}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+} // namespace
