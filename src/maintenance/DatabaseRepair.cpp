@@ -26,24 +26,31 @@ using platform::replaceFile;
 using platform::syncPath;
 using platform::takeMode;
 
-// Tells which tables lost rows and asks whether the salvaged copy may replace the working file.
-bool agreeToReplace(const QList<TableLoss>& losses, const QString& keptAs)
+// Tells which tables lost rows and whose key counters were rebuilt, and asks whether the salvaged
+// copy may replace the working file.
+bool agreeToReplace(const SalvageLosses& losses, const QString& keptAs)
 {
-    QStringList lines;
-    for (const auto& l : losses) {
-        lines << (l.lost >= 0
-                ? QStringLiteral("%1: %2 row(s) lost, %3 kept").arg(l.table).arg(l.lost).arg(l.kept)
-                : QStringLiteral("%1: some rows lost (how many is not known), %2 kept").arg(l.table).arg(l.kept));
+    QString text = QStringLiteral("The database could not be read whole. Every row that could be read was saved in "
+                                  "a repaired copy");
+    if (losses.tables.isEmpty()) {
+        text += u'.';
+    } else {
+        QStringList lines;
+        for (const auto& l : losses.tables) {
+            lines << (l.lost >= 0
+                    ? QStringLiteral("%1: %2 row(s) lost, %3 kept").arg(l.table).arg(l.lost).arg(l.kept)
+                    : QStringLiteral("%1: some rows lost (how many is not known), %2 kept").arg(l.table).arg(l.kept));
+        }
+        text += QStringLiteral("; these tables lost rows:\n") + lines.join(u'\n');
     }
-    return platform::msgBox(
-               QStringLiteral("The database could not be read whole. Every row that could be read was "
-                              "saved in a repaired copy; these tables lost rows:\n%1\n\nReplace the working "
-                              "database with the repaired copy? The damaged file is kept as %2.")
-                   .arg(lines.join(u'\n'), keptAs),
-               MsgButtons::YesNo,
-               MsgIcon::Question,
-               TITLE_REPAIR)
-        == MsgAnswer::Yes;
+    if (!losses.counters.isEmpty()) {
+        text += QStringLiteral("\n\nThe key counters of these tables could not be read; each now goes on from the "
+                               "largest key kept in its table:\n")
+            + losses.counters.join(QStringLiteral(", "));
+    }
+    text += QStringLiteral("\n\nReplace the working database with the repaired copy? The damaged file is kept as %1.")
+                .arg(keptAs);
+    return platform::msgBox(text, MsgButtons::YesNo, MsgIcon::Question, TITLE_REPAIR) == MsgAnswer::Yes;
 }
 
 // The repair's work file in folder: "Pack####.MDB", or "Pack0001.MDB" and upward when a leftover
@@ -158,7 +165,7 @@ bool repairDatabase(bool compact)
                 reached(QStringLiteral("working file replaced"));
             } else {
                 progressTo(2, 3, QStringLiteral("Saving every row that can be read..."));
-                const QList<TableLoss> losses = salvageDatabase(dbPath, work);
+                const SalvageLosses losses = salvageDatabase(dbPath, work);
                 progressTo(3, 3, QStringLiteral("Checking the repaired copy..."));
                 verify(work);
                 reached(QStringLiteral("work copy written"));
