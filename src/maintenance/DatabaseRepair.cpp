@@ -53,18 +53,17 @@ bool agreeToReplace(const SalvageLosses& losses, const QString& keptAs)
     return platform::msgBox(text, MsgButtons::YesNo, MsgIcon::Question, TITLE_REPAIR) == MsgAnswer::Yes;
 }
 
-// The repair's work file in folder: "Pack####.MDB", or "Pack0001.MDB" and upward when a leftover
-// of an earlier failure holds that name (it is not touched).
+// The repair's work file in folder: "Pack####.MDB", or when a leftover of an earlier failure holds
+// that name (it is not touched), a hidden work file beside it. Both are the program's own names,
+// which start-up sweeps; no other file of the folder is taken.
 QString repairWorkPath(const QString& folder)
 {
-    QString work = QDir(folder).filePath(REPAIR_WORK_NAME);
-    for (int n = 1; QFileInfo::exists(work) && n <= 9999; ++n) {
-        work = QDir(folder).filePath(QStringLiteral("Pack%1.MDB").arg(n, 4, 10, QLatin1Char('0')));
+    const QString work = QDir(folder).filePath(platform::REPAIR_WORK_NAME);
+    // A dangling link is a taken name too: nothing is ever created through it.
+    if (!QFileInfo::exists(work) && !QFileInfo(work).isSymLink()) {
+        return work;
     }
-    if (QFileInfo::exists(work)) {
-        fileError(QStringLiteral("No free name for the work file in %1").arg(folder));
-    }
-    return work;
+    return platform::besideWorkPath(work);
 }
 
 // The work file made ready to be the working file: its permissions, and the one-program lock, which

@@ -189,7 +189,9 @@ INSTANTIATE_TEST_SUITE_P(Targets,
         TargetCase {"HardLink", "hard.mdb", "The current database file was selected."},
         TargetCase {"LinkToTheJournal", "journal.mdb", "The current database file was selected."},
         TargetCase {"SystemBackup", "TALLYBAK.MDB", "The system backup database file was selected."},
-        TargetCase {"RepairWorkFile", "Pack####.MDB", "A work file of Tallyvane was selected."}),
+        TargetCase {"RepairWorkFile", "Pack####.MDB", "A work file of Tallyvane was selected."},
+        TargetCase {"WriteAheadLog", "tally.mdb-wal", "The current database file was selected."},
+        TargetCase {"LogIndex", "tally.mdb-shm", "The current database file was selected."}),
     [](const auto& row) { return std::string(row.param.name); });
 
 struct SourceCase
@@ -446,15 +448,38 @@ TEST_F(DatabaseFiles, RepairSalvagesEveryReadableRowOfADamagedPage)
     EXPECT_EQ(testsupport::fileBytes(file(QStringLiteral("Tallydamaged.mdb"))), damaged);
 }
 
+// Catches a backup refused, or a file of the user's taken for the program's own, for a name like
+// the repair's work file: only "Pack####.MDB" itself is the program's.
+TEST_F(DatabaseFiles, BackupTakesPackNamesThatAreNotTheWorkFile)
+{
+    for (const QString& name : {QStringLiteral("Pack2025.mdb"), QStringLiteral("pack1999.MDB")}) {
+        SCOPED_TRACE(name.toStdString());
+        msg->expect(QStringLiteral("TALLY.MDB Database has been backed up to ") + name);
+        ASSERT_TRUE(maintenance::backupDatabase(name));
+        EXPECT_EQ(testsupport::dumpDatabaseFile(file(name)), dumpWorking());
+    }
+}
+
 // A leftover work file must not block the compaction, and must not be touched; the data survive
-// and the previous file becomes the system backup.
+// and the previous file becomes the system backup. Catches a work file that takes a name of the
+// user's ("Pack0001.MDB") in place of a hidden one of the program's own, which start-up sweeps.
 TEST_F(DatabaseFiles, CompactionUsesAFreshWorkFile)
 {
     writeText(file(QStringLiteral("Pack####.MDB")), "left over by an earlier failure");
     const QString before = dumpWorking();
+    QStringList whileWritten;
+    maintenance::setFileStepHook([&](const QString& step) {
+        if (step == u"work copy written") {
+            whileWritten = folderFiles();
+        }
+    });
 
     msg->expect(QStringLiteral("Database Repaired and Deleted Records have been Removed!"));
     ASSERT_TRUE(maintenance::repairDatabase(true));
+
+    EXPECT_EQ(whileWritten,
+        (QStringList {
+            QStringLiteral(".Pack####.MDB.tv-new1"), QStringLiteral("Pack####.MDB"), QStringLiteral("tally.mdb")}));
 
     ASSERT_TRUE(APPGLOB::gDatabase.isOpen());
     EXPECT_EQ(dumpWorking(), before);
