@@ -14,8 +14,6 @@ namespace maintenance {
 // folder). Every file is replaced by writing a complete, verified copy beside it and renaming that
 // copy into place, so an interruption leaves either the old file or the new one, never half of one.
 
-// The repair's work file; "Pack0001.MDB" and upward when a leftover holds this name.
-inline const QString REPAIR_WORK_NAME = QStringLiteral("Pack####.MDB");
 // The name the backup and restore offer.
 inline const QString DEFAULT_BACKUP_NAME = QStringLiteral("TALLY.BAK");
 
@@ -78,8 +76,10 @@ bool restoreDatabase(const QString& source, RestoreKind kind);
 // file, verifies that and renames it into place. A sound file compacted replaces the working file
 // in the steps that keep the system backup (FileSteps.h), the replaced file becoming the system
 // backup. A damaged file is salvaged table by table, every readable row kept (around an unreadable
-// page, by key ranges); when rows were lost the user is told which tables lost how many and asked
-// before the working file is replaced, and the damaged file is kept under DAMAGED_KEEP_NAME. No
+// page, by key ranges), and a key counter that cannot be read goes on from the largest key kept in
+// its table; when rows were lost or counters so rebuilt the user is told which tables lost how many
+// and whose counters were rebuilt, and asked before the working file is replaced, and the damaged
+// file is kept under DAMAGED_KEEP_NAME. No
 // other connection writes to the file meanwhile (the repair is refused while one does). True when
 // the working file is sound and open afterwards.
 bool repairDatabase(bool compact);

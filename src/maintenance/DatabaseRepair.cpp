@@ -26,38 +26,44 @@ using platform::replaceFile;
 using platform::syncPath;
 using platform::takeMode;
 
-// Tells which tables lost rows and asks whether the salvaged copy may replace the working file.
-bool agreeToReplace(const QList<TableLoss>& losses, const QString& keptAs)
+// Tells which tables lost rows and whose key counters were rebuilt, and asks whether the salvaged
+// copy may replace the working file.
+bool agreeToReplace(const SalvageLosses& losses, const QString& keptAs)
 {
-    QStringList lines;
-    for (const auto& l : losses) {
-        lines << (l.lost >= 0
-                ? QStringLiteral("%1: %2 row(s) lost, %3 kept").arg(l.table).arg(l.lost).arg(l.kept)
-                : QStringLiteral("%1: some rows lost (how many is not known), %2 kept").arg(l.table).arg(l.kept));
+    QString text = QStringLiteral("The database could not be read whole. Every row that could be read was saved in "
+                                  "a repaired copy");
+    if (losses.tables.isEmpty()) {
+        text += u'.';
+    } else {
+        QStringList lines;
+        for (const auto& l : losses.tables) {
+            lines << (l.lost >= 0
+                    ? QStringLiteral("%1: %2 row(s) lost, %3 kept").arg(l.table).arg(l.lost).arg(l.kept)
+                    : QStringLiteral("%1: some rows lost (how many is not known), %2 kept").arg(l.table).arg(l.kept));
+        }
+        text += QStringLiteral("; these tables lost rows:\n") + lines.join(u'\n');
     }
-    return platform::msgBox(
-               QStringLiteral("The database could not be read whole. Every row that could be read was "
-                              "saved in a repaired copy; these tables lost rows:\n%1\n\nReplace the working "
-                              "database with the repaired copy? The damaged file is kept as %2.")
-                   .arg(lines.join(u'\n'), keptAs),
-               MsgButtons::YesNo,
-               MsgIcon::Question,
-               TITLE_REPAIR)
-        == MsgAnswer::Yes;
+    if (!losses.counters.isEmpty()) {
+        text += QStringLiteral("\n\nThe key counters of these tables could not be read; each now goes on from the "
+                               "largest key kept in its table:\n")
+            + losses.counters.join(QStringLiteral(", "));
+    }
+    text += QStringLiteral("\n\nReplace the working database with the repaired copy? The damaged file is kept as %1.")
+                .arg(keptAs);
+    return platform::msgBox(text, MsgButtons::YesNo, MsgIcon::Question, TITLE_REPAIR) == MsgAnswer::Yes;
 }
 
-// The repair's work file in folder: "Pack####.MDB", or "Pack0001.MDB" and upward when a leftover
-// of an earlier failure holds that name (it is not touched).
+// The repair's work file in folder: "Pack####.MDB", or when a leftover of an earlier failure holds
+// that name (it is not touched), a hidden work file beside it. Both are the program's own names,
+// which start-up sweeps; no other file of the folder is taken.
 QString repairWorkPath(const QString& folder)
 {
-    QString work = QDir(folder).filePath(REPAIR_WORK_NAME);
-    for (int n = 1; QFileInfo::exists(work) && n <= 9999; ++n) {
-        work = QDir(folder).filePath(QStringLiteral("Pack%1.MDB").arg(n, 4, 10, QLatin1Char('0')));
+    const QString work = QDir(folder).filePath(platform::REPAIR_WORK_NAME);
+    // A dangling link is a taken name too: nothing is ever created through it.
+    if (!QFileInfo::exists(work) && !QFileInfo(work).isSymLink()) {
+        return work;
     }
-    if (QFileInfo::exists(work)) {
-        fileError(QStringLiteral("No free name for the work file in %1").arg(folder));
-    }
-    return work;
+    return platform::besideWorkPath(work);
 }
 
 // The work file made ready to be the working file: its permissions, and the one-program lock, which
@@ -158,7 +164,7 @@ bool repairDatabase(bool compact)
                 reached(QStringLiteral("working file replaced"));
             } else {
                 progressTo(2, 3, QStringLiteral("Saving every row that can be read..."));
-                const QList<TableLoss> losses = salvageDatabase(dbPath, work);
+                const SalvageLosses losses = salvageDatabase(dbPath, work);
                 progressTo(3, 3, QStringLiteral("Checking the repaired copy..."));
                 verify(work);
                 reached(QStringLiteral("work copy written"));

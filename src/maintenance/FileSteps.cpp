@@ -69,9 +69,10 @@ Forbidden forbiddenTarget(const QString& path)
         return Forbidden::SystemBackup;
     }
     static const QRegularExpression workFile(
-        QStringLiteral("^(pack.{4}\\.mdb|tallyorg\\.mdb|.*-journal|\\..*\\.tv-(new\\d+|replacement|next))$"),
+        QStringLiteral("^(tallyorg\\.mdb|.*-journal|\\..*\\.tv-(new\\d+|replacement|next))$"),
         QRegularExpression::CaseInsensitiveOption);
-    if (here && workFile.match(name).hasMatch()) {
+    if (here
+        && (name.compare(platform::REPAIR_WORK_NAME, Qt::CaseInsensitive) == 0 || workFile.match(name).hasMatch())) {
         return Forbidden::WorkFile;
     }
     return Forbidden::None;

@@ -99,6 +99,14 @@ private:
 constexpr quint64 RANGES_PER_TABLE = 64;
 constexpr quint64 ROW_BY_ROW_KEYS = 256;
 
+// Whether an error reading the damaged file is the damage itself: a page or record that cannot be
+// read, or a record that claims a value longer than any value can be.
+bool damagedRead(const dao::Error& e)
+{
+    const int code = e.number() & 0xff;
+    return code == SQLITE_CORRUPT || code == SQLITE_TOOBIG;
+}
+
 bool lostRowError(const dao::Error& e)
 {
     const int code = e.number() & 0xff;
@@ -173,7 +181,7 @@ bool pagesReadable(dao::Database& src, const QString& quoted)
         src.queryValue(QStringLiteral("SELECT count(*) FROM %1 NOT INDEXED").arg(quoted));
         return true;
     } catch (const dao::Error& e) {
-        if ((e.number() & 0xff) != SQLITE_CORRUPT) {
+        if (!damagedRead(e)) {
             throw;
         }
         return false;
@@ -207,16 +215,78 @@ std::optional<qint64> copyWholeTable(
         if (!sqlite3_get_autocommit(dst.handle())) {
             dst.execute(QStringLiteral("ROLLBACK"));
         }
-        if ((e.number() & 0xff) != SQLITE_CORRUPT && !lostRowError(e)) {
+        if (!damagedRead(e) && !lostRowError(e)) {
             throw;
         }
         return std::nullopt;
     }
 }
 
+// Raises the key counter of table in dst to seq, where it is below.
+void raiseCounter(dao::Database& dst, const QVariant& table, const QVariant& seq)
+{
+    dst.execute(QStringLiteral("UPDATE sqlite_sequence SET seq = max(seq, ?) WHERE name = ?"), {seq, table});
+    if (dst.changes() == 0) {
+        dst.execute(QStringLiteral("INSERT INTO sqlite_sequence (name, seq) VALUES (?, ?)"), {table, seq});
+    }
+}
+
+// Whether a table of dst takes its keys from a key counter (an INTEGER PRIMARY KEY AUTOINCREMENT).
+bool hasCounter(dao::Database& dst, const QString& table)
+{
+    int autoincrement = 0;
+    return sqlite3_table_column_metadata(dst.handle(),
+               "main",
+               table.toUtf8().constData(),
+               "rowid",
+               nullptr,
+               nullptr,
+               nullptr,
+               nullptr,
+               &autoincrement)
+        == SQLITE_OK
+        && autoincrement != 0;
+}
+
+// The key counters go on in dst where they stood in src, so that no key is handed out twice. When
+// they cannot all be read, each counter that was not is set to the largest key copied into its
+// table, and no higher: a guess above it would only make the keys larger (the upload takes keys of
+// 16 bits). Answers the tables whose counters were so set.
+QStringList copyCounters(dao::Database& src, dao::Database& dst, const QList<QVariantList>& definitions)
+{
+    QStringList read;
+    try {
+        dao::Statement counters(src, QStringLiteral("SELECT name, seq FROM sqlite_sequence"));
+        while (counters.step()) {
+            const QVariantList r = counters.row();
+            raiseCounter(dst, r.value(0), r.value(1));
+            read << r.value(0).toString();
+        }
+        return {};
+    } catch (const dao::Error& e) {
+        if (!damagedRead(e)) {
+            throw;
+        }
+    }
+    QStringList rebuilt;
+    for (const auto& d : definitions) {
+        const QString table = d.value(1).toString();
+        if (d.value(0).toString() != u"table" || read.contains(table) || !hasCounter(dst, table)) {
+            continue;
+        }
+        const QVariant largest
+            = dst.queryValue(QStringLiteral("SELECT max(rowid) FROM main.%1").arg(dao::quoteIdent(table)));
+        if (!largest.isNull()) {
+            raiseCounter(dst, table, largest);
+        }
+        rebuilt << table;
+    }
+    return rebuilt;
+}
+
 } // namespace
 
-QList<TableLoss> salvageDatabase(const QString& source, const QString& target)
+SalvageLosses salvageDatabase(const QString& source, const QString& target)
 {
     dao::Database src;
     src.open(source, dao::Database::Mode::ReadOnly);
@@ -238,7 +308,7 @@ QList<TableLoss> salvageDatabase(const QString& source, const QString& target)
         "NOT NULL AND name NOT LIKE 'sqlite_%' ORDER BY type = 'index', rowid"));
     static const QRegularExpression create(
         QStringLiteral("^\\s*CREATE\\s+(TABLE|(UNIQUE\\s+)?INDEX)\\s"), QRegularExpression::CaseInsensitiveOption);
-    QList<TableLoss> losses;
+    SalvageLosses losses;
     {
         const Pulse pulse(dst);
         // The tables first, each index kept for its table.
@@ -293,7 +363,7 @@ QList<TableLoss> salvageDatabase(const QString& source, const QString& target)
                 if (const std::optional<qint64> copied
                     = copyWholeTable(dst, quoted, columns.last(), indexesOf.value(table))) {
                     if (before >= 0 && before != *copied) {
-                        losses << TableLoss {table, *copied, std::max<qint64>(before - *copied, 0)};
+                        losses.tables << TableLoss {table, *copied, std::max<qint64>(before - *copied, 0)};
                     }
                     continue;
                 }
@@ -338,7 +408,7 @@ QList<TableLoss> salvageDatabase(const QString& source, const QString& target)
                             }
                         }
                     } catch (const dao::Error& e) {
-                        if ((e.number() & 0xff) != SQLITE_CORRUPT) {
+                        if (!damagedRead(e)) {
                             throw;
                         }
                         gap = true;
@@ -359,7 +429,7 @@ QList<TableLoss> salvageDatabase(const QString& source, const QString& target)
                     kept += dst.changes();
                     return;
                 } catch (const dao::Error& e) {
-                    if ((e.number() & 0xff) != SQLITE_CORRUPT && !lostRowError(e)) {
+                    if (!damagedRead(e) && !lostRowError(e)) {
                         throw;
                     }
                 }
@@ -377,7 +447,7 @@ QList<TableLoss> salvageDatabase(const QString& source, const QString& target)
             try {
                 bounds = src.queryRows(QStringLiteral("SELECT min(rowid), max(rowid) FROM %1").arg(quoted));
             } catch (const dao::Error& e) {
-                if ((e.number() & 0xff) != SQLITE_CORRUPT) {
+                if (!damagedRead(e)) {
                     throw;
                 }
                 // The ends of the table cannot be read: every key it may hold, row by row.
@@ -399,18 +469,10 @@ QList<TableLoss> salvageDatabase(const QString& source, const QString& target)
                 }
             }
             if (gap || (before >= 0 && before != kept)) {
-                losses << TableLoss {table, kept, before >= 0 ? std::max<qint64>(before - kept, 0) : -1};
+                losses.tables << TableLoss {table, kept, before >= 0 ? std::max<qint64>(before - kept, 0) : -1};
             }
         }
-        // The key counters go on where they stood, so that no key is handed out twice.
-        for (const auto& r : src.queryRows(QStringLiteral("SELECT name, seq FROM sqlite_sequence"))) {
-            dst.execute(QStringLiteral("UPDATE sqlite_sequence SET seq = max(seq, ?) WHERE name = ?"),
-                {r.value(1), r.value(0)});
-            if (dst.changes() == 0) {
-                dst.execute(
-                    QStringLiteral("INSERT INTO sqlite_sequence (name, seq) VALUES (?, ?)"), {r.value(0), r.value(1)});
-            }
-        }
+        losses.counters = copyCounters(src, dst, definitions);
     }
     dst.execute(QStringLiteral("DETACH src"));
     if (whole) {

@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 namespace maintenance::filework {
 
@@ -13,11 +14,27 @@ struct TableLoss
     qint64 lost = 0;
 };
 
+// What a salvage could not bring over whole.
+struct SalvageLosses
+{
+    // The tables that lost rows.
+    QList<TableLoss> tables;
+    // The tables whose key counter could not be read: each goes on from the largest key copied
+    // into its table.
+    QStringList counters;
+
+    bool isEmpty() const
+    {
+        return tables.isEmpty() && counters.isEmpty();
+    }
+};
+
 // Rebuilds a damaged database file into target (which must not exist), table by table: the tables
 // and indexes are created from the file's own definitions (triggers and views are left out), then
 // every row that can be read is copied: a table whose every page and record reads is moved at once,
 // its indexes made afresh; in any other, where a page cannot be read, reading goes on at the next
-// key that can. Answers the tables that lost rows.
-QList<TableLoss> salvageDatabase(const QString& source, const QString& target);
+// key that can. The key counters are carried over; one that cannot be read is set to the largest
+// key copied into its table. Answers what was lost.
+SalvageLosses salvageDatabase(const QString& source, const QString& target);
 
 } // namespace maintenance::filework

@@ -79,19 +79,20 @@ QString resolvedFolder(const QString& path)
     return QDir(folder.isEmpty() ? fi.absolutePath() : folder).filePath(fi.fileName());
 }
 
-// The working database and the journals SQLite may keep for it: beside the name it is opened by
-// and beside the file that name resolves to.
+// The working database and the journals and logs SQLite may keep for it: beside the name it is
+// opened by and beside the file that name resolves to.
 QStringList guardedPaths()
 {
     const QString db = workingDatabase();
     if (db.isEmpty()) {
         return {};
     }
-    const QString journal = QStringLiteral("-journal");
-    QStringList paths {db, db + journal};
+    QStringList paths {db};
     const QString resolved = QFileInfo(db).canonicalFilePath();
-    if (!resolved.isEmpty() && resolved != db) {
-        paths << resolved + journal;
+    for (const QString& name : resolved.isEmpty() || resolved == db ? QStringList {db} : QStringList {db, resolved}) {
+        for (const char* beside : {"-journal", "-wal", "-shm"}) {
+            paths << name + QLatin1String(beside);
+        }
     }
     return paths;
 }
@@ -169,13 +170,14 @@ QString workFileName(const QString& fileName, int n)
 void removeStaleWorkFiles(const QString& folder, const QString& forName)
 {
     static const QRegularExpression pattern(QStringLiteral("^\\.(.+)\\.tv-new\\d+(-journal|-wal|-shm)?$"));
-    // The repair's work copies; never a name the user gives a file of their own.
-    static const QRegularExpression repairWork(
-        QStringLiteral("^pack(####|\\d{4})\\.mdb(-journal)?$"), QRegularExpression::CaseInsensitiveOption);
+    // The repair's work file by its one name; a file of the user's named like it is theirs.
+    const auto repairWork = [](const QString& name) {
+        return name == REPAIR_WORK_NAME || name == REPAIR_WORK_NAME + QStringLiteral("-journal");
+    };
     const QDir dir(folder);
     for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
         const QRegularExpressionMatch m = pattern.match(name);
-        const bool stale = forName.isEmpty() ? m.hasMatch() || repairWork.match(name).hasMatch()
+        const bool stale = forName.isEmpty() ? m.hasMatch() || repairWork(name)
                                              : m.hasMatch() && m.captured(1) == workFileStem(forName);
         if (stale) {
             QFile::remove(dir.filePath(name));

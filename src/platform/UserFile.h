@@ -10,26 +10,32 @@ class QFile;
 // exports, backups, printouts, the settings file): the content goes into a new file beside the target,
 // which is renamed over the target once it is complete and on disk. An interruption leaves the old
 // file or the new one, never half of one, and a link at the target is replaced, never written
-// through. A target that is the working database or its journal, or a link to either, is refused:
-// compared by the file's identity (device and inode), whatever name reaches it. So is a target that
-// is there and is neither a regular file nor a link: a folder, a device, a pipe or a socket.
+// through. A target that is the working database or its journal (or log), or a link to either, is
+// refused: compared by the file's identity (device and inode), whatever name reaches it. So is a
+// target that is there and is neither a regular file nor a link: a folder, a device, a pipe or a
+// socket.
 namespace platform {
 
 // The working database the rule keeps every write away from; set when the program opens it. Its
 // journal is the file of the same name with "-journal" beside it (and beside the file a link
-// resolves to). Empty: none.
+// resolves to), and so are the write-ahead log and its index ("-wal", "-shm") that SQLite takes for
+// the database's own when it finds them there. Empty: none.
 void setWorkingDatabase(const QString& path);
 
-// Whether path is the working database or its journal, or a link (symbolic or hard) to either.
+// Whether path is the working database or its journal (or log), or a link (symbolic or hard) to either.
 bool isWorkingDatabaseFile(const QString& path);
 
 // Empty when a file for the user may be written at path; otherwise the message that refuses it,
 // naming the file.
 QString refusedUserFile(const QString& path);
 
+// The repair's work file in the working folder: a fixed name, the four "#" literal.
+inline const QString REPAIR_WORK_NAME = QStringLiteral("Pack####.MDB");
+
 // The name of a new file written beside fileName before it is renamed into place:
 // ".<name>.tv-new<n>". A killed run leaves it (with SQLite's journal when a database was written);
 // removeStaleWorkFiles deletes those in folder, all of them or only those for the file name forName.
+// All of them takes REPAIR_WORK_NAME and its journal too, and no other name like it.
 QString workFileName(const QString& fileName, int n);
 void removeStaleWorkFiles(const QString& folder, const QString& forName = {});
 // A free work file name in target's folder.

@@ -797,7 +797,8 @@ TEST_F(StartDatabase, SecondProgramOnTheSameFileIsRefused)
 }
 
 // Copies a killed backup, restore or repair left beside the files are removed at the next start;
-// other files are not.
+// other files are not. Catches a sweep that takes a file of the user's named like the repair's work
+// file ("Pack2025.mdb") for the program's own.
 TEST_F(StartDatabase, RemovesStaleWorkFiles)
 {
     copyShipped();
@@ -805,12 +806,16 @@ TEST_F(StartDatabase, RemovesStaleWorkFiles)
         QStringLiteral(".tally.mdb.tv-new1-journal"),
         QStringLiteral(".Tallybak.mdb.tv-new2"),
         QStringLiteral(".TALLY.BAK.tv-new12"),
+        QStringLiteral(".Pack####.MDB.tv-new1"),
         QStringLiteral("Pack####.MDB"),
-        QStringLiteral("Pack0001.MDB"),
-        QStringLiteral("pack0002.mdb-journal")};
+        QStringLiteral("Pack####.MDB-journal")};
     const QStringList kept = {QStringLiteral(".keep.tv-newer"),
         QStringLiteral("Pack.mdb"),
         QStringLiteral("Package.mdb"),
+        QStringLiteral("Pack0001.MDB"),
+        QStringLiteral("Pack2025.mdb"),
+        QStringLiteral("pack1999.MDB"),
+        QStringLiteral("pack0002.mdb-journal"),
         QStringLiteral("notes.txt")};
     for (const QString& name : stale + kept) {
         QFile f(QDir(work.path()).filePath(name));
@@ -822,8 +827,12 @@ TEST_F(StartDatabase, RemovesStaleWorkFiles)
     EXPECT_EQ(QDir(work.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
         (QStringList {QStringLiteral(".keep.tv-newer"),
             QStringLiteral("Pack.mdb"),
+            QStringLiteral("Pack0001.MDB"),
+            QStringLiteral("Pack2025.mdb"),
             QStringLiteral("Package.mdb"),
             QStringLiteral("notes.txt"),
+            QStringLiteral("pack0002.mdb-journal"),
+            QStringLiteral("pack1999.MDB"),
             QStringLiteral("tally.mdb")}));
 }
 

@@ -5,7 +5,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QMap>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -187,7 +189,9 @@ INSTANTIATE_TEST_SUITE_P(Targets,
         TargetCase {"HardLink", "hard.mdb", "The current database file was selected."},
         TargetCase {"LinkToTheJournal", "journal.mdb", "The current database file was selected."},
         TargetCase {"SystemBackup", "TALLYBAK.MDB", "The system backup database file was selected."},
-        TargetCase {"RepairWorkFile", "Pack####.MDB", "A work file of Tallyvane was selected."}),
+        TargetCase {"RepairWorkFile", "Pack####.MDB", "A work file of Tallyvane was selected."},
+        TargetCase {"WriteAheadLog", "tally.mdb-wal", "The current database file was selected."},
+        TargetCase {"LogIndex", "tally.mdb-shm", "The current database file was selected."}),
     [](const auto& row) { return std::string(row.param.name); });
 
 struct SourceCase
@@ -444,15 +448,38 @@ TEST_F(DatabaseFiles, RepairSalvagesEveryReadableRowOfADamagedPage)
     EXPECT_EQ(testsupport::fileBytes(file(QStringLiteral("Tallydamaged.mdb"))), damaged);
 }
 
+// Catches a backup refused, or a file of the user's taken for the program's own, for a name like
+// the repair's work file: only "Pack####.MDB" itself is the program's.
+TEST_F(DatabaseFiles, BackupTakesPackNamesThatAreNotTheWorkFile)
+{
+    for (const QString& name : {QStringLiteral("Pack2025.mdb"), QStringLiteral("pack1999.MDB")}) {
+        SCOPED_TRACE(name.toStdString());
+        msg->expect(QStringLiteral("TALLY.MDB Database has been backed up to ") + name);
+        ASSERT_TRUE(maintenance::backupDatabase(name));
+        EXPECT_EQ(testsupport::dumpDatabaseFile(file(name)), dumpWorking());
+    }
+}
+
 // A leftover work file must not block the compaction, and must not be touched; the data survive
-// and the previous file becomes the system backup.
+// and the previous file becomes the system backup. Catches a work file that takes a name of the
+// user's ("Pack0001.MDB") in place of a hidden one of the program's own, which start-up sweeps.
 TEST_F(DatabaseFiles, CompactionUsesAFreshWorkFile)
 {
     writeText(file(QStringLiteral("Pack####.MDB")), "left over by an earlier failure");
     const QString before = dumpWorking();
+    QStringList whileWritten;
+    maintenance::setFileStepHook([&](const QString& step) {
+        if (step == u"work copy written") {
+            whileWritten = folderFiles();
+        }
+    });
 
     msg->expect(QStringLiteral("Database Repaired and Deleted Records have been Removed!"));
     ASSERT_TRUE(maintenance::repairDatabase(true));
+
+    EXPECT_EQ(whileWritten,
+        (QStringList {
+            QStringLiteral(".Pack####.MDB.tv-new1"), QStringLiteral("Pack####.MDB"), QStringLiteral("tally.mdb")}));
 
     ASSERT_TRUE(APPGLOB::gDatabase.isOpen());
     EXPECT_EQ(dumpWorking(), before);
@@ -508,6 +535,44 @@ public:
     QStringList shown;
 };
 
+// The rows of every user table that a plain SELECT of the database file at path reads to the end,
+// by table, sorted; none when the file's tables cannot be listed. A damaged page may give its rows
+// out of key order, which a repaired table does not keep; one that gives a key twice (cells that
+// all point at one record) is no table that could be kept, and is left out.
+QMap<QString, QStringList> tablesReadWhole(const QString& path)
+{
+    QMap<QString, QStringList> whole;
+    try {
+        dao::Database db;
+        db.open(path, dao::Database::Mode::ReadOnly);
+        for (const auto& t : db.queryRows(QStringLiteral(
+                 "SELECT name FROM sqlite_schema WHERE type = 'table' AND name NOT LIKE 'sqlite_%' ORDER BY name"))) {
+            const QString table = t.value(0).toString();
+            try {
+                QStringList rows;
+                QSet<qint64> keys;
+                for (auto& r : db.queryRows(QStringLiteral("SELECT rowid, * FROM %1").arg(dao::quoteIdent(table)))) {
+                    keys.insert(r.takeFirst().toLongLong());
+                    QStringList cells;
+                    for (const auto& v : r) {
+                        cells << (v.isNull() ? QStringLiteral("NULL") : v.toString());
+                    }
+                    rows << cells.join(u'|');
+                }
+                if (keys.size() == rows.size()) {
+                    rows.sort();
+                    whole.insert(table, rows);
+                }
+            } catch (const dao::Error&) {
+                // Not read to the end.
+            }
+        }
+    } catch (const dao::Error&) {
+        whole.clear();
+    }
+    return whole;
+}
+
 // The working file with enough rows that Play and Statistics have interior pages beside their leaves,
 // and the 37 players of a full squad on one leaf page.
 class DamagedRepair : public DatabaseFiles
@@ -530,10 +595,13 @@ protected:
     }
 
     // The first page of a table or index of the pristine file of the kind ("leaf", "internal").
-    int pageOf(const QString& name, const QString& kind) const
+    int pageOf(const QString& name, const QString& kind)
     {
+        // Read from a copy: the working file may be a repaired one, its pages laid out afresh.
+        const QString copy = QDir(layout.path()).filePath(QStringLiteral("pristine.mdb"));
+        writeText(copy, pristine);
         dao::Database db;
-        db.open(dbPath, dao::Database::Mode::ReadOnly);
+        db.open(copy, dao::Database::Mode::ReadOnly);
         return int(db.queryValue(
                          QStringLiteral("SELECT min(pageno) FROM dbstat WHERE name = ? AND pagetype = ?"), {name, kind})
                        .toLongLong());
@@ -551,11 +619,13 @@ protected:
     }
 
     // Repairs the working file under a time bound. The outcome is whole: the repaired file open and
-    // sound, with every loss told as "Table: N row(s) lost, M kept"; or the repair's error with the
-    // working file as it was.
+    // sound, with every loss told as "Table: N row(s) lost, M kept", and every table that a plain
+    // SELECT of the damaged file read to the end kept whole; or, when no table read whole, the
+    // repair's error with the working file as it was.
     QStringList repairEnds(const std::string& what)
     {
         const QByteArray before = testsupport::fileBytes(dbPath);
+        const QMap<QString, QStringList> readWhole = tablesReadWhole(dbPath);
         auto user = std::make_shared<AgreeingUser>();
         const auto previous = platform::setMsgBoxHandler(user);
         bool repaired = false;
@@ -569,10 +639,18 @@ protected:
             EXPECT_TRUE(APPGLOB::gDatabase.isOpen() && APPGLOB::gDatabase.integrityCheck());
             EXPECT_TRUE(user->shown.value(user->shown.size() - 1).startsWith(QStringLiteral("Database Repaired")))
                 << user->shown.join(u'|').toStdString();
+            APPGLOB::gmCloseDatabase();
+            const QMap<QString, QStringList> kept = tablesReadWhole(dbPath);
+            for (auto t = readWhole.begin(); t != readWhole.end(); ++t) {
+                EXPECT_TRUE(kept.contains(t.key()) && kept.value(t.key()) == t.value())
+                    << t.key().toStdString() << " not kept whole: " << user->shown.join(u'|').toStdString();
+            }
         } else {
             EXPECT_TRUE(user->shown.value(0).startsWith(QStringLiteral("Error while repairing the database:")))
                 << user->shown.join(u'|').toStdString();
             EXPECT_EQ(testsupport::fileBytes(dbPath), before);
+            EXPECT_EQ(readWhole.keys().join(u' ').toStdString(), "")
+                << "given up on tables that read whole" << user->shown.join(u'|').toStdString();
         }
         APPGLOB::gmCloseDatabase();
         return user->shown;
@@ -616,6 +694,7 @@ protected:
 
     QByteArray pristine;
     int pageSize = 0;
+    QTemporaryDir layout;
 };
 
 // Catches a salvage that moves the records of a table whose pages read as they are, and so keeps a
@@ -670,8 +749,9 @@ TEST_F(DamagedRepair, DamagedPlayerLeafEndsWithTheRowsLostAndKept)
         APPGLOB::gDatabase.queryValue(QStringLiteral("SELECT count(*) FROM Player")).toInt(), m.captured(2).toInt());
 }
 
-// Catches a salvage that loops or fails on any kind of damage: every pattern of bytes on the
-// header and the cells of the leaf and interior pages of the tables and an index ends whole.
+// Catches a salvage that loops, fails or gives up a table that reads whole (a record that claims a
+// value too long to read) on any kind of damage: every pattern of bytes on the header and the cells
+// of the leaf and interior pages of the tables and an index ends whole.
 TEST_F(DamagedRepair, EveryDamagePatternEnds)
 {
     std::mt19937 random(20261215);
@@ -708,8 +788,8 @@ TEST_F(DamagedRepair, EveryDamagePatternEnds)
     }
 }
 
-// Catches a salvage that loops or fails on damage nobody thought of: random bytes of random length
-// anywhere in the file, from a fixed seed so that a failure repeats.
+// Catches a salvage that loops, fails or gives up a table that reads whole on damage nobody thought
+// of: random bytes of random length anywhere in the file, from a fixed seed so that a failure repeats.
 TEST_F(DamagedRepair, RandomDamageEnds)
 {
     std::mt19937 random(33);
@@ -725,6 +805,96 @@ TEST_F(DamagedRepair, RandomDamageEnds)
         repairEnds(what);
     }
 }
+
+// The key counters of the database file at path, by table; none when they cannot be read.
+QMap<QString, qint64> countersOf(const QString& path)
+{
+    QMap<QString, qint64> counters;
+    try {
+        dao::Database db;
+        db.open(path, dao::Database::Mode::ReadOnly);
+        for (const auto& r : db.queryRows(QStringLiteral("SELECT name, seq FROM sqlite_sequence"))) {
+            counters.insert(r.value(0).toString(), r.value(1).toLongLong());
+        }
+    } catch (const dao::Error&) {
+        counters.clear();
+    }
+    return counters;
+}
+
+struct PageDamage
+{
+    const char* name;
+    const char* object; // the table or index whose first page of the kind is made unreadable
+    const char* kind;
+    bool repaired;
+};
+
+class DamagedPage : public DamagedRepair, public ::testing::WithParamInterface<PageDamage>
+{
+};
+
+// Catches a salvage that gives up on a page it can do without (the key counters, an index, a table's
+// leaf or interior page), keeps less of a table than a plain SELECT reads, or lets a key be handed
+// out twice or its counter jump: the file is repaired, every table that reads whole is kept whole,
+// and each table's next key follows its counter or, where the counters could not be read (and the
+// question names them), its largest key kept. An unreadable first page (the schema) is refused.
+TEST_P(DamagedPage, KeepsEveryTableThatReadsWhole)
+{
+    const PageDamage& c = GetParam();
+    {
+        // League 2 goes: League's counter then stands above its largest key.
+        dao::Database db;
+        db.open(dbPath);
+        db.execute(QStringLiteral("DELETE FROM League WHERE ID = 2"));
+    }
+    pristine = testsupport::fileBytes(dbPath);
+    const int page = pageOf(QString::fromUtf8(c.object), QString::fromUtf8(c.kind));
+    ASSERT_GT(page, 0);
+    const int start = page == 1 ? 100 : 0; // past the file's header
+    damage(qint64(page - 1) * pageSize + start, QByteArray(pageSize - start, 'A'));
+    const QMap<QString, qint64> counters = countersOf(dbPath);
+
+    const QStringList shown = repairEnds(c.name);
+
+    ASSERT_EQ(shown.value(shown.size() - 1).startsWith(QStringLiteral("Database Repaired")), c.repaired)
+        << shown.join(u'|').toStdString();
+    if (!c.repaired) {
+        return;
+    }
+    dao::Database db;
+    db.open(dbPath);
+    QStringList counted;
+    for (const auto& t : db.queryRows(QStringLiteral("SELECT name FROM sqlite_schema WHERE type = 'table' AND sql "
+                                                     "LIKE '%AUTOINCREMENT%' ORDER BY name"))) {
+        const QString table = dao::quoteIdent(t.value(0).toString());
+        counted << t.value(0).toString();
+        const qint64 largest = db.queryValue(QStringLiteral("SELECT max(rowid) FROM %1").arg(table)).toLongLong();
+        db.execute(QStringLiteral("BEGIN"));
+        db.execute(QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(table));
+        EXPECT_EQ(db.lastInsertId(), std::max(largest, counters.value(t.value(0).toString())) + 1)
+            << table.toStdString();
+        db.execute(QStringLiteral("ROLLBACK"));
+    }
+    static const QRegularExpression rebuilt(
+        QStringLiteral("The key counters of these tables could not be read[^\n]*\n([^\n]*)"));
+    const QRegularExpressionMatch m = rebuilt.match(shown.join(u'\n'));
+    EXPECT_EQ(m.hasMatch(), counters.isEmpty()) << shown.join(u'|').toStdString();
+    if (counters.isEmpty()) {
+        QStringList named = m.captured(1).split(QStringLiteral(", "));
+        named.sort();
+        EXPECT_EQ(named, counted);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Pages,
+    DamagedPage,
+    ::testing::Values(PageDamage {"KeyCounters", "sqlite_sequence", "leaf", true},
+        PageDamage {"IndexLeaf", "Play_PlaysByGame", "leaf", true},
+        PageDamage {"TableLeaf", "Player", "leaf", true},
+        PageDamage {"TableInterior", "Play", "internal", true},
+        PageDamage {"FirstPage", "sqlite_schema", "internal", false}),
+    [](const auto& row) { return std::string(row.param.name); });
 
 // Catches a restore or repair that copies and replaces the working file while another connection
 // writes to it (the copy torn, that connection's change then lost or rolled into the new file):

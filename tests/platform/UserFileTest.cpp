@@ -78,9 +78,10 @@ protected:
 struct RefusedCase
 {
     const char* name;
-    const char* linkTo; // the file the target "out.txt" links to; "" for the database itself
+    const char* linkTo; // the file the target "out.txt" links to; "" for the file at itself
     bool hard;
     bool journal; // whether a journal exists beside the database
+    const char* itself = "tally.mdb"; // the target when it is no link
 };
 
 class RefusedTarget : public UserFileTest, public ::testing::WithParamInterface<RefusedCase>
@@ -89,7 +90,8 @@ class RefusedTarget : public UserFileTest, public ::testing::WithParamInterface<
 
 // Catches a write for the user that lands on the database or its journal through a link (symbolic,
 // hard, chained, or to a journal that appears only while the database is written): the database
-// would be cut to the written text.
+// would be cut to the written text. Or on the write-ahead log or its index beside the database,
+// which SQLite would take for its own (and delete) when it next opens the database.
 TEST_P(RefusedTarget, NothingIsWrittenAndTheMessageNamesTheFile)
 {
     const RefusedCase& c = GetParam();
@@ -98,7 +100,7 @@ TEST_P(RefusedTarget, NothingIsWrittenAndTheMessageNamesTheFile)
         write(journal, "the journal");
     }
     ASSERT_TRUE(QFile::link(db(), path(QStringLiteral("db-link"))));
-    QString target = db();
+    QString target = path(QString::fromUtf8(c.itself));
     if (*c.linkTo) {
         target = path(QStringLiteral("out.txt"));
         const QByteArray to = QFile::encodeName(path(QString::fromUtf8(c.linkTo)));
@@ -126,7 +128,10 @@ INSTANTIATE_TEST_SUITE_P(UserFile,
         RefusedCase {"LinkToALinkToTheDatabase", "db-link", false, false},
         RefusedCase {"SymbolicLinkToTheJournal", "tally.mdb-journal", false, true},
         RefusedCase {"HardLinkToTheJournal", "tally.mdb-journal", true, true},
-        RefusedCase {"SymbolicLinkToTheJournalNotThereYet", "tally.mdb-journal", false, false}),
+        RefusedCase {"SymbolicLinkToTheJournalNotThereYet", "tally.mdb-journal", false, false},
+        RefusedCase {"TheWriteAheadLog", "", false, false, "tally.mdb-wal"},
+        RefusedCase {"TheLogIndex", "", false, false, "tally.mdb-shm"},
+        RefusedCase {"SymbolicLinkToTheLogIndex", "tally.mdb-shm", false, false}),
     [](const auto& row) { return std::string(row.param.name); });
 
 // Catches a write through a link to another of the user's files: the link is replaced by the new
