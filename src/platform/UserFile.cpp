@@ -13,6 +13,7 @@
 
 #include <sqlite3.h>
 
+#include "platform/FileCalls.h"
 #include "platform/FileKind.h"
 #include "platform/dao/Error.h"
 
@@ -197,7 +198,8 @@ QString besideWorkPath(const QString& target)
 
 void syncPath(const QString& path, bool folder)
 {
-    const int fd = ::open(QFile::encodeName(path).constData(), (folder ? O_RDONLY | O_DIRECTORY : O_RDWR) | O_CLOEXEC);
+    const QByteArray name = QFile::encodeName(path);
+    const int fd = folder ? fileCalls().openFolder(name.constData()) : ::open(name.constData(), O_RDWR | O_CLOEXEC);
     if (fd < 0) {
         fileError(QStringLiteral("Could not open %1 to flush it").arg(path));
     }
@@ -206,6 +208,7 @@ void syncPath(const QString& path, bool folder)
     if (rc != 0 && !folder) {
         fileError(QStringLiteral("Could not flush %1 to disk").arg(path));
     }
+    fileCalls().done(folder ? FileStep::FolderFlushed : FileStep::FileFlushed, path, {});
 }
 
 void takeMode(const QString& file, const QString& replacing)
@@ -228,6 +231,7 @@ void replaceFile(const QString& from, const QString& to)
     if (ec) {
         fileError(QStringLiteral("Could not put %1 in place").arg(to), ec);
     }
+    fileCalls().done(FileStep::Replaced, from, to);
     syncPath(QFileInfo(to).absolutePath(), true);
 }
 
@@ -243,6 +247,8 @@ void copyFileBytes(const QString& source, const QString& target)
         throw dao::Error(full ? SQLITE_FULL : SQLITE_IOERR,
             QStringLiteral("Could not copy %1 to %2: %3").arg(source, target, QString::fromLocal8Bit(ec.message())));
     }
+    fileCalls().done(FileStep::NewFile, target, {});
+    fileCalls().done(FileStep::Copied, target, {});
     try {
         syncPath(target, false);
     } catch (...) {
@@ -299,6 +305,7 @@ bool UserFile::open()
         m_work.clear();
         return false;
     }
+    fileCalls().done(FileStep::NewFile, m_work, {});
     return true;
 }
 
