@@ -237,6 +237,11 @@ bool copyChecked(Restore& r)
             r.diskFull();
             return false;
         }
+        // The copy could not be written in the working folder: the folder's fault, not the backup's.
+        if (isUnwritable(e)) {
+            r.failed(e.text());
+            return false;
+        }
         problem = e.text();
     }
     if (!problem.isEmpty()) {

@@ -109,6 +109,11 @@ bool isFull(const dao::Error& e)
     return (e.number() & 0xff) == SQLITE_FULL;
 }
 
+bool isUnwritable(const dao::Error& e)
+{
+    return e.number() == SQLITE_IOERR_WRITE;
+}
+
 QString fullDiskMessage(const QString& folder, const QString& unchanged)
 {
     return QStringLiteral("The disk holding %1 is full.\n%2\nMake room on that disk, then try again.")
@@ -236,7 +241,6 @@ void copyDatabase(const QString& source, const QString& target)
         src.copyTo(target);
     }
     src.close();
-    syncPath(target, false);
 }
 
 void reached(const QString& step)
