@@ -44,7 +44,7 @@ void syncPath(const QString& path, bool folder);
 // new files get.
 void takeMode(const QString& file, const QString& replacing);
 // Renames the complete file from over to in one step (a link at to is replaced, not followed) and
-// flushes the folder.
+// flushes the folder. Throws only when the rename fails: once it has happened, the file is in place.
 void replaceFile(const QString& from, const QString& to);
 // A byte copy of a closed file (one that may be damaged, so it is not read as a database) at the new
 // name target, with the source's permissions, flushed to disk. Every byte is read and written by the

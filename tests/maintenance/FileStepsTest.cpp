@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include "exchange/ExportGameRows.h"
 #include "frame/AppGlob.h"
@@ -16,7 +17,9 @@
 #include "frame/UpgradeFixture.h"
 #include "maintenance/DatabaseFiles.h"
 #include "pagerun/PageRenderer.h"
+#include "platform/UserFile.h"
 #include "platform/dao/Database.h"
+#include "platform/dao/Error.h"
 #include "support/EnvGuard.h"
 #include "support/FileRuleLayer.h"
 #include "support/MsgBoxScript.h"
@@ -33,6 +36,43 @@ ino_t inodeOf(const QString& path)
 {
     struct stat st = {};
     return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_ino : 0;
+}
+
+// Catches a byte copy that drops bytes past its first buffer, gives the copy the permissions of a
+// new file rather than the source's, or leaves a copy behind or blames the copy's folder when the
+// source cannot be read.
+TEST(ByteCopy, IsWholeWithTheSourcesPermissionsOrNotThere)
+{
+    const QTemporaryDir dir;
+    const QString source = dir.filePath(QStringLiteral("source.mdb"));
+    const QString copy = dir.filePath(QStringLiteral("copy.mdb"));
+    QByteArray bytes(200000, '\0');
+    for (int i = 0; i < bytes.size(); ++i) {
+        bytes[i] = char(i * 7 % 251);
+    }
+    {
+        QFile f(source);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    ASSERT_EQ(::chmod(QFile::encodeName(source).constData(), 0664), 0);
+
+    platform::copyFileBytes(source, copy);
+
+    EXPECT_TRUE(testsupport::fileBytes(copy) == bytes);
+    struct stat st = {};
+    ASSERT_EQ(::stat(QFile::encodeName(copy).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0664u);
+
+    const QString missing = dir.filePath(QStringLiteral("missing.mdb"));
+    try {
+        platform::copyFileBytes(missing, dir.filePath(QStringLiteral("second.mdb")));
+        ADD_FAILURE() << "a missing source was copied";
+    } catch (const dao::Error& e) {
+        EXPECT_EQ(e.number(), SQLITE_IOERR_READ);
+        EXPECT_EQ(e.description(), QStringLiteral("Could not read %1: No such file or directory").arg(missing));
+    }
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("second.mdb"))));
 }
 
 // The file operations of the program, each as the user starts it.
