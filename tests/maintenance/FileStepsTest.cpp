@@ -88,8 +88,8 @@ enum class Operation
     Pdf, // pagerun saving a report as a PDF
 };
 
-// A working folder holding the working database (two leagues, a team and a Final game), open as the
-// program's, and a backup of it, TALLY.BAK.
+// A working folder holding the working database (a Final game with its league, teams and players),
+// open as the program's, and a backup of it, TALLY.BAK, taken before a player was deleted.
 class FileSteps : public ::testing::Test
 {
 protected:
@@ -154,6 +154,18 @@ protected:
             break;
         default:
             break;
+        }
+    }
+
+    // The questions op asks before it changes anything, answered Yes: the menu's restore asks first,
+    // and the damaged-file repair before the salvaged copy replaces the working file.
+    void expectQuestions(Operation op)
+    {
+        if (op == Operation::Restore) {
+            msg->expectPrefix(QStringLiteral("You have chosen to restore a backup."), MsgAnswer::Yes);
+        }
+        if (op == Operation::DamagedRepair) {
+            msg->expectPrefix(QStringLiteral("The database could not be read whole."), MsgAnswer::Yes);
         }
     }
 
@@ -226,8 +238,8 @@ protected:
     testsupport::ScopedMsgBoxScript msg;
 };
 
-// What the user is asked before the work, and told at its end: %1 is the working folder, %2 the
-// system backup.
+// One operation under one fault, and what the user is told at its end (in told, %1 is the working
+// folder and %2 the system backup).
 struct CopyCase
 {
     const char* name;
@@ -255,12 +267,7 @@ TEST_P(CopyUnderFault, TellsTheTruthAndKeepsEveryFileWhole)
     const QByteArray backupBefore = testsupport::fileBytes(backup);
     const QString told
         = QString::fromUtf8(c.told).replace(QStringLiteral("%1"), work.path()).replace(QStringLiteral("%2"), backup);
-    if (c.op == Operation::Restore) {
-        msg->expectPrefix(QStringLiteral("You have chosen to restore a backup."), MsgAnswer::Yes);
-    }
-    if (c.op == Operation::DamagedRepair) {
-        msg->expectPrefix(QStringLiteral("The database could not be read whole."), MsgAnswer::Yes);
-    }
+    expectQuestions(c.op);
     if (c.op != Operation::SecondNameFix && !told.isEmpty()) {
         msg->expect(told);
     }
@@ -395,20 +402,21 @@ TEST_P(StepsAreDurable, EveryStepIsFlushed)
 {
     const DurableCase& c = GetParam();
     prepare(c.op);
-    if (c.op == Operation::Restore) {
-        msg->expectPrefix(QStringLiteral("You have chosen to restore a backup."), MsgAnswer::Yes);
-    }
-    if (c.op == Operation::DamagedRepair) {
-        msg->expectPrefix(QStringLiteral("The database could not be read whole."), MsgAnswer::Yes);
-    }
-    for (const Operation told : {Operation::Backup, Operation::Restore, Operation::RestoreMissing}) {
-        if (c.op == told) {
-            msg->expectPrefix(c.op == Operation::Backup ? QStringLiteral("TALLY.MDB Database has been backed up")
-                                                        : QStringLiteral("Backup restored successfully"));
-        }
-    }
-    if (c.op == Operation::CompactingRepair || c.op == Operation::DamagedRepair) {
+    expectQuestions(c.op);
+    switch (c.op) {
+    case Operation::Backup:
+        msg->expect(QStringLiteral("TALLY.MDB Database has been backed up to second.bak"));
+        break;
+    case Operation::Restore:
+    case Operation::RestoreMissing:
+        msg->expect(QStringLiteral("Backup restored successfully"));
+        break;
+    case Operation::CompactingRepair:
+    case Operation::DamagedRepair:
         msg->expect(QString::fromUtf8(REPAIRED));
+        break;
+    default:
+        break;
     }
 
     const FileRuleLayer layer({0, false, !c.hardLinks});
