@@ -78,14 +78,39 @@ std::unique_ptr<frame::DatabaseLock> lockedCopy(const QString& work, const QStri
     return lock;
 }
 
-// A compacted copy of the sound working file, checked.
+// A compacted copy of the sound working file, on disk and checked.
 void compactedCopy(const QString& dbPath, const QString& work)
 {
     progressTo(2, 3, QStringLiteral("Compacting the database..."));
     copyDatabase(dbPath, work);
+    syncPath(work, false);
     reached(QStringLiteral("work copy written"));
     progressTo(3, 3, QStringLiteral("Checking the compacted copy..."));
     verify(work);
+}
+
+// Takes back what a repair that failed had done, deciding from the files on disk as the restore's
+// put-back does. A compacted copy's replacement of the working file is undone (undoReplacement).
+// A salvaged copy that still waits under its work name goes, with the second name or copy the
+// damaged file was kept under: the working file is the damaged file still. Once the salvaged copy
+// has been renamed over the working file, the damaged file kept aside is the only copy of what the
+// salvage could not read, and it stays. True when the salvaged copy is the working file: the repair
+// was then done.
+bool putBack(const QString& work, const QString& kept, std::unique_ptr<frame::DatabaseLock>& copyLock)
+{
+    if (!kept.isEmpty() && !QFileInfo::exists(work)) {
+        return true;
+    }
+    copyLock.reset();
+    removeQuietly(work);
+    removeQuietly(work + QStringLiteral("-journal"));
+    removeQuietly(kept);
+    try {
+        undoReplacement();
+    } catch (const dao::Error&) {
+        // What is left is settled at the next start.
+    }
+    return false;
 }
 
 } // namespace
@@ -185,20 +210,11 @@ bool repairDatabase(bool compact)
                 replaceFile(work, dbPath);
             }
         } catch (const dao::Error& e) {
-            copyLock.reset();
-            removeQuietly(work);
-            removeQuietly(work + QStringLiteral("-journal"));
-            // The working file is as it was, so the copy of it kept aside is not needed, and neither is
-            // anything of the replacement.
-            removeQuietly(kept);
-            try {
-                undoReplacement();
-            } catch (const dao::Error&) {
-                // What is left is settled at the next start.
+            if (!putBack(work, kept, copyLock)) {
+                return failed(!damage.isEmpty(),
+                    isFull(e) ? fullDiskMessage(folder, QStringLiteral("The working database is as it was."))
+                              : e.description());
             }
-            return failed(!damage.isEmpty(),
-                isFull(e) ? fullDiskMessage(folder, QStringLiteral("The working database is as it was."))
-                          : e.description());
         }
     }
     lock.reset();

@@ -80,7 +80,9 @@ bool agreeToRollIn(const QString& source, const QStringList& logs)
 
 // A copy of a file from outside, made fit to read: opened once for writing, so that SQLite finishes
 // or undoes what the journal or log copied with it holds and ends the log mode, all on the copy.
-// Only the logs named are copied with the file; nothing is created beside the source.
+// Only the logs named are copied with the file; nothing is created beside the source. The copy is
+// on disk when it is made (the byte copy flushes it), and so is whatever SQLite writes to it since
+// (it syncs every write of its own).
 void snapshotOf(const QString& source, const QString& target, const QStringList& logs)
 {
     platform::copyFileBytes(source, target);
@@ -237,6 +239,11 @@ bool copyChecked(Restore& r)
             r.diskFull();
             return false;
         }
+        // The copy could not be written in the working folder: the folder's fault, not the backup's.
+        if (isUnwritable(e)) {
+            r.failed(e.text());
+            return false;
+        }
         problem = e.text();
     }
     if (!problem.isEmpty()) {
@@ -256,7 +263,6 @@ bool copyChecked(Restore& r)
         if (!ready.ok) {
             throw dao::Error(SQLITE_ERROR, ready.message);
         }
-        platform::syncPath(r.copy, false);
         platform::takeMode(r.copy, r.dbPath);
         // The one-program lock goes with the file: taken on the copy before it is renamed into place,
         // so that a second program never finds the new working file free.

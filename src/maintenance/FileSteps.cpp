@@ -16,13 +16,11 @@
 #include "frame/Catalogue.h"
 #include "frame/SystemBackup.h"
 #include "maintenance/Pulse.h"
+#include "platform/FileCalls.h"
 #include "platform/MsgBox.h"
 #include "platform/UserFile.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Error.h"
-
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace maintenance {
 
@@ -110,6 +108,11 @@ std::filesystem::path fsPath(const QString& path)
 bool isFull(const dao::Error& e)
 {
     return (e.number() & 0xff) == SQLITE_FULL;
+}
+
+bool isUnwritable(const dao::Error& e)
+{
+    return e.number() == SQLITE_IOERR_WRITE;
 }
 
 QString fullDiskMessage(const QString& folder, const QString& unchanged)
@@ -239,7 +242,6 @@ void copyDatabase(const QString& source, const QString& target)
         src.copyTo(target);
     }
     src.close();
-    syncPath(target, false);
 }
 
 void reached(const QString& step)
@@ -272,12 +274,11 @@ void backupPages(dao::Database& src, const QString& target)
 
 bool linkAs(const QString& path, const QString& alias)
 {
-    return ::linkat(AT_FDCWD,
-               QFile::encodeName(path).constData(),
-               AT_FDCWD,
-               QFile::encodeName(alias).constData(),
-               AT_SYMLINK_FOLLOW)
-        == 0;
+    if (platform::fileCalls().link(QFile::encodeName(path).constData(), QFile::encodeName(alias).constData()) != 0) {
+        return false;
+    }
+    platform::fileCalls().done(platform::FileStep::Linked, path, alias);
+    return true;
 }
 
 void stageReplacement(const QString& work)
@@ -356,6 +357,7 @@ void moveFile(const QString& from, const QString& to)
     if (ec) {
         fileError(QStringLiteral("Could not move %1 to %2").arg(from, to), ec);
     }
+    platform::fileCalls().done(platform::FileStep::Moved, from, to);
 }
 
 QString readOnlyUri(const QString& path)

@@ -50,6 +50,10 @@ std::filesystem::path fsPath(const QString& path);
 
 bool isFull(const dao::Error& e);
 
+// Whether a file could not be written for a cause other than a full disk (a read-only file system):
+// the fault of the folder it was written in.
+bool isUnwritable(const dao::Error& e);
+
 // What the user is told when a file could not be written for want of room: the cause, and what
 // was left as it was.
 QString fullDiskMessage(const QString& folder, const QString& unchanged);
@@ -90,7 +94,8 @@ void verify(const QString& path);
 
 // A consistent, compacted copy of a database file (VACUUM INTO), read through a connection of its
 // own. That connection may write, though it writes nothing: SQLite's VACUUM INTO from a read-only
-// connection takes twice as long.
+// connection takes twice as long. The copy is not flushed to disk (VACUUM INTO writes it unsynced):
+// whoever puts it in place flushes it first.
 void copyDatabase(const QString& source, const QString& target);
 
 // Tells the tests' hook that the file work has reached step.

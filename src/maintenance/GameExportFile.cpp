@@ -20,7 +20,6 @@ namespace {
 using namespace filework;
 using platform::MsgButtons;
 using platform::MsgIcon;
-using platform::syncPath;
 
 // The rows of one table of the export, as the condition on the working table and its values.
 struct ExportRows
@@ -85,7 +84,6 @@ void writeGameExport(qint32 gameId, const QString& source, const QString& target
     unit.commit();
     out.execute(QStringLiteral("DETACH work"));
     out.close();
-    syncPath(target, false);
 }
 
 // The written file must be sound and hold the one game.

@@ -1,10 +1,12 @@
 #include "platform/UserFile.h"
 
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <system_error>
 #include <utility>
+#include <vector>
 
 #include <QDir>
 #include <QFile>
@@ -13,6 +15,7 @@
 
 #include <sqlite3.h>
 
+#include "platform/FileCalls.h"
 #include "platform/FileKind.h"
 #include "platform/dao/Error.h"
 
@@ -199,7 +202,14 @@ QString besideWorkPath(const QString& target)
 
 void syncPath(const QString& path, bool folder)
 {
-    const int fd = ::open(QFile::encodeName(path).constData(), (folder ? O_RDONLY | O_DIRECTORY : O_RDWR) | O_CLOEXEC);
+    const QByteArray name = QFile::encodeName(path);
+    const int fd = folder ? fileCalls().openFolder(name.constData()) : ::open(name.constData(), O_RDWR | O_CLOEXEC);
+    if (fd < 0 && folder) {
+        // A folder the user may write and search but not list cannot be opened: passed over, as
+        // SQLite's own flush of a journal's folder passes over it. The rename or new file it was to
+        // make durable has happened all the same, and is not taken for a failure.
+        return;
+    }
     if (fd < 0) {
         fileError(QStringLiteral("Could not open %1 to flush it").arg(path));
     }
@@ -208,6 +218,7 @@ void syncPath(const QString& path, bool folder)
     if (rc != 0 && !folder) {
         fileError(QStringLiteral("Could not flush %1 to disk").arg(path));
     }
+    fileCalls().done(folder ? FileStep::FolderFlushed : FileStep::FileFlushed, path, {});
 }
 
 void takeMode(const QString& file, const QString& replacing)
@@ -230,24 +241,126 @@ void replaceFile(const QString& from, const QString& to)
     if (ec) {
         fileError(QStringLiteral("Could not put %1 in place").arg(to), ec);
     }
+    fileCalls().done(FileStep::Replaced, from, to);
     syncPath(QFileInfo(to).absolutePath(), true);
 }
 
+namespace {
+
+// A descriptor closed on every way out.
+class Descriptor
+{
+public:
+    explicit Descriptor(int fd)
+        : m_fd(fd)
+    {
+    }
+
+    ~Descriptor()
+    {
+        if (m_fd >= 0) {
+            ::close(m_fd);
+        }
+    }
+
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+
+    int fd() const
+    {
+        return m_fd;
+    }
+
+    // Closes it; the result of close(2).
+    int close()
+    {
+        return ::close(std::exchange(m_fd, -1));
+    }
+
+private:
+    int m_fd;
+};
+
+QString systemError(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+// The source of a byte copy could not be opened or read: the fault is the source's.
+[[noreturn]] void unreadable(const QString& source, int error)
+{
+    throw dao::Error(SQLITE_IOERR_READ, QStringLiteral("Could not read %1: %2").arg(source, systemError(error)));
+}
+
+// The copy could not be written: the fault is its folder's, and a full disk is named as one.
+[[noreturn]] void unwritable(const QString& target, int error)
+{
+    const QFileInfo fi(target);
+    throw dao::Error(error == ENOSPC || error == EDQUOT ? SQLITE_FULL : SQLITE_IOERR_WRITE,
+        QStringLiteral("Could not write %1 in the folder %2: %3")
+            .arg(fi.fileName(), QDir::toNativeSeparators(fi.absolutePath()), systemError(error)));
+}
+
+// The bytes of the open file in, all of them, into the open file out: a short write goes on with the
+// rest, and a write that fails throws with the disk's own error.
+void copyBytes(int in, int out, const QString& source, const QString& target)
+{
+    std::vector<char> buffer(1 << 16);
+    for (;;) {
+        const ssize_t got = ::read(in, buffer.data(), buffer.size());
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got < 0) {
+            unreadable(source, errno);
+        }
+        if (got == 0) {
+            return;
+        }
+        for (ssize_t put = 0; put < got;) {
+            const ssize_t n = fileCalls().write(out, buffer.data() + put, size_t(got - put));
+            if (n < 0 && errno == EINTR) {
+                continue;
+            }
+            if (n <= 0) {
+                unwritable(target, n < 0 ? errno : EIO);
+            }
+            put += n;
+        }
+    }
+}
+
+} // namespace
+
 void copyFileBytes(const QString& source, const QString& target)
 {
-    std::error_code ec;
-    if (!std::filesystem::copy_file(std::filesystem::path(QFile::encodeName(source).toStdString()),
-            std::filesystem::path(QFile::encodeName(target).toStdString()),
-            ec)
-        || ec) {
-        QFile::remove(target);
-        const bool full = ec == std::errc::no_space_on_device || ec.value() == EDQUOT;
-        throw dao::Error(full ? SQLITE_FULL : SQLITE_IOERR,
-            QStringLiteral("Could not copy %1 to %2: %3").arg(source, target, QString::fromLocal8Bit(ec.message())));
+    Descriptor in(::open(QFile::encodeName(source).constData(), O_RDONLY | O_CLOEXEC));
+
+    struct stat st
+    {
+    };
+
+    if (in.fd() < 0 || ::fstat(in.fd(), &st) != 0) {
+        unreadable(source, errno);
     }
+    const mode_t mode = st.st_mode & 07777;
+    Descriptor out(::open(QFile::encodeName(target).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode));
+    if (out.fd() < 0) {
+        unwritable(target, errno);
+    }
+    fileCalls().done(FileStep::NewFile, target, {});
     try {
-        syncPath(target, false);
+        copyBytes(in.fd(), out.fd(), source, target);
+        fileCalls().done(FileStep::Copied, target, {});
+        if (::fchmod(out.fd(), mode) != 0 || ::fsync(out.fd()) != 0) {
+            unwritable(target, errno);
+        }
+        fileCalls().done(FileStep::FileFlushed, target, {});
+        if (out.close() != 0) {
+            unwritable(target, errno);
+        }
     } catch (...) {
+        out.close();
         QFile::remove(target);
         throw;
     }
@@ -301,6 +414,7 @@ bool UserFile::open()
         m_work.clear();
         return false;
     }
+    fileCalls().done(FileStep::NewFile, m_work, {});
     return true;
 }
 

@@ -43,17 +43,22 @@ QString besideWorkPath(const QString& target);
 
 // The steps of a replacement, for the file work that writes the working database itself. Each
 // throws dao::Error (an I/O error naming the file) when it fails.
-// Flushes a file, or with folder set a folder's entries, to disk.
+// Flushes a file, or with folder set a folder's entries, to disk. A folder that cannot be opened is
+// passed over (as SQLite passes it over): what was done in it stays done.
 void syncPath(const QString& path, bool folder);
 // Gives file the permissions of the file it will replace, or when there is none those the user's
 // new files get.
 void takeMode(const QString& file, const QString& replacing);
 // Renames the complete file from over to in one step (a link at to is replaced, not followed) and
-// flushes the folder.
+// flushes the folder. Throws only when the rename fails: once it has happened, the file is in place.
 void replaceFile(const QString& from, const QString& to);
 // A byte copy of a closed file (one that may be damaged, so it is not read as a database) at the new
-// name target, with the source's permissions, flushed to disk. Throws dao::Error
-// (SQLITE_FULL when the disk has no room for it), leaving no copy behind.
+// name target, with the source's permissions, flushed to disk. Every byte is read and written by the
+// program itself, so that a copy cut short is never taken for a whole one and the disk's own error
+// is seen. Throws dao::Error, leaving no copy behind: SQLITE_IOERR_READ when the source cannot be
+// read; SQLITE_FULL when the disk has no room for the copy (no space, or the user's quota), and
+// SQLITE_IOERR_WRITE when it cannot be written otherwise (a read-only file system), both naming the
+// folder of the copy.
 void copyFileBytes(const QString& source, const QString& target);
 // Whether the two paths reach one file (device and inode, links followed); false when either
 // reaches none.

@@ -1,0 +1,49 @@
+#include "platform/FileCalls.h"
+
+#include <utility>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace platform {
+
+namespace {
+
+std::shared_ptr<FileCalls>& current()
+{
+    static std::shared_ptr<FileCalls> calls = std::make_shared<FileCalls>();
+    return calls;
+}
+
+} // namespace
+
+ssize_t FileCalls::write(int fd, const void* data, size_t size)
+{
+    return ::write(fd, data, size);
+}
+
+int FileCalls::openFolder(const char* path)
+{
+    return ::open(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+}
+
+int FileCalls::link(const char* path, const char* alias)
+{
+    return ::linkat(AT_FDCWD, path, AT_FDCWD, alias, AT_SYMLINK_FOLLOW);
+}
+
+void FileCalls::done(FileStep, const QString&, const QString&)
+{
+}
+
+FileCalls& fileCalls()
+{
+    return *current();
+}
+
+std::shared_ptr<FileCalls> setFileCalls(std::shared_ptr<FileCalls> calls)
+{
+    return std::exchange(current(), calls ? std::move(calls) : std::make_shared<FileCalls>());
+}
+
+} // namespace platform

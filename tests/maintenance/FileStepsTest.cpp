@@ -1,0 +1,448 @@
+#include <cerrno>
+#include <optional>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include "exchange/ExportGameRows.h"
+#include "frame/AppGlob.h"
+#include "frame/CloseDatabase.h"
+#include "frame/Startup.h"
+#include "frame/UpgradeFixture.h"
+#include "maintenance/DatabaseFiles.h"
+#include "pagerun/PageRenderer.h"
+#include "platform/UserFile.h"
+#include "platform/dao/Database.h"
+#include "platform/dao/Error.h"
+#include "support/EnvGuard.h"
+#include "support/FileRuleLayer.h"
+#include "support/MsgBoxScript.h"
+#include "support/TestDb.h"
+
+#include <sys/stat.h>
+
+namespace {
+
+using platform::MsgAnswer;
+using testsupport::FileRuleLayer;
+
+ino_t inodeOf(const QString& path)
+{
+    struct stat st = {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_ino : 0;
+}
+
+// Catches a byte copy that drops bytes past its first buffer, gives the copy the permissions of a
+// new file rather than the source's, or leaves a copy behind or blames the copy's folder when the
+// source cannot be read.
+TEST(ByteCopy, IsWholeWithTheSourcesPermissionsOrNotThere)
+{
+    const QTemporaryDir dir;
+    const QString source = dir.filePath(QStringLiteral("source.mdb"));
+    const QString copy = dir.filePath(QStringLiteral("copy.mdb"));
+    QByteArray bytes(200000, '\0');
+    for (int i = 0; i < bytes.size(); ++i) {
+        bytes[i] = char(i * 7 % 251);
+    }
+    {
+        QFile f(source);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    ASSERT_EQ(::chmod(QFile::encodeName(source).constData(), 0664), 0);
+
+    platform::copyFileBytes(source, copy);
+
+    EXPECT_TRUE(testsupport::fileBytes(copy) == bytes);
+    struct stat st = {};
+    ASSERT_EQ(::stat(QFile::encodeName(copy).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0664u);
+
+    const QString missing = dir.filePath(QStringLiteral("missing.mdb"));
+    try {
+        platform::copyFileBytes(missing, dir.filePath(QStringLiteral("second.mdb")));
+        ADD_FAILURE() << "a missing source was copied";
+    } catch (const dao::Error& e) {
+        EXPECT_EQ(e.number(), SQLITE_IOERR_READ);
+        EXPECT_EQ(e.description(), QStringLiteral("Could not read %1: No such file or directory").arg(missing));
+    }
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("second.mdb"))));
+}
+
+// The file operations of the program, each as the user starts it.
+enum class Operation
+{
+    Backup,
+    Restore,
+    RestoreMissing, // start-up's restore when there is no working file
+    CompactingRepair,
+    DamagedRepair,
+    SecondNameFix, // start-up making a system backup that is a second name of the working file a copy
+    Export,
+    Pdf, // pagerun saving a report as a PDF
+};
+
+// A working folder holding the working database (a Final game with its league, teams and players),
+// open as the program's, and a backup of it, TALLY.BAK, taken before a player was deleted.
+class FileSteps : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(work.isValid());
+        qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+        previousDir = QDir::currentPath();
+        QDir::setCurrent(work.path());
+        APPGLOB::resetState();
+        msg->onFailure = [](const QString& m) {
+            ADD_FAILURE() << m.toStdString();
+        };
+        dbPath = file(QStringLiteral("tally.mdb"));
+        ASSERT_TRUE(QFile::copy(testsupport::shippedDbPath(), dbPath));
+        QFile::setPermissions(dbPath, QFile::ReadOwner | QFile::WriteOwner);
+        ASSERT_TRUE(frame::openWorkingDatabase(APPGLOB::gDatabase, dbPath).ok);
+        game = exchangetest::addFinalGame(APPGLOB::gDatabase).game;
+        msg->expect(QStringLiteral("TALLY.MDB Database has been backed up to TALLY.BAK"));
+        ASSERT_TRUE(maintenance::backupDatabase(QStringLiteral("TALLY.BAK")));
+        APPGLOB::gDatabase.execute(QStringLiteral("DELETE FROM Player WHERE ID = 101"));
+    }
+
+    void TearDown() override
+    {
+        EXPECT_EQ(msg->pending(), 0) << "expected message boxes were not shown";
+        APPGLOB::gmCloseDatabase();
+        frame::releaseDatabaseLock();
+        APPGLOB::resetState();
+        QDir::setCurrent(previousDir);
+    }
+
+    QString file(const QString& name) const
+    {
+        return QDir(work.path()).filePath(name);
+    }
+
+    QStringList folderFiles() const
+    {
+        return QDir(work.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    }
+
+    // Leaves the folder as op finds it: a page of the working file broken for the damaged-file
+    // repair, the system backup a second name of the working file for start-up, no working file for
+    // the restore that start-up offers. The working file is closed, as start-up finds it, for those.
+    void prepare(Operation op)
+    {
+        switch (op) {
+        case Operation::DamagedRepair:
+            APPGLOB::gmCloseDatabase();
+            ASSERT_FALSE(testsupport::breakTablePage(dbPath).isEmpty());
+            break;
+        case Operation::SecondNameFix:
+            APPGLOB::gmCloseDatabase();
+            ASSERT_EQ(::link(QFile::encodeName(dbPath).constData(),
+                          QFile::encodeName(file(QStringLiteral("Tallybak.mdb"))).constData()),
+                0);
+            break;
+        case Operation::RestoreMissing:
+            APPGLOB::gmCloseDatabase();
+            ASSERT_TRUE(QFile::remove(dbPath));
+            break;
+        default:
+            break;
+        }
+    }
+
+    // The questions op asks before it changes anything, answered Yes: the menu's restore asks first,
+    // and the damaged-file repair before the salvaged copy replaces the working file.
+    void expectQuestions(Operation op)
+    {
+        if (op == Operation::Restore) {
+            msg->expectPrefix(QStringLiteral("You have chosen to restore a backup."), MsgAnswer::Yes);
+        }
+        if (op == Operation::DamagedRepair) {
+            msg->expectPrefix(QStringLiteral("The database could not be read whole."), MsgAnswer::Yes);
+        }
+    }
+
+    // Runs op as the program does; answers whether it reported success, with start-up's notices.
+    bool run(Operation op, QStringList* notices = nullptr)
+    {
+        switch (op) {
+        case Operation::Backup:
+            return maintenance::backupDatabase(QStringLiteral("second.bak"));
+        case Operation::Restore:
+            return maintenance::restoreDatabase(QStringLiteral("TALLY.BAK"), maintenance::RestoreKind::Restore);
+        case Operation::RestoreMissing:
+            return maintenance::restoreDatabase(QStringLiteral("TALLY.BAK"), maintenance::RestoreKind::RestoreMissing);
+        case Operation::CompactingRepair:
+            return maintenance::repairDatabase(true);
+        case Operation::DamagedRepair:
+            return maintenance::repairDatabase(false);
+        case Operation::SecondNameFix:
+            return start(notices);
+        case Operation::Export:
+            return maintenance::exportGame(game, QStringLiteral("game.mdb"));
+        case Operation::Pdf:
+            return savePdf();
+        }
+        return false;
+    }
+
+    // Start-up on the working folder, as the next run of the program does it; the file is closed
+    // again and the program's lock given up afterwards.
+    bool start(QStringList* notices)
+    {
+        APPGLOB::gmCloseDatabase();
+        frame::releaseDatabaseLock();
+        const frame::StartupResult r = frame::startDatabase(work.path());
+        if (notices) {
+            *notices = r.notices;
+        }
+        APPGLOB::gmCloseDatabase();
+        frame::releaseDatabaseLock();
+        return r.ok;
+    }
+
+    bool savePdf()
+    {
+        if (!QGuiApplication::instance()) {
+            static int argc = 1;
+            static char name[] = "file_steps_tests";
+            static char* argv[] = {name, nullptr};
+            if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+                qputenv("QT_QPA_PLATFORM", "offscreen");
+            }
+            static QGuiApplication app(argc, argv);
+        }
+        QString error;
+        const bool saved = pagerun::renderPdf(pagerun::layoutMarkup(QStringLiteral("{INIT  TOP=0.7in BOTTOM=0.7in "
+                                                                                   "LEFT=0.5in RIGHT=0.5in}{Portrait}"
+                                                                                   "A report\r\n")),
+            file(QStringLiteral("report.pdf")),
+            &error);
+        EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+        return saved;
+    }
+
+    QTemporaryDir work;
+    QTemporaryDir config;
+    testsupport::EnvGuard configHome {"XDG_CONFIG_HOME"};
+    QString previousDir;
+    QString dbPath;
+    qint32 game = 0;
+    testsupport::ScopedMsgBoxScript msg;
+};
+
+// One operation under one fault, and what the user is told at its end (in told, %1 is the working
+// folder and %2 the system backup).
+struct CopyCase
+{
+    const char* name;
+    Operation op;
+    testsupport::FileFaults faults;
+    bool done; // the operation did what it was asked
+    const char* told; // the last box, or start-up's notice ("": none)
+};
+
+class CopyUnderFault : public FileSteps, public ::testing::WithParamInterface<CopyCase>
+{
+};
+
+// Catches a byte copy cut short that is taken for a whole one (a half Tallydamaged.mdb kept, a broken
+// system backup called a copy), a full or read-only working folder blamed on the backup chosen ("not
+// a Tallyvane database"), and a step that happened reported failed when its folder cannot be opened
+// for the flush: the damaged original deleted, a hidden replacement left, an "interrupted" notice at
+// every later start. Each ends with the true message, whole files and nothing hidden left behind.
+TEST_P(CopyUnderFault, TellsTheTruthAndKeepsEveryFileWhole)
+{
+    const CopyCase& c = GetParam();
+    prepare(c.op);
+    const QString backup = file(QStringLiteral("Tallybak.mdb"));
+    const QByteArray workingBefore = testsupport::fileBytes(dbPath);
+    const QByteArray backupBefore = testsupport::fileBytes(backup);
+    const QString told
+        = QString::fromUtf8(c.told).replace(QStringLiteral("%1"), work.path()).replace(QStringLiteral("%2"), backup);
+    expectQuestions(c.op);
+    if (c.op != Operation::SecondNameFix && !told.isEmpty()) {
+        msg->expect(told);
+    }
+    if (c.op == Operation::DamagedRepair && !c.done) {
+        // The damaged file, opened again, is refused as it was before the repair.
+        msg->expectPrefix(QStringLiteral("The database file %1 is damaged").arg(dbPath));
+    }
+
+    std::optional<FileRuleLayer> layer(std::in_place, c.faults);
+    QStringList notices;
+    EXPECT_EQ(run(c.op, &notices), c.op == Operation::SecondNameFix || c.done);
+    if (c.op == Operation::SecondNameFix) {
+        EXPECT_EQ(notices.join(u'|').toStdString(), told.toStdString());
+    }
+    APPGLOB::gmCloseDatabase();
+
+    const QStringList left = folderFiles();
+    for (const QString& name : left) {
+        EXPECT_FALSE(name.startsWith(u'.') || name.startsWith(QStringLiteral("Pack"), Qt::CaseInsensitive))
+            << name.toStdString() << " left in " << left.join(u' ').toStdString();
+    }
+    const bool workingChanged = testsupport::fileBytes(dbPath) != workingBefore;
+    if (!c.done) {
+        EXPECT_FALSE(workingChanged) << "the working file was changed";
+        EXPECT_TRUE(testsupport::fileBytes(backup) == backupBefore) << "the system backup was changed";
+        EXPECT_FALSE(QFile::exists(file(QStringLiteral("Tallydamaged.mdb"))));
+    }
+    if (c.op == Operation::DamagedRepair && workingChanged) {
+        EXPECT_TRUE(testsupport::fileBytes(file(QStringLiteral("Tallydamaged.mdb"))) == workingBefore)
+            << "the working file is the salvaged copy and Tallydamaged.mdb is not the damaged file whole";
+    }
+    if (c.op == Operation::SecondNameFix) {
+        EXPECT_EQ(inodeOf(backup) != inodeOf(dbPath), c.done);
+    }
+
+    // The next start, with the disk given room again but the folder still as it is.
+    if (c.faults.copyError != 0) {
+        layer.reset();
+    }
+    if (c.op != Operation::RestoreMissing || c.done) {
+        start(&notices);
+        const QString copyMade
+            = QStringLiteral("The system backup %1 was not a copy: it was the database file %2 under a second "
+                             "name, left so by a restore or repair that was interrupted, and every change to the "
+                             "database changed it too. It is now a copy of the database file as it is.")
+                  .arg(backup, dbPath);
+        EXPECT_EQ(notices.join(u'|').toStdString(),
+            c.op == Operation::SecondNameFix && !c.done ? copyMade.toStdString() : std::string());
+    }
+}
+
+constexpr testsupport::FileFaults NO_ROOM {ENOSPC, false, true};
+constexpr testsupport::FileFaults READ_ONLY {EROFS, false, true};
+constexpr testsupport::FileFaults FOLDER_UNOPENABLE {0, true, true};
+
+const char* const FULL_RESTORE = "The disk holding %1 is full.\nThe backup was not restored: the working database, "
+                                 "the system backup and TALLY.BAK are as they were.\nMake room on that disk, then try "
+                                 "again.";
+const char* const READ_ONLY_RESTORE = "Error during restore process\nContact Technical Support if problem persists\n"
+                                      "778:  Could not write .tally.mdb.tv-new1 in the folder %1: Read-only file "
+                                      "system";
+const char* const REPAIRED = "Database Repaired and Deleted Records have been Removed!";
+
+INSTANTIATE_TEST_SUITE_P(Copies,
+    CopyUnderFault,
+    ::testing::Values(CopyCase {"RestoreWithNoRoom", Operation::Restore, NO_ROOM, false, FULL_RESTORE},
+        CopyCase {"RestoreReadOnly", Operation::Restore, READ_ONLY, false, READ_ONLY_RESTORE},
+        CopyCase {"RestoreMissingReadOnly", Operation::RestoreMissing, READ_ONLY, false, READ_ONLY_RESTORE},
+        CopyCase {"DamagedRepairWithNoRoom",
+            Operation::DamagedRepair,
+            NO_ROOM,
+            false,
+            "Error while repairing the database:\nThe disk holding %1 is full.\nThe working database is as it "
+            "was.\nMake room on that disk, then try again."},
+        CopyCase {"DamagedRepairReadOnly",
+            Operation::DamagedRepair,
+            READ_ONLY,
+            false,
+            "Error while repairing the database:\nCould not write Tallydamaged.mdb in the folder %1: Read-only file "
+            "system"},
+        CopyCase {"SecondNameFixWithNoRoom",
+            Operation::SecondNameFix,
+            NO_ROOM,
+            false,
+            "The system backup %2 could not be put in order after a restore or repair that was interrupted:\n13:  "
+            "Could not write .Tallybak.mdb.tv-new1 in the folder %1: No space left on device"},
+        CopyCase {"SecondNameFixReadOnly",
+            Operation::SecondNameFix,
+            READ_ONLY,
+            false,
+            "The system backup %2 could not be put in order after a restore or repair that was interrupted:\n778:  "
+            "Could not write .Tallybak.mdb.tv-new1 in the folder %1: Read-only file system"},
+        CopyCase {"BackupFolderUnopenable",
+            Operation::Backup,
+            FOLDER_UNOPENABLE,
+            true,
+            "TALLY.MDB Database has been backed up to second.bak"},
+        CopyCase {
+            "RestoreFolderUnopenable", Operation::Restore, FOLDER_UNOPENABLE, true, "Backup restored successfully"},
+        CopyCase {"RestoreMissingFolderUnopenable",
+            Operation::RestoreMissing,
+            FOLDER_UNOPENABLE,
+            true,
+            "Backup restored successfully"},
+        CopyCase {"CompactingRepairFolderUnopenable", Operation::CompactingRepair, FOLDER_UNOPENABLE, true, REPAIRED},
+        CopyCase {"DamagedRepairFolderUnopenable", Operation::DamagedRepair, FOLDER_UNOPENABLE, true, REPAIRED},
+        CopyCase {"SecondNameFixFolderUnopenable",
+            Operation::SecondNameFix,
+            FOLDER_UNOPENABLE,
+            true,
+            "The system backup %2 was not a copy: it was the database file %1/tally.mdb under a second name, left so "
+            "by a restore or repair that was interrupted, and every change to the database changed it too. It is "
+            "now a copy of the database file as it is."},
+        CopyCase {"ExportFolderUnopenable", Operation::Export, FOLDER_UNOPENABLE, true, ""}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+struct DurableCase
+{
+    const char* name;
+    Operation op;
+    bool hardLinks; // the file system gives a file a second name
+};
+
+class StepsAreDurable : public FileSteps, public ::testing::WithParamInterface<DurableCase>
+{
+};
+
+// Catches a flush taken out of the file rule: a rename, link or new file not followed by a flush of
+// its folder, a byte copy not followed by a flush of the file, or a file renamed into place before it
+// is on disk, any of which a power cut soon after the operation reported success could undo.
+TEST_P(StepsAreDurable, EveryStepIsFlushed)
+{
+    const DurableCase& c = GetParam();
+    prepare(c.op);
+    expectQuestions(c.op);
+    switch (c.op) {
+    case Operation::Backup:
+        msg->expect(QStringLiteral("TALLY.MDB Database has been backed up to second.bak"));
+        break;
+    case Operation::Restore:
+    case Operation::RestoreMissing:
+        msg->expect(QStringLiteral("Backup restored successfully"));
+        break;
+    case Operation::CompactingRepair:
+    case Operation::DamagedRepair:
+        msg->expect(QString::fromUtf8(REPAIRED));
+        break;
+    default:
+        break;
+    }
+
+    const FileRuleLayer layer({0, false, !c.hardLinks});
+    ASSERT_TRUE(run(c.op));
+
+    bool replaced = false;
+    for (const auto& step : layer.steps()) {
+        replaced = replaced || step.step == platform::FileStep::Replaced;
+    }
+    EXPECT_TRUE(replaced) << "no file was put in place";
+    EXPECT_EQ(layer.notDurable().join(u'\n').toStdString(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Operations,
+    StepsAreDurable,
+    ::testing::Values(DurableCase {"Backup", Operation::Backup, true},
+        DurableCase {"Restore", Operation::Restore, true},
+        DurableCase {"RestoreWithoutHardLinks", Operation::Restore, false},
+        DurableCase {"RestoreMissing", Operation::RestoreMissing, true},
+        DurableCase {"CompactingRepair", Operation::CompactingRepair, true},
+        DurableCase {"CompactingRepairWithoutHardLinks", Operation::CompactingRepair, false},
+        DurableCase {"DamagedRepair", Operation::DamagedRepair, true},
+        DurableCase {"DamagedRepairWithoutHardLinks", Operation::DamagedRepair, false},
+        DurableCase {"SecondNameFix", Operation::SecondNameFix, true},
+        DurableCase {"Export", Operation::Export, true},
+        DurableCase {"Pdf", Operation::Pdf, true}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+} // namespace
