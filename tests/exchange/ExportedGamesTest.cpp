@@ -510,6 +510,7 @@ struct TradedCase
     const char* name;
     AbelHeld held;
     bool duringTheGame; // traded between his single and the end of the game, not after it
+    bool withoutLineUps; // the file as a program that exported no line-ups wrote it
     int added; // players the import adds; -1: every player of the file
     // Every Abel of the receiving database, by id: his team, then each of his season rows as its
     // team and his at-bats.
@@ -526,8 +527,9 @@ class TradedPlayer : public ::testing::TestWithParam<TradedCase>
 };
 
 // Catches the import sorting a traded player by the team he is on now instead of the team he played
-// for in the game: a second Abel added on his new team with his line of the game, his season split
-// between two players of one name, or his line given to a namesake of the new team.
+// for in the game (his line-up row, else his statistics line): a second Abel added on his new team
+// with his line of the game, his season split between two players of one name, or his line given to
+// a namesake of the new team.
 TEST_P(TradedPlayer, ImportsUnderTheTeamHePlayedFor)
 {
     const TradedCase& c = GetParam();
@@ -552,6 +554,11 @@ TEST_P(TradedPlayer, ImportsUnderTheTeamHePlayedFor)
             trade();
         }
         x.exportTo(game, file(dir, "traded.mdb"));
+    }
+    if (c.withoutLineUps) {
+        dao::Database older;
+        older.open(file(dir, "traded.mdb"));
+        older.execute(QStringLiteral("DROP TABLE Roster"));
     }
 
     testsupport::TestDb receiver;
@@ -591,14 +598,20 @@ TEST_P(TradedPlayer, ImportsUnderTheTeamHePlayedFor)
 INSTANTIATE_TEST_SUITE_P(Cases,
     TradedPlayer,
     ::testing::Values(
-        TradedCase {"heldOnTheOldTeam", AbelHeld::OnTheOldTeam, false, 0, {QStringLiteral("Visitors: Visitors 2")}},
-        TradedCase {"heldNowhere", AbelHeld::Nowhere, false, -1, {QStringLiteral("Visitors: Visitors 1")}},
+        TradedCase {
+            "heldOnTheOldTeam", AbelHeld::OnTheOldTeam, false, false, 0, {QStringLiteral("Visitors: Visitors 2")}},
+        TradedCase {"heldNowhere", AbelHeld::Nowhere, false, false, -1, {QStringLiteral("Visitors: Visitors 1")}},
         TradedCase {"heldOnTheNewTeamOnly",
             AbelHeld::OnTheNewTeamOnly,
             false,
+            false,
             1,
             {QStringLiteral("Home Team: Visitors 1"), QStringLiteral("Visitors: Visitors 1")}},
-        TradedCase {"tradedDuringTheGame", AbelHeld::OnTheOldTeam, true, 0, {QStringLiteral("Visitors: Visitors 2")}}),
+        TradedCase {
+            "tradedDuringTheGame", AbelHeld::OnTheOldTeam, true, false, 0, {QStringLiteral("Visitors: Visitors 2")}},
+        // Placed by his statistics line.
+        TradedCase {
+            "fileWithoutLineUps", AbelHeld::OnTheOldTeam, false, true, 0, {QStringLiteral("Visitors: Visitors 2")}}),
     [](const ::testing::TestParamInfo<TradedCase>& row) { return std::string(row.param.name); });
 
 } // namespace
