@@ -194,8 +194,7 @@ TEST(ExportedGames, AGameTheProgramScoredImportsAndImportsAgainFromTheImport)
 }
 
 // An installation where games are scored: the scripted game's database, its Game menu's Start,
-// Finalize and Unfinalize, the game window's New and Save, the statistics entered by hand, and the
-// export of a game.
+// Finalize and Unfinalize, the game window's New, and the export of a game.
 class Scorekeeper
 {
 public:
