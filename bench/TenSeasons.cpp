@@ -12,6 +12,7 @@
 #include "frame/AppGlob.h"
 #include "frame/Catalogue.h"
 #include "frame/CloseDatabase.h"
+#include "frame/GameIdentity.h"
 #include "games/JulDate.h"
 #include "ingame/GameOverSave.h"
 #include "platform/dao/Database.h"
@@ -28,7 +29,7 @@ namespace bench {
 namespace {
 
 // Raised whenever what the file holds changes, so that an older cached file is not reused.
-constexpr int FILE_VERSION = 3;
+constexpr int FILE_VERSION = 4;
 constexpr int SCORED_GAMES = 6;
 constexpr int PITCHER_SLOT = 9;
 // Starting pitchers of a team, taking turns: players 9 to 13.
@@ -282,16 +283,16 @@ qint32 storeGame(const ScoredGame& game,
                   {teams[side], PITCHER_SLOT - 1 + starter % STARTERS})
                 .toLongLong());
     }
-    db.execute(
-        QStringLiteral("INSERT INTO Game (WhenPlayed, WhenPlayedTime, JulDate, Location, ATeamID, ALeagueID, "
-                       "HTeamID, HLeagueID, HomeSide, Innings, Status) VALUES (?, '7:00 PM', ?, 'Field 1', ?, ?, "
-                       "?, ?, 'L', 9, 'In Prog')"),
+    db.execute(QStringLiteral("INSERT INTO Game (WhenPlayed, WhenPlayedTime, JulDate, Location, ATeamID, ALeagueID, "
+                              "HTeamID, HLeagueID, HomeSide, Innings, Status, ImportedFrom) VALUES (?, '7:00 PM', ?, "
+                              "'Field 1', ?, ?, ?, ?, 'L', 9, 'In Prog', ?)"),
         {date,
             games::julDate(QDate::fromString(date, Qt::ISODate)),
             visitorTeamId,
             leagues[0],
             homeTeamId,
-            leagues[1]});
+            leagues[1],
+            frame::newGameIdentity()});
     const qint32 gameId = qint32(db.lastInsertId());
     db.execute(QStringLiteral("INSERT INTO Roster (GameID, TeamID, PlayerID, Num, Name, StartOrd, StartPos, CurOrd, "
                               "CurPos, EditOrd, EditPos, BoxOrd) SELECT ?, TeamID, ID, Num, Name, Ord, Pos, Ord, Pos, "

@@ -11,6 +11,7 @@
 
 #include "frame/AppGlob.h"
 #include "frame/Catalogue.h"
+#include "frame/GameIdentity.h"
 #include "frame/GameStatus.h"
 #include "frame/TextUtil.h"
 #include "frame/Upgrade.h"
@@ -556,6 +557,9 @@ void EventImport::run(const std::function<void(const QString&)>& step)
         if (finalInOrder.at(i)) {
             finals.insert(imported.at(i));
         }
+        // A game made here has an identity of its own, whatever the file's row held.
+        db.execute(QStringLiteral("UPDATE main.Game SET ImportedFrom = ? WHERE ID = ?"),
+            {frame::newGameIdentity(), imported.at(i)});
     }
 
     tell("Inserting imported rosters...");

@@ -14,6 +14,7 @@
 
 #include "frame/AppGlob.h"
 #include "frame/Catalogue.h"
+#include "frame/GameIdentity.h"
 #include "frame/GameStatus.h"
 #include "frame/TextUtil.h"
 #include "frame/Upgrade.h"
@@ -395,22 +396,15 @@ ExportedGame checkAttached(dao::Database& db, const QString& path)
     out.hLeague = nameOf(db, QStringLiteral("League"), out.hLeagueId, QStringLiteral("home"));
     checkPlays(db, out);
 
-    // A game that was itself imported keeps the identity of the game it was made from.
-    const QString service = g.at(10).toString().trimmed();
-    if (!g.at(11).toString().isEmpty()) {
-        out.identity = g.at(11).toString();
-    } else if (!service.isEmpty() && service != u"0") {
-        out.identity = QStringLiteral("service|") + service;
-    } else {
-        out.identity = QStringList {QStringLiteral("game"),
-            g.at(6).toString(),
-            g.at(7).toString(),
-            out.aTeam,
-            out.hTeam,
-            QString::number(g.at(8).toLongLong()),
-            QString::number(g.at(9).toLongLong())}
-                           .join(u'|');
-    }
+    out.carriesIdentity = !g.at(11).toString().isEmpty();
+    out.identity = out.carriesIdentity ? g.at(11).toString()
+                                       : frame::derivedGameIdentity(g.at(10).toString(),
+                                           g.at(6).toString(),
+                                           g.at(7).toString(),
+                                           out.aTeam,
+                                           out.hTeam,
+                                           g.at(8).toLongLong(),
+                                           g.at(9).toLongLong());
     return out;
 }
 
@@ -532,6 +526,11 @@ QStringList tempColumns(dao::Database& db, const QString& table)
     return names;
 }
 
+bool hasTempTable(dao::Database& db, const QString& name)
+{
+    return !db.queryRows(QStringLiteral("SELECT name FROM temp.sqlite_schema WHERE name = ?"), {name}).isEmpty();
+}
+
 // A column of a TEMP copy, or the fallback expression when the file has no such column.
 QString tempColumnOr(dao::Database& db, const QString& table, const QString& column, const QString& fallback)
 {
@@ -619,20 +618,6 @@ public:
     {
         mapSide(m_game.aTeamId, m_out.targets.aTeam);
         mapSide(m_game.hTeamId, m_out.targets.hTeam);
-        // Players the game's statistics name who have left both teams since (soft-deleted ones)
-        // belong to the side their statistics were counted for.
-        for (const auto& r : m_db.queryRows(
-                 QStringLiteral("SELECT DISTINCT s.PlayerID, s.TeamID FROM temp.imp_Stats s JOIN temp.imp_Player p ON "
-                                "p.ID = s.PlayerID WHERE p.TeamID NOT IN (?, ?) AND s.TeamID IN (?, ?) ORDER BY "
-                                "s.PlayerID"),
-                 {m_game.aTeamId, m_game.hTeamId, m_game.aTeamId, m_game.hTeamId})) {
-            const qint32 old = qint32(r.value(0).toLongLong());
-            if (m_players.count(old) == 0) {
-                const qint32 team
-                    = r.value(1).toLongLong() == m_game.aTeamId ? m_out.targets.aTeam : m_out.targets.hTeam;
-                addPlayer(old, team);
-            }
-        }
     }
 
     void game()
@@ -773,10 +758,26 @@ private:
         }
     }
 
-    // The file's players of a side onto the chosen team: first those whose jersey singles out one of
-    // the team's players of their name, then the rest by name alone, then the players left over are
-    // added. A player of the team is taken by one file player at most, and the players this import
-    // adds are never matched.
+    // The file's team (?1 visiting, ?2 home) a player p of the file played for in the game, as the
+    // count credits him: his line-up row of the game, else his statistics line of it, else his team
+    // in the file, which a trade since the game may have changed.
+    QString playedForSql()
+    {
+        const QString stats = QStringLiteral("(SELECT s.TeamID FROM temp.imp_Stats s WHERE s.PlayerID = p.ID AND "
+                                             "s.TeamID IN (?1, ?2) ORDER BY s.rowid LIMIT 1)");
+        if (!hasTempTable(m_db, QStringLiteral("imp_Roster"))) {
+            return QStringLiteral("coalesce(%1, p.TeamID)").arg(stats);
+        }
+        return QStringLiteral("coalesce((SELECT r.TeamID FROM temp.imp_Roster r WHERE r.PlayerID = p.ID AND r.TeamID "
+                              "IN (?1, ?2) ORDER BY r.%1 LIMIT 1), %2, p.TeamID)")
+            .arg(tempColumnOr(m_db, QStringLiteral("imp_Roster"), QStringLiteral("RosterID"), QStringLiteral("rowid")),
+                stats);
+    }
+
+    // The file's players of a side (those who played for it) onto the chosen team: first those whose
+    // jersey singles out one of the team's players of their name, then the rest by name alone, then
+    // the players left over are added. A player of the team is taken by one file player at most, and
+    // the players this import adds are never matched.
     void mapSide(qint32 oldTeam, qint32 newTeam)
     {
         struct FilePlayer
@@ -788,11 +789,11 @@ private:
         };
 
         QList<FilePlayer> unmapped;
-        for (const auto& r :
-            m_db.queryRows(
-                QStringLiteral("SELECT ID, WholeName, %1 FROM temp.imp_Player WHERE TeamID = ? ORDER BY ID")
-                    .arg(tempColumnOr(m_db, QStringLiteral("imp_Player"), QStringLiteral("Num"), QStringLiteral("''"))),
-                {oldTeam})) {
+        for (const auto& r : m_db.queryRows(
+                 QStringLiteral("SELECT p.ID, p.WholeName, %1 FROM temp.imp_Player p WHERE %2 = ?3 ORDER BY p.ID")
+                     .arg(tempColumnOr(m_db, QStringLiteral("imp_Player"), QStringLiteral("Num"), QStringLiteral("''")),
+                         playedForSql()),
+                 {m_game.aTeamId, m_game.hTeamId, oldTeam})) {
             const qint32 old = qint32(r.value(0).toLongLong());
             if (m_players.count(old) == 0) { // a team playing itself lists its players once
                 unmapped.append({old, r.value(1).toString(), r.value(2).toString().trimmed(), !r.value(1).isNull()});
@@ -994,13 +995,12 @@ bool hasPlays(dao::Database& db)
     return db.queryValue(QStringLiteral("SELECT count(*) FROM temp.imp_Play")).toLongLong() > 0;
 }
 
-// The working game the file's game is. A game is who its plays say it is: the file's game with plays
-// is a game of the same date and teams (see workingTeamsOf) whose plays equal its own, whatever its
-// time of day, runs or other fields (the exporter may have corrected them since it was sent), or the
-// game imported before under its identity when their plays are still equal; two games of a
-// doubleheader, or a game one of whose plays was changed, are two games. A game without plays is the
-// one imported under its identity, or one of the same date, time, teams and runs without plays.
-// Whatever its plays, it is the game of its service id when it has one. 0 when none.
+// The working game the file's game is, 0 when none. A game is the one of its identity or its
+// service id, whatever was corrected since (its day, time, location, runs or plays). Else a game with
+// plays is one of the same day and teams (see workingTeamsOf) whose plays equal its own. A game
+// without plays is one of the same day, time, teams and runs without plays, when either of them
+// carries no identity: two games that carry theirs are told apart by them, the games of a
+// doubleheader among them.
 qint32 sameGameId(dao::Database& db, const ExportedGame& checked, const ImportTargets& targets)
 {
     const QString table = QStringLiteral("imp_Game");
@@ -1019,20 +1019,25 @@ qint32 sameGameId(dao::Database& db, const ExportedGame& checked, const ImportTa
             return qint32(id);
         }
     }
-    const bool played = hasPlays(db);
-    for (const auto& r :
-        db.queryRows(QStringLiteral("SELECT ID FROM Game WHERE ImportedFrom = ? ORDER BY ID"), {checked.identity})) {
-        if (!played || samePlays(db, r.value(0).toLongLong())) {
-            return qint32(r.value(0).toLongLong());
-        }
+    if (const qint64 id
+        = db.queryValue(
+                QStringLiteral("SELECT ID FROM Game WHERE ImportedFrom = ? ORDER BY ID LIMIT 1"), {checked.identity})
+              .toLongLong();
+        id != 0) {
+        return qint32(id);
     }
     const QSet<qint64> visitors = workingTeamsOf(db, checked.aTeamId, targets.aTeam);
     const QSet<qint64> homes = workingTeamsOf(db, checked.hTeamId, targets.hTeam);
-    QString sql = QStringLiteral("SELECT ID, ATeamID, HTeamID FROM Game WHERE WhenPlayed = ?");
+    // The day alone: the game window writes WhenPlayed as a date, finalizing with the time of day.
+    QString sql = QStringLiteral("SELECT ID, ATeamID, HTeamID FROM Game WHERE substr(WhenPlayed, 1, 10) = substr(?, 1, "
+                                 "10)");
     QVariantList params {game.value(1)};
-    if (!played) {
+    if (!hasPlays(db)) {
         sql += QStringLiteral(" AND coalesce(WhenPlayedTime, '') = ? AND AR = ? AND HR = ?");
         params << game.value(2).toString() << game.value(3) << game.value(4);
+        if (checked.carriesIdentity) {
+            sql += QStringLiteral(" AND coalesce(ImportedFrom, '') = ''");
+        }
     }
     for (const auto& r : db.queryRows(sql + QStringLiteral(" ORDER BY ID"), params)) {
         if (visitors.contains(r.value(1).toLongLong()) && homes.contains(r.value(2).toLongLong())
@@ -1043,9 +1048,38 @@ qint32 sameGameId(dao::Database& db, const ExportedGame& checked, const ImportTa
     return 0;
 }
 
+// What of the working game the file's copy has otherwise, as the refusal names it.
+QStringList differences(dao::Database& db, const ExportedGame& checked, qint32 gameId)
+{
+    const QStringList inFile = tempColumns(db, QStringLiteral("imp_Game"));
+    const auto fileColumn = [&inFile](const QString& name) {
+        return inFile.contains(name, Qt::CaseInsensitive) ? QStringLiteral("f.") + name : QStringLiteral("NULL");
+    };
+    const QVariantList same
+        = db.queryRows(QStringLiteral("SELECT substr(g.WhenPlayed, 1, 10) IS substr(f.WhenPlayed, 1, 10), "
+                                      "trim(coalesce(g.WhenPlayedTime, '')) IS trim(coalesce(%1, '')), "
+                                      "coalesce(g.Location, '') IS coalesce(%2, ''), g.AR IS f.AR AND g.HR IS f.HR "
+                                      "FROM main.Game g, temp.imp_Game f WHERE g.ID = ? AND f.ID = ?")
+                           .arg(fileColumn(QStringLiteral("WhenPlayedTime")), fileColumn(QStringLiteral("Location"))),
+                {gameId, checked.gameId})
+              .value(0);
+    QStringList out;
+    const char* const fields[] = {"day", "time", "location", "runs"};
+    for (int i = 0; i < 4; ++i) {
+        if (same.value(i).toLongLong() == 0) {
+            out << QString::fromLatin1(fields[i]);
+        }
+    }
+    if (!samePlays(db, gameId)) {
+        out << QStringLiteral("plays");
+    }
+    return out;
+}
+
 // The refusal of a game the working database holds already, naming that game so that the user can
-// find it (and delete it, which takes it out of the season, to import the file's game instead).
-dao::Error alreadyThere(dao::Database& db, qint32 gameId)
+// find it (and delete it, which takes it out of the season, to import the file's game instead), and
+// what the file's copy has otherwise.
+dao::Error alreadyThere(dao::Database& db, const ExportedGame& checked, qint32 gameId)
 {
     const QVariantList g = db.queryRows(QStringLiteral("SELECT g.WhenPlayed, trim(coalesce(g.WhenPlayedTime, '')), "
                                                        "coalesce(a.Name, ''), coalesce(h.Name, '') FROM Game g LEFT "
@@ -1057,10 +1091,17 @@ dao::Error alreadyThere(dao::Database& db, qint32 gameId)
     if (!g.value(1).toString().isEmpty()) {
         when += QStringLiteral(" at ") + g.value(1).toString();
     }
+    QString differs;
+    if (QStringList fields = differences(db, checked, gameId); !fields.isEmpty()) {
+        const QString last = fields.takeLast();
+        differs
+            = QStringLiteral(" The file's copy differs in its %1.")
+                  .arg(fields.isEmpty() ? last : fields.join(QStringLiteral(", ")) + QStringLiteral(" and ") + last);
+    }
     return dao::Error(ERR_ALREADY_IMPORTED,
-        QStringLiteral("This game is already in the database: game ID %1, %2 at %3 on %4. It is not imported again; to "
-                       "put the file's game in its place, delete that game and import the file again.")
-            .arg(QString::number(gameId), g.value(2).toString(), g.value(3).toString(), when));
+        QStringLiteral("This game is already in the database: game ID %1, %2 at %3 on %4.%5 It is not imported again; "
+                       "to put the file's game in its place, delete that game and import the file again.")
+            .arg(QString::number(gameId), g.value(2).toString(), g.value(3).toString(), when, differs));
 }
 
 } // namespace
@@ -1080,6 +1121,10 @@ ExportedGame readGameExport(const QString& path)
 ImportOutcome importGameExport(
     const ExportedGame& checked, const ImportTargets& targets, const std::function<void(const QString& step)>& progress)
 {
+    // Its players would join the team, which would take the win and the loss.
+    if (targets.aTeam != 0 && targets.aTeam == targets.hTeam && checked.aTeamId != checked.hTeamId) {
+        throw dao::Error(ERR_TEAM_PLAYS_ITSELF, QStringLiteral("You Can't Play Yourself!"));
+    }
     dao::Database& db = APPGLOB::gDatabase;
     step(progress, QStringLiteral("    Opening import file..."));
     refuseWorkingDatabase(checked.path);
@@ -1101,7 +1146,7 @@ ImportOutcome importGameExport(
     Transfer transfer(db, checked, targets);
     dao::Transaction unit(db);
     if (const qint32 before = sameGameId(db, checked, targets); before != 0) {
-        throw alreadyThere(db, before);
+        throw alreadyThere(db, checked, before);
     }
     step(progress, QStringLiteral("    Importing teams and leagues..."));
     transfer.leagues();
@@ -1116,7 +1161,7 @@ ImportOutcome importGameExport(
     transfer.innings();
     step(progress, QStringLiteral("    Importing Stats..."));
     transfer.perPlayerRows(QStringLiteral("Stats"), QStringLiteral("StatsID"));
-    if (!db.queryRows(QStringLiteral("SELECT name FROM temp.sqlite_schema WHERE name = 'imp_Roster'")).isEmpty()) {
+    if (hasTempTable(db, QStringLiteral("imp_Roster"))) {
         transfer.perPlayerRows(ROSTER, QStringLiteral("RosterID"));
     }
     step(progress, QStringLiteral("    Adding Game Stats to YTD Stats..."));

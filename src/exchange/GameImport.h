@@ -16,6 +16,7 @@ inline constexpr int ERR_BAD_EXPORT_FILE = 20101; // the file is not a sound gam
 inline constexpr int ERR_ALREADY_IMPORTED = 20102; // the database holds the file's game already
 inline constexpr int ERR_FILE_CHANGED = 20103; // the file is no longer the one that was checked
 inline constexpr int ERR_NOT_ADDED = 20104; // the game could not be added to the season
+inline constexpr int ERR_TEAM_PLAYS_ITSELF = 20105; // both sides of two teams go to one team
 
 // The game of an export file as the check found it: its ids in the file and the names of its two
 // teams and leagues.
@@ -31,9 +32,11 @@ struct ExportedGame
     QString aLeague;
     QString hTeam;
     QString hLeague;
-    // Who the game is in the installation that scored it: its service id when it has one, else its
-    // date, time, team names and runs. Recorded in Game.ImportedFrom of the game made from it.
+    // Who the game is (frame/GameIdentity.h): the identity the file's game carries, or for a game of
+    // a program that gave games none, the one derived from its service id, or its date, time, team
+    // names and runs. Recorded in Game.ImportedFrom of the game made from it.
     QString identity;
+    bool carriesIdentity = false; // the file's game carries it
 };
 
 // Opens the file read-only and checks all of it: a sound SQLite file holding no triggers or views,
@@ -83,15 +86,24 @@ struct ImportOutcome
 // and leagues asked for, maps every player of each side to a player of the chosen team (see
 // below) or a new one, appends the game ("In Prog", no winner) with its plays, line score,
 // statistics and line-ups under the new ids, and adds it to the season with
-// STATCALC::fmAccumulateStats, which makes it Final and records its outcome. A game the database
-// holds already (imported before, scored here, or sent again with another time of day: a game with
-// plays is the game of the same date, teams and plays) is refused (ERR_ALREADY_IMPORTED), naming that
-// game. progress is told each step. Throws dao::Error; nothing is changed then.
+// STATCALC::fmAccumulateStats, which makes it Final and records its outcome. progress is told each
+// step. Throws dao::Error; nothing is changed then.
 //
-// A file player is matched by whole name (letter case aside, soft-deleted players included) only to a
-// player who was on the chosen team before the import and whom no other file player took: the one
-// such player of his name, or among several the one wearing his jersey when exactly one does.
-// Otherwise he is added, so that two players of the file never become one.
+// Two teams of the file sent to one existing team are refused before anything is read
+// (ERR_TEAM_PLAYS_ITSELF, "You Can't Play Yourself!"). A game the database holds already is refused
+// (ERR_ALREADY_IMPORTED), naming that game and what of it the file's copy has otherwise (day, time,
+// location, runs, plays): the game of the file's identity or service id, whatever was corrected
+// since; for a game with plays, a game of the same day and teams with equal plays; for a game
+// without plays where the file or the game here carries no identity, a game of the same day, time,
+// teams and runs without plays. So the two games of a doubleheader are two games.
+//
+// A file player belongs to the side he played for in the game, as the count credits him: his line-up
+// row of the game, else his statistics line of it, else his team in the file (which a trade since
+// may have changed). He is matched by whole name (letter case aside, soft-deleted players included)
+// only to a player who was on the chosen team of that side before the import and whom no other file
+// player took: the one such player of his name, or among several the one wearing his jersey when
+// exactly one does. Otherwise he is added to that team, so that two players of the file never become
+// one.
 ImportOutcome importGameExport(const ExportedGame& checked,
     const ImportTargets& targets,
     const std::function<void(const QString& step)>& progress = {});

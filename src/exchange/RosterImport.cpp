@@ -12,6 +12,7 @@
 
 #include "exchange/RecordReader.h"
 #include "frame/Catalogue.h"
+#include "frame/GameIdentity.h"
 #include "frame/GameStatus.h"
 #include "games/JulDate.h"
 #include "platform/Cp1252.h"
@@ -643,8 +644,9 @@ private:
         if (addsRow(m_games, found, r.f[2])) {
             found = insert(QStringLiteral("INSERT INTO Game (RuvataID, AR, HR, WhenPlayed, JulDate, WhenPlayedTime, "
                                           "ALeagueID, ATeamID, HLeagueID, HTeamID, WinningTeamID, Status, Location, "
-                                          "HandEntered) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                values);
+                                          "HandEntered, ImportedFrom) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+                                          "?, ?)"),
+                QVariantList(values) << frame::newGameIdentity());
         } else if (keepsGame(found)) {
             return;
         } else {

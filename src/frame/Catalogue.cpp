@@ -331,9 +331,10 @@ std::shared_ptr<const dao::Schema> build()
         // season, but no standings outcome was applied, so taking it out reverses none. The league's
         // Calc, which counts it, applies the outcome and clears the mark.
         col(QStringLiteral("HandEntered"), ColType::YesNo, false),
-        // For a game brought in from another installation's export file: who that game was there (its
-        // service id, or its date, time, teams and runs), so that the same file is not imported twice.
-        // Empty for the games scored here.
+        // Who the game is (frame/GameIdentity.h): given when the row is made and never changed, carried
+        // by its export and kept by the import, so that a game sent again, corrected or not, is known
+        // as the game it is. A game made before games had one is given the identity an import records
+        // for it (its service id, or its date, time, teams and runs) by the upgrade.
         memo(QStringLiteral("ImportedFrom")),
     };
     game.indexes = {primary(QStringLiteral("ID")), ruvataIndex()};

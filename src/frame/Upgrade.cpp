@@ -5,6 +5,7 @@
 #include <sqlite3.h>
 
 #include "frame/Catalogue.h"
+#include "frame/GameIdentity.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Error.h"
 #include "platform/dao/Schema.h"
@@ -182,6 +183,16 @@ bool rowExists(dao::Database& db, const QString& sql, const QVariantList& params
     return !db.queryRows(sql, params).isEmpty();
 }
 
+// Games sharing an identity with an earlier game: a program that gave games none recorded the two
+// games of a doubleheader it imported under one.
+const QString GAMES_SHARING_AN_IDENTITY = QStringLiteral("ID NOT IN (SELECT min(ID) FROM Game GROUP BY ImportedFrom)");
+
+bool gameIdentitiesApply(dao::Database& db)
+{
+    return db.tableExists(QStringLiteral("Game"))
+        && hasColumn(db, QStringLiteral("Game"), QStringLiteral("ImportedFrom"));
+}
+
 class Upgrader
 {
 public:
@@ -198,6 +209,7 @@ public:
         // The rule is probed at every run: left off while a league breaks it, it is set once the
         // leagues allow it.
         leagueInningsRule();
+        gameIdentities();
         if (m_report.fromVersion < V1) {
             // The split takes its fixed keys before the added definitions take the next free ones.
             strikeoutSplit();
@@ -333,6 +345,40 @@ private:
             }
         }
         note(QStringLiteral("set the League innings rule (3 to 12)"));
+    }
+
+    // Every game gets the identity the game import records for a game that carries none, so that a
+    // copy imported elsewhere before is still known as this game once it is sent again; of games that
+    // would share one, each after the first has its own id appended.
+    void gameIdentities()
+    {
+        if (!gameIdentitiesApply(m_db)) {
+            return;
+        }
+        int given = 0;
+        for (const auto& r : m_db.queryRows(QStringLiteral(
+                 "SELECT g.ID, g.RuvataID, g.WhenPlayed, g.WhenPlayedTime, coalesce(a.Name, ''), coalesce(h.Name, ''), "
+                 "g.AR, g.HR FROM Game g LEFT JOIN Team a ON a.ID = g.ATeamID LEFT JOIN Team h ON h.ID = g.HTeamID "
+                 "WHERE coalesce(g.ImportedFrom, '') = '' ORDER BY g.ID"))) {
+            exec(QStringLiteral("UPDATE Game SET ImportedFrom = ? WHERE ID = ?"),
+                {derivedGameIdentity(r.at(1).toString(),
+                     r.at(2).toString(),
+                     r.at(3).toString(),
+                     r.at(4).toString(),
+                     r.at(5).toString(),
+                     r.at(6).toLongLong(),
+                     r.at(7).toLongLong()),
+                    r.at(0)});
+            ++given;
+        }
+        if (given > 0) {
+            note(QStringLiteral("gave %1 game(s) their identity").arg(given));
+        }
+        exec(QStringLiteral("UPDATE Game SET ImportedFrom = ImportedFrom || '|' || ID WHERE ")
+            + GAMES_SHARING_AN_IDENTITY);
+        if (m_db.changes() > 0) {
+            note(QStringLiteral("gave %1 game(s) sharing an identity their own").arg(m_db.changes()));
+        }
     }
 
     bool hasStatistics()
@@ -536,6 +582,14 @@ SchemaState schemaState(dao::Database& db)
         if (indexApplies(db, table, index) && !indexExists(db, sqlIndexName(table, index))) {
             return SchemaState::NeedsUpgrade;
         }
+    }
+    // Games left without an identity of their own by a program that gave them none.
+    if (gameIdentitiesApply(db)
+        && rowExists(db,
+            QStringLiteral("SELECT 1 FROM Game WHERE coalesce(ImportedFrom, '') = '' OR %1 LIMIT 1")
+                .arg(GAMES_SHARING_AN_IDENTITY),
+            {})) {
+        return SchemaState::NeedsUpgrade;
     }
     // An innings rule left off for leagues that broke it is set once they have been corrected.
     const QString league = QStringLiteral("League");

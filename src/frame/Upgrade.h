@@ -37,7 +37,8 @@ QString newerFileMessage(const QString& path, int fileVersion);
 // innings rule (at any run, once no league breaks it; the notices say when it is left off) and the
 // statistic definitions that older files lack, moves the looking strikeouts
 // of game rows into the clutch column when that column is new, renames the earlier company name in
-// report headings, and writes SCHEMA_VERSION into PRAGMA user_version.
+// report headings, gives every game left without an identity of its own one (frame/GameIdentity.h;
+// at any run that finds such a game), and writes SCHEMA_VERSION into PRAGMA user_version.
 //
 // Structural steps probe first and add only what is missing; data steps run only when their column
 // was added in this run, or once when the file's version is below the one that introduced them, so

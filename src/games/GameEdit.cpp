@@ -4,6 +4,7 @@
 #include <QVariantList>
 
 #include "frame/AppGlob.h"
+#include "frame/GameIdentity.h"
 #include "frame/GameStatus.h"
 #include "frame/TextUtil.h"
 #include "games/GameList.h"
@@ -94,9 +95,9 @@ qint32 saveGame(const GameEdit& game)
     qint32 id = game.id;
     if (id == 0) {
         db.execute(QStringLiteral("INSERT INTO Game (WhenPlayed, JulDate, WhenPlayedTime, Location, umpfirst, ATeamID, "
-                                  "ALeagueID, HTeamID, HLeagueID, HomeSide, AR, AH, AE, HR, HH, HE, Comments, Status) "
-                                  "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-            QVariantList(values) << frame::gameStatusText(frame::GameStatus::Sched));
+                                  "ALeagueID, HTeamID, HLeagueID, HomeSide, AR, AH, AE, HR, HH, HE, Comments, Status, "
+                                  "ImportedFrom) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+            QVariantList(values) << frame::gameStatusText(frame::GameStatus::Sched) << frame::newGameIdentity());
         id = qint32(db.lastInsertId());
     } else {
         QVariantList update = values;

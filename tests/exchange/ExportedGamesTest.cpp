@@ -1,22 +1,29 @@
+#include <functional>
 #include <memory>
 #include <optional>
 
+#include <QDir>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include "exchange/GameImport.h"
 #include "frame/AppGlob.h"
+#include "frame/UpgradeFixture.h"
 #include "games/GameEdit.h"
+#include "games/HandStats.h"
 #include "ingame/GameCommands.h"
 #include "ingame/GameOverPort.h"
 #include "ingame/LoggedPlayEdit.h"
 #include "maintenance/DatabaseFiles.h"
 #include "platform/dao/Database.h"
+#include "platform/dao/Error.h"
+#include "roster/GameDeletion.h"
 #include "roster/GamePitchers.h"
 #include "roster/LeagueRecords.h"
 #include "roster/PlayerRecords.h"
 #include "roster/TeamRecords.h"
+#include "scoring/QtPrint.h"
 #include "support/FirstPitchersDecide.h"
 #include "support/MsgBoxScript.h"
 #include "support/ScriptedGame.h"
@@ -185,5 +192,425 @@ TEST(ExportedGames, AGameTheProgramScoredImportsAndImportsAgainFromTheImport)
     EXPECT_EQ(boxes->pending(), 0);
     APPGLOB::resetState();
 }
+
+// An installation where games are scored: the scripted game's database, its Game menu's Start,
+// Finalize and Unfinalize, the game window's New, and the export of a game.
+class Scorekeeper
+{
+public:
+    explicit Scorekeeper(testsupport::MsgBoxScript& boxes)
+        : m_boxes(boxes)
+        , m_commands(m_game.engine(), m_port)
+    {
+        m_commands.setGameLoader([this](qint32 gameId) { m_game.engine().fmLoadGame(gameId); });
+        // The scripted game's database is built without the settings row every real one has.
+        APPGLOB::gDatabase.execute(QStringLiteral("INSERT INTO Setup (ID) SELECT 1 WHERE NOT EXISTS (SELECT * FROM "
+                                                  "Setup)"));
+    }
+
+    ScriptedGame& game()
+    {
+        return m_game;
+    }
+
+    // A game of the fixture's two teams, written as the game window's New and Save write it.
+    qint32 newGame(const QString& date, const QString& time)
+    {
+        games::GameEdit g;
+        g.date = date;
+        g.time = time;
+        g.visitorId = m_game.visitorTeamId();
+        g.homeId = m_game.homeTeamId();
+        g.homeSide = QStringLiteral("L");
+        return games::saveGame(g);
+    }
+
+    // Starts the game; Abel takes the pitches and singles; afterSingle runs; the game is finalized.
+    void score(qint32 gameId, QStringView pitches, const std::function<void()>& afterSingle = {})
+    {
+        m_game.engine().fmLoadGame(gameId);
+        m_commands.mnuGameStart_Click();
+        ASSERT_EQ(m_game.current().gsGameStatus(), QStringLiteral("In Prog"));
+        m_game.startFirstHalfInning();
+        m_game.batterUp();
+        single(pitches);
+        if (afterSingle) {
+            afterSingle();
+        }
+        finalize();
+    }
+
+    // The scorekeeper finds one pitch of Abel's at-bat missing: the current game unfinalized, his
+    // single taken back, the pitch added and the single scored again, the game finalized again.
+    void addPitchToTheSingle(QStringView pitch)
+    {
+        m_boxes.expect(QStringLiteral("Unfinalize statistics for this game?"), platform::MsgAnswer::Yes);
+        m_boxes.expect(QStringLiteral("Game unfinalized"));
+        m_commands.mnuUnfinalize_Click();
+        m_boxes.expectPrefix(QStringLiteral("Undo '"), platform::MsgAnswer::Yes);
+        m_game.engine().mnuUndo_Click();
+        single(pitch);
+        finalize();
+    }
+
+    void exportTo(qint32 gameId, const QString& path)
+    {
+        ASSERT_TRUE(maintenance::exportGame(gameId, path));
+    }
+
+private:
+    void single(QStringView pitches)
+    {
+        m_game.pitches(pitches);
+        EXPECT_TRUE(m_game.move(scoring::SPOT_AT_BAT,
+            scoring::SPOT_FIRST,
+            {.play = QStringLiteral("Single"), .defense = QStringLiteral("7")}));
+    }
+
+    void finalize()
+    {
+        m_boxes.expect(QStringLiteral("Game finalized"));
+        m_commands.mnuFinalize_Click();
+        ASSERT_EQ(m_game.current().gsGameStatus(), QStringLiteral("Final"));
+    }
+
+    testsupport::MsgBoxScript& m_boxes;
+    ScriptedGame m_game;
+    testsupport::FirstPitchersDecide m_port;
+    ingame::GameCommands m_commands;
+};
+
+// The game as the game window's Save writes it back after the change.
+void correct(qint32 gameId, const std::function<void(games::GameEdit&)>& change)
+{
+    std::optional<games::GameEdit> g = games::loadGame(gameId);
+    ASSERT_TRUE(g);
+    change(*g);
+    games::saveGame(*g);
+}
+
+// Imports the file as the import window does with the choices it preselects: each team and league
+// the database holds by the file's name (letter case counting), else created from the file.
+exchange::ImportOutcome importAsPreselected(const QString& file)
+{
+    const exchange::ExportedGame game = exchange::readGameExport(file);
+    const auto named = [](const char* table, const QString& name) {
+        return qint32(
+            APPGLOB::gDatabase
+                .queryValue(QStringLiteral("SELECT ID FROM %1 WHERE Name = ? COLLATE BINARY ORDER BY ID LIMIT 1")
+                                .arg(QLatin1String(table)),
+                    {name})
+                .toLongLong());
+    };
+    return exchange::importGameExport(game,
+        {named("Team", game.aTeam),
+            named("League", game.aLeague),
+            named("Team", game.hTeam),
+            named("League", game.hLeague)});
+}
+
+qint64 count(const QString& sql, const QVariantList& params = {})
+{
+    return APPGLOB::gDatabase.queryValue(sql, params).toLongLong();
+}
+
+QString file(const QDir& dir, const char* name)
+{
+    return dir.filePath(QString::fromLatin1(name));
+}
+
+// A game of the scorekeeper sent twice to a receiving installation, first.mdb and then again.mdb.
+struct ResentCase
+{
+    const char* name;
+    // At the scorekeeper's: scores the game (5/4/2024 at 7:00 PM, Field 1, or games entered by hand)
+    // and writes the files (sent.mdb instead of first.mdb when a second installation relays it).
+    std::function<void(Scorekeeper&, const QDir&)> scorekeeper;
+    // A second installation imports sent.mdb, corrects the location of its copy and exports it as
+    // first.mdb.
+    bool relayed;
+    // At the receiving installation, between the two imports (the first made game 1).
+    std::function<void()> receiver;
+    // What the refusal of again.mdb says differs; nullptr when it imports.
+    const char* differs;
+    int games; // games of the receiving database at the end
+};
+
+void PrintTo(const ResentCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class ResentGame : public ::testing::TestWithParam<ResentCase>
+{
+};
+
+// Catches a game counted twice when it is sent again after the scorekeeper corrected it in the
+// program: its location or time saved in the game window (which also rewrites WhenPlayed without its
+// time of day), a pitch added after unfinalizing, a copy corrected at a second installation, the time
+// of a game entered by hand, a receiving database that renamed both teams; catches the second game of
+// a doubleheader, with or without plays, refused as the first, and a game deleted here refused when
+// it comes in again. A refusal names game 1 and what differs, and changes nothing.
+TEST_P(ResentGame, IsOneGameHoweverItWasCorrected)
+{
+    const ResentCase& c = GetParam();
+    testsupport::ScopedMsgBoxScript boxes;
+    boxes->onFailure = [](const QString& m) {
+        ADD_FAILURE() << m.toStdString();
+    };
+    QTemporaryDir files;
+    const QDir dir(files.path());
+    {
+        Scorekeeper x(*boxes);
+        c.scorekeeper(x, dir);
+    }
+    if (c.relayed) {
+        testsupport::TestDb second;
+        openAsWorking(second.path());
+        const qint32 copy = importAsPreselected(file(dir, "sent.mdb")).gameId;
+        correct(copy, [](games::GameEdit& g) { g.location = QStringLiteral("Field 2"); });
+        ASSERT_TRUE(maintenance::exportGame(copy, file(dir, "first.mdb")));
+        APPGLOB::gDatabase.close();
+    }
+
+    testsupport::TestDb receiver;
+    openAsWorking(receiver.path());
+    ASSERT_EQ(importAsPreselected(file(dir, "first.mdb")).gameId, 1);
+    if (c.receiver) {
+        c.receiver();
+    }
+    const QString before = testsupport::dumpDatabase(APPGLOB::gDatabase);
+    try {
+        importAsPreselected(file(dir, "again.mdb"));
+        EXPECT_EQ(c.differs, nullptr) << "the game was imported a second time";
+    } catch (const dao::Error& e) {
+        ASSERT_NE(c.differs, nullptr) << e.text().toStdString();
+        EXPECT_EQ(e.number(), exchange::ERR_ALREADY_IMPORTED);
+        EXPECT_TRUE(e.description().startsWith(QStringLiteral("This game is already in the database: game ID 1, ")))
+            << e.text().toStdString();
+        EXPECT_TRUE(e.description().contains(
+            QStringLiteral(" The file's copy differs in its %1. ").arg(QLatin1String(c.differs))))
+            << e.text().toStdString();
+        EXPECT_EQ(testsupport::dumpDatabase(APPGLOB::gDatabase), before);
+    }
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Game")), c.games);
+    EXPECT_EQ(boxes->pending(), 0);
+    APPGLOB::gDatabase.close();
+    APPGLOB::resetState();
+}
+
+// The scripted game scored (Abel: a ball, then a single) and exported as first.mdb (or sent.mdb),
+// then corrected and exported again.
+std::function<void(Scorekeeper&, const QDir&)> scoredThen(
+    const char* firstName, const std::function<void(Scorekeeper&)>& correction)
+{
+    return [firstName, correction](Scorekeeper& x, const QDir& dir) {
+        x.score(x.game().gameId(), u"B");
+        x.exportTo(x.game().gameId(), file(dir, firstName));
+        if (correction) {
+            correction(x);
+        }
+        x.exportTo(x.game().gameId(), file(dir, "again.mdb"));
+    };
+}
+
+std::function<void(Scorekeeper&)> saved(const std::function<void(games::GameEdit&)>& change)
+{
+    return [change](Scorekeeper& x) {
+        correct(x.game().gameId(), change);
+    };
+}
+
+void atFivePast(games::GameEdit& g)
+{
+    g.time = QStringLiteral("7:05 PM");
+}
+
+// Two games entered by hand (made Final by the statistics window) on one day and exported; the
+// second game is the first one corrected when it is null.
+std::function<void(Scorekeeper&, const QDir&)> enteredByHand(const char* secondTime)
+{
+    return [secondTime](Scorekeeper& x, const QDir& dir) {
+        const qint32 first = x.newGame(QStringLiteral("5/11/2024"), QString());
+        ASSERT_TRUE(games::prepareHandStats(first));
+        x.exportTo(first, file(dir, "first.mdb"));
+        qint32 again = first;
+        if (secondTime) {
+            again = x.newGame(QStringLiteral("5/11/2024"), QString::fromLatin1(secondTime));
+            ASSERT_TRUE(games::prepareHandStats(again));
+        } else {
+            correct(first, [](games::GameEdit& g) { g.time = QStringLiteral("1:30 PM"); });
+        }
+        x.exportTo(again, file(dir, "again.mdb"));
+    };
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases,
+    ResentGame,
+    ::testing::Values(
+        ResentCase {"locationCorrected",
+            scoredThen("first.mdb", saved([](games::GameEdit& g) { g.location = QStringLiteral("Field 2"); })),
+            false,
+            {},
+            "location",
+            1},
+        ResentCase {"timeCorrected", scoredThen("first.mdb", saved(atFivePast)), false, {}, "time", 1},
+        ResentCase {"onePitchCorrected",
+            scoredThen("first.mdb", [](Scorekeeper& x) { x.addPitchToTheSingle(u"B"); }),
+            false,
+            {},
+            "plays",
+            1},
+        ResentCase {
+            "correctedAtTwoInstallations", scoredThen("sent.mdb", saved(atFivePast)), true, {}, "time and location", 1},
+        ResentCase {"enteredByHandTimeCorrected", enteredByHand(nullptr), false, {}, "time", 1},
+        ResentCase {"teamsRenamedHere",
+            scoredThen("first.mdb", saved(atFivePast)),
+            false,
+            [] {
+                for (roster::TeamRecord team : roster::teams()) {
+                    team.name = QStringLiteral("North ") + team.name;
+                    ASSERT_NE(roster::saveTeam(team), 0);
+                }
+            },
+            "time",
+            1},
+        ResentCase {"doubleheaderScored",
+            [](Scorekeeper& x, const QDir& dir) {
+                x.score(x.game().gameId(), u"B");
+                x.exportTo(x.game().gameId(), file(dir, "first.mdb"));
+                const qint32 second = x.newGame(QStringLiteral("5/4/2024"), QStringLiteral("9:30 PM"));
+                x.score(second, u"S");
+                x.exportTo(second, file(dir, "again.mdb"));
+            },
+            false,
+            {},
+            nullptr,
+            2},
+        ResentCase {"doubleheaderEnteredByHand", enteredByHand(""), false, {}, nullptr, 2},
+        ResentCase {"deletedAndImportedAgain",
+            scoredThen("first.mdb", {}),
+            false,
+            [] { ASSERT_TRUE(roster::deleteGame(1)); },
+            nullptr,
+            1}),
+    [](const ::testing::TestParamInfo<ResentCase>& row) { return std::string(row.param.name); });
+
+// Who the receiving installation holds as Abel (#07 of the Visitors) before his traded game comes in.
+enum class AbelHeld
+{
+    OnTheOldTeam, // from the scorekeeper's earlier game, on the Visitors
+    Nowhere, // the database holds neither team
+    OnTheNewTeamOnly, // from the earlier game, and traded to the Home Team here too
+};
+
+struct TradedCase
+{
+    const char* name;
+    AbelHeld held;
+    bool duringTheGame; // traded between his single and the end of the game, not after it
+    bool withoutLineUps; // the file as a program that exported no line-ups wrote it
+    int added; // players the import adds; -1: every player of the file
+    // Every Abel of the receiving database, by id: his team, then each of his season rows as its
+    // team and his at-bats.
+    QStringList abels;
+};
+
+void PrintTo(const TradedCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class TradedPlayer : public ::testing::TestWithParam<TradedCase>
+{
+};
+
+// Catches the import sorting a traded player by the team he is on now instead of the team he played
+// for in the game (his line-up row, else his statistics line): a second Abel added on his new team
+// with his line of the game, his season split between two players of one name, or his line given to
+// a namesake of the new team.
+TEST_P(TradedPlayer, ImportsUnderTheTeamHePlayedFor)
+{
+    const TradedCase& c = GetParam();
+    testsupport::ScopedMsgBoxScript boxes;
+    boxes->onFailure = [](const QString& m) {
+        ADD_FAILURE() << m.toStdString();
+    };
+    QTemporaryDir files;
+    const QDir dir(files.path());
+    {
+        Scorekeeper x(*boxes);
+        x.score(x.game().gameId(), u"B");
+        x.exportTo(x.game().gameId(), file(dir, "earlier.mdb"));
+        const qint32 abel = x.game().visitor(QStringLiteral("07"));
+        const qint32 home = x.game().homeTeamId();
+        const auto trade = [abel, home] {
+            roster::tradePlayer(abel, home);
+        };
+        const qint32 game = x.newGame(QStringLiteral("5/11/2024"), QStringLiteral("7:00 PM"));
+        x.score(game, u"S", c.duringTheGame ? std::function<void()>(trade) : std::function<void()>());
+        if (!c.duringTheGame) {
+            trade();
+        }
+        x.exportTo(game, file(dir, "traded.mdb"));
+    }
+    if (c.withoutLineUps) {
+        dao::Database older;
+        older.open(file(dir, "traded.mdb"));
+        older.execute(QStringLiteral("DROP TABLE Roster"));
+    }
+
+    testsupport::TestDb receiver;
+    openAsWorking(receiver.path());
+    if (c.held != AbelHeld::Nowhere) {
+        importAsPreselected(file(dir, "earlier.mdb"));
+    }
+    if (c.held == AbelHeld::OnTheNewTeamOnly) {
+        roster::tradePlayer(count(QStringLiteral("SELECT ID FROM Player WHERE WholeName = 'Abel, Pat'")),
+            qint32(count(QStringLiteral("SELECT ID FROM Team WHERE Name = 'Home Team'"))));
+    }
+    const exchange::ImportOutcome out = importAsPreselected(file(dir, "traded.mdb"));
+
+    if (c.added >= 0) {
+        EXPECT_EQ(out.playersAdded, c.added);
+    }
+    QStringList abels;
+    for (const auto& r : APPGLOB::gDatabase.queryRows(QStringLiteral(
+             "SELECT t.Name, (SELECT group_concat(Season, ', ') FROM (SELECT s.Name || ' ' || y.StatAtBats "
+             "AS Season FROM StatsYTD y JOIN Team s ON s.ID = y.TeamID WHERE y.PlayerID = p.ID AND "
+             "y.Period = 'YTD' ORDER BY s.Name)) FROM Player p JOIN Team t ON t.ID = p.TeamID WHERE "
+             "p.WholeName = 'Abel, Pat' ORDER BY p.ID"))) {
+        abels << r.value(0).toString() + QStringLiteral(": ") + r.value(1).toString();
+    }
+    EXPECT_EQ(abels, c.abels);
+    // His line of the game is the one of the Visitors' Abel.
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Stats s JOIN Player p ON p.ID = s.PlayerID JOIN Team t ON "
+                                   "t.ID = p.TeamID AND t.ID = s.TeamID WHERE s.GameID = ? AND p.WholeName = 'Abel, "
+                                   "Pat' AND t.Name = 'Visitors' AND s.StatAtBats = 1"),
+                  {out.gameId}),
+        1);
+    EXPECT_EQ(boxes->pending(), 0);
+    APPGLOB::gDatabase.close();
+    APPGLOB::resetState();
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases,
+    TradedPlayer,
+    ::testing::Values(
+        TradedCase {
+            "heldOnTheOldTeam", AbelHeld::OnTheOldTeam, false, false, 0, {QStringLiteral("Visitors: Visitors 2")}},
+        TradedCase {"heldNowhere", AbelHeld::Nowhere, false, false, -1, {QStringLiteral("Visitors: Visitors 1")}},
+        TradedCase {"heldOnTheNewTeamOnly",
+            AbelHeld::OnTheNewTeamOnly,
+            false,
+            false,
+            1,
+            {QStringLiteral("Home Team: Visitors 1"), QStringLiteral("Visitors: Visitors 1")}},
+        TradedCase {
+            "tradedDuringTheGame", AbelHeld::OnTheOldTeam, true, false, 0, {QStringLiteral("Visitors: Visitors 2")}},
+        // Placed by his statistics line.
+        TradedCase {
+            "fileWithoutLineUps", AbelHeld::OnTheOldTeam, false, true, 0, {QStringLiteral("Visitors: Visitors 2")}}),
+    [](const ::testing::TestParamInfo<TradedCase>& row) { return std::string(row.param.name); });
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "ExportGameRows.h"
 #include "frame/AppGlob.h"
 #include "frame/Catalogue.h"
+#include "frame/Upgrade.h"
 #include "frame/UpgradeFixture.h"
 #include "maintenance/DatabaseFiles.h"
 #include "platform/dao/Database.h"
@@ -257,6 +258,9 @@ struct DuplicateCase
     // imported game.
     bool throughAnother;
     bool refused;
+    // The exporter's database, left by the program before games had an identity of their own, is
+    // brought up to date before the game is exported again.
+    bool exporterUpgraded = false;
 };
 
 class GameImportDuplicate : public GameImport, public ::testing::WithParamInterface<DuplicateCase>
@@ -271,11 +275,12 @@ protected:
 };
 
 // Catches a game the database holds counted a second time when it comes in again through the real
-// export and import: sent again after the exporter corrected its time of day, runs or service id,
-// the export of a game the database scored itself (or another scorekeeper's copy of it) or of a copy
-// that went through another installation, a game of the same service id, teams matched by the
-// exporter's ids instead of by name or service id; and catches the second game of a doubleheader,
-// a game of another date, plays or teams, or a game without plays at another time refused.
+// export and import: sent again after the exporter corrected its time of day, runs, service id or a
+// play, the export of a game the database scored itself (or another scorekeeper's copy of it) or of
+// a copy that went through another installation, a game of the same service id, teams matched by the
+// exporter's ids instead of by name or service id, a game imported before the exporter's upgrade
+// gave it the identity it was recorded under; and catches the second game of a doubleheader, a game
+// of another date, plays or teams, or a game without plays at another time refused.
 TEST_P(GameImportDuplicate, RefusesAGameTheDatabaseAlreadyHolds)
 {
     const DuplicateCase& c = GetParam();
@@ -295,6 +300,10 @@ TEST_P(GameImportDuplicate, RefusesAGameTheDatabaseAlreadyHolds)
     run(QString::fromLatin1(c.working));
 
     openAsWorking(exporter.path());
+    if (c.exporterUpgraded) {
+        ASSERT_EQ(frame::schemaState(APPGLOB::gDatabase), frame::SchemaState::NeedsUpgrade);
+        frame::fmUpdateDatabase(APPGLOB::gDatabase);
+    }
     run(QString::fromLatin1(c.resent));
     ASSERT_TRUE(maintenance::exportGame(m_source.game, exportPath()));
     if (c.throughAnother) {
@@ -340,13 +349,14 @@ INSTANTIATE_TEST_SUITE_P(Cases,
             "UPDATE Game SET WhenPlayed = '2026-05-03', JulDate = JulDate + 1",
             false,
             false},
+        // Recorded under the identity the file's game still has.
         DuplicateCase {"onePlayChanged",
             Held::Imported,
             "",
             "",
             "UPDATE Play SET Codes = '2.O', \"Desc\" = '    2 Double [6-3] <5>' WHERE ID = 3",
             false,
-            false},
+            true},
         DuplicateCase {"doubleheader",
             Held::Imported,
             "",
@@ -366,6 +376,15 @@ INSTANTIATE_TEST_SUITE_P(Cases,
             false},
         DuplicateCase {
             "noPlaysOtherRuns", Held::Scored, "DELETE FROM Play", "", "UPDATE Game SET AR = 5", false, false},
+        // Imported before the exporter's upgrade gave the game its identity: it is the one recorded.
+        DuplicateCase {"noPlaysOtherTimeAfterTheExporterUpgraded",
+            Held::Imported,
+            "DELETE FROM Play",
+            "",
+            "UPDATE Game SET WhenPlayedTime = '9:40 PM'",
+            false,
+            true,
+            true},
         DuplicateCase {"throughAnotherInstallation", Held::Scored, "", "", "", true, true},
         DuplicateCase {"ownScoredGame", Held::Scored, "", "", "", false, true},
         DuplicateCase {

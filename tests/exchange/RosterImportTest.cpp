@@ -130,4 +130,28 @@ INSTANTIATE_TEST_SUITE_P(RosterImport,
             "ByName", "00", false, "3,\"302\",\"Baker\",\"Pat\",\"00\",\"502\",\"3\",\"4\",\"R\",\"R\",\"M\""}),
     [](const auto& row) { return std::string(row.param.name); });
 
+// Catches a downloaded game made without the identity a game export carries along, two games
+// sharing one, and a second download of the same games giving them another.
+TEST(RosterImport, EveryDownloadedGameKeepsAnIdentityOfItsOwn)
+{
+    testsupport::TestDb t(true);
+    const QByteArray file = "4,\"900\",\"0\",\"0\",\"5/17/2026\",\"6:30 PM\",\"1\",\"7\",\"1\",\"8\",\"0\",\"\"\r\n"
+                            "4,\"901\",\"0\",\"0\",\"5/17/2026\",\"6:30 PM\",\"1\",\"8\",\"1\",\"7\",\"0\",\"\"\r\n";
+    const auto identities = [&t] {
+        QStringList out;
+        for (const auto& row : t.db().queryRows(QStringLiteral("SELECT ImportedFrom FROM Game ORDER BY ID"))) {
+            out << row.at(0).toString();
+        }
+        return out;
+    };
+    ASSERT_TRUE(exchange::importRosterFile(t.db(), file, {9, 0}).ok);
+    const QStringList first = identities();
+    ASSERT_EQ(first.size(), 2);
+    EXPECT_FALSE(first.at(0).isEmpty());
+    EXPECT_FALSE(first.at(1).isEmpty());
+    EXPECT_NE(first.at(0), first.at(1));
+    ASSERT_TRUE(exchange::importRosterFile(t.db(), file, {9, 0}).ok);
+    EXPECT_EQ(identities(), first);
+}
+
 } // namespace

@@ -29,6 +29,8 @@
 #include "reports/ReportPreview.h"
 #include "reports/ReportRequest.h"
 #include "reports/ReportState.h"
+#include "roster/GameDeletion.h"
+#include "roster/TeamRecords.h"
 #include "support/DialogScript.h"
 #include "support/MsgBoxScript.h"
 #include "support/TestDb.h"
@@ -81,6 +83,8 @@ private slots:
     void secondImportMatchesWhatTheFirstCreated();
     void gameWindowShowsTheImportedGameAndItsTeams_data();
     void gameWindowShowsTheImportedGameAndItsTeams();
+    void importRefusesATeamPlayingItself_data();
+    void importRefusesATeamPlayingItself();
 
 private:
     // Opens the game window over the working database with the first game of its list shown.
@@ -567,6 +571,58 @@ void tst_GameExchange::gameWindowShowsTheImportedGameAndItsTeams()
                  .toInt(),
         1);
     QCOMPARE(gridRows().first(), QStringLiteral("6/1/2026 7:00 PM Cubs@Bears vs. {Owls} Sched"));
+}
+
+void tst_GameExchange::importRefusesATeamPlayingItself_data()
+{
+    QTest::addColumn<QString>("visitors"); // the entries chosen for the two sides; a second "Cubs" is
+    QTest::addColumn<QString>("home"); // a team of its own with that name
+    QTest::addColumn<bool>("refused");
+
+    QTest::newRow("one team for both sides") << QStringLiteral("Cubs") << QStringLiteral("Cubs") << true;
+    QTest::newRow("both created") << QStringLiteral("Create Team") << QStringLiteral("Create Team") << false;
+    QTest::newRow("two teams of one name") << QStringLiteral("Cubs") << QStringLiteral("second Cubs") << false;
+}
+
+// Catches the import making a team play itself when both sides are set to one existing team: the
+// team would take the win and the loss and the other team's players would join it. Two teams
+// created from the file, or two teams that share a name, are two teams.
+void tst_GameExchange::importRefusesATeamPlayingItself()
+{
+    QFETCH(QString, visitors);
+    QFETCH(QString, home);
+    QFETCH(bool, refused);
+
+    QVERIFY(maintenance::exportGame(reportstest::ReportFixture::GAME, exportPath()));
+    QVERIFY(roster::deleteGame(reportstest::ReportFixture::GAME));
+    roster::TeamRecord namesake = roster::teams(QStringLiteral("Cubs")).front();
+    namesake.id = 0;
+    const qint32 second = roster::saveTeam(namesake);
+    QVERIFY(second != 0);
+    const QString before = testsupport::dumpDatabase(APPGLOB::gDatabase);
+
+    frmImport2 w;
+    w.show();
+    (*m_dialogs)->expectFile(exportPath(), QStringLiteral("Export Tallyvane Game"));
+    QTest::mouseClick(w.cmdFind, Qt::LeftButton);
+    const auto choose = [second](QComboBox* list, const QString& entry) {
+        list->setCurrentIndex(entry == u"second Cubs" ? list->findData(second) : list->findText(entry));
+    };
+    choose(w.cboNewATeam, visitors);
+    choose(w.cboNewHTeam, home);
+    if (refused) {
+        (*m_msg)->expect(QStringLiteral("You Can't Play Yourself!"));
+    } else {
+        (*m_msg)->expectPrefix(QStringLiteral("Import completed successfully"));
+    }
+    QTest::mouseClick(w.cmdImport, Qt::LeftButton);
+    if (refused) {
+        QCOMPARE(testsupport::dumpDatabase(APPGLOB::gDatabase), before);
+        QVERIFY(w.lblProgress->text().isEmpty());
+        QVERIFY(w.cmdImport->isEnabled()); // another choice may be imported
+        return;
+    }
+    QCOMPARE(value(QStringLiteral("SELECT count(*) FROM Game WHERE ATeamID <> HTeamID")).toInt(), 1);
 }
 
 QTEST_MAIN(tst_GameExchange)

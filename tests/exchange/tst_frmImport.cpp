@@ -186,7 +186,7 @@ void tst_frmImport::aFileThatIsNoEventFileOffersNoImport()
 // Catches leagues, teams or players added again although their names exist, ids of the file left
 // untranslated in games, rosters, plays and statistics, a replacement asked without naming the game,
 // a replaced game's season totals and standings left in place, an imported Final game counted twice
-// or not at all, and the board kept on a game that is gone.
+// or not at all, a game made without an identity of its own, and the board kept on a game that is gone.
 void tst_frmImport::importsTheEventReplacingALocalGame()
 {
     const QString folder = m_db.filePath(QStringLiteral("event"));
@@ -230,6 +230,8 @@ void tst_frmImport::importsTheEventReplacingALocalGame()
     QCOMPARE(game.first().mid(1), (QVariantList {"Final", hawks, owls, owls, brown, smith, 0}));
     QCOMPARE(value(QStringLiteral("SELECT Status FROM Game WHERE WhenPlayed = '2026-05-18'")).toString(),
         QStringLiteral("Sched"));
+    // Each game made here has an identity of its own, which a game export carries along.
+    QCOMPARE(id(QStringLiteral("SELECT count(DISTINCT ImportedFrom) FROM Game WHERE ImportedFrom <> ''")), 2);
 
     QCOMPARE(id(QStringLiteral("SELECT count(*) FROM Roster WHERE GameID = ? AND ((TeamID = ? AND PlayerID = ?) OR "
                                "(TeamID = ? AND PlayerID = ?))"),

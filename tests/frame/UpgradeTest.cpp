@@ -249,6 +249,42 @@ TEST(CurrentFileUpgrade, KeepsUserValues)
     EXPECT_EQ(testsupport::dumpDatabase(t.db()), before);
 }
 
+// Catches games left without the identity the game import knows them by, an identity other than the
+// one an import elsewhere recorded for a copy of them (the service id, else the day and time, team
+// names and runs as stored), an identity taken from another game or shared by the two games of a
+// doubleheader imported before, and an upgrade that changes an identity again when it runs again.
+TEST(CurrentFileUpgrade, GivesEveryGameItsOwnIdentityOnce)
+{
+    testsupport::TestDb t;
+    dao::Database& db = t.db();
+    db.execute(QStringLiteral("INSERT INTO Team (ID, Name) VALUES (1, 'Cubs'), (2, 'Bears')"));
+    // As the program left them before: scored here, downloaded, imported (two of them the games of
+    // a doubleheader, recorded under one identity).
+    db.execute(QStringLiteral(
+        "INSERT INTO Game (ID, WhenPlayed, WhenPlayedTime, ATeamID, HTeamID, AR, HR, RuvataID, ImportedFrom) VALUES "
+        "(1, '2024-05-04 19:00:00', '7:00 PM', 1, 2, 3, 4, '0', NULL), (2, '2024-05-05', '', 2, 1, 0, 0, 'G77', ''), "
+        "(3, '2024-05-11', NULL, 1, 2, 0, 0, '0', 'game|2024-05-11||Cubs|Bears|0|0'), (4, '2024-05-11', NULL, 1, 2, "
+        "0, 0, '0', 'game|2024-05-11||Cubs|Bears|0|0'), (5, '2024-05-12', '', 1, 2, 1, 1, 'G78', 'elsewhere')"));
+    ASSERT_EQ(frame::schemaState(db), frame::SchemaState::NeedsUpgrade);
+
+    frame::fmUpdateDatabase(db);
+
+    QStringList identities;
+    for (const auto& r : db.queryRows(QStringLiteral("SELECT ImportedFrom FROM Game ORDER BY ID"))) {
+        identities << r.value(0).toString();
+    }
+    EXPECT_EQ(identities,
+        (QStringList {QStringLiteral("game|2024-05-04 19:00:00|7:00 PM|Cubs|Bears|3|4"),
+            QStringLiteral("service|G77"),
+            QStringLiteral("game|2024-05-11||Cubs|Bears|0|0"),
+            QStringLiteral("game|2024-05-11||Cubs|Bears|0|0|4"),
+            QStringLiteral("elsewhere")}));
+    EXPECT_EQ(frame::schemaState(db), frame::SchemaState::Current);
+    const QString before = testsupport::dumpDatabase(db);
+    EXPECT_EQ(frame::fmUpdateDatabase(db).changes, QStringList());
+    EXPECT_EQ(testsupport::dumpDatabase(db), before);
+}
+
 // A file from a newer program is refused and left as it is.
 TEST(NewerFileUpgrade, IsRefusedUnchanged)
 {

@@ -4,6 +4,7 @@
 
 #include "frame/AppGlob.h"
 #include "frame/Catalogue.h"
+#include "frame/GameIdentity.h"
 #include "platform/dao/Recordset.h"
 #include "platform/dao/Transaction.h"
 #include "scoring/GameRecord.h"
@@ -134,10 +135,11 @@ void ScriptedGame::buildFixture(const FixtureTeam& visitors, const FixtureTeam& 
     const qint32 leagueId = qint32(db.lastInsertId());
     m_visitorTeamId = addTeam(leagueId, visitors, m_visitorPlayers);
     m_homeTeamId = addTeam(leagueId, home, m_homePlayers);
+    // With the identity every game the program makes is given (the game window's New).
     db.execute(QStringLiteral("INSERT INTO Game (WhenPlayed, WhenPlayedTime, Location, ATeamID, ALeagueID, HTeamID, "
-                              "HLeagueID, HomeSide, Innings, Status) VALUES ('2024-05-04', '7:00 PM', 'Field 1', ?, "
-                              "?, ?, ?, 'L', 9, 'Sched')"),
-        {m_visitorTeamId, leagueId, m_homeTeamId, leagueId});
+                              "HLeagueID, HomeSide, Innings, Status, ImportedFrom) VALUES ('2024-05-04', '7:00 PM', "
+                              "'Field 1', ?, ?, ?, ?, 'L', 9, 'Sched', ?)"),
+        {m_visitorTeamId, leagueId, m_homeTeamId, leagueId, frame::newGameIdentity()});
     m_gameId = qint32(db.lastInsertId());
     // The game roster as the roster build writes it: the active, not deleted players of both teams.
     db.execute(QStringLiteral("INSERT INTO Roster (GameID, TeamID, PlayerID, Num, Name, StartOrd, StartPos, CurOrd, "

@@ -312,10 +312,11 @@ void frmImport2::cmdImport_Click()
             }
             lblProgress->clear();
             setBusy(false);
-            // A game the database holds already is refused in so many words.
-            platform::msgBox(e.number() == exchange::ERR_ALREADY_IMPORTED
-                    ? e.description()
-                    : QStringLiteral("Error during import process\n") + e.text(),
+            // A game the database holds already, or a team set to play itself, is refused in so many
+            // words.
+            const bool refused
+                = e.number() == exchange::ERR_ALREADY_IMPORTED || e.number() == exchange::ERR_TEAM_PLAYS_ITSELF;
+            platform::msgBox(refused ? e.description() : QStringLiteral("Error during import process\n") + e.text(),
                 MsgButtons::Ok,
                 MsgIcon::Exclamation,
                 TITLE);

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+
+// Who a game is, whatever becomes of it: kept in Game.ImportedFrom, given when the row is made (the
+// game window's New, the roster download, the event import), carried by a game export and kept by
+// the game import, so that a game sent again after a correction is known as the game it is.
+namespace frame {
+
+// The identity of a game made here: unique, never changed afterwards.
+QString newGameIdentity();
+
+// The identity of a game that carries none (one made before games were given theirs, or the game of
+// an export file from such a program): its service id when it has one, else its day and time as
+// stored, its team names and runs. An import records it for the game it makes, so that a copy
+// imported elsewhere and the game it came from are known by the same one.
+QString derivedGameIdentity(const QString& serviceId,
+    const QString& whenPlayed,
+    const QString& time,
+    const QString& visitors,
+    const QString& home,
+    qint64 visitorRuns,
+    qint64 homeRuns);
+
+} // namespace frame
