@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <memory>
 
 #include <QAction>
@@ -10,6 +11,7 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStackedWidget>
 #include <QtTest>
 
 #include "frame/AppGlob.h"
@@ -69,6 +71,7 @@ private slots:
     void includeGamesRefusesAnInvalidDate();
     void teamLabelsOpenTheLineUps();
     void keyboardAloneSavesUmpiresAndCommentWithoutTabs();
+    void tabOrderComesRoundToTheDate();
 
 private:
     frmGame& open()
@@ -434,6 +437,60 @@ void tst_frmGame::keyboardAloneSavesUmpiresAndCommentWithoutTabs()
     QCOMPARE(
         m_scratch->value(QStringLiteral("SELECT umpfirst || '|' || Comments FROM Game WHERE ID = ?"), {id}).toString(),
         QStringLiteral("Ann\nBea|Bob"));
+}
+
+// Catches a tab order that never comes back to the details page: Tab from the last control went on
+// to Umpires (the details page hidden, its boxes passed over), and Shift+Tab from Date did not reach
+// the "Comments && Umpires" page button.
+void tst_frmGame::tabOrderComesRoundToTheDate()
+{
+    frmGame& w = open();
+    QTRY_COMPARE(QApplication::focusWidget(), w.txtDate);
+    const QList<QWidget*> cycle = {w.txtDate,
+        w.txtTime,
+        w.cboVisitor,
+        w.txtAR,
+        w.txtAH,
+        w.txtAE,
+        w.cboHome,
+        w.txtHR,
+        w.txtHH,
+        w.txtHE,
+        w.txtLocation,
+        w.txtSide,
+        w.txtUmpires,
+        w.txtComment,
+        w.cmdSave,
+        w.cmdSelect,
+        w.cmdNew,
+        w.cmdDelete,
+        w.cmdCancel,
+        w.grdGames,
+        w.cmdFrame1,
+        w.cmdFrame2};
+    const auto name = [](const QWidget* widget) {
+        return widget ? widget->objectName() : QStringLiteral("(none)");
+    };
+    QStringList expected;
+    for (const QWidget* widget : cycle) {
+        expected << name(widget);
+    }
+    for (const Qt::Key key : {Qt::Key_Tab, Qt::Key_Backtab}) {
+        QStringList reached;
+        for (qsizetype i = 0; i < cycle.size(); ++i) {
+            QTest::keyClick(QGuiApplication::focusWindow(), key);
+            reached << name(QApplication::focusWidget());
+        }
+        // From Date on, or back, ending at Date again.
+        QStringList wanted = expected;
+        if (key == Qt::Key_Tab) {
+            wanted << wanted.takeFirst();
+        } else {
+            std::reverse(wanted.begin(), wanted.end());
+        }
+        QCOMPARE(reached, wanted);
+        QCOMPARE(w.pages->currentWidget(), w.Frame1); // Date shows its page again
+    }
 }
 
 QTEST_MAIN(tst_frmGame)

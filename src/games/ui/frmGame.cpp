@@ -252,9 +252,12 @@ void frmGame::buildControls()
         cmdNew,
         cmdDelete,
         cmdCancel,
-        grdGames});
+        grdGames,
+        cmdFrame1,
+        cmdFrame2});
 
-    for (QWidget* w : std::initializer_list<QWidget*> {txtDate, txtTime, txtSide, txtUmpires, txtComment}) {
+    for (QWidget* w :
+        std::initializer_list<QWidget*> {txtDate, txtTime, txtSide, txtUmpires, txtComment, cmdSave, cmdFrame2}) {
         w->installEventFilter(this);
     }
     for (QLineEdit* box : {txtDate, txtTime, txtLocation, txtSide, txtAR, txtAH, txtAE, txtHR, txtHH, txtHE}) {
@@ -588,16 +591,32 @@ bool frmGame::eventFilter(QObject* watched, QEvent* event)
         return QDialog::eventFilter(watched, event);
     }
     auto* key = static_cast<QKeyEvent*>(event);
-    // Tab walks between the pages: the hidden page's boxes take no focus by themselves.
-    if (key->key() == Qt::Key_Tab && watched == txtSide) {
-        fmShowCommentsPage();
-        txtUmpires->setFocus(Qt::TabFocusReason);
-        return true;
-    }
-    if (key->key() == Qt::Key_Backtab && watched == txtUmpires) {
-        fmShowDetailsPage();
-        txtSide->setFocus(Qt::BacktabFocusReason);
-        return true;
+
+    // The steps of the tab order that enter a page show it first: the hidden page's controls take no
+    // focus by themselves. From the last control the order comes round to Date.
+    const struct
+    {
+        QObject* from;
+        int key;
+        QWidget* to;
+    } crossings[] = {
+        {txtSide, Qt::Key_Tab, txtUmpires},
+        {txtUmpires, Qt::Key_Backtab, txtSide},
+        {cmdSave, Qt::Key_Backtab, txtComment},
+        {cmdFrame2, Qt::Key_Tab, txtDate},
+        {txtDate, Qt::Key_Backtab, cmdFrame2},
+    };
+
+    for (const auto& c : crossings) {
+        if (watched == c.from && key->key() == c.key) {
+            if (Frame1->isAncestorOf(c.to)) {
+                fmShowDetailsPage();
+            } else if (Frame2->isAncestorOf(c.to)) {
+                fmShowCommentsPage();
+            }
+            c.to->setFocus(c.key == Qt::Key_Tab ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return true;
+        }
     }
     const QString text = key->text();
     if (text.size() != 1 || !text.at(0).isPrint() || (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
