@@ -72,6 +72,8 @@ private slots:
     void teamLabelsOpenTheLineUps();
     void keyboardAloneSavesUmpiresAndCommentWithoutTabs();
     void tabOrderComesRoundToTheDate();
+    void altLetterTypesNothingInDateOrTime_data();
+    void altLetterTypesNothingInDateOrTime();
 
 private:
     frmGame& open()
@@ -491,6 +493,37 @@ void tst_frmGame::tabOrderComesRoundToTheDate()
         QCOMPARE(reached, wanted);
         QCOMPARE(w.pages->currentWidget(), w.Frame1); // Date shows its page again
     }
+}
+
+void tst_frmGame::altLetterTypesNothingInDateOrTime_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("key");
+    QTest::newRow("Alt+N in Date") << "txtDate"
+                                   << "1/2/2024" << int(Qt::Key_N);
+    QTest::newRow("Alt+A in Time") << "txtTime"
+                                   << "7:05 " << int(Qt::Key_A);
+    QTest::newRow("Alt+P in Time") << "txtTime"
+                                   << "7:05 " << int(Qt::Key_P);
+}
+
+// Catches an Alt+letter that no access key takes typing its letter into the date or time box as if
+// Alt were not held ("1/2/2024n").
+void tst_frmGame::altLetterTypesNothingInDateOrTime()
+{
+    QFETCH(QString, box);
+    QFETCH(QString, typed);
+    QFETCH(int, key);
+    frmGame& w = open();
+    auto* edit = w.findChild<QLineEdit*>(box);
+    QVERIFY(edit);
+    type(edit, typed);
+    QCOMPARE(edit->text(), typed);
+    const QString letter = QString(QChar(u'a' + (key - Qt::Key_A)));
+    QTest::sendKeyEvent(QTest::Click, edit, Qt::Key(key), letter, Qt::AltModifier);
+    QCOMPARE(edit->text(), typed);
+    QCOMPARE(QApplication::focusWidget(), edit);
 }
 
 QTEST_MAIN(tst_frmGame)
