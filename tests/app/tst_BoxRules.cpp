@@ -31,6 +31,7 @@ using reportstest::ReportFixture;
 
 namespace {
 
+const QString EMOJI = QString::fromUtf8("\xF0\x9F\x98\x80"); // two UTF-16 units
 constexpr qint64 ABBOTT = 1; // a Cubs player
 
 // A window of the program holding the box a row is about, with its save button and where the save
@@ -95,8 +96,8 @@ void drop(QLineEdit* box, const QString& text)
 
 } // namespace
 
-// What reaches the one-letter boxes, in the windows wired as the program wires them, and what the
-// windows store of it.
+// What reaches the one-letter boxes and the boxes with a maximum length, in the windows wired as the
+// program wires them, and what the windows store of it.
 class tst_BoxRules : public QObject
 {
     Q_OBJECT
@@ -110,6 +111,8 @@ private slots:
     void droppedLetterKeepsTheRule_data();
     void droppedLetterKeepsTheRule();
     void pastedLettersReachTheBoardAndTheUploadInCapitals();
+    void maximumLengthKeepsWholeCharacters_data();
+    void maximumLengthKeepsWholeCharacters();
 
 private:
     // The window that holds the named box, opened on Game 1, the Cubs or Al Abbott.
@@ -359,6 +362,65 @@ void tst_BoxRules::pastedLettersReachTheBoardAndTheUploadInCapitals()
     const QStringList fields = abbott.split(u',');
     QVERIFY2(fields.size() > 10, qPrintable(abbott));
     QCOMPARE(fields.mid(8, 3).join(u','), QStringLiteral("\"L\",\"L\",\"F\""));
+}
+
+void tst_BoxRules::maximumLengthKeepsWholeCharacters_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("way"); // how the emoji comes after the letters
+    QTest::addColumn<int>("letters");
+    QTest::addColumn<QString>("refusal");
+    QTest::addColumn<QString>("stored");
+
+    const QString none;
+    QTest::newRow("Location, the pair fits at 30") << "txtLocation"
+                                                   << "paste" << 28 << none << QString(28, u'x') + EMOJI;
+    QTest::newRow("Location, the pair across 30") << "txtLocation"
+                                                  << "paste" << 29 << none << QString(29, u'x');
+    QTest::newRow("Location, full at 30") << "txtLocation"
+                                          << "paste" << 30 << none << QString(30, u'x');
+    QTest::newRow("Location, typed across 30") << "txtLocation"
+                                               << "key" << 29 << none << QString(29, u'x');
+    QTest::newRow("City, the pair across 30") << "txtCity"
+                                              << "paste" << 29 << none << QString(29, u'x');
+    QTest::newRow("First Name, the pair across 20") << "txtFName"
+                                                    << "paste" << 19 << none << QString(19, u'x');
+    QTest::newRow("Time, the pair fits at 10") << "txtTime"
+                                               << "paste" << 8 << none << QString(8, u'x') + EMOJI;
+    QTest::newRow("Time, the pair across 10") << "txtTime"
+                                              << "paste" << 9 << none << QString(9, u'x');
+    QTest::newRow("Home Side, the pair across 1")
+        << "txtSide"
+        << "paste" << 0 << QStringLiteral("Must enter L or R") << QStringLiteral("R");
+    QTest::newRow("Home Side, typed across 1")
+        << "txtSide"
+        << "key" << 0 << QStringLiteral("Must enter L or R") << QStringLiteral("R");
+}
+
+// Catches a box whose maximum length cuts a character in two: the half left over is stored as "?"
+// (or U+FFFD), in place of the text before the character.
+void tst_BoxRules::maximumLengthKeepsWholeCharacters()
+{
+    QFETCH(QString, box);
+    QFETCH(QString, way);
+    QFETCH(int, letters);
+    QFETCH(QString, refusal);
+    QFETCH(QString, stored);
+
+    const Opened o = open(box);
+    QVERIFY(o.box);
+    selectAllOf(o.box);
+    if (letters > 0) {
+        paste(o.box, QString(letters, u'x'));
+    }
+    if (!refusal.isEmpty()) {
+        (*m_boxes)->expect(refusal);
+    }
+    enter(o.box, way, EMOJI);
+    QTRY_COMPARE((*m_boxes)->pending(), 0);
+    const QString kept = storedBy(o);
+    QVERIFY2(!kept.contains(u'?') && !kept.contains(QChar::ReplacementCharacter), qPrintable(kept));
+    QCOMPARE(kept, stored);
 }
 
 QTEST_MAIN(tst_BoxRules)
