@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QLineEdit>
-#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QRegularExpressionValidator>
 #include <QStandardItemModel>
@@ -37,16 +36,8 @@ void setText(QWidget* box, const QString& text)
 // Drops text on the box as a drag from another program ends there.
 void drop(QWidget* box, const QString& text)
 {
-    QWidget* target = qobject_cast<QPlainTextEdit*>(box) ? static_cast<QPlainTextEdit*>(box)->viewport() : box;
-    QMimeData data;
-    data.setText(text);
-    const QPoint at(4, 4);
-    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(target, &enter);
-    QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(target, &move);
-    QDropEvent dropped(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(target, &dropped);
+    auto* several = qobject_cast<QPlainTextEdit*>(box);
+    testsupport::dropText(several ? several->viewport() : box, text);
 }
 
 // Keeps the percent sign out of a box, as the report caption boxes do.
