@@ -91,19 +91,27 @@ endfunction()
 
 # Runs functions of a window test on a real X server of its own, once under the small window manager
 # twm and once without any (tests/support/under-x.sh): there activation and keyboard focus go as on
-# a user's display. Skipped where the X server is not installed.
+# a user's display. Skipped where the X server is not installed. WMS names other window managers to
+# run under, OPTIONS are under-x.sh's (the screen's size, twm's title bars), ENVIRONMENT the test's
+# (a scale factor).
 function(tv_add_x11_test)
-    cmake_parse_arguments(ARG "" "NAME;TARGET" "FUNCTIONS" ${ARGN})
+    cmake_parse_arguments(ARG "" "NAME;TARGET" "FUNCTIONS;WMS;OPTIONS;ENVIRONMENT" ${ARGN})
     if(ARG_UNPARSED_ARGUMENTS)
         message(FATAL_ERROR "tv_add_x11_test: unknown arguments ${ARG_UNPARSED_ARGUMENTS}")
     endif()
-    foreach(wm twm none)
+    if(NOT ARG_WMS)
+        set(ARG_WMS twm none)
+    endif()
+    foreach(wm ${ARG_WMS})
         add_test(NAME ${ARG_NAME}_x11_${wm}
-            COMMAND bash ${PROJECT_SOURCE_DIR}/tests/support/under-x.sh ${wm}
+            COMMAND bash ${PROJECT_SOURCE_DIR}/tests/support/under-x.sh ${ARG_OPTIONS} ${wm}
                 $<TARGET_FILE:${ARG_TARGET}> ${ARG_FUNCTIONS})
         set_tests_properties(${ARG_NAME}_x11_${wm} PROPERTIES
             LABELS ui
             TIMEOUT 120
             SKIP_RETURN_CODE 77)
+        if(ARG_ENVIRONMENT)
+            set_tests_properties(${ARG_NAME}_x11_${wm} PROPERTIES ENVIRONMENT "${ARG_ENVIRONMENT}")
+        endif()
     endforeach()
 endfunction()

@@ -9,7 +9,7 @@ PACKAGES=(
     libsqlite3-dev sqlite3
     googletest libgtest-dev libgmock-dev libbenchmark-dev
     fonts-dejavu-core clang-format
-    xvfb twm
+    xvfb twm openbox
 )
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -1,5 +1,7 @@
 #include "platform/StorableText.h"
 
+#include <algorithm>
+
 namespace platform {
 
 namespace {
@@ -70,6 +72,49 @@ QString storableText(QStringView text, TextLines lines, int* pos)
     kept += text.mid(from);
     if (pos) {
         *pos -= int(moved);
+    }
+    return kept;
+}
+
+QString leftWhole(QStringView text, qsizetype length)
+{
+    if (length >= text.size()) {
+        return text.toString();
+    }
+    if (length > 0 && text[length - 1].isHighSurrogate() && text[length].isLowSurrogate()) {
+        --length;
+    }
+    return text.left(std::max<qsizetype>(length, 0)).toString();
+}
+
+namespace {
+
+// Whether the unit at i is half of a pair, its partner missing.
+bool isHalf(QStringView text, qsizetype i)
+{
+    const QChar c = text[i];
+    if (c.isHighSurrogate()) {
+        return i + 1 >= text.size() || !text[i + 1].isLowSurrogate();
+    }
+    return c.isLowSurrogate() && (i == 0 || !text[i - 1].isHighSurrogate());
+}
+
+} // namespace
+
+QString withoutHalfCharacters(QStringView text, int* pos)
+{
+    QString kept;
+    kept.reserve(text.size());
+    int moved = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (!isHalf(text, i)) {
+            kept += text[i];
+        } else if (pos && i < *pos) {
+            ++moved;
+        }
+    }
+    if (pos) {
+        *pos -= moved;
     }
     return kept;
 }

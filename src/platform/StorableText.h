@@ -34,4 +34,14 @@ QList<UnstorableRun> unstorableRuns(QStringView text, TextLines lines);
 // text before it; a place inside a run goes after what replaces it.
 QString storableText(QStringView text, TextLines lines, int* pos = nullptr);
 
+// A character outside the basic plane is two UTF-16 units (a surrogate pair); one of them alone cannot
+// be stored (it is written as "?"). A maximum length is counted in units, as QString counts them.
+
+// The first length units of the text, less the first half of a pair the cut would split.
+QString leftWhole(QStringView text, qsizetype length);
+
+// The text without its halves of pairs (a surrogate without its partner, as a cut at a maximum length
+// leaves it); *pos (when given), a place in the text, moves with the text before it.
+QString withoutHalfCharacters(QStringView text, int* pos = nullptr);
+
 } // namespace platform

@@ -4,6 +4,7 @@
 
 #include "frame/AppGlob.h"
 #include "platform/Numbers.h"
+#include "platform/StorableText.h"
 #include "platform/dao/Error.h"
 #include "platform/dao/Statement.h"
 #include "roster/LineUp.h"
@@ -64,7 +65,7 @@ QString wholeName(const QString& lastName, const QString& firstName)
         }
         whole += QStringLiteral(", ") + firstName.mid(start);
     }
-    return whole.left(WHOLE_NAME_LENGTH);
+    return platform::leftWhole(whole, WHOLE_NAME_LENGTH);
 }
 
 std::vector<PlayerRecord> teamPlayers(qint32 teamId)

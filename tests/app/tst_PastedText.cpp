@@ -11,8 +11,10 @@
 #include <QtTest>
 
 #include "app/AppStartup.h"
+#include "app/GameWindowsForBoard.h"
 #include "board/ui/frmMain.h"
 #include "exchange/GameImport.h"
+#include "exchange/Upload.h"
 #include "frame/AppGlob.h"
 #include "games/ui/GameWindows.h"
 #include "games/ui/frmGame.h"
@@ -21,7 +23,9 @@
 #include "platform/dao/Error.h"
 #include "platform/ui/Grid.h"
 #include "reports/ReportFixture.h"
+#include "roster/ui/frmPlayer.h"
 #include "roster/ui/frmTeam.h"
+#include "scoring/ScoringEngine.h"
 #include "support/MsgBoxScript.h"
 #include "support/TestDb.h"
 #include "support/UiTest.h"
@@ -39,20 +43,63 @@ void showActive(QWidget& window)
     QVERIFY(QTest::qWaitForWindowActive(&window));
 }
 
-// Puts text on the clipboard and pastes it over what the box holds, by the keys a user presses.
-void pasteOver(QWidget* box, const QString& text)
+// Selects the box's whole text, as the next key or paste replaces it.
+void selectAllOf(QWidget* box)
 {
-    QGuiApplication::clipboard()->setText(text);
     box->setFocus(Qt::MouseFocusReason);
     QTRY_COMPARE(QApplication::focusWidget(), box);
     QTest::keyClick(QGuiApplication::focusWindow(), Qt::Key_A, Qt::ControlModifier);
+}
+
+// Puts text on the clipboard and pastes it into the box that has the keyboard, at its cursor (over its
+// selection), by the keys a user presses.
+void paste(const QString& text)
+{
+    QGuiApplication::clipboard()->setText(text);
     QTest::keyClick(QGuiApplication::focusWindow(), Qt::Key_V, Qt::ControlModifier);
+}
+
+// Pastes text over what the box holds.
+void pasteOver(QWidget* box, const QString& text)
+{
+    selectAllOf(box);
+    paste(text);
+}
+
+const QString EMOJI = QString::fromUtf8("\xF0\x9F\x98\x80"); // two UTF-16 units
+constexpr qint64 ABBOTT = 1; // a Cubs player
+
+// A window of the program holding the box a row is about, with its save button and where the save
+// puts the box's text.
+struct Opened
+{
+    std::unique_ptr<QWidget> window;
+    QLineEdit* box = nullptr;
+    QPushButton* save = nullptr;
+    QString stored; // SQL answering the stored value
+};
+
+// One character reaching the box that has the keyboard as the row's way says, at its cursor: typed,
+// pasted, or typed with Alt held.
+void enter(QLineEdit* box, const QString& way, const QString& text)
+{
+    if (way == u"paste") {
+        paste(text);
+        return;
+    }
+    const Qt::KeyboardModifiers alt = way == u"alt" ? Qt::AltModifier : Qt::NoModifier;
+    const QChar c = text.at(0);
+    const Qt::Key key = c == u' ' ? Qt::Key_Space
+        : c.isLetter()            ? Qt::Key(Qt::Key_A + (c.toUpper().unicode() - u'A'))
+                                  : Qt::Key_unknown;
+    QTest::sendKeyEvent(QTest::Click, box, key, text, alt);
 }
 
 } // namespace
 
-// Texts pasted into the windows, wired as the program wires them, and stored: what a window stores
-// must pass the program's own game import in another installation.
+// Texts pasted, dropped and typed into the windows, wired as the program wires them, and stored: what
+// a window stores must pass the program's own game import in another installation, keep the rule of
+// a one-letter box and never hold half a character cut at a box's maximum length.
 class tst_PastedText : public QObject
 {
     Q_OBJECT
@@ -62,11 +109,23 @@ private slots:
     void cleanup();
 
     void pastedTextsGoOutAndComeInWhole();
+    void oneLetterBoxesKeepTheirRule_data();
+    void oneLetterBoxesKeepTheirRule();
+    void droppedLetterKeepsTheRule_data();
+    void droppedLetterKeepsTheRule();
+    void pastedLettersReachTheBoardAndTheUploadInCapitals();
+    void maximumLengthKeepsWholeCharacters_data();
+    void maximumLengthKeepsWholeCharacters();
 
 private:
+    // The window that holds the named box, opened on Game 1, the Cubs or Al Abbott.
+    Opened open(const QString& boxName);
+    QString storedBy(const Opened& opened) const;
+
     std::unique_ptr<ReportFixture> m_fixture;
     std::unique_ptr<testsupport::ScopedMsgBoxScript> m_boxes;
     std::unique_ptr<frmMain> m_board;
+    std::unique_ptr<app::GameWindowsForBoard> m_gameWindows;
 };
 
 void tst_PastedText::init()
@@ -79,15 +138,23 @@ void tst_PastedText::init()
     };
     m_board = std::make_unique<frmMain>();
     app::wireBoard(*m_board);
+    m_gameWindows = std::make_unique<app::GameWindowsForBoard>(*m_board);
+    // The values the one-letter boxes start from: each differs from what any row enters.
+    APPGLOB::gDatabase.execute(QStringLiteral("UPDATE Game SET HomeSide = 'R' WHERE ID = 1"));
+    APPGLOB::gDatabase.execute(
+        QStringLiteral("UPDATE Player SET Num = '7', Bats = 'S', Throws = 'R', Sex = 'F' WHERE ID = ?"), {ABBOTT});
 }
 
 void tst_PastedText::cleanup()
 {
+    m_gameWindows.reset();
     m_board.reset();
     APPGLOB::gDatabase.close();
-    QCOMPARE((*m_boxes)->pending(), 0);
+    // Torn down before the check, so that a failed one leaves nothing behind for the next row.
+    const int pending = (*m_boxes)->pending();
     m_boxes.reset();
     m_fixture.reset();
+    QCOMPARE(pending, 0);
 }
 
 // Catches a text box that keeps a pasted tab, line break or other control character in a name or
@@ -152,6 +219,283 @@ void tst_PastedText::pastedTextsGoOutAndComeInWhole()
         texts << v.toString();
     }
     QCOMPARE(texts, expected);
+}
+
+Opened tst_PastedText::open(const QString& boxName)
+{
+    Opened o;
+    if (boxName == u"txtSide" || boxName == u"txtLocation" || boxName == u"txtTime") {
+        auto game = std::make_unique<frmGame>(*m_gameWindows);
+        showActive(*game);
+        const platform::Grid* list = game->grdGames;
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(1, 2)).center());
+        o.save = game->cmdSave;
+        const QString column = boxName == u"txtSide" ? QStringLiteral("HomeSide")
+            : boxName == u"txtLocation"              ? QStringLiteral("Location")
+                                                     : QStringLiteral("WhenPlayedTime");
+        o.stored = QStringLiteral("SELECT %1 FROM Game WHERE ID = %2").arg(column).arg(ReportFixture::GAME);
+        o.window = std::move(game);
+    } else if (boxName == u"txtCity") {
+        auto team = std::make_unique<frmTeam>();
+        showActive(*team);
+        const QList<QListWidgetItem*> cubs = team->lstTeams->findItems(QStringLiteral("Cubs"), Qt::MatchExactly);
+        QTest::mouseClick(
+            team->lstTeams->viewport(), Qt::LeftButton, {}, team->lstTeams->visualItemRect(cubs.value(0)).center());
+        o.save = team->cmdSave;
+        o.stored = QStringLiteral("SELECT City FROM Team WHERE ID = %1").arg(ReportFixture::CUBS);
+        o.window = std::move(team);
+    } else {
+        auto player = std::make_unique<frmPlayer>(ReportFixture::CUBS);
+        showActive(*player);
+        const QList<QListWidgetItem*> abbott
+            = player->lstPlayers->findItems(QStringLiteral("Al Abbott"), Qt::MatchExactly);
+        QTest::mouseClick(player->lstPlayers->viewport(),
+            Qt::LeftButton,
+            {},
+            player->lstPlayers->visualItemRect(abbott.value(0)).center());
+        o.save = player->cmdOK;
+        const QString column = boxName == u"txtBats" ? QStringLiteral("Bats")
+            : boxName == u"txtThrows"                ? QStringLiteral("Throws")
+            : boxName == u"txtGender"                ? QStringLiteral("Sex")
+                                                     : QStringLiteral("FirstName");
+        o.stored = QStringLiteral("SELECT %1 FROM Player WHERE ID = %2").arg(column).arg(ABBOTT);
+        o.window = std::move(player);
+    }
+    o.box = o.window->findChild<QLineEdit*>(boxName);
+    return o;
+}
+
+QString tst_PastedText::storedBy(const Opened& opened) const
+{
+    QTest::mouseClick(opened.save, Qt::LeftButton);
+    return APPGLOB::gDatabase.queryValue(opened.stored).toString();
+}
+
+void tst_PastedText::oneLetterBoxesKeepTheirRule_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("way");
+    QTest::addColumn<QString>("entered");
+    QTest::addColumn<QString>("shown"); // the box's text afterwards
+    QTest::addColumn<QString>("refusal"); // the message, empty when the character is taken
+    QTest::addColumn<QString>("stored");
+
+    const QString side = QStringLiteral("Must enter L or R");
+    const QString bats = QStringLiteral("Must enter L, R, S, or blank");
+    const QString throws = QStringLiteral("Must enter L, R, or blank");
+    const QString gender = QStringLiteral("Must enter M, F, or blank");
+
+    // Home Side starts "R", Bats "S", Throws "R", Gender "F"; a blank left in Bats or Throws is
+    // stored as "R", in Gender as "M".
+    const struct
+    {
+        const char* box;
+        const char* entered;
+        const char* shown;
+        QString refusal;
+        const char* stored;
+    } rows[] = {
+        {"txtSide", "l", "L", {}, "L"},
+        {"txtSide", "x", "R", side, "R"},
+        {"txtSide", "L", "L", {}, "L"},
+        {"txtSide", " ", "R", side, "R"},
+        {"txtBats", "l", "L", {}, "L"},
+        {"txtBats", "x", "S", bats, "S"},
+        {"txtBats", "L", "L", {}, "L"},
+        {"txtBats", " ", " ", {}, "R"},
+        {"txtThrows", "l", "L", {}, "L"},
+        {"txtThrows", "x", "R", throws, "R"},
+        {"txtThrows", "L", "L", {}, "L"},
+        {"txtThrows", " ", " ", {}, "R"},
+        {"txtGender", "l", "F", gender, "F"},
+        {"txtGender", "x", "F", gender, "F"},
+        {"txtGender", "L", "F", gender, "F"},
+        {"txtGender", " ", " ", {}, "M"},
+    };
+
+    for (const char* way : {"key", "paste", "alt"}) {
+        for (const auto& r : rows) {
+            QTest::addRow("%s %s '%s'", r.box, way, r.entered)
+                << QString::fromLatin1(r.box) << QString::fromLatin1(way) << QString::fromLatin1(r.entered)
+                << QString::fromLatin1(r.shown) << r.refusal << QString::fromLatin1(r.stored);
+        }
+    }
+}
+
+// Catches a character that reaches Home Side, Bats, Throws or Gender past the key rule: a pasted or
+// Alt-typed "l" stored in lower case (the board compares "L" exactly), any other letter stored, or
+// a refusal without its message or shown more than once.
+void tst_PastedText::oneLetterBoxesKeepTheirRule()
+{
+    QFETCH(QString, box);
+    QFETCH(QString, way);
+    QFETCH(QString, entered);
+    QFETCH(QString, shown);
+    QFETCH(QString, refusal);
+    QFETCH(QString, stored);
+
+    const Opened o = open(box);
+    QVERIFY(o.box);
+    selectAllOf(o.box);
+    if (!refusal.isEmpty()) {
+        (*m_boxes)->expect(refusal);
+    }
+    const qsizetype before = (*m_boxes)->shown().size();
+    enter(o.box, way, entered);
+    QTRY_COMPARE((*m_boxes)->pending(), 0);
+    QCoreApplication::processEvents();
+    QCOMPARE((*m_boxes)->shown().size(), before + (refusal.isEmpty() ? 0 : 1));
+    QCOMPARE(o.box->text(), shown);
+    QCOMPARE(storedBy(o), stored);
+}
+
+void tst_PastedText::droppedLetterKeepsTheRule_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("dropped");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("refusal");
+
+    const struct
+    {
+        const char* box;
+        const char* dropped;
+        const char* shown;
+        const char* refusal;
+    } rows[] = {
+        {"txtSide", "l", "L", ""},
+        {"txtSide", "x", "", "Must enter L or R"},
+        {"txtGender", "f", "F", ""},
+        {"txtBats", "q", "", "Must enter L, R, S, or blank"},
+    };
+
+    for (const auto& r : rows) {
+        QTest::addRow("%s on %s", r.dropped, r.box) << QString::fromLatin1(r.box) << QString::fromLatin1(r.dropped)
+                                                    << QString::fromLatin1(r.shown) << QString::fromLatin1(r.refusal);
+    }
+}
+
+// Catches a letter dropped on an emptied one-letter box that escapes the key rule (kept in lower case,
+// or a letter the box does not take kept without its message).
+void tst_PastedText::droppedLetterKeepsTheRule()
+{
+    QFETCH(QString, box);
+    QFETCH(QString, dropped);
+    QFETCH(QString, shown);
+    QFETCH(QString, refusal);
+
+    const Opened o = open(box);
+    QVERIFY(o.box);
+    selectAllOf(o.box);
+    QTest::keyClick(o.box, Qt::Key_Delete);
+    if (!refusal.isEmpty()) {
+        (*m_boxes)->expect(refusal);
+    }
+    testsupport::dropText(o.box, dropped);
+    QTRY_COMPARE((*m_boxes)->pending(), 0);
+    QCOMPARE(o.box->text(), shown);
+}
+
+// Catches a pasted "l" that reaches the board and the upload as typed: the board compares Home Side
+// with "L" exactly and drew the home team on the right, and the upload sends Bats, Throws and Sex as
+// stored.
+void tst_PastedText::pastedLettersReachTheBoardAndTheUploadInCapitals()
+{
+    m_board->loadGame(ReportFixture::GAME);
+    const bool battingOnRightWithHomeRight = m_board->engine().board().bBattingOnRight;
+    m_board->loadGame(0);
+    {
+        const Opened o = open(QStringLiteral("txtSide"));
+        pasteOver(o.box, QStringLiteral("l"));
+        QCOMPARE(storedBy(o), QStringLiteral("L"));
+    }
+    m_board->loadGame(ReportFixture::GAME);
+    QCOMPARE(m_board->engine().board().bBattingOnRight, !battingOnRightWithHomeRight);
+
+    {
+        const Opened o = open(QStringLiteral("txtBats"));
+        auto* player = static_cast<frmPlayer*>(o.window.get());
+        const std::pair<QLineEdit*, const char*> pasted[]
+            = {{player->txtBats, "l"}, {player->txtThrows, "l"}, {player->txtGender, "f"}};
+        for (const auto& [box, text] : pasted) {
+            pasteOver(box, QString::fromLatin1(text));
+        }
+        QTest::mouseClick(o.save, Qt::LeftButton);
+    }
+    const QString file = QDir(m_fixture->tempDir()).filePath(QStringLiteral("upload.txt"));
+    QVERIFY(exchange::writeUpload(APPGLOB::gDatabase, {ReportFixture::GAME}, file).failure.isEmpty());
+    QString abbott;
+    for (const QString& line : ReportFixture::fileLines(file)) {
+        if (line.startsWith(QStringLiteral("3,")) && line.contains(QStringLiteral("Abbott"))) {
+            abbott = line;
+        }
+    }
+    const QStringList fields = abbott.split(u',');
+    QVERIFY2(fields.size() > 10, qPrintable(abbott));
+    QCOMPARE(fields.mid(8, 3).join(u','), QStringLiteral("\"L\",\"L\",\"F\""));
+}
+
+void tst_PastedText::maximumLengthKeepsWholeCharacters_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("way"); // how the emoji comes after the letters
+    QTest::addColumn<int>("letters");
+    QTest::addColumn<QString>("refusal");
+    QTest::addColumn<QString>("stored");
+
+    const QString side = QStringLiteral("Must enter L or R");
+
+    const struct
+    {
+        const char* name;
+        const char* box;
+        const char* way;
+        int letters;
+        QString refusal;
+        QString stored;
+    } rows[] = {
+        {"Location, the pair fits at 30", "txtLocation", "paste", 28, {}, QString(28, u'x') + EMOJI},
+        {"Location, the pair across 30", "txtLocation", "paste", 29, {}, QString(29, u'x')},
+        {"Location, full at 30", "txtLocation", "paste", 30, {}, QString(30, u'x')},
+        {"Location, typed across 30", "txtLocation", "key", 29, {}, QString(29, u'x')},
+        {"City, the pair across 30", "txtCity", "paste", 29, {}, QString(29, u'x')},
+        {"First Name, the pair across 20", "txtFName", "paste", 19, {}, QString(19, u'x')},
+        {"Time, the pair fits at 10", "txtTime", "paste", 8, {}, QString(8, u'x') + EMOJI},
+        {"Time, the pair across 10", "txtTime", "paste", 9, {}, QString(9, u'x')},
+        {"Home Side, the pair across 1", "txtSide", "paste", 0, side, QStringLiteral("R")},
+        {"Home Side, typed across 1", "txtSide", "key", 0, side, QStringLiteral("R")},
+    };
+
+    for (const auto& r : rows) {
+        QTest::newRow(r.name) << QString::fromLatin1(r.box) << QString::fromLatin1(r.way) << r.letters << r.refusal
+                              << r.stored;
+    }
+}
+
+// Catches a box whose maximum length cuts a character in two: the half left over is stored as "?"
+// (or U+FFFD), in place of the text before the character.
+void tst_PastedText::maximumLengthKeepsWholeCharacters()
+{
+    QFETCH(QString, box);
+    QFETCH(QString, way);
+    QFETCH(int, letters);
+    QFETCH(QString, refusal);
+    QFETCH(QString, stored);
+
+    const Opened o = open(box);
+    QVERIFY(o.box);
+    selectAllOf(o.box);
+    if (letters > 0) {
+        paste(QString(letters, u'x'));
+    }
+    if (!refusal.isEmpty()) {
+        (*m_boxes)->expect(refusal);
+    }
+    enter(o.box, way, EMOJI);
+    QTRY_COMPARE((*m_boxes)->pending(), 0);
+    const QString kept = storedBy(o);
+    QVERIFY2(!kept.contains(u'?') && !kept.contains(QChar::ReplacementCharacter), qPrintable(kept));
+    QCOMPARE(kept, stored);
 }
 
 QTEST_MAIN(tst_PastedText)

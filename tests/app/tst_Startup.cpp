@@ -7,7 +7,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLockFile>
+#include <QMenuBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QTreeWidget>
@@ -99,6 +101,7 @@ private slots:
     void startBesideAnotherProgramsWrite();
     void closingStoresTheCurrentGame();
     void closingIsRefusedWhileAPlayIsPending();
+    void guideFramedBelowTheBoardsMenuBar();
 
 private:
     QString dbPath() const
@@ -734,6 +737,37 @@ void tst_Startup::closingIsRefusedWhileAPlayIsPending()
     QVERIFY(m_board->close());
     QCOMPARE(setupValue("CurrentGameID").toInt(), 99);
     m_board.reset();
+}
+
+// Catches a guide placed by its client area before the window manager framed it: the title bar the
+// window manager then added above it covered the board's menu bar (twm and openbox on 2560x1440 at a
+// scale factor of 2 left 10 pixels of it). Needs a window manager that frames windows.
+void tst_Startup::guideFramedBelowTheBoardsMenuBar()
+{
+    copyShipped();
+    edit(QStringLiteral("UPDATE Setup SET CurrentGameID = 0"));
+    m_board = app::runStartup(m_work->path());
+    QVERIFY(m_board);
+    frmQuickStart* guide = openGuide();
+    QVERIFY(guide);
+    QVERIFY(QTest::qWaitForWindowExposed(guide));
+    if (!QTest::qWaitFor([guide] { return guide->frameGeometry().top() < guide->geometry().top(); })) {
+        QSKIP("no window manager frames the guide");
+    }
+    const QMenuBar* bar = m_board->menuBar();
+    const QRect menus(bar->mapToGlobal(QPoint(0, 0)), bar->size());
+    const QRect area = m_board->screen()->availableGeometry();
+    const auto where = [&]() -> QString {
+        return QDebug::toString(guide->frameGeometry()) + QStringLiteral(" and the menu bar ")
+            + QDebug::toString(menus);
+    };
+    QVERIFY2(m_board->frameGeometry().width() + guide->frameGeometry().width() > area.width(), "side by side");
+    QTRY_VERIFY2(guide->frameGeometry().top() > menus.bottom(), qPrintable(where()));
+    QVERIFY2(area.contains(guide->frameGeometry()), qPrintable(where()));
+    // Placed once: the guide stays where the window manager framed it.
+    const QRect placed = guide->frameGeometry();
+    QTest::qWait(500);
+    QCOMPARE(guide->frameGeometry(), placed);
 }
 
 QTEST_MAIN(tst_Startup)

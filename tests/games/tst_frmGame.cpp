@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <memory>
 
 #include <QAction>
@@ -10,6 +11,7 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStackedWidget>
 #include <QtTest>
 
 #include "frame/AppGlob.h"
@@ -69,6 +71,9 @@ private slots:
     void includeGamesRefusesAnInvalidDate();
     void teamLabelsOpenTheLineUps();
     void keyboardAloneSavesUmpiresAndCommentWithoutTabs();
+    void tabOrderComesRoundToTheDate();
+    void altLetterTypesNothingInDateOrTime_data();
+    void altLetterTypesNothingInDateOrTime();
 
 private:
     frmGame& open()
@@ -434,6 +439,91 @@ void tst_frmGame::keyboardAloneSavesUmpiresAndCommentWithoutTabs()
     QCOMPARE(
         m_scratch->value(QStringLiteral("SELECT umpfirst || '|' || Comments FROM Game WHERE ID = ?"), {id}).toString(),
         QStringLiteral("Ann\nBea|Bob"));
+}
+
+// Catches a tab order that never comes back to the details page: Tab from the last control went on
+// to Umpires (the details page hidden, its boxes passed over), and Shift+Tab from Date did not reach
+// the "Comments && Umpires" page button.
+void tst_frmGame::tabOrderComesRoundToTheDate()
+{
+    frmGame& w = open();
+    QTRY_COMPARE(QApplication::focusWidget(), w.txtDate);
+    const QList<QWidget*> cycle = {w.txtDate,
+        w.txtTime,
+        w.cboVisitor,
+        w.txtAR,
+        w.txtAH,
+        w.txtAE,
+        w.cboHome,
+        w.txtHR,
+        w.txtHH,
+        w.txtHE,
+        w.txtLocation,
+        w.txtSide,
+        w.txtUmpires,
+        w.txtComment,
+        w.cmdSave,
+        w.cmdSelect,
+        w.cmdNew,
+        w.cmdDelete,
+        w.cmdCancel,
+        w.grdGames,
+        w.cmdFrame1,
+        w.cmdFrame2};
+    const auto name = [](const QWidget* widget) {
+        return widget ? widget->objectName() : QStringLiteral("(none)");
+    };
+    QStringList expected;
+    for (const QWidget* widget : cycle) {
+        expected << name(widget);
+    }
+    for (const Qt::Key key : {Qt::Key_Tab, Qt::Key_Backtab}) {
+        QStringList reached;
+        for (qsizetype i = 0; i < cycle.size(); ++i) {
+            QTest::keyClick(QGuiApplication::focusWindow(), key);
+            reached << name(QApplication::focusWidget());
+        }
+        // From Date on, or back, ending at Date again.
+        QStringList wanted = expected;
+        if (key == Qt::Key_Tab) {
+            wanted << wanted.takeFirst();
+        } else {
+            std::reverse(wanted.begin(), wanted.end());
+        }
+        QCOMPARE(reached, wanted);
+        QCOMPARE(w.pages->currentWidget(), w.Frame1); // Date shows its page again
+    }
+}
+
+void tst_frmGame::altLetterTypesNothingInDateOrTime_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("key");
+    QTest::newRow("Alt+N in Date") << "txtDate"
+                                   << "1/2/2024" << int(Qt::Key_N);
+    QTest::newRow("Alt+A in Time") << "txtTime"
+                                   << "7:05 " << int(Qt::Key_A);
+    QTest::newRow("Alt+P in Time") << "txtTime"
+                                   << "7:05 " << int(Qt::Key_P);
+}
+
+// Catches an Alt+letter that no access key takes typing its letter into the date or time box as if
+// Alt were not held ("1/2/2024n").
+void tst_frmGame::altLetterTypesNothingInDateOrTime()
+{
+    QFETCH(QString, box);
+    QFETCH(QString, typed);
+    QFETCH(int, key);
+    frmGame& w = open();
+    auto* edit = w.findChild<QLineEdit*>(box);
+    QVERIFY(edit);
+    type(edit, typed);
+    QCOMPARE(edit->text(), typed);
+    const QString letter = QString(QChar(u'a' + (key - Qt::Key_A)));
+    QTest::sendKeyEvent(QTest::Click, edit, Qt::Key(key), letter, Qt::AltModifier);
+    QCOMPARE(edit->text(), typed);
+    QCOMPARE(QApplication::focusWidget(), edit);
 }
 
 QTEST_MAIN(tst_frmGame)

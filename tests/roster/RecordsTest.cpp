@@ -38,6 +38,17 @@ TEST(WholeName, joinsLastAndFirstName)
     EXPECT_EQ(roster::wholeName(QString(30, u'L'), QString(20, u'F')).size(), 50);
 }
 
+// Catches the cut at 50 splitting a character in two, whose half is stored as "?": the first name's
+// emoji takes the 50th and 51st places.
+TEST(WholeName, cutKeepsWholeCharacters)
+{
+    const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80");
+    EXPECT_EQ(roster::wholeName(QString(30, u'L'), QString(17, u'F') + emoji),
+        QString(30, u'L') + QStringLiteral(", ") + QString(17, u'F'));
+    EXPECT_EQ(roster::wholeName(QString(30, u'L'), QString(16, u'F') + emoji),
+        QString(30, u'L') + QStringLiteral(", ") + QString(16, u'F') + emoji);
+}
+
 // Catches a new player without his season row or defaults, an edit that adds a second player, and
 // a jersey stored as a number.
 TEST_F(PlayerRecords, saveAddsThenRewritesOnePlayer)

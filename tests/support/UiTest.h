@@ -42,6 +42,10 @@ void waitForKeyboardIn(QWidget* window);
 // Keys into a box as a user types them: the text, each "\t" a Tab.
 void typeKeys(QWidget* box, const QString& keys);
 
+// Drops text on the widget (a text box, or the viewport of one of several lines) as a drag from
+// another program ends there.
+void dropText(QWidget* target, const QString& text);
+
 // Runs act with the program's real message box in place of a script, and answers the box it shows
 // with Enter through the window that has the keyboard, as a user does. Answers the box's text ("" when
 // none came).

@@ -22,6 +22,7 @@
 #include "frame/TextUtil.h"
 #include "frame/ui/AppGlobUi.h"
 #include "frame/ui/BusyPointer.h"
+#include "frame/ui/LetterBoxValidator.h"
 #include "games/GameEdit.h"
 #include "games/HandStats.h"
 #include "games/JulDate.h"
@@ -127,6 +128,7 @@ void frmGame::buildControls()
     txtLocation = makeBox(Frame1, "txtLocation", 30);
     txtSide = makeBox(Frame1, "txtSide", 1);
     txtSide->setMaximumWidth(36);
+    new APPGLOB::LetterBoxValidator(*txtSide, QStringLiteral("LR"), QStringLiteral("Must enter L or R"));
     Label29 = caption(QStringLiteral("<a href=\"#\">Visitor:</a>"), Frame1, "Label29");
     Label28 = caption(QStringLiteral("<a href=\"#\">Home:</a>"), Frame1, "Label28");
     for (QLabel* link : {Label28, Label29}) {
@@ -252,9 +254,12 @@ void frmGame::buildControls()
         cmdNew,
         cmdDelete,
         cmdCancel,
-        grdGames});
+        grdGames,
+        cmdFrame1,
+        cmdFrame2});
 
-    for (QWidget* w : std::initializer_list<QWidget*> {txtDate, txtTime, txtSide, txtUmpires, txtComment}) {
+    for (QWidget* w :
+        std::initializer_list<QWidget*> {txtDate, txtTime, txtSide, txtUmpires, txtComment, cmdSave, cmdFrame2}) {
         w->installEventFilter(this);
     }
     for (QLineEdit* box : {txtDate, txtTime, txtLocation, txtSide, txtAR, txtAH, txtAE, txtHR, txtHH, txtHE}) {
@@ -588,35 +593,45 @@ bool frmGame::eventFilter(QObject* watched, QEvent* event)
         return QDialog::eventFilter(watched, event);
     }
     auto* key = static_cast<QKeyEvent*>(event);
-    // Tab walks between the pages: the hidden page's boxes take no focus by themselves.
-    if (key->key() == Qt::Key_Tab && watched == txtSide) {
-        fmShowCommentsPage();
-        txtUmpires->setFocus(Qt::TabFocusReason);
-        return true;
+
+    // The steps of the tab order that enter a page show it first: the hidden page's controls take no
+    // focus by themselves. From the last control the order comes round to Date.
+    const struct
+    {
+        QObject* from;
+        int key;
+        QWidget* to;
+    } crossings[] = {
+        {txtSide, Qt::Key_Tab, txtUmpires},
+        {txtUmpires, Qt::Key_Backtab, txtSide},
+        {cmdSave, Qt::Key_Backtab, txtComment},
+        {cmdFrame2, Qt::Key_Tab, txtDate},
+        {txtDate, Qt::Key_Backtab, cmdFrame2},
+    };
+
+    for (const auto& c : crossings) {
+        if (watched == c.from && key->key() == c.key) {
+            if (Frame1->isAncestorOf(c.to)) {
+                fmShowDetailsPage();
+            } else if (Frame2->isAncestorOf(c.to)) {
+                fmShowCommentsPage();
+            }
+            c.to->setFocus(c.key == Qt::Key_Tab ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return true;
+        }
     }
-    if (key->key() == Qt::Key_Backtab && watched == txtUmpires) {
-        fmShowDetailsPage();
-        txtSide->setFocus(Qt::BacktabFocusReason);
-        return true;
-    }
+    // The date and time boxes take their keys; an Alt+letter that reaches them (no access key took
+    // it) is refused as any other key, even a letter of "am" or "pm". Their pastes are not filtered:
+    // the date is checked at Save, the time is free text.
     const QString text = key->text();
-    if (text.size() != 1 || !text.at(0).isPrint() || (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
-        return QDialog::eventFilter(watched, event);
-    }
-    if (watched == txtDate || watched == txtTime) {
-        if (!(watched == txtDate ? DATE_KEYS : TIME_KEYS).contains(text.at(0))) {
+    if ((watched == txtDate || watched == txtTime) && text.size() == 1 && text.at(0).isPrint()
+        && !(key->modifiers() & Qt::ControlModifier)) {
+        const QChar c = text.at(0);
+        const bool alt = key->modifiers() & Qt::AltModifier;
+        if (!(watched == txtDate ? DATE_KEYS : TIME_KEYS).contains(c) || (alt && c.isLetter())) {
             platform::beep();
             return true;
         }
-    } else if (watched == txtSide) {
-        const QString side = text.toUpper();
-        if (side != QLatin1String("L") && side != QLatin1String("R")) {
-            platform::msgBox(QStringLiteral("Must enter L or R"));
-            return true;
-        }
-        txtSide->insert(side);
-        saveIsDefault();
-        return true;
     }
     return QDialog::eventFilter(watched, event);
 }

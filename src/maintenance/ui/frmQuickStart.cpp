@@ -232,40 +232,51 @@ void frmQuickStart::Form_Load()
     fitToSteps();
 
     // Beside the board when both fit on the screen, the board moved left to make room; otherwise
-    // only centred vertically, but below the board's menu bar, which stays in reach.
+    // at the screen's left edge, only centred vertically, but below the board's menu bar.
     QScreen* screen = m_board && m_board->screen() ? m_board->screen() : QGuiApplication::primaryScreen();
     if (screen) {
         setScreen(screen);
     }
     const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
-    // Not beside the board: at the screen's left edge.
-    int left = area.x();
-    int top = area.y() + (area.height() - frameGeometry().height()) / 2;
-    if (m_board) {
+    if (m_board && m_board->frameGeometry().width() + frameGeometry().width() <= area.width()) {
         const QRect board = m_board->frameGeometry();
-        if (board.width() + frameGeometry().width() <= area.width()) {
-            const int boardLeft = area.x() + (area.width() - board.width() - frameGeometry().width() - GAP_PIXELS) / 2;
-            m_board->move(boardLeft, board.y());
-            left = boardLeft + board.width();
-            resize(width(), m_board->height());
-            top = area.y() + (area.height() - frameGeometry().height()) / 2;
-        } else if (const QMenuBar* bar = m_board->findChild<QMenuBar*>(QString(), Qt::FindDirectChildrenOnly)) {
-            const int barBottom = m_board->geometry().top() + bar->mapTo(m_board, QPoint(0, bar->height())).y();
-            if (top < barBottom) {
-                top = barBottom;
-                // Shorter where the screen ends, not below the height of a few steps.
-                const int frameExtra = frameGeometry().height() - height();
-                const int room = area.y() + area.height() - top - frameExtra;
-                resize(width(), std::max(std::min(height(), room), SHORTEST_HEIGHT));
-            }
-        }
+        const int boardLeft = area.x() + (area.width() - board.width() - frameGeometry().width() - GAP_PIXELS) / 2;
+        m_board->move(boardLeft, board.y());
+        resize(width(), m_board->height());
+        move(boardLeft + board.width(), area.y() + (area.height() - frameGeometry().height()) / 2);
+    } else {
+        move(area.x(), y());
+        m_placeByFrame = true;
+        keepBelowMenuBar();
     }
-    move(left, top);
 
     txtExplain->setPlainText(QStringLiteral(
         "These are the steps required to start using Tallyvane to score your Baseball / Softball games.\nWhen you have "
         "completed a step, it will appear checked in the tree to the right.\nClick on a step in the tree to see a more "
         "detailed explaination of it here"));
+}
+
+// Centred vertically on the screen's free area, but with the frame below the board's menu bar, which
+// stays in reach, and shorter where the screen ends (not below the height of a few steps). Measured by
+// the frame: the guide has none before it is shown, so it is placed again once the window manager has
+// framed it, whatever the height of the title bar it added.
+void frmQuickStart::keepBelowMenuBar()
+{
+    QScreen* shown = screen() ? screen() : QGuiApplication::primaryScreen();
+    const QRect area = shown ? shown->availableGeometry() : QRect(0, 0, 1024, 768);
+    const QRect frame = frameGeometry();
+    int top = area.y() + (area.height() - frame.height()) / 2;
+    const QMenuBar* bar = m_board ? m_board->findChild<QMenuBar*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+    if (bar) {
+        const int barBottom = m_board->geometry().top() + bar->mapTo(m_board, QPoint(0, bar->height())).y();
+        if (top < barBottom) {
+            top = barBottom;
+            const int frameExtra = frame.height() - height();
+            const int room = area.y() + area.height() - top - frameExtra;
+            resize(width(), std::max(std::min(height(), room), SHORTEST_HEIGHT));
+        }
+    }
+    move(frame.x(), top);
 }
 
 void frmQuickStart::fitToSteps()
@@ -320,7 +331,12 @@ bool frmQuickStart::event(QEvent* e)
     if (e->type() == QEvent::WindowActivate) {
         fmEvalStatus();
     }
-    return QWidget::event(e);
+    const bool result = QWidget::event(e);
+    if (m_placeByFrame && isVisible() && frameGeometry().top() < geometry().top()) {
+        m_placeByFrame = false;
+        keepBelowMenuBar();
+    }
+    return result;
 }
 
 void frmQuickStart::showEvent(QShowEvent* e)

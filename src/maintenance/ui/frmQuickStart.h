@@ -37,7 +37,11 @@ protected:
 private:
     void Form_Load();
     void fitToSteps();
+    void keepBelowMenuBar();
     void treSteps_NodeClick(QTreeWidgetItem* item);
 
     QPointer<QWidget> m_board;
+    // Not beside the board: to be placed below its menu bar again once the window manager has framed
+    // the guide.
+    bool m_placeByFrame = false;
 };

@@ -19,7 +19,9 @@ namespace {
 
 // A one-line box's validator sees every change of its text before anyone is told of it, and the text
 // it answers becomes the box's: the change arrives cleaned, with one textEdited and textChanged. A
-// validator the box had already (digits only, say) still has the last word.
+// validator the box had already (digits only, say) still has the last word on the characters; the
+// half of a character that the box's maximum length cut off goes after it has spoken, so that the
+// box keeps the text before that character (a one-letter box refuses it whole).
 class OneLineValidator : public QValidator
 {
 public:
@@ -34,7 +36,14 @@ public:
         if (!unstorableRuns(input, TextLines::One).isEmpty()) {
             input = storableText(input, TextLines::One, &pos);
         }
-        return m_inner ? m_inner->validate(input, pos) : Acceptable;
+        const State state = m_inner ? m_inner->validate(input, pos) : Acceptable;
+        if (state != Invalid) {
+            const QString whole = withoutHalfCharacters(input, &pos);
+            if (whole.size() != input.size()) {
+                input = whole;
+            }
+        }
+        return state;
     }
 
     void fixup(QString& input) const override
@@ -104,8 +113,9 @@ protected:
         if (auto* line = qobject_cast<QLineEdit*>(widget)) {
             if (!editsATableCell(*line)) {
                 line->setValidator(new OneLineValidator(*line));
-                if (!unstorableRuns(line->text(), TextLines::One).isEmpty()) {
-                    line->setText(storableText(line->text(), TextLines::One));
+                const QString kept = withoutHalfCharacters(storableText(line->text(), TextLines::One));
+                if (kept != line->text()) {
+                    line->setText(kept);
                 }
             }
         } else if (auto* plain = qobject_cast<QPlainTextEdit*>(widget)) {

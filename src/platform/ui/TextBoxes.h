@@ -11,7 +11,9 @@ namespace platform {
 // game import of another installation refuses. A tab or line break pasted into a one-line box becomes
 // a blank, as between the cells of a spreadsheet row. The cell editors of a table view are left
 // alone: the database browser edits the stored value of any column as it stands, as its typed SQL
-// does. Installed once for the whole application; a second call does nothing.
+// does. A box's maximum length never leaves half a character (of a pair of UTF-16 units, which the
+// length counts): where it falls inside one, the box keeps the text before it. Installed once for the
+// whole application; a second call does nothing.
 void keepControlCharactersOutOfTextBoxes();
 
 } // namespace platform

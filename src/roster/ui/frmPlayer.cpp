@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "frame/ui/AppGlobUi.h"
+#include "frame/ui/LetterBoxValidator.h"
 #include "platform/MsgBox.h"
 #include "platform/dao/Error.h"
 #include "platform/ui/Beep.h"
@@ -31,12 +32,6 @@ void noPlayer(const QString& text)
 {
     platform::msgBox(text, platform::MsgButtons::Ok, platform::MsgIcon::Exclamation, NO_PLAYER_TITLE);
 }
-
-struct LetterRule
-{
-    QString letters;
-    QString message;
-};
 
 } // namespace
 
@@ -104,9 +99,9 @@ void frmPlayer::buildControls()
     for (QLineEdit* digits : {txtNo, txtAge, txtGrade}) {
         APPGLOB::gmDigitsOnly(digits);
     }
-    for (QLineEdit* letters : {txtBats, txtThrows, txtGender}) {
-        letters->installEventFilter(this);
-    }
+    new APPGLOB::LetterBoxValidator(*txtBats, QStringLiteral("LRS "), QStringLiteral("Must enter L, R, S, or blank"));
+    new APPGLOB::LetterBoxValidator(*txtThrows, QStringLiteral("LR "), QStringLiteral("Must enter L, R, or blank"));
+    new APPGLOB::LetterBoxValidator(*txtGender, QStringLiteral("MF "), QStringLiteral("Must enter M, F, or blank"));
 
     auto* fieldsGrid = new QGridLayout;
     const auto addField = [this, fieldsGrid](int row, int col, const QString& caption, QWidget* box) {
@@ -406,36 +401,4 @@ void frmPlayer::keyPressEvent(QKeyEvent* event)
         return;
     }
     QDialog::keyPressEvent(event);
-}
-
-bool frmPlayer::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::KeyPress) {
-        auto* box = qobject_cast<QLineEdit*>(watched);
-        if (box && filterLetterKey(box, static_cast<QKeyEvent*>(event))) {
-            return true;
-        }
-    }
-    return QDialog::eventFilter(watched, event);
-}
-
-// The bats, throws and gender boxes take their letters in capitals and the blank; any other
-// character is refused with its message. Editing keys and shortcuts pass. True when the key was handled.
-bool frmPlayer::filterLetterKey(QLineEdit* box, QKeyEvent* key)
-{
-    const QString typed = key->text();
-    if (typed.size() != 1 || !typed.at(0).isPrint() || (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
-        return false;
-    }
-    const LetterRule rule = box == txtBats
-        ? LetterRule {QStringLiteral("LRS "), QStringLiteral("Must enter L, R, S, or blank")}
-        : box == txtThrows ? LetterRule {QStringLiteral("LR "), QStringLiteral("Must enter L, R, or blank")}
-                           : LetterRule {QStringLiteral("MF "), QStringLiteral("Must enter M, F, or blank")};
-    const QString upper = typed.toUpper();
-    if (rule.letters.contains(upper)) {
-        box->insert(upper);
-    } else {
-        platform::msgBox(rule.message);
-    }
-    return true;
 }

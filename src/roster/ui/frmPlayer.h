@@ -60,7 +60,6 @@ public slots:
     void cmdCancel_Click();
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
@@ -72,7 +71,6 @@ private:
     void reloadList(); // the team's players again, fields cleared, focus in the last name
     roster::PlayerRecord fields() const;
     qint64 shownId() const;
-    bool filterLetterKey(QLineEdit* box, QKeyEvent* key);
 
     qint32 m_teamId = 0;
     bool bViewOnly = false;

@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QLineEdit>
-#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QRegularExpressionValidator>
 #include <QStandardItemModel>
@@ -37,17 +36,23 @@ void setText(QWidget* box, const QString& text)
 // Drops text on the box as a drag from another program ends there.
 void drop(QWidget* box, const QString& text)
 {
-    QWidget* target = qobject_cast<QPlainTextEdit*>(box) ? static_cast<QPlainTextEdit*>(box)->viewport() : box;
-    QMimeData data;
-    data.setText(text);
-    const QPoint at(4, 4);
-    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(target, &enter);
-    QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(target, &move);
-    QDropEvent dropped(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(target, &dropped);
+    auto* several = qobject_cast<QPlainTextEdit*>(box);
+    testsupport::dropText(several ? several->viewport() : box, text);
 }
+
+// Keeps the percent sign out of a box, as the report caption boxes do.
+class NoPercent : public QValidator
+{
+public:
+    using QValidator::QValidator;
+
+    State validate(QString& input, int& pos) const override
+    {
+        pos -= int(input.left(pos).count(u'%'));
+        input.remove(u'%');
+        return Acceptable;
+    }
+};
 
 } // namespace
 
@@ -62,6 +67,8 @@ private slots:
 
     void everyWayInIsCleaned_data();
     void everyWayInIsCleaned();
+    void maximumLengthLeavesNoHalfCharacter_data();
+    void maximumLengthLeavesNoHalfCharacter();
     void undoTakesBackAPasteWithItsCleaning();
     void tableCellEditorsAreLeftAlone();
 
@@ -140,6 +147,40 @@ void tst_TextBoxes::everyWayInIsCleaned()
         QTest::keyClick(QGuiApplication::focusWindow(), Qt::Key_V, Qt::ControlModifier);
     }
     QCOMPARE(textOf(box), shown);
+}
+
+void tst_TextBoxes::maximumLengthLeavesNoHalfCharacter_data()
+{
+    QTest::addColumn<QString>("way");
+    for (const char* way : {"paste key", "drop", "set before shown", "set when shown", "own validator"}) {
+        QTest::newRow(way) << way;
+    }
+}
+
+// Catches a box whose maximum length cuts a character of two UTF-16 units in two, by any way in: the
+// half left over cannot be stored (it is written as "?").
+void tst_TextBoxes::maximumLengthLeavesNoHalfCharacter()
+{
+    QFETCH(QString, way);
+    const QString text = QStringLiteral("ab") + QString::fromUtf8("\xF0\x9F\x98\x80");
+    auto* box = new QLineEdit;
+    box->setMaxLength(3);
+    if (way == u"own validator") {
+        box->setValidator(new NoPercent(box));
+    }
+    if (way == u"set before shown") {
+        box->setText(text);
+    }
+    show(box);
+    if (way == u"set when shown") {
+        box->setText(text);
+    } else if (way == u"drop") {
+        drop(box, text);
+    } else if (way != u"set before shown") {
+        QGuiApplication::clipboard()->setText(text);
+        QTest::keyClick(QGuiApplication::focusWindow(), Qt::Key_V, Qt::ControlModifier);
+    }
+    QCOMPARE(box->text(), QStringLiteral("ab"));
 }
 
 // Catches the cleaning of a paste left as an undo step of its own: undo would bring back the control
