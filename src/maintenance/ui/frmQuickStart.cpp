@@ -331,8 +331,10 @@ bool frmQuickStart::event(QEvent* e)
     if (e->type() == QEvent::WindowActivate) {
         fmEvalStatus();
     }
+    // A deferred delete ends the guide inside QWidget::event: nothing of it may be read afterwards.
+    const QPointer<frmQuickStart> alive(this);
     const bool result = QWidget::event(e);
-    if (m_placeByFrame && isVisible() && frameGeometry().top() < geometry().top()) {
+    if (alive && m_placeByFrame && isVisible() && frameGeometry().top() < geometry().top()) {
         m_placeByFrame = false;
         keepBelowMenuBar();
     }
