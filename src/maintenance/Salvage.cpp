@@ -222,15 +222,6 @@ std::optional<qint64> copyWholeTable(
     }
 }
 
-// Raises the key counter of table in dst to seq, where it is below.
-void raiseCounter(dao::Database& dst, const QVariant& table, const QVariant& seq)
-{
-    dst.execute(QStringLiteral("UPDATE sqlite_sequence SET seq = max(seq, ?) WHERE name = ?"), {seq, table});
-    if (dst.changes() == 0) {
-        dst.execute(QStringLiteral("INSERT INTO sqlite_sequence (name, seq) VALUES (?, ?)"), {table, seq});
-    }
-}
-
 // Whether a table of dst takes its keys from a key counter (an INTEGER PRIMARY KEY AUTOINCREMENT).
 bool hasCounter(dao::Database& dst, const QString& table)
 {
@@ -248,10 +239,11 @@ bool hasCounter(dao::Database& dst, const QString& table)
         && autoincrement != 0;
 }
 
-// The key counters go on in dst where they stood in src, so that no key is handed out twice. When
-// they cannot all be read, each counter that was not is set to the largest key copied into its
-// table, and no higher: a guess above it would only make the keys larger (the upload takes keys of
-// 16 bits). Answers the tables whose counters were so set.
+// The key counters go on in dst where they stood in src, so that no key is handed out twice. The rows
+// copied have already set each counter of dst to the largest key copied into its table (SQLite keeps
+// a counter at the largest key inserted), so a counter that cannot be read from src stays there, and
+// no higher: a guess above it would only make the keys larger (the upload takes keys of 16 bits).
+// Answers the tables whose counters could not be read.
 QStringList copyCounters(dao::Database& src, dao::Database& dst, const QList<QVariantList>& definitions)
 {
     QStringList read;
@@ -259,7 +251,12 @@ QStringList copyCounters(dao::Database& src, dao::Database& dst, const QList<QVa
         dao::Statement counters(src, QStringLiteral("SELECT name, seq FROM sqlite_sequence"));
         while (counters.step()) {
             const QVariantList r = counters.row();
-            raiseCounter(dst, r.value(0), r.value(1));
+            dst.execute(QStringLiteral("UPDATE sqlite_sequence SET seq = max(seq, ?) WHERE name = ?"),
+                {r.value(1), r.value(0)});
+            if (dst.changes() == 0) {
+                dst.execute(
+                    QStringLiteral("INSERT INTO sqlite_sequence (name, seq) VALUES (?, ?)"), {r.value(0), r.value(1)});
+            }
             read << r.value(0).toString();
         }
         return {};
@@ -271,15 +268,9 @@ QStringList copyCounters(dao::Database& src, dao::Database& dst, const QList<QVa
     QStringList rebuilt;
     for (const auto& d : definitions) {
         const QString table = d.value(1).toString();
-        if (d.value(0).toString() != u"table" || read.contains(table) || !hasCounter(dst, table)) {
-            continue;
+        if (d.value(0).toString() == u"table" && !read.contains(table) && hasCounter(dst, table)) {
+            rebuilt << table;
         }
-        const QVariant largest
-            = dst.queryValue(QStringLiteral("SELECT max(rowid) FROM main.%1").arg(dao::quoteIdent(table)));
-        if (!largest.isNull()) {
-            raiseCounter(dst, table, largest);
-        }
-        rebuilt << table;
     }
     return rebuilt;
 }
