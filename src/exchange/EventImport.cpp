@@ -305,9 +305,9 @@ QList<qsizetype> replacedOfOneDay(const QStringList& fileTimes, const QStringLis
             workingMatched[w] = true;
         }
     } else if (workingTimes.size() == 1 && restWorking.size() == 1) {
-        for (const qsizetype f : restFile) {
-            workingMatched[0] = workingMatched.at(0) || untimed(fileTimes.at(f), workingTimes.at(0));
-        }
+        workingMatched[0] = std::any_of(restFile.cbegin(), restFile.cend(), [&](qsizetype f) {
+            return untimed(fileTimes.at(f), workingTimes.at(0));
+        });
     }
     QList<qsizetype> replaced;
     for (qsizetype w = 0; w < workingTimes.size(); ++w) {
