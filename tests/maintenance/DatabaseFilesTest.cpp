@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include "WorkingFolderTest.h"
 #include "frame/AppGlob.h"
 #include "frame/Catalogue.h"
 #include "frame/CloseDatabase.h"
@@ -21,7 +22,6 @@
 #include "platform/UserFile.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Error.h"
-#include "support/EnvGuard.h"
 #include "support/MsgBoxScript.h"
 #include "support/TestDb.h"
 #include "support/TimeBound.h"
@@ -32,6 +32,7 @@
 
 namespace {
 
+using maintenancetest::inodeOf;
 using platform::MsgAnswer;
 
 QByteArray readAll(const QString& path)
@@ -47,65 +48,26 @@ void writeText(const QString& path, const QByteArray& text)
     f.write(text);
 }
 
-ino_t inodeOf(const QString& path)
-{
-    struct stat st = {};
-    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_ino : 0;
-}
-
 // Each test works in its own working folder holding a copy of the shipped database, opened as the
-// program's working database.
-class DatabaseFiles : public ::testing::Test
+// program's working database, with two leagues and a team.
+class DatabaseFiles : public maintenancetest::WorkingFolderTest
 {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(work.isValid());
-        previousDir = QDir::currentPath();
-        QDir::setCurrent(work.path());
-        APPGLOB::resetState();
-        msg->onFailure = [](const QString& m) {
-            ADD_FAILURE() << m.toStdString();
-        };
-        dbPath = QDir(work.path()).filePath(QStringLiteral("tally.mdb"));
-        ASSERT_TRUE(QFile::copy(testsupport::shippedDbPath(), dbPath));
-        QFile::setPermissions(dbPath, QFile::ReadOwner | QFile::WriteOwner);
-        ASSERT_TRUE(frame::openWorkingDatabase(APPGLOB::gDatabase, dbPath).ok);
+        WorkingFolderTest::SetUp();
+        if (HasFatalFailure()) {
+            return;
+        }
         APPGLOB::gDatabase.execute(
             QStringLiteral("INSERT INTO League (ID, Name, Innings) VALUES (1, 'Metro', 9), (2, 'County', 7)"));
         APPGLOB::gDatabase.execute(QStringLiteral("INSERT INTO Team (ID, LeagueID, Name) VALUES (1, 1, 'Hawks')"));
-    }
-
-    void TearDown() override
-    {
-        EXPECT_EQ(msg->pending(), 0) << "expected message boxes were not shown";
-        maintenance::setFileStepHook({});
-        APPGLOB::gmCloseDatabase();
-        frame::releaseDatabaseLock();
-        APPGLOB::resetState();
-        QDir::setCurrent(previousDir);
-    }
-
-    QString file(const QString& name) const
-    {
-        return QDir(work.path()).filePath(name);
     }
 
     QString dumpWorking()
     {
         return testsupport::dumpDatabase(APPGLOB::gDatabase);
     }
-
-    // Files of the working folder, to see that no work file is left behind.
-    QStringList folderFiles() const
-    {
-        return QDir(work.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
-    }
-
-    QTemporaryDir work;
-    QString previousDir;
-    QString dbPath;
-    testsupport::ScopedMsgBoxScript msg;
 };
 
 // A backup restored later gives back exactly the data it was taken from.
@@ -1537,9 +1499,6 @@ class ReplacementKilled : public DatabaseFiles, public ::testing::WithParamInter
 TEST_P(ReplacementKilled, LeavesTheOldFilesOrTheNewWithTheOldAsSystemBackup)
 {
     const bool restore = GetParam().restore;
-    const testsupport::EnvGuard configHome("XDG_CONFIG_HOME");
-    const QTemporaryDir config;
-    qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
     msg->expect(QStringLiteral("TALLY.MDB Database has been backed up to TALLY.BAK"));
     ASSERT_TRUE(maintenance::backupDatabase(QStringLiteral("TALLY.BAK")));
     const QString restored = dumpWorking();

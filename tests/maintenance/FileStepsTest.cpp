@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include "WorkingFolderTest.h"
 #include "exchange/ExportGameRows.h"
 #include "frame/AppGlob.h"
 #include "frame/CloseDatabase.h"
@@ -20,7 +21,6 @@
 #include "platform/UserFile.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Error.h"
-#include "support/EnvGuard.h"
 #include "support/FileRuleLayer.h"
 #include "support/MsgBoxScript.h"
 #include "support/TestDb.h"
@@ -29,14 +29,9 @@
 
 namespace {
 
+using maintenancetest::inodeOf;
 using platform::MsgAnswer;
 using testsupport::FileRuleLayer;
-
-ino_t inodeOf(const QString& path)
-{
-    struct stat st = {};
-    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_ino : 0;
-}
 
 // Catches a byte copy that drops bytes past its first buffer, gives the copy the permissions of a
 // new file rather than the source's, or leaves a copy behind or blames the copy's folder when the
@@ -90,46 +85,19 @@ enum class Operation
 
 // A working folder holding the working database (a Final game with its league, teams and players),
 // open as the program's, and a backup of it, TALLY.BAK, taken before a player was deleted.
-class FileSteps : public ::testing::Test
+class FileSteps : public maintenancetest::WorkingFolderTest
 {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(work.isValid());
-        qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
-        previousDir = QDir::currentPath();
-        QDir::setCurrent(work.path());
-        APPGLOB::resetState();
-        msg->onFailure = [](const QString& m) {
-            ADD_FAILURE() << m.toStdString();
-        };
-        dbPath = file(QStringLiteral("tally.mdb"));
-        ASSERT_TRUE(QFile::copy(testsupport::shippedDbPath(), dbPath));
-        QFile::setPermissions(dbPath, QFile::ReadOwner | QFile::WriteOwner);
-        ASSERT_TRUE(frame::openWorkingDatabase(APPGLOB::gDatabase, dbPath).ok);
+        WorkingFolderTest::SetUp();
+        if (HasFatalFailure()) {
+            return;
+        }
         game = exchangetest::addFinalGame(APPGLOB::gDatabase).game;
         msg->expect(QStringLiteral("TALLY.MDB Database has been backed up to TALLY.BAK"));
         ASSERT_TRUE(maintenance::backupDatabase(QStringLiteral("TALLY.BAK")));
         APPGLOB::gDatabase.execute(QStringLiteral("DELETE FROM Player WHERE ID = 101"));
-    }
-
-    void TearDown() override
-    {
-        EXPECT_EQ(msg->pending(), 0) << "expected message boxes were not shown";
-        APPGLOB::gmCloseDatabase();
-        frame::releaseDatabaseLock();
-        APPGLOB::resetState();
-        QDir::setCurrent(previousDir);
-    }
-
-    QString file(const QString& name) const
-    {
-        return QDir(work.path()).filePath(name);
-    }
-
-    QStringList folderFiles() const
-    {
-        return QDir(work.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
     }
 
     // Leaves the folder as op finds it: a page of the working file broken for the damaged-file
@@ -229,13 +197,7 @@ protected:
         return saved;
     }
 
-    QTemporaryDir work;
-    QTemporaryDir config;
-    testsupport::EnvGuard configHome {"XDG_CONFIG_HOME"};
-    QString previousDir;
-    QString dbPath;
     qint32 game = 0;
-    testsupport::ScopedMsgBoxScript msg;
 };
 
 // One operation under one fault, and what the user is told at its end (in told, %1 is the working

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "WorkingFolderTest.h"
 #include "exchange/ExportGameRows.h"
 #include "frame/AppGlob.h"
 #include "frame/CloseDatabase.h"
@@ -19,42 +20,16 @@ namespace {
 const QString CURRENT_FILE = QStringLiteral("The current database file was selected.\nPlease select a different file");
 
 // A working folder with the working database holding a Final game of exchangetest::addFinalGame.
-class GameExport : public ::testing::Test
+class GameExport : public maintenancetest::WorkingFolderTest
 {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(m_work.isValid());
-        m_previousDir = QDir::currentPath();
-        QDir::setCurrent(m_work.path());
-        APPGLOB::resetState();
-        m_msg->onFailure = [](const QString& m) {
-            ADD_FAILURE() << m.toStdString();
-        };
-        m_dbPath = file(QStringLiteral("tally.mdb"));
-        ASSERT_TRUE(QFile::copy(testsupport::shippedDbPath(), m_dbPath));
-        QFile::setPermissions(m_dbPath, QFile::ReadOwner | QFile::WriteOwner);
-        ASSERT_TRUE(frame::openWorkingDatabase(APPGLOB::gDatabase, m_dbPath).ok);
+        WorkingFolderTest::SetUp();
+        if (HasFatalFailure()) {
+            return;
+        }
         m_game = exchangetest::addFinalGame(APPGLOB::gDatabase);
-    }
-
-    void TearDown() override
-    {
-        maintenance::setFileStepHook({});
-        EXPECT_EQ(m_msg->pending(), 0) << "expected message boxes were not shown";
-        APPGLOB::gmCloseDatabase();
-        APPGLOB::resetState();
-        QDir::setCurrent(m_previousDir);
-    }
-
-    QString file(const QString& name) const
-    {
-        return QDir(m_work.path()).filePath(name);
-    }
-
-    QStringList folderFiles(const QString& folder) const
-    {
-        return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
     }
 
     static QVariant valueIn(const QString& path, const QString& sql)
@@ -64,12 +39,8 @@ protected:
         return db.queryValue(sql);
     }
 
-    QTemporaryDir m_work;
     QTemporaryDir m_elsewhere;
-    QString m_previousDir;
-    QString m_dbPath;
     exchangetest::SourceGame m_game;
-    testsupport::ScopedMsgBoxScript m_msg;
 };
 
 // Catches a missing table, rows of other games, a shared league or its team written twice, the
@@ -101,18 +72,18 @@ TEST_F(GameExport, WritesTheGameWithItsTeamsPlayersAndRows)
 TEST_F(GameExport, RefusesTheWorkingDatabaseAndTheSystemBackupAsTargets)
 {
     const QByteArray before = [&] {
-        QFile f(m_dbPath);
+        QFile f(dbPath);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }();
     const QString link = QDir(m_elsewhere.path()).filePath(QStringLiteral("export.mdb"));
-    ASSERT_TRUE(QFile::link(m_dbPath, link));
+    ASSERT_TRUE(QFile::link(dbPath, link));
 
     const struct
     {
         QString target;
         QString says;
     } cases[] = {
-        {m_dbPath, CURRENT_FILE},
+        {dbPath, CURRENT_FILE},
         {QStringLiteral("TALLY.MDB"), CURRENT_FILE},
         {link, CURRENT_FILE},
         {file(QStringLiteral("Tallybak.mdb")),
@@ -120,10 +91,10 @@ TEST_F(GameExport, RefusesTheWorkingDatabaseAndTheSystemBackupAsTargets)
     };
 
     for (const auto& c : cases) {
-        m_msg->expect(c.says);
+        msg->expect(c.says);
         EXPECT_FALSE(maintenance::exportGame(m_game.game, c.target)) << c.target.toStdString();
     }
-    QFile f(m_dbPath);
+    QFile f(dbPath);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), before);
     EXPECT_FALSE(QFileInfo::exists(file(QStringLiteral("Tallybak.mdb"))));
@@ -138,7 +109,7 @@ TEST_F(GameExport, AFailedWriteLeavesNoFileAndKeepsAnOlderOne)
             throw dao::Error(13, QStringLiteral("database or disk is full"));
         }
     });
-    m_msg->expect(QStringLiteral("Error occurred during export process.\n13:  database or disk is full"));
+    msg->expect(QStringLiteral("Error occurred during export process.\n13:  database or disk is full"));
     EXPECT_FALSE(maintenance::exportGame(m_game.game, target));
     EXPECT_EQ(folderFiles(m_elsewhere.path()), QStringList());
 
@@ -147,7 +118,7 @@ TEST_F(GameExport, AFailedWriteLeavesNoFileAndKeepsAnOlderOne)
         ASSERT_TRUE(older.open(QIODevice::WriteOnly));
         older.write("older export");
     }
-    m_msg->expect(QStringLiteral("Error occurred during export process.\n13:  database or disk is full"));
+    msg->expect(QStringLiteral("Error occurred during export process.\n13:  database or disk is full"));
     EXPECT_FALSE(maintenance::exportGame(m_game.game, target));
     EXPECT_EQ(folderFiles(m_elsewhere.path()), QStringList {QStringLiteral("game.mdb")});
     QFile older(target);
@@ -160,9 +131,9 @@ TEST_F(GameExport, RefusesAGameThatIsNotFinal)
 {
     APPGLOB::gDatabase.execute(QStringLiteral("UPDATE Game SET Status = 'In Prog'"));
     const QString target = QDir(m_elsewhere.path()).filePath(QStringLiteral("game.mdb"));
-    m_msg->expect(QStringLiteral("Only finalized games can be exported!"));
+    msg->expect(QStringLiteral("Only finalized games can be exported!"));
     EXPECT_FALSE(maintenance::exportGame(m_game.game, target));
-    m_msg->expect(QStringLiteral("Only finalized games can be exported!"));
+    msg->expect(QStringLiteral("Only finalized games can be exported!"));
     EXPECT_FALSE(maintenance::exportGame(99, target));
     EXPECT_EQ(folderFiles(m_elsewhere.path()), QStringList());
 }
