@@ -319,6 +319,23 @@ QString file(const QDir& dir, const char* name)
     return dir.filePath(QString::fromLatin1(name));
 }
 
+// Installations that send each other files through one folder; a message box that nobody expects
+// fails the test.
+class Installations : public ::testing::Test
+{
+protected:
+    Installations()
+    {
+        boxes->onFailure = [](const QString& m) {
+            ADD_FAILURE() << m.toStdString();
+        };
+    }
+
+    testsupport::ScopedMsgBoxScript boxes;
+    QTemporaryDir files;
+    const QDir dir {files.path()};
+};
+
 // A game of the scorekeeper sent twice to a receiving installation, first.mdb and then again.mdb.
 struct ResentCase
 {
@@ -341,7 +358,7 @@ void PrintTo(const ResentCase& c, std::ostream* os)
     *os << c.name;
 }
 
-class ResentGame : public ::testing::TestWithParam<ResentCase>
+class ResentGame : public Installations, public ::testing::WithParamInterface<ResentCase>
 {
 };
 
@@ -354,12 +371,6 @@ class ResentGame : public ::testing::TestWithParam<ResentCase>
 TEST_P(ResentGame, IsOneGameHoweverItWasCorrected)
 {
     const ResentCase& c = GetParam();
-    testsupport::ScopedMsgBoxScript boxes;
-    boxes->onFailure = [](const QString& m) {
-        ADD_FAILURE() << m.toStdString();
-    };
-    QTemporaryDir files;
-    const QDir dir(files.path());
     {
         Scorekeeper x(*boxes);
         c.scorekeeper(x, dir);
@@ -521,7 +532,7 @@ void PrintTo(const TradedCase& c, std::ostream* os)
     *os << c.name;
 }
 
-class TradedPlayer : public ::testing::TestWithParam<TradedCase>
+class TradedPlayer : public Installations, public ::testing::WithParamInterface<TradedCase>
 {
 };
 
@@ -532,12 +543,6 @@ class TradedPlayer : public ::testing::TestWithParam<TradedCase>
 TEST_P(TradedPlayer, ImportsUnderTheTeamHePlayedFor)
 {
     const TradedCase& c = GetParam();
-    testsupport::ScopedMsgBoxScript boxes;
-    boxes->onFailure = [](const QString& m) {
-        ADD_FAILURE() << m.toStdString();
-    };
-    QTemporaryDir files;
-    const QDir dir(files.path());
     {
         Scorekeeper x(*boxes);
         x.score(x.game().gameId(), u"B");
