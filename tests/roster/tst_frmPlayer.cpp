@@ -14,6 +14,7 @@
 #include "games/GameEdit.h"
 #include "games/HandStats.h"
 #include "roster/PlayerRecords.h"
+#include "roster/TeamRecords.h"
 #include "roster/ui/frmPlayer.h"
 #include "roster/ui/frmTrade.h"
 #include "statistics/ui/frmNewStat.h"
@@ -291,28 +292,43 @@ void tst_frmPlayer::cancelledTradeChangesNothing()
 
 void tst_frmPlayer::viewStatsTellsHisTeamsApart_data()
 {
+    QTest::addColumn<QString>("lastName"); // of the traded player, Abel's in the first rows
+    QTest::addColumn<QString>("firstName");
+    QTest::addColumn<QString>("blues"); // the name the Blues go by
     QTest::addColumn<QString>("player");
     QTest::addColumn<qint32>("team");
     QTest::addColumn<QStringList>("entries");
     QTest::newRow("season rows of two teams")
-        << QStringLiteral("Abel, Pat") << RosterWindows::BLUES
+        << QStringLiteral("Abel") << QStringLiteral("Pat") << QStringLiteral("Blues") << QStringLiteral("Abel, Pat")
+        << RosterWindows::BLUES
         << QStringList {QStringLiteral("Abel, Pat \u2013 Reds"), QStringLiteral("Abel, Pat \u2013 Blues")};
     QTest::newRow("season row of one team")
-        << QStringLiteral("Baker, Sam") << RosterWindows::REDS << QStringList {QStringLiteral("Baker, Sam")};
+        << QStringLiteral("Abel") << QStringLiteral("Pat") << QStringLiteral("Blues") << QStringLiteral("Baker, Sam")
+        << RosterWindows::REDS << QStringList {QStringLiteral("Baker, Sam")};
+    QTest::newRow("long name and team")
+        << QStringLiteral("Rodr\u00EDguez Hern\u00E1ndez") << QStringLiteral("Jos\u00E9")
+        << QStringLiteral("Springfield Cardinals") << QStringLiteral("Rodr\u00EDguez Hern\u00E1ndez, Jos\u00E9")
+        << RosterWindows::BLUES
+        << QStringList {QStringLiteral("Rodr\u00EDguez Hern\u00E1ndez, Jos\u00E9 \u2013 Reds"),
+               QStringLiteral("Rodr\u00EDguez Hern\u00E1ndez, Jos\u00E9 \u2013 Springfield Cardinals")};
 }
 
 // Catches a viewer of one player that lists his season rows of two teams under one name, with
-// nothing to tell which is which, or names the team of a player who has played for one.
+// nothing to tell which is which, names the team of a player who has played for one, or shows an
+// entry cut at the list's edge, where a long name leaves the team out of sight.
 void tst_frmPlayer::viewStatsTellsHisTeamsApart()
 {
+    QFETCH(QString, lastName);
+    QFETCH(QString, firstName);
+    QFETCH(QString, blues);
     QFETCH(QString, player);
     QFETCH(qint32, team);
     QFETCH(QStringList, entries);
     // Abel plays for the Reds, is traded to the Blues and plays a game for them; his statistics of
     // that game are entered by hand.
     roster::PlayerRecord abel;
-    abel.lastName = QStringLiteral("Abel");
-    abel.firstName = QStringLiteral("Pat");
+    abel.lastName = lastName;
+    abel.firstName = firstName;
     abel.num = QStringLiteral("7");
     const qint64 abelId = roster::savePlayer(RosterWindows::REDS, abel);
     roster::PlayerRecord baker;
@@ -320,6 +336,12 @@ void tst_frmPlayer::viewStatsTellsHisTeamsApart()
     baker.firstName = QStringLiteral("Sam");
     baker.num = QStringLiteral("8");
     roster::savePlayer(RosterWindows::REDS, baker);
+    for (roster::TeamRecord t : roster::teams()) {
+        if (t.id == RosterWindows::BLUES) {
+            t.name = blues;
+            QCOMPARE(roster::saveTeam(t), RosterWindows::BLUES);
+        }
+    }
     roster::tradePlayer(abelId, RosterWindows::BLUES);
     games::GameEdit game;
     game.date = QStringLiteral("5/4/2024");
@@ -331,16 +353,27 @@ void tst_frmPlayer::viewStatsTellsHisTeamsApart()
     frmPlayer& w = open(team);
     select(player);
     QStringList listed;
-    rostertest::whenModalOpens([&listed](QWidget* modal) {
+    QStringList cut;
+    rostertest::whenModalOpens([&listed, &cut](QWidget* modal) {
         auto* viewer = qobject_cast<frmNewStat*>(modal);
         QVERIFY(viewer);
-        for (int i = 0; i < viewer->lstStats->count(); ++i) {
-            listed << viewer->lstStats->item(i)->text();
+        QListWidget* list = viewer->lstStats;
+        const int room = list->viewport()->width();
+        for (int i = 0; i < list->count(); ++i) {
+            const QString text = list->item(i)->text();
+            listed << text;
+            // Whole within the list's width, on as many lines as it takes.
+            const QRect item = list->visualItemRect(list->item(i));
+            const QRect needed = list->fontMetrics().boundingRect(QRect(0, 0, room, 0), Qt::TextWordWrap, text);
+            if (item.right() > room || needed.width() > room || needed.height() > item.height()) {
+                cut << text;
+            }
         }
         viewer->reject();
     });
     click(w.cmdViewStats);
     QCOMPARE(listed, entries);
+    QCOMPARE(cut, QStringList());
 }
 
 // Catches a view-only window that writes, lists other players, or cannot be closed by Esc.

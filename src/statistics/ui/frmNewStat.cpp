@@ -109,6 +109,11 @@ void frmNewStat::buildControls()
     lstStats = new QListWidget(this);
     lstStats->setObjectName(QStringLiteral("lstStats"));
     lstStats->setGeometry(9, 17, 157, 290);
+    // An entry longer than the list is wide goes on to a second line rather than out of sight: a
+    // player traded since has his team after his name, which a long name would push off the edge.
+    lstStats->setWordWrap(true);
+    lstStats->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    lstStats->setResizeMode(QListView::Adjust);
     setTabOrder(txtBefore, txtInput);
     setTabOrder(txtInput, txtAfter);
     setTabOrder(txtAfter, lstStats);
