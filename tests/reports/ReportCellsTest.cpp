@@ -66,8 +66,9 @@ TEST(ReportCells, StoredCellsAndOddValues)
 
 // Catches a label that tells a player apart by dropping the name's start ("~Christopher"), and one
 // cut in the middle that could be read as another name ("Montgomery-F~Christopher" of
-// "Montgomery-Fitz, Christopher" too): in narrow and wide cells every label begins with its name's
-// first letters and stands for its name alone.
+// "Montgomery-Fitz, Christopher" too): in narrow and wide cells, and in one too narrow for any cut
+// that tells them apart, every label begins with its name's first letters and stands for its name
+// alone.
 TEST(ReportCells, PlayersToldApartKeepTheirStart)
 {
     const QStringList names = {QStringLiteral("Montgomery-Fitzwilliams-Ashbury, Christopher"),
@@ -77,7 +78,7 @@ TEST(ReportCells, PlayersToldApartKeepTheirStart)
         QStringLiteral("Zimmermann, Pat"),
         QStringLiteral("Zimmermann, Tom")};
     const QRegularExpression size(QStringLiteral("\\{/?FONT[^}]*\\}"));
-    for (const double width : {0.9, 1.2, 1.6, 2.4}) {
+    for (const double width : {0.3, 0.9, 1.2, 1.6, 2.4}) {
         const QHash<QString, QString> cells = reports::playerNames(names, 20, width, 12);
         for (const QString& name : names) {
             const QString label = QString(cells.value(name)).remove(size);
