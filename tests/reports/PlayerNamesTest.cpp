@@ -235,6 +235,11 @@ TEST_P(PlayerNamesTest, PlayersOfOneTableNeverPrintAlike)
     for (const QVariantList& row : db().queryRows(QStringLiteral("SELECT DISTINCT WholeName FROM Player"))) {
         names << row.at(0).toString();
     }
+    QStringList shared; // names that more than one player bears
+    for (const QVariantList& row :
+        db().queryRows(QStringLiteral("SELECT WholeName FROM Player GROUP BY WholeName HAVING COUNT(*) > 1"))) {
+        shared << row.at(0).toString();
+    }
     QStringList found;
     QHash<QString, QStringList> cellsOf; // by whole name: how its cells print
     int cells = 0;
@@ -271,6 +276,16 @@ TEST_P(PlayerNamesTest, PlayersOfOneTableNeverPrintAlike)
                     // A cut keeps at least the first three letters before its first mark.
                     if (const qsizetype mark = cell.text().indexOf(u'~'); mark >= 0 && mark < 3) {
                         found << QStringLiteral("\"%1\" drops the name's start").arg(cell.text());
+                    }
+                    // The team report makes room for what its names print: each in its line's
+                    // type, as the uniform number is, or a point smaller at most (a name whole
+                    // rather than cut), unless two players bear it.
+                    if (p.report == Report::TeamRoster && at != line.begin() && !shared.contains(standsFor.first())
+                        && cell.runs.front().pointSize < line.front()->runs.front().pointSize - 1 - 1e-9) {
+                        found << QStringLiteral("\"%1\" in %2 points, its line in %3")
+                                     .arg(cell.text())
+                                     .arg(cell.runs.front().pointSize)
+                                     .arg(line.front()->runs.front().pointSize);
                     }
                     // The cell ends before the next cell, or before the first figure's column,
                     // whose width is the distance between two figures' places.
