@@ -302,10 +302,10 @@ bool couldBe(const QString& label, const QString& name)
     if (label == name) {
         return true;
     }
-    QStringList parts = label.split(CUT_MARK);
-    if (parts.size() < 2) {
+    if (!label.contains(CUT_MARK)) {
         return false;
     }
+    QStringList parts = label.split(CUT_MARK);
     const bool cutAtStart = parts.front().isEmpty();
     const bool cutAtEnd = parts.back().isEmpty();
     parts.removeAll(QString());
