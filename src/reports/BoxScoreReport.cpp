@@ -122,7 +122,7 @@ private:
     PrintLayout m_layout;
     TableGeometry m_geometry; // the layout's places, or what fits when its columns would not
     QHash<QString, QString> m_headings; // by team name: the team's name as its table's heading shows it
-    QHash<QString, QString> m_names; // by player name: his cell, told apart from the table's other players'
+    QHash<QString, QString> m_names; // by player name: his cell, told apart from the game's other players'
     QString m_tableHeading; // the team line and captions of the table being written, or empty
     bool m_underCaptions = false; // the next line of the table is the first under its captions
     bool m_headingOwed = false; // a page break inside the table: its heading comes again first
@@ -365,7 +365,15 @@ void BoxScoreWriter::placeColumns(const TeamTotals& totals)
         APPGLOB::gmPrintableWidth(),
         texts.figures.text(),
         texts.names.text());
-    m_names = playerNames(texts.players, NAME_CHARS, firstCellLeft(), m_geometry.pointSize);
+    // Told apart from every player of the game, whom the batting and the pitching tables list.
+    QStringList inGame;
+    for (const QVariantList& row : m_db.queryRows(
+             QStringLiteral("SELECT Player.WholeName FROM Stats INNER JOIN Player ON Stats.PlayerID = Player.ID "
+                            "WHERE Stats.GameID = ?"),
+             {m_state.mlGameID})) {
+        inGame << row.at(0).toString();
+    }
+    m_names = playerNames(texts.players, NAME_CHARS, firstCellLeft(), m_geometry.pointSize, inGame);
     // A team's name ends before the first caption, centred on its column.
     double headingRoom = columnLeft(m_state.miMaxColumns + 1, m_geometry.columnWidth, m_geometry.firstColumn);
     for (int c = m_state.miMaxColumns; c >= 1; --c) {

@@ -15,8 +15,9 @@ namespace {
 
 constexpr qint16 LINE_UP_LPP = 55;
 constexpr qint16 LINE_UP_FONT_SIZE = 12;
-// Where the name and the substitutions column start, in inches.
+// Where the name, a substitute's name and the substitutions column start, in inches.
 constexpr double NAME_LEFT = 1.75;
+constexpr double SUBSTITUTE_NAME_LEFT = 2.1;
 constexpr double SUBSTITUTIONS_LEFT = 5;
 const QString PRINT_ROSTER = QStringLiteral("Print Roster");
 
@@ -51,36 +52,66 @@ std::vector<LineUpRow> readLineUp(dao::Database& db, qint32 teamId)
     return rows;
 }
 
-void printPlayerWithRule(const LineUpRow& row)
+bool isStarterOrFielder(const LineUpRow& row)
+{
+    return slotAbove0(row.ord) || (slotIs(row.ord, 0) && slotAbove0(row.pos));
+}
+
+bool isSubstitute(const LineUpRow& row)
+{
+    return slotIs(row.ord, 0) && slotIs(row.pos, 0);
+}
+
+// The name cells of the players the card lists, told apart over all of them, in each section's
+// column.
+struct NameCells
+{
+    QHash<QString, QString> inLineUp;
+    QHash<QString, QString> substitutes;
+};
+
+NameCells nameCells(const std::vector<LineUpRow>& rows)
+{
+    QStringList listed;
+    for (const LineUpRow& row : rows) {
+        if (isStarterOrFielder(row) || isSubstitute(row)) {
+            listed << row.wholeName;
+        }
+    }
+    return {playerNames(listed, WHOLE_NAME, SUBSTITUTIONS_LEFT - NAME_LEFT, LINE_UP_FONT_SIZE),
+        playerNames(listed, WHOLE_NAME, APPGLOB::gmPrintableWidth() - SUBSTITUTE_NAME_LEFT, LINE_UP_FONT_SIZE)};
+}
+
+void printPlayerWithRule(const LineUpRow& row, const NameCells& names)
 {
     APPGLOB::gmPrintLine(QStringLiteral("{GOTO LEFT=0.5in}") + wholeNumberText(row.ord)
         + QStringLiteral("{GOTO LEFT=1in}") + wholeNumberText(row.pos) + QStringLiteral("{GOTO LEFT=1.5in}")
-        + APPGLOB::gmMarkupData(row.num) + QStringLiteral("{GOTO LEFT=1.75in}")
-        + columnData(row.wholeName, SUBSTITUTIONS_LEFT - NAME_LEFT, LINE_UP_FONT_SIZE));
+        + APPGLOB::gmMarkupData(row.num) + QStringLiteral("{GOTO LEFT=1.75in}") + names.inLineUp.value(row.wholeName));
     APPGLOB::gmPrintLine(QStringLiteral("{LINE FROM='5in,here' TO='7in,here'}"));
 }
 
 void writeLineUp(const std::vector<LineUpRow>& rows)
 {
+    const NameCells names = nameCells(rows);
     for (const LineUpRow& row : rows) {
         if (slotAbove0(row.ord)) {
-            printPlayerWithRule(row);
+            printPlayerWithRule(row, names);
         }
     }
     // Each section takes its rows wherever they stand: a player without a slot sorts before the
     // zeros and must not hide them.
     for (const LineUpRow& row : rows) {
         if (slotIs(row.ord, 0) && slotAbove0(row.pos)) {
-            printPlayerWithRule(row);
+            printPlayerWithRule(row, names);
         }
     }
     APPGLOB::gmPrintLine();
     APPGLOB::gmPrintLine();
     APPGLOB::gmPrintLine(QStringLiteral("{GOTO LEFT=1.75in}{U}Substitutes{/U}"));
     for (const LineUpRow& row : rows) {
-        if (slotIs(row.ord, 0) && slotIs(row.pos, 0)) {
+        if (isSubstitute(row)) {
             APPGLOB::gmPrintLine(QStringLiteral("{GOTO LEFT=1.85in}") + APPGLOB::gmMarkupData(row.num)
-                + QStringLiteral("{GOTO LEFT=2.1in}") + APPGLOB::gmMarkupData(row.wholeName));
+                + QStringLiteral("{GOTO LEFT=2.1in}") + names.substitutes.value(row.wholeName));
         }
     }
 }

@@ -278,30 +278,48 @@ QString columnName(const QString& name, double width, double pointSize, bool bol
 
 namespace {
 
-// Whether a label could be read as name: the name itself, or a cut of it ("Team~" of "Team 10",
-// "~A Tig~" of "Lakeside A Tigers"). A cut stands for something left out where its mark is.
-bool couldBe(const QString& label, const QString& name)
+// Whether the kept parts of a cut, from `part` on, stand in name in their order from `from` on,
+// each mark between two of them leaving out at least one character; the last ends the name unless
+// the cut ends in a mark.
+bool partsStandIn(const QStringList& parts, qsizetype part, const QString& name, qsizetype from, bool cutAtEnd)
 {
-    const bool cutBefore = label.startsWith(CUT_MARK);
-    const bool cutAfter = label.size() > CUT_MARK.size() && label.endsWith(CUT_MARK);
-    if (!cutBefore && !cutAfter) {
-        return label == name;
-    }
-    QString core = label;
-    if (cutAfter) {
-        core.chop(CUT_MARK.size());
-    }
-    if (cutBefore) {
-        core.remove(0, CUT_MARK.size());
-    }
-    for (qsizetype at = name.indexOf(core); at >= 0; at = name.indexOf(core, at + 1)) {
-        const bool before = at > 0;
-        const bool after = at + core.size() < name.size();
-        if (before == cutBefore && after == cutAfter) {
+    const QString& kept = parts.at(part);
+    const bool last = part + 1 == parts.size();
+    for (qsizetype at = name.indexOf(kept, from); at >= 0; at = name.indexOf(kept, at + 1)) {
+        const qsizetype end = at + kept.size();
+        if (last ? (end < name.size()) == cutAtEnd : partsStandIn(parts, part + 1, name, end + 1, cutAtEnd)) {
             return true;
         }
     }
     return false;
+}
+
+// Whether a label could be read as name: the name itself, or a cut of it, each mark standing for
+// something left out at the start, the end or between the kept parts ("Team~" of "Team 10",
+// "~A Tig~" and "Lake~A Tigers" of "Lakeside A Tigers").
+bool couldBe(const QString& label, const QString& name)
+{
+    if (label == name) {
+        return true;
+    }
+    if (!label.contains(CUT_MARK)) {
+        return false;
+    }
+    QStringList parts = label.split(CUT_MARK);
+    const bool cutAtStart = parts.front().isEmpty();
+    const bool cutAtEnd = parts.back().isEmpty();
+    parts.removeAll(QString());
+    if (parts.isEmpty()) {
+        return !name.isEmpty(); // the mark alone stands for anything
+    }
+    if (cutAtStart) {
+        return partsStandIn(parts, 0, name, 1, cutAtEnd);
+    }
+    const QString& start = parts.front();
+    if (!name.startsWith(start)) {
+        return false;
+    }
+    return parts.size() == 1 ? name.size() > start.size() : partsStandIn(parts, 1, name, start.size() + 1, cutAtEnd);
 }
 
 bool couldBeAnother(const QString& label, const QString& name, const QStringList& names)
@@ -328,68 +346,119 @@ qsizetype firstDifference(const QString& name, const QStringList& names)
     return std::min(at, name.size() - 1);
 }
 
-// The words of name from the one where it differs from the others on, after the mark for what was
-// left out before them.
-QString differingTail(const QString& name, const QStringList& names)
+// Where the part of name that tells it from the others begins: the word in which it differs from
+// them, or the character before the difference when that word is the name's first.
+qsizetype differingStart(const QString& name, const QStringList& names)
 {
     const qsizetype at = firstDifference(name, names);
-    qsizetype start = at > 0 ? name.lastIndexOf(u' ', at - 1) + 1 : 0;
-    if (start == 0) {
-        start = std::max<qsizetype>(0, at - 1);
-    }
-    return start > 0 ? CUT_MARK + name.mid(start) : name;
+    const qsizetype word = at > 0 ? name.lastIndexOf(u' ', at - 1) + 1 : 0;
+    return word > 0 ? word : std::max<qsizetype>(0, at - 1);
 }
 
 // A step down in size while looking for a label that tells its name apart.
 constexpr double LABEL_SIZE_STEP = 0.5;
+// What a label keeps of a name's start at least, before the mark for its middle.
+constexpr int START_KEPT = 3;
 
-} // namespace
+// The start of text (as long as room leaves, from its first `longest` characters down to its first
+// `least`), the mark for its middle and its part from `differing` on, at size; empty when no such
+// label fits. With cutEnd, the differing part is cut where the least start leaves it no room.
+QString startAndDiffering(const QString& text,
+    qsizetype differing,
+    qsizetype longest,
+    qsizetype least,
+    double room,
+    double size,
+    bool bold,
+    bool cutEnd)
+{
+    // The mark stands for one character at least.
+    longest = std::min(longest, differing - 1);
+    least = std::min(least, longest);
+    if (least < 1) {
+        return {};
+    }
+    const QString part = text.mid(differing);
+    for (qsizetype kept = longest; kept >= least; --kept) {
+        const QString start = withoutTrailingBlanks(text.left(kept));
+        if (start.isEmpty()) {
+            continue;
+        }
+        const QString label = start + CUT_MARK + part;
+        // A mark for no more than a blank would not make the label any shorter.
+        if (label.size() < text.size() && platform::textWidthInches(label, size, bold) <= room + 1e-9) {
+            return label;
+        }
+    }
+    if (!cutEnd) {
+        return {};
+    }
+    const QString start = withoutTrailingBlanks(text.left(least)) + CUT_MARK;
+    const QString end = fittedText(part, room - platform::textWidthInches(start, size, bold), size, bold);
+    return end.size() > CUT_MARK.size() ? start + end : QString();
+}
 
-namespace {
+// The label of text told apart from every text of `all` in room inches: its start cut at the
+// end, where that tells it apart; else, in the largest type (not below MIN_READABLE_SIZE) that
+// holds one, the whole text, its start cut at the end, or its start (NAME_KEPT characters at least,
+// or up to where it differs) and the part where it differs with the mark between them; else, in the
+// smallest type, the start shortened to its first letters and then the differing part cut. A
+// column that holds not even that gets the whole name in the smallest type, which runs past it,
+// rather than a label that could be read as another name.
+Fitted labelApart(const QString& text, const QStringList& all, double room, double pointSize, bool bold)
+{
+    // A label that reads: whole, or keeping two characters besides its marks, and no other name.
+    auto tellsApart = [&text, &all](const QString& candidate) {
+        const qsizetype kept = candidate.size() - candidate.count(CUT_MARK) * CUT_MARK.size();
+        return (candidate == text || kept >= CAPTION_KEPT) && !couldBeAnother(candidate, text, all);
+    };
+    const QString plain = fittedText(text, room, pointSize, bold);
+    if (tellsApart(plain)) {
+        return {plain, pointSize};
+    }
+    const double wholeSize = fittingSize(text, room, pointSize, bold);
+    const bool wholeFits = platform::textWidthInches(text, wholeSize, bold) <= room + 1e-9;
+    const qsizetype differing = differingStart(text, all);
+    const double smallest = std::min(pointSize, MIN_READABLE_SIZE);
+    for (double size = pointSize;; size = std::max(smallest, size - LABEL_SIZE_STEP)) {
+        // The whole text is taken before a cut in all but a step larger type.
+        if (wholeFits && wholeSize > size - LABEL_SIZE_STEP - 1e-9) {
+            return {text, wholeSize};
+        }
+        const QString cut = fittedText(text, room, size, bold);
+        if (tellsApart(cut)) {
+            return {cut, size};
+        }
+        const QString label = startAndDiffering(text, differing, text.size(), NAME_KEPT, room, size, bold, false);
+        if (!label.isEmpty() && tellsApart(label)) {
+            return {label, size};
+        }
+        if (size <= smallest) {
+            break;
+        }
+    }
+    const QString label = startAndDiffering(text, differing, NAME_KEPT, START_KEPT, room, smallest, bold, true);
+    if (!label.isEmpty() && tellsApart(label)) {
+        return {label, smallest};
+    }
+    return {text, smallest};
+}
 
 // The labels of `labelled` (printed texts, each once) told apart from every text of `all`, as
-// distinctLabels gives them, by text.
-QHash<QString, QString> labelsApart(
+// labelApart gives them, by text.
+QHash<QString, Fitted> labelsApart(
     const QStringList& labelled, const QStringList& all, double width, double pointSize, bool bold)
 {
-    const double room = width - COLUMN_GAP;
-    QHash<QString, QString> labels;
+    QHash<QString, Fitted> labels;
     for (const QString& text : labelled) {
-        // A label that reads: whole, or keeping two characters besides its marks, and no other name.
-        auto tellsApart = [&text, &all](const QString& candidate) {
-            const qsizetype marks = (candidate.startsWith(CUT_MARK) ? 1 : 0) + (candidate.endsWith(CUT_MARK) ? 1 : 0);
-            return (candidate == text || candidate.size() - marks * CUT_MARK.size() >= CAPTION_KEPT)
-                && !couldBeAnother(candidate, text, all);
-        };
-        const QString plain = fittedText(text, room, pointSize, bold);
-        QString label;
-        if (tellsApart(plain)) {
-            label = APPGLOB::gmMarkupData(plain);
-        } else if (const double size = fittingSize(text, room, pointSize, bold);
-                   platform::textWidthInches(text, size, bold) <= room + 1e-9) {
-            label = sized(APPGLOB::gmMarkupData(text), size, pointSize);
-        } else {
-            // A cut that tells it apart (its beginning, or its words from where it differs), at
-            // the largest size that holds one.
-            const QString tail = differingTail(text, all);
-            label = sized(
-                APPGLOB::gmMarkupData(fittedText(tail, room, MIN_READABLE_SIZE, bold)), MIN_READABLE_SIZE, pointSize);
-            bool found = false;
-            for (double smaller = pointSize; smaller >= MIN_READABLE_SIZE - 1e-9 && !found;
-                 smaller -= LABEL_SIZE_STEP) {
-                for (const QString& candidate :
-                    {fittedText(text, room, smaller, bold), fittedText(tail, room, smaller, bold)}) {
-                    if (tellsApart(candidate)) {
-                        label = sized(APPGLOB::gmMarkupData(candidate), smaller, pointSize);
-                        found = true;
-                        break;
-                    }
-                }
-            }
-        }
-        labels.insert(text, label);
+        labels.insert(text, labelApart(text, all, width - COLUMN_GAP, pointSize, bold));
     }
     return labels;
+}
+
+QString markup(const Fitted& fitted, double pointSize)
+{
+    return sized(APPGLOB::gmMarkupData(fitted.text), fitted.size, pointSize);
 }
 
 // Each name once, as printed.
@@ -405,49 +474,110 @@ QStringList printedOnce(const QStringList& names)
     return printed;
 }
 
+// The name cells of one table's players as playerNames gives them, by printed name, not yet made
+// safe for the markup; `apart` tells whether the cell's name had to be told apart.
+struct PlayerCell
+{
+    Fitted fitted;
+    QString kept; // what the cell must hold at least, as keptName or keptLabel gives it
+};
+
+// What of a name told apart from `all` its cell must hold at least: its first NAME_KEPT characters
+// and the part where it differs, the cut marked between them ("Montgomery-F~Christopher"); its
+// start up to the first character where it differs when that comes sooner ("Zimmermann, P~").
+QString keptLabel(const QString& text, const QStringList& all)
+{
+    const qsizetype difference = firstDifference(text, all);
+    const qsizetype differing = differingStart(text, all);
+    if (difference < NAME_KEPT) {
+        return keptName(text);
+    }
+    const QString label = differing <= NAME_KEPT
+        ? QString(withoutTrailingBlanks(text.left(difference + 1)) + CUT_MARK)
+        : QString(withoutTrailingBlanks(text.left(NAME_KEPT)) + CUT_MARK + text.mid(differing));
+    return label.size() < text.size() ? label : text;
+}
+
+QHash<QString, PlayerCell> playerCells(
+    const QStringList& names, int chars, double width, double pointSize, const QStringList& elsewhere)
+{
+    QHash<QString, int> players; // by printed name: how many players bear it
+    QHash<QString, Fitted> plain; // by printed name: its cell when it need not be told apart
+    for (const QString& name : names) {
+        const QString text = printedData(name);
+        if (players[text]++ == 0) {
+            plain.insert(text, fittedName(text.left(chars), width, pointSize, false));
+        }
+    }
+    const QStringList printed = players.keys();
+    QStringList all = printed; // with those of the report's other tables
+    for (const QString& name : printedOnce(elsewhere)) {
+        if (!players.contains(name)) {
+            all << name;
+        }
+    }
+    QStringList alike; // different names whose cells could be read as another's name or cell
+    for (const QString& text : printed) {
+        const QString& cell = plain.value(text).text;
+        const bool sharesCell = std::any_of(printed.begin(), printed.end(), [&](const QString& other) {
+            return other != text && plain.value(other).text == cell;
+        });
+        if (sharesCell || couldBeAnother(cell, text, all)) {
+            alike << text;
+        }
+    }
+    const QHash<QString, Fitted> apart = labelsApart(alike, all, width, pointSize, false);
+    QHash<QString, PlayerCell> cells;
+    for (const QString& text : printed) {
+        if (players.value(text) > 1) {
+            const double room = width - COLUMN_GAP;
+            const double size = fittingSize(text, room, pointSize, false);
+            cells.insert(text, {{fittedText(text, room, size, false), size}, keptName(text)});
+        } else if (apart.contains(text)) {
+            cells.insert(text, {apart.value(text), keptLabel(text, all)});
+        } else {
+            cells.insert(text, {plain.value(text), keptName(text.left(chars))});
+        }
+    }
+    return cells;
+}
+
 } // namespace
 
 QHash<QString, QString> distinctLabels(const QStringList& names, double width, double pointSize, bool bold)
 {
     const QStringList printed = printedOnce(names);
-    const QHash<QString, QString> labels = labelsApart(printed, printed, width, pointSize, bold);
+    const QHash<QString, Fitted> labels = labelsApart(printed, printed, width, pointSize, bold);
     QHash<QString, QString> byName;
     for (const QString& name : names) {
-        byName.insert(name, labels.value(printedData(name)));
+        byName.insert(name, markup(labels.value(printedData(name)), pointSize));
     }
     return byName;
 }
 
-QHash<QString, QString> playerNames(const QStringList& names, int chars, double width, double pointSize)
+QHash<QString, QString> playerNames(
+    const QStringList& names, int chars, double width, double pointSize, const QStringList& elsewhere)
 {
-    QHash<QString, int> players; // by printed name: how many players bear it
-    QHash<QString, QStringList> byCell; // by printed cell: the names that would print so
+    const QHash<QString, PlayerCell> cells = playerCells(names, chars, width, pointSize, elsewhere);
+    QHash<QString, QString> byName;
     for (const QString& name : names) {
-        const QString text = printedData(name);
-        if (players[text]++ == 0) {
-            byCell[fittedName(text.left(chars), width, pointSize, false).text] << text;
+        byName.insert(name, markup(cells.value(printedData(name)).fitted, pointSize));
+    }
+    return byName;
+}
+
+QString widestPlayerName(const QStringList& names, int chars, double width, double pointSize)
+{
+    QString widest;
+    double widestWidth = -1;
+    const QHash<QString, PlayerCell> cells = playerCells(names, chars, width, pointSize, {});
+    for (auto cell = cells.cbegin(); cell != cells.cend(); ++cell) {
+        if (const double wide = platform::textWidthInches(cell->kept, pointSize); wide > widestWidth) {
+            widest = cell->kept;
+            widestWidth = wide;
         }
     }
-    QStringList alike; // different names that would print alike
-    for (const QStringList& texts : std::as_const(byCell)) {
-        if (texts.size() > 1) {
-            alike << texts;
-        }
-    }
-    const QStringList printed = players.keys();
-    const QHash<QString, QString> apart = labelsApart(alike, printed, width, pointSize, false);
-    QHash<QString, QString> cells;
-    for (const QString& name : names) {
-        const QString text = printedData(name);
-        if (players.value(text) > 1) {
-            cells.insert(name, inSmallerType(text, width - COLUMN_GAP, pointSize, false));
-        } else if (apart.contains(text)) {
-            cells.insert(name, apart.value(text));
-        } else {
-            cells.insert(name, columnName(text.left(chars), width, pointSize));
-        }
-    }
-    return cells;
+    return widest;
 }
 
 } // namespace reports

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <limits>
+
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -93,18 +95,33 @@ QString columnName(const QString& name, double width, double pointSize, bool bol
 // the next cell, as columnData), by name, ready for the markup: each name whole or cut to what fits
 // (fittedText), except where the cut could be read as another of the names ("Team~" of "Team 10"
 // and of "Team 11") or keeps less than CAPTION_KEPT characters. Those print whole in smaller type
-// (not below MIN_READABLE_SIZE), or else cut so that the words where they differ stay ("~A Tig~",
-// "~B Tig~"), at the largest size that tells them apart.
+// (not below MIN_READABLE_SIZE), or else keep their start and the part where they differ, the cut
+// marked between them ("Lakeside~A Tigers", "Lakeside~B Tigers"), in the largest type that holds
+// that; in the smallest type the start is shortened to its first letters before the differing part
+// is cut. A label that could be read as another name is never printed: where a cell holds not even
+// that, the name prints whole in the smallest type.
 QHash<QString, QString> distinctLabels(const QStringList& names, double width, double pointSize, bool bold = false);
 
-// The name cells of one table's players (names: one for each player) in a cell width inches wide,
-// by name, ready for the markup: each name's first `chars` characters as columnName prints them,
-// except where two different names would print alike there ("Zimmermann,~" of "Zimmermann, Pat"
-// and of "Zimmermann, Tom"). Those are told apart from every name of the table as distinctLabels
-// tells teams apart, over their whole names, past `chars` where they must. Players whose whole
-// names are equal print whole, in smaller type where they must (not below MIN_READABLE_SIZE, cut
-// in that when not even it holds them).
-QHash<QString, QString> playerNames(const QStringList& names, int chars, double width, double pointSize);
+// What playerNames keeps of each name before cutting it to its cell: the whole name.
+constexpr int WHOLE_NAME = std::numeric_limits<int>::max();
+
+// The name cells of one table's players (names: one for each player, all the report prints, over
+// all of its pages) in a cell width inches wide, by name, ready for the markup: each name's first
+// `chars` characters as columnName prints them, except where the cell could be read as another
+// name ("Zimmermann,~" of "Zimmermann, Pat" and of "Zimmermann, Tom"). Those are told apart from
+// every name of the table as distinctLabels tells teams apart, over their whole names, past `chars`
+// where they must ("Montgomery-F~Christopher"). Players whose whole names are equal print whole,
+// in smaller type where they must (not below MIN_READABLE_SIZE, cut in that when not even it holds
+// them). `elsewhere`: the names of the players the report lists in its other tables, from which
+// these are told apart as well.
+QHash<QString, QString> playerNames(
+    const QStringList& names, int chars, double width, double pointSize, const QStringList& elsewhere = QStringList());
+
+// The widest at pointSize of what the name cells of playerNames in a cell width inches wide must
+// hold at least: keptName of a name, or of one told apart its first NAME_KEPT characters and the
+// part where it differs ("Montgomery-F~Christopher"), so that a table's places can give it room
+// (fittedGeometry's widestName).
+QString widestPlayerName(const QStringList& names, int chars, double width, double pointSize);
 
 // A stored date as the reports print it (M/D/YYYY).
 using APPGLOB::shortDate;

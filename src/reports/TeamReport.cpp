@@ -123,6 +123,17 @@ QStringList commentLines(const QString& text, double width, double size, int roo
     return lines;
 }
 
+// Where the players' names end: at the first value of the line, or at the right margin.
+double namesEnd(const TeamSlots& layoutSlots, const TableGeometry& g)
+{
+    for (int n = 1; n <= TEAM_SLOTS; ++n) {
+        if (!layoutSlots[size_t(n)].field.isEmpty()) {
+            return valueLeftInches(n, g);
+        }
+    }
+    return APPGLOB::gmPrintableWidth();
+}
+
 void printTeamHeader(
     const ReportState& state, const TableGeometry& g, const TeamSlots& layoutSlots, const RowValues& row)
 {
@@ -207,15 +218,16 @@ void fmPrintTeam(dao::Database& db, ReportState& state)
     state.miMaxColumns = TEAM_SLOTS;
     TeamSlots layoutSlots;
     std::unique_ptr<dao::Statement> query;
-    WidestText names;
+    QStringList names; // every player's, as the report lists them
     try {
         layoutSlots = readTeamLayout(db, state.mlReportID);
         const QString sql = state.msFromClause + state.msExtraWhere + teamSortClause(db, state);
-        // The names are measured first, so that the columns stand clear of their first characters.
+        // The names are read first, so that the columns stand clear of what they print and the
+        // players are told apart over all pages.
         dao::Statement measure(db, sql);
         const RowValues measured(measure);
         while (measure.step()) {
-            names.add(keptName(textOf(measured.value(QStringLiteral("WholeName")))));
+            names << textOf(measured.value(QStringLiteral("WholeName")));
         }
         query = std::make_unique<dao::Statement>(db, sql);
     } catch (const dao::Error& e) {
@@ -230,14 +242,27 @@ void fmPrintTeam(dao::Database& db, ReportState& state)
             lastSlot = n;
         }
     }
-    const TableGeometry g = fittedGeometry(QStringLiteral("Team"),
-        APPGLOB::giPrtFontSize,
-        state.mfColumnWidth,
-        lastSlot,
-        APPGLOB::gmPrintableWidth(),
-        QString(),
-        names.text());
+    auto fitted = [&](const QString& widestName) {
+        return fittedGeometry(QStringLiteral("Team"),
+            APPGLOB::giPrtFontSize,
+            state.mfColumnWidth,
+            lastSlot,
+            APPGLOB::gmPrintableWidth(),
+            QString(),
+            widestName);
+    };
+    // The places are fitted to the names' first characters, then to the labels that tell players
+    // apart there, which may need more room.
+    WidestText kept;
+    for (const QString& name : std::as_const(names)) {
+        kept.add(keptName(name));
+    }
+    const TableGeometry atFirst = fitted(kept.text());
+    const TableGeometry g = fitted(
+        widestPlayerName(names, WHOLE_NAME, namesEnd(layoutSlots, atFirst) - TEAM_NAME_LEFT, atFirst.pointSize));
     state.mfColumnWidth = g.columnWidth;
+    const QHash<QString, QString> labels
+        = playerNames(names, WHOLE_NAME, namesEnd(layoutSlots, g) - TEAM_NAME_LEFT, g.pointSize);
     const RowValues row(*query);
     QSet<QString> missing; // fields already told as missing
     try {
@@ -264,7 +289,7 @@ void fmPrintTeam(dao::Database& db, ReportState& state)
                 QString line = QStringLiteral("{ALIGN=Right}{GOTO LEFT=0.3in}")
                     + APPGLOB::gmMarkupData(textOf(row.value(QStringLiteral("Num"))))
                     + QStringLiteral("{/ALIGN}{GOTO LEFT=0.5in}")
-                    + columnName(textOf(row.value(QStringLiteral("WholeName"))), end - TEAM_NAME_LEFT, size);
+                    + labels.value(textOf(row.value(QStringLiteral("WholeName"))));
                 extraLines = 0;
                 for (int n = 1; n <= TEAM_SLOTS; ++n) {
                     const TeamSlot& slot = layoutSlots[size_t(n)];

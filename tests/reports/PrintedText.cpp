@@ -28,17 +28,52 @@ std::vector<std::vector<const pagerun::Item*>> printedLines(const pagerun::Page&
     return lines;
 }
 
-bool couldStandFor(const QString& label, const QString& name)
+namespace {
+
+// Whether the kept parts from `part` on can be found in name from `from` on, each mark between two
+// of them leaving out at least one character, the last reaching the name's end unless cutAtEnd.
+bool partsFit(const QStringList& parts, qsizetype part, const QString& name, qsizetype from, bool cutAtEnd)
 {
-    const bool before = label.startsWith(u'~');
-    const bool after = label.size() > 1 && label.endsWith(u'~');
-    const QString core = label.mid(before ? 1 : 0, label.size() - (before ? 1 : 0) - (after ? 1 : 0));
-    for (qsizetype at = name.indexOf(core); at >= 0; at = name.indexOf(core, at + 1)) {
-        if ((at > 0) == before && (at + core.size() < name.size()) == after) {
+    const QString& kept = parts.at(part);
+    const bool last = part + 1 == parts.size();
+    for (qsizetype at = name.indexOf(kept, from); at >= 0; at = name.indexOf(kept, at + 1)) {
+        const qsizetype end = at + kept.size();
+        if (last ? (end < name.size()) == cutAtEnd : partsFit(parts, part + 1, name, end + 1, cutAtEnd)) {
             return true;
         }
     }
     return false;
+}
+
+} // namespace
+
+bool couldStandFor(const QString& label, const QString& name)
+{
+    if (label == name) {
+        return true;
+    }
+    if (!label.contains(u'~') || label == QStringLiteral("~")) {
+        return false;
+    }
+    QStringList parts = label.split(u'~');
+    const bool cutAtStart = parts.front().isEmpty();
+    const bool cutAtEnd = parts.back().isEmpty();
+    if (cutAtStart) {
+        parts.removeFirst();
+    }
+    if (cutAtEnd) {
+        parts.removeLast();
+    }
+    if (parts.isEmpty() || parts.contains(QString())) {
+        return false;
+    }
+    if (!cutAtStart) {
+        // The first kept part is the name's start.
+        return name.startsWith(parts.front())
+            && (parts.size() == 1 ? name.size() > parts.front().size() && cutAtEnd
+                                  : partsFit(parts, 1, name, parts.front().size() + 1, cutAtEnd));
+    }
+    return partsFit(parts, 0, name, 1, cutAtEnd);
 }
 
 double rightEdge(const pagerun::Item& item)

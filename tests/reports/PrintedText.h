@@ -12,8 +12,9 @@ namespace reportstest {
 // The texts of one printed line: the items of a page that share a line box, left to right.
 std::vector<std::vector<const pagerun::Item*>> printedLines(const pagerun::Page& page);
 
-// Whether a printed label could be read as name: the name itself, or a cut of it, where a mark
-// ("~") stands for what was left out ("Team~" of "Team 10", "~A Tig~" of "Lakeside A Tigers").
+// Whether a printed label could be read as name: the name itself, or a cut of it, where each mark
+// ("~") stands for at least one character left out, at the start, the end or between the kept
+// parts ("Team~" of "Team 10", "~A Tig~" of "Lakeside A Tigers", "Lake~Tigers" of the same).
 bool couldStandFor(const QString& label, const QString& name);
 
 // Where a text item's ink ends on the right, by the estimated width of its runs.

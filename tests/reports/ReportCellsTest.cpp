@@ -1,6 +1,10 @@
 #include "reports/ReportCells.h"
 
+#include <QRegularExpression>
+
 #include <gtest/gtest.h>
+
+#include "PrintedText.h"
 
 namespace {
 
@@ -58,6 +62,38 @@ TEST(ReportCells, StoredCellsAndOddValues)
     EXPECT_EQ(reports::printedStoredCell(QStringLiteral("00000.250"), 3), QStringLiteral(".250"));
     EXPECT_EQ(reports::printedStoredCell(QStringLiteral("   "), 0), QString());
     EXPECT_EQ(reports::printedStoredCell(QStringLiteral("1.23456 "), 5), QStringLiteral("1.23456"));
+}
+
+// Catches a label that tells a player apart by dropping the name's start ("~Christopher"), and one
+// cut in the middle that could be read as another name ("Montgomery-F~Christopher" of
+// "Montgomery-Fitz, Christopher" too): in narrow and wide cells, and in one too narrow for any cut
+// that tells them apart, every label begins with its name's first letters and stands for its name
+// alone.
+TEST(ReportCells, PlayersToldApartKeepTheirStart)
+{
+    const QStringList names = {QStringLiteral("Montgomery-Fitzwilliams-Ashbury, Christopher"),
+        QStringLiteral("Montgomery-Fitzwilliams-Ashbury, Christian"),
+        QStringLiteral("Montgomery-Fitz, Christopher"),
+        QStringLiteral("Montgomery-Fitz, Christophe"),
+        QStringLiteral("Zimmermann, Pat"),
+        QStringLiteral("Zimmermann, Tom")};
+    const QRegularExpression size(QStringLiteral("\\{/?FONT[^}]*\\}"));
+    for (const double width : {0.3, 0.9, 1.2, 1.6, 2.4}) {
+        const QHash<QString, QString> cells = reports::playerNames(names, 20, width, 12);
+        for (const QString& name : names) {
+            const QString label = QString(cells.value(name)).remove(size);
+            QStringList standsFor;
+            for (const QString& other : names) {
+                if (reportstest::couldStandFor(label, other)) {
+                    standsFor << other;
+                }
+            }
+            EXPECT_EQ(standsFor.join(QStringLiteral(" | ")).toStdString(), name.toStdString())
+                << label.toStdString() << " at " << width << " in";
+            const qsizetype mark = label.indexOf(u'~');
+            EXPECT_TRUE(mark < 0 || mark >= 3) << label.toStdString() << " at " << width << " in";
+        }
+    }
 }
 
 } // namespace
