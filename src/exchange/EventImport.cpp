@@ -9,6 +9,7 @@
 #include <QSet>
 #include <QUrl>
 
+#include "exchange/GameImport.h"
 #include "frame/AppGlob.h"
 #include "frame/Catalogue.h"
 #include "frame/GameIdentity.h"
@@ -82,20 +83,126 @@ QStringList columnsOf(dao::Database& db, const QString& table, const QString& sc
     return names;
 }
 
-// Why the file attached (or opened) as schema cannot be imported, or the empty text.
+QString textOf(const QVariant& v)
+{
+    return v.isNull() ? QString() : v.toString();
+}
+
+// A column of the file naming a row of another of its tables, as the import translates it.
+struct Reference
+{
+    const char* table;
+    const char* column;
+    const char* of;
+};
+
+constexpr Reference REFERENCES[] = {
+    {"Team", "LeagueID", "League"},
+    {"Player", "TeamID", "Team"},
+    {"Game", "ALeagueID", "League"},
+    {"Game", "HLeagueID", "League"},
+    {"Game", "ATeamID", "Team"},
+    {"Game", "HTeamID", "Team"},
+    {"Game", "WinningTeamID", "Team"},
+    {"Game", "WinningPitcherID", "Player"},
+    {"Game", "LosingPitcherID", "Player"},
+    {"Game", "SavePitcherID", "Player"},
+    {"Roster", "GameID", "Game"},
+    {"Roster", "TeamID", "Team"},
+    {"Roster", "PlayerID", "Player"},
+    {"Play", "GameID", "Game"},
+    {"Stats", "GameID", "Game"},
+    {"Stats", "TeamID", "Team"},
+    {"Stats", "PlayerID", "Player"},
+};
+
+QString keyOf(const QString& table)
+{
+    if (table == u"Roster") {
+        return QStringLiteral("RosterID");
+    }
+    return table == u"Stats" ? QStringLiteral("StatsID") : QStringLiteral("ID");
+}
+
+// Every id the import translates names a row of the file (0 or nothing names none), so that the
+// import never meets an id it cannot translate: the row that names another is refused at once.
+QString referenceProblem(dao::Database& db, const QString& schema)
+{
+    const QString s = dao::quoteIdent(schema);
+    for (const Reference& r : REFERENCES) {
+        const QString table = QString::fromLatin1(r.table);
+        const QString column = QString::fromLatin1(r.column);
+        const QString of = QString::fromLatin1(r.of);
+        const auto rows = db.queryRows(
+            QStringLiteral("SELECT %1, %2 FROM %3.%4 WHERE %2 IS NOT NULL AND %2 <> 0 AND %2 <> '' AND %2 NOT IN "
+                           "(SELECT ID FROM %3.%5) LIMIT 1")
+                .arg(dao::quoteIdent(keyOf(table)),
+                    dao::quoteIdent(column),
+                    s,
+                    dao::quoteIdent(table),
+                    dao::quoteIdent(of)));
+        if (!rows.isEmpty()) {
+            return QStringLiteral("The %1 table's row with %2 %3 names %4 ID %5 in its %6 column, which the file does "
+                                  "not hold.")
+                .arg(table, keyOf(table), textOf(rows.constFirst().at(0)), of, textOf(rows.constFirst().at(1)), column);
+        }
+    }
+    // Every run of digits in a play's PlayerID is a team's id on a half-inning row, a player's on the
+    // others.
+    QSet<qint64> teams;
+    QSet<qint64> players;
+    for (const auto& r : db.queryRows(QStringLiteral("SELECT ID FROM %1.Team").arg(s))) {
+        teams.insert(r.at(0).toLongLong());
+    }
+    for (const auto& r : db.queryRows(QStringLiteral("SELECT ID FROM %1.Player").arg(s))) {
+        players.insert(r.at(0).toLongLong());
+    }
+    for (const auto& r : db.queryRows(QStringLiteral("SELECT ID, Codes, PlayerID FROM %1.Play ORDER BY ID").arg(s))) {
+        const bool team = textOf(r.at(1)).contains(u'T');
+        const QString ids = textOf(r.at(2));
+        for (qsizetype i = 0; i < ids.size();) {
+            if (ids.at(i) < u'0' || ids.at(i) > u'9') {
+                ++i;
+                continue;
+            }
+            qsizetype end = i;
+            while (end < ids.size() && ids.at(end) >= u'0' && ids.at(end) <= u'9') {
+                ++end;
+            }
+            bool ok = false;
+            const qint64 id = ids.mid(i, end - i).toLongLong(&ok);
+            if (!ok || !(team ? teams : players).contains(id)) {
+                return QStringLiteral("The Play table's row with ID %1 names %2 ID %3, which the file does not hold.")
+                    .arg(
+                        textOf(r.at(0)), team ? QStringLiteral("Team") : QStringLiteral("Player"), ids.mid(i, end - i));
+            }
+            i = end;
+        }
+    }
+    return {};
+}
+
+// Why the file attached (or opened) as schema cannot be imported, or the empty text: its shape, then
+// every value as the game import checks it (type, range, one-line text, dates), then its ids.
 QString structureProblem(dao::Database& db, const QString& schema, const QString& path)
 {
     QList<dao::ForeignTable> shape;
     for (const auto& [table, needed] : neededColumns()) {
         shape << frame::foreignTable(table, needed);
     }
-    const QString why = dao::foreignFileProblem(db, schema, path, shape);
-    return why.isEmpty() ? QString() : QStringLiteral("The event file %1 cannot be imported: %2.").arg(path, why);
-}
-
-QString textOf(const QVariant& v)
-{
-    return v.isNull() ? QString() : v.toString();
+    QString why = dao::foreignFileProblem(db, schema, path, shape);
+    if (!why.isEmpty()) {
+        return QStringLiteral("The event file %1 cannot be imported: %2.").arg(path, why);
+    }
+    const dao::Deadline limit(db, dao::foreignFileTimeLimit(path));
+    for (const auto& table : neededColumns()) {
+        why = foreignValueProblem(db, schema, table.first, false);
+        if (!why.isEmpty()) {
+            return QStringLiteral("The event file %1 cannot be imported. %2").arg(path, why);
+        }
+    }
+    why = referenceProblem(db, schema);
+    return why.isEmpty() ? QString() : QStringLiteral("The event file %1 cannot be imported. %2").arg(path, why);
 }
 
 // The work rows of one table of the file, in the order of its key.
@@ -350,8 +457,9 @@ EventFileInfo readEventFile(const QString& path)
         return info;
     }
     try {
+        const dao::ForeignCopy copy(path);
         dao::Database file;
-        file.open(path, dao::Database::Mode::ReadOnly);
+        file.open(copy.path(), dao::Database::Mode::ReadOnly);
         info.problem = structureProblem(file, QStringLiteral("main"), path);
         if (!info.problem.isEmpty()) {
             return info;
@@ -399,10 +507,11 @@ EventImport::EventImport(const QString& path)
     if (!m_problem.isEmpty()) {
         return;
     }
-    QUrl uri = QUrl::fromLocalFile(path);
-    uri.setQuery(QStringLiteral("mode=ro"));
     m_limit = dao::foreignFileTimeLimit(path);
     try {
+        m_copy.emplace(path);
+        QUrl uri = QUrl::fromLocalFile(m_copy->path());
+        uri.setQuery(QStringLiteral("mode=ro"));
         db.execute(QStringLiteral("ATTACH DATABASE ? AS src"), {uri.toString(QUrl::FullyEncoded)});
         m_attached = true;
         m_problem = structureProblem(db, SRC, path);

@@ -2,9 +2,12 @@
 
 #include <chrono>
 #include <functional>
+#include <optional>
 
 #include <QList>
 #include <QString>
+
+#include "platform/dao/ForeignFile.h"
 
 namespace exchange {
 
@@ -24,9 +27,12 @@ struct EventFileInfo
     qint16 sportType = 0; // Setup.Type of its first row: 1 baseball, 0 softball
 };
 
-// Reads an event file without changing it, and checks that it can be imported: an SQLite file
-// without triggers or views, holding Setup, Event, League, Team, Player, Game, Roster, Play and
-// Stats with the columns the import keys, matches and translates.
+// Reads an event file without changing it or writing beside it (through a private copy,
+// dao::ForeignCopy), and checks that it can be imported: an SQLite file without triggers or views,
+// holding Setup, Event, League, Team, Player, Game, Roster, Play and Stats with the columns the
+// import keys, matches and translates; every value as the game import checks it
+// (exchange::foreignValueProblem: type, range, one-line text, dates); every id the import
+// translates naming a row of the file. A refusal names the row.
 EventFileInfo readEventFile(const QString& path);
 
 // A failure of the event import that the user is told about in its own words (message), or that
@@ -52,8 +58,9 @@ struct ReplacedGame
 // The question asked before the games are replaced, naming each of them.
 QString replaceQuestion(const QList<ReplacedGame>& games);
 
-// The event import on APPGLOB::gDatabase. The file is attached read-only for the life of the
-// object (no unit may be open when it is made or destroyed) and checked as readEventFile checks it.
+// The event import on APPGLOB::gDatabase. The file is read through a private copy
+// (dao::ForeignCopy), attached read-only for the life of the object (no unit may be open when it is made or destroyed)
+// and checked as readEventFile checks it.
 class EventImport
 {
 public:
@@ -88,6 +95,7 @@ public:
 
 private:
     QString m_problem;
+    std::optional<dao::ForeignCopy> m_copy; // what is attached: the file is read only through it
     bool m_attached = false;
     std::chrono::milliseconds m_limit {0}; // how long reading the file may take
 

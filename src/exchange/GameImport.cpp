@@ -6,10 +6,12 @@
 #include <system_error>
 #include <unordered_map>
 
+#include <QDate>
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
 #include <QStringList>
+#include <QTime>
 #include <QUrl>
 
 #include "frame/AppGlob.h"
@@ -18,6 +20,7 @@
 #include "frame/GameStatus.h"
 #include "frame/TextUtil.h"
 #include "frame/Upgrade.h"
+#include "games/JulDate.h"
 #include "platform/FileKind.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Error.h"
@@ -86,19 +89,19 @@ bool hasTable(dao::Database& db, const QString& table)
 }
 
 // The file's columns of a table, upper-cased, as stored.
-QSet<QString> fileColumns(dao::Database& db, const QString& table)
+QSet<QString> fileColumns(dao::Database& db, const QString& table, const QString& schema = SRC)
 {
     QSet<QString> names;
-    for (const auto& r : db.queryRows(QStringLiteral("SELECT name FROM pragma_table_info(?, 'src')"), {table})) {
+    for (const auto& r : db.queryRows(QStringLiteral("SELECT name FROM pragma_table_info(?, ?)"), {table, schema})) {
         names << r.value(0).toString().toUpper();
     }
     return names;
 }
 
 // The catalogue's columns of a table that the file has too, in the catalogue's order.
-QStringList sharedColumns(dao::Database& db, const QString& table)
+QStringList sharedColumns(dao::Database& db, const QString& table, const QString& schema = SRC)
 {
-    const QSet<QString> inFile = fileColumns(db, table);
+    const QSet<QString> inFile = fileColumns(db, table, schema);
     QStringList out;
     for (const auto& f : frame::catalogue()->table(table)->fields) {
         if (inFile.contains(f.name.toUpper())) {
@@ -154,28 +157,41 @@ QString badValue(const dao::FieldDef& f)
     return bad;
 }
 
+// A date as the program stores it: "YYYY-MM-DD" of a real day, or that and " HH:MM:SS".
+bool isStoredDate(const QString& text)
+{
+    constexpr qsizetype DATE_LENGTH = 10;
+    constexpr qsizetype WITH_TIME_LENGTH = 19;
+    if (!QDate::fromString(text.left(DATE_LENGTH), QStringLiteral("yyyy-MM-dd")).isValid()) {
+        return false;
+    }
+    return text.size() == DATE_LENGTH
+        || (text.size() == WITH_TIME_LENGTH && text.at(DATE_LENGTH) == u' '
+            && QTime::fromString(text.mid(DATE_LENGTH + 1), QStringLiteral("HH:mm:ss")).isValid());
+}
+
 // Every value of a known column must be one its column takes: a file from outside must not put a
 // text where a number is counted, or an id no key can hold.
-void checkValues(dao::Database& db, const QString& table)
+QString checkedValues(dao::Database& db, const QString& schema, const QString& table, bool gameNeedsDate)
 {
     const dao::TableDef* def = frame::catalogue()->table(table);
-    const QStringList columns = sharedColumns(db, table);
+    const QStringList columns = sharedColumns(db, table, schema);
+    const QString key
+        = columns.contains(def->keyField(), Qt::CaseInsensitive) ? def->keyField() : QStringLiteral("rowid");
     for (const QString& name : columns) {
         const dao::FieldDef* f = def->field(name);
-        const QVariant row = db.queryValue(
-            QStringLiteral("SELECT rowid FROM src.%1 WHERE %2 LIMIT 1").arg(dao::quoteIdent(table), badValue(*f)));
-        if (!row.isNull()) {
-            badFile(QStringLiteral("The %1 table holds a value its %2 column cannot take (row %3).")
-                        .arg(table, name)
-                        .arg(row.toLongLong()));
+        const auto rows = db.queryRows(
+            QStringLiteral("SELECT %1 FROM %2.%3 WHERE %4 LIMIT 1")
+                .arg(dao::quoteIdent(key), dao::quoteIdent(schema), dao::quoteIdent(table), badValue(*f)));
+        if (!rows.isEmpty()) {
+            return QStringLiteral("The %1 table's row with %2 %3 holds a value its %4 column cannot take.")
+                .arg(table, key, rows.constFirst().value(0).toString(), name);
         }
     }
     // Names and the other one-line texts take no control character: a line break or a page code in
     // a team's name would break every page that shows it, and a NUL cuts the name short. A text the
     // windows take on several lines (comments, the umpires) keeps its line breaks and tabs, and
     // takes no other.
-    const QString key
-        = columns.contains(def->keyField(), Qt::CaseInsensitive) ? def->keyField() : QStringLiteral("rowid");
     for (const QString& name : columns) {
         const dao::FieldDef* f = def->field(name);
         if (f->type != ColType::Text && f->type != ColType::Memo) {
@@ -187,16 +203,45 @@ void checkValues(dao::Database& db, const QString& table)
             ? QStringLiteral("char(1) || '-' || char(8) || char(11) || '-' || char(12) || char(14) || '-' || char(31)")
             : QStringLiteral("char(1) || '-' || char(31)");
         const QVariant row = db.queryValue(
-            QStringLiteral("SELECT %1 FROM src.%2 WHERE typeof(%3) = 'text' AND (instr(CAST(%3 AS BLOB), x'00') > 0 "
+            QStringLiteral("SELECT %1 FROM %5.%2 WHERE typeof(%3) = 'text' AND (instr(CAST(%3 AS BLOB), x'00') > 0 "
                            "OR %3 GLOB '*[' || %4 || char(127) || '-' || char(159) || ']*') LIMIT 1")
-                .arg(dao::quoteIdent(key), dao::quoteIdent(table), c, controls));
+                .arg(dao::quoteIdent(key), dao::quoteIdent(table), c, controls, dao::quoteIdent(schema)));
         if (!row.isNull()) {
-            badFile(QStringLiteral("The %1 table's row with %2 %3 holds a control character in its %4 column; %5.")
-                        .arg(table, key, row.toString(), f->name)
-                        .arg(lines ? QStringLiteral("a text of several lines takes line breaks and tabs, but no other")
-                                   : QStringLiteral("a name or other one-line text takes none")));
+            return QStringLiteral("The %1 table's row with %2 %3 holds a control character in its %4 column; %5.")
+                .arg(table, key, row.toString(), f->name)
+                .arg(lines ? QStringLiteral("a text of several lines takes line breaks and tabs, but no other")
+                           : QStringLiteral("a name or other one-line text takes none"));
         }
     }
+    // A date is a day of the calendar as the program writes it (a time of day may follow): the game
+    // list sorts by it, the season upload sends it, and "2/30/2024" or a line break would go on as
+    // they are. A game without a date is refused as the game window refuses one.
+    for (const QString& name : columns) {
+        const dao::FieldDef* f = def->field(name);
+        if (f->type != ColType::DateTime) {
+            continue;
+        }
+        const bool required = gameNeedsDate && table.compare(QStringLiteral("Game"), Qt::CaseInsensitive) == 0;
+        for (const auto& r : db.queryRows(QStringLiteral("SELECT %1, %2 FROM %3.%4 ORDER BY rowid")
+                                              .arg(dao::quoteIdent(key),
+                                                  dao::quoteIdent(f->name),
+                                                  dao::quoteIdent(schema),
+                                                  dao::quoteIdent(table)))) {
+            const QVariant& v = r.at(1);
+            if (v.isNull() || v.toString().isEmpty()) {
+                if (required) {
+                    return QStringLiteral(
+                        "The %1 table's row with %2 %3 has no date in its %4 column; a game needs one.")
+                        .arg(table, key, r.at(0).toString(), f->name);
+                }
+            } else if (!isStoredDate(v.toString())) {
+                return QStringLiteral("The %1 table's row with %2 %3 holds a value in its %4 column that is not a date "
+                                      "of the calendar.")
+                    .arg(table, key, r.at(0).toString(), f->name);
+            }
+        }
+    }
+    return {};
 }
 
 [[noreturn]] void badPlay(qint64 playId, const QString& why)
@@ -351,10 +396,14 @@ ExportedGame checkAttached(dao::Database& db, const QString& path)
                     .arg(path));
     }
     for (const auto& table : requiredColumns()) {
-        checkValues(db, table.first);
+        if (const QString why = checkedValues(db, SRC, table.first, true); !why.isEmpty()) {
+            badFile(why);
+        }
     }
     if (hasTable(db, ROSTER)) {
-        checkValues(db, ROSTER);
+        if (const QString why = checkedValues(db, SRC, ROSTER, true); !why.isEmpty()) {
+            badFile(why);
+        }
     }
 
     const qint64 games = db.queryValue(QStringLiteral("SELECT count(*) FROM src.Game")).toLongLong();
@@ -425,7 +474,8 @@ public:
             !why.isEmpty()) {
             badFile(why);
         }
-        m_db.execute(QStringLiteral("ATTACH ? AS src"), {readOnlyUri(path)});
+        m_copy.emplace(path);
+        m_db.execute(QStringLiteral("ATTACH ? AS src"), {readOnlyUri(m_copy->path())});
         m_attached = true;
     }
 
@@ -451,8 +501,24 @@ public:
 
 private:
     dao::Database& m_db;
+    std::optional<dao::ForeignCopy> m_copy; // what is attached: the file is read only through it
     bool m_attached = false;
 };
+
+// Runs read, which opens and reads the file at path; a database error it meets is the file's, and is
+// said in words ("it is damaged"), never in SQLite's (which may quote the file's bytes).
+template <typename Read> auto readingFile(const QString& path, Read read)
+{
+    try {
+        return read();
+    } catch (const dao::Error& e) {
+        if (e.number() >= ERR_BAD_EXPORT_FILE && e.number() <= ERR_TEAM_PLAYS_ITSELF) {
+            throw;
+        }
+        badFile(QStringLiteral("The file %1 cannot be imported: %2.")
+                    .arg(path, dao::foreignFileError(e, QStringLiteral("a game export file"))));
+    }
+}
 
 const QStringList& tempTables()
 {
@@ -633,6 +699,11 @@ public:
             {QStringLiteral("WinningTeamID"), 0},
             {QStringLiteral("HandEntered"), 0},
             {QStringLiteral("ImportedFrom"), m_game.identity},
+            // The day serial the game list sorts by follows from the date, whatever the file says.
+            {QStringLiteral("JulDate"),
+                games::julDate(QDate::fromString(
+                    m_db.queryValue(QStringLiteral("SELECT WhenPlayed FROM temp.imp_Game")).toString().left(10),
+                    Qt::ISODate))},
         };
         const QStringList names = pitcherColumns();
         for (qsizetype i = 0; i < names.size(); ++i) {
@@ -1106,16 +1177,23 @@ dao::Error alreadyThere(dao::Database& db, const ExportedGame& checked, qint32 g
 
 } // namespace
 
+QString foreignValueProblem(dao::Database& db, const QString& schema, const QString& table, bool gameNeedsDate)
+{
+    return checkedValues(db, schema, table, gameNeedsDate);
+}
+
 ExportedGame readGameExport(const QString& path)
 {
     const QString absolute = QFileInfo(path).absoluteFilePath();
     refuseWorkingDatabase(absolute);
     dao::Database probe;
     probe.open(QStringLiteral(":memory:"), dao::Database::Mode::Create);
-    Attached file(probe, absolute);
-    ExportedGame game = checkAttached(probe, absolute);
-    file.detach();
-    return game;
+    return readingFile(absolute, [&] {
+        Attached file(probe, absolute);
+        ExportedGame game = checkAttached(probe, absolute);
+        file.detach();
+        return game;
+    });
 }
 
 ImportOutcome importGameExport(
@@ -1129,7 +1207,7 @@ ImportOutcome importGameExport(
     step(progress, QStringLiteral("    Opening import file..."));
     refuseWorkingDatabase(checked.path);
     TempTables temp {db};
-    {
+    readingFile(checked.path, [&] {
         Attached file(db, checked.path);
         const ExportedGame now = checkAttached(db, checked.path);
         if (now.identity != checked.identity || now.gameId != checked.gameId || now.aTeamId != checked.aTeamId
@@ -1141,7 +1219,7 @@ ImportOutcome importGameExport(
         const dao::Deadline limit(db, dao::foreignFileTimeLimit(checked.path));
         copyToTemp(db, checked.gameId, hasTable(db, ROSTER));
         file.detach();
-    }
+    });
 
     Transfer transfer(db, checked, targets);
     dao::Transaction unit(db);

@@ -5,6 +5,10 @@
 #include <QList>
 #include <QString>
 
+namespace dao {
+class Database;
+}
+
 // The import of one game from another installation's game export file. The file comes from
 // outside: it is read only through a read-only attachment, checked whole before anything is
 // changed, copied into TEMP tables and rewritten there, and its game goes into the working database
@@ -49,6 +53,14 @@ struct ExportedGame
 // form naming players of the game's teams in the file. Throws dao::Error (ERR_BAD_EXPORT_FILE with
 // what is wrong, naming the row, or the database's own error) when the file cannot be imported.
 ExportedGame readGameExport(const QString& path);
+
+// Why the values of a table of a file from outside, attached as schema, cannot be stored, naming the
+// row; empty when they can. Every value of a column the catalogue knows must be of its column's type
+// and range, a name or other one-line text holds no control character (a text of several lines line
+// breaks and tabs only), and a date is a day of the calendar as the program stores it ("YYYY-MM-DD",
+// a time "HH:MM:SS" may follow). With gameNeedsDate a Game row without a date is refused too. The
+// check of readGameExport, shared by every import of another installation's rows.
+QString foreignValueProblem(dao::Database& db, const QString& schema, const QString& table, bool gameNeedsDate);
 
 // Where each team and league of the file goes: the id of an existing row, or 0 to create it from
 // the file.

@@ -18,6 +18,7 @@
 #include "platform/Cp1252.h"
 #include "platform/FileKind.h"
 #include "platform/Numbers.h"
+#include "platform/StorableText.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Error.h"
 #include "platform/dao/Schema.h"
@@ -112,6 +113,12 @@ bool badChar(QChar c)
 {
     const char16_t u = c.unicode();
     return (u < 0x20 && u != u'\t' && u != u'\r' && u != u'\n') || (u >= 0x7F && u < 0xA0);
+}
+
+// The fields that hold a text of several lines: the league's and the team's comments.
+bool severalLines(int type, int n)
+{
+    return (type == LEAGUE && n == 5) || (type == TEAM && n == 8);
 }
 
 // Every field after the type is quoted text or empty, with blanks allowed around it.
@@ -299,6 +306,12 @@ std::vector<Record> checkFile(const QByteArray& bytes)
         r.type = read.type;
         for (int n = 2; n <= needed; ++n) {
             const QString& value = read.field(n);
+            if (!severalLines(r.type, n)) {
+                // A control character the service kept in a name or other one-line text would break
+                // every list that shows it, and the game export of its team: it becomes a blank.
+                r.f[size_t(n)] = trimBlanks(platform::storableText(value, platform::TextLines::One));
+                continue;
+            }
             for (QChar c : value) {
                 if (badChar(c)) {
                     throw LineError {line.number, QStringLiteral("field %1 holds control characters.").arg(n)};

@@ -23,6 +23,8 @@ QString utUrlEncode(const QString& text)
                 ++i; // CR LF is one line break
             }
             out += QStringLiteral("%0D%0A");
+        } else if (c.unicode() < 0x20 || (c.unicode() >= 0x7F && c.unicode() < 0xA0)) {
+            out += u' '; // a tab, NUL or other control character the service would store as it came
         } else {
             out += c;
         }

@@ -78,26 +78,6 @@ bool agreeToRollIn(const QString& source, const QStringList& logs)
         == MsgAnswer::Yes;
 }
 
-// A copy of a file from outside, made fit to read: opened once for writing, so that SQLite finishes
-// or undoes what the journal or log copied with it holds and ends the log mode, all on the copy.
-// Only the logs named are copied with the file; nothing is created beside the source. The copy is
-// on disk when it is made (the byte copy flushes it), and so is whatever SQLite writes to it since
-// (it syncs every write of its own).
-void snapshotOf(const QString& source, const QString& target, const QStringList& logs)
-{
-    platform::copyFileBytes(source, target);
-    for (const QString& suffix : logs) {
-        platform::copyFileBytes(source + suffix, target + suffix);
-    }
-    dao::Database db;
-    db.open(target);
-    db.queryValue(QStringLiteral("SELECT count(*) FROM sqlite_schema"));
-    db.close();
-    for (const char* suffix : {"-wal", "-journal", "-shm"}) {
-        QFile::remove(target + QLatin1String(suffix));
-    }
-}
-
 // One restore: the backup chosen, the working folder, and what has been done so far.
 struct Restore
 {
@@ -230,7 +210,7 @@ bool copyChecked(Restore& r)
     QString problem;
     try {
         progressTo(1, 3, QStringLiteral("Copying the backup..."));
-        snapshotOf(r.path, r.copy, r.logs);
+        dao::snapshotOf(r.path, r.copy, r.logs);
         reached(QStringLiteral("source copied"));
         progressTo(2, 3, QStringLiteral("Checking the backup..."));
         problem = restoreSourceProblem(r.copy);

@@ -8,9 +8,11 @@
 #include "maintenance/DatabaseFiles.h"
 #include "maintenance/FileSteps.h"
 #include "platform/MsgBox.h"
+#include "platform/StorableText.h"
 #include "platform/UserFile.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Error.h"
+#include "platform/dao/Schema.h"
 #include "platform/dao/Transaction.h"
 
 namespace maintenance {
@@ -28,6 +30,31 @@ struct ExportRows
     QString condition;
     QVariantList params;
 };
+
+// A text an earlier version stored with a control character (a tab or line break in a team's name)
+// goes out as the import of every installation takes it: each run of them a blank, a text of
+// several lines keeping its line breaks and tabs. The working file is left as it is.
+void fitTexts(dao::Database& out, const QList<ExportRows>& parts)
+{
+    for (const ExportRows& part : parts) {
+        for (const auto& f : frame::catalogue()->table(part.table)->fields) {
+            if (f.type != dao::ColType::Text && f.type != dao::ColType::Memo) {
+                continue;
+            }
+            const platform::TextLines lines = f.multiLine ? platform::TextLines::Several : platform::TextLines::One;
+            const QString column = dao::quoteIdent(f.name);
+            for (const auto& r : out.queryRows(QStringLiteral("SELECT rowid, %1 FROM main.%2 WHERE typeof(%1) = 'text'")
+                                                   .arg(column, part.table))) {
+                const QString stored = r.at(1).toString();
+                const QString fit = platform::storableText(stored, lines);
+                if (fit != stored) {
+                    out.execute(QStringLiteral("UPDATE main.%1 SET %2 = ? WHERE rowid = ?").arg(part.table, column),
+                        {fit, r.at(0)});
+                }
+            }
+        }
+    }
+}
 
 // Writes the export of gameId into the new file target, reading the working file read-only through
 // an attachment of its own connection; the working connection is not touched.
@@ -80,6 +107,7 @@ void writeGameExport(qint32 gameId, const QString& source, const QString& target
         }
         reached(part.table);
     }
+    fitTexts(out, parts);
     out.setUserVersion(frame::SCHEMA_VERSION);
     unit.commit();
     out.execute(QStringLiteral("DETACH work"));

@@ -10,6 +10,7 @@
 #include <QVariant>
 
 #include "platform/FileKind.h"
+#include "platform/StorableText.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Error.h"
 #include "platform/dao/ForeignFile.h"
@@ -73,10 +74,11 @@ class Attachment
 public:
     Attachment(dao::Database& db, const QString& path)
         : m_db(db)
+        , m_copy(QFileInfo(path).absoluteFilePath())
     {
-        // Read-only, so that reading the file never writes to it or beside it.
-        const QString uri = QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toString(QUrl::FullyEncoded)
-            + QStringLiteral("?mode=ro");
+        // A private copy, read-only, so that reading the file never writes to it or beside it.
+        const QString uri
+            = QUrl::fromLocalFile(m_copy.path()).toString(QUrl::FullyEncoded) + QStringLiteral("?mode=ro");
         m_db.execute(QStringLiteral("ATTACH DATABASE ? AS ") + SOURCE, {uri});
     }
 
@@ -94,6 +96,7 @@ public:
 
 private:
     dao::Database& m_db;
+    dao::ForeignCopy m_copy;
 };
 
 [[noreturn]] void refuse(const QString& reason)
@@ -173,6 +176,12 @@ QVariant textOf(
     }
     if (required && text.trimmed().isEmpty()) {
         refuse(QStringLiteral("%1: %2 is empty.").arg(at, field));
+    }
+    // Every text of a layout is one line: a line break in a font name would cut the print program's
+    // set-up line, one in a caption or heading the printed line.
+    if (!platform::unstorableRuns(text, platform::TextLines::One).isEmpty()) {
+        refuse(QStringLiteral("%1: %2 holds a control character; a name or other one-line text takes none.")
+                   .arg(at, field));
     }
     return text;
 }
@@ -337,7 +346,8 @@ ReportImportResult importReportFile(dao::Database& db, const QString& path)
         result.refused = QStringLiteral("The file %1 cannot be imported: %2").arg(path, r.reason);
         return result;
     } catch (const dao::Error& e) {
-        result.refused = QStringLiteral("The file %1 cannot be imported: %2.").arg(path, dao::foreignFileError(e));
+        result.refused = QStringLiteral("The file %1 cannot be imported: %2.")
+                             .arg(path, dao::foreignFileError(e, QStringLiteral("a report definition file")));
         return result;
     }
 

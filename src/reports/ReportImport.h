@@ -31,9 +31,11 @@ constexpr int IMPORT_MIN_LPP = 10;
 constexpr int IMPORT_MAX_LPP = 100;
 
 // Adds every layout of the file at path, with its columns, to the database as new layouts under new
-// ids. The file is attached (its path bound) and checked whole first: its tables and fields, the
-// types of their values, ids within 32 bits, known layout types and orientations, column positions
-// within the layout's slots, decimals 0 to 3, text widths within the designer's limits; a file that
+// ids. The file is read through a private copy (dao::ForeignCopy: nothing is written beside it),
+// attached (its path bound) and checked whole first: its tables and fields, the types of their
+// values, ids within 32 bits, known layout types and orientations, column positions within the
+// layout's slots, decimals 0 to 3, text widths within the designer's limits, every text one line
+// without a control character; a file that
 // fails any check is refused and nothing changes. The writing is one transaction. Throws dao::Error
 // when the working database fails (nothing is then added).
 ReportImportResult importReportFile(dao::Database& db, const QString& path);

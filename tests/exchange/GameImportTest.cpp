@@ -2,12 +2,14 @@
 
 #include <functional>
 
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QSet>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include "ExportGameRows.h"
 #include "frame/AppGlob.h"
@@ -666,8 +668,9 @@ TEST_F(GameImport, RefusesDamagedOrHostileFilesSayingWhy)
         {"empty Game table", [](dao::Database& f) { f.execute(QStringLiteral("DELETE FROM Game")); }, "no game"},
         {"two games",
             [](dao::Database& f) {
-                f.execute(QStringLiteral("INSERT INTO Game (ATeamID, ALeagueID, HTeamID, HLeagueID, Status) SELECT "
-                                         "ATeamID, ALeagueID, HTeamID, HLeagueID, Status FROM Game"));
+                f.execute(QStringLiteral("INSERT INTO Game (ATeamID, ALeagueID, HTeamID, HLeagueID, Status, "
+                                         "WhenPlayed) SELECT ATeamID, ALeagueID, HTeamID, HLeagueID, Status, "
+                                         "WhenPlayed FROM Game"));
             },
             "2 games"},
         {"game not Final",
@@ -818,6 +821,23 @@ INSTANTIATE_TEST_SUITE_P(Cases,
         HostileCase {"escapeInUmpires",
             "UPDATE Game SET umpfirst = 'Ann' || char(13, 10) || char(27) || 'Bob'",
             "row with ID 1 holds a control character in its umpfirst column"},
+        HostileCase {"dateOfLetters",
+            "UPDATE Game SET WhenPlayed = 'abc'",
+            "row with ID 1 holds a value in its WhenPlayed column that is not a date"},
+        HostileCase {"shortDateForm",
+            "UPDATE Game SET WhenPlayed = '2/30/2024'",
+            "row with ID 1 holds a value in its WhenPlayed column that is not a date"},
+        HostileCase {"dayNotInTheMonth",
+            "UPDATE Game SET WhenPlayed = '2024-02-30'",
+            "row with ID 1 holds a value in its WhenPlayed column that is not a date"},
+        HostileCase {"nulInTheDate",
+            "UPDATE Game SET WhenPlayed = CAST(X'323032362D30352D303200' AS TEXT)",
+            "row with ID 1 holds a value in its WhenPlayed column that is not a date"},
+        HostileCase {"lineBreakInTheDate",
+            "UPDATE Game SET WhenPlayed = '2026-05-02' || char(10)",
+            "row with ID 1 holds a value in its WhenPlayed column that is not a date"},
+        HostileCase {"noDate", "UPDATE Game SET WhenPlayed = NULL", "row with ID 1 has no date in its WhenPlayed"},
+        HostileCase {"dateWithTheTimeOfFinalizing", "UPDATE Game SET WhenPlayed = '2026-05-02 21:14:09'", ""},
         HostileCase {"lineBreaksAndTabsInComments",
             "UPDATE Game SET Comments = 'Rain' || char(13, 10) || 'delay' || char(9) || 'one hour' || char(10); "
             "UPDATE Team SET Comments = 'Coach:' || char(10) || 'Lee'",
@@ -886,6 +906,217 @@ INSTANTIATE_TEST_SUITE_P(Cases,
             "StatStrikeoutsCL",
             true}),
     [](const ::testing::TestParamInfo<VersionCase>& row) { return std::string(row.param.name); });
+
+// Catches the game list's day serial copied from the file: a JulDate that disagrees with the game's
+// date would sort and filter the game under another day.
+TEST_F(GameImport, TheDaySerialFollowsTheDate)
+{
+    alterFile(
+        [](dao::Database& f) { f.execute(QStringLiteral("UPDATE Game SET WhenPlayed = '2026-05-02', JulDate = 5")); });
+    const qint32 game = exchange::importGameExport(checked(), ImportTargets {}).gameId;
+    EXPECT_EQ(value(QStringLiteral("SELECT JulDate FROM Game WHERE ID = ?"), {game}).toInt(),
+        QDate(1899, 12, 30).daysTo(QDate(2026, 5, 2)));
+}
+
+// Catches a game export that writes what every game import refuses: a name an earlier version stored
+// with a line break, tab, NUL or C1 code goes out with a blank in its place and comes in at a second
+// working file; a comment keeps its line breaks.
+TEST_F(GameImport, AnExportCarriesNamesOnOneLine)
+{
+    APPGLOB::gDatabase.close();
+    testsupport::TestDb source;
+    openAsWorking(source.path());
+    const SourceGame g = exchangetest::addFinalGame(APPGLOB::gDatabase);
+    exec(QStringLiteral("UPDATE Team SET Name = 'Hawks' || char(13, 10) || 'Two' WHERE ID = ?"), {g.visitor});
+    exec(QStringLiteral("UPDATE Team SET Name = 'Owls' || char(9) || 'Tab' WHERE ID = ?"), {g.home});
+    exec(QStringLiteral("UPDATE League SET Name = CAST(X'4D650074726F' AS TEXT)"));
+    exec(QStringLiteral("UPDATE Player SET WholeName = 'Cy' || char(133) || 'Young' WHERE ID = ?"), {g.visitorPitcher});
+    exec(QStringLiteral("UPDATE Game SET Comments = 'Rain' || char(13, 10) || 'delay'"));
+    ASSERT_TRUE(maintenance::exportGame(g.game, exportPath()));
+    APPGLOB::gDatabase.close();
+
+    openAsWorking(m_target.path());
+    ExportedGame file;
+    try {
+        file = checked();
+    } catch (const dao::Error& e) {
+        FAIL() << e.text().toStdString();
+    }
+    EXPECT_EQ(file.aTeam.toStdString(), "Hawks Two");
+    EXPECT_EQ(file.hTeam.toStdString(), "Owls Tab");
+    EXPECT_EQ(file.aLeague.toStdString(), "Me tro");
+    const qint32 game = exchange::importGameExport(file, ImportTargets {}).gameId;
+    EXPECT_EQ(value(QStringLiteral("SELECT count(*) FROM Player WHERE WholeName = 'Cy Young'")).toInt(), 1);
+    EXPECT_EQ(value(QStringLiteral("SELECT Comments FROM Game WHERE ID = ?"), {game}).toString(),
+        QStringLiteral("Rain\r\ndelay"));
+}
+
+// Catches SQLite's own words (quoting the file's bytes, naming a URI, a collation or an encoding)
+// reaching the user for a damaged or foreign file, where the other readers say what the file is.
+TEST_F(GameImport, ADamagedOrForeignFileIsCalledWhatItIs)
+{
+    const struct
+    {
+        const char* name;
+        std::function<void(const QString& path)> make;
+        const char* says;
+    } cases[] = {
+        {"schema text changed",
+            [](const QString& path) {
+                QFile f(path);
+                ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+                QByteArray bytes = f.readAll();
+                const qsizetype at = bytes.indexOf("\"WholeName\"");
+                ASSERT_GT(at, 0);
+                bytes[at] = '`';
+                f.seek(0);
+                f.write(bytes);
+            },
+            "it is damaged"},
+        {"cut to 38 bytes", [](const QString& path) { ASSERT_TRUE(QFile::resize(path, 38)); }, "it is damaged"},
+        {"table without rowid",
+            [](const QString& path) {
+                dao::Database f;
+                f.open(path);
+                f.execute(QStringLiteral("CREATE TABLE t2 (ID INTEGER PRIMARY KEY, Name TEXT) WITHOUT ROWID; INSERT "
+                                         "INTO t2 SELECT ID, Name FROM Team; DROP TABLE Team; ALTER TABLE t2 RENAME "
+                                         "TO Team"));
+            },
+            "it is not a game export file"},
+        {"UTF-16 text",
+            [](const QString& path) {
+                const QString wide = path + QStringLiteral(".wide");
+                {
+                    dao::Database from;
+                    from.open(path, dao::Database::Mode::ReadOnly);
+                    dao::Database to;
+                    to.open(wide, dao::Database::Mode::Create);
+                    to.execute(QStringLiteral("PRAGMA encoding = 'UTF-16le'"));
+                    for (const auto& t : from.queryRows(QStringLiteral(
+                             "SELECT name, sql FROM sqlite_schema WHERE type = 'table' AND name NOT LIKE 'sqlite%'"))) {
+                        to.execute(t.value(1).toString());
+                        const QString table = t.value(0).toString();
+                        for (const auto& row : from.queryRows(QStringLiteral("SELECT * FROM \"%1\"").arg(table))) {
+                            QStringList marks;
+                            for (qsizetype i = 0; i < row.size(); ++i) {
+                                marks << QStringLiteral("?");
+                            }
+                            to.execute(
+                                QStringLiteral("INSERT INTO \"%1\" VALUES (%2)").arg(table, marks.join(u',')), row);
+                        }
+                    }
+                }
+                QFile::remove(path);
+                ASSERT_TRUE(QFile::rename(wide, path));
+            },
+            "it is not a game export file"},
+    };
+
+    const QString original = m_files.filePath(QStringLiteral("original.mdb"));
+    ASSERT_TRUE(QFile::copy(exportPath(), original));
+    for (const auto& c : cases) {
+        QFile::remove(exportPath());
+        ASSERT_TRUE(QFile::copy(original, exportPath()));
+        c.make(exportPath());
+        try {
+            checked();
+            ADD_FAILURE() << c.name << ": accepted";
+        } catch (const dao::Error& e) {
+            EXPECT_EQ(e.number(), exchange::ERR_BAD_EXPORT_FILE) << c.name << ": " << e.text().toStdString();
+            EXPECT_EQ(e.description(),
+                QStringLiteral("The file %1 cannot be imported: %2.").arg(exportPath(), QString::fromLatin1(c.says)))
+                << c.name << ": " << e.text().toStdString();
+        }
+    }
+}
+
+// Leaves beside the export file the rollback journal of a change that stopped halfway, as a program
+// killed while writing it would: the file holds pages of the change, the journal the pages before
+// it, and rolled back the file is the export again.
+void leaveHotJournal(const QString& path)
+{
+    const QString work = path + QStringLiteral(".work");
+    QFile::remove(work);
+    ASSERT_TRUE(QFile::copy(path, work));
+    dao::Database w;
+    w.open(work);
+    // A cache of one page writes the change into the file before the commit, its journal synced first.
+    w.execute(QStringLiteral("PRAGMA cache_size = 1; BEGIN IMMEDIATE; UPDATE Team SET Name = 'Changed'; UPDATE Player "
+                             "SET WholeName = 'Changed'; UPDATE Stats SET StatHits = 99; UPDATE Play SET \"Desc\" = "
+                             "'Changed'"));
+    QFile::remove(path);
+    ASSERT_TRUE(QFile::copy(work, path));
+    QFile::remove(path + QStringLiteral("-journal"));
+    ASSERT_TRUE(QFile::copy(work + QStringLiteral("-journal"), path + QStringLiteral("-journal")));
+    w.execute(QStringLiteral("ROLLBACK"));
+    w.close();
+    QFile::remove(work);
+    QFile journal(path + QStringLiteral("-journal"));
+    ASSERT_TRUE(journal.open(QIODevice::ReadOnly));
+    ASSERT_EQ(journal.read(8).toHex(), QByteArray("d9d505f920a163d7")) << "the journal is not hot";
+}
+
+// Puts the export file in write-ahead-log mode, closed cleanly, as another program may leave it.
+void makeWriteAheadLog(const QString& path)
+{
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(path).constData(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+}
+
+QStringList entriesOf(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::System | QDir::Hidden);
+}
+
+// Catches a reader that opens the picked file in place: a leftover journal beside a sound export made
+// it "attempt to write a readonly database" (the working file's words), and an export in
+// write-ahead-log mode left files beside it, where read-only media refuse them. The file is read
+// through a private copy taken with its journal or log; nothing beside it changes, and a journal that
+// cannot be used is refused in words.
+TEST_F(GameImport, TheFileIsReadThroughAPrivateCopyWithItsJournalOrLog)
+{
+    const QString folder = m_files.path();
+    const QByteArray original = [this] {
+        QFile f(exportPath());
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    for (const bool wal : {false, true}) {
+        if (wal) {
+            QFile::remove(exportPath() + QStringLiteral("-journal"));
+            QFile f(exportPath());
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(original);
+            f.close();
+            makeWriteAheadLog(exportPath());
+        } else {
+            leaveHotJournal(exportPath());
+        }
+        const QStringList before = entriesOf(folder);
+        ExportedGame file;
+        try {
+            file = checked();
+        } catch (const dao::Error& e) {
+            ADD_FAILURE() << wal << ": " << e.text().toStdString();
+            continue;
+        }
+        EXPECT_EQ(file.aTeam, QStringLiteral("Cubs")) << wal;
+        EXPECT_NE(exchange::importGameExport(file, ImportTargets {}).gameId, 0) << wal;
+        EXPECT_EQ(entriesOf(folder).join(u' ').toStdString(), before.join(u' ').toStdString()) << wal;
+        exec(QStringLiteral("DELETE FROM Game"));
+    }
+
+    QFile::remove(exportPath() + QStringLiteral("-journal"));
+    ASSERT_TRUE(QDir(folder).mkdir(QStringLiteral("game.mdb-journal")));
+    try {
+        checked();
+        ADD_FAILURE() << "a folder for a journal accepted";
+    } catch (const dao::Error& e) {
+        EXPECT_EQ(e.number(), exchange::ERR_BAD_EXPORT_FILE) << e.text().toStdString();
+        EXPECT_TRUE(e.description().contains(QStringLiteral("its journal"))) << e.text().toStdString();
+    }
+}
 
 // Catches an import that trusts the check made at Find: a file changed afterwards is checked again
 // and the import rolled back, the database unchanged.

@@ -47,7 +47,8 @@ TEST(RecordWriter, StoredValuesHaveFixedForms)
     EXPECT_EQ(exchange::storedField(QVariant()), QString());
     EXPECT_EQ(exchange::storedField(QStringLiteral("07")), QStringLiteral("07"));
     EXPECT_EQ(exchange::storedField(QStringLiteral(" 7:05, pm")), QStringLiteral(" 7:05%2C pm"));
-    EXPECT_EQ(exchange::textField(QStringLiteral("  Smith, Jr.\t ")), QStringLiteral("Smith%2C Jr.\t"));
+    // Only blanks are trimmed; a tab goes out as a blank, as every control character does.
+    EXPECT_EQ(exchange::textField(QStringLiteral("  Smith, Jr.\t ")), QStringLiteral("Smith%2C Jr. "));
     EXPECT_EQ(exchange::dateField(QStringLiteral("2024-05-04 19:05:00")), QStringLiteral("5/4/2024"));
     EXPECT_EQ(exchange::dateField(QStringLiteral("1999-12-31")), QStringLiteral("12/31/1999"));
 }

@@ -154,4 +154,23 @@ TEST(RosterImport, EveryDownloadedGameKeepsAnIdentityOfItsOwn)
     EXPECT_EQ(identities(), first);
 }
 
+// Catches a tab, line break, NUL or C1 code the service kept in a name stored as it came: every
+// one-line list would show the name broken, and the game export of the team would be refused by
+// every installation's game import. Each becomes a blank; a comment keeps its line breaks.
+TEST(RosterImport, ControlCharactersInOneLineTextsBecomeBlanks)
+{
+    testsupport::TestDb t(true);
+    const QByteArray file = "1,\"900\",\"North%0D%0ALeague\",\"9\",\"Two%0D%0Alines\"\r\n"
+                            "2,\"901\",\"900\",\"Team%09Tab\",\"Coach%1BEsc\",\"City%81C1\",\"\",\"\"\r\n"
+                            "3,\"902\",\"Smith%0A\",\"%09Al\",\"7\",\"901\",\"1\",\"1\",\"R\",\"R\",\"M\"\r\n";
+    const exchange::RosterImportResult result = exchange::importRosterFile(t.db(), file, {9, 0});
+    ASSERT_TRUE(result.ok) << result.message.toStdString();
+    EXPECT_EQ(t.db().queryRows(QStringLiteral("SELECT Name, Comments FROM League")),
+        (QList<QVariantList> {{QStringLiteral("North League"), QStringLiteral("Two\r\nlines")}}));
+    EXPECT_EQ(t.db().queryRows(QStringLiteral("SELECT Name, Coach, City FROM Team")),
+        (QList<QVariantList> {{QStringLiteral("Team Tab"), QStringLiteral("Coach Esc"), QStringLiteral("City C1")}}));
+    EXPECT_EQ(t.db().queryRows(QStringLiteral("SELECT Name, FirstName, WholeName FROM Player")),
+        (QList<QVariantList> {{QStringLiteral("Smith"), QStringLiteral("Al"), QStringLiteral("Al Smith")}}));
+}
+
 } // namespace

@@ -256,6 +256,27 @@ TEST_F(UploadTest, TextsTheCodePageCannotHoldAreNamedBeforeWriting)
     EXPECT_EQ(faultList(exchange::checkUploadTexts(m_db.db(), {99})), "");
 }
 
+// Catches a control character stored by an earlier version (a NUL in a date, a tab in a name, an
+// escape in a comment, a C1 code in a jersey) written into the file as it is: the service would
+// store it, and a NUL or escape in a record is no text.
+TEST_F(UploadTest, NoFieldCarriesAControlCharacter)
+{
+    exec(QStringLiteral("UPDATE Game SET WhenPlayed = CAST(X'323032342D30352D303400' AS TEXT) WHERE ID = 12"));
+    exec(QStringLiteral(
+        "UPDATE Team SET Name = 'Re' || char(9) || 'ds', Comments = 'a' || char(27) || 'b' WHERE ID = 1"));
+    exec(QStringLiteral("UPDATE Player SET Num = '0' || char(133) || '7' WHERE ID = 1"));
+    const QByteArray bytes = upload({12, 15});
+    ASSERT_FALSE(bytes.isEmpty());
+    for (const QByteArray& line : bytes.split('\n')) {
+        for (qsizetype i = 0; i < line.size(); ++i) {
+            const auto b = static_cast<unsigned char>(line.at(i));
+            EXPECT_FALSE(b < 0x20 && !(b == '\r' && i == line.size() - 1))
+                << "byte " << int(b) << " in " << line.toStdString();
+        }
+    }
+    EXPECT_TRUE(bytes.contains("\"Re ds\"")) << bytes.toStdString();
+}
+
 // Catches a number or date written in the user's regional form: a decimal comma would cut a field in
 // two when the service reads the file.
 TEST_F(UploadTest, DecimalCommaLocaleGivesTheSameBytes)

@@ -8,6 +8,8 @@
 #include <QPushButton>
 #include <QtTest>
 
+#include <sqlite3.h>
+
 #include "EventFile.h"
 #include "TableDump.h"
 #include "exchange/ui/frmImport.h"
@@ -39,6 +41,7 @@ private slots:
     void aFileThatIsNoEventFileOffersNoImport_data();
     void aFileThatIsNoEventFileOffersNoImport();
     void importsTheEventReplacingALocalGame();
+    void anEventFileInLogModeImportsWithNothingBesideIt();
     void anotherSportIsRefused();
     void aFailedOrDeclinedImportChangesNothing_data();
     void aFailedOrDeclinedImportChangesNothing();
@@ -152,6 +155,39 @@ void tst_frmImport::aFileThatIsNoEventFileOffersNoImport_data()
         << QStringLiteral("ALTER TABLE Game RENAME COLUMN HTeamID TO Old; ALTER TABLE Game ADD COLUMN HTeamID TEXT")
         << QStringLiteral("The event file @file cannot be imported: its table Game declares column HTeamID as TEXT, "
                           "where it holds a whole number.");
+    // Values the working tables would refuse or store broken, refused at once naming the row.
+    QTest::newRow("a name on two lines")
+        << QStringLiteral("UPDATE Team SET Name = 'Hawks' || char(13, 10) || 'Two' WHERE ID = 10")
+        << QStringLiteral("The event file @file cannot be imported. The Team table's row with ID 10 holds a control "
+                          "character in its Name column");
+    QTest::newRow("a tab in a jersey")
+        << QStringLiteral("UPDATE Roster SET Num = '7' || char(9) WHERE RosterID = 61")
+        << QStringLiteral("The event file @file cannot be imported. The Roster table's row with RosterID 61 holds a "
+                          "control character in its Num column");
+    QTest::newRow("a date that is no date")
+        << QStringLiteral("UPDATE Game SET WhenPlayed = 'abc' WHERE ID = 41")
+        << QStringLiteral("The event file @file cannot be imported. The Game table's row with ID 41 holds a value in "
+                          "its WhenPlayed column that is not a date of the calendar.");
+    QTest::newRow("a count beyond its column")
+        << QStringLiteral(
+               "PRAGMA ignore_check_constraints = ON; UPDATE Stats SET StatAtBats = 70000 WHERE StatsID = 71")
+        << QStringLiteral("The event file @file cannot be imported. The Stats table's row with StatsID 71 holds a "
+                          "value its StatAtBats column cannot take.");
+    QTest::newRow("innings beyond the league's rule")
+        << QStringLiteral("PRAGMA ignore_check_constraints = ON; UPDATE League SET Innings = 40 WHERE ID = 6")
+        << QStringLiteral("The event file @file cannot be imported. The League table's row with ID 6 holds a value "
+                          "its Innings column cannot take.");
+    QTest::newRow("a play naming a player the file does not hold")
+        << QStringLiteral("INSERT INTO Play (ID, GameID, Codes, PlayerID) VALUES (53, 40, 'S1', '(99){30}')")
+        << QStringLiteral("The event file @file cannot be imported. The Play table's row with ID 53 names Player ID "
+                          "99, which the file does not hold.");
+    QTest::newRow("statistics of a team the file does not hold")
+        << QStringLiteral("UPDATE Stats SET TeamID = 77 WHERE PlayerID = 21")
+        << QStringLiteral("The event file @file cannot be imported. The Stats table's row with StatsID 71 names Team "
+                          "ID 77 in its TeamID column, which the file does not hold.");
+    QTest::newRow("a journal that is a folder")
+        << QStringLiteral("<journal folder>")
+        << QStringLiteral("The file @file is not an event file: its journal (@file-journal) is not a file");
     QTest::newRow("a folder") << QStringLiteral("<folder>") << QStringLiteral("@file is a folder, not a file.");
     QTest::newRow("a pipe") << QStringLiteral("<pipe>") << QStringLiteral("@file is not a regular file.");
 }
@@ -164,7 +200,10 @@ void tst_frmImport::aFileThatIsNoEventFileOffersNoImport()
     const QString folder = m_db.filePath(QStringLiteral("odd"));
     QVERIFY(QDir().mkpath(folder));
     const QString path = QDir(folder).filePath(QStringLiteral("tallyexp.mdb"));
-    if (extra.startsWith(u'<')) {
+    if (extra == QStringLiteral("<journal folder>")) {
+        QVERIFY(testsupport::writeEventFile(path, 1, {}));
+        QVERIFY(QDir().mkpath(path + QStringLiteral("-journal")));
+    } else if (extra.startsWith(u'<')) {
         const auto kind
             = extra == QStringLiteral("<pipe>") ? testsupport::SpecialFile::Pipe : testsupport::SpecialFile::Folder;
         QCOMPARE(testsupport::makeSpecialFile(path, kind), std::string());
@@ -252,6 +291,31 @@ void tst_frmImport::importsTheEventReplacingALocalGame()
         QStringLiteral("1-0"));
 }
 
+// Catches an event file opened in place: one kept in write-ahead-log mode (closed cleanly by another
+// program) left files beside it, which read-only media refuse. It is read through a private copy,
+// imported whole, and nothing beside it changes.
+void tst_frmImport::anEventFileInLogModeImportsWithNothingBesideIt()
+{
+    const QString folder = m_db.filePath(QStringLiteral("logged"));
+    QVERIFY(QDir().mkpath(folder));
+    const QString path = QDir(folder).filePath(QStringLiteral("tallyexp.mdb"));
+    QVERIFY(testsupport::writeEventFile(path, 1, {}));
+    sqlite3* db = nullptr;
+    QCOMPARE(sqlite3_open(QFile::encodeName(path).constData(), &db), SQLITE_OK);
+    QCOMPARE(sqlite3_exec(db, "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+    const QStringList before = QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System);
+    openOn(folder);
+    QVERIFY(m_window->cmdImport->isEnabled());
+    m_db.msg().expect(ASK_IMPORT, platform::MsgAnswer::Yes);
+    m_db.msg().expectPrefix(ASK_REPLACE, platform::MsgAnswer::Yes);
+    m_db.msg().expect(COMPLETED);
+    QTest::mouseClick(m_window->cmdImport, Qt::LeftButton);
+    QCOMPARE(m_db.msg().pending(), 0);
+    QCOMPARE(id(QStringLiteral("SELECT count(*) FROM Game WHERE WhenPlayed = '2026-05-18'")), 1);
+    QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System), before);
+}
+
 // Catches an event file of the other sport imported.
 void tst_frmImport::anotherSportIsRefused()
 {
@@ -271,15 +335,6 @@ void tst_frmImport::aFailedOrDeclinedImportChangesNothing_data()
     QTest::addColumn<bool>("replace"); // the answer to the replacement question
     QTest::addColumn<QString>("message"); // the failure shown, empty when none
     QTest::newRow("replacement declined") << QString() << false << QString();
-    QTest::newRow("untranslatable play id")
-        << QStringLiteral("INSERT INTO Play (ID, GameID, Codes, PlayerID) VALUES (53, 40, 'S1', '(99){30}')") << true
-        << QStringLiteral("fmGetTranslatedID: Unable to translate Player ID 99");
-    QTest::newRow("untranslatable statistics row")
-        << QStringLiteral("UPDATE Stats SET TeamID = 77 WHERE PlayerID = 21") << true
-        << QStringLiteral("fmGetTranslatedID: Unable to translate Team ID 77");
-    QTest::newRow("value the working table refuses")
-        << QStringLiteral("PRAGMA ignore_check_constraints = ON; UPDATE League SET Innings = 40 WHERE ID = 6") << true
-        << QStringLiteral("Error during import process\r\n");
 }
 
 // Catches an import left half done: the replaced game deleted or taken out of the season, rows of

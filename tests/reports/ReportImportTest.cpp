@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include "ReportFixture.h"
 #include "frame/AppGlob.h"
@@ -317,6 +318,33 @@ TEST_F(ReportImportTest, ADamagedOrHostileFileChangesNothingAndSaysWhy)
                 layout(QStringLiteral("2, 'Bad', 'Team', 'Ari\"al} LPP=1', 12, 0.5, 1, 55, 'A', ''"))},
             {},
             QStringLiteral("FontName holds a quote or a brace")},
+        // Every text of a layout is one line: the print program's set-up line and the printed lines
+        // would break.
+        {"a font name on two lines",
+            {LAYOUTS_TABLE,
+                COLUMNS_TABLE,
+                layout(QStringLiteral("2, 'Bad', 'Team', 'Arial' || char(13, 10) || 'Bold', 12, 0.5, 1, 55, 'A', ''"))},
+            {},
+            QStringLiteral("FontName holds a control character")},
+        {"a tab in a name",
+            {LAYOUTS_TABLE,
+                COLUMNS_TABLE,
+                layout(QStringLiteral("2, 'Bad' || char(9) || 'Tab', 'Team', 'Arial', 12, 0.5, 1, 55, 'A', ''"))},
+            {},
+            QStringLiteral("Name holds a control character")},
+        {"a NUL in a heading",
+            {LAYOUTS_TABLE,
+                COLUMNS_TABLE,
+                layout(QStringLiteral("2, 'Bad', 'Team', 'Arial', 12, 0.5, 1, 55, CAST(X'410042' AS TEXT), ''"))},
+            {},
+            QStringLiteral("Header1 holds a control character")},
+        {"a C1 code in a caption",
+            {LAYOUTS_TABLE,
+                COLUMNS_TABLE,
+                goodLayout,
+                QStringLiteral("INSERT INTO Columns VALUES (1, 1, 1, 'A' || char(133), 0)")},
+            {},
+            QStringLiteral("Caption holds a control character")},
         {"a twice-used id",
             {LOOSE_LAYOUTS_TABLE, COLUMNS_TABLE, goodLayout, goodLayout},
             {},
@@ -397,6 +425,31 @@ TEST_F(ReportImportTest, ADamagedOrHostileFileChangesNothingAndSaysWhy)
     EXPECT_TRUE(missing.refused.startsWith(QStringLiteral("There is no file"))) << missing.refused.toStdString();
     EXPECT_FALSE(QFile::exists(path()));
     EXPECT_EQ(snapshot(), before);
+}
+
+// Catches a report file opened in place: one kept in write-ahead-log mode (closed cleanly by another
+// program) left files beside it, which read-only media refuse, and a journal that cannot be used
+// answered in SQLite's words. It is read through a private copy; nothing beside it changes.
+TEST_F(ReportImportTest, AFileInLogModeIsReadWithNothingBesideIt)
+{
+    makeFile(GOOD_FILE);
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(path()).constData(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+    const QStringList before = QDir(m_dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System);
+    const reports::ReportImportResult result = reports::importReportFile(APPGLOB::gDatabase, path());
+    EXPECT_EQ(result.refused.toStdString(), "");
+    EXPECT_EQ(result.layouts, 2);
+    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System), before);
+
+    ASSERT_TRUE(QDir(m_dir.path()).mkdir(QStringLiteral("Report.New-wal")));
+    const reports::ReportImportResult refused = reports::importReportFile(APPGLOB::gDatabase, path());
+    EXPECT_EQ(refused.refused.toStdString(),
+        QStringLiteral("The file %1 cannot be imported: its write-ahead log (%1-wal) is not a file, and SQLite "
+                       "cannot use it.")
+            .arg(path())
+            .toStdString());
 }
 
 } // namespace

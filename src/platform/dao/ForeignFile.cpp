@@ -2,12 +2,17 @@
 
 #include <map>
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QStringList>
 
 #include <sqlite3.h>
 
+#include "platform/FileKind.h"
+#include "platform/Paths.h"
+#include "platform/UserFile.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Error.h"
 #include "platform/dao/Schema.h"
@@ -205,18 +210,109 @@ QString foreignFileProblem(
     }
 }
 
-QString foreignFileError(const Error& e)
+QString foreignFileError(const Error& e, const QString& kind)
 {
     switch (e.number() & 0xff) {
     case SQLITE_CORRUPT:
+    case SQLITE_CANTOPEN:
         return QStringLiteral("it is damaged");
     case SQLITE_NOTADB:
         return QStringLiteral("it is not a database");
     case SQLITE_INTERRUPT:
         return QStringLiteral("reading it took too long; a file of its size is read much faster");
+    case SQLITE_ERROR:
+    case SQLITE_CONSTRAINT:
+    case SQLITE_MISMATCH:
+    case SQLITE_RANGE:
+    case SQLITE_SCHEMA:
+        return kind.isEmpty() ? e.description() : QStringLiteral("it is not ") + kind;
     default:
         return e.description();
     }
+}
+
+namespace {
+
+QString logName(const QString& suffix)
+{
+    return suffix == u"-wal" ? QStringLiteral("write-ahead log") : QStringLiteral("journal");
+}
+
+} // namespace
+
+QStringList logsBeside(const QString& path)
+{
+    QStringList logs;
+    for (const QString& suffix : {QStringLiteral("-journal"), QStringLiteral("-wal")}) {
+        const QString log = path + suffix;
+        const platform::FileKind kind = platform::fileKind(log);
+        if (kind == platform::FileKind::None) {
+            continue;
+        }
+        if (kind != platform::FileKind::Regular) {
+            throw Error(SQLITE_IOERR_READ,
+                QStringLiteral("its %1 (%2) is not a file, and SQLite cannot use it").arg(logName(suffix), log));
+        }
+        if (QFileInfo(log).size() > 0) {
+            logs << suffix;
+        }
+    }
+    return logs;
+}
+
+void snapshotOf(const QString& source, const QString& target, const QStringList& logs)
+{
+    platform::copyFileBytes(source, target);
+    for (const QString& suffix : logs) {
+        platform::copyFileBytes(source + suffix, target + suffix);
+    }
+    Database db;
+    db.open(target);
+    db.queryValue(QStringLiteral("SELECT count(*) FROM sqlite_schema"));
+    db.close();
+    for (const char* suffix : {"-wal", "-journal", "-shm"}) {
+        QFile::remove(target + QLatin1String(suffix));
+    }
+}
+
+namespace {
+
+// The name pattern of a copy's own folder in the folder for work files, which is made when missing
+// (TEMP may name a folder not made yet).
+QString copyFolderPattern()
+{
+    QDir().mkpath(platform::tempDir());
+    return QDir(platform::tempDir()).filePath(QStringLiteral("tallyvane-read-XXXXXX"));
+}
+
+} // namespace
+
+ForeignCopy::ForeignCopy(const QString& path)
+    : m_folder(copyFolderPattern())
+    , m_path(m_folder.filePath(QStringLiteral("copy.db")))
+{
+    if (!m_folder.isValid()) {
+        throw Error(SQLITE_IOERR_WRITE,
+            QStringLiteral("a copy of it cannot be made in the folder for work files (%1): %2")
+                .arg(platform::tempDir(), m_folder.errorString()));
+    }
+    const QStringList logs = logsBeside(path);
+    try {
+        snapshotOf(path, m_path, logs);
+    } catch (const Error& e) {
+        // A journal or log that cannot be read or rolled in is named; the file itself is said by the
+        // reader in the words of its kind.
+        if (!logs.isEmpty() && (e.number() & 0xff) == SQLITE_IOERR && !QFileInfo::exists(m_path + logs.constLast())) {
+            throw Error(e.number(),
+                QStringLiteral("its %1 (%2) cannot be read").arg(logName(logs.constLast()), path + logs.constLast()));
+        }
+        throw;
+    }
+}
+
+const QString& ForeignCopy::path() const
+{
+    return m_path;
 }
 
 } // namespace dao

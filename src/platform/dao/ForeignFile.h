@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QString>
+#include <QTemporaryDir>
 
 struct sqlite3;
 
@@ -87,7 +88,42 @@ QString foreignFileProblem(Database& db,
 
 // A database error met while reading a file from outside, in words for the user: damage, a file that
 // is no database and a read stopped by its Deadline are said as such (never the raw bytes SQLite
-// quotes from a damaged schema); any other error by its description.
-QString foreignFileError(const Error& e);
+// quotes from a damaged schema). An error of the SQL run on it (a column, collation or text encoding
+// the file does not have as the reader expects) says that it is not `kind` ("a game export file")
+// when one is given; any other error (the disk's) by its description.
+QString foreignFileError(const Error& e, const QString& kind = {});
+
+// A picked file from outside, read through a private copy in the folder for work files, taken with
+// the journal or write-ahead log that lies beside it (each when it holds anything) and opened once
+// for writing, so that SQLite finishes or undoes on the copy what they hold and ends the log mode.
+// Nothing is created beside the picked file, which is only read, byte by byte: a sound file reads
+// from read-only media whatever its journal mode. The copy goes with the object. Throws dao::Error
+// when the file or its journal or log cannot be copied, saying which, or when SQLite cannot open the
+// copy (for foreignFileError).
+class ForeignCopy
+{
+public:
+    explicit ForeignCopy(const QString& path);
+    ForeignCopy(const ForeignCopy&) = delete;
+    ForeignCopy& operator=(const ForeignCopy&) = delete;
+
+    // The copy, ready to be opened or attached read-only.
+    const QString& path() const;
+
+private:
+    QTemporaryDir m_folder;
+    QString m_path;
+};
+
+// What SQLite would roll into a copy of the file at path: the suffixes ("-journal", "-wal") of the
+// journal and log beside it that hold anything ("-shm" alone holds no data). Throws dao::Error when
+// one is there but is no regular file (a folder, a pipe), which SQLite could not use.
+QStringList logsBeside(const QString& path);
+
+// A copy of the closed file source at target, with the logs of source named (logsBeside), made fit to
+// read: opened once for writing, so that SQLite finishes or undoes what the journal or log holds and
+// ends the log mode, all on the copy. Nothing is created beside the source. The copy is on disk when
+// it is made (the byte copy flushes it), and so is whatever SQLite writes to it since.
+void snapshotOf(const QString& source, const QString& target, const QStringList& logs);
 
 } // namespace dao
