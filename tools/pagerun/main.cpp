@@ -77,7 +77,7 @@ int main(int argc, char* argv[])
     }
     if (input.size() > MAX_MARKUP_BYTES || markup.size() > MAX_MARKUP_BYTES) {
         complain(window,
-            QStringLiteral("%1 is too large to be a report (more than %2 MB); it is not shown.")
+            QStringLiteral("%1 is too large to be a report (more than %2 MB); it is not read.")
                 .arg(file)
                 .arg(MAX_MARKUP_BYTES >> 20));
         return 1;
