@@ -20,6 +20,7 @@
 #include "frame/StartupCheck.h"
 #include "frame/SystemBackup.h"
 #include "frame/Upgrade.h"
+#include "platform/FileKind.h"
 #include "platform/Numbers.h"
 #include "platform/Profile.h"
 #include "platform/UserFile.h"
@@ -191,6 +192,17 @@ KeptFiles keepCopyBeforeRollIn(const QString& path, const Leftovers& found, QStr
     }
     platform::syncPath(folder.absolutePath(), true);
     return kept;
+}
+
+// Why start-up stops when what lies beside the file could not be copied before it is rolled in.
+QString uncopiedLeftovers(const QString& path, const Leftovers& found, const QString& why)
+{
+    return QStringLiteral("%1 lies beside the database file %2, left by %3. Before it is rolled into the file, a "
+                          "copy of both is kept, and that copy could not be made:\n%4\nNothing has been changed.")
+        .arg(found.log ? QStringLiteral("A write-ahead log") : QStringLiteral("A journal"),
+            path,
+            found.log ? QStringLiteral("another program") : QStringLiteral("a write that did not finish"),
+            why);
 }
 
 // What start-up tells once it has rolled what lay beside the file into it. Neither copy is called
@@ -545,6 +557,15 @@ StartupResult startDatabase(const QString& workDir)
         platform::removeStaleWorkFiles(
             QFileInfo(resolvedPath(path)).absolutePath(), QFileInfo(resolvedPath(path)).fileName());
     }
+    // SQLite opens a journal it takes for a hot one before anything reads the file, and would wait
+    // there on a pipe: what stands at the journal's name is looked at, never opened, and anything but
+    // a regular file stops start-up as a folder there does, with nothing changed.
+    if (const platform::FileKind journal = platform::fileKind(journalOf(path));
+        journal == platform::FileKind::Folder || journal == platform::FileKind::Other) {
+        r.problem = StartupProblem::Unusable;
+        r.message = uncopiedLeftovers(path, {true, false}, platform::notAFileMessage(journalOf(path), journal));
+        return r;
+    }
     // A restore or repair that a kill interrupted is ended, and the system backup made a file of its own.
     const QStringList backupNotices = checkSystemBackup(path);
     // A journal may not be the file's own (a backup copied over the file by hand), and a log is never
@@ -561,14 +582,7 @@ StartupResult startDatabase(const QString& workDir)
         r.keptCopy = kept.file;
         if (r.keptCopy.isEmpty()) {
             r.problem = StartupProblem::Unusable;
-            r.message
-                = QStringLiteral("%1 lies beside the database file %2, left by %3. Before it is rolled into the "
-                                 "file, a copy of both is kept, and that copy could not be made:\n%4\nNothing "
-                                 "has been changed.")
-                      .arg(found.log ? QStringLiteral("A write-ahead log") : QStringLiteral("A journal"),
-                          path,
-                          found.log ? QStringLiteral("another program") : QStringLiteral("a write that did not finish"),
-                          why);
+            r.message = uncopiedLeftovers(path, found, why);
             return r;
         }
     }

@@ -133,20 +133,25 @@ struct Restore
     }
 };
 
+// Tells the user that what was selected is no file to restore from; always false.
+bool refuseSource(const QString& what)
+{
+    platform::msgBox(what + QStringLiteral("\nPlease select an existing file."),
+        MsgButtons::Ok,
+        MsgIcon::Exclamation,
+        TITLE_RESTORE);
+    return false;
+}
+
 // The questions and refusals before anything is closed or changed: the backup must exist; the
 // menu's restore asks first and refuses the working file and the system backup; a journal or log
 // beside the backup is rolled in only when the user agrees. True when the restore goes on.
 bool accepted(Restore& r)
 {
     if (const platform::FileKind found = platform::fileKind(r.path); found != platform::FileKind::Regular) {
-        const QString what = found == platform::FileKind::None
-            ? QStringLiteral("The selected file (%1) does not exist.").arg(r.source)
-            : platform::notAFileMessage(r.source, found);
-        platform::msgBox(what + QStringLiteral("\nPlease select an existing file."),
-            MsgButtons::Ok,
-            MsgIcon::Exclamation,
-            TITLE_RESTORE);
-        return false;
+        return refuseSource(found == platform::FileKind::None
+                ? QStringLiteral("The selected file (%1) does not exist.").arg(r.source)
+                : platform::notAFileMessage(r.source, found));
     }
     if (r.kind == RestoreKind::Restore) {
         const MsgAnswer answer = platform::msgBox(
@@ -218,6 +223,11 @@ bool copyChecked(Restore& r)
         if (isFull(e)) {
             r.diskFull();
             return false;
+        }
+        // Something that is no file (a pipe, a device) took the backup's name, or its journal's,
+        // while the question was open: refused as it is before the question, never waited on.
+        if (e.number() == platform::NOT_A_FILE_ERROR) {
+            return refuseSource(e.description());
         }
         // The copy could not be written in the working folder: the folder's fault, not the backup's.
         if (isUnwritable(e)) {

@@ -17,9 +17,19 @@ std::shared_ptr<FileCalls>& current()
 
 } // namespace
 
+int FileCalls::createFile(const char* path, mode_t mode)
+{
+    return ::open(path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+}
+
 ssize_t FileCalls::write(int fd, const void* data, size_t size)
 {
     return ::write(fd, data, size);
+}
+
+int FileCalls::sync(int fd, const QString&, bool)
+{
+    return ::fsync(fd);
 }
 
 int FileCalls::openFolder(const char* path)

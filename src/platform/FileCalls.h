@@ -6,9 +6,10 @@
 
 #include <sys/types.h>
 
-// The system calls under the file rule's own steps (the byte copy, the flushes, the links), in one
-// place, so that a test can stand in for a disk that fills up during a copy, a folder that cannot be
-// opened, or a file system without hard links, and can see the steps in the order they were taken.
+// The system calls under the file rule's own steps (the new files, the byte copy, the flushes, the
+// links), in one place, so that a test can stand in for a folder that cannot be written, a disk that
+// fills up during a copy, a folder that cannot be opened, or a file system without hard links, and can
+// see the steps in the order they were taken.
 namespace platform {
 
 // A step of the file rule, told once it has been done.
@@ -19,6 +20,7 @@ enum class FileStep
     Replaced, // the complete file path was renamed over to
     Moved, // the file path, there before, was renamed to to
     Linked, // the file path was given the second name to
+    // Never told: a stand-in records these at its sync(), so that a flush taken out takes its record.
     FileFlushed, // the file path is on disk
     FolderFlushed, // the entries of the folder path are on disk
 };
@@ -28,8 +30,14 @@ class FileCalls
 public:
     virtual ~FileCalls() = default;
 
+    // As open(2) of a new file for writing (O_CREAT | O_EXCL, a link at path not followed): a
+    // descriptor, or -1 with errno set.
+    virtual int createFile(const char* path, mode_t mode);
     // As write(2): the number of bytes written, or -1 with errno set.
     virtual ssize_t write(int fd, const void* data, size_t size);
+    // As fsync(2) of fd, open on the file path (on the folder path when folder is set): 0, or -1 with
+    // errno set.
+    virtual int sync(int fd, const QString& path, bool folder);
     // As open(2) of a folder, to flush its entries: a descriptor, or -1 with errno set.
     virtual int openFolder(const char* path);
     // As linkat(2), links followed: 0, or -1 with errno set.

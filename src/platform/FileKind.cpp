@@ -68,32 +68,51 @@ QString unreadableFileProblem(const QString& path, const QString& missing)
     return kind == FileKind::None ? missing : notAFileMessage(path, kind);
 }
 
+int openRegular(const QString& path, FileKind* kind)
+{
+    *kind = FileKind::Regular;
+    // O_NONBLOCK keeps the open itself from waiting on a pipe; it is taken off a regular file's
+    // descriptor, where it means nothing to a read anyway.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        // A socket cannot be opened at all: it is named as what it is.
+        const int error = errno;
+        *kind = fileKind(path);
+        errno = error;
+        return -1;
+    }
+
+    struct stat st
+    {
+    };
+
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        *kind = S_ISDIR(st.st_mode) ? FileKind::Folder : FileKind::Other;
+        ::close(fd);
+        return -1;
+    }
+    if (const int flags = ::fcntl(fd, F_GETFL); flags >= 0) {
+        ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    }
+    return fd;
+}
+
 bool openRegularFile(QFile& file, QString* problem)
 {
     const QString path = file.fileName();
     const QString shown = QDir::toNativeSeparators(path);
     QString why = unreadableFileProblem(path, QStringLiteral("%1 does not exist.").arg(shown));
     if (why.isEmpty()) {
-        // O_NONBLOCK keeps the open itself from waiting on a pipe put in the file's place since the check.
-        const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-        if (fd < 0) {
+        FileKind kind = FileKind::Regular;
+        const int fd = openRegular(path, &kind);
+        if (fd < 0 && (kind == FileKind::Folder || kind == FileKind::Other)) {
+            why = notAFileMessage(path, kind);
+        } else if (fd < 0) {
             why = QStringLiteral("%1 cannot be read: %2").arg(shown, QString::fromLocal8Bit(std::strerror(errno)));
+        } else if (file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+            return true;
         } else {
-            struct stat st
-            {
-            };
-
-            if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-                why = notAFileMessage(path, FileKind::Other);
-            } else if (const int flags = ::fcntl(fd, F_GETFL); flags >= 0) {
-                ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
-            }
-            if (why.isEmpty() && file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-                return true;
-            }
-            if (why.isEmpty()) {
-                why = QStringLiteral("%1 cannot be read: %2").arg(shown, file.errorString());
-            }
+            why = QStringLiteral("%1 cannot be read: %2").arg(shown, file.errorString());
             ::close(fd);
         }
     }

@@ -29,9 +29,15 @@ QString notAFileMessage(const QString& path, FileKind kind);
 // when nothing is there, else notAFileMessage.
 QString unreadableFileProblem(const QString& path, const QString& missing);
 
-// Opens file (at its fileName()) for reading when it is a regular file, links followed, and
-// without waiting: a pipe or a device that took the name after a check is refused, never waited
-// on. False with *problem (unreadableFileProblem's text, or why the open failed).
+// Opens path for reading without waiting, and answers a descriptor of the regular file it names
+// (links followed). The kind is checked on the descriptor itself: a pipe or a device that takes the
+// name after any check before is refused, never waited on or read. -1 otherwise, with *kind what
+// stands at path: a folder or another file that is not a regular one; nothing; or a regular file
+// that could not be opened, with errno set.
+int openRegular(const QString& path, FileKind* kind);
+
+// Opens file (at its fileName()) for reading when it is a regular file, links followed, as
+// openRegular does. False with *problem (unreadableFileProblem's text, or why the open failed).
 bool openRegularFile(QFile& file, QString* problem);
 
 } // namespace platform

@@ -1,5 +1,6 @@
 #include "platform/Profile.h"
 
+#include <algorithm>
 #include <optional>
 
 #include <QByteArray>
@@ -121,6 +122,15 @@ Place find(const QList<Line>& lines, const QString& section, const QString& key)
 bool hasLineBreak(const QString& text)
 {
     return text.contains(u'\n') || text.contains(u'\r');
+}
+
+// Whether text holds a character the reader takes for a byte that is not text (notSettingsText): a
+// control character other than the tab and the line ends, or DEL.
+bool hasControl(const QString& text)
+{
+    return std::any_of(text.cbegin(), text.cend(), [](QChar c) {
+        return (c.unicode() < 0x20 && c != u'\t' && c != u'\r' && c != u'\n') || c.unicode() == 0x7f;
+    });
 }
 
 // A settings file holds a few kilobytes; a larger one is no settings file of ours.
@@ -272,6 +282,10 @@ QString Profile::readString(const QString& section, const QString& key, const QS
 
 bool Profile::writeString(const QString& section, const QString& key, const QString& value)
 {
+    // Nothing is written that the reader would refuse the whole file for.
+    if (hasControl(section) || hasControl(key) || hasControl(value)) {
+        return false;
+    }
     if (section.trimmed().isEmpty() || section != section.trimmed() || hasLineBreak(section)
         || section.contains(u']')) {
         return false;
@@ -333,6 +347,9 @@ bool Profile::writeString(const QString& section, const QString& key, const QStr
         result += tail;
     }
 
+    if (result.size() > MAX_SETTINGS_BYTES) {
+        return false;
+    }
     const QFileInfo info(m_filePath);
     if (!QDir().mkpath(info.absolutePath())) {
         return false;

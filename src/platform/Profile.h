@@ -34,7 +34,9 @@ public:
 
     // Writes one key. Returns false, leaving the file as it was, when the section or key name is
     // empty or cannot stand in the file (line breaks, "]" in a section, "=" in a key, blanks around
-    // a key), when the value holds a line break, or when the file cannot be read or written.
+    // a key), when the value holds a line break, when any of them holds a control character that
+    // refusal() would refuse the file for, when the file would grow past what is read, or when the
+    // file cannot be read or written.
     bool writeString(const QString& section, const QString& key, const QString& value);
 
 private:

@@ -213,12 +213,11 @@ void syncPath(const QString& path, bool folder)
     if (fd < 0) {
         fileError(QStringLiteral("Could not open %1 to flush it").arg(path));
     }
-    const int rc = ::fsync(fd);
+    const int rc = fileCalls().sync(fd, path, folder);
     ::close(fd);
     if (rc != 0 && !folder) {
         fileError(QStringLiteral("Could not flush %1 to disk").arg(path));
     }
-    fileCalls().done(folder ? FileStep::FolderFlushed : FileStep::FileFlushed, path, {});
 }
 
 void takeMode(const QString& file, const QString& replacing)
@@ -334,7 +333,11 @@ void copyBytes(int in, int out, const QString& source, const QString& target)
 
 void copyFileBytes(const QString& source, const QString& target)
 {
-    Descriptor in(::open(QFile::encodeName(source).constData(), O_RDONLY | O_CLOEXEC));
+    FileKind kind = FileKind::Regular;
+    Descriptor in(openRegular(source, &kind));
+    if (in.fd() < 0 && (kind == FileKind::Folder || kind == FileKind::Other)) {
+        throw dao::Error(NOT_A_FILE_ERROR, notAFileMessage(source, kind));
+    }
 
     struct stat st
     {
@@ -344,7 +347,7 @@ void copyFileBytes(const QString& source, const QString& target)
         unreadable(source, errno);
     }
     const mode_t mode = st.st_mode & 07777;
-    Descriptor out(::open(QFile::encodeName(target).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode));
+    Descriptor out(fileCalls().createFile(QFile::encodeName(target).constData(), mode));
     if (out.fd() < 0) {
         unwritable(target, errno);
     }
@@ -352,10 +355,9 @@ void copyFileBytes(const QString& source, const QString& target)
     try {
         copyBytes(in.fd(), out.fd(), source, target);
         fileCalls().done(FileStep::Copied, target, {});
-        if (::fchmod(out.fd(), mode) != 0 || ::fsync(out.fd()) != 0) {
+        if (::fchmod(out.fd(), mode) != 0 || fileCalls().sync(out.fd(), target, false) != 0) {
             unwritable(target, errno);
         }
-        fileCalls().done(FileStep::FileFlushed, target, {});
         if (out.close() != 0) {
             unwritable(target, errno);
         }
@@ -391,30 +393,58 @@ const QString& UserFile::target() const
 
 bool UserFile::reserve()
 {
+    const int fd = create();
+    if (fd < 0) {
+        return false;
+    }
+    ::close(fd);
+    return true;
+}
+
+int UserFile::create()
+{
     cancel();
     m_error = refusedUserFile(m_target);
     if (!m_error.isEmpty()) {
-        return false;
+        return -1;
     }
-    m_work = besideWorkPath(m_target);
-    return true;
+    // The new file is made here, for every writer (one that writes a database into it takes an empty
+    // file as a new one): a folder the user cannot write is found before anything is written, and
+    // named, rather than in the words of whatever writer would have made the file. Made exclusively,
+    // so that a link planted at the name is not followed.
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const QString work = besideWorkPath(m_target);
+        const int fd = fileCalls().createFile(QFile::encodeName(work).constData(), 0666);
+        if (fd >= 0) {
+            m_work = work;
+            fileCalls().done(FileStep::NewFile, m_work, {});
+            return fd;
+        }
+        if (errno != EEXIST) {
+            break;
+        }
+    }
+    const QString folder = QDir::toNativeSeparators(QFileInfo(m_target).absolutePath());
+    m_error = errno == EACCES || errno == EPERM || errno == EROFS
+        ? QStringLiteral("The folder %1 cannot be written: %2.").arg(folder, systemError(errno))
+        : QStringLiteral("%1 cannot be written: %2.").arg(QDir::toNativeSeparators(m_target), systemError(errno));
+    return -1;
 }
 
 bool UserFile::open()
 {
-    if (!reserve()) {
+    const int fd = create();
+    if (fd < 0) {
         return false;
     }
-    // NewOnly creates the file exclusively: a link planted at the name is not followed.
     m_file = std::make_unique<QFile>(m_work);
-    if (!m_file->open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+    if (!m_file->open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
         m_error
             = QStringLiteral("%1 cannot be written: %2").arg(QDir::toNativeSeparators(m_target), m_file->errorString());
-        m_file.reset();
-        m_work.clear();
+        ::close(fd);
+        cancel();
         return false;
     }
-    fileCalls().done(FileStep::NewFile, m_work, {});
     return true;
 }
 

@@ -52,13 +52,18 @@ void takeMode(const QString& file, const QString& replacing);
 // Renames the complete file from over to in one step (a link at to is replaced, not followed) and
 // flushes the folder. Throws only when the rename fails: once it has happened, the file is in place.
 void replaceFile(const QString& from, const QString& to);
+// The number of the dao::Error a byte copy throws when its source is not a regular file.
+inline constexpr int NOT_A_FILE_ERROR = 10101;
+
 // A byte copy of a closed file (one that may be damaged, so it is not read as a database) at the new
 // name target, with the source's permissions, flushed to disk. Every byte is read and written by the
 // program itself, so that a copy cut short is never taken for a whole one and the disk's own error
-// is seen. Throws dao::Error, leaving no copy behind: SQLITE_IOERR_READ when the source cannot be
-// read; SQLITE_FULL when the disk has no room for the copy (no space, or the user's quota), and
-// SQLITE_IOERR_WRITE when it cannot be written otherwise (a read-only file system), both naming the
-// folder of the copy.
+// is seen. The source is opened as openRegular opens a file: a pipe or a device at its name is
+// refused at once, never waited on or copied without end. Throws dao::Error, leaving no copy behind:
+// NOT_A_FILE_ERROR with notAFileMessage when the source is not a regular file; SQLITE_IOERR_READ
+// when it cannot be read; SQLITE_FULL when the disk has no room for the copy (no space, or the
+// user's quota), and SQLITE_IOERR_WRITE when it cannot be written otherwise (a read-only file
+// system), both naming the folder of the copy.
 void copyFileBytes(const QString& source, const QString& target);
 // Whether the two paths reach one file (device and inode, links followed); false when either
 // reaches none.
@@ -76,10 +81,11 @@ public:
     const QString& target() const;
 
     // Refuses the target (refusedUserFile) or creates the new file beside it, open for writing
-    // through file(). False with errorString().
+    // through file(). False with errorString(), which names the target's folder when the user may
+    // not write in it.
     bool open();
-    // As open(), for a writer that creates the file itself at workPath() (a database, a printer):
-    // only a free name is chosen.
+    // As open(), for a writer that opens the file itself at workPath() (a database, a printer): the
+    // new file is created empty and closed.
     bool reserve();
     QFile& file();
     const QString& workPath() const;
@@ -94,6 +100,9 @@ public:
     QString errorString() const;
 
 private:
+    // The new file created beside the target, open for writing: its descriptor, or -1 with m_error.
+    int create();
+
     QString m_target;
     QString m_work;
     std::unique_ptr<QFile> m_file;

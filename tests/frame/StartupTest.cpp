@@ -206,6 +206,80 @@ INSTANTIATE_TEST_SUITE_P(StartDatabase,
         testsupport::SpecialFile::Oversized),
     [](const auto& row) { return std::string(testsupport::specialFileName(row.param)); });
 
+// Catches start-up writing a working folder whose name holds a control byte into the settings file:
+// the next start would warn that the file holds bytes that are not text and run on the default
+// settings from then on.
+TEST_F(StartDatabase, WorkingFolderNamedWithAControlByteLeavesTheSettingsReadable)
+{
+    const QString folder = QDir(work.path())
+                               .filePath(QStringLiteral("Season\x01"
+                                                        "2026"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    dbPath = QDir(folder).filePath(QStringLiteral("tally.mdb"));
+    copyShipped();
+    ASSERT_TRUE(platform::Profile(platform::iniFilePath())
+                    .writeString(QStringLiteral("Game_Search"), QStringLiteral("Status"), QStringLiteral("Final")));
+
+    for (const char* start : {"first", "second"}) {
+        SCOPED_TRACE(start);
+        const frame::StartupResult r = frame::startDatabase(folder);
+        ASSERT_TRUE(r.ok) << r.message.toStdString();
+        EXPECT_EQ(r.notices.join(u'|').toStdString(), "");
+        APPGLOB::gmCloseDatabase();
+        frame::releaseDatabaseLock();
+    }
+    EXPECT_EQ(
+        platform::Profile(platform::iniFilePath()).readString(QStringLiteral("Game_Search"), QStringLiteral("Status")),
+        QStringLiteral("Final"));
+}
+
+class JournalKindStart : public StartDatabase, public ::testing::WithParamInterface<testsupport::SpecialFile>
+{
+};
+
+// Catches a start-up that hangs when the journal beside a sound working file is a named pipe (SQLite
+// opens a journal it takes for a hot one before anything else looks at it), or reads a device there:
+// whatever stands at the journal's name that is no regular file stops start-up at once, in the
+// words a folder there gets, and the working file is left as it was.
+TEST_P(JournalKindStart, IsRefusedBeforeTheFileIsOpened)
+{
+    copyShipped();
+    const QString journal = dbPath + QStringLiteral("-journal");
+    if (const std::string why = testsupport::makeSpecialFile(journal, GetParam()); !why.empty()) {
+        GTEST_SKIP() << why;
+    }
+    const QByteArray before = testsupport::fileBytes(dbPath);
+
+    frame::StartupResult r;
+    {
+        const testsupport::TimeBound bound(std::chrono::seconds(10), "start-up beside an odd journal");
+        r = frame::startDatabase(work.path());
+    }
+
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.problem, frame::StartupProblem::Unusable);
+    EXPECT_EQ(r.message.toStdString(),
+        QStringLiteral("A journal lies beside the database file %1, left by a write that did not finish. Before it is "
+                       "rolled into the file, a copy of both is kept, and that copy could not be made:\n%2\nNothing "
+                       "has been changed.")
+            .arg(dbPath,
+                GetParam() == testsupport::SpecialFile::Folder
+                    ? QStringLiteral("%1 is a folder, not a file.").arg(journal)
+                    : QStringLiteral("%1 is not a regular file.").arg(journal))
+            .toStdString());
+    EXPECT_FALSE(APPGLOB::gDatabase.isOpen());
+    EXPECT_EQ(testsupport::fileBytes(dbPath), before);
+    EXPECT_EQ(QDir(work.path()).entryList(QDir::Files | QDir::Hidden), QStringList {QStringLiteral("tally.mdb")});
+}
+
+INSTANTIATE_TEST_SUITE_P(StartDatabase,
+    JournalKindStart,
+    ::testing::Values(testsupport::SpecialFile::Folder,
+        testsupport::SpecialFile::Pipe,
+        testsupport::SpecialFile::Device,
+        testsupport::SpecialFile::Socket),
+    [](const auto& row) { return std::string(testsupport::specialFileName(row.param)); });
+
 // Catches start-up writing the working folder into a file that is no settings file through the
 // settings file's link (or replacing the link by a copy of that file's text), or saying nothing of it:
 // the file is left untouched, with the warning among the notices.

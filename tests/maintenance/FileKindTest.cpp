@@ -24,10 +24,13 @@
 #include "platform/dao/Database.h"
 #include "platform/dao/Error.h"
 #include "reports/ReportImport.h"
+#include "support/FileRuleLayer.h"
 #include "support/MsgBoxScript.h"
 #include "support/SpecialFiles.h"
 #include "support/TestDb.h"
 #include "support/TimeBound.h"
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -261,6 +264,62 @@ INSTANTIATE_TEST_SUITE_P(Writers,
         KindCase {"SettingsFilePipe", SETTINGS_WRITE, SpecialFile::Pipe, NOT_REGULAR},
         KindCase {"SettingsFileDevice", SETTINGS_WRITE, SpecialFile::Device, NOT_REGULAR},
         KindCase {"SettingsFileOversized", SETTINGS_WRITE, SpecialFile::Oversized, "%1 is larger than 1 MB"}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+struct FolderCase
+{
+    const char* name;
+    std::function<QString(const QString& path)> write; // returns what it says besides its message boxes
+    const char* told; // the whole message: "%1" the chosen folder, "%2" the file
+};
+
+class ChosenFolder : public OutsideFile, public ::testing::WithParamInterface<FolderCase>
+{
+};
+
+// Catches a writer that, in a folder the user cannot write, names the hidden work file it could not
+// create ("unable to open database: .../.old.bak.tv-new1") or no file at all ("unable to open
+// database file"), or that never finds out (a printer started on a file it cannot make): each says,
+// in its own message's frame, that the chosen folder cannot be written, and leaves nothing there.
+TEST_P(ChosenFolder, ThatCannotBeWrittenIsNamed)
+{
+    const FolderCase& c = GetParam();
+    const QString folder = QDir(m_work.path()).filePath(QStringLiteral("read-only"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString target = QDir(folder).filePath(QStringLiteral("chosen.file"));
+    // The folder's mode stops a user; the file calls stand in for it where the tests run as root.
+    ::chmod(QFile::encodeName(folder).constData(), 0555);
+    QString said;
+    {
+        const testsupport::FileRuleLayer readOnly({.createError = EACCES});
+        said = c.write(target);
+    }
+    ::chmod(QFile::encodeName(folder).constData(), 0755);
+
+    const QString expected = QString::fromUtf8(c.told)
+                                 .replace(QStringLiteral("%1"), QDir::toNativeSeparators(folder))
+                                 .replace(QStringLiteral("%2"), QDir::toNativeSeparators(target));
+    EXPECT_TRUE(QString(said + u'\n' + told()).contains(expected)) << said.toStdString() << "\n"
+                                                                   << told().toStdString();
+    EXPECT_TRUE(APPGLOB::gDatabase.isOpen());
+    EXPECT_EQ(QDir(folder)
+                  .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)
+                  .join(u' ')
+                  .toStdString(),
+        "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Writers,
+    ChosenFolder,
+    ::testing::Values(
+        FolderCase {"Backup", BACKUP, "Error during backup\n3:  The folder %1 cannot be written: Permission denied."},
+        FolderCase {"GameExport",
+            GAME_EXPORT_WRITE,
+            "Error occurred during export process.\n3:  The folder %1 cannot be written: Permission denied."},
+        FolderCase {"Upload", UPLOAD, "The folder %1 cannot be written: Permission denied."},
+        FolderCase {"Printout",
+            PRINTOUT,
+            "The report file %2 cannot be created: The folder %1 cannot be written: Permission denied."}),
     [](const auto& row) { return std::string(row.param.name); });
 
 } // namespace

@@ -1,4 +1,7 @@
 #include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstring>
 #include <optional>
 
 #include <QDir>
@@ -24,8 +27,11 @@
 #include "support/FileRuleLayer.h"
 #include "support/MsgBoxScript.h"
 #include "support/TestDb.h"
+#include "support/TimeBound.h"
 
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -68,6 +74,76 @@ TEST(ByteCopy, IsWholeWithTheSourcesPermissionsOrNotThere)
         EXPECT_EQ(e.description(), QStringLiteral("Could not read %1: No such file or directory").arg(missing));
     }
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("second.mdb"))));
+}
+
+// What stands at a name in place of a regular file.
+enum class NotAFile
+{
+    Pipe,
+    LinkToZeroDevice, // a symbolic link to /dev/zero, which never ends
+};
+
+// Puts kind at path, in place of whatever stood there.
+void putInPlace(const QString& path, NotAFile kind)
+{
+    QFile::remove(path);
+    const QByteArray name = QFile::encodeName(path);
+    ASSERT_EQ(kind == NotAFile::Pipe ? ::mkfifo(name.constData(), 0600) : ::symlink("/dev/zero", name.constData()), 0)
+        << std::strerror(errno);
+}
+
+// Keeps every file the test writes below a size for its lifetime: a copy that would never end fails
+// with "File too large" instead of filling the disk.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        ::getrlimit(RLIMIT_FSIZE, &m_previous);
+        m_handler = std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit {bytes, m_previous.rlim_max};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+
+    ~FileSizeLimit()
+    {
+        ::setrlimit(RLIMIT_FSIZE, &m_previous);
+        std::signal(SIGXFSZ, m_handler);
+    }
+
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit m_previous {};
+    void (*m_handler)(int) = nullptr;
+};
+
+constexpr rlim_t COPY_LIMIT = 64 << 20;
+
+// Catches a byte copy that waits in open() for a writer to a named pipe, or copies a device that
+// never ends until the disk is full: each is refused at once, with the file rule's words for a file
+// that is not a file, and no copy is left.
+TEST(ByteCopy, RefusesWhatIsNotAFileAtOnce)
+{
+    for (const NotAFile kind : {NotAFile::LinkToZeroDevice, NotAFile::Pipe}) {
+        SCOPED_TRACE(int(kind));
+        const QTemporaryDir dir;
+        const QString source = dir.filePath(QStringLiteral("source.mdb"));
+        const QString copy = dir.filePath(QStringLiteral("copy.mdb"));
+        putInPlace(source, kind);
+        const FileSizeLimit limit(COPY_LIMIT);
+        const testsupport::TimeBound bound(std::chrono::seconds(10), "a byte copy of what is not a file");
+        try {
+            platform::copyFileBytes(source, copy);
+            ADD_FAILURE() << "it was copied";
+        } catch (const dao::Error& e) {
+            EXPECT_EQ(e.number(), platform::NOT_A_FILE_ERROR);
+            EXPECT_EQ(
+                e.description().toStdString(), QStringLiteral("%1 is not a regular file.").arg(source).toStdString());
+        }
+        EXPECT_FALSE(QFileInfo::exists(copy));
+    }
 }
 
 // The file operations of the program, each as the user starts it.
@@ -200,6 +276,40 @@ protected:
     qint32 game = 0;
 };
 
+// Catches a restore that hangs in open() on a backup swapped for a named pipe while its question is
+// open, or copies a link to /dev/zero put in its place until the disk is full: the restore refuses
+// it at once as it refuses one found so before the question, and the working file stays as it was.
+TEST_F(FileSteps, BackupSwappedDuringTheQuestionIsRefusedAtOnce)
+{
+    const QString backup = file(QStringLiteral("TALLY.BAK"));
+    const QByteArray backupBytes = testsupport::fileBytes(backup);
+    const QString before = testsupport::dumpDatabase(APPGLOB::gDatabase);
+    for (const NotAFile kind : {NotAFile::LinkToZeroDevice, NotAFile::Pipe}) {
+        SCOPED_TRACE(int(kind));
+        msg->onShow = [&](const QString& text) {
+            if (text.startsWith(QStringLiteral("You have chosen to restore a backup."))) {
+                putInPlace(backup, kind);
+            }
+        };
+        msg->expectPrefix(QStringLiteral("You have chosen to restore a backup."), MsgAnswer::Yes);
+        msg->expect(QStringLiteral("%1 is not a regular file.\nPlease select an existing file.").arg(backup));
+        {
+            const FileSizeLimit limit(COPY_LIMIT);
+            const testsupport::TimeBound bound(std::chrono::seconds(10), "a restore of what is not a file");
+            EXPECT_FALSE(maintenance::restoreDatabase(QStringLiteral("TALLY.BAK"), maintenance::RestoreKind::Restore));
+        }
+        msg->onShow = {};
+        ASSERT_TRUE(APPGLOB::gDatabase.isOpen());
+        EXPECT_EQ(testsupport::dumpDatabase(APPGLOB::gDatabase), before);
+        QFile::remove(backup);
+        QFile put(backup);
+        ASSERT_TRUE(put.open(QIODevice::WriteOnly));
+        put.write(backupBytes);
+        put.close();
+        EXPECT_EQ(folderFiles(), (QStringList {QStringLiteral("TALLY.BAK"), QStringLiteral("tally.mdb")}));
+    }
+}
+
 // One operation under one fault, and what the user is told at its end (in told, %1 is the working
 // folder and %2 the system backup).
 struct CopyCase
@@ -263,6 +373,10 @@ TEST_P(CopyUnderFault, TellsTheTruthAndKeepsEveryFileWhole)
     }
     if (c.op == Operation::SecondNameFix) {
         EXPECT_EQ(inodeOf(backup) != inodeOf(dbPath), c.done);
+        if (c.done) {
+            EXPECT_EQ(testsupport::dumpDatabaseFile(backup), testsupport::dumpDatabaseFile(dbPath))
+                << "the system backup is not a whole copy of the working file";
+        }
     }
 
     // The next start, with the disk given room again but the folder still as it is.
@@ -281,9 +395,10 @@ TEST_P(CopyUnderFault, TellsTheTruthAndKeepsEveryFileWhole)
     }
 }
 
-constexpr testsupport::FileFaults NO_ROOM {ENOSPC, false, true};
-constexpr testsupport::FileFaults READ_ONLY {EROFS, false, true};
-constexpr testsupport::FileFaults FOLDER_UNOPENABLE {0, true, true};
+constexpr testsupport::FileFaults NO_ROOM {.copyError = ENOSPC, .noHardLinks = true};
+constexpr testsupport::FileFaults READ_ONLY {.copyError = EROFS, .noHardLinks = true};
+constexpr testsupport::FileFaults FOLDER_UNOPENABLE {.folderUnopenable = true, .noHardLinks = true};
+constexpr testsupport::FileFaults SHORT_WRITES {.noHardLinks = true, .shortWrites = true};
 
 const char* const FULL_RESTORE = "The disk holding %1 is full.\nThe backup was not restored: the working database, "
                                  "the system backup and TALLY.BAK are as they were.\nMake room on that disk, then try "
@@ -343,7 +458,16 @@ INSTANTIATE_TEST_SUITE_P(Copies,
             "The system backup %2 was not a copy: it was the database file %1/tally.mdb under a second name, left so "
             "by a restore or repair that was interrupted, and every change to the database changed it too. It is "
             "now a copy of the database file as it is."},
-        CopyCase {"ExportFolderUnopenable", Operation::Export, FOLDER_UNOPENABLE, true, ""}),
+        CopyCase {"ExportFolderUnopenable", Operation::Export, FOLDER_UNOPENABLE, true, ""},
+        CopyCase {"RestoreWithShortWrites", Operation::Restore, SHORT_WRITES, true, "Backup restored successfully"},
+        CopyCase {"DamagedRepairWithShortWrites", Operation::DamagedRepair, SHORT_WRITES, true, REPAIRED},
+        CopyCase {"SecondNameFixWithShortWrites",
+            Operation::SecondNameFix,
+            SHORT_WRITES,
+            true,
+            "The system backup %2 was not a copy: it was the database file %1/tally.mdb under a second name, left so "
+            "by a restore or repair that was interrupted, and every change to the database changed it too. It is "
+            "now a copy of the database file as it is."}),
     [](const auto& row) { return std::string(row.param.name); });
 
 struct DurableCase
@@ -381,7 +505,7 @@ TEST_P(StepsAreDurable, EveryStepIsFlushed)
         break;
     }
 
-    const FileRuleLayer layer({0, false, !c.hardLinks});
+    const FileRuleLayer layer({.noHardLinks = !c.hardLinks});
     ASSERT_TRUE(run(c.op));
 
     bool replaced = false;

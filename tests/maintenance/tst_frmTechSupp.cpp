@@ -25,9 +25,12 @@
 #include "roster/GameDeletion.h"
 #include "roster/LeagueRecords.h"
 #include "statistics/StatCalc.h"
+#include "support/FileRuleLayer.h"
 #include "support/MsgBoxScript.h"
 #include "support/TestDb.h"
 #include "support/UiTest.h"
+
+#include <sys/stat.h>
 
 class tst_frmTechSupp : public QObject
 {
@@ -235,7 +238,7 @@ void tst_frmTechSupp::printGameHeadsThePagesAndRunsOn()
             QStringLiteral("INSERT INTO Play (GameID, Codes, \"Desc\") VALUES (3, 'B', 'Ball')"));
     }
     QVERIFY(open(3));
-    const QString pdf = m_db.filePath(QStringLiteral("plays.pdf"));
+    QString pdf = m_db.filePath(QStringLiteral("plays.pdf"));
     m_editor->choosePrinter = [&pdf](QPrinter& printer) {
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(pdf);
@@ -262,6 +265,22 @@ void tst_frmTechSupp::printGameHeadsThePagesAndRunsOn()
     QVERIFY(dbFile.open(QIODevice::ReadOnly));
     QCOMPARE(dbFile.readAll(), before);
     QVERIFY(QFileInfo(pdf).isSymLink());
+
+    // Printed into a folder the user cannot write (the file calls stand in for its mode where the
+    // tests run as root), the message names that folder, not the printer.
+    const QString folder = m_db.filePath(QStringLiteral("read-only"));
+    QVERIFY(QDir().mkpath(folder));
+    pdf = QDir(folder).filePath(QStringLiteral("plays.pdf"));
+    ::chmod(QFile::encodeName(folder).constData(), 0555);
+    m_db.msg().expect(QStringLiteral("Error printing tech support play log\r\n3:  The folder %1 cannot be written: "
+                                     "Permission denied.")
+                          .arg(folder));
+    {
+        const testsupport::FileRuleLayer readOnly({.createError = EACCES});
+        click(m_editor->cmdPrintGame);
+    }
+    ::chmod(QFile::encodeName(folder).constData(), 0755);
+    QVERIFY(QDir(folder).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot));
 
     type(m_editor->txtTopGameID, QString());
     QFile::remove(pdf);

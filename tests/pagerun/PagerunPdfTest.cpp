@@ -2,6 +2,7 @@
 #include <functional>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -204,6 +205,51 @@ TEST_F(PagerunPdf, FailsCleanly)
     const QString pages = write(QStringLiteral("endless.TMP"), endless);
     EXPECT_EQ(run({pages, QStringLiteral("--pdf"), out(QStringLiteral("endless.pdf"))}), 1);
     EXPECT_FALSE(QFile::exists(out(QStringLiteral("endless.pdf"))));
+}
+
+// Catches a print program that waits for ever on a named pipe, grows without end on /dev/zero (here
+// through a link), or takes gigabytes for a file larger than any report: each ends at once, with a
+// message naming the file, and writes no PDF.
+TEST_F(PagerunPdf, ReadsOnlyAFileOfAReportsSize)
+{
+    const QString pipe = out(QStringLiteral("pipe.TMP"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const QString zero = out(QStringLiteral("zero.TMP"));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), zero));
+    const QString huge = out(QStringLiteral("huge.TMP"));
+    {
+        QFile file(huge);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(PORTRAIT_SETUP);
+        ASSERT_TRUE(file.resize(qint64(1) << 30)); // NUL bytes, sparse on disk
+    }
+
+    const struct
+    {
+        const QString& input;
+        const char* told;
+    } cases[] = {
+        {pipe, "is not a regular file."},
+        {zero, "is not a regular file."},
+        {huge, "is too large to be a report"},
+    };
+
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.input.toStdString());
+        const QString pdf = out(QStringLiteral("out.pdf"));
+        QElapsedTimer clock;
+        clock.start();
+        const Run r = runIn({c.input, QStringLiteral("--pdf"), pdf}, {}, [] {
+            // What a reader without a bound would take is kept from the machine.
+            const rlimit memory {rlim_t(2) << 30, rlim_t(2) << 30};
+            ::setrlimit(RLIMIT_AS, &memory);
+        });
+        EXPECT_EQ(r.status, 1) << qPrintable(r.error);
+        EXPECT_LT(clock.elapsed(), 10000);
+        EXPECT_TRUE(r.message().startsWith(QStringLiteral("pagerun: ") + c.input)) << qPrintable(r.error);
+        EXPECT_TRUE(r.message().contains(QString::fromLatin1(c.told))) << qPrintable(r.error);
+        EXPECT_FALSE(QFileInfo::exists(pdf));
+    }
 }
 
 // A file's bytes, or "(folder)" or "(none)", and "(link to X)" for a symbolic link: what a refusal

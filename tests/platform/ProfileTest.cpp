@@ -163,6 +163,63 @@ TEST_F(ProfileTest, RefusesWhatWouldBreakTheFile)
     EXPECT_EQ(readBytes(), before);
 }
 
+struct UnreadableCase
+{
+    const char* name;
+    QString section;
+    QString key;
+    QString value;
+};
+
+class WrittenThenRead : public ProfileTest, public ::testing::WithParamInterface<UnreadableCase>
+{
+};
+
+// Catches a write of what the reader refuses (a control byte in a folder's name, a file grown past
+// the reader's bound): the file, refused at every later start, would be neither read nor written
+// again. Whatever the write answers, the file reads back whole afterwards: the key as written, or
+// the file as it was.
+TEST_P(WrittenThenRead, ReadsBackWhateverWasWritten)
+{
+    const UnreadableCase& c = GetParam();
+    const QByteArray before = "[Game_Search]\nStatus=Final\n";
+    writeBytes(before);
+
+    const bool written = platform::Profile(path()).writeString(c.section, c.key, c.value);
+
+    const platform::Profile reader(path());
+    EXPECT_EQ(reader.refusal().toStdString(), "");
+    EXPECT_EQ(reader.readString(QStringLiteral("Game_Search"), QStringLiteral("Status")), QStringLiteral("Final"));
+    if (written) {
+        EXPECT_EQ(reader.readString(c.section, c.key, QStringLiteral("<none>")), c.value);
+    } else {
+        EXPECT_EQ(readBytes(), before);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Profile,
+    WrittenThenRead,
+    ::testing::Values(UnreadableCase {"ControlByteInAFoldersName",
+                          QStringLiteral("Directory"),
+                          QStringLiteral("Current"),
+                          QStringLiteral("/home/scorer/Season\x01"
+                                         "2026")},
+        UnreadableCase {"NulInAValue", QStringLiteral("Directory"), QStringLiteral("Current"), QString(QChar(0))},
+        UnreadableCase {
+            "EscapeInAValue", QStringLiteral("Print"), QStringLiteral("FooterBanner"), QStringLiteral("\x1b[2J")},
+        UnreadableCase {
+            "DeleteInAValue", QStringLiteral("Print"), QStringLiteral("FooterBanner"), QStringLiteral("a\x7f")},
+        UnreadableCase {
+            "ControlByteInASection", QStringLiteral("Dir\x02"), QStringLiteral("Current"), QStringLiteral("/x")},
+        UnreadableCase {
+            "ControlByteInAKey", QStringLiteral("Directory"), QStringLiteral("Cur\x03"), QStringLiteral("/x")},
+        UnreadableCase {"TabInAValue", QStringLiteral("Print"), QStringLiteral("FooterBanner"), QStringLiteral("a\tb")},
+        UnreadableCase {"ValueBeyondTheReadersBound",
+            QStringLiteral("Print"),
+            QStringLiteral("FooterBanner"),
+            QString(1024 * 1024, u'x')}),
+    [](const ::testing::TestParamInfo<UnreadableCase>& row) { return std::string(row.param.name); });
+
 // A settings file that exists but cannot be read is not replaced by one holding a single key.
 TEST_F(ProfileTest, UnreadableFileIsNotOverwritten)
 {

@@ -18,10 +18,19 @@ public:
     {
     }
 
+    int createFile(const char* path, mode_t mode) override
+    {
+        if (m_faults.createError != 0) {
+            errno = m_faults.createError;
+            return -1;
+        }
+        return FileCalls::createFile(path, mode);
+    }
+
     ssize_t write(int fd, const void* data, size_t size) override
     {
         if (m_faults.copyError == 0) {
-            return FileCalls::write(fd, data, size);
+            return FileCalls::write(fd, data, m_faults.shortWrites && size > 1 ? size / 2 : size);
         }
         if (!m_cut && size > 1) {
             m_cut = true;
@@ -29,6 +38,15 @@ public:
         }
         errno = m_faults.copyError;
         return -1;
+    }
+
+    int sync(int fd, const QString& path, bool folder) override
+    {
+        const int rc = FileCalls::sync(fd, path, folder);
+        if (rc == 0) {
+            m_steps << Step {folder ? FileStep::FolderFlushed : FileStep::FileFlushed, path, {}};
+        }
+        return rc;
     }
 
     int openFolder(const char* path) override

@@ -22,12 +22,19 @@ struct FileFaults
     bool folderUnopenable = false;
     // Hard links fail (EPERM), as on a FAT or exFAT stick.
     bool noHardLinks = false;
+    // Every new file's creation fails with this error (EACCES: a folder the user may not write,
+    // which a folder's mode cannot make for a test run as root; EROFS: a read-only file system).
+    // 0: none.
+    int createError = 0;
+    // Every write takes at most half of what it is given, as a write that a signal interrupts, or
+    // one to a network file system, may: a copy must go on with the rest.
+    bool shortWrites = false;
 };
 
 // The file rule's own system calls (platform::FileCalls) as a test needs them: the disk, folder and
 // file system faults that CI cannot make with a mount (it may run as root, where a folder's mode
-// stops nothing), and a record of the steps taken. Installed for its lifetime; the calls it replaced
-// come back afterwards.
+// stops nothing), and a record of the steps taken, each flush recorded as it is made. Installed for
+// its lifetime; the calls it replaced come back afterwards.
 class FileRuleLayer
 {
 public:

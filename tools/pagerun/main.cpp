@@ -10,10 +10,14 @@
 #include "pagerun/PageModel.h"
 #include "pagerun/PageRenderer.h"
 #include "pagerun/PreviewWindow.h"
+#include "platform/FileKind.h"
 #include "platform/MsgBox.h"
 #include "platform/ui/QtMsgBoxHandler.h"
 
 namespace {
+
+// Far above the markup of pagerun::MAX_PAGES pages of the densest report the program writes.
+constexpr qint64 MAX_MARKUP_BYTES = qint64(256) << 20;
 
 void complain(bool window, const QString& message)
 {
@@ -58,12 +62,27 @@ int main(int argc, char* argv[])
         platform::setMsgBoxHandler(std::make_shared<platform::QtMsgBoxHandler>());
     }
 
+    // Read as the program reads a file from outside: a pipe is not waited on, a device not read.
     QFile input(file);
-    if (!input.open(QIODevice::ReadOnly)) {
-        complain(window, QStringLiteral("%1 cannot be read: %2").arg(file, input.errorString()));
+    QString problem;
+    if (!platform::openRegularFile(input, &problem)) {
+        complain(window, problem);
         return 1;
     }
-    pagerun::Document doc = pagerun::layoutMarkup(pagerun::decodeMarkup(input.readAll()));
+    // A file larger than any report is refused before it is read whole, which would take many times
+    // its size; the read is bounded too, for a file that grows meanwhile.
+    QByteArray markup;
+    if (input.size() <= MAX_MARKUP_BYTES) {
+        markup = input.read(MAX_MARKUP_BYTES + 1);
+    }
+    if (input.size() > MAX_MARKUP_BYTES || markup.size() > MAX_MARKUP_BYTES) {
+        complain(window,
+            QStringLiteral("%1 is too large to be a report (more than %2 MB); it is not read.")
+                .arg(file)
+                .arg(MAX_MARKUP_BYTES >> 20));
+        return 1;
+    }
+    pagerun::Document doc = pagerun::layoutMarkup(pagerun::decodeMarkup(markup));
     if (!window) {
         if (doc.truncated) {
             complain(false,
