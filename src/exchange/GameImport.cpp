@@ -12,6 +12,7 @@
 #include <QStringList>
 #include <QUrl>
 
+#include "exchange/ServicePlayers.h"
 #include "frame/AppGlob.h"
 #include "frame/Catalogue.h"
 #include "frame/GameIdentity.h"
@@ -616,8 +617,9 @@ public:
 
     void players()
     {
-        mapSide(m_game.aTeamId, m_out.targets.aTeam);
-        mapSide(m_game.hTeamId, m_out.targets.hTeam);
+        const ServicePlayers held(m_db);
+        mapSide(m_game.aTeamId, m_out.targets.aTeam, held);
+        mapSide(m_game.hTeamId, m_out.targets.hTeam, held);
     }
 
     void game()
@@ -774,34 +776,53 @@ private:
                 stats);
     }
 
-    // The file's players of a side (those who played for it) onto the chosen team: first those whose
-    // jersey singles out one of the team's players of their name, then the rest by name alone, then
-    // the players left over are added. A player of the team is taken by one file player at most, and
-    // the players this import adds are never matched.
-    void mapSide(qint32 oldTeam, qint32 newTeam)
+    // A player of the file as the matching sees him.
+    struct FilePlayer
     {
-        struct FilePlayer
-        {
-            qint32 id;
-            QString wholeName;
-            QString num;
-            bool named;
-        };
+        qint32 id;
+        QString wholeName;
+        QString num;
+        bool named;
+        QString serviceId;
+    };
 
+    // The file's players of a side (those who played for it) onto the chosen team: first those whose
+    // service id is a player's here, on whichever team he is now; then those whose jersey singles out
+    // one of the team's players of their name, then the rest by name alone, then the players left
+    // over are added. A player here is taken by one file player at most, the players this import
+    // adds are never matched, and a namesake carrying another service id than the file player's is
+    // another player.
+    void mapSide(qint32 oldTeam, qint32 newTeam, const ServicePlayers& held)
+    {
         QList<FilePlayer> unmapped;
         for (const auto& r : m_db.queryRows(
-                 QStringLiteral("SELECT p.ID, p.WholeName, %1 FROM temp.imp_Player p WHERE %2 = ?3 ORDER BY p.ID")
+                 QStringLiteral("SELECT p.ID, p.WholeName, %1, %2 FROM temp.imp_Player p WHERE %3 = ?3 ORDER BY p.ID")
                      .arg(tempColumnOr(m_db, QStringLiteral("imp_Player"), QStringLiteral("Num"), QStringLiteral("''")),
+                         tempColumnOr(
+                             m_db, QStringLiteral("imp_Player"), QStringLiteral("RuvataID"), QStringLiteral("''")),
                          playedForSql()),
                  {m_game.aTeamId, m_game.hTeamId, oldTeam})) {
             const qint32 old = qint32(r.value(0).toLongLong());
             if (m_players.count(old) == 0) { // a team playing itself lists its players once
-                unmapped.append({old, r.value(1).toString(), r.value(2).toString().trimmed(), !r.value(1).isNull()});
+                unmapped.append({old,
+                    r.value(1).toString(),
+                    r.value(2).toString().trimmed(),
+                    !r.value(1).isNull(),
+                    r.value(3).toString()});
+            }
+        }
+        for (auto p = unmapped.begin(); p != unmapped.end();) {
+            const qint32 id = held.find(p->serviceId, newTeam);
+            if (id != 0 && !m_taken.contains(id)) {
+                mapTo(p->id, id);
+                p = unmapped.erase(p);
+            } else {
+                ++p;
             }
         }
         for (const bool byJersey : {true, false}) {
             for (auto p = unmapped.begin(); p != unmapped.end();) {
-                const qint32 id = p->named ? namesake(newTeam, p->wholeName, p->num, byJersey) : 0;
+                const qint32 id = p->named ? namesake(newTeam, *p, byJersey, held) : 0;
                 if (id != 0) {
                     mapTo(p->id, id);
                     p = unmapped.erase(p);
@@ -815,22 +836,23 @@ private:
         }
     }
 
-    // The team's player of that whole name no file player has taken: with byJersey the only one
-    // wearing num, otherwise the only one of the name; 0 when there is no such single player.
-    qint32 namesake(qint32 team, const QString& wholeName, const QString& num, bool byJersey)
+    // The team's player of the file player's whole name no file player has taken and whose service
+    // id does not tell them apart: with byJersey the only one wearing his jersey, otherwise the only
+    // one of the name; 0 when there is no such single player.
+    qint32 namesake(qint32 team, const FilePlayer& player, bool byJersey, const ServicePlayers& held)
     {
         QList<qint32> names;
         QList<qint32> jerseys;
         for (const auto& r : m_db.queryRows(
                  QStringLiteral("SELECT ID, trim(coalesce(Num, '')) FROM main.Player WHERE TeamID = ? AND WholeName = "
                                 "? ORDER BY ID"),
-                 {team, wholeName})) {
+                 {team, player.wholeName})) {
             const qint32 id = qint32(r.value(0).toLongLong());
-            if (m_taken.contains(id)) {
+            if (m_taken.contains(id) || !held.mayBe(id, player.serviceId)) {
                 continue;
             }
             names << id;
-            if (!num.isEmpty() && r.value(1).toString() == num) {
+            if (!player.num.isEmpty() && r.value(1).toString() == player.num) {
                 jerseys << id;
             }
         }

@@ -99,11 +99,14 @@ struct ImportOutcome
 //
 // A file player belongs to the side he played for in the game, as the count credits him: his line-up
 // row of the game, else his statistics line of it, else his team in the file (which a trade since
-// may have changed). He is matched by whole name (letter case aside, soft-deleted players included)
-// only to a player who was on the chosen team of that side before the import and whom no other file
-// player took: the one such player of his name, or among several the one wearing his jersey when
-// exactly one does. Otherwise he is added to that team, so that two players of the file never become
-// one.
+// may have changed). A file player whose service id (neither empty nor "0", compared in the
+// download's normal form: "007" is "7") is a player's here is that player, on whichever team he is
+// now (among several the one on the chosen team of the side, else the lowest ID). Otherwise he is
+// matched by whole name (letter case aside, soft-deleted players included) only to a player who was
+// on the chosen team of that side before the import, whom no other file player took and who does
+// not carry another service id than his: the one such player of his name, or among several the one
+// wearing his jersey when exactly one does. Otherwise he is added to that team, so that two players
+// of the file never become one.
 ImportOutcome importGameExport(const ExportedGame& checked,
     const ImportTargets& targets,
     const std::function<void(const QString& step)>& progress = {});
