@@ -1070,8 +1070,21 @@ qint32 sameGameId(dao::Database& db, const ExportedGame& checked, const ImportTa
     return 0;
 }
 
+// Whether the file's teams, as the import takes them (see workingTeamsOf), are another game's than
+// the working game's. A file team that is no team here (one renamed here, or new) tells nothing.
+bool otherTeams(dao::Database& db, const ExportedGame& checked, const ImportTargets& targets, qint32 gameId)
+{
+    const QVariantList held
+        = db.queryRows(QStringLiteral("SELECT ATeamID, HTeamID FROM Game WHERE ID = ?"), {gameId}).value(0);
+    const auto differs = [](const QSet<qint64>& file, const QVariant& team) {
+        return !file.isEmpty() && !file.contains(team.toLongLong());
+    };
+    return differs(workingTeamsOf(db, checked.aTeamId, targets.aTeam), held.value(0))
+        || differs(workingTeamsOf(db, checked.hTeamId, targets.hTeam), held.value(1));
+}
+
 // What of the working game the file's copy has otherwise, as the refusal names it.
-QStringList differences(dao::Database& db, const ExportedGame& checked, qint32 gameId)
+QStringList differences(dao::Database& db, const ExportedGame& checked, const ImportTargets& targets, qint32 gameId)
 {
     const QStringList inFile = tempColumns(db, QStringLiteral("imp_Game"));
     const auto fileColumn = [&inFile](const QString& name) {
@@ -1086,6 +1099,9 @@ QStringList differences(dao::Database& db, const ExportedGame& checked, qint32 g
                 {gameId, checked.gameId})
               .value(0);
     QStringList out;
+    if (otherTeams(db, checked, targets, gameId)) {
+        out << QStringLiteral("teams");
+    }
     const char* const fields[] = {"day", "time", "location", "runs"};
     for (int i = 0; i < 4; ++i) {
         if (same.value(i).toLongLong() == 0) {
@@ -1099,9 +1115,11 @@ QStringList differences(dao::Database& db, const ExportedGame& checked, qint32 g
 }
 
 // The refusal of a game the working database holds already, naming that game so that the user can
-// find it (and delete it, which takes it out of the season, to import the file's game instead), and
-// what the file's copy has otherwise.
-dao::Error alreadyThere(dao::Database& db, const ExportedGame& checked, qint32 gameId)
+// find it and what the file's copy has otherwise. Where the copy is that game in its day and teams
+// (a correction), the user may delete it, which takes it out of the season, to import the file's
+// game instead; a copy of another day or other teams is another game whose identity is this one's,
+// and nothing is advised that deletes.
+dao::Error alreadyThere(dao::Database& db, const ExportedGame& checked, const ImportTargets& targets, qint32 gameId)
 {
     const QVariantList g = db.queryRows(QStringLiteral("SELECT g.WhenPlayed, trim(coalesce(g.WhenPlayedTime, '')), "
                                                        "coalesce(a.Name, ''), coalesce(h.Name, '') FROM Game g LEFT "
@@ -1113,17 +1131,27 @@ dao::Error alreadyThere(dao::Database& db, const ExportedGame& checked, qint32 g
     if (!g.value(1).toString().isEmpty()) {
         when += QStringLiteral(" at ") + g.value(1).toString();
     }
+    QStringList fields = differences(db, checked, targets, gameId);
+    const bool correction = !fields.contains(QStringLiteral("teams")) && !fields.contains(QStringLiteral("day"));
     QString differs;
-    if (QStringList fields = differences(db, checked, gameId); !fields.isEmpty()) {
+    if (!fields.isEmpty()) {
         const QString last = fields.takeLast();
         differs
             = QStringLiteral(" The file's copy differs in its %1.")
                   .arg(fields.isEmpty() ? last : fields.join(QStringLiteral(", ")) + QStringLiteral(" and ") + last);
     }
+    const QString held = QStringLiteral("game ID %1, %2 at %3 on %4.")
+                             .arg(QString::number(gameId), g.value(2).toString(), g.value(3).toString(), when);
+    if (!correction) {
+        return dao::Error(ERR_ALREADY_IMPORTED,
+            QStringLiteral("The file's game is not imported. Its identity belongs to another game in the database: "
+                           "%1%2")
+                .arg(held, differs));
+    }
     return dao::Error(ERR_ALREADY_IMPORTED,
-        QStringLiteral("This game is already in the database: game ID %1, %2 at %3 on %4.%5 It is not imported again; "
-                       "to put the file's game in its place, delete that game and import the file again.")
-            .arg(QString::number(gameId), g.value(2).toString(), g.value(3).toString(), when, differs));
+        QStringLiteral("This game is already in the database: %1%2 It is not imported again; to put the file's game "
+                       "in its place, delete that game and import the file again.")
+            .arg(held, differs));
 }
 
 } // namespace
@@ -1168,7 +1196,7 @@ ImportOutcome importGameExport(
     Transfer transfer(db, checked, targets);
     dao::Transaction unit(db);
     if (const qint32 before = sameGameId(db, checked, targets); before != 0) {
-        throw alreadyThere(db, checked, before);
+        throw alreadyThere(db, checked, targets, before);
     }
     step(progress, QStringLiteral("    Importing teams and leagues..."));
     transfer.leagues();

@@ -91,8 +91,11 @@ struct ImportOutcome
 //
 // Two teams of the file sent to one existing team are refused before anything is read
 // (ERR_TEAM_PLAYS_ITSELF, "You Can't Play Yourself!"). A game the database holds already is refused
-// (ERR_ALREADY_IMPORTED), naming that game and what of it the file's copy has otherwise (day, time,
-// location, runs, plays): the game of the file's identity or service id, whatever was corrected
+// (ERR_ALREADY_IMPORTED), naming that game and what of it the file's copy has otherwise (teams, as
+// the import takes them, day, time, location, runs, plays), advising to delete it and import the
+// file again only when the copy is that game in its day and teams (a correction), and otherwise
+// saying that the file's identity belongs to another game here: the game of the file's identity or
+// service id, whatever was corrected
 // since; for a game with plays, a game of the same day and teams with equal plays; for a game
 // without plays where the file or the game here carries no identity, a game of the same day, time,
 // teams and runs without plays. So the two games of a doubleheader are two games.

@@ -12,6 +12,7 @@
 #include "ExportGameRows.h"
 #include "frame/AppGlob.h"
 #include "frame/Catalogue.h"
+#include "frame/GameIdentity.h"
 #include "frame/Upgrade.h"
 #include "frame/UpgradeFixture.h"
 #include "maintenance/DatabaseFiles.h"
@@ -322,7 +323,8 @@ TEST_P(GameImportDuplicate, RefusesAGameTheDatabaseAlreadyHolds)
     } catch (const dao::Error& e) {
         EXPECT_TRUE(c.refused) << e.text().toStdString();
         EXPECT_EQ(e.number(), exchange::ERR_ALREADY_IMPORTED);
-        EXPECT_TRUE(e.description().startsWith(QStringLiteral("This game is already in the database: game ID 1, ")))
+        // A copy of another day (the service's game moved) is refused as the game of its identity too.
+        EXPECT_TRUE(e.description().contains(QStringLiteral(" in the database: game ID 1, ")))
             << e.text().toStdString();
         EXPECT_EQ(testsupport::dumpDatabase(APPGLOB::gDatabase), before);
     }
@@ -419,6 +421,66 @@ INSTANTIATE_TEST_SUITE_P(Cases,
             false},
         DuplicateCase {"otherTeams", Held::Scored, "", "UPDATE Team SET Name = 'North ' || Name", "", false, false}),
     [](const ::testing::TestParamInfo<DuplicateCase>& row) { return std::string(row.param.name); });
+
+struct RefusalCase
+{
+    const char* name;
+    const char* edit; // run on the export file after its game was imported
+    const char* differs; // what the refusal names
+    bool correction; // the refusal advises deleting the held game to import the file's copy
+};
+
+void PrintTo(const RefusalCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class GameImportRefusal : public GameImport, public ::testing::WithParamInterface<RefusalCase>
+{
+};
+
+// Catches a refusal of the file of a held game's identity that leaves out its other teams, or that
+// advises deleting a game the file's copy is not (another day or other teams: a hand-edited file).
+TEST_P(GameImportRefusal, NamesEveryFieldThatDiffersAndAdvisesDeletingOnlyForACorrection)
+{
+    const RefusalCase& c = GetParam();
+    // The identity a game of today's program carries.
+    alterFile([](dao::Database& file) {
+        file.execute(QStringLiteral("UPDATE Game SET ImportedFrom = ?"), {frame::newGameIdentity()});
+    });
+    ASSERT_EQ(exchange::importGameExport(checked(), ImportTargets {}).gameId, 1);
+    alterFile([&c](dao::Database& file) {
+        for (const QString& sql : QString::fromLatin1(c.edit).split(u';', Qt::SkipEmptyParts)) {
+            file.execute(sql);
+        }
+    });
+    const QString before = testsupport::dumpDatabase(APPGLOB::gDatabase);
+    try {
+        exchange::importGameExport(checked(), ImportTargets {});
+        ADD_FAILURE() << "imported";
+    } catch (const dao::Error& e) {
+        EXPECT_EQ(e.number(), exchange::ERR_ALREADY_IMPORTED);
+        const QString text = e.description();
+        EXPECT_TRUE(text.contains(QStringLiteral("game ID 1, Cubs at Bears on "))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral(" differs in its %1.").arg(QLatin1String(c.differs))))
+            << text.toStdString();
+        EXPECT_EQ(text.contains(QStringLiteral("delete that game and import the file again")), c.correction)
+            << text.toStdString();
+        EXPECT_EQ(text.contains(QStringLiteral("belongs to another game")), !c.correction) << text.toStdString();
+    }
+    EXPECT_EQ(testsupport::dumpDatabase(APPGLOB::gDatabase), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases,
+    GameImportRefusal,
+    ::testing::Values(RefusalCase {"runsCorrected", "UPDATE Game SET AR = 9", "runs", true},
+        RefusalCase {"otherDay", "UPDATE Game SET WhenPlayed = '2026-05-09'", "day", false},
+        RefusalCase {"handEdited",
+            "UPDATE Game SET ATeamID = HTeamID, HTeamID = ATeamID, ALeagueID = HLeagueID, HLeagueID = ALeagueID, "
+            "WhenPlayed = '2026-05-09', AR = 9; UPDATE Play SET \"Desc\" = '    2 Double' WHERE ID = 3",
+            "teams, day, runs and plays",
+            false}),
+    [](const ::testing::TestParamInfo<RefusalCase>& row) { return std::string(row.param.name); });
 
 // Catches the working database accepted as an export file: its games would all be counted again.
 TEST_F(GameImport, RefusesTheWorkingDatabaseAsTheFile)
