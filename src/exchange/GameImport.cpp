@@ -1051,18 +1051,20 @@ qint32 sameGameId(dao::Database& db, const ExportedGame& checked, const ImportTa
     const QSet<qint64> visitors = workingTeamsOf(db, checked.aTeamId, targets.aTeam);
     const QSet<qint64> homes = workingTeamsOf(db, checked.hTeamId, targets.hTeam);
     // The day alone: the game window writes WhenPlayed as a date, finalizing with the time of day.
-    QString sql = QStringLiteral("SELECT ID, ATeamID, HTeamID FROM Game WHERE substr(WhenPlayed, 1, 10) = substr(?, 1, "
-                                 "10)");
+    QString sql = QStringLiteral("SELECT ID, ATeamID, HTeamID, coalesce(WhenPlayedTime, '') FROM Game WHERE "
+                                 "substr(WhenPlayed, 1, 10) = substr(?, 1, 10)");
     QVariantList params {game.value(1)};
-    if (!hasPlays(db)) {
-        sql += QStringLiteral(" AND coalesce(WhenPlayedTime, '') = ? AND AR = ? AND HR = ?");
-        params << game.value(2).toString() << game.value(3) << game.value(4);
+    const bool plays = hasPlays(db);
+    if (!plays) {
+        sql += QStringLiteral(" AND AR = ? AND HR = ?");
+        params << game.value(3) << game.value(4);
         if (checked.carriesIdentity) {
             sql += QStringLiteral(" AND coalesce(ImportedFrom, '') = ''");
         }
     }
     for (const auto& r : db.queryRows(sql + QStringLiteral(" ORDER BY ID"), params)) {
         if (visitors.contains(r.value(1).toLongLong()) && homes.contains(r.value(2).toLongLong())
+            && (plays || APPGLOB::sameTimeOfDay(r.value(3).toString(), game.value(2).toString()))
             && samePlays(db, r.value(0).toLongLong())) {
             return qint32(r.value(0).toLongLong());
         }
@@ -1090,11 +1092,11 @@ QStringList differences(dao::Database& db, const ExportedGame& checked, const Im
     const auto fileColumn = [&inFile](const QString& name) {
         return inFile.contains(name, Qt::CaseInsensitive) ? QStringLiteral("f.") + name : QStringLiteral("NULL");
     };
-    const QVariantList same
+    QVariantList same
         = db.queryRows(QStringLiteral("SELECT substr(g.WhenPlayed, 1, 10) IS substr(f.WhenPlayed, 1, 10), "
-                                      "trim(coalesce(g.WhenPlayedTime, '')) IS trim(coalesce(%1, '')), "
-                                      "coalesce(g.Location, '') IS coalesce(%2, ''), g.AR IS f.AR AND g.HR IS f.HR "
-                                      "FROM main.Game g, temp.imp_Game f WHERE g.ID = ? AND f.ID = ?")
+                                      "NULL, coalesce(g.Location, '') IS coalesce(%2, ''), g.AR IS f.AR AND g.HR IS "
+                                      "f.HR, coalesce(g.WhenPlayedTime, ''), coalesce(%1, '') FROM main.Game g, "
+                                      "temp.imp_Game f WHERE g.ID = ? AND f.ID = ?")
                            .arg(fileColumn(QStringLiteral("WhenPlayedTime")), fileColumn(QStringLiteral("Location"))),
                 {gameId, checked.gameId})
               .value(0);
@@ -1102,6 +1104,7 @@ QStringList differences(dao::Database& db, const ExportedGame& checked, const Im
     if (otherTeams(db, checked, targets, gameId)) {
         out << QStringLiteral("teams");
     }
+    same[1] = APPGLOB::sameTimeOfDay(same.value(4).toString(), same.value(5).toString()) ? 1 : 0;
     const char* const fields[] = {"day", "time", "location", "runs"};
     for (int i = 0; i < 4; ++i) {
         if (same.value(i).toLongLong() == 0) {

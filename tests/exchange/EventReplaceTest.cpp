@@ -33,7 +33,10 @@ struct ReplaceCase
     QList<FileGame> file;
     bool importedBefore; // the file was imported once already
     QList<qint32> replaced; // the working games the import replaces
-    QStringList named; // the question's line of each, in ID order
+    QStringList named; // the question's line of each, in ID order, then of each file game left out
+    // Games of 5/4/2024 the working file holds besides, made in the game window (their times).
+    QStringList more = {};
+    int leftOut = 0; // file games left out, as they could be any of several working games
 };
 
 const QString SCORED = QStringLiteral("game ID 1, Visitors at Home Team on 5/4/2024 at 7:00 PM, Final, scored");
@@ -149,8 +152,10 @@ protected:
 
 // Catches an event game deleting working games of its day and teams that it does not stand for (a
 // scored game at another time, a doubleheader's other game), a doubleheader without times imported
-// again left doubled, a game of the day stored with its time (the end-of-game dialog's) missed, and a
-// question that does not name the games it replaces.
+// again left doubled, a game of the day stored with its time (the end-of-game dialog's) missed, a
+// time written another way ("19:00" for "7:00 PM") taken for another game and the Final game counted
+// twice, a file game that could be any of several working games added beside them, and a question
+// that does not name the games it replaces or leaves out.
 TEST_P(EventReplace, ReplacesExactlyTheGamesItNames)
 {
     const ReplaceCase& c = GetParam();
@@ -162,6 +167,15 @@ TEST_P(EventReplace, ReplacesExactlyTheGamesItNames)
     }
     if (c.lateGame) {
         ASSERT_NO_FATAL_FAILURE(addTheLateGame());
+    }
+    for (const QString& time : c.more) {
+        games::GameEdit more;
+        more.date = QStringLiteral("5/4/2024");
+        more.time = time;
+        more.visitorId = g.visitorTeamId();
+        more.homeId = g.homeTeamId();
+        more.homeSide = QStringLiteral("L");
+        ASSERT_NE(games::saveGame(more), 0);
     }
     const QString path = m_files.filePath(QStringLiteral("tallyexp.mdb"));
     ASSERT_TRUE(testsupport::writeEventFile(path, 1, eventGames(c.file)));
@@ -178,11 +192,12 @@ TEST_P(EventReplace, ReplacesExactlyTheGamesItNames)
             asked << r.id;
         }
         EXPECT_EQ(asked, c.replaced);
-        const QStringList question = exchange::replaceQuestion(replaced).split(QStringLiteral("\r\n"));
+        const QStringList question
+            = exchange::replaceQuestion(replaced, import.gamesLeftOut()).split(QStringLiteral("\r\n"));
         EXPECT_EQ(question.mid(1, question.size() - 2), c.named);
     }
     const QList<qint32> imported = importFile(path);
-    EXPECT_EQ(imported.size(), c.file.size());
+    EXPECT_EQ(imported.size(), c.file.size() - c.leftOut);
     // The replaced games are gone with everything stored for them; every other game is as it was, and
     // so are the season totals and standings unless the Final game was replaced.
     EXPECT_EQ(gameRows(imported), gamesBefore);
@@ -203,7 +218,41 @@ INSTANTIATE_TEST_SUITE_P(EventImport,
             {1, 2},
             {SCORED, LATE}},
         ReplaceCase {"NeitherGame", true, true, {{"2024-05-05", "7:00 PM"}}, false, {}, {}},
-        ReplaceCase {"AGameWithoutTimeAgainstTheDoubleheader", true, true, {{"2024-05-04", ""}}, false, {}, {}},
+        ReplaceCase {"AGameWithoutTimeAgainstTheDoubleheader",
+            true,
+            true,
+            {{"2024-05-04", ""}},
+            false,
+            {},
+            {QStringLiteral("left out: the event's game of Visitors at Home Team on 5/4/2024, which could be game "
+                            "ID 1 or 2")},
+            {},
+            1},
+        ReplaceCase {"AGameWithoutTimeAgainstThreeGames",
+            false,
+            true,
+            {{"2024-05-04", ""}},
+            false,
+            {},
+            {QStringLiteral("left out: the event's game of Visitors at Home Team on 5/4/2024, which could be game "
+                            "ID 1, 2 or 3")},
+            {QString()},
+            1},
+        ReplaceCase {"TwoGamesAgainstThreeGames",
+            false,
+            true,
+            {{"2024-05-04", "9:40 PM"}, {"2024-05-04", ""}},
+            false,
+            {2},
+            {LATE,
+                QStringLiteral("left out: the event's game of Visitors at Home Team on 5/4/2024, which could be game "
+                               "ID 1 or 3")},
+            {QStringLiteral("11:00 AM")},
+            1},
+        ReplaceCase {"TheTimeWrittenWithoutABlank", false, false, {{"2024-05-04", "7:00PM"}}, false, {1}, {SCORED}},
+        ReplaceCase {"TheTimeWrittenWithAZero", false, false, {{"2024-05-04", "07:00 PM"}}, false, {1}, {SCORED}},
+        ReplaceCase {"TheTimeWrittenOnTheClock", false, false, {{"2024-05-04", "19:00"}}, false, {1}, {SCORED}},
+        ReplaceCase {"TheTimeWrittenAsStored", false, false, {{"2024-05-04", "7:00 PM"}}, false, {1}, {SCORED}},
         ReplaceCase {"TheOnlyGameOfTheDayByAGameWithoutTime", false, false, {{"2024-05-04", ""}}, false, {1}, {SCORED}},
         ReplaceCase {"TheOnlyGameOfTheDayKeptFromAnotherTime", true, false, {{"2024-05-04", "8:00 PM"}}, false, {}, {}},
         ReplaceCase {"ADoubleheaderWithoutTimesImportedAgain",

@@ -376,6 +376,13 @@ INSTANTIATE_TEST_SUITE_P(Cases,
             "UPDATE Game SET WhenPlayedTime = '9:40 PM'",
             false,
             false},
+        DuplicateCase {"noPlaysTimeWrittenOnTheClock",
+            Held::Imported,
+            "DELETE FROM Play",
+            "",
+            "UPDATE Game SET WhenPlayedTime = '19:05'",
+            false,
+            true},
         DuplicateCase {
             "noPlaysOtherRuns", Held::Scored, "DELETE FROM Play", "", "UPDATE Game SET AR = 5", false, false},
         // Imported before the exporter's upgrade gave the game its identity: it is the one recorded.
