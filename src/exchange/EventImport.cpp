@@ -9,6 +9,7 @@
 #include <QSet>
 #include <QUrl>
 
+#include "exchange/ServicePlayers.h"
 #include "frame/AppGlob.h"
 #include "frame/Catalogue.h"
 #include "frame/GameIdentity.h"
@@ -137,6 +138,9 @@ using Adjust = std::function<void(const QStringList& columns, QVariantList& valu
 // How one table's work rows reach the working table: match names the working columns that find an
 // existing row (none: every row is appended); recordIds keeps each row's old and new key in
 // TempImportID.
+// The working row a work row is (its key), 0 when none; given the row's values by working column name.
+using Find = std::function<qint64(const QStringList& columns, const QVariantList& values)>;
+
 struct InsertPlan
 {
     QString table;
@@ -144,6 +148,7 @@ struct InsertPlan
     QStringList match;
     bool recordIds = true;
     Adjust adjust = {};
+    Find find = {}; // asked first; match when it finds none
 };
 
 // Appends the work rows (or links each to the working row with its match values, the lowest key
@@ -192,18 +197,18 @@ QList<qint32> insertTranslated(dao::Database& db, const InsertPlan& plan)
     while (rows.step()) {
         QVariantList row = rows.row();
         const QVariant oldId = row.takeFirst();
-        qint64 newId = 0;
-        if (!plan.match.isEmpty()) {
+        qint64 newId = plan.find ? plan.find(columns, row) : 0;
+        if (newId == 0 && !plan.match.isEmpty()) {
             QVariantList values;
             for (const qsizetype at : matchAt) {
                 values << (at >= 0 ? row.at(at) : QVariant());
             }
-            dao::Statement& find = db.cached(findSql);
-            find.bindAll(values);
-            if (find.step()) {
-                newId = find.value(0).toLongLong();
+            dao::Statement& found = db.cached(findSql);
+            found.bindAll(values);
+            if (found.step()) {
+                newId = found.value(0).toLongLong();
             }
-            find.reset();
+            found.reset();
         }
         if (newId == 0) {
             if (plan.adjust) {
@@ -575,10 +580,31 @@ void EventImport::run(const std::function<void(const QString&)>& step)
     tell("Inserting imported players...");
     loadWorkTable(db, QStringLiteral("Player"), QStringLiteral("ID"));
     translateColumn(db, QStringLiteral("TeamID"), QStringLiteral("Team"));
-    insertTranslated(db,
-        {QStringLiteral("Player"),
-            QStringLiteral("ID"),
-            {QStringLiteral("Name"), QStringLiteral("TeamID"), QStringLiteral("FirstName")}});
+    // A player of the service is the working player of his service id, whichever team holds him;
+    // else a namesake of his team who carries no other service id; else he is added.
+    const ServicePlayers held(db);
+    InsertPlan playerPlan {QStringLiteral("Player"), QStringLiteral("ID"), {}, true, {}};
+    playerPlan.find = [&db, &held](const QStringList& columns, const QVariantList& values) {
+        const auto at = [&](const char* name) {
+            const qsizetype i = columns.indexOf(QLatin1String(name), 0);
+            return i >= 0 ? values.at(i) : QVariant();
+        };
+        const QString service = textOf(at("RuvataID"));
+        const qint32 team = qint32(at("TeamID").toLongLong());
+        if (const qint32 id = held.find(service, team); id != 0) {
+            return qint64(id);
+        }
+        for (const auto& r : db.queryRows(QStringLiteral("SELECT ID FROM main.Player WHERE Name IS ? AND TeamID IS ? "
+                                                         "AND FirstName IS ? ORDER BY ID"),
+                 {at("Name"), at("TeamID"), at("FirstName")})) {
+            const qint32 id = qint32(r.value(0).toLongLong());
+            if (held.mayBe(id, service)) {
+                return qint64(id);
+            }
+        }
+        return qint64(0);
+    };
+    insertTranslated(db, playerPlan);
 
     tell("Cleaning up duplicate games...");
     loadWorkTable(db, QStringLiteral("Game"), QStringLiteral("ID"));

@@ -93,13 +93,15 @@ public:
     const QList<LeftOutGame>& gamesLeftOut() const;
 
     // Imports the file in one unit: leagues, teams and players matched by name (the lowest ID among
-    // namesakes) or added; the replaced games deleted with everything stored for them, a Final one
-    // taken out of the season and standings first; the games of the file with their rosters, plays
-    // (the ids inside Play.PlayerID translated: team ids on "T" rows, player ids on the others) and
-    // statistics; then every imported Final game added to the season and standings once. step is
-    // told each step's text as it starts. On any failure nothing stays: an id the file does not
-    // define throws EventImportError ("fmGetTranslatedID: Unable to translate ..."), a failed season
-    // addition EventImportError already told, any other failure dao::Error.
+    // namesakes) or added, a player of a service id (not empty, not "0"; "007" is "7") first taken as
+    // the working player of that id on whichever team (the one on his team among several, else the
+    // lowest ID), and never matched by name to a player of another service id; the replaced games deleted with
+    // everything stored for them, a Final one taken out of the season and standings first; the games of the file with
+    // their rosters, plays (the ids inside Play.PlayerID translated: team ids on "T" rows, player ids on the others)
+    // and statistics; then every imported Final game added to the season and standings once. step is told each step's
+    // text as it starts. On any failure nothing stays: an id the file does not define throws EventImportError
+    // ("fmGetTranslatedID: Unable to translate ..."), a failed season addition EventImportError already told, any other
+    // failure dao::Error.
     void run(const std::function<void(const QString&)>& step = {});
 
     // The working IDs of the games added by the last successful run, in the file's order.

@@ -6,6 +6,7 @@
 
 #include "EventFile.h"
 #include "exchange/EventImport.h"
+#include "exchange/RosterImport.h"
 #include "frame/AppGlob.h"
 #include "games/GameEdit.h"
 #include "ingame/GameCommands.h"
@@ -263,6 +264,64 @@ INSTANTIATE_TEST_SUITE_P(EventImport,
             {2, 3},
             {QStringLiteral("game ID 2, Visitors at Home Team on 5/11/2024, Sched"),
                 QStringLiteral("game ID 3, Visitors at Home Team on 5/11/2024, Sched")}}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+} // namespace
+
+namespace {
+
+struct EventPlayerCase
+{
+    const char* name;
+    const char* held; // the download's record of Pat Abel here: his service id and his team's (501, 502)
+    const char* sent; // his service id in the event file, on the Visitors
+    QStringList abels; // every Abel here afterwards: his team and service id, by ID
+};
+
+class EventPlayer : public ::testing::TestWithParam<EventPlayerCase>
+{
+protected:
+    ScriptedGame g {ScriptedGame::Storage::Memory};
+    QTemporaryDir m_files;
+};
+
+// Catches an event file's player whom the working file holds under his service id added a second
+// time (on the team the file names, while he is on another here, or with the id written "0601"), and
+// a namesake of another service id taken for him.
+TEST_P(EventPlayer, IsThePlayerOfHisServiceId)
+{
+    const EventPlayerCase& c = GetParam();
+    const QStringList held = QString::fromLatin1(c.held).split(u',');
+    const QByteArray download
+        = QStringLiteral("1,\"1001\",\"Test League\",\"9\",\"\"\r\n"
+                         "2,\"501\",\"1001\",\"Visitors\",\"\",\"\",\"\",\"\"\r\n"
+                         "2,\"502\",\"1001\",\"Home Team\",\"\",\"\",\"\",\"\"\r\n"
+                         "3,\"%1\",\"Abel\",\"Pat\",\"07\",\"%2\",\"8\",\"1\",\"R\",\"R\",\"M\"\r\n")
+              .arg(held.value(0), held.value(1))
+              .toLatin1();
+    ASSERT_TRUE(exchange::importRosterFile(APPGLOB::gDatabase, download, {9, 0}).ok);
+    const QString path = m_files.filePath(QStringLiteral("tallyexp.mdb"));
+    ASSERT_TRUE(testsupport::writeEventFile(path,
+        1,
+        eventGames({{"2024-05-11", ""}})
+            + QStringLiteral("INSERT INTO Player (ID, TeamID, Name, FirstName, WholeName, RuvataID) VALUES (95, 80, "
+                             "'Abel', 'Pat', 'Pat Abel', '%1');")
+                  .arg(QLatin1String(c.sent))));
+    exchange::EventImport import(path);
+    ASSERT_EQ(import.problem().toStdString(), "");
+    import.gamesToReplace();
+    import.run();
+    EXPECT_EQ(rowsOf("SELECT t.Name, p.RuvataID FROM Player p JOIN Team t ON t.ID = p.TeamID WHERE p.Name = 'Abel' "
+                     "ORDER BY p.ID"),
+        c.abels);
+}
+
+INSTANTIATE_TEST_SUITE_P(EventImport,
+    EventPlayer,
+    ::testing::Values(EventPlayerCase {"HeldOnAnotherTeam", "601,502", "601", {QStringLiteral("Home Team|601")}},
+        EventPlayerCase {"WrittenWithLeadingZeros", "601,502", "0601", {QStringLiteral("Home Team|601")}},
+        EventPlayerCase {
+            "NamesakeOfAnotherId", "602,501", "601", {QStringLiteral("Visitors|602"), QStringLiteral("Visitors|601")}}),
     [](const auto& row) { return std::string(row.param.name); });
 
 } // namespace
