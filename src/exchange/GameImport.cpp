@@ -1017,6 +1017,31 @@ bool hasPlays(dao::Database& db)
     return db.queryValue(QStringLiteral("SELECT count(*) FROM temp.imp_Play")).toLongLong() > 0;
 }
 
+// The working games whose identity is derived with the file game's derived part (frame/GameIdentity.h),
+// by ID: for a file game whose identity is derived, the games here it may be.
+QList<qint32> derivedCandidates(dao::Database& db, const ExportedGame& checked)
+{
+    const QString part = frame::derivedPart(checked.identity);
+    QList<qint32> out;
+    for (const auto& r : db.queryRows(QStringLiteral("SELECT ID, ImportedFrom FROM Game WHERE ImportedFrom = ?1 OR "
+                                                     "substr(ImportedFrom, 1, length(?1) + 1) = ?1 || '|' ORDER BY ID"),
+             {part})) {
+        if (frame::derivedPart(r.value(1).toString()) == part) {
+            out << qint32(r.value(0).toLongLong());
+        }
+    }
+    return out;
+}
+
+QStringList differences(dao::Database& db, const ExportedGame& checked, const ImportTargets& targets, qint32 gameId);
+
+// Whether a working game is the file's game its derived identity names: the same plays, or for a
+// game without plays the same everything the file holds of it.
+bool agrees(dao::Database& db, const ExportedGame& checked, const ImportTargets& targets, qint32 gameId)
+{
+    return hasPlays(db) ? samePlays(db, gameId) : differences(db, checked, targets, gameId).isEmpty();
+}
+
 // The working game the file's game is, 0 when none. A game is the one of its identity or its
 // service id, whatever was corrected since (its day, time, location, runs or plays). Else a game with
 // plays is one of the same day and teams (see workingTeamsOf) whose plays equal its own. A game
@@ -1041,11 +1066,19 @@ qint32 sameGameId(dao::Database& db, const ExportedGame& checked, const ImportTa
             return qint32(id);
         }
     }
-    if (const qint64 id
-        = db.queryValue(
-                QStringLiteral("SELECT ID FROM Game WHERE ImportedFrom = ? ORDER BY ID LIMIT 1"), {checked.identity})
-              .toLongLong();
-        id != 0) {
+    const QList<qint32> candidates
+        = frame::isDerivedGameIdentity(checked.identity) ? derivedCandidates(db, checked) : QList<qint32> {};
+    if (frame::isDerivedGameIdentity(checked.identity)) {
+        for (const qint32 id : candidates) {
+            if (agrees(db, checked, targets, id)) {
+                return id;
+            }
+        }
+    } else if (const qint64 id = db.queryValue(QStringLiteral("SELECT ID FROM Game WHERE ImportedFrom = ? ORDER BY ID "
+                                                              "LIMIT 1"),
+                                       {checked.identity})
+                                     .toLongLong();
+               id != 0) {
         return qint32(id);
     }
     const QSet<qint64> visitors = workingTeamsOf(db, checked.aTeamId, targets.aTeam);
@@ -1063,7 +1096,9 @@ qint32 sameGameId(dao::Database& db, const ExportedGame& checked, const ImportTa
         }
     }
     for (const auto& r : db.queryRows(sql + QStringLiteral(" ORDER BY ID"), params)) {
-        if (visitors.contains(r.value(1).toLongLong()) && homes.contains(r.value(2).toLongLong())
+        // The games of the file's derived identity are the candidates above, none of which agrees.
+        if (!candidates.contains(qint32(r.value(0).toLongLong())) && visitors.contains(r.value(1).toLongLong())
+            && homes.contains(r.value(2).toLongLong())
             && (plays || APPGLOB::sameTimeOfDay(r.value(3).toString(), game.value(2).toString()))
             && samePlays(db, r.value(0).toLongLong())) {
             return qint32(r.value(0).toLongLong());
@@ -1157,6 +1192,35 @@ dao::Error alreadyThere(dao::Database& db, const ExportedGame& checked, const Im
             .arg(held, differs));
 }
 
+// The question whether a file game of a derived identity that agrees with none of the games here
+// of that identity is another game of its day, naming each of them.
+QString anotherGameQuestion(dao::Database& db, const QList<qint32>& candidates)
+{
+    QString text = QStringLiteral("The file's game has no identity of its own. It has the day, teams and runs of "
+                                  "these games in the database, but agrees with none of them in its plays (or, "
+                                  "without plays, in everything the file holds):");
+    for (const qint32 id : candidates) {
+        const QVariantList g
+            = db.queryRows(QStringLiteral("SELECT g.WhenPlayed, trim(coalesce(g.WhenPlayedTime, '')), coalesce(a.Name, "
+                                          "''), coalesce(h.Name, ''), g.AR, g.HR FROM Game g LEFT JOIN Team a ON a.ID "
+                                          "= g.ATeamID LEFT JOIN Team h ON h.ID = g.HTeamID WHERE g.ID = ?"),
+                    {id})
+                  .value(0);
+        QString when = APPGLOB::shortDate(g.value(0).toString());
+        if (!g.value(1).toString().isEmpty()) {
+            when += QStringLiteral(" at ") + g.value(1).toString();
+        }
+        text += QStringLiteral("\r\ngame ID %1, %2 %3 at %4 %5 on %6")
+                    .arg(QString::number(id),
+                        g.value(2).toString(),
+                        g.value(4).toString(),
+                        g.value(3).toString(),
+                        g.value(5).toString(),
+                        when);
+    }
+    return text + QStringLiteral("\r\nImport the file's game as another game of that day?");
+}
+
 } // namespace
 
 ExportedGame readGameExport(const QString& path)
@@ -1171,8 +1235,10 @@ ExportedGame readGameExport(const QString& path)
     return game;
 }
 
-ImportOutcome importGameExport(
-    const ExportedGame& checked, const ImportTargets& targets, const std::function<void(const QString& step)>& progress)
+ImportOutcome importGameExport(const ExportedGame& checked,
+    const ImportTargets& targets,
+    const std::function<void(const QString& step)>& progress,
+    const AnotherGameQuestion& ask)
 {
     // Its players would join the team, which would take the win and the loss.
     if (targets.aTeam != 0 && targets.aTeam == targets.hTeam && checked.aTeamId != checked.hTeamId) {
@@ -1200,6 +1266,13 @@ ImportOutcome importGameExport(
     dao::Transaction unit(db);
     if (const qint32 before = sameGameId(db, checked, targets); before != 0) {
         throw alreadyThere(db, checked, targets, before);
+    }
+    if (const QList<qint32> candidates
+        = frame::isDerivedGameIdentity(checked.identity) ? derivedCandidates(db, checked) : QList<qint32> {};
+        !candidates.isEmpty() && !(ask && ask(anotherGameQuestion(db, candidates)))) {
+        throw dao::Error(ERR_NOT_ANOTHER_GAME,
+            QStringLiteral("The file's game is not imported. Where it is a corrected copy of one of those games, "
+                           "delete that game and import the file again."));
     }
     step(progress, QStringLiteral("    Importing teams and leagues..."));
     transfer.leagues();

@@ -17,6 +17,7 @@ inline constexpr int ERR_ALREADY_IMPORTED = 20102; // the database holds the fil
 inline constexpr int ERR_FILE_CHANGED = 20103; // the file is no longer the one that was checked
 inline constexpr int ERR_NOT_ADDED = 20104; // the game could not be added to the season
 inline constexpr int ERR_TEAM_PLAYS_ITSELF = 20105; // both sides of two teams go to one team
+inline constexpr int ERR_NOT_ANOTHER_GAME = 20106; // the user did not take the file's game for another game
 
 // The game of an export file as the check found it: its ids in the file and the names of its two
 // teams and leagues.
@@ -110,9 +111,19 @@ struct ImportOutcome
 // not carry another service id than his: the one such player of his name, or among several the one
 // wearing his jersey when exactly one does. Otherwise he is added to that team, so that two players
 // of the file never become one.
+//
+// A game whose identity is derived (frame/GameIdentity.h: a file or a database of a program that
+// gave games none) is matched by the derived part alone against every game here whose identity is
+// derived: one that agrees with it in its plays (for a game without plays, in everything the file
+// holds) is that game, refused as above. Where none agrees, ask is asked, naming every one of them,
+// whether to import the file's game as another game of that day; without a Yes nothing is imported
+// (ERR_NOT_ANOTHER_GAME, saying that a corrected copy replaces a game by deleting it and importing
+// the file again).
+using AnotherGameQuestion = std::function<bool(const QString& question)>;
 ImportOutcome importGameExport(const ExportedGame& checked,
     const ImportTargets& targets,
-    const std::function<void(const QString& step)>& progress = {});
+    const std::function<void(const QString& step)>& progress = {},
+    const AnotherGameQuestion& ask = {});
 
 // For tests: called with each progress text inside the transaction; what it throws is taken as a
 // failure of that step. Empty (the default) for none.

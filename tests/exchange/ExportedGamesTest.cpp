@@ -11,6 +11,7 @@
 #include "exchange/GameImport.h"
 #include "exchange/RosterImport.h"
 #include "frame/AppGlob.h"
+#include "frame/Upgrade.h"
 #include "frame/UpgradeFixture.h"
 #include "games/GameEdit.h"
 #include "games/HandStats.h"
@@ -851,3 +852,155 @@ INSTANTIATE_TEST_SUITE_P(Cases,
             {QString()},
             {QStringLiteral("Visitors|601|"), QStringLiteral("Visitors|0|Visitors 1")}}),
     [](const ::testing::TestParamInfo<ServiceIdCase>& row) { return std::string(row.param.name); });
+
+// Exports the game as a program that gave games no identity of their own wrote the file.
+void exportAsOlderFile(Scorekeeper& x, qint32 gameId, const QString& path)
+{
+    x.exportTo(gameId, path);
+    dao::Database older;
+    older.open(path);
+    older.execute(QStringLiteral("ALTER TABLE Game DROP COLUMN ImportedFrom"));
+}
+
+// The two games of a doubleheader of 5/11/2024 without times, 0 to 0 each: scored (the first
+// Abel's ball and single, the second his strike and single), or entered by hand (the second at
+// Field 2); answers their IDs.
+std::pair<qint32, qint32> doubleheader(Scorekeeper& x, bool plays)
+{
+    const qint32 first = x.newGame(QStringLiteral("5/11/2024"), QString());
+    const qint32 second = x.newGame(QStringLiteral("5/11/2024"), QString());
+    if (plays) {
+        x.score(first, u"B");
+        x.score(second, u"S");
+    } else {
+        EXPECT_TRUE(games::prepareHandStats(first));
+        correct(second, [](games::GameEdit& g) { g.location = QStringLiteral("Field 2"); });
+        EXPECT_TRUE(games::prepareHandStats(second));
+    }
+    return {first, second};
+}
+
+// One file imported at the receiving installation, and what comes of it.
+struct IdentityStep
+{
+    const char* file;
+    int answer; // to the question whether it is another game: 1 Yes, 0 No, -1 no question is asked
+    int error; // the refusal's number, 0 when it imports
+};
+
+struct IdentityCase
+{
+    const char* name;
+    // Writes the files at the scorekeeper's.
+    std::function<void(Scorekeeper&, const QDir&)> scorekeeper;
+    QList<IdentityStep> steps;
+    int games; // games of the receiving database at the end
+};
+
+void PrintTo(const IdentityCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class GameWithoutIdentity : public Installations, public ::testing::WithParamInterface<IdentityCase>
+{
+};
+
+// Catches games whose identity is derived from their day, time, teams and runs taken for one game:
+// the second game of a doubleheader without times and with equal runs refused as the first (with
+// advice to delete a played game), a copy with a corrected pitch imported as another game without a
+// word, or after the upgrade appended an ID to one identity; and catches an unchanged copy imported
+// again.
+TEST_P(GameWithoutIdentity, IsToldApartByItsPlaysOrByTheUser)
+{
+    const IdentityCase& c = GetParam();
+    {
+        Scorekeeper x(*boxes);
+        c.scorekeeper(x, dir);
+    }
+    testsupport::TestDb receiver;
+    openAsWorking(receiver.path());
+    for (const IdentityStep& s : c.steps) {
+        QStringList asked;
+        const exchange::ExportedGame game = exchange::readGameExport(file(dir, s.file));
+        try {
+            exchange::importGameExport(game, {}, {}, [&asked, &s](const QString& question) {
+                asked << question;
+                return s.answer == 1;
+            });
+            EXPECT_EQ(s.error, 0) << s.file << " imported";
+        } catch (const dao::Error& e) {
+            EXPECT_EQ(e.number(), s.error) << s.file << ": " << e.text().toStdString();
+            EXPECT_FALSE(e.description().contains(QStringLiteral("delete that game")) && s.answer == 1)
+                << e.text().toStdString();
+        }
+        ASSERT_EQ(asked.size(), s.answer < 0 ? 0 : 1) << s.file;
+        if (!asked.isEmpty()) {
+            EXPECT_TRUE(asked.first().contains(QStringLiteral("\r\ngame ID 1, Visitors 0 at Home Team 0 on 5/11/2024")))
+                << asked.first().toStdString();
+        }
+    }
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Game")), c.games);
+    EXPECT_EQ(boxes->pending(), 0);
+    APPGLOB::gDatabase.close();
+    APPGLOB::resetState();
+}
+
+std::function<void(Scorekeeper&, const QDir&)> olderDoubleheader(bool plays)
+{
+    return [plays](Scorekeeper& x, const QDir& dir) {
+        const auto [first, second] = doubleheader(x, plays);
+        exportAsOlderFile(x, first, file(dir, "first.mdb"));
+        exportAsOlderFile(x, second, file(dir, "second.mdb"));
+    };
+}
+
+// One game of the day scored and written in an older file, then a pitch added and written again.
+void olderGameCorrected(Scorekeeper& x, const QDir& dir)
+{
+    const qint32 game = x.newGame(QStringLiteral("5/11/2024"), QString());
+    x.score(game, u"B");
+    exportAsOlderFile(x, game, file(dir, "first.mdb"));
+    exportAsOlderFile(x, game, file(dir, "same.mdb"));
+    x.addPitchToTheSingle(u"B");
+    exportAsOlderFile(x, game, file(dir, "corrected.mdb"));
+}
+
+constexpr int REFUSED = exchange::ERR_ALREADY_IMPORTED;
+constexpr int DECLINED = exchange::ERR_NOT_ANOTHER_GAME;
+
+INSTANTIATE_TEST_SUITE_P(Cases,
+    GameWithoutIdentity,
+    ::testing::Values(
+        IdentityCase {"doubleheaderInOrder", olderDoubleheader(true), {{"first.mdb", -1, 0}, {"second.mdb", 1, 0}}, 2},
+        IdentityCase {"doubleheaderReversed", olderDoubleheader(true), {{"second.mdb", -1, 0}, {"first.mdb", 1, 0}}, 2},
+        IdentityCase {"doubleheaderWithoutPlaysInOrder",
+            olderDoubleheader(false),
+            {{"first.mdb", -1, 0}, {"second.mdb", 1, 0}},
+            2},
+        IdentityCase {"doubleheaderWithoutPlaysReversed",
+            olderDoubleheader(false),
+            {{"second.mdb", -1, 0}, {"first.mdb", 1, 0}},
+            2},
+        IdentityCase {
+            "doubleheaderAnsweredNo", olderDoubleheader(true), {{"first.mdb", -1, 0}, {"second.mdb", 0, DECLINED}}, 1},
+        IdentityCase {
+            "correctedPitchAnsweredYes", olderGameCorrected, {{"first.mdb", -1, 0}, {"corrected.mdb", 1, 0}}, 2},
+        IdentityCase {
+            "correctedPitchAnsweredNo", olderGameCorrected, {{"first.mdb", -1, 0}, {"corrected.mdb", 0, DECLINED}}, 1},
+        IdentityCase {"unchangedCopy", olderGameCorrected, {{"first.mdb", -1, 0}, {"same.mdb", -1, REFUSED}}, 1},
+        // Both games came in before the scorekeeper's database was brought up to date, which gave the
+        // second game's identity its ID; then one pitch of it is corrected and it is sent again.
+        IdentityCase {"upgradedThenCorrected",
+            [](Scorekeeper& x, const QDir& dir) {
+                const auto [first, second] = doubleheader(x, true);
+                APPGLOB::gDatabase.execute(QStringLiteral("UPDATE Game SET ImportedFrom = NULL"));
+                exportAsOlderFile(x, first, file(dir, "first.mdb"));
+                exportAsOlderFile(x, second, file(dir, "second.mdb"));
+                frame::fmUpdateDatabase(APPGLOB::gDatabase);
+                x.addPitchToTheSingle(u"B");
+                x.exportTo(second, file(dir, "corrected.mdb"));
+            },
+            {{"first.mdb", -1, 0}, {"second.mdb", 1, 0}, {"corrected.mdb", 0, DECLINED}},
+            2}),
+    [](const ::testing::TestParamInfo<IdentityCase>& row) { return std::string(row.param.name); });

@@ -262,6 +262,11 @@ struct DuplicateCase
     // The exporter's database, left by the program before games had an identity of their own, is
     // brought up to date before the game is exported again.
     bool exporterUpgraded = false;
+    // The refusal's number: a game of an identity derived from its day, time, teams and runs that
+    // agrees with the game here of that identity in neither its plays nor (without plays) anything
+    // else is not taken for it, and is refused for want of a Yes to the question whether it is
+    // another game.
+    int error = exchange::ERR_ALREADY_IMPORTED;
 };
 
 class GameImportDuplicate : public GameImport, public ::testing::WithParamInterface<DuplicateCase>
@@ -322,9 +327,10 @@ TEST_P(GameImportDuplicate, RefusesAGameTheDatabaseAlreadyHolds)
         EXPECT_EQ(value(QStringLiteral("SELECT count(*) FROM Game")).toInt(), 2);
     } catch (const dao::Error& e) {
         EXPECT_TRUE(c.refused) << e.text().toStdString();
-        EXPECT_EQ(e.number(), exchange::ERR_ALREADY_IMPORTED);
+        EXPECT_EQ(e.number(), c.error);
         // A copy of another day (the service's game moved) is refused as the game of its identity too.
-        EXPECT_TRUE(e.description().contains(QStringLiteral(" in the database: game ID 1, ")))
+        EXPECT_TRUE(c.error != exchange::ERR_ALREADY_IMPORTED
+            || e.description().contains(QStringLiteral(" in the database: game ID 1, ")))
             << e.text().toStdString();
         EXPECT_EQ(testsupport::dumpDatabase(APPGLOB::gDatabase), before);
     }
@@ -351,14 +357,16 @@ INSTANTIATE_TEST_SUITE_P(Cases,
             "UPDATE Game SET WhenPlayed = '2026-05-03', JulDate = JulDate + 1",
             false,
             false},
-        // Recorded under the identity the file's game still has.
+        // Of the identity the file's game still has, derived from its day, time, teams and runs.
         DuplicateCase {"onePlayChanged",
             Held::Imported,
             "",
             "",
             "UPDATE Play SET Codes = '2.O', \"Desc\" = '    2 Double [6-3] <5>' WHERE ID = 3",
             false,
-            true},
+            true,
+            false,
+            exchange::ERR_NOT_ANOTHER_GAME},
         DuplicateCase {"doubleheader",
             Held::Imported,
             "",
@@ -385,7 +393,8 @@ INSTANTIATE_TEST_SUITE_P(Cases,
             true},
         DuplicateCase {
             "noPlaysOtherRuns", Held::Scored, "DELETE FROM Play", "", "UPDATE Game SET AR = 5", false, false},
-        // Imported before the exporter's upgrade gave the game its identity: it is the one recorded.
+        // Imported before the exporter's upgrade gave the game its identity, the one recorded here,
+        // which is derived.
         DuplicateCase {"noPlaysOtherTimeAfterTheExporterUpgraded",
             Held::Imported,
             "DELETE FROM Play",
@@ -393,7 +402,8 @@ INSTANTIATE_TEST_SUITE_P(Cases,
             "UPDATE Game SET WhenPlayedTime = '9:40 PM'",
             false,
             true,
-            true},
+            true,
+            exchange::ERR_NOT_ANOTHER_GAME},
         DuplicateCase {"throughAnotherInstallation", Held::Scored, "", "", "", true, true},
         DuplicateCase {"ownScoredGame", Held::Scored, "", "", "", false, true},
         DuplicateCase {
