@@ -10,6 +10,7 @@
 #include <QUrl>
 
 #include "exchange/GameImport.h"
+#include "exchange/ServicePlayers.h"
 #include "frame/AppGlob.h"
 #include "frame/Catalogue.h"
 #include "frame/GameIdentity.h"
@@ -244,6 +245,9 @@ using Adjust = std::function<void(const QStringList& columns, QVariantList& valu
 // How one table's work rows reach the working table: match names the working columns that find an
 // existing row (none: every row is appended); recordIds keeps each row's old and new key in
 // TempImportID.
+// The working row a work row is (its key), 0 when none; given the row's values by working column name.
+using Find = std::function<qint64(const QStringList& columns, const QVariantList& values)>;
+
 struct InsertPlan
 {
     QString table;
@@ -251,6 +255,7 @@ struct InsertPlan
     QStringList match;
     bool recordIds = true;
     Adjust adjust = {};
+    Find find = {}; // asked first; match when it finds none
 };
 
 // Appends the work rows (or links each to the working row with its match values, the lowest key
@@ -299,18 +304,18 @@ QList<qint32> insertTranslated(dao::Database& db, const InsertPlan& plan)
     while (rows.step()) {
         QVariantList row = rows.row();
         const QVariant oldId = row.takeFirst();
-        qint64 newId = 0;
-        if (!plan.match.isEmpty()) {
+        qint64 newId = plan.find ? plan.find(columns, row) : 0;
+        if (newId == 0 && !plan.match.isEmpty()) {
             QVariantList values;
             for (const qsizetype at : matchAt) {
                 values << (at >= 0 ? row.at(at) : QVariant());
             }
-            dao::Statement& find = db.cached(findSql);
-            find.bindAll(values);
-            if (find.step()) {
-                newId = find.value(0).toLongLong();
+            dao::Statement& found = db.cached(findSql);
+            found.bindAll(values);
+            if (found.step()) {
+                newId = found.value(0).toLongLong();
             }
-            find.reset();
+            found.reset();
         }
         if (newId == 0) {
             if (plan.adjust) {
@@ -370,12 +375,20 @@ QString translatePlayIds(
     return out;
 }
 
+// What the file's games of one day and teams do to the working games of that day and teams.
+struct OneDay
+{
+    QList<qsizetype> replaced; // working games, as indexes
+    QList<std::pair<qsizetype, QList<qsizetype>>> leftOut; // a file game and the working games it could be
+};
+
 // The working games of one day and teams (by their times of day, in ID order) that the file's games
-// of that day and teams (by theirs, in file order) replace, as indexes. Equal times pair; where
-// either side has no time, only what is left over pairs, in order and as many as there are of each,
-// or else the one working game of that day and teams. A working game whose time differs from every
-// file game's stays.
-QList<qsizetype> replacedOfOneDay(const QStringList& fileTimes, const QStringList& workingTimes)
+// of that day and teams (by theirs, in file order) replace, as indexes. Equal times (compared as
+// times of day) pair; where either side has no time, only what is left over pairs, in order and as
+// many as there are of each, or else the one working game of that day and teams. A working game
+// whose time differs from every file game's stays. A file game left over that could be any of
+// several working games left over is left out.
+OneDay replacedOfOneDay(const QStringList& fileTimes, const QStringList& workingTimes)
 {
     const auto untimed = [](const QString& a, const QString& b) {
         return a.isEmpty() || b.isEmpty();
@@ -385,7 +398,7 @@ QList<qsizetype> replacedOfOneDay(const QStringList& fileTimes, const QStringLis
     for (qsizetype f = 0; f < fileTimes.size(); ++f) {
         for (qsizetype w = 0; w < workingTimes.size(); ++w) {
             if (!untimed(fileTimes.at(f), workingTimes.at(w))
-                && fileTimes.at(f).compare(workingTimes.at(w), Qt::CaseInsensitive) == 0) {
+                && APPGLOB::sameTimeOfDay(fileTimes.at(f), workingTimes.at(w))) {
                 fileMatched[f] = true;
                 workingMatched[w] = true;
             }
@@ -403,6 +416,7 @@ QList<qsizetype> replacedOfOneDay(const QStringList& fileTimes, const QStringLis
             restWorking << w;
         }
     }
+    OneDay out;
     bool pairs = restFile.size() == restWorking.size();
     for (qsizetype i = 0; pairs && i < restFile.size(); ++i) {
         pairs = untimed(fileTimes.at(restFile.at(i)), workingTimes.at(restWorking.at(i)));
@@ -415,25 +429,40 @@ QList<qsizetype> replacedOfOneDay(const QStringList& fileTimes, const QStringLis
         workingMatched[0] = std::any_of(restFile.cbegin(), restFile.cend(), [&](qsizetype f) {
             return untimed(fileTimes.at(f), workingTimes.at(0));
         });
-    }
-    QList<qsizetype> replaced;
-    for (qsizetype w = 0; w < workingTimes.size(); ++w) {
-        if (workingMatched.at(w)) {
-            replaced << w;
+    } else {
+        for (const qsizetype f : restFile) {
+            QList<qsizetype> couldBe;
+            for (const qsizetype w : restWorking) {
+                if (untimed(fileTimes.at(f), workingTimes.at(w))) {
+                    couldBe << w;
+                }
+            }
+            if (couldBe.size() > 1) {
+                out.leftOut.append({f, couldBe});
+            }
         }
     }
-    return replaced;
+    for (qsizetype w = 0; w < workingTimes.size(); ++w) {
+        if (workingMatched.at(w)) {
+            out.replaced << w;
+        }
+    }
+    return out;
 }
 
 } // namespace
 
-QString replaceQuestion(const QList<ReplacedGame>& games)
+QString replaceQuestion(const QList<ReplacedGame>& games, const QList<LeftOutGame>& leftOut)
 {
-    QString text = QStringLiteral("%1 game(s) in your database have the date and the teams of a game of this event.  "
-                                  "They will be replaced by the event's games, with their rosters, plays and "
-                                  "statistics, and a finalized one is first taken out of the season totals and "
-                                  "standings:")
-                       .arg(games.size());
+    QString text = games.isEmpty()
+        ? QStringLiteral("%1 game(s) of this event could each be any of several games in "
+                         "your database of its date and teams, and are left out:")
+              .arg(leftOut.size())
+        : QStringLiteral("%1 game(s) in your database have the date and the teams of a game of this event.  "
+                         "They will be replaced by the event's games, with their rosters, plays and "
+                         "statistics, and a finalized one is first taken out of the season totals and "
+                         "standings:")
+              .arg(games.size());
     for (const ReplacedGame& g : games) {
         QString when = APPGLOB::shortDate(g.whenPlayed);
         if (!g.time.isEmpty()) {
@@ -445,7 +474,21 @@ QString replaceQuestion(const QList<ReplacedGame>& games)
             text += QStringLiteral(", scored");
         }
     }
-    return text + QStringLiteral("\r\nReplace them?");
+    for (const LeftOutGame& g : leftOut) {
+        QString when = APPGLOB::shortDate(g.whenPlayed);
+        if (!g.time.isEmpty()) {
+            when += QStringLiteral(" at ") + g.time;
+        }
+        QStringList ids;
+        for (const qint32 id : g.couldBe) {
+            ids << QString::number(id);
+        }
+        const QString last = ids.takeLast();
+        text += QStringLiteral("\r\nleft out: the event's game of %1 at %2 on %3, which could be game ID %4")
+                    .arg(g.visitor, g.home, when, ids.join(QStringLiteral(", ")) + QStringLiteral(" or ") + last);
+    }
+    return text
+        + (games.isEmpty() ? QStringLiteral("\r\nImport the rest of the event?") : QStringLiteral("\r\nReplace them?"));
 }
 
 EventFileInfo readEventFile(const QString& path)
@@ -544,18 +587,24 @@ QList<ReplacedGame> EventImport::gamesToReplace()
         "(SELECT min(t.ID) FROM main.Team AS t WHERE t.Name = (SELECT s.Name FROM src.Team AS s WHERE s.ID = f.%1))");
     // The file's times of day by day and teams, in file order; a game without a date or with a team
     // the working database does not have stands for no working game.
-    std::map<std::tuple<QString, qint64, qint64>, QStringList> days;
+    std::map<std::tuple<QString, qint64, qint64>, QList<LeftOutGame>> days;
     for (const auto& r :
-        db.queryRows(QStringLiteral("SELECT f.WhenPlayed, f.WhenPlayedTime, %1, %2 FROM src.Game AS f "
+        db.queryRows(QStringLiteral("SELECT f.WhenPlayed, f.WhenPlayedTime, %1, %2, f.ID FROM src.Game AS f "
                                     "ORDER BY f.ID")
                          .arg(teamOf.arg(QStringLiteral("ATeamID")), teamOf.arg(QStringLiteral("HTeamID"))))) {
         const QString day = textOf(r.at(0)).left(10);
         if (!day.isEmpty() && !r.at(2).isNull() && !r.at(3).isNull()) {
-            days[{day, r.at(2).toLongLong(), r.at(3).toLongLong()}] << textOf(r.at(1)).trimmed();
+            days[{day, r.at(2).toLongLong(), r.at(3).toLongLong()}].append(
+                {r.at(4).toLongLong(), textOf(r.at(0)), textOf(r.at(1)).trimmed(), {}, {}, {}});
         }
     }
     QList<ReplacedGame> replaced;
-    for (const auto& [key, fileTimes] : days) {
+    m_leftOut.clear();
+    for (const auto& [key, fileGames] : days) {
+        QStringList fileTimes;
+        for (const LeftOutGame& f : fileGames) {
+            fileTimes << f.time;
+        }
         const auto& [day, visitor, home] = key;
         QList<ReplacedGame> working;
         QStringList workingTimes;
@@ -574,13 +623,28 @@ QList<ReplacedGame> EventImport::gamesToReplace()
                 r.at(6).toLongLong() != 0};
             workingTimes << working.last().time;
         }
-        for (const qsizetype w : replacedOfOneDay(fileTimes, workingTimes)) {
+        const OneDay matched = replacedOfOneDay(fileTimes, workingTimes);
+        for (const qsizetype w : matched.replaced) {
             replaced << working.at(w);
+        }
+        for (const auto& [f, couldBe] : matched.leftOut) {
+            LeftOutGame out = fileGames.at(f);
+            out.visitor = working.at(couldBe.constFirst()).visitor;
+            out.home = working.at(couldBe.constFirst()).home;
+            for (const qsizetype w : couldBe) {
+                out.couldBe << working.at(w).id;
+            }
+            m_leftOut << out;
         }
     }
     std::sort(
         replaced.begin(), replaced.end(), [](const ReplacedGame& a, const ReplacedGame& b) { return a.id < b.id; });
     return replaced;
+}
+
+const QList<LeftOutGame>& EventImport::gamesLeftOut() const
+{
+    return m_leftOut;
 }
 
 const QList<qint32>& EventImport::importedGames() const
@@ -605,6 +669,13 @@ void EventImport::run(const std::function<void(const QString&)>& step)
                               "CREATE TEMP TABLE TempImportID (TableName TEXT, OldID INTEGER NOT NULL, NewID INTEGER "
                               "NOT NULL DEFAULT 0, PRIMARY KEY (TableName, OldID))"));
     const QList<ReplacedGame> replaced = gamesToReplace();
+    // The rows of a file game left out go from the work table (column names its game).
+    const auto leaveOut = [this](dao::Database& d, const QString& column) {
+        for (const LeftOutGame& g : m_leftOut) {
+            d.execute(QStringLiteral("DELETE FROM temp.TempImportTable2 WHERE %1 = ?").arg(dao::quoteIdent(column)),
+                {g.fileId});
+        }
+    };
 
     tell("Inserting imported league(s)...");
     loadWorkTable(db, QStringLiteral("League"), QStringLiteral("ID"));
@@ -618,13 +689,35 @@ void EventImport::run(const std::function<void(const QString&)>& step)
     tell("Inserting imported players...");
     loadWorkTable(db, QStringLiteral("Player"), QStringLiteral("ID"));
     translateColumn(db, QStringLiteral("TeamID"), QStringLiteral("Team"));
-    insertTranslated(db,
-        {QStringLiteral("Player"),
-            QStringLiteral("ID"),
-            {QStringLiteral("Name"), QStringLiteral("TeamID"), QStringLiteral("FirstName")}});
+    // A player of the service is the working player of his service id, whichever team holds him;
+    // else a namesake of his team who carries no other service id; else he is added.
+    const ServicePlayers held(db);
+    InsertPlan playerPlan {QStringLiteral("Player"), QStringLiteral("ID"), {}, true, {}};
+    playerPlan.find = [&db, &held](const QStringList& columns, const QVariantList& values) {
+        const auto at = [&](const char* name) {
+            const qsizetype i = columns.indexOf(QLatin1String(name), 0);
+            return i >= 0 ? values.at(i) : QVariant();
+        };
+        const QString service = textOf(at("RuvataID"));
+        const qint32 team = qint32(at("TeamID").toLongLong());
+        if (const qint32 id = held.find(service, team); id != 0) {
+            return qint64(id);
+        }
+        for (const auto& r : db.queryRows(QStringLiteral("SELECT ID FROM main.Player WHERE Name IS ? AND TeamID IS ? "
+                                                         "AND FirstName IS ? ORDER BY ID"),
+                 {at("Name"), at("TeamID"), at("FirstName")})) {
+            const qint32 id = qint32(r.value(0).toLongLong());
+            if (held.mayBe(id, service)) {
+                return qint64(id);
+            }
+        }
+        return qint64(0);
+    };
+    insertTranslated(db, playerPlan);
 
     tell("Cleaning up duplicate games...");
     loadWorkTable(db, QStringLiteral("Game"), QStringLiteral("ID"));
+    leaveOut(db, QStringLiteral("ID"));
     for (const char* c : {"ALeagueID", "HLeagueID"}) {
         translateColumn(db, QString::fromLatin1(c), QStringLiteral("League"));
     }
@@ -673,6 +766,7 @@ void EventImport::run(const std::function<void(const QString&)>& step)
 
     tell("Inserting imported rosters...");
     loadWorkTable(db, QStringLiteral("Roster"), QStringLiteral("RosterID"));
+    leaveOut(db, QStringLiteral("GameID"));
     translateColumn(db, QStringLiteral("GameID"), QStringLiteral("Game"));
     translateColumn(db, QStringLiteral("TeamID"), QStringLiteral("Team"));
     translateColumn(db, QStringLiteral("PlayerID"), QStringLiteral("Player"));
@@ -683,6 +777,7 @@ void EventImport::run(const std::function<void(const QString&)>& step)
 
     tell("Building play logs...");
     loadWorkTable(db, QStringLiteral("Play"), QStringLiteral("ID"));
+    leaveOut(db, QStringLiteral("GameID"));
     translateColumn(db, QStringLiteral("GameID"), QStringLiteral("Game"));
     InsertPlan plays {QStringLiteral("Play"), QStringLiteral("ID"), {}, false, {}};
     const QHash<qint64, qint64> teams = translations(db, QStringLiteral("Team"));
@@ -696,6 +791,7 @@ void EventImport::run(const std::function<void(const QString&)>& step)
 
     tell("Inserting stats...");
     loadWorkTable(db, QStringLiteral("Stats"), QStringLiteral("StatsID"));
+    leaveOut(db, QStringLiteral("GameID"));
     translateColumn(db, QStringLiteral("GameID"), QStringLiteral("Game"));
     translateColumn(db, QStringLiteral("TeamID"), QStringLiteral("Team"));
     translateColumn(db, QStringLiteral("PlayerID"), QStringLiteral("Player"));

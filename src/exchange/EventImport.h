@@ -55,8 +55,21 @@ struct ReplacedGame
     bool scored = false; // it has plays
 };
 
-// The question asked before the games are replaced, naming each of them.
-QString replaceQuestion(const QList<ReplacedGame>& games);
+// A game of the event file the import leaves out: it could be any of several working games of its
+// day and teams, and none can be told from the others.
+struct LeftOutGame
+{
+    qint64 fileId = 0; // its ID in the file
+    QString whenPlayed; // as the file stores it
+    QString time; // trimmed, empty when none
+    QString visitor;
+    QString home;
+    QList<qint32> couldBe; // the working games, by ID
+};
+
+// The question asked before the games are replaced, naming each of them and each game of the file
+// left out with the games it could be.
+QString replaceQuestion(const QList<ReplacedGame>& games, const QList<LeftOutGame>& leftOut = {});
 
 // The event import on APPGLOB::gDatabase. The file is read through a private copy
 // (dao::ForeignCopy), attached read-only for the life of the object (no unit may be open when it is made or destroyed)
@@ -74,20 +87,28 @@ public:
 
     // The working games the import replaces, by ID. A game of the file stands for the working games
     // of its day (the date part of WhenPlayed), visiting and home team (teams matched by name): those
-    // with its time of day (WhenPlayedTime, blanks and letter case aside) where both have one. Where
+    // with its time of day (WhenPlayedTime) where both have one. Where
     // either has none, the working games left over pair with the file's games left over, in order,
     // when there are as many of each; otherwise the only working game of that day and teams is
-    // replaced. Ask before replacing them (replaceQuestion).
+    // replaced, and a file game left over that could be any of several working games left over is
+    // left out (gamesLeftOut). Times are compared as times of day ("19:00" is "7:00 PM"), as texts
+    // when either does not read as one. Ask before replacing them or leaving games out
+    // (replaceQuestion).
     QList<ReplacedGame> gamesToReplace();
 
+    // The games of the file the import leaves out, as gamesToReplace found them.
+    const QList<LeftOutGame>& gamesLeftOut() const;
+
     // Imports the file in one unit: leagues, teams and players matched by name (the lowest ID among
-    // namesakes) or added; the replaced games deleted with everything stored for them, a Final one
-    // taken out of the season and standings first; the games of the file with their rosters, plays
-    // (the ids inside Play.PlayerID translated: team ids on "T" rows, player ids on the others) and
-    // statistics; then every imported Final game added to the season and standings once. step is
-    // told each step's text as it starts. On any failure nothing stays: an id the file does not
-    // define throws EventImportError ("fmGetTranslatedID: Unable to translate ..."), a failed season
-    // addition EventImportError already told, any other failure dao::Error.
+    // namesakes) or added, a player of a service id (not empty, not "0"; "007" is "7") first taken as
+    // the working player of that id on whichever team (the one on his team among several, else the
+    // lowest ID), and never matched by name to a player of another service id; the replaced games deleted with
+    // everything stored for them, a Final one taken out of the season and standings first; the games of the file with
+    // their rosters, plays (the ids inside Play.PlayerID translated: team ids on "T" rows, player ids on the others)
+    // and statistics; then every imported Final game added to the season and standings once. step is told each step's
+    // text as it starts. On any failure nothing stays: an id the file does not define throws EventImportError
+    // ("fmGetTranslatedID: Unable to translate ..."), a failed season addition EventImportError already told, any other
+    // failure dao::Error.
     void run(const std::function<void(const QString&)>& step = {});
 
     // The working IDs of the games added by the last successful run, in the file's order.
@@ -100,6 +121,7 @@ private:
     std::chrono::milliseconds m_limit {0}; // how long reading the file may take
 
     QList<qint32> m_imported;
+    QList<LeftOutGame> m_leftOut;
 };
 
 // Drops the import's work tables (TempImportID, TempImportTable2); missing ones are passed over.

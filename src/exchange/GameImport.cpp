@@ -14,6 +14,7 @@
 #include <QTime>
 #include <QUrl>
 
+#include "exchange/ServicePlayers.h"
 #include "frame/AppGlob.h"
 #include "frame/Catalogue.h"
 #include "frame/GameIdentity.h"
@@ -682,8 +683,9 @@ public:
 
     void players()
     {
-        mapSide(m_game.aTeamId, m_out.targets.aTeam);
-        mapSide(m_game.hTeamId, m_out.targets.hTeam);
+        const ServicePlayers held(m_db);
+        mapSide(m_game.aTeamId, m_out.targets.aTeam, held);
+        mapSide(m_game.hTeamId, m_out.targets.hTeam, held);
     }
 
     void game()
@@ -845,34 +847,53 @@ private:
                 stats);
     }
 
-    // The file's players of a side (those who played for it) onto the chosen team: first those whose
-    // jersey singles out one of the team's players of their name, then the rest by name alone, then
-    // the players left over are added. A player of the team is taken by one file player at most, and
-    // the players this import adds are never matched.
-    void mapSide(qint32 oldTeam, qint32 newTeam)
+    // A player of the file as the matching sees him.
+    struct FilePlayer
     {
-        struct FilePlayer
-        {
-            qint32 id;
-            QString wholeName;
-            QString num;
-            bool named;
-        };
+        qint32 id;
+        QString wholeName;
+        QString num;
+        bool named;
+        QString serviceId;
+    };
 
+    // The file's players of a side (those who played for it) onto the chosen team: first those whose
+    // service id is a player's here, on whichever team he is now; then those whose jersey singles out
+    // one of the team's players of their name, then the rest by name alone, then the players left
+    // over are added. A player here is taken by one file player at most, the players this import
+    // adds are never matched, and a namesake carrying another service id than the file player's is
+    // another player.
+    void mapSide(qint32 oldTeam, qint32 newTeam, const ServicePlayers& held)
+    {
         QList<FilePlayer> unmapped;
         for (const auto& r : m_db.queryRows(
-                 QStringLiteral("SELECT p.ID, p.WholeName, %1 FROM temp.imp_Player p WHERE %2 = ?3 ORDER BY p.ID")
+                 QStringLiteral("SELECT p.ID, p.WholeName, %1, %2 FROM temp.imp_Player p WHERE %3 = ?3 ORDER BY p.ID")
                      .arg(tempColumnOr(m_db, QStringLiteral("imp_Player"), QStringLiteral("Num"), QStringLiteral("''")),
+                         tempColumnOr(
+                             m_db, QStringLiteral("imp_Player"), QStringLiteral("RuvataID"), QStringLiteral("''")),
                          playedForSql()),
                  {m_game.aTeamId, m_game.hTeamId, oldTeam})) {
             const qint32 old = qint32(r.value(0).toLongLong());
             if (m_players.count(old) == 0) { // a team playing itself lists its players once
-                unmapped.append({old, r.value(1).toString(), r.value(2).toString().trimmed(), !r.value(1).isNull()});
+                unmapped.append({old,
+                    r.value(1).toString(),
+                    r.value(2).toString().trimmed(),
+                    !r.value(1).isNull(),
+                    r.value(3).toString()});
+            }
+        }
+        for (auto p = unmapped.begin(); p != unmapped.end();) {
+            const qint32 id = held.find(p->serviceId, newTeam);
+            if (id != 0 && !m_taken.contains(id)) {
+                mapTo(p->id, id);
+                p = unmapped.erase(p);
+            } else {
+                ++p;
             }
         }
         for (const bool byJersey : {true, false}) {
             for (auto p = unmapped.begin(); p != unmapped.end();) {
-                const qint32 id = p->named ? namesake(newTeam, p->wholeName, p->num, byJersey) : 0;
+                const qint32 id = p->named ? namesake(newTeam, *p, byJersey, held) : 0;
                 if (id != 0) {
                     mapTo(p->id, id);
                     p = unmapped.erase(p);
@@ -886,22 +907,23 @@ private:
         }
     }
 
-    // The team's player of that whole name no file player has taken: with byJersey the only one
-    // wearing num, otherwise the only one of the name; 0 when there is no such single player.
-    qint32 namesake(qint32 team, const QString& wholeName, const QString& num, bool byJersey)
+    // The team's player of the file player's whole name no file player has taken and whose service
+    // id does not tell them apart: with byJersey the only one wearing his jersey, otherwise the only
+    // one of the name; 0 when there is no such single player.
+    qint32 namesake(qint32 team, const FilePlayer& player, bool byJersey, const ServicePlayers& held)
     {
         QList<qint32> names;
         QList<qint32> jerseys;
         for (const auto& r : m_db.queryRows(
                  QStringLiteral("SELECT ID, trim(coalesce(Num, '')) FROM main.Player WHERE TeamID = ? AND WholeName = "
                                 "? ORDER BY ID"),
-                 {team, wholeName})) {
+                 {team, player.wholeName})) {
             const qint32 id = qint32(r.value(0).toLongLong());
-            if (m_taken.contains(id)) {
+            if (m_taken.contains(id) || !held.mayBe(id, player.serviceId)) {
                 continue;
             }
             names << id;
-            if (!num.isEmpty() && r.value(1).toString() == num) {
+            if (!player.num.isEmpty() && r.value(1).toString() == player.num) {
                 jerseys << id;
             }
         }
@@ -1066,6 +1088,31 @@ bool hasPlays(dao::Database& db)
     return db.queryValue(QStringLiteral("SELECT count(*) FROM temp.imp_Play")).toLongLong() > 0;
 }
 
+// The working games whose identity is derived with the file game's derived part (frame/GameIdentity.h),
+// by ID: for a file game whose identity is derived, the games here it may be.
+QList<qint32> derivedCandidates(dao::Database& db, const ExportedGame& checked)
+{
+    const QString part = frame::derivedPart(checked.identity);
+    QList<qint32> out;
+    for (const auto& r : db.queryRows(QStringLiteral("SELECT ID, ImportedFrom FROM Game WHERE ImportedFrom = ?1 OR "
+                                                     "substr(ImportedFrom, 1, length(?1) + 1) = ?1 || '|' ORDER BY ID"),
+             {part})) {
+        if (frame::derivedPart(r.value(1).toString()) == part) {
+            out << qint32(r.value(0).toLongLong());
+        }
+    }
+    return out;
+}
+
+QStringList differences(dao::Database& db, const ExportedGame& checked, const ImportTargets& targets, qint32 gameId);
+
+// Whether a working game is the file's game its derived identity names: the same plays, or for a
+// game without plays the same everything the file holds of it.
+bool agrees(dao::Database& db, const ExportedGame& checked, const ImportTargets& targets, qint32 gameId)
+{
+    return hasPlays(db) ? samePlays(db, gameId) : differences(db, checked, targets, gameId).isEmpty();
+}
+
 // The working game the file's game is, 0 when none. A game is the one of its identity or its
 // service id, whatever was corrected since (its day, time, location, runs or plays). Else a game with
 // plays is one of the same day and teams (see workingTeamsOf) whose plays equal its own. A game
@@ -1090,28 +1137,40 @@ qint32 sameGameId(dao::Database& db, const ExportedGame& checked, const ImportTa
             return qint32(id);
         }
     }
-    if (const qint64 id
-        = db.queryValue(
-                QStringLiteral("SELECT ID FROM Game WHERE ImportedFrom = ? ORDER BY ID LIMIT 1"), {checked.identity})
-              .toLongLong();
-        id != 0) {
+    const QList<qint32> candidates
+        = frame::isDerivedGameIdentity(checked.identity) ? derivedCandidates(db, checked) : QList<qint32> {};
+    if (frame::isDerivedGameIdentity(checked.identity)) {
+        for (const qint32 id : candidates) {
+            if (agrees(db, checked, targets, id)) {
+                return id;
+            }
+        }
+    } else if (const qint64 id = db.queryValue(QStringLiteral("SELECT ID FROM Game WHERE ImportedFrom = ? ORDER BY ID "
+                                                              "LIMIT 1"),
+                                       {checked.identity})
+                                     .toLongLong();
+               id != 0) {
         return qint32(id);
     }
     const QSet<qint64> visitors = workingTeamsOf(db, checked.aTeamId, targets.aTeam);
     const QSet<qint64> homes = workingTeamsOf(db, checked.hTeamId, targets.hTeam);
     // The day alone: the game window writes WhenPlayed as a date, finalizing with the time of day.
-    QString sql = QStringLiteral("SELECT ID, ATeamID, HTeamID FROM Game WHERE substr(WhenPlayed, 1, 10) = substr(?, 1, "
-                                 "10)");
+    QString sql = QStringLiteral("SELECT ID, ATeamID, HTeamID, coalesce(WhenPlayedTime, '') FROM Game WHERE "
+                                 "substr(WhenPlayed, 1, 10) = substr(?, 1, 10)");
     QVariantList params {game.value(1)};
-    if (!hasPlays(db)) {
-        sql += QStringLiteral(" AND coalesce(WhenPlayedTime, '') = ? AND AR = ? AND HR = ?");
-        params << game.value(2).toString() << game.value(3) << game.value(4);
+    const bool plays = hasPlays(db);
+    if (!plays) {
+        sql += QStringLiteral(" AND AR = ? AND HR = ?");
+        params << game.value(3) << game.value(4);
         if (checked.carriesIdentity) {
             sql += QStringLiteral(" AND coalesce(ImportedFrom, '') = ''");
         }
     }
     for (const auto& r : db.queryRows(sql + QStringLiteral(" ORDER BY ID"), params)) {
-        if (visitors.contains(r.value(1).toLongLong()) && homes.contains(r.value(2).toLongLong())
+        // The games of the file's derived identity are the candidates above, none of which agrees.
+        if (!candidates.contains(qint32(r.value(0).toLongLong())) && visitors.contains(r.value(1).toLongLong())
+            && homes.contains(r.value(2).toLongLong())
+            && (plays || APPGLOB::sameTimeOfDay(r.value(3).toString(), game.value(2).toString()))
             && samePlays(db, r.value(0).toLongLong())) {
             return qint32(r.value(0).toLongLong());
         }
@@ -1119,22 +1178,39 @@ qint32 sameGameId(dao::Database& db, const ExportedGame& checked, const ImportTa
     return 0;
 }
 
+// Whether the file's teams, as the import takes them (see workingTeamsOf), are another game's than
+// the working game's. A file team that is no team here (one renamed here, or new) tells nothing.
+bool otherTeams(dao::Database& db, const ExportedGame& checked, const ImportTargets& targets, qint32 gameId)
+{
+    const QVariantList held
+        = db.queryRows(QStringLiteral("SELECT ATeamID, HTeamID FROM Game WHERE ID = ?"), {gameId}).value(0);
+    const auto differs = [](const QSet<qint64>& file, const QVariant& team) {
+        return !file.isEmpty() && !file.contains(team.toLongLong());
+    };
+    return differs(workingTeamsOf(db, checked.aTeamId, targets.aTeam), held.value(0))
+        || differs(workingTeamsOf(db, checked.hTeamId, targets.hTeam), held.value(1));
+}
+
 // What of the working game the file's copy has otherwise, as the refusal names it.
-QStringList differences(dao::Database& db, const ExportedGame& checked, qint32 gameId)
+QStringList differences(dao::Database& db, const ExportedGame& checked, const ImportTargets& targets, qint32 gameId)
 {
     const QStringList inFile = tempColumns(db, QStringLiteral("imp_Game"));
     const auto fileColumn = [&inFile](const QString& name) {
         return inFile.contains(name, Qt::CaseInsensitive) ? QStringLiteral("f.") + name : QStringLiteral("NULL");
     };
-    const QVariantList same
+    QVariantList same
         = db.queryRows(QStringLiteral("SELECT substr(g.WhenPlayed, 1, 10) IS substr(f.WhenPlayed, 1, 10), "
-                                      "trim(coalesce(g.WhenPlayedTime, '')) IS trim(coalesce(%1, '')), "
-                                      "coalesce(g.Location, '') IS coalesce(%2, ''), g.AR IS f.AR AND g.HR IS f.HR "
-                                      "FROM main.Game g, temp.imp_Game f WHERE g.ID = ? AND f.ID = ?")
+                                      "NULL, coalesce(g.Location, '') IS coalesce(%2, ''), g.AR IS f.AR AND g.HR IS "
+                                      "f.HR, coalesce(g.WhenPlayedTime, ''), coalesce(%1, '') FROM main.Game g, "
+                                      "temp.imp_Game f WHERE g.ID = ? AND f.ID = ?")
                            .arg(fileColumn(QStringLiteral("WhenPlayedTime")), fileColumn(QStringLiteral("Location"))),
                 {gameId, checked.gameId})
               .value(0);
     QStringList out;
+    if (otherTeams(db, checked, targets, gameId)) {
+        out << QStringLiteral("teams");
+    }
+    same[1] = APPGLOB::sameTimeOfDay(same.value(4).toString(), same.value(5).toString()) ? 1 : 0;
     const char* const fields[] = {"day", "time", "location", "runs"};
     for (int i = 0; i < 4; ++i) {
         if (same.value(i).toLongLong() == 0) {
@@ -1148,9 +1224,11 @@ QStringList differences(dao::Database& db, const ExportedGame& checked, qint32 g
 }
 
 // The refusal of a game the working database holds already, naming that game so that the user can
-// find it (and delete it, which takes it out of the season, to import the file's game instead), and
-// what the file's copy has otherwise.
-dao::Error alreadyThere(dao::Database& db, const ExportedGame& checked, qint32 gameId)
+// find it and what the file's copy has otherwise. Where the copy is that game in its day and teams
+// (a correction), the user may delete it, which takes it out of the season, to import the file's
+// game instead; a copy of another day or other teams is another game whose identity is this one's,
+// and nothing is advised that deletes.
+dao::Error alreadyThere(dao::Database& db, const ExportedGame& checked, const ImportTargets& targets, qint32 gameId)
 {
     const QVariantList g = db.queryRows(QStringLiteral("SELECT g.WhenPlayed, trim(coalesce(g.WhenPlayedTime, '')), "
                                                        "coalesce(a.Name, ''), coalesce(h.Name, '') FROM Game g LEFT "
@@ -1162,17 +1240,56 @@ dao::Error alreadyThere(dao::Database& db, const ExportedGame& checked, qint32 g
     if (!g.value(1).toString().isEmpty()) {
         when += QStringLiteral(" at ") + g.value(1).toString();
     }
+    QStringList fields = differences(db, checked, targets, gameId);
+    const bool correction = !fields.contains(QStringLiteral("teams")) && !fields.contains(QStringLiteral("day"));
     QString differs;
-    if (QStringList fields = differences(db, checked, gameId); !fields.isEmpty()) {
+    if (!fields.isEmpty()) {
         const QString last = fields.takeLast();
         differs
             = QStringLiteral(" The file's copy differs in its %1.")
                   .arg(fields.isEmpty() ? last : fields.join(QStringLiteral(", ")) + QStringLiteral(" and ") + last);
     }
+    const QString held = QStringLiteral("game ID %1, %2 at %3 on %4.")
+                             .arg(QString::number(gameId), g.value(2).toString(), g.value(3).toString(), when);
+    if (!correction) {
+        return dao::Error(ERR_ALREADY_IMPORTED,
+            QStringLiteral("The file's game is not imported. Its identity belongs to another game in the database: "
+                           "%1%2")
+                .arg(held, differs));
+    }
     return dao::Error(ERR_ALREADY_IMPORTED,
-        QStringLiteral("This game is already in the database: game ID %1, %2 at %3 on %4.%5 It is not imported again; "
-                       "to put the file's game in its place, delete that game and import the file again.")
-            .arg(QString::number(gameId), g.value(2).toString(), g.value(3).toString(), when, differs));
+        QStringLiteral("This game is already in the database: %1%2 It is not imported again; to put the file's game "
+                       "in its place, delete that game and import the file again.")
+            .arg(held, differs));
+}
+
+// The question whether a file game of a derived identity that agrees with none of the games here
+// of that identity is another game of its day, naming each of them.
+QString anotherGameQuestion(dao::Database& db, const QList<qint32>& candidates)
+{
+    QString text = QStringLiteral("The file's game has no identity of its own. It has the day, teams and runs of "
+                                  "these games in the database, but agrees with none of them in its plays (or, "
+                                  "without plays, in everything the file holds):");
+    for (const qint32 id : candidates) {
+        const QVariantList g
+            = db.queryRows(QStringLiteral("SELECT g.WhenPlayed, trim(coalesce(g.WhenPlayedTime, '')), coalesce(a.Name, "
+                                          "''), coalesce(h.Name, ''), g.AR, g.HR FROM Game g LEFT JOIN Team a ON a.ID "
+                                          "= g.ATeamID LEFT JOIN Team h ON h.ID = g.HTeamID WHERE g.ID = ?"),
+                    {id})
+                  .value(0);
+        QString when = APPGLOB::shortDate(g.value(0).toString());
+        if (!g.value(1).toString().isEmpty()) {
+            when += QStringLiteral(" at ") + g.value(1).toString();
+        }
+        text += QStringLiteral("\r\ngame ID %1, %2 %3 at %4 %5 on %6")
+                    .arg(QString::number(id),
+                        g.value(2).toString(),
+                        g.value(4).toString(),
+                        g.value(3).toString(),
+                        g.value(5).toString(),
+                        when);
+    }
+    return text + QStringLiteral("\r\nImport the file's game as another game of that day?");
 }
 
 } // namespace
@@ -1196,8 +1313,10 @@ ExportedGame readGameExport(const QString& path)
     });
 }
 
-ImportOutcome importGameExport(
-    const ExportedGame& checked, const ImportTargets& targets, const std::function<void(const QString& step)>& progress)
+ImportOutcome importGameExport(const ExportedGame& checked,
+    const ImportTargets& targets,
+    const std::function<void(const QString& step)>& progress,
+    const AnotherGameQuestion& ask)
 {
     // Its players would join the team, which would take the win and the loss.
     if (targets.aTeam != 0 && targets.aTeam == targets.hTeam && checked.aTeamId != checked.hTeamId) {
@@ -1224,7 +1343,14 @@ ImportOutcome importGameExport(
     Transfer transfer(db, checked, targets);
     dao::Transaction unit(db);
     if (const qint32 before = sameGameId(db, checked, targets); before != 0) {
-        throw alreadyThere(db, checked, before);
+        throw alreadyThere(db, checked, targets, before);
+    }
+    if (const QList<qint32> candidates
+        = frame::isDerivedGameIdentity(checked.identity) ? derivedCandidates(db, checked) : QList<qint32> {};
+        !candidates.isEmpty() && !(ask && ask(anotherGameQuestion(db, candidates)))) {
+        throw dao::Error(ERR_NOT_ANOTHER_GAME,
+            QStringLiteral("The file's game is not imported. Where it is a corrected copy of one of those games, "
+                           "delete that game and import the file again."));
     }
     step(progress, QStringLiteral("    Importing teams and leagues..."));
     transfer.leagues();

@@ -21,6 +21,7 @@ inline constexpr int ERR_ALREADY_IMPORTED = 20102; // the database holds the fil
 inline constexpr int ERR_FILE_CHANGED = 20103; // the file is no longer the one that was checked
 inline constexpr int ERR_NOT_ADDED = 20104; // the game could not be added to the season
 inline constexpr int ERR_TEAM_PLAYS_ITSELF = 20105; // both sides of two teams go to one team
+inline constexpr int ERR_NOT_ANOTHER_GAME = 20106; // the user did not take the file's game for another game
 
 // The game of an export file as the check found it: its ids in the file and the names of its two
 // teams and leagues.
@@ -103,22 +104,38 @@ struct ImportOutcome
 //
 // Two teams of the file sent to one existing team are refused before anything is read
 // (ERR_TEAM_PLAYS_ITSELF, "You Can't Play Yourself!"). A game the database holds already is refused
-// (ERR_ALREADY_IMPORTED), naming that game and what of it the file's copy has otherwise (day, time,
-// location, runs, plays): the game of the file's identity or service id, whatever was corrected
+// (ERR_ALREADY_IMPORTED), naming that game and what of it the file's copy has otherwise (teams, as
+// the import takes them, day, time, location, runs, plays), advising to delete it and import the
+// file again only when the copy is that game in its day and teams (a correction), and otherwise
+// saying that the file's identity belongs to another game here: the game of the file's identity or
+// service id, whatever was corrected
 // since; for a game with plays, a game of the same day and teams with equal plays; for a game
 // without plays where the file or the game here carries no identity, a game of the same day, time,
 // teams and runs without plays. So the two games of a doubleheader are two games.
 //
 // A file player belongs to the side he played for in the game, as the count credits him: his line-up
 // row of the game, else his statistics line of it, else his team in the file (which a trade since
-// may have changed). He is matched by whole name (letter case aside, soft-deleted players included)
-// only to a player who was on the chosen team of that side before the import and whom no other file
-// player took: the one such player of his name, or among several the one wearing his jersey when
-// exactly one does. Otherwise he is added to that team, so that two players of the file never become
-// one.
+// may have changed). A file player whose service id (neither empty nor "0", compared in the
+// download's normal form: "007" is "7") is a player's here is that player, on whichever team he is
+// now (among several the one on the chosen team of the side, else the lowest ID). Otherwise he is
+// matched by whole name (letter case aside, soft-deleted players included) only to a player who was
+// on the chosen team of that side before the import, whom no other file player took and who does
+// not carry another service id than his: the one such player of his name, or among several the one
+// wearing his jersey when exactly one does. Otherwise he is added to that team, so that two players
+// of the file never become one.
+//
+// A game whose identity is derived (frame/GameIdentity.h: a file or a database of a program that
+// gave games none) is matched by the derived part alone against every game here whose identity is
+// derived: one that agrees with it in its plays (for a game without plays, in everything the file
+// holds) is that game, refused as above. Where none agrees, ask is asked, naming every one of them,
+// whether to import the file's game as another game of that day; without a Yes nothing is imported
+// (ERR_NOT_ANOTHER_GAME, saying that a corrected copy replaces a game by deleting it and importing
+// the file again).
+using AnotherGameQuestion = std::function<bool(const QString& question)>;
 ImportOutcome importGameExport(const ExportedGame& checked,
     const ImportTargets& targets,
-    const std::function<void(const QString& step)>& progress = {});
+    const std::function<void(const QString& step)>& progress = {},
+    const AnotherGameQuestion& ask = {});
 
 // For tests: called with each progress text inside the transaction; what it throws is taken as a
 // failure of that step. Empty (the default) for none.

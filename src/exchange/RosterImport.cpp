@@ -24,6 +24,7 @@
 #include "platform/dao/Schema.h"
 #include "platform/dao/Statement.h"
 #include "platform/dao/Transaction.h"
+#include "statistics/StatCalc.h"
 
 namespace exchange {
 
@@ -596,17 +597,19 @@ private:
         m_players.put(found, r.f[2], key);
     }
 
-    // A game this installation scored or counted (any status but "Sched", unless it is a played
-    // game that a download stored: Final, HandEntered, without statistics rows), or the game on the
-    // board, is left as it is.
+    // A game this installation scored or has on the board is left as it is: any status but "Sched",
+    // unless it is a Final game that only downloads ever wrote (no Play, Stats, Roster or Inning row;
+    // a game scored here keeps its line-ups and line score after New Season's purge of plays),
+    // whether or not Calc has counted it since.
     bool keepsGame(qint32 gameId)
     {
         if (gameId == m_settings.currentGameId) {
             return true;
         }
         const auto rows = m_db.queryRows(
-            QStringLiteral("SELECT Status, HandEntered, (SELECT count(*) FROM Stats WHERE GameID = Game.ID) "
-                           "FROM Game WHERE ID = ?"),
+            QStringLiteral("SELECT Status, EXISTS (SELECT 1 FROM Play WHERE GameID = ?1) OR EXISTS (SELECT 1 FROM "
+                           "Stats WHERE GameID = ?1) OR EXISTS (SELECT 1 FROM Roster WHERE GameID = ?1) OR EXISTS "
+                           "(SELECT 1 FROM Inning WHERE GameID = ?1) FROM Game WHERE ID = ?1"),
             {gameId});
         if (rows.isEmpty()) {
             return false;
@@ -615,9 +618,7 @@ private:
         if (status.compare(SCHED, Qt::CaseInsensitive) == 0) {
             return false;
         }
-        const bool downloaded = status.compare(FINAL, Qt::CaseInsensitive) == 0 && rows.first().at(1).toLongLong() != 0
-            && rows.first().at(2).toLongLong() == 0;
-        return !downloaded;
+        return status.compare(FINAL, Qt::CaseInsensitive) != 0 || rows.first().at(1).toLongLong() != 0;
     }
 
     void game(const Record& r)
@@ -663,10 +664,24 @@ private:
         } else if (keepsGame(found)) {
             return;
         } else {
+            // A played game Calc has counted: its recorded outcome leaves the old teams' standings
+            // and the corrected one is counted, so that they never keep an outcome the game no
+            // longer has.
+            const bool counted = m_db.queryValue(QStringLiteral("SELECT count(*) FROM Game WHERE ID = ? AND Status = ? "
+                                                                "AND HandEntered = 0"),
+                                         {found, FINAL})
+                                     .toLongLong()
+                > 0;
+            if (counted) {
+                STATCALC::takeOutStandingsOutcome(found);
+            }
             m_db.cached(QStringLiteral("UPDATE Game SET RuvataID = ?, AR = ?, HR = ?, WhenPlayed = ?, JulDate = ?, "
                                        "WhenPlayedTime = ?, ALeagueID = ?, ATeamID = ?, HLeagueID = ?, HTeamID = ?, "
                                        "WinningTeamID = ?, Status = ?, Location = ?, HandEntered = ? WHERE ID = ?"))
                 .execute(QVariantList(values) << found);
+            if (counted) {
+                STATCALC::applyHandEnteredOutcome(found);
+            }
         }
         m_games.put(found, r.f[2], key);
     }

@@ -48,8 +48,12 @@ struct RosterImportResult
 // share a service id or a name the lowest ID is taken, and records see the rows earlier records
 // added. A player deleted here whom a record names is listed and active again, as a player the
 // download adds. A played game is stored "Final" with its winner as added without a standings
-// outcome (HandEntered); a game this installation scored, counted or has on the board is left as it
-// is.
+// outcome (HandEntered). A Final game that only downloads ever wrote (no Play, Stats, Roster or
+// Inning row) takes the record's correction whether or not Calc has counted it since; where Calc
+// has, its recorded outcome is first taken out of the old teams' standings and the corrected one is
+// counted (none for a game back to "Sched"). A game this installation scored (New Season's purge
+// of plays keeps its line-ups and line score), one in progress, or the game on the board is left as
+// it is.
 // progress is told the bytes of the file read so far and the file's size.
 RosterImportResult importRosterFile(dao::Database& db,
     const QByteArray& bytes,

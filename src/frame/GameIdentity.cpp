@@ -32,4 +32,25 @@ QString derivedGameIdentity(const QString& serviceId,
         .join(u'|');
 }
 
+namespace {
+
+const QString DERIVED = QStringLiteral("game|");
+constexpr qsizetype DERIVED_FIELDS = 7; // "game", day, time, visitors, home, runs of each
+
+} // namespace
+
+bool isDerivedGameIdentity(const QString& identity)
+{
+    return identity.startsWith(DERIVED);
+}
+
+QString derivedPart(const QString& identity)
+{
+    const QStringList fields = identity.split(u'|');
+    if (!isDerivedGameIdentity(identity) || fields.size() <= DERIVED_FIELDS) {
+        return identity;
+    }
+    return fields.mid(0, DERIVED_FIELDS).join(u'|');
+}
+
 } // namespace frame

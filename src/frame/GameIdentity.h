@@ -22,4 +22,12 @@ QString derivedGameIdentity(const QString& serviceId,
     qint64 visitorRuns,
     qint64 homeRuns);
 
+// Whether the identity is one derivedGameIdentity gives from a game's day, time, teams and runs
+// (not from a service id), with or without the game's ID the upgrade appends to the second of two
+// games that would share one. Such an identity names the games that agree in those, not one game.
+bool isDerivedGameIdentity(const QString& identity);
+
+// The part of a derived identity that derivedGameIdentity gives, without an appended ID.
+QString derivedPart(const QString& identity);
+
 } // namespace frame

@@ -196,6 +196,33 @@ std::optional<QString> gmFixDateYear(const QString& text)
     return gmFixDateYear(text, QDate::currentDate().year());
 }
 
+std::optional<QTime> timeOfDay(const QString& text)
+{
+    const QString t = text.trimmed().toUpper();
+    if (t.isEmpty()) {
+        return std::nullopt;
+    }
+    static const char* const formats[]
+        = {"h:mm AP", "h:mmAP", "h:mm:ss AP", "h:mm:ssAP", "h AP", "hAP", "H:mm", "H:mm:ss"};
+    for (const char* f : formats) {
+        const QTime time = QTime::fromString(t, QString::fromLatin1(f));
+        if (time.isValid()) {
+            return time;
+        }
+    }
+    return std::nullopt;
+}
+
+bool sameTimeOfDay(const QString& a, const QString& b)
+{
+    const std::optional<QTime> x = timeOfDay(a);
+    const std::optional<QTime> y = timeOfDay(b);
+    if (x && y) {
+        return *x == *y;
+    }
+    return a.trimmed().compare(b.trimmed(), Qt::CaseInsensitive) == 0;
+}
+
 QString gmGetWindowsVersion()
 {
     return QSysInfo::prettyProductName();

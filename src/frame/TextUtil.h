@@ -3,6 +3,7 @@
 #include <optional>
 
 #include <QString>
+#include <QTime>
 #include <QVariant>
 
 // Text, number and date procedures shared by every window. They hold no state. "The number read
@@ -41,6 +42,14 @@ std::optional<QString> gmFixDateYear(const QString& text); // with this year
 // A stored ISO date ("2024-05-04", a time may follow) as the user reads dates, M/D/YYYY; any
 // other text as it stands.
 QString shortDate(const QString& stored);
+
+// The time of day a text names ("7:00 PM", "7:00PM", "07:00 pm", "7 PM", "19:00", seconds
+// allowed); no value for an empty text or any other.
+std::optional<QTime> timeOfDay(const QString& text);
+
+// Whether two times of day as typed are the same: compared as times when both read as one, else
+// as texts, blanks around them and letter case aside.
+bool sameTimeOfDay(const QString& a, const QString& b);
 
 // The running system's name for the about box, e.g. "Debian GNU/Linux 12 (bookworm)".
 QString gmGetWindowsVersion();

@@ -4,31 +4,11 @@
 #include <QTime>
 
 #include "frame/AppGlob.h"
+#include "frame/TextUtil.h"
 #include "platform/dao/Error.h"
 #include "platform/dao/Recordset.h"
 
 namespace ingame {
-
-namespace {
-
-std::optional<QTime> parseTimeOfDay(const QString& text)
-{
-    const QString t = text.trimmed().toUpper();
-    if (t.isEmpty()) {
-        return std::nullopt;
-    }
-    static const char* const formats[]
-        = {"h:mm AP", "h:mmAP", "h:mm:ss AP", "h:mm:ssAP", "h AP", "hAP", "H:mm", "H:mm:ss"};
-    for (const char* f : formats) {
-        const QTime time = QTime::fromString(t, QString::fromLatin1(f));
-        if (time.isValid()) {
-            return time;
-        }
-    }
-    return std::nullopt;
-}
-
-} // namespace
 
 std::optional<QString> whenPlayedWithTime(const QVariant& whenPlayed, const QString& timeText)
 {
@@ -41,7 +21,7 @@ std::optional<QString> whenPlayedWithTime(const QVariant& whenPlayed, const QStr
         return std::nullopt;
     }
     const QString day = date.toString(Qt::ISODate);
-    if (const auto time = parseTimeOfDay(timeText)) {
+    if (const auto time = APPGLOB::timeOfDay(timeText)) {
         return day + u' ' + time->toString(QStringLiteral("HH:mm:ss"));
     }
     return day;

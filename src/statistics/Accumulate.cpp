@@ -412,6 +412,22 @@ void applyHandEnteredOutcome(qint32 gameId)
     unit.commit();
 }
 
+bool takeOutStandingsOutcome(qint32 gameId)
+{
+    dao::Database& db = APPGLOB::gDatabase;
+    dao::Transaction unit(db);
+    const bool counted = db.queryValue(QStringLiteral("SELECT count(*) FROM Game WHERE ID = ? AND Status = ? AND "
+                                                      "HandEntered = 0"),
+                               {gameId, FINAL})
+                             .toLongLong()
+        > 0;
+    if (counted) {
+        writeStandings(db, moveStandings(db, readGame(db, gameId, false), -1));
+    }
+    unit.commit();
+    return counted;
+}
+
 bool fmAccumulateStats(qint32 gameId, bool add, bool recount, const statistics::GameOverDecisions& decisions)
 {
     dao::Database& db = APPGLOB::gDatabase;

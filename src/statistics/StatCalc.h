@@ -59,4 +59,10 @@ bool fmAccumulateStats(qint32 gameId, bool add, bool recount, const statistics::
 // writing anything when a standing would not fit its column.
 void applyHandEnteredOutcome(qint32 gameId);
 
+// Takes the outcome a counted Final game recorded (its WinningTeamID, 0 for a tie) out of both
+// teams' standings, as taking the game out does, and answers true; the game row itself is left as it
+// is, for the caller to rewrite. A game not Final, or marked HandEntered, moves nothing and answers
+// false. One unit (joining the caller's); throws dao::Error.
+bool takeOutStandingsOutcome(qint32 gameId);
+
 } // namespace STATCALC

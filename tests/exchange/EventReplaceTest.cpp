@@ -6,6 +6,7 @@
 
 #include "EventFile.h"
 #include "exchange/EventImport.h"
+#include "exchange/RosterImport.h"
 #include "frame/AppGlob.h"
 #include "games/GameEdit.h"
 #include "ingame/GameCommands.h"
@@ -33,7 +34,10 @@ struct ReplaceCase
     QList<FileGame> file;
     bool importedBefore; // the file was imported once already
     QList<qint32> replaced; // the working games the import replaces
-    QStringList named; // the question's line of each, in ID order
+    QStringList named; // the question's line of each, in ID order, then of each file game left out
+    // Games of 5/4/2024 the working file holds besides, made in the game window (their times).
+    QStringList more = {};
+    int leftOut = 0; // file games left out, as they could be any of several working games
 };
 
 const QString SCORED = QStringLiteral("game ID 1, Visitors at Home Team on 5/4/2024 at 7:00 PM, Final, scored");
@@ -149,8 +153,10 @@ protected:
 
 // Catches an event game deleting working games of its day and teams that it does not stand for (a
 // scored game at another time, a doubleheader's other game), a doubleheader without times imported
-// again left doubled, a game of the day stored with its time (the end-of-game dialog's) missed, and a
-// question that does not name the games it replaces.
+// again left doubled, a game of the day stored with its time (the end-of-game dialog's) missed, a
+// time written another way ("19:00" for "7:00 PM") taken for another game and the Final game counted
+// twice, a file game that could be any of several working games added beside them, and a question
+// that does not name the games it replaces or leaves out.
 TEST_P(EventReplace, ReplacesExactlyTheGamesItNames)
 {
     const ReplaceCase& c = GetParam();
@@ -162,6 +168,15 @@ TEST_P(EventReplace, ReplacesExactlyTheGamesItNames)
     }
     if (c.lateGame) {
         ASSERT_NO_FATAL_FAILURE(addTheLateGame());
+    }
+    for (const QString& time : c.more) {
+        games::GameEdit more;
+        more.date = QStringLiteral("5/4/2024");
+        more.time = time;
+        more.visitorId = g.visitorTeamId();
+        more.homeId = g.homeTeamId();
+        more.homeSide = QStringLiteral("L");
+        ASSERT_NE(games::saveGame(more), 0);
     }
     const QString path = m_files.filePath(QStringLiteral("tallyexp.mdb"));
     ASSERT_TRUE(testsupport::writeEventFile(path, 1, eventGames(c.file)));
@@ -178,11 +193,12 @@ TEST_P(EventReplace, ReplacesExactlyTheGamesItNames)
             asked << r.id;
         }
         EXPECT_EQ(asked, c.replaced);
-        const QStringList question = exchange::replaceQuestion(replaced).split(QStringLiteral("\r\n"));
+        const QStringList question
+            = exchange::replaceQuestion(replaced, import.gamesLeftOut()).split(QStringLiteral("\r\n"));
         EXPECT_EQ(question.mid(1, question.size() - 2), c.named);
     }
     const QList<qint32> imported = importFile(path);
-    EXPECT_EQ(imported.size(), c.file.size());
+    EXPECT_EQ(imported.size(), c.file.size() - c.leftOut);
     // The replaced games are gone with everything stored for them; every other game is as it was, and
     // so are the season totals and standings unless the Final game was replaced.
     EXPECT_EQ(gameRows(imported), gamesBefore);
@@ -203,7 +219,41 @@ INSTANTIATE_TEST_SUITE_P(EventImport,
             {1, 2},
             {SCORED, LATE}},
         ReplaceCase {"NeitherGame", true, true, {{"2024-05-05", "7:00 PM"}}, false, {}, {}},
-        ReplaceCase {"AGameWithoutTimeAgainstTheDoubleheader", true, true, {{"2024-05-04", ""}}, false, {}, {}},
+        ReplaceCase {"AGameWithoutTimeAgainstTheDoubleheader",
+            true,
+            true,
+            {{"2024-05-04", ""}},
+            false,
+            {},
+            {QStringLiteral("left out: the event's game of Visitors at Home Team on 5/4/2024, which could be game "
+                            "ID 1 or 2")},
+            {},
+            1},
+        ReplaceCase {"AGameWithoutTimeAgainstThreeGames",
+            false,
+            true,
+            {{"2024-05-04", ""}},
+            false,
+            {},
+            {QStringLiteral("left out: the event's game of Visitors at Home Team on 5/4/2024, which could be game "
+                            "ID 1, 2 or 3")},
+            {QString()},
+            1},
+        ReplaceCase {"TwoGamesAgainstThreeGames",
+            false,
+            true,
+            {{"2024-05-04", "9:40 PM"}, {"2024-05-04", ""}},
+            false,
+            {2},
+            {LATE,
+                QStringLiteral("left out: the event's game of Visitors at Home Team on 5/4/2024, which could be game "
+                               "ID 1 or 3")},
+            {QStringLiteral("11:00 AM")},
+            1},
+        ReplaceCase {"TheTimeWrittenWithoutABlank", false, false, {{"2024-05-04", "7:00PM"}}, false, {1}, {SCORED}},
+        ReplaceCase {"TheTimeWrittenWithAZero", false, false, {{"2024-05-04", "07:00 PM"}}, false, {1}, {SCORED}},
+        ReplaceCase {"TheTimeWrittenOnTheClock", false, false, {{"2024-05-04", "19:00"}}, false, {1}, {SCORED}},
+        ReplaceCase {"TheTimeWrittenAsStored", false, false, {{"2024-05-04", "7:00 PM"}}, false, {1}, {SCORED}},
         ReplaceCase {"TheOnlyGameOfTheDayByAGameWithoutTime", false, false, {{"2024-05-04", ""}}, false, {1}, {SCORED}},
         ReplaceCase {"TheOnlyGameOfTheDayKeptFromAnotherTime", true, false, {{"2024-05-04", "8:00 PM"}}, false, {}, {}},
         ReplaceCase {"ADoubleheaderWithoutTimesImportedAgain",
@@ -214,6 +264,64 @@ INSTANTIATE_TEST_SUITE_P(EventImport,
             {2, 3},
             {QStringLiteral("game ID 2, Visitors at Home Team on 5/11/2024, Sched"),
                 QStringLiteral("game ID 3, Visitors at Home Team on 5/11/2024, Sched")}}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+} // namespace
+
+namespace {
+
+struct EventPlayerCase
+{
+    const char* name;
+    const char* held; // the download's record of Pat Abel here: his service id and his team's (501, 502)
+    const char* sent; // his service id in the event file, on the Visitors
+    QStringList abels; // every Abel here afterwards: his team and service id, by ID
+};
+
+class EventPlayer : public ::testing::TestWithParam<EventPlayerCase>
+{
+protected:
+    ScriptedGame g {ScriptedGame::Storage::Memory};
+    QTemporaryDir m_files;
+};
+
+// Catches an event file's player whom the working file holds under his service id added a second
+// time (on the team the file names, while he is on another here, or with the id written "0601"), and
+// a namesake of another service id taken for him.
+TEST_P(EventPlayer, IsThePlayerOfHisServiceId)
+{
+    const EventPlayerCase& c = GetParam();
+    const QStringList held = QString::fromLatin1(c.held).split(u',');
+    const QByteArray download
+        = QStringLiteral("1,\"1001\",\"Test League\",\"9\",\"\"\r\n"
+                         "2,\"501\",\"1001\",\"Visitors\",\"\",\"\",\"\",\"\"\r\n"
+                         "2,\"502\",\"1001\",\"Home Team\",\"\",\"\",\"\",\"\"\r\n"
+                         "3,\"%1\",\"Abel\",\"Pat\",\"07\",\"%2\",\"8\",\"1\",\"R\",\"R\",\"M\"\r\n")
+              .arg(held.value(0), held.value(1))
+              .toLatin1();
+    ASSERT_TRUE(exchange::importRosterFile(APPGLOB::gDatabase, download, {9, 0}).ok);
+    const QString path = m_files.filePath(QStringLiteral("tallyexp.mdb"));
+    ASSERT_TRUE(testsupport::writeEventFile(path,
+        1,
+        eventGames({{"2024-05-11", ""}})
+            + QStringLiteral("INSERT INTO Player (ID, TeamID, Name, FirstName, WholeName, RuvataID) VALUES (95, 80, "
+                             "'Abel', 'Pat', 'Pat Abel', '%1');")
+                  .arg(QLatin1String(c.sent))));
+    exchange::EventImport import(path);
+    ASSERT_EQ(import.problem().toStdString(), "");
+    import.gamesToReplace();
+    import.run();
+    EXPECT_EQ(rowsOf("SELECT t.Name, p.RuvataID FROM Player p JOIN Team t ON t.ID = p.TeamID WHERE p.Name = 'Abel' "
+                     "ORDER BY p.ID"),
+        c.abels);
+}
+
+INSTANTIATE_TEST_SUITE_P(EventImport,
+    EventPlayer,
+    ::testing::Values(EventPlayerCase {"HeldOnAnotherTeam", "601,502", "601", {QStringLiteral("Home Team|601")}},
+        EventPlayerCase {"WrittenWithLeadingZeros", "601,502", "0601", {QStringLiteral("Home Team|601")}},
+        EventPlayerCase {
+            "NamesakeOfAnotherId", "602,501", "601", {QStringLiteral("Visitors|602"), QStringLiteral("Visitors|601")}}),
     [](const auto& row) { return std::string(row.param.name); });
 
 } // namespace

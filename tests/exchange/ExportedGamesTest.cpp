@@ -2,13 +2,16 @@
 #include <memory>
 #include <optional>
 
+#include <QDate>
 #include <QDir>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include "exchange/GameImport.h"
+#include "exchange/RosterImport.h"
 #include "frame/AppGlob.h"
+#include "frame/Upgrade.h"
 #include "frame/UpgradeFixture.h"
 #include "games/GameEdit.h"
 #include "games/HandStats.h"
@@ -16,6 +19,7 @@
 #include "ingame/GameOverPort.h"
 #include "ingame/LoggedPlayEdit.h"
 #include "maintenance/DatabaseFiles.h"
+#include "maintenance/SeasonPurge.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Error.h"
 #include "roster/GameDeletion.h"
@@ -619,3 +623,384 @@ INSTANTIATE_TEST_SUITE_P(Cases,
     [](const ::testing::TestParamInfo<TradedCase>& row) { return std::string(row.param.name); });
 
 } // namespace
+
+// A played game of the service's download (Visitors at Home Team) and the download that corrects it.
+struct CorrectedDownloadCase
+{
+    const char* name;
+    // Before the correction: "downloaded" (5/12/2024, 2 to 4, the Home Team won), "scored" (the
+    // scripted game scored here on 5/4/2024) or "scored, plays purged" (then New Season's purge of
+    // plays alone).
+    const char* before;
+    bool calc; // Calc of the league before the correction
+    const char* correction; // runs and winner of the correcting record ("7,2,501": the Visitors won)
+    const char* after; // the game's Status, AR, HR and winner's name; nullptr: as it was before
+};
+
+void PrintTo(const CorrectedDownloadCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class CorrectedDownload : public Installations, public ::testing::WithParamInterface<CorrectedDownloadCase>
+{
+};
+
+// A download of the service naming the scripted game's league and teams, then the records given.
+bool downloadRecords(const QString& records)
+{
+    const QByteArray file = QByteArray("1,\"1001\",\"Test League\",\"9\",\"\"\r\n"
+                                       "2,\"501\",\"1001\",\"Visitors\",\"\",\"\",\"\",\"\"\r\n"
+                                       "2,\"502\",\"1001\",\"Home Team\",\"\",\"\",\"\",\"\"\r\n")
+        + records.toLatin1();
+    return exchange::importRosterFile(APPGLOB::gDatabase, file, {9, 0}).ok;
+}
+
+// The service's download of one game record of the Visitors at the Home Team.
+bool download(const QString& date, const char* result)
+{
+    const QStringList runs = QString::fromLatin1(result).split(u',');
+    return downloadRecords(QStringLiteral(
+        "4,\"9001\",\"%1\",\"%2\",\"%3\",\"7:00 PM\",\"1001\",\"501\",\"1001\",\"502\",\"%4\",\"Park\"\r\n")
+                               .arg(runs.value(0), runs.value(1), date, runs.value(2)));
+}
+
+// Each team's standing as stored, and as the Final games counted so far say (a download's played
+// game not yet counted by Calc, HandEntered, moves none).
+std::pair<QStringList, QStringList> standingsAndCountedGames()
+{
+    std::pair<QStringList, QStringList> out;
+    for (const auto& r : APPGLOB::gDatabase.queryRows(QStringLiteral(
+             "SELECT Name || ' ' || Wins || '-' || Losses || '-' || Ties, Name || ' ' || (SELECT "
+             "coalesce(sum(CASE WHEN g.ATeamID = t.ID THEN g.AR > g.HR ELSE g.HR > g.AR END), 0) || '-' || "
+             "coalesce(sum(CASE WHEN g.ATeamID = t.ID THEN g.AR < g.HR ELSE g.HR < g.AR END), 0) || '-' || "
+             "coalesce(sum(g.AR = g.HR), 0) FROM Game g WHERE t.ID IN (g.ATeamID, g.HTeamID) AND g.Status = "
+             "'Final' AND g.HandEntered = 0) FROM Team t ORDER BY Name"))) {
+        out.first << r.value(0).toString();
+        out.second << r.value(1).toString();
+    }
+    return out;
+}
+
+// Catches a download's correction of its own played game dropped once Calc has counted the game (the
+// game kept as if scored here, no later Calc mending it), standings that keep the outcome the game
+// no longer has, and a game scored here, or one whose plays New Season purged, overwritten by a
+// download.
+TEST_P(CorrectedDownload, IsTakenForAGameOnlyDownloadsWrote)
+{
+    const CorrectedDownloadCase& c = GetParam();
+    Scorekeeper x(*boxes);
+    const QString before = QString::fromLatin1(c.before);
+    const QString date = before == u"downloaded" ? QStringLiteral("5/12/2024") : QStringLiteral("5/4/2024");
+    if (before == u"downloaded") {
+        ASSERT_TRUE(download(date, "2,4,502"));
+    } else {
+        x.score(x.game().gameId(), u"B");
+        if (before == u"scored, plays purged") {
+            ASSERT_EQ(maintenance::purgeSeason({.plays = true}), maintenance::PurgeOutcome::Purged);
+        }
+    }
+    if (c.calc) {
+        roster::recalcStandings(1);
+    }
+    const QString row = QStringLiteral("SELECT Status || '|' || AR || '|' || HR || '|' || coalesce((SELECT Name FROM "
+                                       "Team WHERE ID = WinningTeamID), '-') FROM Game WHERE WhenPlayed LIKE ?");
+    const QString iso = QDate::fromString(date, QStringLiteral("M/d/yyyy")).toString(Qt::ISODate) + u'%';
+    const QString was = APPGLOB::gDatabase.queryValue(row, {iso}).toString();
+
+    ASSERT_TRUE(download(date, c.correction));
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Game WHERE WhenPlayed LIKE ?"), {iso}), 1);
+    EXPECT_EQ(APPGLOB::gDatabase.queryValue(row, {iso}).toString(), c.after ? QString::fromLatin1(c.after) : was);
+    const auto [stored, counted] = standingsAndCountedGames();
+    EXPECT_EQ(stored, counted);
+    roster::recalcStandings(1);
+    const auto [afterCalc, countedAfterCalc] = standingsAndCountedGames();
+    EXPECT_EQ(afterCalc, countedAfterCalc);
+    EXPECT_EQ(APPGLOB::gDatabase.queryValue(row, {iso}).toString(), c.after ? QString::fromLatin1(c.after) : was);
+    EXPECT_EQ(boxes->pending(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases,
+    CorrectedDownload,
+    ::testing::Values(CorrectedDownloadCase {"withoutCalc", "downloaded", false, "7,2,501", "Final|7|2|Visitors"},
+        CorrectedDownloadCase {"afterCalc", "downloaded", true, "7,2,501", "Final|7|2|Visitors"},
+        CorrectedDownloadCase {"afterCalcBackToSched", "downloaded", true, "0,0,0", "Sched|0|0|-"},
+        CorrectedDownloadCase {"scoredHere", "scored", true, "7,2,501", nullptr},
+        CorrectedDownloadCase {"scoredHerePlaysPurged", "scored, plays purged", true, "7,2,501", nullptr}),
+    [](const ::testing::TestParamInfo<CorrectedDownloadCase>& row) { return std::string(row.param.name); });
+
+// Pat Abel of a download: his service id and the service's id of his team (501 the Visitors, 502 the
+// Home Team).
+QString abelRecord(const char* serviceId, const char* team)
+{
+    return QStringLiteral("3,\"%1\",\"Abel\",\"Pat\",\"07\",\"%2\",\"8\",\"1\",\"R\",\"R\",\"M\"\r\n")
+        .arg(QLatin1String(serviceId), QLatin1String(team));
+}
+
+struct ServiceIdCase
+{
+    const char* name;
+    // The scorekeeper's Abel (#07 of the Visitors): "" without a service id, "601" given by a
+    // download, "0601" given by a download and written with leading zeros, as an older version wrote
+    // the file.
+    const char* sent;
+    // The receiving installation, before the game comes in: a download of these records (the
+    // league and both teams with them), then Abels added in the player window to the Visitors, each
+    // given the service id here when it is not empty, as an earlier import gave it.
+    QStringList downloaded;
+    QStringList addedToTheVisitors;
+    // Every Abel of the receiving database, by id: his team, his service id, then each of his season
+    // rows as its team and his at-bats.
+    QStringList abels;
+};
+
+void PrintTo(const ServiceIdCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class ServiceIdPlayer : public Installations, public ::testing::WithParamInterface<ServiceIdCase>
+{
+};
+
+// Catches a player the receiver holds under the file player's service id made a second player of
+// that id (on the team he played for, while the receiver holds him on another, or when the file
+// writes the id with leading zeros), a namesake of another service id taken for him, and a player
+// without a service id no longer matched by name.
+TEST_P(ServiceIdPlayer, IsThePlayerOfThatIdWhicheverTeamHoldsHim)
+{
+    const ServiceIdCase& c = GetParam();
+    {
+        Scorekeeper x(*boxes);
+        if (*c.sent != '\0') {
+            ASSERT_TRUE(downloadRecords(abelRecord("601", "501")));
+        }
+        x.score(x.game().gameId(), u"B");
+        x.exportTo(x.game().gameId(), file(dir, "game.mdb"));
+    }
+    if (QLatin1String(c.sent) == QLatin1String("0601")) {
+        dao::Database older;
+        older.open(file(dir, "game.mdb"));
+        older.execute(QStringLiteral("UPDATE Player SET RuvataID = '0601' WHERE RuvataID = '601'"));
+    }
+
+    testsupport::TestDb receiver;
+    openAsWorking(receiver.path());
+    ASSERT_TRUE(downloadRecords(c.downloaded.join(QString())));
+    for (const QString& id : c.addedToTheVisitors) {
+        roster::PlayerRecord p;
+        p.lastName = QStringLiteral("Abel");
+        p.firstName = QStringLiteral("Pat");
+        p.wholeName = roster::wholeName(p.lastName, p.firstName);
+        p.num = QStringLiteral("07");
+        const qint64 added
+            = roster::savePlayer(qint32(count(QStringLiteral("SELECT ID FROM Team WHERE Name = 'Visitors'"))), p);
+        ASSERT_NE(added, 0);
+        if (!id.isEmpty()) {
+            APPGLOB::gDatabase.execute(QStringLiteral("UPDATE Player SET RuvataID = ? WHERE ID = ?"), {id, added});
+        }
+    }
+    const exchange::ImportOutcome out = importAsPreselected(file(dir, "game.mdb"));
+
+    QStringList abels;
+    for (const auto& r : APPGLOB::gDatabase.queryRows(QStringLiteral(
+             "SELECT t.Name || '|' || coalesce(p.RuvataID, '') || '|' || coalesce((SELECT group_concat(Season, ', ') "
+             "FROM (SELECT s.Name || ' ' || y.StatAtBats AS Season FROM StatsYTD y JOIN Team s ON s.ID = y.TeamID "
+             "WHERE y.PlayerID = p.ID AND y.Period = 'YTD' ORDER BY s.Name)), '') FROM Player p JOIN Team t ON t.ID "
+             "= p.TeamID WHERE p.Name = 'Abel' ORDER BY p.ID"))) {
+        abels << r.value(0).toString();
+    }
+    EXPECT_EQ(abels, c.abels);
+    // His line of the game counts for the Visitors.
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Stats s JOIN Player p ON p.ID = s.PlayerID JOIN Team t ON "
+                                   "t.ID = s.TeamID WHERE s.GameID = ? AND p.Name = 'Abel' AND t.Name = 'Visitors' "
+                                   "AND s.StatAtBats = 1"),
+                  {out.gameId}),
+        1);
+    EXPECT_EQ(boxes->pending(), 0);
+    APPGLOB::gDatabase.close();
+    APPGLOB::resetState();
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases,
+    ServiceIdPlayer,
+    ::testing::Values(ServiceIdCase {"heldOnTheNewTeamOnly",
+                          "601",
+                          {abelRecord("601", "502")},
+                          {},
+                          {QStringLiteral("Home Team|601|Visitors 1")}},
+        ServiceIdCase {
+            "heldOnTheOldTeamOnly", "601", {abelRecord("601", "501")}, {}, {QStringLiteral("Visitors|601|Visitors 1")}},
+        ServiceIdCase {"heldOnBothTeams",
+            "601",
+            {abelRecord("601", "502")},
+            {QStringLiteral("601")},
+            {QStringLiteral("Home Team|601|"), QStringLiteral("Visitors|601|Visitors 1")}},
+        ServiceIdCase {"writtenWithLeadingZeros",
+            "0601",
+            {abelRecord("601", "502")},
+            {},
+            {QStringLiteral("Home Team|601|Visitors 1")}},
+        ServiceIdCase {"namesakeOfAnotherId",
+            "601",
+            {abelRecord("602", "501")},
+            {},
+            {QStringLiteral("Visitors|602|"), QStringLiteral("Visitors|601|Visitors 1")}},
+        ServiceIdCase {"withoutServiceId",
+            "",
+            {abelRecord("601", "501")},
+            {QString()},
+            {QStringLiteral("Visitors|601|"), QStringLiteral("Visitors|0|Visitors 1")}}),
+    [](const ::testing::TestParamInfo<ServiceIdCase>& row) { return std::string(row.param.name); });
+
+// Exports the game as a program that gave games no identity of their own wrote the file.
+void exportAsOlderFile(Scorekeeper& x, qint32 gameId, const QString& path)
+{
+    x.exportTo(gameId, path);
+    dao::Database older;
+    older.open(path);
+    older.execute(QStringLiteral("ALTER TABLE Game DROP COLUMN ImportedFrom"));
+}
+
+// The two games of a doubleheader of 5/11/2024 without times, 0 to 0 each: scored (the first
+// Abel's ball and single, the second his strike and single), or entered by hand (the second at
+// Field 2); answers their IDs.
+std::pair<qint32, qint32> doubleheader(Scorekeeper& x, bool plays)
+{
+    const qint32 first = x.newGame(QStringLiteral("5/11/2024"), QString());
+    const qint32 second = x.newGame(QStringLiteral("5/11/2024"), QString());
+    if (plays) {
+        x.score(first, u"B");
+        x.score(second, u"S");
+    } else {
+        EXPECT_TRUE(games::prepareHandStats(first));
+        correct(second, [](games::GameEdit& g) { g.location = QStringLiteral("Field 2"); });
+        EXPECT_TRUE(games::prepareHandStats(second));
+    }
+    return {first, second};
+}
+
+// One file imported at the receiving installation, and what comes of it.
+struct IdentityStep
+{
+    const char* file;
+    int answer; // to the question whether it is another game: 1 Yes, 0 No, -1 no question is asked
+    int error; // the refusal's number, 0 when it imports
+};
+
+struct IdentityCase
+{
+    const char* name;
+    // Writes the files at the scorekeeper's.
+    std::function<void(Scorekeeper&, const QDir&)> scorekeeper;
+    QList<IdentityStep> steps;
+    int games; // games of the receiving database at the end
+};
+
+void PrintTo(const IdentityCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class GameWithoutIdentity : public Installations, public ::testing::WithParamInterface<IdentityCase>
+{
+};
+
+// Catches games whose identity is derived from their day, time, teams and runs taken for one game:
+// the second game of a doubleheader without times and with equal runs refused as the first (with
+// advice to delete a played game), a copy with a corrected pitch imported as another game without a
+// word, or after the upgrade appended an ID to one identity; and catches an unchanged copy imported
+// again.
+TEST_P(GameWithoutIdentity, IsToldApartByItsPlaysOrByTheUser)
+{
+    const IdentityCase& c = GetParam();
+    {
+        Scorekeeper x(*boxes);
+        c.scorekeeper(x, dir);
+    }
+    testsupport::TestDb receiver;
+    openAsWorking(receiver.path());
+    for (const IdentityStep& s : c.steps) {
+        QStringList asked;
+        const exchange::ExportedGame game = exchange::readGameExport(file(dir, s.file));
+        try {
+            exchange::importGameExport(game, {}, {}, [&asked, &s](const QString& question) {
+                asked << question;
+                return s.answer == 1;
+            });
+            EXPECT_EQ(s.error, 0) << s.file << " imported";
+        } catch (const dao::Error& e) {
+            EXPECT_EQ(e.number(), s.error) << s.file << ": " << e.text().toStdString();
+            EXPECT_FALSE(e.description().contains(QStringLiteral("delete that game")) && s.answer == 1)
+                << e.text().toStdString();
+        }
+        ASSERT_EQ(asked.size(), s.answer < 0 ? 0 : 1) << s.file;
+        if (!asked.isEmpty()) {
+            EXPECT_TRUE(asked.first().contains(QStringLiteral("\r\ngame ID 1, Visitors 0 at Home Team 0 on 5/11/2024")))
+                << asked.first().toStdString();
+        }
+    }
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Game")), c.games);
+    EXPECT_EQ(boxes->pending(), 0);
+    APPGLOB::gDatabase.close();
+    APPGLOB::resetState();
+}
+
+std::function<void(Scorekeeper&, const QDir&)> olderDoubleheader(bool plays)
+{
+    return [plays](Scorekeeper& x, const QDir& dir) {
+        const auto [first, second] = doubleheader(x, plays);
+        exportAsOlderFile(x, first, file(dir, "first.mdb"));
+        exportAsOlderFile(x, second, file(dir, "second.mdb"));
+    };
+}
+
+// One game of the day scored and written in an older file, then a pitch added and written again.
+void olderGameCorrected(Scorekeeper& x, const QDir& dir)
+{
+    const qint32 game = x.newGame(QStringLiteral("5/11/2024"), QString());
+    x.score(game, u"B");
+    exportAsOlderFile(x, game, file(dir, "first.mdb"));
+    exportAsOlderFile(x, game, file(dir, "same.mdb"));
+    x.addPitchToTheSingle(u"B");
+    exportAsOlderFile(x, game, file(dir, "corrected.mdb"));
+}
+
+constexpr int REFUSED = exchange::ERR_ALREADY_IMPORTED;
+constexpr int DECLINED = exchange::ERR_NOT_ANOTHER_GAME;
+
+INSTANTIATE_TEST_SUITE_P(Cases,
+    GameWithoutIdentity,
+    ::testing::Values(
+        IdentityCase {"doubleheaderInOrder", olderDoubleheader(true), {{"first.mdb", -1, 0}, {"second.mdb", 1, 0}}, 2},
+        IdentityCase {"doubleheaderReversed", olderDoubleheader(true), {{"second.mdb", -1, 0}, {"first.mdb", 1, 0}}, 2},
+        IdentityCase {"doubleheaderWithoutPlaysInOrder",
+            olderDoubleheader(false),
+            {{"first.mdb", -1, 0}, {"second.mdb", 1, 0}},
+            2},
+        IdentityCase {"doubleheaderWithoutPlaysReversed",
+            olderDoubleheader(false),
+            {{"second.mdb", -1, 0}, {"first.mdb", 1, 0}},
+            2},
+        IdentityCase {
+            "doubleheaderAnsweredNo", olderDoubleheader(true), {{"first.mdb", -1, 0}, {"second.mdb", 0, DECLINED}}, 1},
+        IdentityCase {
+            "correctedPitchAnsweredYes", olderGameCorrected, {{"first.mdb", -1, 0}, {"corrected.mdb", 1, 0}}, 2},
+        IdentityCase {
+            "correctedPitchAnsweredNo", olderGameCorrected, {{"first.mdb", -1, 0}, {"corrected.mdb", 0, DECLINED}}, 1},
+        IdentityCase {"unchangedCopy", olderGameCorrected, {{"first.mdb", -1, 0}, {"same.mdb", -1, REFUSED}}, 1},
+        // Both games came in before the scorekeeper's database was brought up to date, which gave the
+        // second game's identity its ID; then one pitch of it is corrected and it is sent again.
+        IdentityCase {"upgradedThenCorrected",
+            [](Scorekeeper& x, const QDir& dir) {
+                const auto [first, second] = doubleheader(x, true);
+                APPGLOB::gDatabase.execute(QStringLiteral("UPDATE Game SET ImportedFrom = NULL"));
+                exportAsOlderFile(x, first, file(dir, "first.mdb"));
+                exportAsOlderFile(x, second, file(dir, "second.mdb"));
+                frame::fmUpdateDatabase(APPGLOB::gDatabase);
+                x.addPitchToTheSingle(u"B");
+                x.exportTo(second, file(dir, "corrected.mdb"));
+            },
+            {{"first.mdb", -1, 0}, {"second.mdb", 1, 0}, {"corrected.mdb", 0, DECLINED}},
+            2}),
+    [](const ::testing::TestParamInfo<IdentityCase>& row) { return std::string(row.param.name); });

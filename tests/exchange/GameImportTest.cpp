@@ -14,6 +14,7 @@
 #include "ExportGameRows.h"
 #include "frame/AppGlob.h"
 #include "frame/Catalogue.h"
+#include "frame/GameIdentity.h"
 #include "frame/Upgrade.h"
 #include "frame/UpgradeFixture.h"
 #include "maintenance/DatabaseFiles.h"
@@ -263,6 +264,11 @@ struct DuplicateCase
     // The exporter's database, left by the program before games had an identity of their own, is
     // brought up to date before the game is exported again.
     bool exporterUpgraded = false;
+    // The refusal's number: a game of an identity derived from its day, time, teams and runs that
+    // agrees with the game here of that identity in neither its plays nor (without plays) anything
+    // else is not taken for it, and is refused for want of a Yes to the question whether it is
+    // another game.
+    int error = exchange::ERR_ALREADY_IMPORTED;
 };
 
 class GameImportDuplicate : public GameImport, public ::testing::WithParamInterface<DuplicateCase>
@@ -323,8 +329,10 @@ TEST_P(GameImportDuplicate, RefusesAGameTheDatabaseAlreadyHolds)
         EXPECT_EQ(value(QStringLiteral("SELECT count(*) FROM Game")).toInt(), 2);
     } catch (const dao::Error& e) {
         EXPECT_TRUE(c.refused) << e.text().toStdString();
-        EXPECT_EQ(e.number(), exchange::ERR_ALREADY_IMPORTED);
-        EXPECT_TRUE(e.description().startsWith(QStringLiteral("This game is already in the database: game ID 1, ")))
+        EXPECT_EQ(e.number(), c.error);
+        // A copy of another day (the service's game moved) is refused as the game of its identity too.
+        EXPECT_TRUE(c.error != exchange::ERR_ALREADY_IMPORTED
+            || e.description().contains(QStringLiteral(" in the database: game ID 1, ")))
             << e.text().toStdString();
         EXPECT_EQ(testsupport::dumpDatabase(APPGLOB::gDatabase), before);
     }
@@ -351,14 +359,16 @@ INSTANTIATE_TEST_SUITE_P(Cases,
             "UPDATE Game SET WhenPlayed = '2026-05-03', JulDate = JulDate + 1",
             false,
             false},
-        // Recorded under the identity the file's game still has.
+        // Of the identity the file's game still has, derived from its day, time, teams and runs.
         DuplicateCase {"onePlayChanged",
             Held::Imported,
             "",
             "",
             "UPDATE Play SET Codes = '2.O', \"Desc\" = '    2 Double [6-3] <5>' WHERE ID = 3",
             false,
-            true},
+            true,
+            false,
+            exchange::ERR_NOT_ANOTHER_GAME},
         DuplicateCase {"doubleheader",
             Held::Imported,
             "",
@@ -376,9 +386,17 @@ INSTANTIATE_TEST_SUITE_P(Cases,
             "UPDATE Game SET WhenPlayedTime = '9:40 PM'",
             false,
             false},
+        DuplicateCase {"noPlaysTimeWrittenOnTheClock",
+            Held::Imported,
+            "DELETE FROM Play",
+            "",
+            "UPDATE Game SET WhenPlayedTime = '19:05'",
+            false,
+            true},
         DuplicateCase {
             "noPlaysOtherRuns", Held::Scored, "DELETE FROM Play", "", "UPDATE Game SET AR = 5", false, false},
-        // Imported before the exporter's upgrade gave the game its identity: it is the one recorded.
+        // Imported before the exporter's upgrade gave the game its identity, the one recorded here,
+        // which is derived.
         DuplicateCase {"noPlaysOtherTimeAfterTheExporterUpgraded",
             Held::Imported,
             "DELETE FROM Play",
@@ -386,7 +404,8 @@ INSTANTIATE_TEST_SUITE_P(Cases,
             "UPDATE Game SET WhenPlayedTime = '9:40 PM'",
             false,
             true,
-            true},
+            true,
+            exchange::ERR_NOT_ANOTHER_GAME},
         DuplicateCase {"throughAnotherInstallation", Held::Scored, "", "", "", true, true},
         DuplicateCase {"ownScoredGame", Held::Scored, "", "", "", false, true},
         DuplicateCase {
@@ -421,6 +440,66 @@ INSTANTIATE_TEST_SUITE_P(Cases,
             false},
         DuplicateCase {"otherTeams", Held::Scored, "", "UPDATE Team SET Name = 'North ' || Name", "", false, false}),
     [](const ::testing::TestParamInfo<DuplicateCase>& row) { return std::string(row.param.name); });
+
+struct RefusalCase
+{
+    const char* name;
+    const char* edit; // run on the export file after its game was imported
+    const char* differs; // what the refusal names
+    bool correction; // the refusal advises deleting the held game to import the file's copy
+};
+
+void PrintTo(const RefusalCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class GameImportRefusal : public GameImport, public ::testing::WithParamInterface<RefusalCase>
+{
+};
+
+// Catches a refusal of the file of a held game's identity that leaves out its other teams, or that
+// advises deleting a game the file's copy is not (another day or other teams: a hand-edited file).
+TEST_P(GameImportRefusal, NamesEveryFieldThatDiffersAndAdvisesDeletingOnlyForACorrection)
+{
+    const RefusalCase& c = GetParam();
+    // The identity a game of today's program carries.
+    alterFile([](dao::Database& file) {
+        file.execute(QStringLiteral("UPDATE Game SET ImportedFrom = ?"), {frame::newGameIdentity()});
+    });
+    ASSERT_EQ(exchange::importGameExport(checked(), ImportTargets {}).gameId, 1);
+    alterFile([&c](dao::Database& file) {
+        for (const QString& sql : QString::fromLatin1(c.edit).split(u';', Qt::SkipEmptyParts)) {
+            file.execute(sql);
+        }
+    });
+    const QString before = testsupport::dumpDatabase(APPGLOB::gDatabase);
+    try {
+        exchange::importGameExport(checked(), ImportTargets {});
+        ADD_FAILURE() << "imported";
+    } catch (const dao::Error& e) {
+        EXPECT_EQ(e.number(), exchange::ERR_ALREADY_IMPORTED);
+        const QString text = e.description();
+        EXPECT_TRUE(text.contains(QStringLiteral("game ID 1, Cubs at Bears on "))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral(" differs in its %1.").arg(QLatin1String(c.differs))))
+            << text.toStdString();
+        EXPECT_EQ(text.contains(QStringLiteral("delete that game and import the file again")), c.correction)
+            << text.toStdString();
+        EXPECT_EQ(text.contains(QStringLiteral("belongs to another game")), !c.correction) << text.toStdString();
+    }
+    EXPECT_EQ(testsupport::dumpDatabase(APPGLOB::gDatabase), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases,
+    GameImportRefusal,
+    ::testing::Values(RefusalCase {"runsCorrected", "UPDATE Game SET AR = 9", "runs", true},
+        RefusalCase {"otherDay", "UPDATE Game SET WhenPlayed = '2026-05-09'", "day", false},
+        RefusalCase {"handEdited",
+            "UPDATE Game SET ATeamID = HTeamID, HTeamID = ATeamID, ALeagueID = HLeagueID, HLeagueID = ALeagueID, "
+            "WhenPlayed = '2026-05-09', AR = 9; UPDATE Play SET \"Desc\" = '    2 Double' WHERE ID = 3",
+            "teams, day, runs and plays",
+            false}),
+    [](const ::testing::TestParamInfo<RefusalCase>& row) { return std::string(row.param.name); });
 
 // Catches the working database accepted as an export file: its games would all be counted again.
 TEST_F(GameImport, RefusesTheWorkingDatabaseAsTheFile)

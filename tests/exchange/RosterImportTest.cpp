@@ -150,7 +150,8 @@ TEST(RosterImport, EveryDownloadedGameKeepsAnIdentityOfItsOwn)
     EXPECT_FALSE(first.at(0).isEmpty());
     EXPECT_FALSE(first.at(1).isEmpty());
     EXPECT_NE(first.at(0), first.at(1));
-    ASSERT_TRUE(exchange::importRosterFile(t.db(), file, {9, 0}).ok);
+    const auto r = exchange::importRosterFile(t.db(), file, {9, 0});
+    ASSERT_TRUE(r.ok) << r.message.toStdString();
     EXPECT_EQ(identities(), first);
 }
 

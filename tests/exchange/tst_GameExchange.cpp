@@ -85,6 +85,8 @@ private slots:
     void gameWindowShowsTheImportedGameAndItsTeams();
     void importRefusesATeamPlayingItself_data();
     void importRefusesATeamPlayingItself();
+    void importAsksBeforeAnotherGameOfAnOlderFile_data();
+    void importAsksBeforeAnotherGameOfAnOlderFile();
 
 private:
     // Opens the game window over the working database with the first game of its list shown.
@@ -623,6 +625,50 @@ void tst_GameExchange::importRefusesATeamPlayingItself()
         return;
     }
     QCOMPARE(value(QStringLiteral("SELECT count(*) FROM Game WHERE ATeamID <> HTeamID")).toInt(), 1);
+}
+
+void tst_GameExchange::importAsksBeforeAnotherGameOfAnOlderFile_data()
+{
+    QTest::addColumn<bool>("yes");
+    QTest::newRow("Yes") << true;
+    QTest::newRow("No") << false;
+}
+
+// Catches the window importing, without a question, a game of an older file (one without an identity
+// of its own) whose derived identity a game here has, though it agrees with it in neither plays nor
+// location; or refusing it with advice to delete a played game where the user takes it for another.
+void tst_GameExchange::importAsksBeforeAnotherGameOfAnOlderFile()
+{
+    QFETCH(bool, yes);
+    QVERIFY(maintenance::exportGame(reportstest::ReportFixture::GAME, exportPath()));
+    {
+        dao::Database older;
+        older.open(exportPath());
+        older.execute(QStringLiteral("ALTER TABLE Game DROP COLUMN ImportedFrom"));
+    }
+    QVERIFY(roster::deleteGame(reportstest::ReportFixture::GAME));
+    const auto import = [this] {
+        frmImport2 w;
+        w.show();
+        (*m_dialogs)->expectFile(exportPath(), QStringLiteral("Export Tallyvane Game"));
+        QTest::mouseClick(w.cmdFind, Qt::LeftButton);
+        QTest::mouseClick(w.cmdImport, Qt::LeftButton);
+    };
+    (*m_msg)->expectPrefix(QStringLiteral("Import completed successfully"));
+    import();
+    {
+        dao::Database older;
+        older.open(exportPath());
+        older.execute(QStringLiteral("UPDATE Game SET Location = 'Field 2'; UPDATE Play SET \"Desc\" = \"Desc\" || ' "
+                                     "(2)' WHERE ID = (SELECT min(ID) FROM Play WHERE Codes <> '')"));
+    }
+    const int games = value(QStringLiteral("SELECT count(*) FROM Game")).toInt();
+    (*m_msg)->expectPrefix(QStringLiteral("The file's game has no identity of its own."),
+        yes ? platform::MsgAnswer::Yes : platform::MsgAnswer::No);
+    (*m_msg)->expectPrefix(
+        yes ? QStringLiteral("Import completed successfully") : QStringLiteral("The file's game is not imported."));
+    import();
+    QCOMPARE(value(QStringLiteral("SELECT count(*) FROM Game")).toInt(), games + (yes ? 1 : 0));
 }
 
 QTEST_MAIN(tst_GameExchange)

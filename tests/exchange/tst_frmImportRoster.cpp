@@ -322,7 +322,8 @@ void tst_frmImportRoster::aGameScoredHereIsLeftAlone_data()
 }
 
 // Catches a download record overwriting a game this installation scored or counted (its outcome
-// would later be reversed wrongly), or the game on the board.
+// would later be reversed wrongly), or the game on the board. A game scored here keeps its line
+// score whatever else New Season purges.
 void tst_frmImportRoster::aGameScoredHereIsLeftAlone()
 {
     QFETCH(QString, status);
@@ -331,6 +332,7 @@ void tst_frmImportRoster::aGameScoredHereIsLeftAlone()
         QStringLiteral("INSERT INTO Game (RuvataID, Status, AR, HR, WinningTeamID) VALUES ('901', ?, 1, 2, 0)"),
         {status});
     const auto gameId = qint32(APPGLOB::gDatabase.lastInsertId());
+    APPGLOB::gDatabase.execute(QStringLiteral("INSERT INTO Inning (GameID, TeamID, Half) VALUES (?, 0, 1)"), {gameId});
     const QStringList games = snapshot().filter(QStringLiteral("Game:"));
     m_db.msg().expect(COMPLETE);
     QVERIFY(runImport(writeFile(SEASON), onBoard ? gameId : 0));

@@ -169,8 +169,8 @@ void frmImport::cmdImport_Click()
             failure = import.problem();
         } else {
             const QList<exchange::ReplacedGame> replaced = import.gamesToReplace();
-            if (!replaced.isEmpty()
-                && platform::msgBox(exchange::replaceQuestion(replaced),
+            if ((!replaced.isEmpty() || !import.gamesLeftOut().isEmpty())
+                && platform::msgBox(exchange::replaceQuestion(replaced, import.gamesLeftOut()),
                        platform::MsgButtons::YesNoDefaultNo,
                        platform::MsgIcon::Question,
                        windowTitle())

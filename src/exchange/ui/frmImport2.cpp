@@ -302,10 +302,17 @@ void frmImport2::cmdImport_Click()
     {
         APPGLOB::BusyPointer busy;
         try {
-            outcome = exchange::importGameExport(*m_checked, targets, [this](const QString& step) {
-                lblProgress->setText(step);
-                QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-            });
+            outcome = exchange::importGameExport(
+                *m_checked,
+                targets,
+                [this](const QString& step) {
+                    lblProgress->setText(step);
+                    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+                },
+                [](const QString& question) {
+                    return platform::msgBox(question, MsgButtons::YesNoDefaultNo, MsgIcon::Question, TITLE)
+                        == platform::MsgAnswer::Yes;
+                });
         } catch (const dao::Error& e) {
             if (e.number() == exchange::ERR_FILE_CHANGED || e.number() == exchange::ERR_BAD_EXPORT_FILE) {
                 m_checked.reset();
@@ -314,8 +321,8 @@ void frmImport2::cmdImport_Click()
             setBusy(false);
             // A game the database holds already, or a team set to play itself, is refused in so many
             // words.
-            const bool refused
-                = e.number() == exchange::ERR_ALREADY_IMPORTED || e.number() == exchange::ERR_TEAM_PLAYS_ITSELF;
+            const bool refused = e.number() == exchange::ERR_ALREADY_IMPORTED
+                || e.number() == exchange::ERR_TEAM_PLAYS_ITSELF || e.number() == exchange::ERR_NOT_ANOTHER_GAME;
             platform::msgBox(refused ? e.description() : QStringLiteral("Error during import process\n") + e.text(),
                 MsgButtons::Ok,
                 MsgIcon::Exclamation,
