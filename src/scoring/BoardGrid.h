@@ -25,10 +25,10 @@ public:
     // Blanks rows firstRow..lastRow, every column.
     void clearRows(int firstRow, int lastRow);
 
-    // The current cell (the old grid read and wrote through it; the window may scroll to it).
+    // The current cell (the old grid read and wrote through it). The board window makes the batting
+    // grid's current row its own and scrolls it into view.
     int row = 0;
     int col = 0;
-    int topRow = 1;
     qint32 foreColor = 0;
     qint32 backColor = 0xFFFFFF;
 

@@ -134,7 +134,6 @@ void ScoringEngine::fmNextOnDeck(qint16 back)
             }
             grid.row = r;
             grid.col = LINEUP_ORD;
-            grid.topRow = std::min(grid.topRow, r);
             break;
         }
         m_board.changed(BoardPart::Runners);

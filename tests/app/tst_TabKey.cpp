@@ -4,7 +4,9 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QTextEdit>
@@ -12,8 +14,10 @@
 
 #include "app/BoardLeagueWindows.h"
 #include "board/ui/frmMain.h"
+#include "exchange/ui/frmGmSelect.h"
 #include "frame/AppGlob.h"
 #include "games/ui/GameWindows.h"
+#include "games/ui/frmEventGm.h"
 #include "games/ui/frmEvents.h"
 #include "games/ui/frmGame.h"
 #include "ingame/ui/frmComments.h"
@@ -59,9 +63,9 @@ void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 
 } // namespace
 
-// The Tab key in every box of several lines a user types into, and in the game window's list: it must
-// take the keyboard on to the next control (Shift+Tab to the previous one), never type a tab character
-// into the box or walk the list's cells for ever.
+// The Tab key in every box of several lines a user types into, and in the lists of games and teams
+// drawn as grids: it must take the keyboard on to the next control (Shift+Tab to the previous one),
+// never type a tab character into the box or walk the list's cells for ever.
 class tst_TabKey : public QObject
 {
     Q_OBJECT
@@ -72,6 +76,8 @@ private slots:
 
     void tabLeavesTheControl_data();
     void tabLeavesTheControl();
+    void listTakingTheFocusLoadsNothing_data();
+    void listTakingTheFocusLoadsNothing();
 
 private:
     using Opener = std::function<QWidget*(tst_TabKey&)>;
@@ -157,6 +163,14 @@ const std::map<QString, tst_TabKey::Opener>& tst_TabKey::openers()
             [](tst_TabKey& t) {
                 return t.keep(new frmEvents);
             }},
+        {QStringLiteral("event games"),
+            [](tst_TabKey& t) {
+                return t.keep(new frmEventGm(1));
+            }},
+        {QStringLiteral("game selection"),
+            [](tst_TabKey& t) {
+                return t.keep(new frmGmSelect);
+            }},
         {QStringLiteral("formula"),
             [](tst_TabKey& t) {
                 return t.keep(new frmFormula(std::nullopt, QString()));
@@ -225,6 +239,26 @@ void tst_TabKey::tabLeavesTheControl_data()
                                              << "txtComments"
                                              << "grdEvents"
                                              << "txtName";
+    QTest::newRow("league: standings grid") << "league"
+                                            << ""
+                                            << "grdTeams"
+                                            << "lstLeagues"
+                                            << "txtComments"; // Save Changes is off until a change
+    QTest::newRow("event manager: games grid") << "event manager"
+                                               << ""
+                                               << "grdEvents"
+                                               << "cmdNewEvent" // the game buttons are off without an event
+                                               << "txtComments";
+    QTest::newRow("event games picker: games grid") << "event games"
+                                                    << ""
+                                                    << "grdGames"
+                                                    << "cmdSelect"
+                                                    << "cmdFind";
+    QTest::newRow("game selection: games grid") << "game selection"
+                                                << ""
+                                                << "grdGames"
+                                                << "cmdToggle"
+                                                << "cmdCancel";
     QTest::newRow("formula") << "formula"
                              << ""
                              << "txtFormula"
@@ -281,6 +315,89 @@ void tst_TabKey::tabLeavesTheControl()
     press(Qt::Key_Backtab, Qt::ShiftModifier);
     QCOMPARE(focusName(), previous);
     QVERIFY(!boxText(target).contains(u'\t'));
+}
+
+void tst_TabKey::listTakingTheFocusLoadsNothing_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QStringList>("typed"); // box names and their texts (a choice's first letters), in pairs
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<bool>("backwards");
+    QTest::addColumn<QString>("list");
+    QTest::addColumn<QString>("save");
+    QTest::newRow("player, Tab from the comments")
+        << "player" << QStringList {"txtLName", "Zed", "txtNo", "55", "txtComments", "note"} << "txtComments" << false
+        << "lstPlayers"
+        << "cmdOK";
+    QTest::newRow("team, Tab from the comments")
+        << "team" << QStringList {"txtName", "Zephyrs", "cboLeague", "Test", "txtComments", "note"} << "txtComments"
+        << false << "lstTeams"
+        << "cmdSave";
+    QTest::newRow("league, Shift+Tab from New")
+        << "league" << QStringList {"txtName", "Zed League", "txtInnings", "7", "txtComments", "note"} << "cmdNew"
+        << true << "lstLeagues"
+        << "cmdOK";
+    QTest::newRow("event manager, Shift+Tab from the name")
+        << "event manager" << QStringList {"txtName", "Autumn Cup", "txtComments", "note"} << "txtName" << true
+        << "lstEvents"
+        << "cmdOK";
+}
+
+// Catches a list that chooses its first entry when the keyboard enters it and loads that record over
+// the one being typed: the typed fields lost without a question and Save disabled. The typed record
+// must then save whole and appear in the list, and an arrow key still chooses.
+void tst_TabKey::listTakingTheFocusLoadsNothing()
+{
+    QFETCH(QStringList, typed);
+    QFETCH(QString, window);
+    QFETCH(QString, from);
+    QFETCH(bool, backwards);
+    QFETCH(QString, list);
+    QFETCH(QString, save);
+    QWidget* w = openers().at(window)(*this);
+    w->show();
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    auto* entries = w->findChild<QListWidget*>(list);
+    QVERIFY(entries);
+    QVERIFY(entries->count() > 0);
+    for (qsizetype i = 0; i + 1 < typed.size(); i += 2) {
+        auto* box = w->findChild<QWidget*>(typed.at(i));
+        QVERIFY(box);
+        box->setFocus(Qt::MouseFocusReason);
+        QTRY_COMPARE(focusName(), typed.at(i));
+        QTest::keyClicks(QApplication::focusWidget(), typed.at(i + 1));
+    }
+    const auto textOf = [w](const QString& name) {
+        const QWidget* box = w->findChild<QWidget*>(name);
+        if (const auto* choice = qobject_cast<const QComboBox*>(box)) {
+            return choice->currentText();
+        }
+        const auto* line = qobject_cast<const QLineEdit*>(box);
+        return line ? line->text() : boxText(box);
+    };
+    w->findChild<QWidget*>(from)->setFocus(Qt::MouseFocusReason);
+    QTRY_COMPARE(focusName(), from);
+
+    press(backwards ? Qt::Key_Backtab : Qt::Key_Tab, backwards ? Qt::ShiftModifier : Qt::NoModifier);
+    QCOMPARE(focusName(), list);
+    for (qsizetype i = 0; i + 1 < typed.size(); i += 2) {
+        // A league is chosen by its first letters.
+        QVERIFY2(textOf(typed.at(i)).startsWith(typed.at(i + 1)),
+            qPrintable(typed.at(i) + QStringLiteral(" reads ") + textOf(typed.at(i))));
+    }
+    auto* saveButton = w->findChild<QAbstractButton*>(save);
+    QVERIFY(saveButton->isEnabled());
+
+    QTest::mouseClick(saveButton, Qt::LeftButton);
+    QVERIFY(!entries->findItems(typed.at(1), Qt::MatchContains).isEmpty());
+    // The keys still choose: Down from no entry loads the first.
+    entries->setFocus(Qt::MouseFocusReason);
+    QTRY_COMPARE(focusName(), list);
+    press(Qt::Key_Down);
+    QCOMPARE(entries->currentRow(), 0);
+    QVERIFY(!textOf(typed.at(0)).isEmpty());
+    QVERIFY(entries->item(0)->text().contains(textOf(typed.at(0))));
 }
 
 QTEST_MAIN(tst_TabKey)

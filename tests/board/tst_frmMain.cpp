@@ -59,6 +59,23 @@ const QStringList SWITCHED = {QStringLiteral("cmdBall"),
     QStringLiteral("mnuReports"),
     QStringLiteral("mnuUndo")};
 
+// A team of batters numbered from the jersey `first` on; the first nine also field (pitcher first).
+testsupport::FixtureTeam lineUpOf(const QString& name, int batters, int first)
+{
+    testsupport::FixtureTeam team;
+    team.name = name;
+    for (int i = 1; i <= batters; ++i) {
+        const QString jersey = QString::number(first + i - 1);
+        testsupport::FixturePlayer p;
+        p.num = jersey;
+        p.name = name + jersey;
+        p.ord = qint16(i);
+        p.pos = qint16(i <= 9 ? i : 0);
+        team.players << p;
+    }
+    return team;
+}
+
 } // namespace
 
 class tst_frmMain : public QObject
@@ -89,6 +106,8 @@ private slots:
     void leftHandedBatterStandsRightOfThePlate();
     void doubleClickOnBallsOutlinesTheFieldLabels();
     void screenshotOfAGameInProgress();
+    void battersRowStaysInSight_data();
+    void battersRowStaysInSight();
 
 private:
     // The fixture game: first half-inning begun, lead-off batter "07" up, count 1-1, two visitor runs
@@ -752,6 +771,89 @@ void tst_frmMain::screenshotOfAGameInProgress()
     const QString file = QDir(QStringLiteral(TV_BOARD_SHOT_DIR)).filePath(QStringLiteral("board-in-progress.png"));
     QVERIFY(w.grab().save(file));
     QVERIFY(QFileInfo::exists(file));
+}
+
+void tst_frmMain::battersRowStaysInSight_data()
+{
+    QTest::addColumn<int>("batters");
+    QTest::addColumn<QSize>("size"); // the board's size; empty: as it opens
+    for (const int batters : {9, 11, 15}) {
+        QTest::addRow("%d batters, as the board opens", batters) << batters << QSize();
+        QTest::addRow("%d batters, on a laptop screen", batters) << batters << QSize(1366, 705);
+    }
+}
+
+// Catches a batting grid that keeps showing its first rows while the tenth or a later batter is due
+// up (his row cut off or out of sight, another row current), after strikeouts that change sides and
+// wrap the order, an undo and the game loaded again. The grid keeps its size and scrolls.
+void tst_frmMain::battersRowStaysInSight()
+{
+    QFETCH(int, batters);
+    QFETCH(QSize, size);
+    m_game.reset();
+    m_game = std::make_unique<testsupport::ScriptedGame>(
+        lineUpOf(QStringLiteral("Vis"), batters, 1), lineUpOf(QStringLiteral("Hom"), batters, 51));
+    m_game->makeCurrent();
+    m_game->startFirstHalfInning();
+    frmMain& w = showBoard();
+    if (size.isValid()) {
+        w.resize(size);
+    }
+    auto* grid = child<platform::Grid>("ssBattingOrder");
+    const QSize gridSize = grid->size();
+    const QLabel* dueUp = child<QLabel>(indexed("lblOff", 1));
+    // What keeps the due-up batter's row from being the grid's current row wholly in view; "" when nothing.
+    const auto outOfSight = [&]() -> QString {
+        if (!dueUp->isVisible()) {
+            return QStringLiteral("no batter due up");
+        }
+        int row = -1;
+        for (int r = 1; r < grid->rows() && row < 0; ++r) {
+            row = grid->textMatrix(r, scoring::LINEUP_NUM) == dueUp->text() ? r : -1;
+        }
+        if (row < 0) {
+            return QStringLiteral("no row for ") + dueUp->text();
+        }
+        QStringList faults;
+        if (grid->currentRow() != row) {
+            faults << QStringLiteral("row %1 current").arg(grid->currentRow());
+        }
+        const QRect header = grid->visualRect(grid->model()->index(0, scoring::LINEUP_ORD));
+        const QRect cell = grid->visualRect(grid->model()->index(row, scoring::LINEUP_ORD));
+        if (cell.top() <= header.bottom() || !grid->viewport()->rect().contains(cell)) {
+            faults << QStringLiteral("row %1 at y %2..%3, the cells in view at y %4..%5")
+                          .arg(row)
+                          .arg(cell.top())
+                          .arg(cell.bottom())
+                          .arg(header.bottom() + 1)
+                          .arg(grid->viewport()->rect().bottom());
+        }
+        if (grid->size() != gridSize) {
+            faults << QStringLiteral("grid resized");
+        }
+        return faults.join(QStringLiteral("; "));
+    };
+    const auto inSight = [&outOfSight, dueUp](const char* when) {
+        const QString fault = outOfSight();
+        return fault.isEmpty()
+            ? QString()
+            : QString::fromLatin1(when) + QStringLiteral(", due up ") + dueUp->text() + QStringLiteral(": ") + fault;
+    };
+    QCOMPARE(inSight("lead-off"), QString());
+    // Enough strikeouts for both teams to bat through their order and start it again.
+    const int outs = 2 * 3 * ((batters + 2) / 3 + 1);
+    for (int i = 0; i < outs; ++i) {
+        m_game->answer({.play = QStringLiteral("Strike Out-S")});
+        m_game->batterUp();
+        QCOMPARE(inSight("at bat"), QString());
+        m_game->pitches(u"SSS");
+        QCOMPARE(inSight("after a strikeout"), QString());
+    }
+    (*m_boxes)->expectPrefix(QStringLiteral("Undo"), platform::MsgAnswer::Yes);
+    m_game->engine().mnuUndo_Click();
+    QCOMPARE(inSight("after an undo"), QString());
+    m_game->makeCurrent();
+    QCOMPARE(inSight("loaded again"), QString());
 }
 
 QTEST_MAIN(tst_frmMain)

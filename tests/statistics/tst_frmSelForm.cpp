@@ -28,6 +28,7 @@ private slots:
     void typedKeysJudgeTheTextBeforeThem();
     void chosenEntryWinsOverATypedName();
     void typedNameOpensANewFormula();
+    void tabIntoTheListKeepsATypedName();
     void deleteAsksWithNoTheDefault();
     void failedDeleteKeepsThePickerAndTheRow();
 
@@ -201,6 +202,26 @@ void tst_frmSelForm::typedNameOpensANewFormula()
     verifyNothingChosen();
     QVERIFY(m_pick->formulasChanged());
     QCOMPARE(listed().mid(2, 2), (QStringList {QStringLiteral("beta"), QStringLiteral("Bunts")}));
+}
+
+// Catches a list that chooses its first formula when Tab brings the keyboard into it, writing that
+// name over the one typed: OK must still open the typed name as a new formula.
+void tst_frmSelForm::tabIntoTheListKeepsATypedName()
+{
+    open();
+    type(QStringLiteral("Bunts"));
+    QTest::keyClick(m_pick->txtFormula, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), m_pick->lstFormulas);
+    QCOMPARE(m_pick->txtFormula->text(), QStringLiteral("Bunts"));
+    QCOMPARE(m_pick->lblID->text(), QString());
+    QVERIFY(m_pick->cmdOK->isEnabled());
+    openEditor([this](frmFormula* editor) {
+        QCOMPARE(editor->windowTitle(), QStringLiteral("Formulas - @Bunts"));
+        QCOMPARE(editor->lblID->text(), QString());
+        scratch().boxes().expect(QStringLiteral("Save current changes?"), platform::MsgAnswer::No);
+        QTest::mouseClick(editor->cmdClose, Qt::LeftButton);
+    });
+    verifyNothingChosen();
 }
 
 // Catches a delete without asking, a question that defaults to Yes or names another formula, No

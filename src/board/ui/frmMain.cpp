@@ -7,6 +7,7 @@
 #include <QCloseEvent>
 #include <QElapsedTimer>
 #include <QFrame>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -1124,6 +1125,18 @@ void frmMain::drawLineups()
     copyGrid(board.ssBattingOrder, ssBattingOrder);
     copyGrid(board.ssDefense, ssDefense);
     placeGrids();
+    showBattersRow();
+}
+
+void frmMain::showBattersRow()
+{
+    const int row = m_engine->board().ssBattingOrder.row;
+    if (row < ssBattingOrder->fixedRows() || row >= ssBattingOrder->rows()) {
+        return;
+    }
+    const QModelIndex cell = ssBattingOrder->model()->index(row, scoring::LINEUP_ORD);
+    ssBattingOrder->selectionModel()->setCurrentIndex(cell, QItemSelectionModel::NoUpdate);
+    ssBattingOrder->scrollTo(cell);
 }
 
 void frmMain::drawScoreboard()

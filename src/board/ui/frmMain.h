@@ -219,6 +219,9 @@ private:
     // under title, never thrown on.
     void runCommand(const QString& title, const std::function<void()>& command);
     static void copyGrid(const scoring::BoardGrid& from, platform::Grid* to);
+    // The engine's current row of the batting grid (the batter's) made current and scrolled wholly
+    // into view; the grid keeps its size.
+    void showBattersRow();
     void showGameId();
 
     // ---- Input (frmMainInput.cpp) --------------------------------------------------------------------

@@ -21,6 +21,7 @@
 #include "platform/MsgBox.h"
 #include "platform/Twips.h"
 #include "platform/dao/Error.h"
+#include "platform/ui/FocusChoosesNothing.h"
 #include "platform/ui/Grid.h"
 #include "roster/ui/RosterUi.h"
 #include "statistics/ui/frmNewStat.h"
@@ -119,10 +120,11 @@ void frmEvents::buildControls()
     top->addWidget(lstEvents, 1);
     top->addLayout(right, 3);
 
-    // The name comes first: a list that takes the focus would choose its first event.
+    // The name comes first and the event list closes the round.
     roster::ui::setTabChain(
         {txtName, txtComments, grdEvents, cmdAddGames, cmdRemGame, cmdNewEvent, cmdOK, cmdDelete, cmdClose, lstEvents});
 
+    platform::focusChoosesNothing(*lstEvents);
     // A click on another entry changes the row and then reports the click: the event is chosen once.
     // A click on the entry already current chooses it again.
     connect(lstEvents, &QListWidget::currentRowChanged, this, [this](int row) {

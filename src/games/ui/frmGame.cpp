@@ -212,8 +212,6 @@ void frmGame::buildControls()
     grdGames->selectRange(0, 0, 0, 5);
     grdGames->setClip(QStringLiteral(" \tDate\tTime\tVisitor\tHome\tStatus"));
     grdGames->installEventFilter(this);
-    // Tab and Shift+Tab leave the list for the next and previous control; the arrow keys move in it.
-    grdGames->setTabKeyNavigation(false);
 
     auto* tabs = new QHBoxLayout;
     tabs->setSpacing(0);

@@ -70,6 +70,8 @@ Grid::Grid(QWidget* parent)
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 2 + lineExtra());
     setCornerButtonEnabled(false);
     setEditTriggers(NoEditTriggers);
+    // Tab and Shift+Tab go on to the next and previous control; the arrow keys move among the cells.
+    setTabKeyNavigation(false);
     setSelectionMode(ContiguousSelection);
     setVerticalScrollMode(ScrollPerItem);
     setHorizontalScrollMode(ScrollPerItem);

@@ -11,7 +11,9 @@ namespace platform {
 // headings, never selected by the user, and kept in place while the other cells scroll under them
 // (Qt's own header views stay hidden). Widths and heights are in twips; the grid line between
 // cells is not part of a cell's width, as on the old control. One current cell (row(), col()) and
-// one rectangular selection (selStart/selEnd), which clip() reads and setClip() fills.
+// one rectangular selection (selStart/selEnd), which clip() reads and setClip() fills. Tab and
+// Shift+Tab leave the grid for the next and previous control; a grid entered cell by cell turns
+// tabKeyNavigation on.
 //
 // Out-of-range cells are ignored: reading gives an empty text or 0, writing changes nothing.
 class Grid : public QTableWidget

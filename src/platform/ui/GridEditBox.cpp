@@ -170,6 +170,7 @@ GridEditControls buildGridEdit(QWidget& form,
         shape(*c.grid);
     }
     c.grid->setFocusPolicy(Qt::ClickFocus);
+    c.grid->setTabKeyNavigation(true); // entered cell by cell: Tab goes on to the next cell
     top->addWidget(c.grid);
 
     c.box = new QLineEdit(&form);

@@ -14,6 +14,7 @@
 #include "frame/TextUtil.h"
 #include "frame/ui/BusyPointer.h"
 #include "platform/dao/Error.h"
+#include "platform/ui/FocusChoosesNothing.h"
 
 namespace roster::ui {
 
@@ -121,6 +122,7 @@ void refill(QListWidget* list, const QStringList& entries)
 
 void onChoice(QListWidget* list, const std::function<void()>& chosen)
 {
+    platform::focusChoosesNothing(*list);
     QObject::connect(list, &QListWidget::itemClicked, list, [chosen] { chosen(); });
     QObject::connect(list, &QListWidget::currentRowChanged, list, [chosen](int row) {
         if (row >= 0) {

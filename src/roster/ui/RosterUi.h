@@ -66,7 +66,8 @@ void setTabChain(std::initializer_list<QWidget*> controls);
 // Fills the list with the entries, none selected, without reporting a choice.
 void refill(QListWidget* list, const QStringList& entries);
 
-// Calls chosen when the user picks an entry with the mouse (also the one already current) or the keys.
+// Calls chosen when the user picks an entry with the mouse (also the one already current) or the keys;
+// the keyboard entering the list picks nothing.
 void onChoice(QListWidget* list, const std::function<void()>& chosen);
 
 } // namespace roster::ui

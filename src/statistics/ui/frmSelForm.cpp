@@ -9,6 +9,7 @@
 #include "platform/MsgBox.h"
 #include "platform/Twips.h"
 #include "platform/dao/Error.h"
+#include "platform/ui/FocusChoosesNothing.h"
 #include "statistics/FormulaRows.h"
 #include "statistics/ui/WindowControls.h"
 #include "statistics/ui/frmFormula.h"
@@ -65,6 +66,7 @@ void frmSelForm::buildControls()
     cmdDelete->setEnabled(false);
     lblID = makeLabel(this, QStringLiteral("lblID"), QRect(12, OUT_OF_SIGHT, 60, 18));
 
+    platform::focusChoosesNothing(*lstFormulas);
     connect(lstFormulas, &QListWidget::itemClicked, this, &frmSelForm::lstFormulas_Click);
     connect(lstFormulas, &QListWidget::currentRowChanged, this, [this](int row) {
         if (row >= 0) {
