@@ -44,8 +44,8 @@ bool agreeToReplace(const SalvageLosses& losses, const QString& keptAs)
         text += QStringLiteral("; these tables lost rows:\n") + lines.join(u'\n');
     }
     if (!losses.counters.isEmpty()) {
-        text += QStringLiteral("\n\nThe key counters of these tables could not be read; each now goes on from the "
-                               "largest key kept in its table:\n")
+        text += QStringLiteral("\n\nThe key counters of these tables could not be read; each now goes on above the "
+                               "largest key kept in its table or named by a row kept in another:\n")
             + losses.counters.join(QStringLiteral(", "));
     }
     text += QStringLiteral("\n\nReplace the working database with the repaired copy? The damaged file is kept as %1.")

@@ -11,6 +11,7 @@
 
 #include <sqlite3.h>
 
+#include "frame/Catalogue.h"
 #include "maintenance/FileSteps.h"
 #include "maintenance/Pulse.h"
 #include "platform/UserFile.h"
@@ -113,33 +114,6 @@ bool lostRowError(const dao::Error& e)
     return code == SQLITE_CONSTRAINT || code == SQLITE_MISMATCH;
 }
 
-// While it lives, the rows written on dst are held to their columns' rules (CHECK constraints):
-// a damaged value that the rules refuse is a lost row.
-class RowChecks
-{
-public:
-    explicit RowChecks(dao::Database& db)
-        : m_db(db)
-    {
-        m_db.execute(QStringLiteral("PRAGMA ignore_check_constraints = OFF"));
-    }
-
-    ~RowChecks()
-    {
-        try {
-            m_db.execute(QStringLiteral("PRAGMA ignore_check_constraints = ON"));
-        } catch (const dao::Error&) {
-            // The rules then stay in force, which costs time and loses nothing.
-        }
-    }
-
-    RowChecks(const RowChecks&) = delete;
-    RowChecks& operator=(const RowChecks&) = delete;
-
-private:
-    dao::Database& m_db;
-};
-
 // A name of a file for ATTACH that opens it for writing, though nothing is written to it: SQLite
 // moves the records of a whole table without decoding them (the transfer of INSERT INTO ... SELECT *)
 // only from a file so attached.
@@ -189,11 +163,13 @@ bool pagesReadable(dao::Database& src, const QString& quoted)
 }
 
 // Copies a whole table at once, its records moved as they are, as one unit: then each record is
-// read through to its last column (lastColumn), which finds one whose make-up was damaged, and the
-// indexes are made from the copied rows (never copied from the damaged file, where an index may
-// disagree with its table). Answers how many rows were copied; nothing when a record cannot be read
-// after all or a damaged duplicate breaks a unique index, the table then left empty and without its
-// indexes.
+// read through to its last column (lastColumn), which finds one whose make-up was damaged, the table
+// is checked by start-up's rules (a moved record keeps a value its column's rule refuses, or one in
+// a form its column does not store), and the indexes are made from the copied rows (never copied
+// from the damaged file, where an index may disagree with its table). Answers how many rows were
+// copied; nothing when a record cannot be read after all, breaks a rule or a damaged duplicate breaks
+// a unique index, the table then left empty and without its indexes for the copy by rows, which
+// holds each row to the rules as it is written.
 std::optional<qint64> copyWholeTable(
     dao::Database& dst, const QString& quoted, const QString& lastColumn, const QStringList& indexes)
 {
@@ -204,6 +180,10 @@ std::optional<qint64> copyWholeTable(
         dst.execute(QStringLiteral("INSERT INTO main.%1 SELECT * FROM whole.%1").arg(quoted));
         const qint64 copied = dst.changes();
         dst.queryValue(QStringLiteral("SELECT count(typeof(%1)) FROM main.%2").arg(lastColumn, quoted));
+        const QVariant checked = dst.queryValue(QStringLiteral("PRAGMA main.quick_check(%1)").arg(quoted));
+        if (checked.toString() != u"ok") {
+            throw dao::Error(SQLITE_CONSTRAINT, checked.toString());
+        }
         for (const QString& sql : indexes) {
             // A prepared statement runs the one definition, never text after it.
             dao::Statement(dst, sql).execute();
@@ -239,11 +219,41 @@ bool hasCounter(dao::Database& dst, const QString& table)
         && autoincrement != 0;
 }
 
+// The largest key of table that a row kept in dst names in a column that refers to it (0 when none):
+// the key of a row that was lost while the rows that belong to it were kept.
+qint64 largestKeyReferredTo(dao::Database& dst, const QString& table)
+{
+    qint64 largest = 0;
+    for (const frame::KeyReference& r : frame::keyReferences()) {
+        if (r.refersTo.compare(table, Qt::CaseInsensitive) != 0 || !dst.tableExists(r.table)
+            || !dst.columnNames(r.table).contains(r.column, Qt::CaseInsensitive)) {
+            continue;
+        }
+        const QString column = dao::quoteIdent(r.column);
+        largest = std::max(largest,
+            dst.queryValue(QStringLiteral("SELECT max(%1) FROM main.%2 WHERE typeof(%1) = 'integer'")
+                               .arg(column, dao::quoteIdent(r.table)))
+                .toLongLong());
+    }
+    return largest;
+}
+
+// Sets table's counter in dst to at least seq.
+void raiseCounter(dao::Database& dst, const QString& table, const QVariant& seq)
+{
+    dst.execute(QStringLiteral("UPDATE main.sqlite_sequence SET seq = max(seq, ?) WHERE name = ?"), {seq, table});
+    if (dst.changes() == 0) {
+        dst.execute(QStringLiteral("INSERT INTO main.sqlite_sequence (name, seq) VALUES (?, ?)"), {table, seq});
+    }
+}
+
 // The key counters go on in dst where they stood in src, so that no key is handed out twice. The rows
 // copied have already set each counter of dst to the largest key copied into its table (SQLite keeps
-// a counter at the largest key inserted), so a counter that cannot be read from src stays there, and
-// no higher: a guess above it would only make the keys larger (the upload takes keys of 16 bits).
-// Answers the tables whose counters could not be read.
+// a counter at the largest key inserted). A counter that cannot be read from src goes on above that
+// and above every key of its table that a kept row of another table still names (a game lost with its
+// plays kept), so that a new row never takes over a lost row's belongings; and no higher: a guess
+// above it would only make the keys larger (the upload takes keys of 16 bits). Answers the tables
+// whose counters could not be read.
 QStringList copyCounters(dao::Database& src, dao::Database& dst, const QList<QVariantList>& definitions)
 {
     QStringList read;
@@ -251,12 +261,7 @@ QStringList copyCounters(dao::Database& src, dao::Database& dst, const QList<QVa
         dao::Statement counters(src, QStringLiteral("SELECT name, seq FROM sqlite_sequence"));
         while (counters.step()) {
             const QVariantList r = counters.row();
-            dst.execute(QStringLiteral("UPDATE sqlite_sequence SET seq = max(seq, ?) WHERE name = ?"),
-                {r.value(1), r.value(0)});
-            if (dst.changes() == 0) {
-                dst.execute(
-                    QStringLiteral("INSERT INTO sqlite_sequence (name, seq) VALUES (?, ?)"), {r.value(0), r.value(1)});
-            }
+            raiseCounter(dst, r.value(0).toString(), r.value(1));
             read << r.value(0).toString();
         }
         return {};
@@ -269,6 +274,9 @@ QStringList copyCounters(dao::Database& src, dao::Database& dst, const QList<QVa
     for (const auto& d : definitions) {
         const QString table = d.value(1).toString();
         if (d.value(0).toString() == u"table" && !read.contains(table) && hasCounter(dst, table)) {
+            if (const qint64 referred = largestKeyReferredTo(dst, table); referred > 0) {
+                raiseCounter(dst, table, referred);
+            }
             rebuilt << table;
         }
     }
@@ -289,9 +297,6 @@ SalvageLosses salvageDatabase(const QString& source, const QString& target)
     // checked, before it is trusted.
     dst.execute(QStringLiteral("PRAGMA journal_mode = MEMORY"));
     dst.execute(QStringLiteral("PRAGMA synchronous = OFF"));
-    // The rows of a range that reads whole are taken as a whole table is: from a file that kept the
-    // columns' rules. A row read on its own, beside an unreadable page, is held to them (RowChecks).
-    dst.execute(QStringLiteral("PRAGMA ignore_check_constraints = ON"));
     dst.execute(QStringLiteral("ATTACH ? AS src"), {readOnlyUri(source)});
     const bool whole = attachForTransfer(dst, source);
     const auto definitions = src.queryRows(QStringLiteral(
@@ -368,7 +373,6 @@ SalvageLosses salvageDatabase(const QString& source, const QString& target)
             // until the end of the range or an unreadable row; the next pass starts strictly after the
             // last row taken (or after `from` when none was), so the salvage moves forward and ends.
             const auto rowByRow = [&](qint64 first, qint64 last) {
-                const RowChecks checked(dst);
                 qint64 from = first;
                 for (bool more = true; more;) {
                     more = false;

@@ -19,8 +19,8 @@ struct SalvageLosses
 {
     // The tables that lost rows.
     QList<TableLoss> tables;
-    // The tables whose key counter could not be read: each goes on from the largest key copied
-    // into its table.
+    // The tables whose key counter could not be read: each goes on above the largest key copied into
+    // its table or named by a row copied into another (frame::keyReferences).
     QStringList counters;
 
     bool isEmpty() const
@@ -34,7 +34,7 @@ struct SalvageLosses
 // every row that can be read is copied: a table whose every page and record reads is moved at once,
 // its indexes made afresh; in any other, where a page cannot be read, reading goes on at the next
 // key that can. The key counters are carried over; one that cannot be read is set to the largest
-// key copied into its table. Answers what was lost.
+// key copied into its table or named by a copied row. Answers what was lost.
 SalvageLosses salvageDatabase(const QString& source, const QString& target);
 
 } // namespace maintenance::filework

@@ -19,6 +19,7 @@
 #include "frame/CloseDatabase.h"
 #include "frame/Startup.h"
 #include "frame/UpgradeFixture.h"
+#include "games/GameEdit.h"
 #include "platform/UserFile.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Error.h"
@@ -618,6 +619,41 @@ protected:
         return user->shown;
     }
 
+    // One run of the program on the working folder, as its start-up goes: the file is opened; when it
+    // is found damaged, Repair runs with the user agreeing to every question, and the program starts
+    // again. Under a time bound; the file is closed and the program's lock given up afterwards.
+    struct ProgramRun
+    {
+        QStringList shown; // every box, in order
+        bool offered = false; // the first start found the file damaged
+        bool repaired = false;
+        QString refusal; // the last start's message; empty when it was accepted
+    };
+
+    ProgramRun runTheProgram(const std::string& what)
+    {
+        ProgramRun run;
+        auto user = std::make_shared<AgreeingUser>();
+        const auto previous = platform::setMsgBoxHandler(user);
+        {
+            const testsupport::TimeBound bound(std::chrono::seconds(60), what);
+            frame::StartupResult started = frame::startDatabase(work.path());
+            if (started.problem == frame::StartupProblem::Damaged) {
+                run.offered = true;
+                run.repaired = maintenance::repairDatabase(false);
+                APPGLOB::gmCloseDatabase();
+                frame::releaseDatabaseLock();
+                started = frame::startDatabase(work.path());
+            }
+            run.refusal = started.ok ? QString() : started.message;
+        }
+        platform::setMsgBoxHandler(previous);
+        APPGLOB::gmCloseDatabase();
+        frame::releaseDatabaseLock();
+        run.shown = user->shown;
+        return run;
+    }
+
     // The place in the pristine file of the last column's type in the record of the row with key
     // rowid, on the table leaf page: the last entry of the record's header. -1 when not there.
     qint64 lastColumnTypeAt(int page, qint64 rowid) const
@@ -800,7 +836,8 @@ class DamagedPage : public DamagedRepair, public ::testing::WithParamInterface<P
 // leaf or interior page), keeps less of a table than a plain SELECT reads, or lets a key be handed
 // out twice or its counter jump: the file is repaired, every table that reads whole is kept whole,
 // and each table's next key follows its counter or, where the counters could not be read (and the
-// question names them), its largest key kept. An unreadable first page (the schema) is refused.
+// question names them), the largest key kept in it or named by a kept row. An unreadable first page (the schema) is
+// refused.
 TEST_P(DamagedPage, KeepsEveryTableThatReadsWhole)
 {
     const PageDamage& c = GetParam();
@@ -832,9 +869,13 @@ TEST_P(DamagedPage, KeepsEveryTableThatReadsWhole)
         const QString table = dao::quoteIdent(t.value(0).toString());
         counted << t.value(0).toString();
         const qint64 largest = db.queryValue(QStringLiteral("SELECT max(rowid) FROM %1").arg(table)).toLongLong();
+        // The plays name game 1, which no Game row holds: a rebuilt Game counter goes on above it.
+        const qint64 named = counters.isEmpty() && t.value(0).toString() == u"Game"
+            ? db.queryValue(QStringLiteral("SELECT max(GameID) FROM Play")).toLongLong()
+            : 0;
         db.execute(QStringLiteral("BEGIN"));
         db.execute(QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(table));
-        EXPECT_EQ(db.lastInsertId(), std::max(largest, counters.value(t.value(0).toString())) + 1)
+        EXPECT_EQ(db.lastInsertId(), std::max({largest, named, counters.value(t.value(0).toString())}) + 1)
             << table.toStdString();
         db.execute(QStringLiteral("ROLLBACK"));
     }
@@ -857,6 +898,154 @@ INSTANTIATE_TEST_SUITE_P(Pages,
         PageDamage {"TableInterior", "Play", "internal", true},
         PageDamage {"FirstPage", "sqlite_schema", "internal", false}),
     [](const auto& row) { return std::string(row.param.name); });
+
+// Catches a rebuilt key counter that goes on from the largest key kept while the rows of a lost game
+// stay: with the counters' page and the Game table's page unreadable, the next new game took the
+// lost game's key and with it its plays. Run the program's way, then a game saved as the game window
+// saves it.
+TEST_F(DamagedRepair, NewGameAfterLostCountersTakesNoLostGamesRows)
+{
+    ASSERT_TRUE(frame::openWorkingDatabase(APPGLOB::gDatabase, dbPath).ok);
+    games::GameEdit game;
+    game.date = QStringLiteral("4/1/2026");
+    game.visitorId = 1;
+    game.homeId = 1;
+    game.homeSide = QStringLiteral("L");
+    const qint32 played = games::saveGame(game);
+    APPGLOB::gDatabase.execute(QStringLiteral("UPDATE Play SET GameID = ?"), {played});
+    APPGLOB::gmCloseDatabase();
+    pristine = testsupport::fileBytes(dbPath);
+    damage(qint64(pageOf(QStringLiteral("sqlite_sequence"), QStringLiteral("leaf")) - 1) * pageSize,
+        QByteArray(pageSize, 'A'));
+    pristine = testsupport::fileBytes(dbPath);
+    damage(qint64(pageOf(QStringLiteral("Game"), QStringLiteral("leaf")) - 1) * pageSize, QByteArray(pageSize, 'A'));
+
+    const ProgramRun run = runTheProgram("the counters and the games lost");
+    ASSERT_TRUE(run.repaired) << run.shown.join(u'|').toStdString();
+    ASSERT_EQ(run.refusal.toStdString(), "");
+
+    ASSERT_TRUE(frame::startDatabase(work.path()).ok);
+    const qint32 next = games::saveGame(game);
+    EXPECT_GT(next, played);
+    EXPECT_EQ(
+        APPGLOB::gDatabase.queryValue(QStringLiteral("SELECT count(*) FROM Play WHERE GameID = ?"), {next}).toInt(), 0);
+    EXPECT_EQ(
+        APPGLOB::gDatabase.queryValue(QStringLiteral("SELECT count(*) FROM Play WHERE GameID = ?"), {played}).toInt(),
+        300);
+}
+
+// Runs each group of statements on a connection of its own to the database file at path, as
+// another program that keeps none of the columns' rules would: definitions may be rewritten, and a
+// group sees the definitions the one before it left.
+void writtenByAnotherTool(const QString& path, const QList<QStringList>& groups)
+{
+    for (const QStringList& statements : groups) {
+        dao::Database db;
+        db.open(path);
+        db.execute(QStringLiteral("PRAGMA writable_schema = ON"));
+        db.execute(QStringLiteral("PRAGMA ignore_check_constraints = ON"));
+        for (const QString& sql : statements) {
+            db.execute(sql);
+        }
+    }
+}
+
+// The Team definition with RuvataID declared without a type, and back: a number written in between
+// stays a number in a text column.
+const QString TEAM_CODE_TEXT = QStringLiteral("\"RuvataID\" TEXT COLLATE NOCASE");
+const QString TEAM_CODE_ANY = QStringLiteral("\"RuvataID\" NUMERIC");
+
+struct RuleCase
+{
+    const char* name;
+    QList<QStringList> written; // by another tool, before the program starts
+    bool damagedPage; // and a leaf of Play made unreadable beside it
+    const char* lost; // what the Repair question names as lost; "" for no loss told
+    const char* asked; // on the repaired file
+    const char* answer;
+};
+
+class RuleBreakingValue : public DamagedRepair, public ::testing::WithParamInterface<RuleCase>
+{
+};
+
+// Catches a check that passes a value its column's rule refuses, or one stored in a form its column
+// does not keep, while start-up refuses it: Repair called a file repaired that start-up then refused
+// at every start, or gave up on the whole file for a number in a text column. Run the program's way:
+// start, Repair, start again, accepted; the breaking row is a lost row, the number kept as text.
+TEST_P(RuleBreakingValue, IsMendedSoThatTheNextStartAccepts)
+{
+    const RuleCase& c = GetParam();
+    writtenByAnotherTool(dbPath, c.written);
+    if (c.damagedPage) {
+        pristine = testsupport::fileBytes(dbPath);
+        damage(qint64(pageOf(QStringLiteral("Play"), QStringLiteral("leaf")) - 1) * pageSize + 8, QByteArray(200, 'A'));
+    }
+
+    const ProgramRun run = runTheProgram(c.name);
+
+    EXPECT_TRUE(run.offered);
+    EXPECT_TRUE(run.repaired) << run.shown.join(u'|').toStdString();
+    EXPECT_EQ(run.refusal.toStdString(), "") << run.shown.join(u'|').toStdString();
+    if (*c.lost) {
+        EXPECT_TRUE(run.shown.join(u'\n').contains(QString::fromUtf8(c.lost))) << run.shown.join(u'|').toStdString();
+    } else {
+        EXPECT_FALSE(run.shown.join(u'\n').contains(QStringLiteral("lost"))) << run.shown.join(u'|').toStdString();
+    }
+    dao::Database db;
+    db.open(dbPath, dao::Database::Mode::ReadOnly);
+    EXPECT_EQ(db.queryValue(QString::fromUtf8(c.asked)).toString().toStdString(), c.answer);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rules,
+    RuleBreakingValue,
+    ::testing::Values(RuleCase {"SoundFileWithABlobInBattingOrder",
+                          {{QStringLiteral("UPDATE Play SET BattingOrder = x'00ff' WHERE ID = 1200")}},
+                          false,
+                          "Play: 1 row(s) lost, 299 kept",
+                          "SELECT count(*) FROM Play WHERE ID = 1200",
+                          "0"},
+        RuleCase {"BlobBesideADamagedPage",
+            {{QStringLiteral("UPDATE Play SET BattingOrder = x'00ff' WHERE ID = 1200")}},
+            true,
+            "Play: ",
+            "SELECT count(*) FROM Play WHERE ID = 1200",
+            "0"},
+        RuleCase {"NumberInATextColumn",
+            {{QStringLiteral("UPDATE sqlite_schema SET sql = replace(sql, '%1', '%2') WHERE name = 'Team'")
+                     .arg(TEAM_CODE_TEXT, TEAM_CODE_ANY)},
+                {QStringLiteral("UPDATE Team SET RuvataID = 123 WHERE ID = 1")},
+                {QStringLiteral("UPDATE sqlite_schema SET sql = replace(sql, '%2', '%1') WHERE name = 'Team'")
+                        .arg(TEAM_CODE_TEXT, TEAM_CODE_ANY)}},
+            false,
+            "",
+            "SELECT typeof(RuvataID) || ':' || RuvataID FROM Team WHERE ID = 1",
+            "text:123"}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+// Catches a restore whose check of its source passes a value its column's rule refuses (a game's
+// runs of an inning set to 40000 by another tool), so that the restored file is refused at every
+// start: the backup is refused before anything moves, and the program starts on its own file.
+TEST_F(DatabaseFiles, BackupBreakingAColumnRuleIsRefused)
+{
+    msg->expect(QStringLiteral("TALLY.MDB Database has been backed up to TALLY.BAK"));
+    ASSERT_TRUE(maintenance::backupDatabase(QStringLiteral("TALLY.BAK")));
+    writtenByAnotherTool(file(QStringLiteral("TALLY.BAK")),
+        {{QStringLiteral("INSERT INTO Inning (GameID, TeamID, Num, Half, Runs) VALUES (1, 1, 1, 1, 40000)")}});
+    const QString before = dumpWorking();
+
+    msg->expectPrefix(QStringLiteral("You have chosen to restore a backup."), MsgAnswer::Yes);
+    msg->expectPrefix(
+        QStringLiteral("The selected file (TALLY.BAK) is not a Tallyvane database that can be restored."));
+    EXPECT_FALSE(maintenance::restoreDatabase(QStringLiteral("TALLY.BAK"), maintenance::RestoreKind::Restore));
+
+    EXPECT_TRUE(APPGLOB::gDatabase.isOpen());
+    EXPECT_EQ(dumpWorking(), before);
+    APPGLOB::gmCloseDatabase();
+    frame::releaseDatabaseLock();
+    const frame::StartupResult started = frame::startDatabase(work.path());
+    EXPECT_TRUE(started.ok) << started.message.toStdString();
+}
 
 // Catches a restore or repair that copies and replaces the working file while another connection
 // writes to it (the copy torn, that connection's change then lost or rolled into the new file):

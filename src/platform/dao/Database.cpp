@@ -40,6 +40,7 @@ void Database::open(const QString& path, Mode mode)
     int flags = 0;
     switch (mode) {
     case Mode::ReadWrite:
+    case Mode::Check:
         flags = SQLITE_OPEN_READWRITE;
         break;
     case Mode::ReadOnly:
@@ -67,7 +68,9 @@ void Database::open(const QString& path, Mode mode)
     try {
         // Reading the schema fails at once on a file that is not a database.
         queryValue(QStringLiteral("SELECT count(*) FROM sqlite_schema"));
-        if (mode != Mode::ReadOnly) {
+        if (mode == Mode::Check) {
+            execute(QStringLiteral("PRAGMA query_only = ON"));
+        } else if (mode != Mode::ReadOnly) {
             execute(QStringLiteral("PRAGMA journal_mode = DELETE"));
         }
         // A commit ends by deleting the journal. Only EXTRA syncs the folder after that delete:

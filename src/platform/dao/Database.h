@@ -28,7 +28,11 @@ public:
     {
         ReadWrite,
         ReadOnly,
-        Create
+        Create,
+        // For a check of the file: opened for writing, though nothing is written (query_only), since
+        // SQLite's integrity_check and quick_check pass the columns' CHECK rules over on a connection
+        // opened read-only. A journal or log beside the file is rolled in as any writer's would be.
+        Check,
     };
 
     Database();
