@@ -6,12 +6,14 @@
 
 #include "frame/CloseDatabase.h"
 #include "frame/Startup.h"
+#include "frame/Upgrade.h"
 #include "maintenance/DatabaseFiles.h"
 #include "maintenance/FileSteps.h"
 #include "maintenance/Salvage.h"
 #include "maintenance/WorkingFileLock.h"
 #include "platform/MsgBox.h"
 #include "platform/UserFile.h"
+#include "platform/dao/Database.h"
 #include "platform/dao/Error.h"
 
 namespace maintenance {
@@ -51,6 +53,26 @@ bool agreeToReplace(const SalvageLosses& losses, const QString& keptAs)
     text += QStringLiteral("\n\nReplace the working database with the repaired copy? The damaged file is kept as %1.")
                 .arg(keptAs);
     return platform::msgBox(text, MsgButtons::YesNo, MsgIcon::Question, TITLE_REPAIR) == MsgAnswer::Yes;
+}
+
+// The whole-file check of the working file, and what start-up also holds it to: a definition that
+// lacks what no upgrade adds is damage (the program wrote every such column). Empty when sound.
+QString damageOf(const QString& dbPath)
+{
+    // Whether there is damage is all the repair needs to know: the check stops at the first problem.
+    if (QString damage = checkFile(dbPath, 1); !damage.isEmpty()) {
+        return damage;
+    }
+    try {
+        dao::Database db;
+        db.open(dbPath, dao::Database::Mode::ReadOnly);
+        if (const QStringList missing = frame::missingBeyondUpgrade(db); !missing.isEmpty()) {
+            return QStringLiteral("Its tables' definitions lack %1.").arg(missing.join(QStringLiteral(", ")));
+        }
+    } catch (const dao::Error& e) {
+        return e.text();
+    }
+    return {};
 }
 
 // The repair's work file in folder: "Pack####.MDB", or when a leftover of an earlier failure holds
@@ -162,8 +184,7 @@ bool repairDatabase(bool compact)
     }
     APPGLOB::gmCloseDatabase();
     progressTo(1, 3, QStringLiteral("Checking the database..."));
-    // Whether there is damage is all the repair needs to know: the check stops at the first problem.
-    const QString damage = checkFile(dbPath, 1);
+    const QString damage = damageOf(dbPath);
     const auto failed = [&](bool damaged, const QString& why) {
         lock.reset();
         platform::msgBox((damaged ? QStringLiteral("Error while repairing the database:\n")

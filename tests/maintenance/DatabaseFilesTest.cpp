@@ -1,5 +1,6 @@
 #include "maintenance/DatabaseFiles.h"
 
+#include <algorithm>
 #include <functional>
 #include <random>
 
@@ -498,32 +499,65 @@ public:
     QStringList shown;
 };
 
-// The rows of every user table that a plain SELECT of the database file at path reads to the end,
-// by table, sorted; none when the file's tables cannot be listed. A damaged page may give its rows
-// out of key order, which a repaired table does not keep; one that gives a key twice (cells that
-// all point at one record) is no table that could be kept, and is left out.
-QMap<QString, QStringList> tablesReadWhole(const QString& path)
+// The rows of one table as read through columns, each row its cells in the order of columns.
+struct TableRows
 {
-    QMap<QString, QStringList> whole;
+    QStringList columns;
+    QList<QStringList> rows; // each row's cells, the rows sorted
+
+    bool operator==(const TableRows&) const = default;
+};
+
+// The rows of table read through the given columns (every column the connection knows when none are
+// given), sorted; throws when they cannot be read to the end. A damaged page may give its rows out of
+// key order, which a repaired table does not keep; one that gives a key twice (cells that all point
+// at one record) is no table that could be kept, and is answered with no columns.
+TableRows rowsOf(dao::Database& db, const QString& table, QStringList columns = {})
+{
+    if (columns.isEmpty()) {
+        columns = db.columnNames(table);
+    }
+    QStringList quoted;
+    for (const QString& c : columns) {
+        quoted << dao::quoteIdent(c);
+    }
+    TableRows read {columns, {}};
+    QSet<qint64> keys;
+    for (auto& r : db.queryRows(QStringLiteral("SELECT rowid, %1 FROM %2")
+                                    .arg(quoted.join(QStringLiteral(", ")), dao::quoteIdent(table)))) {
+        keys.insert(r.takeFirst().toLongLong());
+        QStringList cells;
+        for (const auto& v : r) {
+            cells << (v.isNull() ? QStringLiteral("NULL") : v.toString());
+        }
+        read.rows << cells;
+    }
+    if (keys.size() != read.rows.size()) {
+        return {};
+    }
+    std::sort(read.rows.begin(), read.rows.end());
+    return read;
+}
+
+// The rows of every user table of the database file at path that a plain SELECT reads to the end,
+// by table, read from a scratch copy with the errors of the file's definitions passed over (a table
+// whose definition cannot be read is not there); none when the file's tables cannot be listed.
+QMap<QString, TableRows> tablesReadWhole(const QString& path)
+{
+    QMap<QString, TableRows> whole;
+    QTemporaryDir scratch;
+    const QString copy = QDir(scratch.path()).filePath(QStringLiteral("scratch.mdb"));
+    if (!QFile::copy(path, copy)) {
+        return whole;
+    }
     try {
         dao::Database db;
-        db.open(path, dao::Database::Mode::ReadOnly);
+        db.open(copy, dao::Database::Mode::ReadDamaged);
         for (const auto& t : db.queryRows(QStringLiteral(
                  "SELECT name FROM sqlite_schema WHERE type = 'table' AND name NOT LIKE 'sqlite_%' ORDER BY name"))) {
             const QString table = t.value(0).toString();
             try {
-                QStringList rows;
-                QSet<qint64> keys;
-                for (auto& r : db.queryRows(QStringLiteral("SELECT rowid, * FROM %1").arg(dao::quoteIdent(table)))) {
-                    keys.insert(r.takeFirst().toLongLong());
-                    QStringList cells;
-                    for (const auto& v : r) {
-                        cells << (v.isNull() ? QStringLiteral("NULL") : v.toString());
-                    }
-                    rows << cells.join(u'|');
-                }
-                if (keys.size() == rows.size()) {
-                    rows.sort();
+                if (TableRows rows = rowsOf(db, table); !rows.columns.isEmpty()) {
                     whole.insert(table, rows);
                 }
             } catch (const dao::Error&) {
@@ -534,6 +568,49 @@ QMap<QString, QStringList> tablesReadWhole(const QString& path)
         whole.clear();
     }
     return whole;
+}
+
+// The rows read through the columns of rows that columns names, sorted.
+TableRows projected(const TableRows& rows, const QStringList& columns)
+{
+    TableRows out {{}, {}};
+    QList<int> at;
+    for (int i = 0; i < rows.columns.size(); ++i) {
+        if (columns.contains(rows.columns.at(i), Qt::CaseInsensitive)) {
+            at << i;
+            out.columns << rows.columns.at(i);
+        }
+    }
+    for (const QStringList& cells : rows.rows) {
+        QStringList kept;
+        for (const int i : at) {
+            kept << cells.value(i);
+        }
+        out.rows << kept;
+    }
+    std::sort(out.rows.begin(), out.rows.end());
+    return out;
+}
+
+// Whether the file at path holds every table of readWhole with those rows in those of its columns
+// that the file has (a column a damaged definition misnames is no column of the repaired file); the
+// tables that it does not, named.
+QStringList notKeptWhole(const QString& path, const QMap<QString, TableRows>& readWhole)
+{
+    QStringList notKept;
+    dao::Database db;
+    db.open(path, dao::Database::Mode::ReadOnly);
+    for (auto t = readWhole.begin(); t != readWhole.end(); ++t) {
+        try {
+            const TableRows expected = projected(t.value(), db.columnNames(t.key()));
+            if (expected.columns.isEmpty() || rowsOf(db, t.key(), expected.columns) != expected) {
+                notKept << t.key();
+            }
+        } catch (const dao::Error&) {
+            notKept << t.key();
+        }
+    }
+    return notKept;
 }
 
 // The working file with enough rows that Play and Statistics have interior pages beside their leaves,
@@ -588,7 +665,7 @@ protected:
     QStringList repairEnds(const std::string& what)
     {
         const QByteArray before = testsupport::fileBytes(dbPath);
-        const QMap<QString, QStringList> readWhole = tablesReadWhole(dbPath);
+        const QMap<QString, TableRows> readWhole = tablesReadWhole(dbPath);
         auto user = std::make_shared<AgreeingUser>();
         const auto previous = platform::setMsgBoxHandler(user);
         bool repaired = false;
@@ -603,11 +680,8 @@ protected:
             EXPECT_TRUE(user->shown.value(user->shown.size() - 1).startsWith(QStringLiteral("Database Repaired")))
                 << user->shown.join(u'|').toStdString();
             APPGLOB::gmCloseDatabase();
-            const QMap<QString, QStringList> kept = tablesReadWhole(dbPath);
-            for (auto t = readWhole.begin(); t != readWhole.end(); ++t) {
-                EXPECT_TRUE(kept.contains(t.key()) && kept.value(t.key()) == t.value())
-                    << t.key().toStdString() << " not kept whole: " << user->shown.join(u'|').toStdString();
-            }
+            EXPECT_EQ(notKeptWhole(dbPath, readWhole).join(u' ').toStdString(), "")
+                << "not kept whole: " << user->shown.join(u'|').toStdString();
         } else {
             EXPECT_TRUE(user->shown.value(0).startsWith(QStringLiteral("Error while repairing the database:")))
                 << user->shown.join(u'|').toStdString();
@@ -836,8 +910,8 @@ class DamagedPage : public DamagedRepair, public ::testing::WithParamInterface<P
 // leaf or interior page), keeps less of a table than a plain SELECT reads, or lets a key be handed
 // out twice or its counter jump: the file is repaired, every table that reads whole is kept whole,
 // and each table's next key follows its counter or, where the counters could not be read (and the
-// question names them), the largest key kept in it or named by a kept row. An unreadable first page (the schema) is
-// refused.
+// question names them), the largest key kept in it or named by a kept row. With the first page (of the
+// definitions) unreadable, every table is named as lost and the copy made from the catalogue opens.
 TEST_P(DamagedPage, KeepsEveryTableThatReadsWhole)
 {
     const PageDamage& c = GetParam();
@@ -896,7 +970,7 @@ INSTANTIATE_TEST_SUITE_P(Pages,
         PageDamage {"IndexLeaf", "Play_PlaysByGame", "leaf", true},
         PageDamage {"TableLeaf", "Player", "leaf", true},
         PageDamage {"TableInterior", "Play", "internal", true},
-        PageDamage {"FirstPage", "sqlite_schema", "internal", false}),
+        PageDamage {"FirstPage", "sqlite_schema", "internal", true}),
     [](const auto& row) { return std::string(row.param.name); });
 
 // Catches a rebuilt key counter that goes on from the largest key kept while the rows of a lost game
@@ -1021,6 +1095,121 @@ INSTANTIATE_TEST_SUITE_P(Rules,
             "",
             "SELECT typeof(RuvataID) || ':' || RuvataID FROM Team WHERE ID = 1",
             "text:123"}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+enum class DefinitionDamage
+{
+    UnreadableText, // one definition's text no longer parses
+    ColumnRenamed, // one definition's text parses with a column missing
+    DefinitionPage, // a page of the list of definitions unreadable
+    DefinitionPageAndPlay, // that page, and a leaf of Play
+    SettingsPage, // the settings table's one page unreadable
+};
+
+struct DefinitionCase
+{
+    const char* name;
+    DefinitionDamage damage;
+    const char* rebuilt; // the table whose definition is damaged: its rows are all kept
+    const char* told; // in the Repair question
+};
+
+class DamagedDefinitions : public DamagedRepair, public ::testing::WithParamInterface<DefinitionCase>
+{
+protected:
+    // The pristine file with the damage of the case.
+    QByteArray damaged(DefinitionDamage kind)
+    {
+        QByteArray broken = pristine;
+        const auto wholePage = [&](const QString& object) {
+            const int page = pageOf(object, QStringLiteral("leaf"));
+            broken.replace(qint64(page - 1) * pageSize, pageSize, QByteArray(pageSize, 'A'));
+        };
+        switch (kind) {
+        case DefinitionDamage::UnreadableText: {
+            const QByteArray head("CREATE TABLE \"StatsYTD\" (");
+            broken[broken.indexOf(head) + head.size() - 1] = '!';
+            break;
+        }
+        case DefinitionDamage::ColumnRenamed: {
+            // Stats and StatsYTD end alike: the one whose text is changed is found by reading it.
+            const QByteArray last("\"PitchBatAvg\" REAL NOT NULL DEFAULT 0\n)");
+            for (qsizetype at = pristine.indexOf(last); at >= 0; at = pristine.indexOf(last, at + 1)) {
+                broken = pristine;
+                broken[at + 11] = 'h';
+                writeText(dbPath, broken);
+                dao::Database db;
+                db.open(dbPath, dao::Database::Mode::ReadOnly);
+                if (!db.columnNames(QStringLiteral("Stats")).contains(QStringLiteral("PitchBatAvg"))) {
+                    break;
+                }
+            }
+            break;
+        }
+        case DefinitionDamage::DefinitionPageAndPlay:
+            broken.replace(qint64(pageOf(QStringLiteral("Play"), QStringLiteral("leaf")) - 1) * pageSize + 8,
+                200,
+                QByteArray(200, 'A'));
+            [[fallthrough]];
+        case DefinitionDamage::DefinitionPage:
+            wholePage(QStringLiteral("sqlite_schema"));
+            break;
+        case DefinitionDamage::SettingsPage:
+            wholePage(QStringLiteral("Setup"));
+            break;
+        }
+        return broken;
+    }
+};
+
+// Catches a repair that gives up on a file whose tables' definitions are damaged though its rows
+// read (a definition that does not parse, one that parses with a column missing, a page of the list
+// of definitions, the settings' page), or a start-up that refuses such a file without offering Repair:
+// run the program's way, the next start accepts the repaired file, every table that the damaged file
+// reads (its definitions' errors passed over) is kept by column, a table whose definition was damaged
+// keeps every row, what was lost is named, and the damaged file is kept as it was.
+TEST_P(DamagedDefinitions, AreRebuiltAndEveryReadableRowKept)
+{
+    const DefinitionCase& c = GetParam();
+    {
+        dao::Database db;
+        db.open(dbPath);
+        for (const char* stats : {"Stats", "StatsYTD"}) {
+            db.execute(QStringLiteral("WITH RECURSIVE c(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM c WHERE i < 40) "
+                                      "INSERT INTO %1 (GameID, TeamID, PlayerID, Type, PitchBatAvg) SELECT 1, 1, i, "
+                                      "'Game', i / 8.0 FROM c")
+                           .arg(QString::fromLatin1(stats)));
+        }
+    }
+    pristine = testsupport::fileBytes(dbPath);
+    const QMap<QString, TableRows> before = tablesReadWhole(dbPath);
+    const QByteArray broken = damaged(c.damage);
+    writeText(dbPath, broken);
+    const QMap<QString, TableRows> readWhole = tablesReadWhole(dbPath);
+
+    const ProgramRun run = runTheProgram(c.name);
+
+    EXPECT_TRUE(run.offered);
+    EXPECT_TRUE(run.repaired) << run.shown.join(u'|').toStdString();
+    EXPECT_EQ(run.refusal.toStdString(), "") << run.shown.join(u'|').toStdString();
+    EXPECT_EQ(testsupport::fileBytes(file(QStringLiteral("Tallydamaged.mdb"))), broken);
+    EXPECT_EQ(notKeptWhole(dbPath, readWhole).join(u' ').toStdString(), "");
+    if (*c.rebuilt) {
+        const QString table = QString::fromLatin1(c.rebuilt);
+        EXPECT_EQ(notKeptWhole(dbPath, {{table, before.value(table)}}).join(u' ').toStdString(), "");
+    }
+    if (*c.told) {
+        EXPECT_TRUE(run.shown.join(u'\n').contains(QString::fromLatin1(c.told))) << run.shown.join(u'|').toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Definitions,
+    DamagedDefinitions,
+    ::testing::Values(DefinitionCase {"UnreadableText", DefinitionDamage::UnreadableText, "StatsYTD", ""},
+        DefinitionCase {"ColumnRenamed", DefinitionDamage::ColumnRenamed, "Stats", ""},
+        DefinitionCase {"DefinitionPage", DefinitionDamage::DefinitionPage, "", "some rows lost"},
+        DefinitionCase {"DefinitionPageAndPlay", DefinitionDamage::DefinitionPageAndPlay, "", "Play: "},
+        DefinitionCase {"SettingsPage", DefinitionDamage::SettingsPage, "", "Setup: "}),
     [](const auto& row) { return std::string(row.param.name); });
 
 // Catches a restore whose check of its source passes a value its column's rule refuses (a game's
