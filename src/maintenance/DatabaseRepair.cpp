@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include "frame/AppGlob.h"
 #include "frame/CloseDatabase.h"
 #include "frame/Startup.h"
 #include "frame/Upgrade.h"
@@ -111,28 +112,51 @@ void compactedCopy(const QString& dbPath, const QString& work)
     verify(work);
 }
 
-// Takes back what a repair that failed had done, deciding from the files on disk as the restore's
-// put-back does. A compacted copy's replacement of the working file is undone (undoReplacement).
-// A salvaged copy that still waits under its work name goes, with the second name or copy the
-// damaged file was kept under: the working file is the damaged file still. Once the salvaged copy
-// has been renamed over the working file, the damaged file kept aside is the only copy of what the
-// salvage could not read, and it stays. True when the salvaged copy is the working file: the repair
-// was then done.
-bool putBack(const QString& work, const QString& kept, std::unique_ptr<frame::DatabaseLock>& copyLock)
+// Where a salvage put the working file: the salvaged copy, its name, and the second name the damaged
+// file is kept under, with how far the steps came. Recorded as each step is taken, so that a failure
+// is taken back from the record, never guessed from the files on disk.
+struct Salvaged
 {
-    if (!kept.isEmpty() && !QFileInfo::exists(work)) {
-        return true;
+    QString work;
+    QString kept;
+    bool replaced = false; // the salvaged copy has been renamed over the working file
+};
+
+// Puts the damaged file back as the working file, in place of the salvaged copy that was renamed
+// over it: its second name renamed back. Answers what the user is told of the working file.
+QString damagedFileBack(const Salvaged& s)
+{
+    try {
+        moveFile(s.kept, workingDatabasePath());
+        syncPath(QFileInfo(workingDatabasePath()).absolutePath(), true);
+        return QStringLiteral("The damaged database file is back in place, as it was.");
+    } catch (const dao::Error& e) {
+        return QStringLiteral("The damaged database file is kept as %1; it could not be put back in place: %2")
+            .arg(s.kept, e.description());
     }
+}
+
+// Takes back what a repair that failed had done. A compacted copy's replacement of the working file
+// is undone (undoReplacement). A salvaged copy that still waits under its work name goes, with the
+// second name the damaged file was kept under; one that was renamed over the working file gives its
+// place back to the damaged file. Answers what the user is told of the working file.
+QString putBack(const Salvaged& s, std::unique_ptr<frame::DatabaseLock>& copyLock)
+{
     copyLock.reset();
-    removeQuietly(work);
-    removeQuietly(work + QStringLiteral("-journal"));
-    removeQuietly(kept);
+    QString told = QStringLiteral("The working database is as it was.");
+    if (s.replaced) {
+        told = damagedFileBack(s);
+    } else {
+        removeQuietly(s.work);
+        removeQuietly(s.work + QStringLiteral("-journal"));
+        removeQuietly(s.kept);
+    }
     try {
         undoReplacement();
     } catch (const dao::Error&) {
         // What is left is settled at the next start.
     }
-    return false;
+    return told;
 }
 
 } // namespace
@@ -196,9 +220,9 @@ bool repairDatabase(bool compact)
     };
     const bool rebuild = compact || !damage.isEmpty();
     std::unique_ptr<frame::DatabaseLock> copyLock;
+    Salvaged salvaged;
     if (rebuild) {
-        QString work;
-        QString kept;
+        QString& work = salvaged.work;
         try {
             work = repairWorkPath(folder);
             if (damage.isEmpty()) {
@@ -225,21 +249,33 @@ bool repairDatabase(bool compact)
                 if (!linkAs(dbPath, keepAs)) {
                     platform::copyFileBytes(dbPath, keepAs);
                 }
-                kept = keepAs;
+                salvaged.kept = keepAs;
                 reached(QStringLiteral("damaged file kept"));
                 copyLock = lockedCopy(work, dbPath);
                 replaceFile(work, dbPath);
+                salvaged.replaced = true;
+                reached(QStringLiteral("working file replaced"));
             }
         } catch (const dao::Error& e) {
-            if (!putBack(work, kept, copyLock)) {
-                return failed(!damage.isEmpty(),
-                    isFull(e) ? fullDiskMessage(folder, QStringLiteral("The working database is as it was."))
-                              : e.description());
-            }
+            const QString told = putBack(salvaged, copyLock);
+            return failed(!damage.isEmpty(),
+                isFull(e)               ? fullDiskMessage(folder, told)
+                    : salvaged.replaced ? e.description() + u'\n' + told
+                                        : e.description());
         }
     }
     lock.reset();
-    if (!reopen()) {
+    if (salvaged.replaced) {
+        // The salvaged copy is opened as start-up opens a file; one that would not open gives its place
+        // back to the damaged file, and the user is told so.
+        const frame::OpenResult opened
+            = frame::openWorkingDatabase(APPGLOB::gDatabase, dbPath, frame::OpenCheck::Quick);
+        if (!opened.ok) {
+            const QString told = putBack(salvaged, copyLock);
+            return failed(
+                true, QStringLiteral("The repaired copy could not be opened.\n") + opened.message + u'\n' + told);
+        }
+    } else if (!reopen()) {
         if (copyLock && damage.isEmpty()) {
             // The compacted file would not open: the working file it replaced goes back.
             copyLock.reset();

@@ -860,21 +860,47 @@ TEST_F(DamagedRepair, EveryDamagePatternEnds)
     }
 }
 
-// Catches a salvage that loops, fails or gives up a table that reads whole on damage nobody thought
-// of: random bytes of random length anywhere in the file, from a fixed seed so that a failure repeats.
+// Catches a repair that loops, fails, gives up a table that reads whole (the damaged file read with
+// its definitions' errors passed over) or ends in a file that start-up refuses, on damage nobody
+// thought of: random bytes of random length anywhere in the file, from fixed seeds so that a failure
+// repeats, each round run the program's way (start, Repair when offered, start again: accepted). The
+// slow run (ctest -L slow) takes the seeds and rounds from TV_DAMAGE_SEEDS and TV_DAMAGE_ROUNDS.
 TEST_F(DamagedRepair, RandomDamageEnds)
 {
-    std::mt19937 random(33);
-    for (int round = 0; round < 40; ++round) {
-        const qint64 offset = qint64(random() % quint32(pristine.size() - 300));
-        QByteArray bytes(int(1 + random() % 300), '\0');
-        for (char& c : bytes) {
-            c = char(random() & 0xff);
+    QList<quint32> seeds {33};
+    if (const QString named = qEnvironmentVariable("TV_DAMAGE_SEEDS"); !named.isEmpty()) {
+        seeds.clear();
+        for (const QString& seed : named.split(u',')) {
+            seeds << seed.toUInt();
         }
-        const std::string what = "round " + std::to_string(round) + " at " + std::to_string(offset);
-        SCOPED_TRACE(what);
-        damage(offset, bytes);
-        repairEnds(what);
+    }
+    const int rounds = std::max(qEnvironmentVariableIntValue("TV_DAMAGE_ROUNDS"), 40);
+    for (const quint32 seed : seeds) {
+        std::mt19937 random(seed);
+        for (int round = 0; round < rounds; ++round) {
+            const qint64 offset = qint64(random() % quint32(pristine.size() - 300));
+            QByteArray bytes(int(1 + random() % 300), '\0');
+            for (char& c : bytes) {
+                c = char(random() & 0xff);
+            }
+            const std::string what
+                = "seed " + std::to_string(seed) + " round " + std::to_string(round) + " at " + std::to_string(offset);
+            SCOPED_TRACE(what);
+            damage(offset, bytes);
+            const QMap<QString, TableRows> readWhole = tablesReadWhole(dbPath);
+
+            const ProgramRun run = runTheProgram(what);
+
+            const std::string shown = run.shown.join(u'|').toStdString();
+            EXPECT_EQ(run.refusal.toStdString(), "") << shown;
+            if (QFile::exists(file(QStringLiteral("Tallydamaged.mdb")))) {
+                EXPECT_EQ(testsupport::fileBytes(file(QStringLiteral("Tallydamaged.mdb"))),
+                    pristine.left(offset) + bytes + pristine.mid(offset + bytes.size()));
+            }
+            if (run.refusal.isEmpty()) {
+                EXPECT_EQ(notKeptWhole(dbPath, readWhole).join(u' ').toStdString(), "") << shown;
+            }
+        }
     }
 }
 
