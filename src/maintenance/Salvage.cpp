@@ -362,13 +362,43 @@ QList<TablePlan> planTables(dao::Database& src)
     static const QRegularExpression create(
         QStringLiteral("^\\s*CREATE\\s+(TABLE|(UNIQUE\\s+)?INDEX)\\s"), QRegularExpression::CaseInsensitiveOption);
     const QList<QVariantList> definitions = readableDefinitions(src);
-    QHash<QString, QStringList> indexesOf;
+    // Each table's indexes (name and definition) as the file defines them.
+    QHash<QString, QList<std::pair<QString, QString>>> indexesOf;
     for (const auto& d : definitions) {
         const QString sql = d.value(2).toString();
         if (d.value(0).toString() == u"index" && create.match(sql).hasMatch()) {
-            indexesOf[d.value(3).toString().toLower()] << sql;
+            indexesOf[d.value(3).toString().toLower()] << std::pair {d.value(1).toString(), sql};
         }
     }
+    // A table that keeps its own definition keeps the indexes whose definitions read; one that does
+    // not read is made as the catalogue defines it, where the catalogue knows it and the file's table
+    // has its columns.
+    const auto indexesFor = [&](const QString& table) {
+        QSet<QString> parsed;
+        for (const auto& r : src.queryRows(QStringLiteral("SELECT name FROM pragma_index_list(?)"), {table})) {
+            parsed.insert(r.value(0).toString().toLower());
+        }
+        const dao::TableDef* known = frame::catalogue()->table(table);
+        const QStringList columns = src.columnNames(table);
+        QStringList sqls;
+        for (const auto& [name, sql] : indexesOf.value(table.toLower())) {
+            if (parsed.contains(name.toLower())) {
+                sqls << sql;
+                continue;
+            }
+            for (const dao::IndexDef& index : known ? known->indexes : QList<dao::IndexDef>()) {
+                if (!index.primary && known->sqlIndexName(index).compare(name, Qt::CaseInsensitive) == 0
+                    && std::all_of(index.columns.begin(), index.columns.end(), [&columns](const QString& c) {
+                           return columns.contains(c, Qt::CaseInsensitive);
+                       })) {
+                    dao::TableDef one = *known;
+                    one.indexes = {index};
+                    sqls << one.createIndexSql();
+                }
+            }
+        }
+        return sqls;
+    };
     const QStringList missing = frame::missingBeyondUpgrade(src);
     const auto lacking = [&missing](const QString& table) {
         return std::any_of(missing.begin(), missing.end(), [&table](const QString& m) {
@@ -388,7 +418,7 @@ QList<TablePlan> planTables(dao::Database& src)
         if (const dao::TableDef* known = frame::catalogue()->table(table); known && (!readable || lacking(table))) {
             plans << fromTheCatalogue(*known, false);
         } else if (readable) {
-            plans << TablePlan {table, sql, indexesOf.value(table.toLower()), false, false};
+            plans << TablePlan {table, sql, indexesFor(table), false, false};
         } else {
             continue;
         }

@@ -613,6 +613,27 @@ QStringList notKeptWhole(const QString& path, const QMap<QString, TableRows>& re
     return notKept;
 }
 
+// How many rows of read the table of the file at path lacks, when every row it holds is one of read
+// (in the columns the file has); -1 otherwise.
+qint64 rowsLacking(const QString& path, const QString& table, const TableRows& read)
+{
+    try {
+        dao::Database db;
+        db.open(path, dao::Database::Mode::ReadOnly);
+        const TableRows expected = projected(read, db.columnNames(table));
+        const TableRows kept = rowsOf(db, table, expected.columns);
+        QList<QStringList> left = expected.rows;
+        for (const QStringList& row : kept.rows) {
+            if (!left.removeOne(row)) {
+                return -1;
+            }
+        }
+        return left.size();
+    } catch (const dao::Error&) {
+        return -1;
+    }
+}
+
 // The working file with enough rows that Play and Statistics have interior pages beside their leaves,
 // and the 37 players of a full squad on one leaf page.
 class DamagedRepair : public DatabaseFiles
@@ -897,8 +918,14 @@ TEST_F(DamagedRepair, RandomDamageEnds)
                 EXPECT_EQ(testsupport::fileBytes(file(QStringLiteral("Tallydamaged.mdb"))),
                     pristine.left(offset) + bytes + pristine.mid(offset + bytes.size()));
             }
-            if (run.refusal.isEmpty()) {
-                EXPECT_EQ(notKeptWhole(dbPath, readWhole).join(u' ').toStdString(), "") << shown;
+            // A table that reads whole is kept whole, but for rows whose values break its rules (which
+            // the question counts as lost).
+            for (const QString& table : run.refusal.isEmpty() ? notKeptWhole(dbPath, readWhole) : QStringList()) {
+                const qint64 lacking = rowsLacking(dbPath, table, readWhole.value(table));
+                EXPECT_GT(lacking, 0) << table.toStdString() << " not kept whole: " << shown;
+                EXPECT_TRUE(
+                    run.shown.join(u'\n').contains(QStringLiteral("%1: %2 row(s) lost").arg(table).arg(lacking)))
+                    << table.toStdString() << " lacks " << lacking << ": " << shown;
             }
         }
     }
