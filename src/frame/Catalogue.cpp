@@ -504,6 +504,42 @@ std::shared_ptr<const dao::Schema> catalogue()
     return schema;
 }
 
+const QList<KeyReference>& keyReferences()
+{
+    static const QList<KeyReference> references = [] {
+        const auto r = [](const char* table, const char* column, const char* refersTo) {
+            return KeyReference {
+                QString::fromLatin1(table), QString::fromLatin1(column), QString::fromLatin1(refersTo)};
+        };
+        QList<KeyReference> list {r("Setup", "CurrentGameID", "Game"),
+            r("Team", "LeagueID", "League"),
+            r("Player", "TeamID", "Team"),
+            r("Game", "ATeamID", "Team"),
+            r("Game", "ALeagueID", "League"),
+            r("Game", "HTeamID", "Team"),
+            r("Game", "HLeagueID", "League"),
+            r("Game", "WinningTeamID", "Team"),
+            r("Game", "WinningPitcherID", "Player"),
+            r("Game", "LosingPitcherID", "Player"),
+            r("Game", "SavePitcherID", "Player"),
+            r("Play", "GameID", "Game"),
+            r("Roster", "GameID", "Game"),
+            r("Roster", "TeamID", "Team"),
+            r("Roster", "PlayerID", "Player"),
+            r("Inning", "GameID", "Game"),
+            r("Inning", "TeamID", "Team"),
+            r("Columns", "ReportID", "CustomReports"),
+            r("EventGame", "EventID", "Event"),
+            r("EventGame", "GameID", "Game")};
+        for (const char* stats : {"Stats", "StatsYTD"}) {
+            list << r(stats, "GameID", "Game") << r(stats, "TeamID", "Team") << r(stats, "PlayerID", "Player")
+                 << r(stats, "EventID", "Event");
+        }
+        return list;
+    }();
+    return references;
+}
+
 void createSchema(dao::Database& db)
 {
     dao::Transaction tx(db);

@@ -34,6 +34,19 @@ std::shared_ptr<const dao::Schema> catalogue();
 const QStringList& statsCountingColumns();
 const QStringList& statsDerivedColumns();
 
+// A column that holds the key of a row of another table; 0 (or nothing) names no row.
+struct KeyReference
+{
+    QString table;
+    QString column;
+    QString refersTo;
+};
+
+// Every column of the catalogue that refers to a row of another table by its key. Columns that hold
+// other numbers under a key-like name (Setup.TeamID, the web service's id of the own team; the text
+// Play.PlayerID; the report work table's marker games) are not among them.
+const QList<KeyReference>& keyReferences();
+
 // Creates every table and index of the catalogue in an empty database (the shipped file, fixtures).
 void createSchema(dao::Database& db);
 

@@ -475,8 +475,9 @@ OpenResult openDatabaseFile(dao::Database& db, const QString& path, OpenCheck ch
                                 namedList(missing),
                                 found.any() ? unchanged : QStringLiteral("It has not been changed.")));
         };
+        // What no upgrade adds was there when the program wrote the file: its definitions are damaged.
         if (const QStringList missing = missingBeyondUpgrade(db); !missing.isEmpty()) {
-            return lacking(missing);
+            return damaged(QStringLiteral("Its tables' definitions lack %1.").arg(namedList(missing)));
         }
         const bool setupRowMissing
             = db.queryValue(QStringLiteral("SELECT count(*) FROM Setup WHERE ID = 1")).toLongLong() == 0;

@@ -74,7 +74,7 @@ bool journalBeside(const QString& path)
     return QFileInfo::exists((resolved.isEmpty() ? path : resolved) + QStringLiteral("-journal"));
 }
 
-// The running check, in a thread of its own with a read-only connection of its own.
+// The running check, in a thread of its own with a connection of its own that writes nothing.
 class Check
 {
 public:
@@ -141,7 +141,8 @@ private:
         QString damage;
         try {
             dao::Database db;
-            db.open(path, dao::Database::Mode::ReadOnly);
+            // The rules start-up holds the file to, its columns' CHECK rules among them.
+            db.open(path, dao::Database::Mode::Check);
             m_db = db.handle();
             sqlite3_progress_handler(m_db, STEPS_BETWEEN_LOOKS, &Check::yieldToWriter, this);
             for (;;) {

@@ -13,7 +13,7 @@ namespace frame {
 // large file, and longer the first time after boot. It runs before anything is written only when
 // the file may have been left half written or changed by someone else: the last session did not
 // end cleanly, the program never closed this file, or a journal lies beside it. Otherwise the file
-// is checked after the board is shown, on a read-only connection of its own in a thread of its own.
+// is checked after the board is shown, on a connection of its own that writes nothing, in a thread of its own.
 
 // Whether the file at path is as this program left it when it last closed it cleanly after a
 // check found it sound: the same file (device, inode), size, modification time and change counter,

@@ -76,12 +76,11 @@ bool restoreDatabase(const QString& source, RestoreKind kind);
 // file, verifies that and renames it into place. A sound file compacted replaces the working file
 // in the steps that keep the system backup (FileSteps.h), the replaced file becoming the system
 // backup. A damaged file is salvaged table by table, every readable row kept (around an unreadable
-// page, by key ranges), and a key counter that cannot be read goes on from the largest key kept in
-// its table; when rows were lost or counters so rebuilt the user is told which tables lost how many
-// and whose counters were rebuilt, and asked before the working file is replaced, and the damaged
-// file is kept under DAMAGED_KEEP_NAME. No
-// other connection writes to the file meanwhile (the repair is refused while one does). True when
-// the working file is sound and open afterwards.
+// page, by key ranges), and a key counter that cannot be read goes on above the largest key kept in
+// its table or named by a kept row of another; when rows were lost or counters so rebuilt the user is told which tables
+// lost how many and whose counters were rebuilt, and asked before the working file is replaced, and the damaged file is
+// kept under DAMAGED_KEEP_NAME. No other connection writes to the file meanwhile (the repair is refused while one
+// does). True when the working file is sound and open afterwards.
 bool repairDatabase(bool compact);
 
 // The tables of a game export file, in the order they are written: the settings, the game, its two

@@ -4,14 +4,17 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include "frame/AppGlob.h"
 #include "frame/CloseDatabase.h"
 #include "frame/Startup.h"
+#include "frame/Upgrade.h"
 #include "maintenance/DatabaseFiles.h"
 #include "maintenance/FileSteps.h"
 #include "maintenance/Salvage.h"
 #include "maintenance/WorkingFileLock.h"
 #include "platform/MsgBox.h"
 #include "platform/UserFile.h"
+#include "platform/dao/Database.h"
 #include "platform/dao/Error.h"
 
 namespace maintenance {
@@ -44,13 +47,33 @@ bool agreeToReplace(const SalvageLosses& losses, const QString& keptAs)
         text += QStringLiteral("; these tables lost rows:\n") + lines.join(u'\n');
     }
     if (!losses.counters.isEmpty()) {
-        text += QStringLiteral("\n\nThe key counters of these tables could not be read; each now goes on from the "
-                               "largest key kept in its table:\n")
+        text += QStringLiteral("\n\nThe key counters of these tables could not be read; each now goes on above the "
+                               "largest key kept in its table or named by a row kept in another:\n")
             + losses.counters.join(QStringLiteral(", "));
     }
     text += QStringLiteral("\n\nReplace the working database with the repaired copy? The damaged file is kept as %1.")
                 .arg(keptAs);
     return platform::msgBox(text, MsgButtons::YesNo, MsgIcon::Question, TITLE_REPAIR) == MsgAnswer::Yes;
+}
+
+// The whole-file check of the working file, and what start-up also holds it to: a definition that
+// lacks what no upgrade adds is damage (the program wrote every such column). Empty when sound.
+QString damageOf(const QString& dbPath)
+{
+    // Whether there is damage is all the repair needs to know: the check stops at the first problem.
+    if (QString damage = checkFile(dbPath, 1); !damage.isEmpty()) {
+        return damage;
+    }
+    try {
+        dao::Database db;
+        db.open(dbPath, dao::Database::Mode::ReadOnly);
+        if (const QStringList missing = frame::missingBeyondUpgrade(db); !missing.isEmpty()) {
+            return QStringLiteral("Its tables' definitions lack %1.").arg(missing.join(QStringLiteral(", ")));
+        }
+    } catch (const dao::Error& e) {
+        return e.text();
+    }
+    return {};
 }
 
 // The repair's work file in folder: "Pack####.MDB", or when a leftover of an earlier failure holds
@@ -89,28 +112,51 @@ void compactedCopy(const QString& dbPath, const QString& work)
     verify(work);
 }
 
-// Takes back what a repair that failed had done, deciding from the files on disk as the restore's
-// put-back does. A compacted copy's replacement of the working file is undone (undoReplacement).
-// A salvaged copy that still waits under its work name goes, with the second name or copy the
-// damaged file was kept under: the working file is the damaged file still. Once the salvaged copy
-// has been renamed over the working file, the damaged file kept aside is the only copy of what the
-// salvage could not read, and it stays. True when the salvaged copy is the working file: the repair
-// was then done.
-bool putBack(const QString& work, const QString& kept, std::unique_ptr<frame::DatabaseLock>& copyLock)
+// Where a salvage put the working file: the salvaged copy, its name, and the second name the damaged
+// file is kept under, with how far the steps came. Recorded as each step is taken, so that a failure
+// is taken back from the record, never guessed from the files on disk.
+struct Salvaged
 {
-    if (!kept.isEmpty() && !QFileInfo::exists(work)) {
-        return true;
+    QString work;
+    QString kept;
+    bool replaced = false; // the salvaged copy has been renamed over the working file
+};
+
+// Puts the damaged file back as the working file, in place of the salvaged copy that was renamed
+// over it: its second name renamed back. Answers what the user is told of the working file.
+QString damagedFileBack(const Salvaged& s)
+{
+    try {
+        moveFile(s.kept, workingDatabasePath());
+        syncPath(QFileInfo(workingDatabasePath()).absolutePath(), true);
+        return QStringLiteral("The damaged database file is back in place, as it was.");
+    } catch (const dao::Error& e) {
+        return QStringLiteral("The damaged database file is kept as %1; it could not be put back in place: %2")
+            .arg(s.kept, e.description());
     }
+}
+
+// Takes back what a repair that failed had done. A compacted copy's replacement of the working file
+// is undone (undoReplacement). A salvaged copy that still waits under its work name goes, with the
+// second name the damaged file was kept under; one that was renamed over the working file gives its
+// place back to the damaged file. Answers what the user is told of the working file.
+QString putBack(const Salvaged& s, std::unique_ptr<frame::DatabaseLock>& copyLock)
+{
     copyLock.reset();
-    removeQuietly(work);
-    removeQuietly(work + QStringLiteral("-journal"));
-    removeQuietly(kept);
+    QString told = QStringLiteral("The working database is as it was.");
+    if (s.replaced) {
+        told = damagedFileBack(s);
+    } else {
+        removeQuietly(s.work);
+        removeQuietly(s.work + QStringLiteral("-journal"));
+        removeQuietly(s.kept);
+    }
     try {
         undoReplacement();
     } catch (const dao::Error&) {
         // What is left is settled at the next start.
     }
-    return false;
+    return told;
 }
 
 } // namespace
@@ -162,8 +208,7 @@ bool repairDatabase(bool compact)
     }
     APPGLOB::gmCloseDatabase();
     progressTo(1, 3, QStringLiteral("Checking the database..."));
-    // Whether there is damage is all the repair needs to know: the check stops at the first problem.
-    const QString damage = checkFile(dbPath, 1);
+    const QString damage = damageOf(dbPath);
     const auto failed = [&](bool damaged, const QString& why) {
         lock.reset();
         platform::msgBox((damaged ? QStringLiteral("Error while repairing the database:\n")
@@ -175,9 +220,9 @@ bool repairDatabase(bool compact)
     };
     const bool rebuild = compact || !damage.isEmpty();
     std::unique_ptr<frame::DatabaseLock> copyLock;
+    Salvaged salvaged;
     if (rebuild) {
-        QString work;
-        QString kept;
+        QString& work = salvaged.work;
         try {
             work = repairWorkPath(folder);
             if (damage.isEmpty()) {
@@ -204,21 +249,33 @@ bool repairDatabase(bool compact)
                 if (!linkAs(dbPath, keepAs)) {
                     platform::copyFileBytes(dbPath, keepAs);
                 }
-                kept = keepAs;
+                salvaged.kept = keepAs;
                 reached(QStringLiteral("damaged file kept"));
                 copyLock = lockedCopy(work, dbPath);
                 replaceFile(work, dbPath);
+                salvaged.replaced = true;
+                reached(QStringLiteral("working file replaced"));
             }
         } catch (const dao::Error& e) {
-            if (!putBack(work, kept, copyLock)) {
-                return failed(!damage.isEmpty(),
-                    isFull(e) ? fullDiskMessage(folder, QStringLiteral("The working database is as it was."))
-                              : e.description());
-            }
+            const QString told = putBack(salvaged, copyLock);
+            return failed(!damage.isEmpty(),
+                isFull(e)               ? fullDiskMessage(folder, told)
+                    : salvaged.replaced ? e.description() + u'\n' + told
+                                        : e.description());
         }
     }
     lock.reset();
-    if (!reopen()) {
+    if (salvaged.replaced) {
+        // The salvaged copy is opened as start-up opens a file; one that would not open gives its place
+        // back to the damaged file, and the user is told so.
+        const frame::OpenResult opened
+            = frame::openWorkingDatabase(APPGLOB::gDatabase, dbPath, frame::OpenCheck::Quick);
+        if (!opened.ok) {
+            const QString told = putBack(salvaged, copyLock);
+            return failed(
+                true, QStringLiteral("The repaired copy could not be opened.\n") + opened.message + u'\n' + told);
+        }
+    } else if (!reopen()) {
         if (copyLock && damage.isEmpty()) {
             // The compacted file would not open: the working file it replaced goes back.
             copyLock.reset();

@@ -409,7 +409,7 @@ QString restoreSourceProblem(const QString& path)
     };
     try {
         dao::Database db;
-        db.open(path, dao::Database::Mode::ReadOnly);
+        db.open(path, dao::Database::Mode::Check);
         const QString why = dao::foreignFileProblem(
             db, QStringLiteral("main"), path, frame::shapeBeyondUpgrade(), dao::FileCheck::Full);
         if (!why.isEmpty()) {

@@ -210,8 +210,7 @@ QString checkCopy(const QString& path)
 {
     try {
         dao::Database db;
-        db.open(path, dao::Database::Mode::ReadOnly);
-        db.execute(QStringLiteral("PRAGMA ignore_check_constraints = ON"));
+        db.open(path, dao::Database::Mode::Check);
         QString detail;
         {
             const Pulse pulse(db);
@@ -388,7 +387,7 @@ QString checkFile(const QString& path, int problems)
 {
     try {
         dao::Database db;
-        db.open(path, dao::Database::Mode::ReadOnly);
+        db.open(path, dao::Database::Mode::Check);
         QStringList found;
         {
             const Pulse pulse(db);

@@ -86,8 +86,8 @@ void progressTo(int step, int steps, const QString& what);
 QString programFileProblem(dao::Database& db);
 
 // The one check of a copy the program has just written from a sound file (by VACUUM INTO or the
-// salvage): every page and record well formed, from this program and with its settings. The
-// column rules are not checked again: every row came from a file that kept them.
+// salvage): every page and record well formed, every value within its column's rules, as start-up
+// holds the file to them; from this program and with its settings.
 QString checkCopy(const QString& path);
 
 void verify(const QString& path);

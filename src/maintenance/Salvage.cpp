@@ -1,16 +1,22 @@
 #include "maintenance/Salvage.h"
 
+#include <algorithm>
 #include <functional>
 #include <limits>
+#include <memory>
 #include <optional>
 
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
+#include <QSet>
 #include <QUrl>
 
 #include <sqlite3.h>
 
+#include "frame/Catalogue.h"
+#include "frame/Upgrade.h"
 #include "maintenance/FileSteps.h"
 #include "maintenance/Pulse.h"
 #include "platform/UserFile.h"
@@ -113,33 +119,6 @@ bool lostRowError(const dao::Error& e)
     return code == SQLITE_CONSTRAINT || code == SQLITE_MISMATCH;
 }
 
-// While it lives, the rows written on dst are held to their columns' rules (CHECK constraints):
-// a damaged value that the rules refuse is a lost row.
-class RowChecks
-{
-public:
-    explicit RowChecks(dao::Database& db)
-        : m_db(db)
-    {
-        m_db.execute(QStringLiteral("PRAGMA ignore_check_constraints = OFF"));
-    }
-
-    ~RowChecks()
-    {
-        try {
-            m_db.execute(QStringLiteral("PRAGMA ignore_check_constraints = ON"));
-        } catch (const dao::Error&) {
-            // The rules then stay in force, which costs time and loses nothing.
-        }
-    }
-
-    RowChecks(const RowChecks&) = delete;
-    RowChecks& operator=(const RowChecks&) = delete;
-
-private:
-    dao::Database& m_db;
-};
-
 // A name of a file for ATTACH that opens it for writing, though nothing is written to it: SQLite
 // moves the records of a whole table without decoding them (the transfer of INSERT INTO ... SELECT *)
 // only from a file so attached.
@@ -189,11 +168,13 @@ bool pagesReadable(dao::Database& src, const QString& quoted)
 }
 
 // Copies a whole table at once, its records moved as they are, as one unit: then each record is
-// read through to its last column (lastColumn), which finds one whose make-up was damaged, and the
-// indexes are made from the copied rows (never copied from the damaged file, where an index may
-// disagree with its table). Answers how many rows were copied; nothing when a record cannot be read
-// after all or a damaged duplicate breaks a unique index, the table then left empty and without its
-// indexes.
+// read through to its last column (lastColumn), which finds one whose make-up was damaged, the table
+// is checked by start-up's rules (a moved record keeps a value its column's rule refuses, or one in
+// a form its column does not store), and the indexes are made from the copied rows (never copied
+// from the damaged file, where an index may disagree with its table). Answers how many rows were
+// copied; nothing when a record cannot be read after all, breaks a rule or a damaged duplicate breaks
+// a unique index, the table then left empty and without its indexes for the copy by rows, which
+// holds each row to the rules as it is written.
 std::optional<qint64> copyWholeTable(
     dao::Database& dst, const QString& quoted, const QString& lastColumn, const QStringList& indexes)
 {
@@ -204,6 +185,10 @@ std::optional<qint64> copyWholeTable(
         dst.execute(QStringLiteral("INSERT INTO main.%1 SELECT * FROM whole.%1").arg(quoted));
         const qint64 copied = dst.changes();
         dst.queryValue(QStringLiteral("SELECT count(typeof(%1)) FROM main.%2").arg(lastColumn, quoted));
+        const QVariant checked = dst.queryValue(QStringLiteral("PRAGMA main.quick_check(%1)").arg(quoted));
+        if (checked.toString() != u"ok") {
+            throw dao::Error(SQLITE_CONSTRAINT, checked.toString());
+        }
         for (const QString& sql : indexes) {
             // A prepared statement runs the one definition, never text after it.
             dao::Statement(dst, sql).execute();
@@ -239,48 +224,547 @@ bool hasCounter(dao::Database& dst, const QString& table)
         && autoincrement != 0;
 }
 
+// The largest key of table that a row kept in dst names in a column that refers to it (0 when none):
+// the key of a row that was lost while the rows that belong to it were kept.
+qint64 largestKeyReferredTo(dao::Database& dst, const QString& table)
+{
+    qint64 largest = 0;
+    for (const frame::KeyReference& r : frame::keyReferences()) {
+        if (r.refersTo.compare(table, Qt::CaseInsensitive) != 0 || !dst.tableExists(r.table)
+            || !dst.columnNames(r.table).contains(r.column, Qt::CaseInsensitive)) {
+            continue;
+        }
+        const QString column = dao::quoteIdent(r.column);
+        largest = std::max(largest,
+            dst.queryValue(QStringLiteral("SELECT max(%1) FROM main.%2 WHERE typeof(%1) = 'integer'")
+                               .arg(column, dao::quoteIdent(r.table)))
+                .toLongLong());
+    }
+    return largest;
+}
+
+// Sets table's counter in dst to at least seq.
+void raiseCounter(dao::Database& dst, const QString& table, const QVariant& seq)
+{
+    dst.execute(QStringLiteral("UPDATE main.sqlite_sequence SET seq = max(seq, ?) WHERE name = ?"), {seq, table});
+    if (dst.changes() == 0) {
+        dst.execute(QStringLiteral("INSERT INTO main.sqlite_sequence (name, seq) VALUES (?, ?)"), {table, seq});
+    }
+}
+
 // The key counters go on in dst where they stood in src, so that no key is handed out twice. The rows
 // copied have already set each counter of dst to the largest key copied into its table (SQLite keeps
-// a counter at the largest key inserted), so a counter that cannot be read from src stays there, and
-// no higher: a guess above it would only make the keys larger (the upload takes keys of 16 bits).
-// Answers the tables whose counters could not be read.
-QStringList copyCounters(dao::Database& src, dao::Database& dst, const QList<QVariantList>& definitions)
+// a counter at the largest key inserted). A counter that cannot be read from src goes on above that
+// and above every key of its table that a kept row of another table still names (a game lost with its
+// plays kept), so that a new row never takes over a lost row's belongings; and no higher: a guess
+// above it would only make the keys larger (the upload takes keys of 16 bits). Answers the tables
+// whose counters could not be read.
+QStringList copyCounters(dao::Database& src, dao::Database& dst, const QStringList& tables)
 {
     QStringList read;
     try {
         dao::Statement counters(src, QStringLiteral("SELECT name, seq FROM sqlite_sequence"));
         while (counters.step()) {
             const QVariantList r = counters.row();
-            dst.execute(QStringLiteral("UPDATE sqlite_sequence SET seq = max(seq, ?) WHERE name = ?"),
-                {r.value(1), r.value(0)});
-            if (dst.changes() == 0) {
-                dst.execute(
-                    QStringLiteral("INSERT INTO sqlite_sequence (name, seq) VALUES (?, ?)"), {r.value(0), r.value(1)});
-            }
+            raiseCounter(dst, r.value(0).toString(), r.value(1));
             read << r.value(0).toString();
         }
         return {};
     } catch (const dao::Error& e) {
-        if (!damagedRead(e)) {
+        // The counters' definition may have been lost with a page of the definitions: no such table.
+        if (!damagedRead(e) && (e.number() & 0xff) != SQLITE_ERROR) {
             throw;
         }
     }
     QStringList rebuilt;
-    for (const auto& d : definitions) {
-        const QString table = d.value(1).toString();
-        if (d.value(0).toString() == u"table" && !read.contains(table) && hasCounter(dst, table)) {
+    for (const QString& table : tables) {
+        if (!read.contains(table) && hasCounter(dst, table)) {
+            if (const qint64 referred = largestKeyReferredTo(dst, table); referred > 0) {
+                raiseCounter(dst, table, referred);
+            }
             rebuilt << table;
         }
     }
     return rebuilt;
 }
 
+// The rows of the file's list of definitions that can be read (type, name, sql, tbl_name), in the
+// list's order: an unreadable page of the list costs the definitions on it, not the others.
+QList<QVariantList> readableDefinitions(dao::Database& src)
+{
+    TableReader reader(src, QStringLiteral("sqlite_schema"), QStringLiteral("type, name, sql, tbl_name"));
+    QList<QVariantList> rows;
+    std::optional<qint64> from = std::numeric_limits<qint64>::min();
+    while (from) {
+        dao::Statement read(src, reader.sql());
+        read.bindAll({*from});
+        std::optional<qint64> lastId;
+        try {
+            while (read.step()) {
+                QVariantList row = read.row();
+                const qint64 id = row.takeFirst().toLongLong();
+                if (lastId && id <= *lastId) {
+                    throw dao::Error(SQLITE_CORRUPT, QStringLiteral("Definitions out of order"));
+                }
+                lastId = id;
+                rows << row;
+            }
+            from.reset();
+        } catch (const dao::Error& e) {
+            if (!damagedRead(e)) {
+                throw;
+            }
+            from = reader.nextReadable(lastId ? *lastId : *from);
+        }
+    }
+    return rows;
+}
+
+// One table of the copy: the definition it is made from, and where its rows come from.
+struct TablePlan
+{
+    QString name;
+    QString definition; // the copy's CREATE TABLE
+    QStringList indexes; // the copy's CREATE INDEX, made with or before its rows
+    // The file's own definition cannot be used (it cannot be read, or lacks columns the upgrade does
+    // not add): the copy's is the catalogue's, and the file's rows are read through it.
+    bool fromCatalogue = false;
+    // No definition of the file names the table, so nothing tells where its rows are: it is made
+    // empty and named as lost.
+    bool lost = false;
+};
+
+// The catalogue's definition of a table for the copy, without the rules of single columns that a
+// file may not hold (the innings rule, which the upgrade sets once no league breaks it): a row is
+// never lost for a rule its file did not hold.
+dao::TableDef copyDefinition(const dao::TableDef& table)
+{
+    dao::TableDef def = table;
+    for (dao::FieldDef& f : def.fields) {
+        f.validationRule.clear();
+    }
+    return def;
+}
+
+TablePlan fromTheCatalogue(const dao::TableDef& table, bool lost)
+{
+    const dao::TableDef def = copyDefinition(table);
+    return {def.name, def.createTableSql(), def.createIndexSql(), true, lost};
+}
+
+// Reads the catalogue and the file's definitions into the copy's tables. A table of the catalogue
+// keeps the file's definition when it reads and has every column the upgrade does not add (an
+// older file then gets the upgrade at the next start), and is built from the catalogue otherwise;
+// one the file does not name is built empty and named as lost. A table of the file's own that the
+// catalogue does not know keeps the file's definition, when it reads.
+QList<TablePlan> planTables(dao::Database& src)
+{
+    static const QRegularExpression create(
+        QStringLiteral("^\\s*CREATE\\s+(TABLE|(UNIQUE\\s+)?INDEX)\\s"), QRegularExpression::CaseInsensitiveOption);
+    const QList<QVariantList> definitions = readableDefinitions(src);
+    // Each table's indexes (name and definition) as the file defines them.
+    QHash<QString, QList<std::pair<QString, QString>>> indexesOf;
+    for (const auto& d : definitions) {
+        const QString sql = d.value(2).toString();
+        if (d.value(0).toString() == u"index" && create.match(sql).hasMatch()) {
+            indexesOf[d.value(3).toString().toLower()] << std::pair {d.value(1).toString(), sql};
+        }
+    }
+    // A table that keeps its own definition keeps the indexes whose definitions read; one that does
+    // not read is made as the catalogue defines it, where the catalogue knows it and the file's table
+    // has its columns.
+    const auto indexesFor = [&](const QString& table) {
+        QSet<QString> parsed;
+        for (const auto& r : src.queryRows(QStringLiteral("SELECT name FROM pragma_index_list(?)"), {table})) {
+            parsed.insert(r.value(0).toString().toLower());
+        }
+        const dao::TableDef* known = frame::catalogue()->table(table);
+        const QStringList columns = src.columnNames(table);
+        QStringList sqls;
+        for (const auto& [name, sql] : indexesOf.value(table.toLower())) {
+            if (parsed.contains(name.toLower())) {
+                sqls << sql;
+                continue;
+            }
+            for (const dao::IndexDef& index : known ? known->indexes : QList<dao::IndexDef>()) {
+                if (!index.primary && known->sqlIndexName(index).compare(name, Qt::CaseInsensitive) == 0
+                    && std::all_of(index.columns.begin(), index.columns.end(), [&columns](const QString& c) {
+                           return columns.contains(c, Qt::CaseInsensitive);
+                       })) {
+                    dao::TableDef one = *known;
+                    one.indexes = {index};
+                    sqls << one.createIndexSql();
+                }
+            }
+        }
+        return sqls;
+    };
+    const QStringList missing = frame::missingBeyondUpgrade(src);
+    const auto lacking = [&missing](const QString& table) {
+        return std::any_of(missing.begin(), missing.end(), [&table](const QString& m) {
+            return m.compare(table, Qt::CaseInsensitive) == 0 || m.startsWith(table + u'.', Qt::CaseInsensitive);
+        });
+    };
+    QList<TablePlan> plans;
+    QSet<QString> named;
+    for (const auto& d : definitions) {
+        const QString table = d.value(1).toString();
+        const QString sql = d.value(2).toString();
+        if (d.value(0).toString() != u"table" || table.startsWith(QStringLiteral("sqlite_"), Qt::CaseInsensitive)
+            || named.contains(table.toLower())) {
+            continue;
+        }
+        const bool readable = create.match(sql).hasMatch() && !src.columnNames(table).isEmpty();
+        if (const dao::TableDef* known = frame::catalogue()->table(table); known && (!readable || lacking(table))) {
+            plans << fromTheCatalogue(*known, false);
+        } else if (readable) {
+            plans << TablePlan {table, sql, indexesFor(table), false, false};
+        } else {
+            continue;
+        }
+        named.insert(table.toLower());
+    }
+    for (const dao::TableDef& t : frame::catalogue()->tables()) {
+        if (!named.contains(t.name.toLower())) {
+            plans << fromTheCatalogue(t, true);
+        }
+    }
+    return plans;
+}
+
+// A byte copy of the damaged file that the salvage may mend and read, removed when it goes: the
+// damaged file itself is never written.
+class ScratchCopy
+{
+public:
+    ScratchCopy(const QString& source, const QString& beside)
+        : m_path(platform::besideWorkPath(beside))
+    {
+        platform::copyFileBytes(source, m_path);
+    }
+
+    ~ScratchCopy()
+    {
+        removeQuietly(m_path + QStringLiteral("-journal"));
+        removeQuietly(m_path);
+    }
+
+    ScratchCopy(const ScratchCopy&) = delete;
+    ScratchCopy& operator=(const ScratchCopy&) = delete;
+
+    const QString& path() const
+    {
+        return m_path;
+    }
+
+private:
+    QString m_path;
+};
+
+// Makes each page under the first page of the scratch copy's list of definitions that is no page of
+// a table's tree at all (its kind byte is none of a table page's) an empty leaf: SQLite then reads
+// the definitions on the other pages, and the tables defined on that one are lost.
+void emptyUnreadableDefinitionPages(const QString& scratch)
+{
+    QFile file(scratch);
+    if (!file.open(QIODevice::ReadWrite)) {
+        fileError(QStringLiteral("Could not open %1").arg(scratch));
+    }
+    const QByteArray first = file.read(112 + 2 * 4096);
+    if (first.size() < 112) {
+        return;
+    }
+    const auto byteAt = [&first](qsizetype at) {
+        return quint32(quint8(first.at(at)));
+    };
+    const quint32 stored = byteAt(16) << 8 | byteAt(17);
+    const qint64 pageSize = stored == 1 ? 65536 : stored;
+    constexpr quint8 INTERIOR_TABLE = 0x05;
+    constexpr quint8 LEAF_TABLE = 0x0d;
+    if (byteAt(100) != INTERIOR_TABLE || pageSize < 512) {
+        return;
+    }
+    const qint64 pages = file.size() / pageSize;
+    const quint32 cells = byteAt(103) << 8 | byteAt(104);
+    QList<qint64> children {qint64(byteAt(108) << 24 | byteAt(109) << 16 | byteAt(110) << 8 | byteAt(111))};
+    for (quint32 i = 0; i < cells && 112 + 2 * qsizetype(i) + 1 < first.size(); ++i) {
+        const qsizetype cell = qsizetype(byteAt(112 + 2 * i) << 8 | byteAt(113 + 2 * i));
+        if (cell + 4 <= first.size() && cell + 4 <= pageSize) {
+            children << qint64(byteAt(cell) << 24 | byteAt(cell + 1) << 16 | byteAt(cell + 2) << 8 | byteAt(cell + 3));
+        }
+    }
+    for (const qint64 child : children) {
+        if (child < 2 || child > pages || !file.seek((child - 1) * pageSize)) {
+            continue;
+        }
+        const QByteArray kind = file.read(1);
+        if (kind.size() == 1 && (quint8(kind.at(0)) == LEAF_TABLE || quint8(kind.at(0)) == INTERIOR_TABLE)) {
+            continue;
+        }
+        // No cells; the cell content starts at the page's end (0 stands for 65536).
+        QByteArray empty(8, '\0');
+        empty[0] = char(LEAF_TABLE);
+        empty[5] = char((pageSize >> 8) & 0xff);
+        empty[6] = char(pageSize & 0xff);
+        file.seek((child - 1) * pageSize);
+        if (file.write(empty) != empty.size()) {
+            fileError(QStringLiteral("Could not write %1").arg(scratch));
+        }
+    }
+}
+
+// Gives the tables of the scratch copy that the copy builds from the catalogue the catalogue's
+// definition, so that their rows can be read through it; their indexes go (they index columns of
+// the damaged definition). A table whose definition cannot be rewritten is lost.
+void mendDefinitions(const QString& scratch, QList<TablePlan>& plans)
+{
+    sqlite3* raw = nullptr;
+    const int opened = sqlite3_open_v2(QFile::encodeName(scratch).constData(), &raw, SQLITE_OPEN_READWRITE, nullptr);
+    const std::unique_ptr<sqlite3, int (*)(sqlite3*)> db(raw, sqlite3_close_v2);
+    dao::check(raw, opened, {});
+    sqlite3_db_config(raw, SQLITE_DBCONFIG_WRITABLE_SCHEMA, 1, nullptr);
+    const auto run = [raw](const char* sql, const QString& text, const QString& table) {
+        sqlite3_stmt* stmt = nullptr;
+        if (sqlite3_prepare_v2(raw, sql, -1, &stmt, nullptr) != SQLITE_OK) {
+            sqlite3_finalize(stmt);
+            return false;
+        }
+        const QByteArray a = text.toUtf8();
+        const QByteArray b = table.toUtf8();
+        int at = 1;
+        if (!text.isNull()) {
+            sqlite3_bind_text(stmt, at++, a.constData(), int(a.size()), SQLITE_TRANSIENT);
+        }
+        sqlite3_bind_text(stmt, at, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+        const bool done = sqlite3_step(stmt) == SQLITE_DONE;
+        sqlite3_finalize(stmt);
+        return done;
+    };
+    for (TablePlan& plan : plans) {
+        if (!plan.fromCatalogue || plan.lost) {
+            continue;
+        }
+        const bool mended = run("UPDATE sqlite_schema SET sql = ? WHERE type = 'table' AND name = ? COLLATE NOCASE",
+                                plan.definition,
+                                plan.name)
+            && sqlite3_changes(raw) == 1
+            && run(
+                "DELETE FROM sqlite_schema WHERE type = 'index' AND tbl_name = ? COLLATE NOCASE", QString(), plan.name);
+        plan.lost = !mended;
+    }
+}
+
+// The copy's tables, made from their plans; a table read row by row gets its indexes before its
+// rows (moveRows).
+void buildTables(dao::Database& dst, const QList<TablePlan>& plans)
+{
+    for (const TablePlan& plan : plans) {
+        // A prepared statement runs the one definition, never text after it.
+        dao::Statement(dst, plan.definition).execute();
+    }
+}
+
+// Moves the rows of one table that can be read into the copy, by column name (the copy's columns may
+// stand in another order than the file's, or be more): a table whose every page and record reads is
+// moved at once; in any other, where a page cannot be read, reading goes on at the next key that can.
+// Answers what the table lost, when it lost anything.
+std::optional<TableLoss> moveRows(dao::Database& src, dao::Database& dst, const TablePlan& plan, bool whole)
+{
+    const QString table = plan.name;
+    const QString quoted = dao::quoteIdent(table);
+    const QStringList into = dst.columnNames(table);
+    QStringList columns;
+    for (const QString& c : src.columnNames(table)) {
+        if (into.contains(c, Qt::CaseInsensitive)) {
+            columns << dao::quoteIdent(c);
+        }
+    }
+    if (columns.isEmpty()) {
+        // The file's definition of the table could not be read after all: nothing reads its rows.
+        return TableLoss {table, 0, -1};
+    }
+    const QString list = columns.join(QStringLiteral(", "));
+    QStringList marks;
+    marks.fill(QStringLiteral("?"), columns.size());
+    dao::Statement insert(dst,
+        QStringLiteral("INSERT INTO main.%1 (%2) VALUES (%3)").arg(quoted, list, marks.join(QStringLiteral(", "))));
+    dao::Statement insertRange(dst,
+        QStringLiteral("INSERT INTO main.%1 (%2) SELECT %2 FROM src.%1 WHERE rowid BETWEEN ? AND ? ORDER BY rowid")
+            .arg(quoted, list));
+    qint64 before = -1;
+    try {
+        // Counted through an index where the table has one, which may be whole when the table is not.
+        before = src.queryValue(QStringLiteral("SELECT count(*) FROM %1").arg(quoted)).toLongLong();
+    } catch (const dao::Error&) {
+        before = -1;
+    }
+    qint64 kept = 0;
+    bool gap = false;
+    // A table that reads whole is moved at once, when the copy's definition is the file's own. Any
+    // other gets its indexes before its rows: the rows come in key order, in which the program's
+    // indexes grow mostly at their ends, which is quicker than sorting them afterwards; and a damaged
+    // duplicate under a unique index is a lost row, not a failed repair.
+    if (whole && !plan.fromCatalogue && pagesReadable(src, quoted)) {
+        if (const std::optional<qint64> copied = copyWholeTable(dst, quoted, columns.last(), plan.indexes)) {
+            if (before >= 0 && before != *copied) {
+                return TableLoss {table, *copied, std::max<qint64>(before - *copied, 0)};
+            }
+            return std::nullopt;
+        }
+    }
+    for (const QString& sql : plan.indexes) {
+        dao::Statement(dst, sql).execute();
+    }
+    TableReader reader(src, quoted, list);
+
+    // Reads the rows with keys from first to last one at a time. Each pass reads from `from` on
+    // until the end of the range or an unreadable row; the next pass starts strictly after the
+    // last row taken (or after `from` when none was), so the salvage moves forward and ends.
+    const auto rowByRow = [&](qint64 first, qint64 last) {
+        qint64 from = first;
+        for (bool more = true; more;) {
+            more = false;
+            dao::Statement read(src, reader.sql());
+            read.bindAll({from});
+            std::optional<qint64> lastId;
+            try {
+                while (read.step()) {
+                    QVariantList row = read.row();
+                    const qint64 id = row.takeFirst().toLongLong();
+                    if (id > last) {
+                        break;
+                    }
+                    // Damage can make a page give keys out of order; such a row is not taken twice.
+                    if (id < from || (lastId && id <= *lastId)) {
+                        throw dao::Error(SQLITE_CORRUPT, QStringLiteral("Rows of %1 out of order").arg(table));
+                    }
+                    lastId = id;
+                    try {
+                        insert.execute(row);
+                        ++kept;
+                    } catch (const dao::Error& e) {
+                        // A damaged value the table's rules refuse is a lost row, not the end of the repair.
+                        if (!lostRowError(e)) {
+                            throw;
+                        }
+                        gap = true;
+                    }
+                }
+            } catch (const dao::Error& e) {
+                if (!damagedRead(e)) {
+                    throw;
+                }
+                gap = true;
+                const std::optional<qint64> next = reader.nextReadable(lastId ? *lastId : from);
+                if (next && *next <= last) {
+                    from = *next;
+                    more = true;
+                }
+            }
+        }
+    };
+
+    // Copies the rows with keys from first to last in one statement; when that cannot be done (an
+    // unreadable page, a value its column's rule refuses), in halves, down to row by row.
+    std::function<void(qint64, qint64)> copyRange = [&](qint64 first, qint64 last) {
+        try {
+            insertRange.execute({first, last});
+            kept += dst.changes();
+            return;
+        } catch (const dao::Error& e) {
+            if (!damagedRead(e) && !lostRowError(e)) {
+                throw;
+            }
+        }
+        const quint64 span = quint64(last) - quint64(first);
+        if (span < ROW_BY_ROW_KEYS) {
+            rowByRow(first, last);
+            return;
+        }
+        const qint64 middle = qint64(quint64(first) + span / 2);
+        copyRange(first, middle);
+        copyRange(middle + 1, last);
+    };
+
+    QList<QVariantList> bounds;
+    try {
+        bounds = src.queryRows(QStringLiteral("SELECT min(rowid), max(rowid) FROM %1").arg(quoted));
+    } catch (const dao::Error& e) {
+        if (!damagedRead(e)) {
+            throw;
+        }
+        // The ends of the table cannot be read: every key it may hold, row by row.
+        gap = true;
+        rowByRow(std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max());
+    }
+    if (!bounds.isEmpty() && !bounds.first().value(0).isNull()) {
+        const qint64 low = bounds.first().value(0).toLongLong();
+        const qint64 high = bounds.first().value(1).toLongLong();
+        const quint64 piece = (quint64(high) - quint64(low)) / RANGES_PER_TABLE + 1;
+        for (qint64 first = low;;) {
+            const bool lastPiece = quint64(high) - quint64(first) < piece;
+            const qint64 last = lastPiece ? high : qint64(quint64(first) + piece - 1);
+            copyRange(first, last);
+            if (lastPiece) {
+                break;
+            }
+            first = last + 1;
+        }
+    }
+    if (gap || (before >= 0 && before != kept)) {
+        return TableLoss {table, kept, before >= 0 ? std::max<qint64>(before - kept, 0) : -1};
+    }
+    return std::nullopt;
+}
+
+// A copy whose settings row was lost gets the row start-up gives a file without one: row 1 with the
+// table's defaults.
+void settingsRow(dao::Database& dst)
+{
+    if (dst.tableExists(QStringLiteral("Setup"))
+        && dst.queryValue(QStringLiteral("SELECT count(*) FROM Setup")).toLongLong() == 0) {
+        dst.execute(QStringLiteral("INSERT INTO Setup (ID) VALUES (?)"), {1});
+    }
+}
+
 } // namespace
 
 SalvageLosses salvageDatabase(const QString& source, const QString& target)
 {
+    // Step one: the catalogue and the file's definitions, read with the errors of the definitions
+    // passed over. Where the copy must read a table through the catalogue's definition, the reading
+    // is done from a scratch copy whose definitions are mended.
     dao::Database src;
-    src.open(source, dao::Database::Mode::ReadOnly);
+    src.open(source, dao::Database::Mode::ReadDamaged);
+    QList<TablePlan> plans = planTables(src);
+    const int userVersion = src.userVersion();
+    std::optional<ScratchCopy> scratch;
+    const auto toMend = [&plans] {
+        return std::any_of(plans.begin(), plans.end(), [](const TablePlan& p) { return p.fromCatalogue && !p.lost; });
+    };
+    if (toMend()) {
+        // A page of the definitions that cannot be read hides the definitions after it from SQLite,
+        // though they read: once it is passed over, only the damaged definitions are mended.
+        src.close();
+        scratch.emplace(source, target);
+        emptyUnreadableDefinitionPages(scratch->path());
+        src.open(scratch->path(), dao::Database::Mode::ReadDamaged);
+        const QList<TablePlan> found = plans;
+        plans = planTables(src);
+        // A table whose definition was on the lost page stays named as lost.
+        for (TablePlan& plan : plans) {
+            plan.lost = plan.lost || std::any_of(found.begin(), found.end(), [&plan](const TablePlan& p) {
+                return p.lost && p.name.compare(plan.name, Qt::CaseInsensitive) == 0;
+            });
+        }
+        if (toMend()) {
+            src.close();
+            mendDefinitions(scratch->path(), plans);
+            src.open(scratch->path(), dao::Database::Mode::ReadDamaged);
+        }
+    }
+    const QString from = scratch ? scratch->path() : source;
+
     dao::Database dst;
     dst.open(target, dao::Database::Mode::Create);
     // Each statement that copies a range of rows is a unit of its own (an unreadable page of the
@@ -289,187 +773,37 @@ SalvageLosses salvageDatabase(const QString& source, const QString& target)
     // checked, before it is trusted.
     dst.execute(QStringLiteral("PRAGMA journal_mode = MEMORY"));
     dst.execute(QStringLiteral("PRAGMA synchronous = OFF"));
-    // The rows of a range that reads whole are taken as a whole table is: from a file that kept the
-    // columns' rules. A row read on its own, beside an unreadable page, is held to them (RowChecks).
-    dst.execute(QStringLiteral("PRAGMA ignore_check_constraints = ON"));
-    dst.execute(QStringLiteral("ATTACH ? AS src"), {readOnlyUri(source)});
-    const bool whole = attachForTransfer(dst, source);
-    const auto definitions = src.queryRows(QStringLiteral(
-        "SELECT type, name, sql, tbl_name FROM sqlite_schema WHERE type IN ('table', 'index') AND sql IS "
-        "NOT NULL AND name NOT LIKE 'sqlite_%' ORDER BY type = 'index', rowid"));
-    static const QRegularExpression create(
-        QStringLiteral("^\\s*CREATE\\s+(TABLE|(UNIQUE\\s+)?INDEX)\\s"), QRegularExpression::CaseInsensitiveOption);
+    // The attached file's definitions that cannot be read are passed over, as src's are.
+    sqlite3_db_config(dst.handle(), SQLITE_DBCONFIG_WRITABLE_SCHEMA, 1, nullptr);
+    dst.execute(QStringLiteral("ATTACH ? AS src"), {readOnlyUri(from)});
+    const bool whole = attachForTransfer(dst, from);
     SalvageLosses losses;
     {
         const Pulse pulse(dst);
-        // The tables first, each index kept for its table.
-        QHash<QString, QStringList> indexesOf;
-        for (const auto& d : definitions) {
-            const QString sql = d.value(2).toString();
-            if (!create.match(sql).hasMatch()) {
-                continue;
-            }
-            if (d.value(0).toString() == u"index") {
-                indexesOf[d.value(3).toString()] << sql;
-                continue;
-            }
-            // A prepared statement runs the one definition, never text after it.
-            dao::Statement(dst, sql).execute();
-        }
-        dst.setUserVersion(src.userVersion());
-        for (const auto& d : definitions) {
-            if (d.value(0).toString() != u"table") {
-                continue;
-            }
-            const QString table = d.value(1).toString();
-            const QString quoted = dao::quoteIdent(table);
-            QStringList columns;
-            for (const QString& c : src.columnNames(table)) {
-                columns << dao::quoteIdent(c);
-            }
-            const QString list = columns.join(QStringLiteral(", "));
-            QStringList marks;
-            marks.fill(QStringLiteral("?"), columns.size());
-            dao::Statement insert(dst,
-                QStringLiteral("INSERT INTO main.%1 (%2) VALUES (%3)")
-                    .arg(quoted, list, marks.join(QStringLiteral(", "))));
-            dao::Statement insertRange(dst,
-                QStringLiteral("INSERT INTO main.%1 (%2) SELECT %2 FROM src.%1 WHERE rowid BETWEEN ? AND ? ORDER BY "
-                               "rowid")
-                    .arg(quoted, list));
-            qint64 before = -1;
-            try {
-                // Counted through an index where the table has one, which may be whole when the table is not.
-                before = src.queryValue(QStringLiteral("SELECT count(*) FROM %1").arg(quoted)).toLongLong();
-            } catch (const dao::Error&) {
-                before = -1;
-            }
-            qint64 kept = 0;
-            bool gap = false;
-            // A table that reads whole is moved at once. Any other gets its indexes before its rows: the
-            // rows come in key order, in which the program's indexes grow mostly at their ends, which is
-            // quicker than sorting them afterwards; and a damaged duplicate under a unique index is a
-            // lost row, not a failed repair.
-            if (whole && pagesReadable(src, quoted)) {
-                if (const std::optional<qint64> copied
-                    = copyWholeTable(dst, quoted, columns.last(), indexesOf.value(table))) {
-                    if (before >= 0 && before != *copied) {
-                        losses.tables << TableLoss {table, *copied, std::max<qint64>(before - *copied, 0)};
-                    }
-                    continue;
-                }
-            }
-            for (const QString& sql : indexesOf.value(table)) {
-                dao::Statement(dst, sql).execute();
-            }
-            TableReader reader(src, quoted, list);
-
-            // Reads the rows with keys from first to last one at a time. Each pass reads from `from` on
-            // until the end of the range or an unreadable row; the next pass starts strictly after the
-            // last row taken (or after `from` when none was), so the salvage moves forward and ends.
-            const auto rowByRow = [&](qint64 first, qint64 last) {
-                const RowChecks checked(dst);
-                qint64 from = first;
-                for (bool more = true; more;) {
-                    more = false;
-                    dao::Statement read(src, reader.sql());
-                    read.bindAll({from});
-                    std::optional<qint64> lastId;
-                    try {
-                        while (read.step()) {
-                            QVariantList row = read.row();
-                            const qint64 id = row.takeFirst().toLongLong();
-                            if (id > last) {
-                                break;
-                            }
-                            // Damage can make a page give keys out of order; such a row is not taken twice.
-                            if (id < from || (lastId && id <= *lastId)) {
-                                throw dao::Error(SQLITE_CORRUPT, QStringLiteral("Rows of %1 out of order").arg(table));
-                            }
-                            lastId = id;
-                            try {
-                                insert.execute(row);
-                                ++kept;
-                            } catch (const dao::Error& e) {
-                                // A damaged value the table's rules refuse is a lost row, not the end of the repair.
-                                if (!lostRowError(e)) {
-                                    throw;
-                                }
-                                gap = true;
-                            }
-                        }
-                    } catch (const dao::Error& e) {
-                        if (!damagedRead(e)) {
-                            throw;
-                        }
-                        gap = true;
-                        const std::optional<qint64> next = reader.nextReadable(lastId ? *lastId : from);
-                        if (next && *next <= last) {
-                            from = *next;
-                            more = true;
-                        }
-                    }
-                }
-            };
-
-            // Copies the rows with keys from first to last in one statement; when that cannot be done
-            // (an unreadable page, a damaged value), in halves, down to row by row.
-            std::function<void(qint64, qint64)> copyRange = [&](qint64 first, qint64 last) {
-                try {
-                    insertRange.execute({first, last});
-                    kept += dst.changes();
-                    return;
-                } catch (const dao::Error& e) {
-                    if (!damagedRead(e) && !lostRowError(e)) {
-                        throw;
-                    }
-                }
-                const quint64 span = quint64(last) - quint64(first);
-                if (span < ROW_BY_ROW_KEYS) {
-                    rowByRow(first, last);
-                    return;
-                }
-                const qint64 middle = qint64(quint64(first) + span / 2);
-                copyRange(first, middle);
-                copyRange(middle + 1, last);
-            };
-
-            QList<QVariantList> bounds;
-            try {
-                bounds = src.queryRows(QStringLiteral("SELECT min(rowid), max(rowid) FROM %1").arg(quoted));
-            } catch (const dao::Error& e) {
-                if (!damagedRead(e)) {
-                    throw;
-                }
-                // The ends of the table cannot be read: every key it may hold, row by row.
-                gap = true;
-                rowByRow(std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max());
-            }
-            if (!bounds.isEmpty() && !bounds.first().value(0).isNull()) {
-                const qint64 low = bounds.first().value(0).toLongLong();
-                const qint64 high = bounds.first().value(1).toLongLong();
-                const quint64 piece = (quint64(high) - quint64(low)) / RANGES_PER_TABLE + 1;
-                for (qint64 first = low;;) {
-                    const bool lastPiece = quint64(high) - quint64(first) < piece;
-                    const qint64 last = lastPiece ? high : qint64(quint64(first) + piece - 1);
-                    copyRange(first, last);
-                    if (lastPiece) {
-                        break;
-                    }
-                    first = last + 1;
-                }
-            }
-            if (gap || (before >= 0 && before != kept)) {
-                losses.tables << TableLoss {table, kept, before >= 0 ? std::max<qint64>(before - kept, 0) : -1};
+        // Step two: the copy's tables.
+        buildTables(dst, plans);
+        dst.setUserVersion(userVersion);
+        // Step three: each table's rows, by column.
+        QStringList tables;
+        for (const TablePlan& plan : plans) {
+            tables << plan.name;
+            if (plan.lost) {
+                losses.tables << TableLoss {plan.name, 0, -1};
+            } else if (const std::optional<TableLoss> lost = moveRows(src, dst, plan, whole)) {
+                losses.tables << *lost;
             }
         }
-        losses.counters = copyCounters(src, dst, definitions);
+        // Step four: the key counters, from the file's or from the keys and references kept.
+        losses.counters = copyCounters(src, dst, tables);
+        settingsRow(dst);
     }
+    sqlite3_db_config(dst.handle(), SQLITE_DBCONFIG_WRITABLE_SCHEMA, 0, nullptr);
     dst.execute(QStringLiteral("DETACH src"));
     if (whole) {
         dst.execute(QStringLiteral("DETACH whole"));
     }
     dst.close();
+    src.close();
     syncPath(target, false);
     return losses;
 }

@@ -19,8 +19,8 @@ struct SalvageLosses
 {
     // The tables that lost rows.
     QList<TableLoss> tables;
-    // The tables whose key counter could not be read: each goes on from the largest key copied
-    // into its table.
+    // The tables whose key counter could not be read: each goes on above the largest key copied into
+    // its table or named by a row copied into another (frame::keyReferences).
     QStringList counters;
 
     bool isEmpty() const
@@ -29,12 +29,18 @@ struct SalvageLosses
     }
 };
 
-// Rebuilds a damaged database file into target (which must not exist), table by table: the tables
-// and indexes are created from the file's own definitions (triggers and views are left out), then
-// every row that can be read is copied: a table whose every page and record reads is moved at once,
-// its indexes made afresh; in any other, where a page cannot be read, reading goes on at the next
-// key that can. The key counters are carried over; one that cannot be read is set to the largest
-// key copied into its table. Answers what was lost.
+// Rebuilds a damaged database file into target (which must not exist), table by table, in steps:
+// the catalogue and the file's definitions are read (those that cannot be read passed over); the
+// copy's tables are made from the file's own definitions (triggers and views are left out), or from
+// the catalogue's where the file's cannot be read or lack columns no upgrade adds (the rows then
+// read through the catalogue's definition on a scratch copy of the file; the file itself is never
+// written); every row that can be read is moved by column name, each held to its table's rules: a
+// table whose every page and record reads is moved at once, its indexes made afresh; in any other,
+// where a page cannot be read, reading goes on at the next key that can. A table of the catalogue
+// that no readable definition names is made empty and named as lost, and a copy without a settings
+// row gets the one start-up gives a file without one. The key counters are carried over; one that
+// cannot be read is set to the largest key copied into its table or named by a copied row
+// (frame::keyReferences). Answers what was lost.
 SalvageLosses salvageDatabase(const QString& source, const QString& target);
 
 } // namespace maintenance::filework

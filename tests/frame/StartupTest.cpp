@@ -775,13 +775,13 @@ INSTANTIATE_TEST_SUITE_P(Files,
                 db.execute(QStringLiteral("CREATE TABLE Setup (ID INTEGER PRIMARY KEY, Colour TEXT, Size INTEGER);"
                                           "INSERT INTO Setup VALUES (2, 'red', 1), (3, 'blue', 2), (4, 'green', 3)"));
             },
-            "cannot be used: it lacks League, Team"},
+            "damaged:\nIts tables' definitions lack League, Team"},
         OddFile {"MissingTableWithSetupRows5And7",
             [](const QString& p) {
                 testsupport::writeOldShapeDb(p, 5);
                 execOn(p, QStringLiteral("INSERT INTO Setup (ID, Type) VALUES (7, 1); DROP TABLE EventGame"));
             },
-            "it lacks EventGame"}),
+            "Its tables' definitions lack EventGame"}),
     [](const auto& row) { return std::string(row.param.name); });
 
 struct UnwritableCase

@@ -1,5 +1,6 @@
 #include "maintenance/DatabaseFiles.h"
 
+#include <algorithm>
 #include <functional>
 #include <random>
 
@@ -19,6 +20,7 @@
 #include "frame/CloseDatabase.h"
 #include "frame/Startup.h"
 #include "frame/UpgradeFixture.h"
+#include "games/GameEdit.h"
 #include "platform/UserFile.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Error.h"
@@ -497,32 +499,65 @@ public:
     QStringList shown;
 };
 
-// The rows of every user table that a plain SELECT of the database file at path reads to the end,
-// by table, sorted; none when the file's tables cannot be listed. A damaged page may give its rows
-// out of key order, which a repaired table does not keep; one that gives a key twice (cells that
-// all point at one record) is no table that could be kept, and is left out.
-QMap<QString, QStringList> tablesReadWhole(const QString& path)
+// The rows of one table as read through columns, each row its cells in the order of columns.
+struct TableRows
 {
-    QMap<QString, QStringList> whole;
+    QStringList columns;
+    QList<QStringList> rows; // each row's cells, the rows sorted
+
+    bool operator==(const TableRows&) const = default;
+};
+
+// The rows of table read through the given columns (every column the connection knows when none are
+// given), sorted; throws when they cannot be read to the end. A damaged page may give its rows out of
+// key order, which a repaired table does not keep; one that gives a key twice (cells that all point
+// at one record) is no table that could be kept, and is answered with no columns.
+TableRows rowsOf(dao::Database& db, const QString& table, QStringList columns = {})
+{
+    if (columns.isEmpty()) {
+        columns = db.columnNames(table);
+    }
+    QStringList quoted;
+    for (const QString& c : columns) {
+        quoted << dao::quoteIdent(c);
+    }
+    TableRows read {columns, {}};
+    QSet<qint64> keys;
+    for (auto& r : db.queryRows(QStringLiteral("SELECT rowid, %1 FROM %2")
+                                    .arg(quoted.join(QStringLiteral(", ")), dao::quoteIdent(table)))) {
+        keys.insert(r.takeFirst().toLongLong());
+        QStringList cells;
+        for (const auto& v : r) {
+            cells << (v.isNull() ? QStringLiteral("NULL") : v.toString());
+        }
+        read.rows << cells;
+    }
+    if (keys.size() != read.rows.size()) {
+        return {};
+    }
+    std::sort(read.rows.begin(), read.rows.end());
+    return read;
+}
+
+// The rows of every user table of the database file at path that a plain SELECT reads to the end,
+// by table, read from a scratch copy with the errors of the file's definitions passed over (a table
+// whose definition cannot be read is not there); none when the file's tables cannot be listed.
+QMap<QString, TableRows> tablesReadWhole(const QString& path)
+{
+    QMap<QString, TableRows> whole;
+    QTemporaryDir scratch;
+    const QString copy = QDir(scratch.path()).filePath(QStringLiteral("scratch.mdb"));
+    if (!QFile::copy(path, copy)) {
+        return whole;
+    }
     try {
         dao::Database db;
-        db.open(path, dao::Database::Mode::ReadOnly);
+        db.open(copy, dao::Database::Mode::ReadDamaged);
         for (const auto& t : db.queryRows(QStringLiteral(
                  "SELECT name FROM sqlite_schema WHERE type = 'table' AND name NOT LIKE 'sqlite_%' ORDER BY name"))) {
             const QString table = t.value(0).toString();
             try {
-                QStringList rows;
-                QSet<qint64> keys;
-                for (auto& r : db.queryRows(QStringLiteral("SELECT rowid, * FROM %1").arg(dao::quoteIdent(table)))) {
-                    keys.insert(r.takeFirst().toLongLong());
-                    QStringList cells;
-                    for (const auto& v : r) {
-                        cells << (v.isNull() ? QStringLiteral("NULL") : v.toString());
-                    }
-                    rows << cells.join(u'|');
-                }
-                if (keys.size() == rows.size()) {
-                    rows.sort();
+                if (TableRows rows = rowsOf(db, table); !rows.columns.isEmpty()) {
                     whole.insert(table, rows);
                 }
             } catch (const dao::Error&) {
@@ -533,6 +568,70 @@ QMap<QString, QStringList> tablesReadWhole(const QString& path)
         whole.clear();
     }
     return whole;
+}
+
+// The rows read through the columns of rows that columns names, sorted.
+TableRows projected(const TableRows& rows, const QStringList& columns)
+{
+    TableRows out {{}, {}};
+    QList<int> at;
+    for (int i = 0; i < rows.columns.size(); ++i) {
+        if (columns.contains(rows.columns.at(i), Qt::CaseInsensitive)) {
+            at << i;
+            out.columns << rows.columns.at(i);
+        }
+    }
+    for (const QStringList& cells : rows.rows) {
+        QStringList kept;
+        for (const int i : at) {
+            kept << cells.value(i);
+        }
+        out.rows << kept;
+    }
+    std::sort(out.rows.begin(), out.rows.end());
+    return out;
+}
+
+// Whether the file at path holds every table of readWhole with those rows in those of its columns
+// that the file has (a column a damaged definition misnames is no column of the repaired file); the
+// tables that it does not, named.
+QStringList notKeptWhole(const QString& path, const QMap<QString, TableRows>& readWhole)
+{
+    QStringList notKept;
+    dao::Database db;
+    db.open(path, dao::Database::Mode::ReadOnly);
+    for (auto t = readWhole.begin(); t != readWhole.end(); ++t) {
+        try {
+            const TableRows expected = projected(t.value(), db.columnNames(t.key()));
+            if (expected.columns.isEmpty() || rowsOf(db, t.key(), expected.columns) != expected) {
+                notKept << t.key();
+            }
+        } catch (const dao::Error&) {
+            notKept << t.key();
+        }
+    }
+    return notKept;
+}
+
+// How many rows of read the table of the file at path lacks, when every row it holds is one of read
+// (in the columns the file has); -1 otherwise.
+qint64 rowsLacking(const QString& path, const QString& table, const TableRows& read)
+{
+    try {
+        dao::Database db;
+        db.open(path, dao::Database::Mode::ReadOnly);
+        const TableRows expected = projected(read, db.columnNames(table));
+        const TableRows kept = rowsOf(db, table, expected.columns);
+        QList<QStringList> left = expected.rows;
+        for (const QStringList& row : kept.rows) {
+            if (!left.removeOne(row)) {
+                return -1;
+            }
+        }
+        return left.size();
+    } catch (const dao::Error&) {
+        return -1;
+    }
 }
 
 // The working file with enough rows that Play and Statistics have interior pages beside their leaves,
@@ -587,7 +686,7 @@ protected:
     QStringList repairEnds(const std::string& what)
     {
         const QByteArray before = testsupport::fileBytes(dbPath);
-        const QMap<QString, QStringList> readWhole = tablesReadWhole(dbPath);
+        const QMap<QString, TableRows> readWhole = tablesReadWhole(dbPath);
         auto user = std::make_shared<AgreeingUser>();
         const auto previous = platform::setMsgBoxHandler(user);
         bool repaired = false;
@@ -602,11 +701,8 @@ protected:
             EXPECT_TRUE(user->shown.value(user->shown.size() - 1).startsWith(QStringLiteral("Database Repaired")))
                 << user->shown.join(u'|').toStdString();
             APPGLOB::gmCloseDatabase();
-            const QMap<QString, QStringList> kept = tablesReadWhole(dbPath);
-            for (auto t = readWhole.begin(); t != readWhole.end(); ++t) {
-                EXPECT_TRUE(kept.contains(t.key()) && kept.value(t.key()) == t.value())
-                    << t.key().toStdString() << " not kept whole: " << user->shown.join(u'|').toStdString();
-            }
+            EXPECT_EQ(notKeptWhole(dbPath, readWhole).join(u' ').toStdString(), "")
+                << "not kept whole: " << user->shown.join(u'|').toStdString();
         } else {
             EXPECT_TRUE(user->shown.value(0).startsWith(QStringLiteral("Error while repairing the database:")))
                 << user->shown.join(u'|').toStdString();
@@ -616,6 +712,41 @@ protected:
         }
         APPGLOB::gmCloseDatabase();
         return user->shown;
+    }
+
+    // One run of the program on the working folder, as its start-up goes: the file is opened; when it
+    // is found damaged, Repair runs with the user agreeing to every question, and the program starts
+    // again. Under a time bound; the file is closed and the program's lock given up afterwards.
+    struct ProgramRun
+    {
+        QStringList shown; // every box, in order
+        bool offered = false; // the first start found the file damaged
+        bool repaired = false;
+        QString refusal; // the last start's message; empty when it was accepted
+    };
+
+    ProgramRun runTheProgram(const std::string& what)
+    {
+        ProgramRun run;
+        auto user = std::make_shared<AgreeingUser>();
+        const auto previous = platform::setMsgBoxHandler(user);
+        {
+            const testsupport::TimeBound bound(std::chrono::seconds(60), what);
+            frame::StartupResult started = frame::startDatabase(work.path());
+            if (started.problem == frame::StartupProblem::Damaged) {
+                run.offered = true;
+                run.repaired = maintenance::repairDatabase(false);
+                APPGLOB::gmCloseDatabase();
+                frame::releaseDatabaseLock();
+                started = frame::startDatabase(work.path());
+            }
+            run.refusal = started.ok ? QString() : started.message;
+        }
+        platform::setMsgBoxHandler(previous);
+        APPGLOB::gmCloseDatabase();
+        frame::releaseDatabaseLock();
+        run.shown = user->shown;
+        return run;
     }
 
     // The place in the pristine file of the last column's type in the record of the row with key
@@ -750,21 +881,53 @@ TEST_F(DamagedRepair, EveryDamagePatternEnds)
     }
 }
 
-// Catches a salvage that loops, fails or gives up a table that reads whole on damage nobody thought
-// of: random bytes of random length anywhere in the file, from a fixed seed so that a failure repeats.
+// Catches a repair that loops, fails, gives up a table that reads whole (the damaged file read with
+// its definitions' errors passed over) or ends in a file that start-up refuses, on damage nobody
+// thought of: random bytes of random length anywhere in the file, from fixed seeds so that a failure
+// repeats, each round run the program's way (start, Repair when offered, start again: accepted). The
+// slow run (ctest -L slow) takes the seeds and rounds from TV_DAMAGE_SEEDS and TV_DAMAGE_ROUNDS.
 TEST_F(DamagedRepair, RandomDamageEnds)
 {
-    std::mt19937 random(33);
-    for (int round = 0; round < 40; ++round) {
-        const qint64 offset = qint64(random() % quint32(pristine.size() - 300));
-        QByteArray bytes(int(1 + random() % 300), '\0');
-        for (char& c : bytes) {
-            c = char(random() & 0xff);
+    QList<quint32> seeds {33};
+    if (const QString named = qEnvironmentVariable("TV_DAMAGE_SEEDS"); !named.isEmpty()) {
+        seeds.clear();
+        for (const QString& seed : named.split(u',')) {
+            seeds << seed.toUInt();
         }
-        const std::string what = "round " + std::to_string(round) + " at " + std::to_string(offset);
-        SCOPED_TRACE(what);
-        damage(offset, bytes);
-        repairEnds(what);
+    }
+    const int rounds = std::max(qEnvironmentVariableIntValue("TV_DAMAGE_ROUNDS"), 40);
+    for (const quint32 seed : seeds) {
+        std::mt19937 random(seed);
+        for (int round = 0; round < rounds; ++round) {
+            const qint64 offset = qint64(random() % quint32(pristine.size() - 300));
+            QByteArray bytes(int(1 + random() % 300), '\0');
+            for (char& c : bytes) {
+                c = char(random() & 0xff);
+            }
+            const std::string what
+                = "seed " + std::to_string(seed) + " round " + std::to_string(round) + " at " + std::to_string(offset);
+            SCOPED_TRACE(what);
+            damage(offset, bytes);
+            const QMap<QString, TableRows> readWhole = tablesReadWhole(dbPath);
+
+            const ProgramRun run = runTheProgram(what);
+
+            const std::string shown = run.shown.join(u'|').toStdString();
+            EXPECT_EQ(run.refusal.toStdString(), "") << shown;
+            if (QFile::exists(file(QStringLiteral("Tallydamaged.mdb")))) {
+                EXPECT_EQ(testsupport::fileBytes(file(QStringLiteral("Tallydamaged.mdb"))),
+                    pristine.left(offset) + bytes + pristine.mid(offset + bytes.size()));
+            }
+            // A table that reads whole is kept whole, but for rows whose values break its rules (which
+            // the question counts as lost).
+            for (const QString& table : run.refusal.isEmpty() ? notKeptWhole(dbPath, readWhole) : QStringList()) {
+                const qint64 lacking = rowsLacking(dbPath, table, readWhole.value(table));
+                EXPECT_GT(lacking, 0) << table.toStdString() << " not kept whole: " << shown;
+                EXPECT_TRUE(
+                    run.shown.join(u'\n').contains(QStringLiteral("%1: %2 row(s) lost").arg(table).arg(lacking)))
+                    << table.toStdString() << " lacks " << lacking << ": " << shown;
+            }
+        }
     }
 }
 
@@ -800,7 +963,8 @@ class DamagedPage : public DamagedRepair, public ::testing::WithParamInterface<P
 // leaf or interior page), keeps less of a table than a plain SELECT reads, or lets a key be handed
 // out twice or its counter jump: the file is repaired, every table that reads whole is kept whole,
 // and each table's next key follows its counter or, where the counters could not be read (and the
-// question names them), its largest key kept. An unreadable first page (the schema) is refused.
+// question names them), the largest key kept in it or named by a kept row. With the first page (of the
+// definitions) unreadable, every table is named as lost and the copy made from the catalogue opens.
 TEST_P(DamagedPage, KeepsEveryTableThatReadsWhole)
 {
     const PageDamage& c = GetParam();
@@ -832,9 +996,13 @@ TEST_P(DamagedPage, KeepsEveryTableThatReadsWhole)
         const QString table = dao::quoteIdent(t.value(0).toString());
         counted << t.value(0).toString();
         const qint64 largest = db.queryValue(QStringLiteral("SELECT max(rowid) FROM %1").arg(table)).toLongLong();
+        // The plays name game 1, which no Game row holds: a rebuilt Game counter goes on above it.
+        const qint64 named = counters.isEmpty() && t.value(0).toString() == u"Game"
+            ? db.queryValue(QStringLiteral("SELECT max(GameID) FROM Play")).toLongLong()
+            : 0;
         db.execute(QStringLiteral("BEGIN"));
         db.execute(QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(table));
-        EXPECT_EQ(db.lastInsertId(), std::max(largest, counters.value(t.value(0).toString())) + 1)
+        EXPECT_EQ(db.lastInsertId(), std::max({largest, named, counters.value(t.value(0).toString())}) + 1)
             << table.toStdString();
         db.execute(QStringLiteral("ROLLBACK"));
     }
@@ -855,8 +1023,271 @@ INSTANTIATE_TEST_SUITE_P(Pages,
         PageDamage {"IndexLeaf", "Play_PlaysByGame", "leaf", true},
         PageDamage {"TableLeaf", "Player", "leaf", true},
         PageDamage {"TableInterior", "Play", "internal", true},
-        PageDamage {"FirstPage", "sqlite_schema", "internal", false}),
+        PageDamage {"FirstPage", "sqlite_schema", "internal", true}),
     [](const auto& row) { return std::string(row.param.name); });
+
+// Catches a rebuilt key counter that goes on from the largest key kept while the rows of a lost game
+// stay: with the counters' page and the Game table's page unreadable, the next new game took the
+// lost game's key and with it its plays. Run the program's way, then a game saved as the game window
+// saves it.
+TEST_F(DamagedRepair, NewGameAfterLostCountersTakesNoLostGamesRows)
+{
+    ASSERT_TRUE(frame::openWorkingDatabase(APPGLOB::gDatabase, dbPath).ok);
+    games::GameEdit game;
+    game.date = QStringLiteral("4/1/2026");
+    game.visitorId = 1;
+    game.homeId = 1;
+    game.homeSide = QStringLiteral("L");
+    const qint32 played = games::saveGame(game);
+    APPGLOB::gDatabase.execute(QStringLiteral("UPDATE Play SET GameID = ?"), {played});
+    APPGLOB::gmCloseDatabase();
+    pristine = testsupport::fileBytes(dbPath);
+    damage(qint64(pageOf(QStringLiteral("sqlite_sequence"), QStringLiteral("leaf")) - 1) * pageSize,
+        QByteArray(pageSize, 'A'));
+    pristine = testsupport::fileBytes(dbPath);
+    damage(qint64(pageOf(QStringLiteral("Game"), QStringLiteral("leaf")) - 1) * pageSize, QByteArray(pageSize, 'A'));
+
+    const ProgramRun run = runTheProgram("the counters and the games lost");
+    ASSERT_TRUE(run.repaired) << run.shown.join(u'|').toStdString();
+    ASSERT_EQ(run.refusal.toStdString(), "");
+
+    ASSERT_TRUE(frame::startDatabase(work.path()).ok);
+    const qint32 next = games::saveGame(game);
+    EXPECT_GT(next, played);
+    EXPECT_EQ(
+        APPGLOB::gDatabase.queryValue(QStringLiteral("SELECT count(*) FROM Play WHERE GameID = ?"), {next}).toInt(), 0);
+    EXPECT_EQ(
+        APPGLOB::gDatabase.queryValue(QStringLiteral("SELECT count(*) FROM Play WHERE GameID = ?"), {played}).toInt(),
+        300);
+}
+
+// Runs each group of statements on a connection of its own to the database file at path, as
+// another program that keeps none of the columns' rules would: definitions may be rewritten, and a
+// group sees the definitions the one before it left.
+void writtenByAnotherTool(const QString& path, const QList<QStringList>& groups)
+{
+    for (const QStringList& statements : groups) {
+        dao::Database db;
+        db.open(path);
+        db.execute(QStringLiteral("PRAGMA writable_schema = ON"));
+        db.execute(QStringLiteral("PRAGMA ignore_check_constraints = ON"));
+        for (const QString& sql : statements) {
+            db.execute(sql);
+        }
+    }
+}
+
+// The Team definition with RuvataID declared without a type, and back: a number written in between
+// stays a number in a text column.
+const QString TEAM_CODE_TEXT = QStringLiteral("\"RuvataID\" TEXT COLLATE NOCASE");
+const QString TEAM_CODE_ANY = QStringLiteral("\"RuvataID\" NUMERIC");
+
+struct RuleCase
+{
+    const char* name;
+    QList<QStringList> written; // by another tool, before the program starts
+    bool damagedPage; // and a leaf of Play made unreadable beside it
+    const char* lost; // what the Repair question names as lost; "" for no loss told
+    const char* asked; // on the repaired file
+    const char* answer;
+};
+
+class RuleBreakingValue : public DamagedRepair, public ::testing::WithParamInterface<RuleCase>
+{
+};
+
+// Catches a check that passes a value its column's rule refuses, or one stored in a form its column
+// does not keep, while start-up refuses it: Repair called a file repaired that start-up then refused
+// at every start, or gave up on the whole file for a number in a text column. Run the program's way:
+// start, Repair, start again, accepted; the breaking row is a lost row, the number kept as text.
+TEST_P(RuleBreakingValue, IsMendedSoThatTheNextStartAccepts)
+{
+    const RuleCase& c = GetParam();
+    writtenByAnotherTool(dbPath, c.written);
+    if (c.damagedPage) {
+        pristine = testsupport::fileBytes(dbPath);
+        damage(qint64(pageOf(QStringLiteral("Play"), QStringLiteral("leaf")) - 1) * pageSize + 8, QByteArray(200, 'A'));
+    }
+
+    const ProgramRun run = runTheProgram(c.name);
+
+    EXPECT_TRUE(run.offered);
+    EXPECT_TRUE(run.repaired) << run.shown.join(u'|').toStdString();
+    EXPECT_EQ(run.refusal.toStdString(), "") << run.shown.join(u'|').toStdString();
+    if (*c.lost) {
+        EXPECT_TRUE(run.shown.join(u'\n').contains(QString::fromUtf8(c.lost))) << run.shown.join(u'|').toStdString();
+    } else {
+        EXPECT_FALSE(run.shown.join(u'\n').contains(QStringLiteral("lost"))) << run.shown.join(u'|').toStdString();
+    }
+    dao::Database db;
+    db.open(dbPath, dao::Database::Mode::ReadOnly);
+    EXPECT_EQ(db.queryValue(QString::fromUtf8(c.asked)).toString().toStdString(), c.answer);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rules,
+    RuleBreakingValue,
+    ::testing::Values(RuleCase {"SoundFileWithABlobInBattingOrder",
+                          {{QStringLiteral("UPDATE Play SET BattingOrder = x'00ff' WHERE ID = 1200")}},
+                          false,
+                          "Play: 1 row(s) lost, 299 kept",
+                          "SELECT count(*) FROM Play WHERE ID = 1200",
+                          "0"},
+        RuleCase {"BlobBesideADamagedPage",
+            {{QStringLiteral("UPDATE Play SET BattingOrder = x'00ff' WHERE ID = 1200")}},
+            true,
+            "Play: ",
+            "SELECT count(*) FROM Play WHERE ID = 1200",
+            "0"},
+        RuleCase {"NumberInATextColumn",
+            {{QStringLiteral("UPDATE sqlite_schema SET sql = replace(sql, '%1', '%2') WHERE name = 'Team'")
+                     .arg(TEAM_CODE_TEXT, TEAM_CODE_ANY)},
+                {QStringLiteral("UPDATE Team SET RuvataID = 123 WHERE ID = 1")},
+                {QStringLiteral("UPDATE sqlite_schema SET sql = replace(sql, '%2', '%1') WHERE name = 'Team'")
+                        .arg(TEAM_CODE_TEXT, TEAM_CODE_ANY)}},
+            false,
+            "",
+            "SELECT typeof(RuvataID) || ':' || RuvataID FROM Team WHERE ID = 1",
+            "text:123"}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+enum class DefinitionDamage
+{
+    UnreadableText, // one definition's text no longer parses
+    ColumnRenamed, // one definition's text parses with a column missing
+    DefinitionPage, // a page of the list of definitions unreadable
+    DefinitionPageAndPlay, // that page, and a leaf of Play
+    SettingsPage, // the settings table's one page unreadable
+};
+
+struct DefinitionCase
+{
+    const char* name;
+    DefinitionDamage damage;
+    const char* rebuilt; // the table whose definition is damaged: its rows are all kept
+    const char* told; // in the Repair question
+};
+
+class DamagedDefinitions : public DamagedRepair, public ::testing::WithParamInterface<DefinitionCase>
+{
+protected:
+    // The pristine file with the damage of the case.
+    QByteArray damaged(DefinitionDamage kind)
+    {
+        QByteArray broken = pristine;
+        const auto wholePage = [&](const QString& object) {
+            const int page = pageOf(object, QStringLiteral("leaf"));
+            broken.replace(qint64(page - 1) * pageSize, pageSize, QByteArray(pageSize, 'A'));
+        };
+        switch (kind) {
+        case DefinitionDamage::UnreadableText: {
+            const QByteArray head("CREATE TABLE \"StatsYTD\" (");
+            broken[broken.indexOf(head) + head.size() - 1] = '!';
+            break;
+        }
+        case DefinitionDamage::ColumnRenamed: {
+            // Stats and StatsYTD end alike: the one whose text is changed is found by reading it.
+            const QByteArray last("\"PitchBatAvg\" REAL NOT NULL DEFAULT 0\n)");
+            for (qsizetype at = pristine.indexOf(last); at >= 0; at = pristine.indexOf(last, at + 1)) {
+                broken = pristine;
+                broken[at + 11] = 'h';
+                writeText(dbPath, broken);
+                dao::Database db;
+                db.open(dbPath, dao::Database::Mode::ReadOnly);
+                if (!db.columnNames(QStringLiteral("Stats")).contains(QStringLiteral("PitchBatAvg"))) {
+                    break;
+                }
+            }
+            break;
+        }
+        case DefinitionDamage::DefinitionPageAndPlay:
+            broken.replace(qint64(pageOf(QStringLiteral("Play"), QStringLiteral("leaf")) - 1) * pageSize + 8,
+                200,
+                QByteArray(200, 'A'));
+            [[fallthrough]];
+        case DefinitionDamage::DefinitionPage:
+            wholePage(QStringLiteral("sqlite_schema"));
+            break;
+        case DefinitionDamage::SettingsPage:
+            wholePage(QStringLiteral("Setup"));
+            break;
+        }
+        return broken;
+    }
+};
+
+// Catches a repair that gives up on a file whose tables' definitions are damaged though its rows
+// read (a definition that does not parse, one that parses with a column missing, a page of the list
+// of definitions, the settings' page), or a start-up that refuses such a file without offering Repair:
+// run the program's way, the next start accepts the repaired file, every table that the damaged file
+// reads (its definitions' errors passed over) is kept by column, a table whose definition was damaged
+// keeps every row, what was lost is named, and the damaged file is kept as it was.
+TEST_P(DamagedDefinitions, AreRebuiltAndEveryReadableRowKept)
+{
+    const DefinitionCase& c = GetParam();
+    {
+        dao::Database db;
+        db.open(dbPath);
+        for (const char* stats : {"Stats", "StatsYTD"}) {
+            db.execute(QStringLiteral("WITH RECURSIVE c(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM c WHERE i < 40) "
+                                      "INSERT INTO %1 (GameID, TeamID, PlayerID, Type, PitchBatAvg) SELECT 1, 1, i, "
+                                      "'Game', i / 8.0 FROM c")
+                           .arg(QString::fromLatin1(stats)));
+        }
+    }
+    pristine = testsupport::fileBytes(dbPath);
+    const QMap<QString, TableRows> before = tablesReadWhole(dbPath);
+    const QByteArray broken = damaged(c.damage);
+    writeText(dbPath, broken);
+    const QMap<QString, TableRows> readWhole = tablesReadWhole(dbPath);
+
+    const ProgramRun run = runTheProgram(c.name);
+
+    EXPECT_TRUE(run.offered);
+    EXPECT_TRUE(run.repaired) << run.shown.join(u'|').toStdString();
+    EXPECT_EQ(run.refusal.toStdString(), "") << run.shown.join(u'|').toStdString();
+    EXPECT_EQ(testsupport::fileBytes(file(QStringLiteral("Tallydamaged.mdb"))), broken);
+    EXPECT_EQ(notKeptWhole(dbPath, readWhole).join(u' ').toStdString(), "");
+    if (*c.rebuilt) {
+        const QString table = QString::fromLatin1(c.rebuilt);
+        EXPECT_EQ(notKeptWhole(dbPath, {{table, before.value(table)}}).join(u' ').toStdString(), "");
+    }
+    if (*c.told) {
+        EXPECT_TRUE(run.shown.join(u'\n').contains(QString::fromLatin1(c.told))) << run.shown.join(u'|').toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Definitions,
+    DamagedDefinitions,
+    ::testing::Values(DefinitionCase {"UnreadableText", DefinitionDamage::UnreadableText, "StatsYTD", ""},
+        DefinitionCase {"ColumnRenamed", DefinitionDamage::ColumnRenamed, "Stats", ""},
+        DefinitionCase {"DefinitionPage", DefinitionDamage::DefinitionPage, "", "some rows lost"},
+        DefinitionCase {"DefinitionPageAndPlay", DefinitionDamage::DefinitionPageAndPlay, "", "Play: "},
+        DefinitionCase {"SettingsPage", DefinitionDamage::SettingsPage, "", "Setup: "}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+// Catches a restore whose check of its source passes a value its column's rule refuses (a game's
+// runs of an inning set to 40000 by another tool), so that the restored file is refused at every
+// start: the backup is refused before anything moves, and the program starts on its own file.
+TEST_F(DatabaseFiles, BackupBreakingAColumnRuleIsRefused)
+{
+    msg->expect(QStringLiteral("TALLY.MDB Database has been backed up to TALLY.BAK"));
+    ASSERT_TRUE(maintenance::backupDatabase(QStringLiteral("TALLY.BAK")));
+    writtenByAnotherTool(file(QStringLiteral("TALLY.BAK")),
+        {{QStringLiteral("INSERT INTO Inning (GameID, TeamID, Num, Half, Runs) VALUES (1, 1, 1, 1, 40000)")}});
+    const QString before = dumpWorking();
+
+    msg->expectPrefix(QStringLiteral("You have chosen to restore a backup."), MsgAnswer::Yes);
+    msg->expectPrefix(
+        QStringLiteral("The selected file (TALLY.BAK) is not a Tallyvane database that can be restored."));
+    EXPECT_FALSE(maintenance::restoreDatabase(QStringLiteral("TALLY.BAK"), maintenance::RestoreKind::Restore));
+
+    EXPECT_TRUE(APPGLOB::gDatabase.isOpen());
+    EXPECT_EQ(dumpWorking(), before);
+    APPGLOB::gmCloseDatabase();
+    frame::releaseDatabaseLock();
+    const frame::StartupResult started = frame::startDatabase(work.path());
+    EXPECT_TRUE(started.ok) << started.message.toStdString();
+}
 
 // Catches a restore or repair that copies and replaces the working file while another connection
 // writes to it (the copy torn, that connection's change then lost or rolled into the new file):

@@ -40,9 +40,11 @@ void Database::open(const QString& path, Mode mode)
     int flags = 0;
     switch (mode) {
     case Mode::ReadWrite:
+    case Mode::Check:
         flags = SQLITE_OPEN_READWRITE;
         break;
     case Mode::ReadOnly:
+    case Mode::ReadDamaged:
         flags = SQLITE_OPEN_READONLY;
         break;
     case Mode::Create:
@@ -62,12 +64,25 @@ void Database::open(const QString& path, Mode mode)
     }
     sqlite3_extended_result_codes(raw, 1);
     sqlite3_busy_timeout(raw, 2000);
+    if (mode == Mode::ReadDamaged) {
+        // Set before the schema is first read: its errors are then passed over.
+        sqlite3_db_config(raw, SQLITE_DBCONFIG_WRITABLE_SCHEMA, 1, nullptr);
+    }
     m_db = std::move(guard);
     m_path = path;
     try {
         // Reading the schema fails at once on a file that is not a database.
-        queryValue(QStringLiteral("SELECT count(*) FROM sqlite_schema"));
-        if (mode != Mode::ReadOnly) {
+        try {
+            queryValue(QStringLiteral("SELECT count(*) FROM sqlite_schema"));
+        } catch (const Error& e) {
+            // An unreadable page of the schema is what a damaged file is read despite.
+            if (mode != Mode::ReadDamaged || (e.number() & 0xff) != SQLITE_CORRUPT) {
+                throw;
+            }
+        }
+        if (mode == Mode::Check) {
+            execute(QStringLiteral("PRAGMA query_only = ON"));
+        } else if (mode != Mode::ReadOnly && mode != Mode::ReadDamaged) {
             execute(QStringLiteral("PRAGMA journal_mode = DELETE"));
         }
         // A commit ends by deleting the journal. Only EXTRA syncs the folder after that delete:

@@ -28,7 +28,15 @@ public:
     {
         ReadWrite,
         ReadOnly,
-        Create
+        Create,
+        // For a check of the file: opened for writing, though nothing is written (query_only), since
+        // SQLite's integrity_check and quick_check pass the columns' CHECK rules over on a connection
+        // opened read-only. A journal or log beside the file is rolled in as any writer's would be.
+        Check,
+        // For reading what can be read of a damaged file: read-only, a table definition that cannot
+        // be read passed over (its table is then not there to the connection), as are the other
+        // errors of the schema.
+        ReadDamaged,
     };
 
     Database();
