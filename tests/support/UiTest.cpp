@@ -4,11 +4,15 @@
 #include <QDir>
 #include <QFont>
 #include <QFontDatabase>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QPlainTextEdit>
 #include <QStandardPaths>
+#include <QTextDocumentFragment>
+#include <QTextEdit>
 #include <QtTest>
 
 #include "platform/MsgBox.h"
@@ -87,17 +91,61 @@ void typeKeys(QWidget* box, const QString& keys)
     }
 }
 
-void dropText(QWidget* target, const QString& text)
+namespace {
+
+// A drag event whose proposed action is the one given: without a drag of this process under way the
+// event would propose a copy whatever the source offers.
+template <typename E> class Proposing : public E
+{
+public:
+    using E::E;
+
+    void propose(Qt::DropAction action)
+    {
+        this->m_defaultAction = action;
+        this->m_dropAction = action;
+    }
+};
+
+} // namespace
+
+Qt::DropAction dropText(QWidget* target, const QString& text, Qt::DropAction proposed)
 {
     QMimeData data;
     data.setText(text);
     const QPoint at(4, 4);
-    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    const Qt::DropActions offered = Qt::CopyAction | proposed;
+    Proposing<QDragEnterEvent> enter(at, offered, &data, Qt::LeftButton, Qt::NoModifier);
+    enter.propose(proposed);
     QApplication::sendEvent(target, &enter);
-    QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    Proposing<QDragMoveEvent> move(at, offered, &data, Qt::LeftButton, Qt::NoModifier);
+    move.propose(proposed);
     QApplication::sendEvent(target, &move);
-    QDropEvent dropped(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    Proposing<QDropEvent> dropped(QPointF(at), offered, &data, Qt::LeftButton, Qt::NoModifier);
+    dropped.propose(proposed);
     QApplication::sendEvent(target, &dropped);
+    return dropped.isAccepted() ? dropped.dropAction() : Qt::IgnoreAction;
+}
+
+Qt::DropAction dragSelectedText(QWidget* source, QWidget* target)
+{
+    QTextCursor selection;
+    if (auto* plain = qobject_cast<QPlainTextEdit*>(source)) {
+        selection = plain->textCursor();
+    } else if (auto* rich = qobject_cast<QTextEdit*>(source)) {
+        selection = rich->textCursor();
+    }
+    auto* line = qobject_cast<QLineEdit*>(source);
+    const QString text = line ? line->selectedText() : selection.selection().toPlainText();
+    const Qt::DropAction action = dropText(target, text, Qt::MoveAction);
+    if (action == Qt::MoveAction) {
+        if (line) {
+            line->del();
+        } else {
+            selection.removeSelectedText();
+        }
+    }
+    return action;
 }
 
 QString answerRealMessageBox(const std::function<void()>& act)

@@ -43,8 +43,16 @@ void waitForKeyboardIn(QWidget* window);
 void typeKeys(QWidget* box, const QString& keys);
 
 // Drops text on the widget (a text box, or the viewport of one of several lines) as a drag from
-// another program ends there.
-void dropText(QWidget* target, const QString& text);
+// another program ends there, the drag offering a copy and the proposed action (a move, as a text
+// box's own drag proposes). Answers the action the drop ended with, as the drag's source learns it:
+// Qt::IgnoreAction when the target did not accept it.
+Qt::DropAction dropText(QWidget* target, const QString& text, Qt::DropAction proposed = Qt::CopyAction);
+
+// Drags the text selected in a text box (one line or several) onto target and drops it there, then
+// ends the drag at the source as Qt's text boxes end theirs: a drop taken as a move takes the selected
+// text out of the source. (The offscreen platform's drag ends at once, before any drop; so the drop
+// and the source's end are played here in the order a real drag plays them.) Answers the action.
+Qt::DropAction dragSelectedText(QWidget* source, QWidget* target);
 
 // Runs act with the program's real message box in place of a script, and answers the box it shows
 // with Enter through the window that has the keyboard, as a user does. Answers the box's text ("" when
