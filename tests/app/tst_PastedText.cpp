@@ -533,7 +533,7 @@ void tst_PastedText::dropABoxDoesNotKeepWholeLeavesItsSource_data()
 
     const QString player = QStringLiteral("SELECT Comments FROM Player WHERE ID = %1").arg(ABBOTT);
     const QString team = QStringLiteral("SELECT Comments FROM Team WHERE ID = %1").arg(ReportFixture::CUBS);
-    const QString game = QStringLiteral("SELECT Location FROM Game WHERE ID = %1").arg(ReportFixture::GAME);
+    const QString elsewhere; // a text of another window: nothing stores it
 
     const struct
     {
@@ -549,8 +549,8 @@ void tst_PastedText::dropABoxDoesNotKeepWholeLeavesItsSource_data()
         {"12ab on Number", "txtComments", "txtNo", "12ab", "", false, player},
         {"xyz on Age", "txtComments", "txtAge", "xyz", "", false, player},
         {"12ab on Wins", "txtComments", "txtWin", "12ab", "", false, team},
-        {"12ab on visitors' runs", "txtLocation", "txtAR", "12ab", "", false, game},
-        {"xyz on Home Side", "txtLocation", "txtSide", "xyz", "Must enter L or R", false, game},
+        {"12ab on visitors' runs", "elsewhere", "txtAR", "12ab", "", false, elsewhere},
+        {"xyz on Home Side", "elsewhere", "txtSide", "xyz", "Must enter L or R", false, elsewhere},
         {"5 on Age, kept whole", "txtComments", "txtAge", "5", "", true, player},
     };
 
@@ -574,7 +574,14 @@ void tst_PastedText::dropABoxDoesNotKeepWholeLeavesItsSource()
 
     const Opened o = open(target);
     QVERIFY(o.box);
-    auto* from = o.window->findChild<QWidget*>(source);
+    // The game's runs and Home Side stand on a page of their own; their text comes from another window.
+    QPlainTextEdit elsewhere;
+    QWidget* from = o.window->findChild<QWidget*>(source);
+    if (source == u"elsewhere") {
+        elsewhere.move(o.window->frameGeometry().topRight() + QPoint(20, 0));
+        showActive(elsewhere);
+        from = &elsewhere;
+    }
     QVERIFY(from);
     selectAllOf(from);
     QTest::keyClicks(from, text);
@@ -582,9 +589,12 @@ void tst_PastedText::dropABoxDoesNotKeepWholeLeavesItsSource()
     if (!refusal.isEmpty()) {
         (*m_boxes)->expect(refusal);
     }
-    const Qt::DropAction action = testsupport::dragSelectedText(from, o.box);
+    QCOMPARE(testsupport::dragSelectedText(from, o.box), moves);
     QTRY_COMPARE((*m_boxes)->pending(), 0);
-    QCOMPARE(action == Qt::MoveAction, moves);
+    if (stored.isEmpty()) {
+        QCOMPARE(elsewhere.toPlainText(), text);
+        return;
+    }
     QTest::mouseClick(o.save, Qt::LeftButton);
     QCOMPARE(APPGLOB::gDatabase.queryValue(stored).toString(), moves ? QString() : text);
 }

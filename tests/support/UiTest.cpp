@@ -127,25 +127,57 @@ Qt::DropAction dropText(QWidget* target, const QString& text, Qt::DropAction pro
     return dropped.isAccepted() ? dropped.dropAction() : Qt::IgnoreAction;
 }
 
-Qt::DropAction dragSelectedText(QWidget* source, QWidget* target)
+bool dragSelectedText(QWidget* source, QWidget* target)
 {
-    QTextCursor selection;
-    if (auto* plain = qobject_cast<QPlainTextEdit*>(source)) {
-        selection = plain->textCursor();
-    } else if (auto* rich = qobject_cast<QTextEdit*>(source)) {
-        selection = rich->textCursor();
-    }
     auto* line = qobject_cast<QLineEdit*>(source);
-    const QString text = line ? line->selectedText() : selection.selection().toPlainText();
-    const Qt::DropAction action = dropText(target, text, Qt::MoveAction);
-    if (action == Qt::MoveAction) {
-        if (line) {
-            line->del();
-        } else {
-            selection.removeSelectedText();
+    QTextCursor selection;
+    QWidget* surface = source;
+    QPoint grab;
+    if (line) {
+        // A point over the selection's second character.
+        const int second = line->selectionStart() + 1;
+        for (int x = 0; x < line->width() && grab.isNull(); ++x) {
+            if (line->cursorPositionAt(QPoint(x, line->height() / 2)) == second) {
+                grab = QPoint(x, line->height() / 2);
+            }
         }
+    } else {
+        auto* plain = qobject_cast<QPlainTextEdit*>(source);
+        auto* rich = qobject_cast<QTextEdit*>(source);
+        selection = plain ? plain->textCursor() : rich->textCursor();
+        QTextCursor second = selection;
+        second.setPosition(selection.selectionStart() + 1);
+        grab = (plain ? plain->cursorRect(second) : rich->cursorRect(second)).center();
+        surface = plain ? plain->viewport() : rich->viewport();
     }
-    return action;
+    const QString before = line ? line->text() : selection.document()->toPlainText();
+    if (QGuiApplication::platformName() == u"offscreen") {
+        const QString text = line ? line->selectedText() : selection.selection().toPlainText();
+        if (dropText(target, text, Qt::MoveAction) == Qt::MoveAction) {
+            if (line) {
+                line->del();
+            } else {
+                selection.removeSelectedText();
+            }
+        }
+    } else {
+        // The source's drag runs an event loop of its own until the button comes up over the target.
+        const QPoint over = target->rect().center();
+        QTimer::singleShot(200, target, [target, over] {
+            QTest::mouseMove(target, over);
+            QTest::qWait(50);
+            QTest::mouseMove(target, over + QPoint(1, 0));
+            QTest::qWait(50);
+            QTest::mouseRelease(target, Qt::LeftButton, {}, over + QPoint(1, 0));
+        });
+        QTest::mousePress(surface, Qt::LeftButton, {}, grab);
+        const int far = QApplication::startDragDistance() * 2;
+        QTest::mouseMove(surface, grab + QPoint(far, 0));
+        QTest::mouseMove(surface, grab + QPoint(far, far));
+        QTest::qWait(50);
+    }
+    const QString after = line ? line->text() : selection.document()->toPlainText();
+    return after != before;
 }
 
 QString answerRealMessageBox(const std::function<void()>& act)

@@ -136,10 +136,10 @@ protected:
     }
 
 private:
-    // The box takes the drop as a copy, as it puts any dropped text (at the place the drop points, cut
-    // by its rules and its length); the drop stays a move only when the box kept the text whole, so
-    // that a drag from another box never loses there what this box dropped. A drop the box does not
-    // accept at all (a one-letter box's refusal) is not accepted either.
+    // The box takes the drop as a copy, putting the text where the drop points as it puts any dropped
+    // text (cut by its rules and its length); the drop stays a move only when the box kept the text
+    // whole, so that the box it was dragged from loses only what this one holds. A drop the box does
+    // not accept at all (a one-letter box's refusal) is not accepted either.
     bool takeDrop(QLineEdit& line, QDropEvent& drop)
     {
         const QMimeData* data = drop.mimeData();
