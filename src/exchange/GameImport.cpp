@@ -582,6 +582,12 @@ void copyToTemp(dao::Database& db, qint32 gameId, bool withRoster)
         copy(ROSTER, QStringLiteral("GameID = ?"), {gameId});
     }
     db.execute(QStringLiteral("CREATE TEMP TABLE imp_PlayerMap (OldID INTEGER PRIMARY KEY, NewID INTEGER NOT NULL)"));
+    // What an older installation stored in lower case before its letter rules comes in as capitals.
+    for (const frame::LetterColumn& c : frame::letterColumns()) {
+        if (sharedColumns(db, c.table).contains(c.column, Qt::CaseInsensitive)) {
+            db.execute(frame::capitalLettersSql(QStringLiteral("temp.imp_") + c.table, c.column));
+        }
+    }
 }
 
 QStringList tempColumns(dao::Database& db, const QString& table)

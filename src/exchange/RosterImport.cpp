@@ -577,8 +577,8 @@ private:
             teamId,
             r.number1,
             r.number2,
-            r.f[9],
-            r.f[10]};
+            r.f[9].toUpper(),
+            r.f[10].toUpper()};
         if (addsRow(m_players, found, r.f[2])) {
             found = insert(QStringLiteral("INSERT INTO Player (RuvataID, Name, FirstName, WholeName, Num, TeamID, Pos, "
                                           "Ord, Bats, Throws, Sex) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),

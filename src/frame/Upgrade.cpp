@@ -193,6 +193,24 @@ bool gameIdentitiesApply(dao::Database& db)
         && hasColumn(db, QStringLiteral("Game"), QStringLiteral("ImportedFrom"));
 }
 
+// The rows of a letter column that hold a lower-case letter.
+QString lowerCaseLetters(const QString& column)
+{
+    return QStringLiteral("%1 <> upper(%1) COLLATE BINARY").arg(dao::quoteIdent(column));
+}
+
+// The letter columns the file has.
+QList<LetterColumn> storedLetterColumns(dao::Database& db)
+{
+    QList<LetterColumn> stored;
+    for (const LetterColumn& c : letterColumns()) {
+        if (db.tableExists(c.table) && hasColumn(db, c.table, c.column)) {
+            stored << c;
+        }
+    }
+    return stored;
+}
+
 class Upgrader
 {
 public:
@@ -210,6 +228,7 @@ public:
         // leagues allow it.
         leagueInningsRule();
         gameIdentities();
+        capitalLetters();
         if (m_report.fromVersion < V1) {
             // The split takes its fixed keys before the added definitions take the next free ones.
             strikeoutSplit();
@@ -378,6 +397,18 @@ private:
             + GAMES_SHARING_AN_IDENTITY);
         if (m_db.changes() > 0) {
             note(QStringLiteral("gave %1 game(s) sharing an identity their own").arg(m_db.changes()));
+        }
+    }
+
+    void capitalLetters()
+    {
+        for (const LetterColumn& c : storedLetterColumns(m_db)) {
+            exec(capitalLettersSql(dao::quoteIdent(c.table), c.column));
+            if (m_db.changes() > 0) {
+                note(QStringLiteral("turned %1 lower-case %2.%3 letter(s) into capitals")
+                         .arg(m_db.changes())
+                         .arg(c.table, c.column));
+            }
         }
     }
 
@@ -563,6 +594,21 @@ private:
 
 } // namespace
 
+const QList<LetterColumn>& letterColumns()
+{
+    static const QList<LetterColumn> columns = {{QStringLiteral("Game"), QStringLiteral("HomeSide")},
+        {QStringLiteral("Player"), QStringLiteral("Bats")},
+        {QStringLiteral("Player"), QStringLiteral("Throws")},
+        {QStringLiteral("Player"), QStringLiteral("Sex")}};
+    return columns;
+}
+
+QString capitalLettersSql(const QString& table, const QString& column)
+{
+    return QStringLiteral("UPDATE %1 SET %2 = upper(%2) WHERE %3")
+        .arg(table, dao::quoteIdent(column), lowerCaseLetters(column));
+}
+
 SchemaState schemaState(dao::Database& db)
 {
     const int version = db.userVersion();
@@ -590,6 +636,15 @@ SchemaState schemaState(dao::Database& db)
                 .arg(GAMES_SHARING_AN_IDENTITY),
             {})) {
         return SchemaState::NeedsUpgrade;
+    }
+    // Letters a paste stored in lower case before the letter rules.
+    for (const LetterColumn& c : storedLetterColumns(db)) {
+        if (rowExists(db,
+                QStringLiteral("SELECT 1 FROM %1 WHERE %2 LIMIT 1")
+                    .arg(dao::quoteIdent(c.table), lowerCaseLetters(c.column)),
+                {})) {
+            return SchemaState::NeedsUpgrade;
+        }
     }
     // An innings rule left off for leagues that broke it is set once they have been corrected.
     const QString league = QStringLiteral("League");

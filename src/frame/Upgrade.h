@@ -11,6 +11,22 @@ class Database;
 
 namespace frame {
 
+// A column that holds one capital letter: the side of the field the home team takes (Game.HomeSide),
+// how a player bats and throws (Player.Bats, Player.Throws) and his sex (Player.Sex). Their boxes take
+// capitals only; before they did, a paste stored lower-case letters there.
+struct LetterColumn
+{
+    QString table;
+    QString column;
+};
+
+const QList<LetterColumn>& letterColumns();
+
+// The statement that turns the lower-case letters of the column in table (SQL text of our own, such as
+// "temp.imp_Game") into capitals; the rows are found by the letters as stored, since text columns
+// compare without regard to case.
+QString capitalLettersSql(const QString& table, const QString& column);
+
 // Where a database file stands against this program's schema.
 enum class SchemaState
 {
@@ -38,7 +54,9 @@ QString newerFileMessage(const QString& path, int fileVersion);
 // statistic definitions that older files lack, moves the looking strikeouts
 // of game rows into the clutch column when that column is new, renames the earlier company name in
 // report headings, gives every game left without an identity of its own one (frame/GameIdentity.h;
-// at any run that finds such a game), and writes SCHEMA_VERSION into PRAGMA user_version.
+// at any run that finds such a game), turns the lower-case letters of the letter columns into
+// capitals (at any run that finds one: the program before wrote the same schema version), and writes
+// SCHEMA_VERSION into PRAGMA user_version.
 //
 // Structural steps probe first and add only what is missing; data steps run only when their column
 // was added in this run, or once when the file's version is below the one that introduced them, so

@@ -229,7 +229,8 @@ void ScoringEngine::loadGame(qint32 gameId)
         + game.field(QStringLiteral("WhenPlayedTime")).toString().trimmed() + QStringLiteral(" @ ")
         + game.field(QStringLiteral("Location")).toString().trimmed();
 
-    const QString homeSide = game.field(QStringLiteral("HomeSide")).toString();
+    // Read without regard to case: a paste stored "l" there before the letter rules.
+    const QString homeSide = game.field(QStringLiteral("HomeSide")).toString().toUpper();
     m_game.gsHomeSide = homeSide.isEmpty() ? QStringLiteral("L") : homeSide;
     m_game.glVisitorTeamID = qint32(game.field(QStringLiteral("ATeamID")).toLongLong());
     m_game.glHomeTeamID = qint32(game.field(QStringLiteral("HTeamID")).toLongLong());

@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <memory>
+#include <string_view>
 
 #include <QApplication>
 #include <QClipboard>
@@ -6,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QtTest>
@@ -16,6 +19,7 @@
 #include "exchange/GameImport.h"
 #include "exchange/Upload.h"
 #include "frame/AppGlob.h"
+#include "frame/Startup.h"
 #include "games/ui/GameWindows.h"
 #include "games/ui/frmGame.h"
 #include "maintenance/DatabaseFiles.h"
@@ -113,7 +117,12 @@ private slots:
     void oneLetterBoxesKeepTheirRule();
     void droppedLetterKeepsTheRule_data();
     void droppedLetterKeepsTheRule();
+    void oneLetterBoxesJudgeTheWholeText_data();
+    void oneLetterBoxesJudgeTheWholeText();
+    void dropABoxDoesNotKeepWholeLeavesItsSource_data();
+    void dropABoxDoesNotKeepWholeLeavesItsSource();
     void pastedLettersReachTheBoardAndTheUploadInCapitals();
+    void lettersStoredInLowerCaseReadAsCapitals();
     void maximumLengthKeepsWholeCharacters_data();
     void maximumLengthKeepsWholeCharacters();
 
@@ -224,7 +233,7 @@ void tst_PastedText::pastedTextsGoOutAndComeInWhole()
 Opened tst_PastedText::open(const QString& boxName)
 {
     Opened o;
-    if (boxName == u"txtSide" || boxName == u"txtLocation" || boxName == u"txtTime") {
+    if (boxName == u"txtSide" || boxName == u"txtLocation" || boxName == u"txtTime" || boxName == u"txtAR") {
         auto game = std::make_unique<frmGame>(*m_gameWindows);
         showActive(*game);
         const platform::Grid* list = game->grdGames;
@@ -235,7 +244,7 @@ Opened tst_PastedText::open(const QString& boxName)
                                                      : QStringLiteral("WhenPlayedTime");
         o.stored = QStringLiteral("SELECT %1 FROM Game WHERE ID = %2").arg(column).arg(ReportFixture::GAME);
         o.window = std::move(game);
-    } else if (boxName == u"txtCity") {
+    } else if (boxName == u"txtCity" || boxName == u"txtWin") {
         auto team = std::make_unique<frmTeam>();
         showActive(*team);
         const QList<QListWidgetItem*> cubs = team->lstTeams->findItems(QStringLiteral("Cubs"), Qt::MatchExactly);
@@ -396,6 +405,200 @@ void tst_PastedText::droppedLetterKeepsTheRule()
     QCOMPARE(o.box->text(), shown);
 }
 
+void tst_PastedText::oneLetterBoxesJudgeTheWholeText_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("way");
+    QTest::addColumn<QString>("entered");
+    QTest::addColumn<QString>("shown"); // the box's text afterwards
+    QTest::addColumn<QString>("refusal"); // the message, empty when the text is taken
+    QTest::addColumn<QString>("stored");
+
+    const struct
+    {
+        const char* box;
+        const char* held; // what the box shows at first
+        const char* blank; // what Save stores for a blank box
+        QString message;
+    } boxes[] = {
+        {"txtSide", "R", "R", QStringLiteral("Must enter L or R")},
+        {"txtBats", "S", "R", QStringLiteral("Must enter L, R, S, or blank")},
+        {"txtThrows", "R", "R", QStringLiteral("Must enter L, R, or blank")},
+        {"txtGender", "F", "M", QStringLiteral("Must enter M, F, or blank")},
+    };
+
+    // What the box takes of the text; nullptr where it refuses it.
+    const struct
+    {
+        const char* box;
+        const char* entered;
+        const char* taken;
+    } rows[] = {
+        {"txtSide", " l", "L"},
+        {"txtSide", "l ", "L"},
+        {"txtSide", "rl", nullptr},
+        {"txtSide", "LR", nullptr},
+        {"txtSide", "x", nullptr},
+        {"txtSide", " ", nullptr},
+        {"txtBats", " l", "L"},
+        {"txtBats", "l ", "L"},
+        {"txtBats", "rl", nullptr},
+        {"txtBats", "LR", nullptr},
+        {"txtBats", "x", nullptr},
+        {"txtBats", " ", " "},
+        {"txtThrows", " l", "L"},
+        {"txtThrows", "LR", nullptr},
+        {"txtGender", " m ", "M"},
+        {"txtGender", " l", nullptr},
+    };
+
+    // A paste (by its keys or the box's menu) replaces the whole text; a middle click and a drop go
+    // to a place in the box, which takes a character only when it is empty.
+    for (const char* way : {"paste", "menu", "middle", "drop"}) {
+        const bool over = way == std::string_view("paste") || way == std::string_view("menu");
+        for (const auto& r : rows) {
+            const auto box = std::find_if(
+                std::begin(boxes), std::end(boxes), [&r](const auto& b) { return std::string_view(b.box) == r.box; });
+            const QString held = over ? QString::fromLatin1(box->held) : QString();
+            const QString shown = r.taken ? QString::fromLatin1(r.taken) : held;
+            const QString stored = shown.trimmed().isEmpty() ? QString::fromLatin1(box->blank) : shown;
+            QTest::addRow("%s %s '%s'", r.box, way, r.entered)
+                << QString::fromLatin1(r.box) << QString::fromLatin1(way) << QString::fromLatin1(r.entered) << shown
+                << (r.taken ? QString() : box->message) << stored;
+        }
+    }
+}
+
+// Catches a one-letter box that cuts a paste, a middle click or a drop to its one character before the
+// letter rule sees it: " l" pasted into Bats left a blank without a word and was stored as "R", "rl"
+// in Home Side became "R" and "LR" became "L".
+void tst_PastedText::oneLetterBoxesJudgeTheWholeText()
+{
+    QFETCH(QString, box);
+    QFETCH(QString, way);
+    QFETCH(QString, entered);
+    QFETCH(QString, shown);
+    QFETCH(QString, refusal);
+    QFETCH(QString, stored);
+
+    if (way == u"middle" && !QGuiApplication::clipboard()->supportsSelection()) {
+        QSKIP("this platform has no selection to paste by a middle click; the run under X has");
+    }
+    const Opened o = open(box);
+    QVERIFY(o.box);
+    selectAllOf(o.box);
+    if (way == u"middle" || way == u"drop") {
+        QTest::keyClick(o.box, Qt::Key_Delete);
+    }
+    if (!refusal.isEmpty()) {
+        (*m_boxes)->expect(refusal);
+    }
+    const qsizetype before = (*m_boxes)->shown().size();
+    if (way == u"paste") {
+        paste(entered);
+    } else if (way == u"menu") {
+        QGuiApplication::clipboard()->setText(entered);
+        const QPoint at = o.box->rect().center();
+        QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, at, o.box->mapToGlobal(at));
+        QApplication::sendEvent(o.box, &menuEvent);
+        QMenu* menu = nullptr;
+        QTRY_VERIFY((menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) != nullptr);
+        const QList<QAction*> items = menu->actions();
+        const auto pasteItem = std::find_if(items.begin(), items.end(), [](const QAction* a) {
+            return a->text().startsWith(QStringLiteral("&Paste"));
+        });
+        QVERIFY(pasteItem != items.end());
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(*pasteItem).center());
+    } else if (way == u"middle") {
+        QGuiApplication::clipboard()->setText(entered, QClipboard::Selection);
+        QTest::mouseClick(o.box, Qt::MiddleButton, {}, o.box->rect().center());
+    } else {
+        testsupport::dropText(o.box, entered);
+    }
+    QTRY_COMPARE((*m_boxes)->pending(), 0);
+    QCoreApplication::processEvents();
+    QCOMPARE((*m_boxes)->shown().size(), before + (refusal.isEmpty() ? 0 : 1));
+    QCOMPARE(o.box->text(), shown);
+    QCOMPARE(storedBy(o), stored);
+}
+
+void tst_PastedText::dropABoxDoesNotKeepWholeLeavesItsSource_data()
+{
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("refusal");
+    QTest::addColumn<bool>("moves"); // the box keeps the text whole, so it leaves its source
+    QTest::addColumn<QString>("stored"); // SQL answering the source's stored text
+
+    const QString player = QStringLiteral("SELECT Comments FROM Player WHERE ID = %1").arg(ABBOTT);
+    const QString team = QStringLiteral("SELECT Comments FROM Team WHERE ID = %1").arg(ReportFixture::CUBS);
+    const QString elsewhere; // a text of another window: nothing stores it
+
+    const struct
+    {
+        const char* name;
+        const char* source;
+        const char* target;
+        const char* text;
+        const char* refusal;
+        bool moves;
+        const QString& stored;
+    } rows[] = {
+        {"xyz on Throws", "txtComments", "txtThrows", "xyz", "Must enter L, R, or blank", false, player},
+        {"12ab on Number", "txtComments", "txtNo", "12ab", "", false, player},
+        {"xyz on Age", "txtComments", "txtAge", "xyz", "", false, player},
+        {"12ab on Wins", "txtComments", "txtWin", "12ab", "", false, team},
+        {"12ab on visitors' runs", "elsewhere", "txtAR", "12ab", "", false, elsewhere},
+        {"xyz on Home Side", "elsewhere", "txtSide", "xyz", "Must enter L or R", false, elsewhere},
+        {"5 on Age, kept whole", "txtComments", "txtAge", "5", "", true, player},
+    };
+
+    for (const auto& r : rows) {
+        QTest::newRow(r.name) << QString::fromLatin1(r.source) << QString::fromLatin1(r.target)
+                              << QString::fromLatin1(r.text) << QString::fromLatin1(r.refusal) << r.moves << r.stored;
+    }
+}
+
+// Catches a drop that a box refuses, or keeps only part of, carried out as a move at its source: "xyz"
+// dragged from Comments onto Throws showed the refusal and was gone from Comments, which was then saved
+// empty; "12ab" dropped on a digits box kept "12" and took "12ab" away.
+void tst_PastedText::dropABoxDoesNotKeepWholeLeavesItsSource()
+{
+    QFETCH(QString, source);
+    QFETCH(QString, target);
+    QFETCH(QString, text);
+    QFETCH(QString, refusal);
+    QFETCH(bool, moves);
+    QFETCH(QString, stored);
+
+    const Opened o = open(target);
+    QVERIFY(o.box);
+    // The game's runs and Home Side stand on a page of their own; their text comes from another window.
+    QPlainTextEdit elsewhere;
+    QWidget* from = o.window->findChild<QWidget*>(source);
+    if (source == u"elsewhere") {
+        elsewhere.move(o.window->frameGeometry().topRight() + QPoint(20, 0));
+        showActive(elsewhere);
+        from = &elsewhere;
+    }
+    QVERIFY(from);
+    selectAllOf(from);
+    QTest::keyClicks(from, text);
+    selectAllOf(from);
+    if (!refusal.isEmpty()) {
+        (*m_boxes)->expect(refusal);
+    }
+    QCOMPARE(testsupport::dragSelectedText(from, o.box), moves);
+    QTRY_COMPARE((*m_boxes)->pending(), 0);
+    if (stored.isEmpty()) {
+        QCOMPARE(elsewhere.toPlainText(), text);
+        return;
+    }
+    QTest::mouseClick(o.save, Qt::LeftButton);
+    QCOMPARE(APPGLOB::gDatabase.queryValue(stored).toString(), moves ? QString() : text);
+}
+
 // Catches a pasted "l" that reaches the board and the upload as typed: the board compares Home Side
 // with "L" exactly and drew the home team on the right, and the upload sends Bats, Throws and Sex as
 // stored.
@@ -433,6 +636,44 @@ void tst_PastedText::pastedLettersReachTheBoardAndTheUploadInCapitals()
     const QStringList fields = abbott.split(u',');
     QVERIFY2(fields.size() > 10, qPrintable(abbott));
     QCOMPARE(fields.mid(8, 3).join(u','), QStringLiteral("\"L\",\"L\",\"F\""));
+}
+
+// Catches a one-letter value that a paste stored in lower case before the letter rules and that stays
+// so: the board drew the home team of a Home Side "l" on the right (it compared with "L" exactly), and
+// the game and player windows showed such a letter and saved it again as it was. The file is of
+// today's version, as the program before wrote it; the next start of the program finds the letters.
+void tst_PastedText::lettersStoredInLowerCaseReadAsCapitals()
+{
+    const auto battingOnRightFor = [this](const QString& homeSide) {
+        APPGLOB::gDatabase.execute(
+            QStringLiteral("UPDATE Game SET HomeSide = ? WHERE ID = ?"), {homeSide, qint64(ReportFixture::GAME)});
+        m_board->loadGame(ReportFixture::GAME);
+        const bool onRight = m_board->engine().board().bBattingOnRight;
+        m_board->loadGame(0);
+        return onRight;
+    };
+    const bool homeLeft = battingOnRightFor(QStringLiteral("L"));
+    QVERIFY(battingOnRightFor(QStringLiteral("R")) != homeLeft);
+    QCOMPARE(battingOnRightFor(QStringLiteral("l")), homeLeft);
+
+    APPGLOB::gDatabase.execute(
+        QStringLiteral("UPDATE Player SET Bats = 'l', Throws = 'r', Sex = 'f' WHERE ID = ?"), {ABBOTT});
+    const QString path = APPGLOB::gDatabase.path();
+    APPGLOB::gDatabase.close();
+    const frame::OpenResult opened = frame::openWorkingDatabase(APPGLOB::gDatabase, path);
+    QVERIFY2(opened.ok, qPrintable(opened.message));
+    const QVariantList stored = APPGLOB::gDatabase
+                                    .queryRows(QStringLiteral("SELECT g.HomeSide, p.Bats, p.Throws, p.Sex FROM Game g, "
+                                                              "Player p WHERE g.ID = ? AND p.ID = ?"),
+                                        {qint64(ReportFixture::GAME), ABBOTT})
+                                    .value(0);
+    QStringList letters;
+    for (const QVariant& v : stored) {
+        letters << v.toString();
+    }
+    QCOMPARE(letters.join(u','), QStringLiteral("L,L,R,F"));
+    const Opened game = open(QStringLiteral("txtSide"));
+    QCOMPARE(game.box->text(), QStringLiteral("L"));
 }
 
 void tst_PastedText::maximumLengthKeepsWholeCharacters_data()

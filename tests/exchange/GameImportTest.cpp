@@ -217,6 +217,27 @@ TEST_F(GameImport, ImportsTheGameUnderNewIdsAndAddsItToTheSeasonOnce)
         6);
 }
 
+// Catches the lower-case letters that a paste stored in an older installation (before the letter rules)
+// coming in as they were: the board compared Home Side with "L" exactly, and the upgrade that turns
+// them into capitals has run here already.
+TEST_F(GameImport, StoresTheLettersOfAnOlderInstallationInCapitals)
+{
+    alterFile([](dao::Database& f) {
+        f.execute(QStringLiteral("UPDATE Game SET HomeSide = 'l'"));
+        f.execute(QStringLiteral("UPDATE Player SET Bats = 'l', Throws = 'r', Sex = 'f'"));
+    });
+
+    const exchange::ImportOutcome out = exchange::importGameExport(checked(), ImportTargets {});
+
+    EXPECT_EQ(
+        value(QStringLiteral("SELECT HomeSide FROM Game WHERE ID = ?"), {out.gameId}).toString(), QStringLiteral("L"));
+    EXPECT_EQ(value(QStringLiteral("SELECT group_concat(DISTINCT Bats || Throws || Sex) FROM Player WHERE TeamID IN "
+                                   "(?, ?)"),
+                  {out.targets.aTeam, out.targets.hTeam})
+                  .toString(),
+        QStringLiteral("LRF"));
+}
+
 // Catches a second import counting the game again, leaving any row behind when refused, or a refusal
 // that does not say which game of the database the file's game is.
 TEST_F(GameImport, RefusesTheSameGameTwiceAndChangesNothing)

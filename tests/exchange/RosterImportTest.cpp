@@ -132,6 +132,22 @@ INSTANTIATE_TEST_SUITE_P(RosterImport,
 
 // Catches a downloaded game made without the identity a game export carries along, two games
 // sharing one, and a second download of the same games giving them another.
+// Catches how a player bats and throws stored from the download as written, in lower case, where the
+// board and the player window read capitals; a sex other than "M" or "F" is still left as it was.
+TEST(RosterImport, StoresBatsAndThrowsInCapitals)
+{
+    testsupport::TestDb t(true);
+    const auto letters = [&t](const QByteArray& batsThrowsSex) -> QString {
+        const exchange::RosterImportResult result = exchange::importRosterFile(
+            t.db(), "3,\"1\",\"Smith\",\"Ann\",\"7\",\"1\",\"1\",\"1\"," + batsThrowsSex + "\r\n", {9, 0});
+        EXPECT_TRUE(result.ok) << result.message.toStdString();
+        const QVariantList row = t.db().queryRows(QStringLiteral("SELECT Bats, Throws, Sex FROM Player")).value(0);
+        return row.value(0).toString() + row.value(1).toString() + row.value(2).toString();
+    };
+    EXPECT_EQ(letters("\"l\",\"r\",\"F\""), QStringLiteral("LRF")); // a new player
+    EXPECT_EQ(letters("\"s\",\"l\",\"m\""), QStringLiteral("SLF")); // the same player again
+}
+
 TEST(RosterImport, EveryDownloadedGameKeepsAnIdentityOfItsOwn)
 {
     testsupport::TestDb t(true);

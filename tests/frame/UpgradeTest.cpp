@@ -285,6 +285,45 @@ TEST(CurrentFileUpgrade, GivesEveryGameItsOwnIdentityOnce)
     EXPECT_EQ(testsupport::dumpDatabase(db), before);
 }
 
+// Catches a one-letter column that keeps the lower-case letter a paste stored before the letter rules
+// (the board compares Home Side with "L" exactly and drew the home team on the wrong side), a file of
+// today's version that is not checked for such letters (its version tells nothing: the program before
+// wrote the same one), a letter stored in capitals, a blank or an empty value changed, and a second
+// opening that changes anything again.
+TEST(CurrentFileUpgrade, TurnsLowerCaseLettersIntoCapitalsOnce)
+{
+    testsupport::TestDb t;
+    dao::Database& db = t.db();
+    db.execute(QStringLiteral("INSERT INTO Team (ID, Name) VALUES (1, 'Cubs'), (2, 'Bears')"));
+    db.execute(QStringLiteral("INSERT INTO Game (ID, ATeamID, HTeamID, HomeSide, ImportedFrom) VALUES (1, 1, 2, 'l', "
+                              "'a'), (2, 2, 1, 'R', 'b'), (3, 1, 2, NULL, 'c')"));
+    db.execute(QStringLiteral("INSERT INTO Player (ID, TeamID, Name, Bats, Throws, Sex) VALUES (1, 1, 'Abbott', 'l', "
+                              "'r', 'f'), (2, 1, 'Baker', 's', 'L', 'm'), (3, 1, 'Carter', ' ', '', NULL)"));
+    ASSERT_EQ(db.userVersion(), frame::SCHEMA_VERSION);
+    ASSERT_EQ(frame::schemaState(db), frame::SchemaState::NeedsUpgrade);
+
+    frame::fmUpdateDatabase(db);
+
+    const auto texts = [&db](const char* sql) {
+        QStringList out;
+        for (const auto& r : db.queryRows(QString::fromLatin1(sql))) {
+            QStringList row;
+            for (const QVariant& v : r) {
+                row << (v.isNull() ? QStringLiteral("NULL") : u'\'' + v.toString() + u'\'');
+            }
+            out << row.join(u',');
+        }
+        return out.join(u' ');
+    };
+    EXPECT_EQ(texts("SELECT HomeSide FROM Game ORDER BY ID"), QStringLiteral("'L' 'R' NULL"));
+    EXPECT_EQ(texts("SELECT Bats, Throws, Sex FROM Player ORDER BY ID"),
+        QStringLiteral("'L','R','F' 'S','L','M' ' ','',NULL"));
+    EXPECT_EQ(frame::schemaState(db), frame::SchemaState::Current);
+    const QString before = testsupport::dumpDatabase(db);
+    EXPECT_EQ(frame::fmUpdateDatabase(db).changes, QStringList());
+    EXPECT_EQ(testsupport::dumpDatabase(db), before);
+}
+
 // A file from a newer program is refused and left as it is.
 TEST(NewerFileUpgrade, IsRefusedUnchanged)
 {

@@ -4,11 +4,15 @@
 #include <QDir>
 #include <QFont>
 #include <QFontDatabase>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QPlainTextEdit>
 #include <QStandardPaths>
+#include <QTextDocumentFragment>
+#include <QTextEdit>
 #include <QtTest>
 
 #include "platform/MsgBox.h"
@@ -87,17 +91,93 @@ void typeKeys(QWidget* box, const QString& keys)
     }
 }
 
-void dropText(QWidget* target, const QString& text)
+namespace {
+
+// A drag event whose proposed action is the one given: without a drag of this process under way the
+// event would propose a copy whatever the source offers.
+template <typename E> class Proposing : public E
+{
+public:
+    using E::E;
+
+    void propose(Qt::DropAction action)
+    {
+        this->m_defaultAction = action;
+        this->m_dropAction = action;
+    }
+};
+
+} // namespace
+
+Qt::DropAction dropText(QWidget* target, const QString& text, Qt::DropAction proposed)
 {
     QMimeData data;
     data.setText(text);
     const QPoint at(4, 4);
-    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    const Qt::DropActions offered = Qt::CopyAction | proposed;
+    Proposing<QDragEnterEvent> enter(at, offered, &data, Qt::LeftButton, Qt::NoModifier);
+    enter.propose(proposed);
     QApplication::sendEvent(target, &enter);
-    QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    Proposing<QDragMoveEvent> move(at, offered, &data, Qt::LeftButton, Qt::NoModifier);
+    move.propose(proposed);
     QApplication::sendEvent(target, &move);
-    QDropEvent dropped(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    Proposing<QDropEvent> dropped(QPointF(at), offered, &data, Qt::LeftButton, Qt::NoModifier);
+    dropped.propose(proposed);
     QApplication::sendEvent(target, &dropped);
+    return dropped.isAccepted() ? dropped.dropAction() : Qt::IgnoreAction;
+}
+
+bool dragSelectedText(QWidget* source, QWidget* target)
+{
+    auto* line = qobject_cast<QLineEdit*>(source);
+    QTextCursor selection;
+    QWidget* surface = source;
+    QPoint grab;
+    if (line) {
+        // A point over the selection's second character.
+        const int second = line->selectionStart() + 1;
+        for (int x = 0; x < line->width() && grab.isNull(); ++x) {
+            if (line->cursorPositionAt(QPoint(x, line->height() / 2)) == second) {
+                grab = QPoint(x, line->height() / 2);
+            }
+        }
+    } else {
+        auto* plain = qobject_cast<QPlainTextEdit*>(source);
+        auto* rich = qobject_cast<QTextEdit*>(source);
+        selection = plain ? plain->textCursor() : rich->textCursor();
+        QTextCursor second = selection;
+        second.setPosition(selection.selectionStart() + 1);
+        grab = (plain ? plain->cursorRect(second) : rich->cursorRect(second)).center();
+        surface = plain ? plain->viewport() : rich->viewport();
+    }
+    const QString before = line ? line->text() : selection.document()->toPlainText();
+    if (QGuiApplication::platformName() == u"offscreen") {
+        const QString text = line ? line->selectedText() : selection.selection().toPlainText();
+        if (dropText(target, text, Qt::MoveAction) == Qt::MoveAction) {
+            if (line) {
+                line->del();
+            } else {
+                selection.removeSelectedText();
+            }
+        }
+    } else {
+        // The source's drag runs an event loop of its own until the button comes up over the target.
+        const QPoint over = target->rect().center();
+        QTimer::singleShot(200, target, [target, over] {
+            QTest::mouseMove(target, over);
+            QTest::qWait(50);
+            QTest::mouseMove(target, over + QPoint(1, 0));
+            QTest::qWait(50);
+            QTest::mouseRelease(target, Qt::LeftButton, {}, over + QPoint(1, 0));
+        });
+        QTest::mousePress(surface, Qt::LeftButton, {}, grab);
+        const int far = QApplication::startDragDistance() * 2;
+        QTest::mouseMove(surface, grab + QPoint(far, 0));
+        QTest::mouseMove(surface, grab + QPoint(far, far));
+        QTest::qWait(50);
+    }
+    const QString after = line ? line->text() : selection.document()->toPlainText();
+    return after != before;
 }
 
 QString answerRealMessageBox(const std::function<void()>& act)

@@ -43,8 +43,17 @@ void waitForKeyboardIn(QWidget* window);
 void typeKeys(QWidget* box, const QString& keys);
 
 // Drops text on the widget (a text box, or the viewport of one of several lines) as a drag from
-// another program ends there.
-void dropText(QWidget* target, const QString& text);
+// another program ends there, the drag offering a copy and the proposed action (a move, as a text
+// box's own drag proposes). Answers the action the drop ended with, as the drag's source learns it:
+// Qt::IgnoreAction when the target did not accept it.
+Qt::DropAction dropText(QWidget* target, const QString& text, Qt::DropAction proposed = Qt::CopyAction);
+
+// Drags the text selected in a text box (one line or several) onto the middle of target with the
+// mouse and drops it there; answers whether the text left the source (the drop ended as a move). On a
+// real display the drag is the source's own, as a user's is. The offscreen platform ends every drag at
+// once, before any drop; there the drop is played as dropText plays it, proposing a move, and the
+// source's end as Qt's text boxes end their drag: a drop taken as a move takes the selected text out.
+bool dragSelectedText(QWidget* source, QWidget* target);
 
 // Runs act with the program's real message box in place of a script, and answers the box it shows
 // with Enter through the window that has the keyboard, as a user does. Answers the box's text ("" when

@@ -2,8 +2,10 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QDropEvent>
 #include <QEvent>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QTextCursor>
@@ -106,6 +108,10 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
+        if (event->type() == QEvent::Drop) {
+            auto* line = qobject_cast<QLineEdit*>(watched);
+            return line && !m_dropping && !editsATableCell(*line) && takeDrop(*line, *static_cast<QDropEvent*>(event));
+        }
         if (event->type() != QEvent::Polish || !watched->isWidgetType() || watched->property(KEPT).toBool()) {
             return false;
         }
@@ -128,6 +134,34 @@ protected:
         widget->setProperty(KEPT, true);
         return false;
     }
+
+private:
+    // The box takes the drop as a copy, putting the text where the drop points as it puts any dropped
+    // text (cut by its rules and its length); the drop stays a move only when the box kept the text
+    // whole, so that the box it was dragged from loses only what this one holds. A drop the box does
+    // not accept at all (a one-letter box's refusal) is not accepted either.
+    bool takeDrop(QLineEdit& line, QDropEvent& drop)
+    {
+        const QMimeData* data = drop.mimeData();
+        if (!data || !data->hasText() || line.isReadOnly() || drop.source() == &line) {
+            return false;
+        }
+        const QString text = data->text();
+        const QString whole = QString(line.text()).insert(line.cursorPositionAt(drop.position().toPoint()), text);
+        QDropEvent copy(drop.position(), Qt::CopyAction, data, drop.buttons(), drop.modifiers());
+        m_dropping = true;
+        QCoreApplication::sendEvent(&line, &copy);
+        m_dropping = false;
+        if (!copy.isAccepted()) {
+            drop.ignore();
+            return true;
+        }
+        drop.setDropAction(line.text() == whole ? drop.proposedAction() : Qt::CopyAction);
+        drop.accept();
+        return true;
+    }
+
+    bool m_dropping = false; // the copy of a drop is on its way to the box
 };
 
 } // namespace

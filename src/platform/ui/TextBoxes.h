@@ -12,8 +12,10 @@ namespace platform {
 // a blank, as between the cells of a spreadsheet row. The cell editors of a table view are left
 // alone: the database browser edits the stored value of any column as it stands, as its typed SQL
 // does. A box's maximum length never leaves half a character (of a pair of UTF-16 units, which the
-// length counts): where it falls inside one, the box keeps the text before it. Installed once for the
-// whole application; a second call does nothing.
+// length counts): where it falls inside one, the box keeps the text before it. A drop that a one-line
+// box keeps only part of, or none of, is taken as a copy, and one it refuses is not accepted: the box
+// the text was dragged from keeps all of it. Installed once for the whole application; a second call
+// does nothing.
 void keepControlCharactersOutOfTextBoxes();
 
 } // namespace platform
