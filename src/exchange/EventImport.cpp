@@ -17,6 +17,7 @@
 #include "frame/GameStatus.h"
 #include "frame/TextUtil.h"
 #include "frame/Upgrade.h"
+#include "games/JulDate.h"
 #include "platform/FileKind.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Error.h"
@@ -751,6 +752,12 @@ void EventImport::run(const std::function<void(const QString&)>& step)
         const qsizetype hand = columns.indexOf(QStringLiteral("HandEntered"));
         if (hand >= 0) {
             values[hand] = 0;
+        }
+        // The day serial the game list sorts by follows from the date, whatever the file says.
+        const qsizetype serial = columns.indexOf(QStringLiteral("JulDate"));
+        const qsizetype day = columns.indexOf(QStringLiteral("WhenPlayed"));
+        if (serial >= 0 && day >= 0) {
+            values[serial] = games::julDate(QDate::fromString(textOf(values.at(day)).left(10), Qt::ISODate));
         }
         finalInOrder << isFinal;
     };

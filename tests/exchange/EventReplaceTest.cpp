@@ -9,6 +9,7 @@
 #include "exchange/RosterImport.h"
 #include "frame/AppGlob.h"
 #include "games/GameEdit.h"
+#include "games/JulDate.h"
 #include "ingame/GameCommands.h"
 #include "platform/dao/Database.h"
 #include "support/FirstPitchersDecide.h"
@@ -265,6 +266,24 @@ INSTANTIATE_TEST_SUITE_P(EventImport,
             {QStringLiteral("game ID 2, Visitors at Home Team on 5/11/2024, Sched"),
                 QStringLiteral("game ID 3, Visitors at Home Team on 5/11/2024, Sched")}}),
     [](const auto& row) { return std::string(row.param.name); });
+
+class EventDaySerial : public EventReplace
+{
+};
+
+// Catches the day serial that the game list sorts and filters by taken from the event file as it
+// stands instead of following the game's date.
+TEST_F(EventDaySerial, FollowsTheGamesDate)
+{
+    const QString path = m_files.filePath(QStringLiteral("tallyexp.mdb"));
+    ASSERT_TRUE(testsupport::writeEventFile(
+        path, 1, eventGames({{"2024-05-11", "7:00 PM"}}) + QStringLiteral("UPDATE Game SET JulDate = 5;")));
+    const QList<qint32> imported = importFile(path);
+    ASSERT_EQ(imported.size(), 1);
+    EXPECT_EQ(APPGLOB::gDatabase.queryValue(QStringLiteral("SELECT JulDate FROM Game WHERE ID = ?"), {imported.at(0)})
+                  .toInt(),
+        games::julDate(QDate(2024, 5, 11)));
+}
 
 } // namespace
 
