@@ -240,9 +240,12 @@ TEST_F(PagerunPdf, ReadsOnlyAFileOfAReportsSize)
         QElapsedTimer clock;
         clock.start();
         const Run r = runIn({c.input, QStringLiteral("--pdf"), pdf}, {}, [] {
-            // What a reader without a bound would take is kept from the machine.
+#ifndef __SANITIZE_ADDRESS__
+            // What a reader without a bound would take is kept from the machine (not under the address
+            // sanitizer, whose shadow memory alone reserves far more address space than this).
             const rlimit memory {rlim_t(2) << 30, rlim_t(2) << 30};
             ::setrlimit(RLIMIT_AS, &memory);
+#endif
         });
         EXPECT_EQ(r.status, 1) << qPrintable(r.error);
         EXPECT_LT(clock.elapsed(), 10000);
