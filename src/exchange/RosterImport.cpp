@@ -568,7 +568,8 @@ private:
         if (found == 0) {
             found = m_players.byName(key);
         }
-        const bool sex = r.f[11] == QStringLiteral("M") || r.f[11] == QStringLiteral("F");
+        const QString sexLetter = r.f[11].toUpper();
+        const bool sex = sexLetter == QStringLiteral("M") || sexLetter == QStringLiteral("F");
         QVariantList values = {r.f[2],
             r.f[3],
             r.f[4],
@@ -582,17 +583,18 @@ private:
         if (addsRow(m_players, found, r.f[2])) {
             found = insert(QStringLiteral("INSERT INTO Player (RuvataID, Name, FirstName, WholeName, Num, TeamID, Pos, "
                                           "Ord, Bats, Throws, Sex) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                values << (sex ? QVariant(r.f[11]) : QVariant()));
+                values << (sex ? QVariant(sexLetter) : QVariant()));
         } else {
-            // Sex is written only when the record gives "M" or "F". A player deleted here whom the
-            // service still names comes back as a player the download adds: listed and active.
+            // Sex is written only when the record gives "M" or "F", in either case. A player deleted
+            // here whom the service still names comes back as a player the download adds: listed and
+            // active.
             m_db.cached(
                     QStringLiteral("UPDATE Player SET RuvataID = ?, Name = ?, FirstName = ?, WholeName = ?, Num = ?, "
                                    "TeamID = ?, Pos = ?, Ord = ?, Bats = ?, Throws = ?, "
                                    "Sex = CASE WHEN ? THEN ? ELSE Sex END, "
                                    "Active = CASE WHEN DeleteCode <> 0 THEN -1 ELSE Active END, DeleteCode = 0 "
                                    "WHERE ID = ?"))
-                .execute(values << (sex ? 1 : 0) << r.f[11] << found);
+                .execute(values << (sex ? 1 : 0) << sexLetter << found);
         }
         m_players.put(found, r.f[2], key);
     }

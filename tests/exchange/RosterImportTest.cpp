@@ -130,10 +130,9 @@ INSTANTIATE_TEST_SUITE_P(RosterImport,
             "ByName", "00", false, "3,\"302\",\"Baker\",\"Pat\",\"00\",\"502\",\"3\",\"4\",\"R\",\"R\",\"M\""}),
     [](const auto& row) { return std::string(row.param.name); });
 
-// Catches a downloaded game made without the identity a game export carries along, two games
-// sharing one, and a second download of the same games giving them another.
 // Catches how a player bats and throws stored from the download as written, in lower case, where the
-// board and the player window read capitals; a sex other than "M" or "F" is still left as it was.
+// board and the player window read capitals, and so the sex; a sex other than "M" or "F" is still
+// left as it was.
 TEST(RosterImport, StoresBatsAndThrowsInCapitals)
 {
     testsupport::TestDb t(true);
@@ -145,9 +144,12 @@ TEST(RosterImport, StoresBatsAndThrowsInCapitals)
         return row.value(0).toString() + row.value(1).toString() + row.value(2).toString();
     };
     EXPECT_EQ(letters("\"l\",\"r\",\"F\""), QStringLiteral("LRF")); // a new player
-    EXPECT_EQ(letters("\"s\",\"l\",\"m\""), QStringLiteral("SLF")); // the same player again
+    EXPECT_EQ(letters("\"s\",\"l\",\"m\""), QStringLiteral("SLM")); // the same player again
+    EXPECT_EQ(letters("\"s\",\"l\",\"x\""), QStringLiteral("SLM")); // no sex the program knows: kept
 }
 
+// Catches a downloaded game made without the identity a game export carries along, two games
+// sharing one, and a second download of the same games giving them another.
 TEST(RosterImport, EveryDownloadedGameKeepsAnIdentityOfItsOwn)
 {
     testsupport::TestDb t(true);
