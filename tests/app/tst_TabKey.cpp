@@ -117,6 +117,8 @@ private slots:
     void wheelTurnsOnlyTheFocusedControl();
     void closeAfterAStrayNotchStoresNothing_data();
     void closeAfterAStrayNotchStoresNothing();
+    void listKeysFromNoEntry_data();
+    void listKeysFromNoEntry();
 
 private:
     using Opener = std::function<QWidget*(tst_TabKey&)>;
@@ -563,6 +565,83 @@ void tst_TabKey::closeAfterAStrayNotchStoresNothing()
     QTest::mouseClick(w->findChild<QAbstractButton*>(QStringLiteral("cmdClose")), Qt::LeftButton);
     QTRY_VERIFY(!w->isVisible());
     QCOMPARE(teams(), before);
+}
+
+void tst_TabKey::listKeysFromNoEntry_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("list");
+    QTest::addColumn<QString>("field"); // shows the chosen entry's record
+    QTest::addColumn<int>("key");
+
+    const struct
+    {
+        const char* window;
+        const char* list;
+        const char* field;
+    } lists[] = {
+        {"player", "lstPlayers", "txtLName"},
+        {"team", "lstTeams", "txtName"},
+        {"league", "lstLeagues", "txtName"},
+        {"event manager", "lstEvents", "txtName"},
+    };
+
+    const struct
+    {
+        const char* name;
+        Qt::Key key;
+    } keys[]
+        = {{"End", Qt::Key_End}, {"PageDown", Qt::Key_PageDown}, {"Home", Qt::Key_Home}, {"PageUp", Qt::Key_PageUp}};
+
+    for (const auto& l : lists) {
+        for (const auto& k : keys) {
+            QTest::addRow("%s, %s", l.window, k.name) << l.window << l.list << l.field << int(k.key);
+        }
+    }
+}
+
+// Catches a list with no entry current that answers End and Page Down with its first entry (Edit >
+// Player Roster then adding players to the first team where the last was asked for).
+void tst_TabKey::listKeysFromNoEntry()
+{
+    QFETCH(QString, window);
+    QFETCH(QString, list);
+    QFETCH(QString, field);
+    QFETCH(int, key);
+    dao::Database& db = APPGLOB::gDatabase;
+    for (const char* name : {"Autumn Cup", "Winter Cup", "Summer Cup"}) {
+        db.execute(QStringLiteral("INSERT INTO Event (Name, Comments) VALUES (?, '')"), {QString::fromLatin1(name)});
+    }
+    for (const char* name : {"Zed League", "Ace League"}) {
+        db.execute(QStringLiteral("INSERT INTO League (Name, Innings) VALUES (?, 9)"), {QString::fromLatin1(name)});
+    }
+    QWidget* w = openers().at(window)(*this);
+    w->show();
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    auto* entries = w->findChild<QListWidget*>(list);
+    QVERIFY(entries);
+    QVERIFY(entries->count() >= 2);
+    QCOMPARE(entries->currentRow(), -1);
+    entries->setFocus(Qt::TabFocusReason);
+    QTRY_COMPARE(focusName(), list);
+    QCOMPARE(entries->currentRow(), -1);
+
+    press(Qt::Key(key));
+    const int row = entries->currentRow();
+    switch (key) {
+    case Qt::Key_End:
+        QCOMPARE(row, entries->count() - 1);
+        break;
+    case Qt::Key_PageDown:
+        QVERIFY2(row > 0, qPrintable(QString::number(row)));
+        break;
+    default:
+        QCOMPARE(row, 0);
+    }
+    const QString shown = w->findChild<QLineEdit*>(field)->text();
+    QVERIFY(!shown.isEmpty());
+    QVERIFY2(entries->item(row)->text().contains(shown), qPrintable(entries->item(row)->text() + u'/' + shown));
 }
 
 QTEST_MAIN(tst_TabKey)
