@@ -108,6 +108,8 @@ private slots:
     void screenshotOfAGameInProgress();
     void battersRowStaysInSight_data();
     void battersRowStaysInSight();
+    void battersRowStaysInSightAfterSubstitutions_data();
+    void battersRowStaysInSightAfterSubstitutions();
 
 private:
     // The fixture game: first half-inning begun, lead-off batter "07" up, count 1-1, two visitor runs
@@ -854,6 +856,87 @@ void tst_frmMain::battersRowStaysInSight()
     QCOMPARE(inSight("after an undo"), QString());
     m_game->makeCurrent();
     QCOMPARE(inSight("loaded again"), QString());
+}
+
+void tst_frmMain::battersRowStaysInSightAfterSubstitutions_data()
+{
+    QTest::addColumn<int>("batters");
+    QTest::addColumn<QString>("change");
+    for (const int batters : {15, 20}) {
+        for (const char* change : {"pinch hitter, due up", "pinch hitter, lead-off", "fielder", "pitcher"}) {
+            QTest::addRow("%d batters, %s", batters, change) << batters << QString::fromLatin1(change);
+        }
+    }
+}
+
+// Catches the refill after a substitution making the batting grid's first row current and scrolling
+// the due-up batter in slot 10 or later out of sight, until the next batter comes up.
+void tst_frmMain::battersRowStaysInSightAfterSubstitutions()
+{
+    QFETCH(int, batters);
+    QFETCH(QString, change);
+    testsupport::FixtureTeam visitors = lineUpOf(QStringLiteral("Vis"), batters, 1);
+    testsupport::FixtureTeam home = lineUpOf(QStringLiteral("Hom"), batters, 51);
+    for (testsupport::FixtureTeam* team : {&visitors, &home}) {
+        testsupport::FixturePlayer bench;
+        bench.num = team == &visitors ? QStringLiteral("40") : QStringLiteral("90");
+        bench.name = team->name + bench.num;
+        team->players << bench;
+    }
+    m_game.reset();
+    m_game = std::make_unique<testsupport::ScriptedGame>(visitors, home);
+    m_game->makeCurrent();
+    m_game->startFirstHalfInning();
+    showBoard();
+    auto* grid = child<platform::Grid>("ssBattingOrder");
+    const QSize gridSize = grid->size();
+    const QLabel* dueUp = child<QLabel>(indexed("lblOff", 1));
+    // Strikeouts until a batter in slot 10 or later is due up (visitors wear 1.., the home team 51..).
+    const auto battingOffset = [this] {
+        return m_game->current().giHalf == 2 ? 50 : 0;
+    };
+    for (int i = 0; i < 200 && dueUp->text().toInt() - battingOffset() < 10; ++i) {
+        m_game->answer({.play = QStringLiteral("Strike Out-S")});
+        m_game->batterUp();
+        m_game->pitches(u"SSS");
+    }
+    const int slot = dueUp->text().toInt() - battingOffset();
+    QVERIFY2(slot >= 10, qPrintable(dueUp->text()));
+    const bool homeBats = m_game->current().giHalf == 2;
+    const auto batting = [&](int jersey) {
+        return homeBats ? m_game->home(QString::number(jersey + 50)) : m_game->visitor(QString::number(jersey));
+    };
+    const auto fielding = [&](int jersey) {
+        return homeBats ? m_game->visitor(QString::number(jersey)) : m_game->home(QString::number(jersey + 50));
+    };
+    const qint32 battingBench = homeBats ? m_game->home(QStringLiteral("90")) : m_game->visitor(QStringLiteral("40"));
+    const qint32 fieldingBench = homeBats ? m_game->visitor(QStringLiteral("40")) : m_game->home(QStringLiteral("90"));
+    if (change == u"pinch hitter, due up") {
+        m_game->substitute({{batting(slot), 0, 0}, {battingBench, qint16(slot), 0}});
+    } else if (change == u"pinch hitter, lead-off") {
+        m_game->substitute({{batting(1), 0, 0}, {battingBench, 1, 0}});
+    } else if (change == u"fielder") {
+        m_game->substitute({{fielding(8), 0, 0}, {fieldingBench, 8, 8}});
+    } else {
+        m_game->substitute({{fielding(1), 0, 0}, {fieldingBench, 1, 1}});
+    }
+    QCoreApplication::processEvents();
+    QVERIFY(dueUp->isVisible());
+    int row = -1;
+    for (int r = 1; r < grid->rows() && row < 0; ++r) {
+        row = grid->textMatrix(r, scoring::LINEUP_NUM) == dueUp->text() ? r : -1;
+    }
+    QVERIFY2(row >= 10, qPrintable(QStringLiteral("due up %1 in row %2").arg(dueUp->text()).arg(row)));
+    QVERIFY(grid->size() == gridSize);
+    QCOMPARE(grid->currentRow(), row);
+    const QRect header = grid->visualRect(grid->model()->index(0, scoring::LINEUP_ORD));
+    const QRect cell = grid->visualRect(grid->model()->index(row, scoring::LINEUP_ORD));
+    QVERIFY2(cell.top() > header.bottom() && grid->viewport()->rect().contains(cell),
+        qPrintable(QStringLiteral("row %1 at y %2..%3, the viewport %4 high")
+                       .arg(row)
+                       .arg(cell.top())
+                       .arg(cell.bottom())
+                       .arg(grid->viewport()->height())));
 }
 
 QTEST_MAIN(tst_frmMain)
