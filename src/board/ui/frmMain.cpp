@@ -1226,13 +1226,17 @@ void frmMain::drawControls()
 void frmMain::drawColors()
 {
     const scoring::BoardModel& board = m_engine->board();
+    // A team's number colour too close to its uniform's is drawn in black or white; the stored pair,
+    // which the engine compares to tell its labels apart, stays as it is.
+    const auto paintLabel = [](QLabel* label, const scoring::BoardLabel& model) {
+        setBackColor(label, model.backColor);
+        setForeColor(label, platform::readableInk(model.backColor, model.foreColor));
+    };
     for (int i = 1; i <= scoring::SPOT_LAST; ++i) {
-        setBackColor(lblOff[size_t(i)], board.lblOff[size_t(i)].backColor);
-        setForeColor(lblOff[size_t(i)], board.lblOff[size_t(i)].foreColor);
+        paintLabel(lblOff[size_t(i)], board.lblOff[size_t(i)]);
     }
     for (int i = 1; i <= scoring::FIELDER_COUNT; ++i) {
-        setBackColor(lblDef[size_t(i)], board.lblDef[size_t(i)].backColor);
-        setForeColor(lblDef[size_t(i)], board.lblDef[size_t(i)].foreColor);
+        paintLabel(lblDef[size_t(i)], board.lblDef[size_t(i)]);
     }
     setBackColor(shpBattingColor, board.shpBattingColor);
     setBackColor(shpDefenseColor, board.shpDefenseColor);
