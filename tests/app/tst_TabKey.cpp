@@ -32,7 +32,9 @@
 #include "roster/ui/frmPlayer.h"
 #include "roster/ui/frmTeam.h"
 #include "roster/ui/frmTrade.h"
+#include "statistics/FormulaRows.h"
 #include "statistics/ui/frmFormula.h"
+#include "statistics/ui/frmSelForm.h"
 #include "support/MsgBoxScript.h"
 #include "support/ScriptedGame.h"
 #include "support/UiTest.h"
@@ -220,6 +222,14 @@ const std::map<QString, tst_TabKey::Opener>& tst_TabKey::openers()
         {QStringLiteral("support editor"),
             [](tst_TabKey& t) {
                 return t.keep(new frmTechSupp(t.m_game->gameId()));
+            }},
+        {QStringLiteral("formula picker"),
+            [](tst_TabKey& t) {
+                for (const char* name : {"Zeta One", "Zeta Two", "Zeta Three"}) {
+                    statistics::saveFormula(
+                        std::nullopt, {QString::fromLatin1(name), QStringLiteral("[4] / [1]"), 3, {}});
+                }
+                return t.keep(new frmSelForm(QPoint()));
             }},
         {QStringLiteral("setup"),
             [](tst_TabKey& t) {
@@ -584,6 +594,7 @@ void tst_TabKey::listKeysFromNoEntry_data()
         {"team", "lstTeams", "txtName"},
         {"league", "lstLeagues", "txtName"},
         {"event manager", "lstEvents", "txtName"},
+        {"formula picker", "lstFormulas", "txtFormula"},
     };
 
     const struct
