@@ -138,8 +138,8 @@ struct TeamColorCase
 {
     const char* name;
     QByteArray file;
-    const char* team; // the team looked at after the download, by name
-    qint32 uniform; // its colours then, 0x00BBGGRR
+    const char* team; // the teams looked at after the download, by name
+    qint32 uniform; // their colours then, 0x00BBGGRR
     qint32 number;
 };
 
@@ -168,7 +168,7 @@ TEST_P(DownloadedTeamColors, AddedTeamsGetTheNewTeamColorsUpdatedOnesKeepTheirs)
     const exchange::RosterImportResult result = exchange::importRosterFile(db, c.file, {9, 0});
     ASSERT_TRUE(result.ok) << result.message.toStdString();
     const auto rows = db.queryRows(
-        QStringLiteral("SELECT BackColor, ForeColor FROM Team WHERE Name = ?"), {QString::fromUtf8(c.team)});
+        QStringLiteral("SELECT DISTINCT BackColor, ForeColor FROM Team WHERE Name = ?"), {QString::fromUtf8(c.team)});
     ASSERT_EQ(rows.size(), 1);
     EXPECT_EQ(rows.at(0).at(0).toLongLong(), c.uniform);
     EXPECT_EQ(rows.at(0).at(1).toLongLong(), c.number);
@@ -184,6 +184,11 @@ INSTANTIATE_TEST_SUITE_P(RosterImport,
             0},
         TeamColorCase {"PlayerOfATeamNotHeld",
             "3,\"301\",\"Abel\",\"Pat\",\"07\",\"777\",\"8\",\"1\",\"R\",\"R\",\"M\"\r\n",
+            "Auto-generated Team",
+            WHITE,
+            0},
+        TeamColorCase {"GameOfTeamsNotHeld",
+            "4,\"900\",\"0\",\"0\",\"5/17/2026\",\"6:30 PM\",\"1\",\"7\",\"1\",\"8\",\"0\",\"\"\r\n",
             "Auto-generated Team",
             WHITE,
             0},
