@@ -1134,13 +1134,11 @@ void frmMain::showBattersRow()
     int row = board.ssBattingOrder.row;
     // A refill of the line-ups (a substitution) leaves the engine's current cell on the first row:
     // the grid shows the row of the slot that is due up.
-    if (board.lblOff[scoring::SPOT_DUE_UP].visible) {
-        const qint16 slot = m_engine->tagInfo(scoring::SPOT_DUE_UP).slot;
-        for (int r = ssBattingOrder->fixedRows(); r < ssBattingOrder->rows(); ++r) {
-            if (ssBattingOrder->textMatrix(r, scoring::LINEUP_ORD).toInt() == slot && slot > 0) {
-                row = r;
-                break;
-            }
+    const qint16 slot = board.lblOff[scoring::SPOT_DUE_UP].visible ? m_engine->tagInfo(scoring::SPOT_DUE_UP).slot : 0;
+    for (int r = ssBattingOrder->fixedRows(); slot > 0 && r < ssBattingOrder->rows(); ++r) {
+        if (ssBattingOrder->textMatrix(r, scoring::LINEUP_ORD).toInt() == slot) {
+            row = r;
+            break;
         }
     }
     if (row < ssBattingOrder->fixedRows() || row >= ssBattingOrder->rows()) {
