@@ -24,6 +24,7 @@
 #include "platform/dao/Schema.h"
 #include "platform/dao/Statement.h"
 #include "platform/dao/Transaction.h"
+#include "roster/TeamRecords.h"
 #include "statistics/StatCalc.h"
 
 namespace exchange {
@@ -515,8 +516,9 @@ private:
         }
         qint32 found = m_teams.byId(id);
         if (found == 0) {
-            found = insert(QStringLiteral("INSERT INTO Team (RuvataID, Name, LeagueID) VALUES (?, ?, ?)"),
-                {id, AUTO_TEAM, leagueId});
+            found = insert(QStringLiteral("INSERT INTO Team (RuvataID, Name, LeagueID, BackColor, ForeColor) VALUES "
+                                          "(?, ?, ?, ?, ?)"),
+                {id, AUTO_TEAM, leagueId, roster::NEW_TEAM_UNIFORM, roster::NEW_TEAM_NUMBER});
             m_teams.put(found, id, fold(AUTO_TEAM));
         }
         return found;
@@ -550,8 +552,8 @@ private:
         const QVariantList values = {r.f[2], leagueId, r.f[4], r.f[5], r.f[6], r.f[7], r.f[8]};
         if (addsRow(m_teams, found, r.f[2])) {
             found = insert(QStringLiteral("INSERT INTO Team (RuvataID, LeagueID, Name, Coach, City, Scorekeeper, "
-                                          "Comments) VALUES (?, ?, ?, ?, ?, ?, ?)"),
-                values);
+                                          "Comments, BackColor, ForeColor) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                QVariantList(values) << roster::NEW_TEAM_UNIFORM << roster::NEW_TEAM_NUMBER);
         } else {
             m_db.cached(QStringLiteral("UPDATE Team SET RuvataID = ?, LeagueID = ?, Name = ?, Coach = ?, City = ?, "
                                        "Scorekeeper = ?, Comments = ? WHERE ID = ?"))

@@ -10,6 +10,11 @@
 // failure throws dao::Error and leaves nothing of the change behind.
 namespace roster {
 
+// The colours every new team starts with (a white uniform with black numbers), in the team window and
+// in the roster download alike.
+inline constexpr qint32 NEW_TEAM_UNIFORM = 0xFFFFFF;
+inline constexpr qint32 NEW_TEAM_NUMBER = 0;
+
 struct TeamRecord
 {
     qint32 id = 0;

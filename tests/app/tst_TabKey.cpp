@@ -10,6 +10,7 @@
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QTextEdit>
+#include <QWheelEvent>
 #include <QtTest>
 
 #include "app/BoardLeagueWindows.h"
@@ -23,12 +24,17 @@
 #include "ingame/ui/frmComments.h"
 #include "ingame/ui/frmGameOver.h"
 #include "maintenance/ui/frmBrowser.h"
+#include "maintenance/ui/frmSetup.h"
 #include "maintenance/ui/frmTechSupp.h"
 #include "platform/ui/Grid.h"
+#include "platform/ui/WheelNeedsFocus.h"
 #include "roster/ui/frmLeague.h"
 #include "roster/ui/frmPlayer.h"
 #include "roster/ui/frmTeam.h"
+#include "roster/ui/frmTrade.h"
+#include "statistics/FormulaRows.h"
 #include "statistics/ui/frmFormula.h"
+#include "statistics/ui/frmSelForm.h"
 #include "support/MsgBoxScript.h"
 #include "support/ScriptedGame.h"
 #include "support/UiTest.h"
@@ -61,6 +67,37 @@ void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     QTest::keyClick(window, key, modifiers);
 }
 
+// One notch of the mouse wheel over the middle of the control, down (the next entry) or up.
+void turnWheel(QWidget* control, bool down)
+{
+    const QPointF at = QRectF(control->rect()).center();
+    QWheelEvent notch(at,
+        QPointF(control->mapToGlobal(at.toPoint())),
+        QPoint(),
+        QPoint(0, down ? -120 : 120),
+        Qt::NoButton,
+        Qt::NoModifier,
+        Qt::NoScrollPhase,
+        false);
+    QApplication::sendEvent(control, &notch);
+}
+
+// Readies a control as a user would: a button clicked, a list's first entry clicked, a label
+// double-clicked (the setup dialog's hidden sport choice).
+void prepare(QWidget* window, const QString& name)
+{
+    QWidget* w = window->findChild<QWidget*>(name);
+    QVERIFY2(w, qPrintable(name));
+    if (auto* button = qobject_cast<QAbstractButton*>(w)) {
+        QTest::mouseClick(button, Qt::LeftButton);
+    } else if (auto* list = qobject_cast<QListWidget*>(w)) {
+        QVERIFY(list->count() > 0);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
+    } else {
+        QTest::mouseDClick(w, Qt::LeftButton);
+    }
+}
+
 } // namespace
 
 // The Tab key in every box of several lines a user types into, and in the lists of games and teams
@@ -78,6 +115,12 @@ private slots:
     void tabLeavesTheControl();
     void listTakingTheFocusLoadsNothing_data();
     void listTakingTheFocusLoadsNothing();
+    void wheelTurnsOnlyTheFocusedControl_data();
+    void wheelTurnsOnlyTheFocusedControl();
+    void closeAfterAStrayNotchStoresNothing_data();
+    void closeAfterAStrayNotchStoresNothing();
+    void listKeysFromNoEntry_data();
+    void listKeysFromNoEntry();
 
 private:
     using Opener = std::function<QWidget*(tst_TabKey&)>;
@@ -106,6 +149,7 @@ void tst_TabKey::init()
     m_game->makeCurrent();
     APPGLOB::gDatabase.execute(QStringLiteral("INSERT INTO Event (Name, Comments) VALUES ('Spring Cup', '')"));
     m_board = std::make_unique<frmMain>(m_game->engine());
+    platform::wheelTurnsOnlyFocusedControls();
     m_leagueWindows = std::make_unique<app::BoardLeagueWindows>(*m_board);
 }
 
@@ -178,6 +222,22 @@ const std::map<QString, tst_TabKey::Opener>& tst_TabKey::openers()
         {QStringLiteral("support editor"),
             [](tst_TabKey& t) {
                 return t.keep(new frmTechSupp(t.m_game->gameId()));
+            }},
+        {QStringLiteral("formula picker"),
+            [](tst_TabKey& t) {
+                for (const char* name : {"Zeta One", "Zeta Two", "Zeta Three"}) {
+                    statistics::saveFormula(
+                        std::nullopt, {QString::fromLatin1(name), QStringLiteral("[4] / [1]"), 3, {}});
+                }
+                return t.keep(new frmSelForm(QPoint()));
+            }},
+        {QStringLiteral("setup"),
+            [](tst_TabKey& t) {
+                return t.keep(new frmSetup);
+            }},
+        {QStringLiteral("trade"),
+            [](tst_TabKey& t) {
+                return t.keep(new frmTrade(QStringLiteral("Hom51"), t.m_game->homeTeamId()));
             }},
         {QStringLiteral("database browser"),
             [](tst_TabKey& t) {
@@ -398,6 +458,201 @@ void tst_TabKey::listTakingTheFocusLoadsNothing()
     QCOMPARE(entries->currentRow(), 0);
     QVERIFY(!textOf(typed.at(0)).isEmpty());
     QVERIFY(entries->item(0)->text().contains(textOf(typed.at(0))));
+}
+
+void tst_TabKey::wheelTurnsOnlyTheFocusedControl_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("prepare"); // clicked (or double-clicked) first; none when empty
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<bool>("focused");
+
+    const struct
+    {
+        const char* window;
+        const char* prepare;
+        const char* control;
+    } choices[] = {
+        {"team", "lstTeams", "cboLeague"},
+        {"games", "cmdNew", "cboVisitor"},
+        {"games", "cmdNew", "cboHome"},
+        {"end of game", "", "cboWinner"},
+        {"end of game", "", "cboSave"},
+        {"setup", "lblShowSport", "cboSport"},
+        {"trade", "", "cboTeam"},
+    };
+
+    for (const auto& c : choices) {
+        for (const bool focused : {false, true}) {
+            QTest::addRow("%s: %s, %s", c.window, c.control, focused ? "focused" : "not focused")
+                << c.window << c.prepare << c.control << focused;
+        }
+    }
+}
+
+// Catches a drop-down that a wheel notch over it changes without the user having taken it (a team
+// moved to another league, a win given in a 0-0 game), or that the wheel gives the keyboard to; one
+// the user has taken must still turn with the wheel.
+void tst_TabKey::wheelTurnsOnlyTheFocusedControl()
+{
+    QFETCH(QString, window);
+    QFETCH(QString, prepare);
+    QFETCH(QString, control);
+    QFETCH(bool, focused);
+    APPGLOB::gDatabase.execute(QStringLiteral("INSERT INTO League (Name, Innings) VALUES ('Other League', 9)"));
+    if (window == QStringLiteral("end of game")) {
+        m_game->startFirstHalfInning();
+        m_game->answer({.play = QStringLiteral("Strike Out-S")});
+        m_game->batterUp();
+        m_game->pitches(u"SSS");
+    }
+    QWidget* w = openers().at(window)(*this);
+    w->show();
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    if (!prepare.isEmpty()) {
+        ::prepare(w, prepare);
+    }
+    auto* choice = w->findChild<QComboBox*>(control);
+    QVERIFY(choice);
+    QTRY_VERIFY(choice->isVisible());
+    QVERIFY(choice->isEnabled());
+    QVERIFY2(choice->count() >= 2, qPrintable(QString::number(choice->count())));
+    if (focused) {
+        choice->setFocus(Qt::TabFocusReason);
+        QTRY_COMPARE(focusName(), control);
+    } else {
+        w->findChild<QWidget*>(prepare.isEmpty() ? QStringLiteral("cmdCancel") : prepare)->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(focusName() != control);
+    }
+    const int before = choice->currentIndex();
+    turnWheel(choice, before < choice->count() - 1);
+    if (focused) {
+        QVERIFY(choice->currentIndex() != before);
+    } else {
+        QCOMPARE(choice->currentIndex(), before);
+        QVERIFY(focusName() != control);
+        // Qt hands the focus to a control of the wheel focus policy as the wheel turns over it.
+        QVERIFY((choice->focusPolicy() & Qt::WheelFocus) != Qt::WheelFocus);
+    }
+}
+
+void tst_TabKey::closeAfterAStrayNotchStoresNothing_data()
+{
+    QTest::addColumn<bool>("shown"); // a team shown from the list; else a new one typed
+    QTest::newRow("team shown from the list") << true;
+    QTest::newRow("new team typed, no league chosen") << false;
+}
+
+// Catches the team window's Close saving what a stray notch over the closed league drop-down chose:
+// the team shown moved to another league, or a typed team added to the first league, unasked.
+void tst_TabKey::closeAfterAStrayNotchStoresNothing()
+{
+    QFETCH(bool, shown);
+    dao::Database& db = APPGLOB::gDatabase;
+    db.execute(QStringLiteral("INSERT INTO League (Name, Innings) VALUES ('Other League', 9)"));
+    const auto teams = [&db] {
+        return db.queryRows(QStringLiteral("SELECT ID, Name, LeagueID FROM Team ORDER BY ID"));
+    };
+    const auto before = teams();
+    QWidget* w = openers().at(QStringLiteral("team"))(*this);
+    w->show();
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    auto* league = w->findChild<QComboBox*>(QStringLiteral("cboLeague"));
+    if (shown) {
+        ::prepare(w, QStringLiteral("lstTeams"));
+        QTRY_VERIFY(league->currentIndex() >= 0);
+    } else {
+        auto* name = w->findChild<QLineEdit*>(QStringLiteral("txtName"));
+        name->setFocus(Qt::MouseFocusReason);
+        QTRY_COMPARE(focusName(), QStringLiteral("txtName"));
+        QTest::keyClicks(name, QStringLiteral("Zephyrs"));
+    }
+    const int chosen = league->currentIndex();
+    turnWheel(league, chosen < league->count() - 1);
+    QCOMPARE(league->currentIndex(), chosen);
+    QTest::mouseClick(w->findChild<QAbstractButton*>(QStringLiteral("cmdClose")), Qt::LeftButton);
+    QTRY_VERIFY(!w->isVisible());
+    QCOMPARE(teams(), before);
+}
+
+void tst_TabKey::listKeysFromNoEntry_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("list");
+    QTest::addColumn<QString>("field"); // shows the chosen entry's record
+    QTest::addColumn<int>("key");
+
+    const struct
+    {
+        const char* window;
+        const char* list;
+        const char* field;
+    } lists[] = {
+        {"player", "lstPlayers", "txtLName"},
+        {"team", "lstTeams", "txtName"},
+        {"league", "lstLeagues", "txtName"},
+        {"event manager", "lstEvents", "txtName"},
+        {"formula picker", "lstFormulas", "txtFormula"},
+    };
+
+    const struct
+    {
+        const char* name;
+        Qt::Key key;
+    } keys[]
+        = {{"End", Qt::Key_End}, {"PageDown", Qt::Key_PageDown}, {"Home", Qt::Key_Home}, {"PageUp", Qt::Key_PageUp}};
+
+    for (const auto& l : lists) {
+        for (const auto& k : keys) {
+            QTest::addRow("%s, %s", l.window, k.name) << l.window << l.list << l.field << int(k.key);
+        }
+    }
+}
+
+// Catches a list with no entry current that answers End and Page Down with its first entry (Edit >
+// Player Roster then adding players to the first team where the last was asked for).
+void tst_TabKey::listKeysFromNoEntry()
+{
+    QFETCH(QString, window);
+    QFETCH(QString, list);
+    QFETCH(QString, field);
+    QFETCH(int, key);
+    dao::Database& db = APPGLOB::gDatabase;
+    for (const char* name : {"Autumn Cup", "Winter Cup", "Summer Cup"}) {
+        db.execute(QStringLiteral("INSERT INTO Event (Name, Comments) VALUES (?, '')"), {QString::fromLatin1(name)});
+    }
+    for (const char* name : {"Zed League", "Ace League"}) {
+        db.execute(QStringLiteral("INSERT INTO League (Name, Innings) VALUES (?, 9)"), {QString::fromLatin1(name)});
+    }
+    QWidget* w = openers().at(window)(*this);
+    w->show();
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    auto* entries = w->findChild<QListWidget*>(list);
+    QVERIFY(entries);
+    QVERIFY(entries->count() >= 2);
+    QCOMPARE(entries->currentRow(), -1);
+    entries->setFocus(Qt::TabFocusReason);
+    QTRY_COMPARE(focusName(), list);
+    QCOMPARE(entries->currentRow(), -1);
+
+    press(Qt::Key(key));
+    const int row = entries->currentRow();
+    switch (key) {
+    case Qt::Key_End:
+        QCOMPARE(row, entries->count() - 1);
+        break;
+    case Qt::Key_PageDown:
+        QVERIFY2(row > 0, qPrintable(QString::number(row)));
+        break;
+    default:
+        QCOMPARE(row, 0);
+    }
+    const QString shown = w->findChild<QLineEdit*>(field)->text();
+    QVERIFY(!shown.isEmpty());
+    QVERIFY2(entries->item(row)->text().contains(shown), qPrintable(entries->item(row)->text() + u'/' + shown));
 }
 
 QTEST_MAIN(tst_TabKey)

@@ -108,6 +108,10 @@ private slots:
     void screenshotOfAGameInProgress();
     void battersRowStaysInSight_data();
     void battersRowStaysInSight();
+    void battersRowStaysInSightAfterSubstitutions_data();
+    void battersRowStaysInSightAfterSubstitutions();
+    void numbersReadOnEveryUniform_data();
+    void numbersReadOnEveryUniform();
 
 private:
     // The fixture game: first half-inning begun, lead-off batter "07" up, count 1-1, two visitor runs
@@ -854,6 +858,164 @@ void tst_frmMain::battersRowStaysInSight()
     QCOMPARE(inSight("after an undo"), QString());
     m_game->makeCurrent();
     QCOMPARE(inSight("loaded again"), QString());
+}
+
+void tst_frmMain::battersRowStaysInSightAfterSubstitutions_data()
+{
+    QTest::addColumn<int>("batters");
+    QTest::addColumn<QString>("change");
+    for (const int batters : {15, 20}) {
+        for (const char* change : {"pinch hitter, due up", "pinch hitter, lead-off", "fielder", "pitcher"}) {
+            QTest::addRow("%d batters, %s", batters, change) << batters << QString::fromLatin1(change);
+        }
+    }
+}
+
+// Catches the refill after a substitution making the batting grid's first row current and scrolling
+// the due-up batter in slot 10 or later out of sight, until the next batter comes up.
+void tst_frmMain::battersRowStaysInSightAfterSubstitutions()
+{
+    QFETCH(int, batters);
+    QFETCH(QString, change);
+    testsupport::FixtureTeam visitors = lineUpOf(QStringLiteral("Vis"), batters, 1);
+    testsupport::FixtureTeam home = lineUpOf(QStringLiteral("Hom"), batters, 51);
+    for (testsupport::FixtureTeam* team : {&visitors, &home}) {
+        testsupport::FixturePlayer bench;
+        bench.num = team == &visitors ? QStringLiteral("40") : QStringLiteral("90");
+        bench.name = team->name + bench.num;
+        team->players << bench;
+    }
+    m_game.reset();
+    m_game = std::make_unique<testsupport::ScriptedGame>(visitors, home);
+    m_game->makeCurrent();
+    m_game->startFirstHalfInning();
+    showBoard();
+    auto* grid = child<platform::Grid>("ssBattingOrder");
+    const QSize gridSize = grid->size();
+    const QLabel* dueUp = child<QLabel>(indexed("lblOff", 1));
+    // Strikeouts until a batter in slot 10 or later is due up (visitors wear 1.., the home team 51..).
+    const auto battingOffset = [this] {
+        return m_game->current().giHalf == 2 ? 50 : 0;
+    };
+    for (int i = 0; i < 200 && dueUp->text().toInt() - battingOffset() < 10; ++i) {
+        m_game->answer({.play = QStringLiteral("Strike Out-S")});
+        m_game->batterUp();
+        m_game->pitches(u"SSS");
+    }
+    const int slot = dueUp->text().toInt() - battingOffset();
+    QVERIFY2(slot >= 10, qPrintable(dueUp->text()));
+    const bool homeBats = m_game->current().giHalf == 2;
+    const auto batting = [&](int jersey) {
+        return homeBats ? m_game->home(QString::number(jersey + 50)) : m_game->visitor(QString::number(jersey));
+    };
+    const auto fielding = [&](int jersey) {
+        return homeBats ? m_game->visitor(QString::number(jersey)) : m_game->home(QString::number(jersey + 50));
+    };
+    const qint32 battingBench = homeBats ? m_game->home(QStringLiteral("90")) : m_game->visitor(QStringLiteral("40"));
+    const qint32 fieldingBench = homeBats ? m_game->visitor(QStringLiteral("40")) : m_game->home(QStringLiteral("90"));
+    if (change == u"pinch hitter, due up") {
+        m_game->substitute({{batting(slot), 0, 0}, {battingBench, qint16(slot), 0}});
+    } else if (change == u"pinch hitter, lead-off") {
+        m_game->substitute({{batting(1), 0, 0}, {battingBench, 1, 0}});
+    } else if (change == u"fielder") {
+        m_game->substitute({{fielding(8), 0, 0}, {fieldingBench, 8, 8}});
+    } else {
+        m_game->substitute({{fielding(1), 0, 0}, {fieldingBench, 1, 1}});
+    }
+    QCoreApplication::processEvents();
+    QVERIFY(dueUp->isVisible());
+    int row = -1;
+    for (int r = 1; r < grid->rows() && row < 0; ++r) {
+        row = grid->textMatrix(r, scoring::LINEUP_NUM) == dueUp->text() ? r : -1;
+    }
+    QVERIFY2(row >= 10, qPrintable(QStringLiteral("due up %1 in row %2").arg(dueUp->text()).arg(row)));
+    QVERIFY(grid->size() == gridSize);
+    QCOMPARE(grid->currentRow(), row);
+    const QRect header = grid->visualRect(grid->model()->index(0, scoring::LINEUP_ORD));
+    const QRect cell = grid->visualRect(grid->model()->index(row, scoring::LINEUP_ORD));
+    QVERIFY2(cell.top() > header.bottom() && grid->viewport()->rect().contains(cell),
+        qPrintable(QStringLiteral("row %1 at y %2..%3, the viewport %4 high")
+                       .arg(row)
+                       .arg(cell.top())
+                       .arg(cell.bottom())
+                       .arg(grid->viewport()->height())));
+}
+
+namespace {
+
+// The contrast ratio of two colours by their relative luminance, as the web's accessibility rules
+// reckon it: 1 for equal colours, 21 for black on white.
+double contrast(const QColor& a, const QColor& b)
+{
+    const auto luminance = [](const QColor& c) {
+        const auto channel = [](double v) {
+            return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+    };
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+} // namespace
+
+void tst_frmMain::numbersReadOnEveryUniform_data()
+{
+    QTest::addColumn<qint32>("uniform"); // both teams', 0x00BBGGRR
+    QTest::addColumn<qint32>("number");
+    QTest::addColumn<bool>("asStored"); // the stored number colour reads on the uniform
+    QTest::newRow("black on black") << qint32(0) << qint32(0) << false;
+    QTest::newRow("white on white") << qint32(0xFFFFFF) << qint32(0xFFFFFF) << false;
+    QTest::newRow("black on navy") << qint32(0x800000) << qint32(0) << false;
+    QTest::newRow("white on yellow") << qint32(0x00FFFF) << qint32(0xFFFFFF) << false;
+    QTest::newRow("near white on white") << qint32(0xFFFFFF) << qint32(0xF0F0F0) << false;
+    QTest::newRow("white on red") << qint32(0x0000FF) << qint32(0xFFFFFF) << true;
+    QTest::newRow("yellow on black") << qint32(0) << qint32(0x00FFFF) << true;
+}
+
+// Catches a team whose stored uniform and number colours are equal or too close (a downloaded team
+// left black on black) drawn as solid squares on the board: the runner, due-up and fielder labels
+// must draw the number in black or white, whichever reads, while a pair that reads is drawn as
+// stored, and no stored colour changes.
+void tst_frmMain::numbersReadOnEveryUniform()
+{
+    QFETCH(qint32, uniform);
+    QFETCH(qint32, number);
+    QFETCH(bool, asStored);
+    testsupport::FixtureTeam visitors = lineUpOf(QStringLiteral("Vis"), 9, 1);
+    testsupport::FixtureTeam home = lineUpOf(QStringLiteral("Hom"), 9, 51);
+    for (testsupport::FixtureTeam* team : {&visitors, &home}) {
+        team->backColor = uniform;
+        team->foreColor = number;
+    }
+    m_game.reset();
+    m_game = std::make_unique<testsupport::ScriptedGame>(visitors, home);
+    m_game->makeCurrent();
+    m_game->startFirstHalfInning();
+    showBoard();
+    const QColor stored = QColor::fromRgb(qRgb(number & 0xFF, (number >> 8) & 0xFF, (number >> 16) & 0xFF));
+    const auto drawn = [](const QWidget* w) {
+        return QStringLiteral("%1 on %2, contrast %3")
+            .arg(w->palette().color(QPalette::WindowText).name(),
+                w->palette().color(QPalette::Window).name(),
+                QString::number(
+                    contrast(w->palette().color(QPalette::WindowText), w->palette().color(QPalette::Window)), 'f', 2));
+    };
+    QStringList faults;
+    for (const QString& name : {indexed("lblOff", 1), indexed("lblDef", 1), indexed("lblDef", 2)}) {
+        const auto* label = child<QLabel>(name);
+        QVERIFY(label && label->isVisible());
+        const QColor text = label->palette().color(QPalette::WindowText);
+        if (contrast(text, label->palette().color(QPalette::Window)) < 2.0 || (asStored && text != stored)) {
+            faults << name + QStringLiteral(": ") + drawn(label);
+        }
+    }
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("; "))));
+    const auto colors = APPGLOB::gDatabase.queryRows(QStringLiteral("SELECT DISTINCT BackColor, ForeColor FROM Team"));
+    QCOMPARE(colors.size(), 1);
+    QCOMPARE(colors.at(0).at(0).toLongLong(), qint64(uniform));
+    QCOMPARE(colors.at(0).at(1).toLongLong(), qint64(number));
 }
 
 QTEST_MAIN(tst_frmMain)

@@ -6,6 +6,7 @@
 #include "games/GameEdit.h"
 #include "roster/GameRoster.h"
 #include "roster/PlayerRecords.h"
+#include "roster/TeamRecords.h"
 #include "support/ScriptedGame.h"
 #include "support/TestDb.h"
 
@@ -133,6 +134,71 @@ INSTANTIATE_TEST_SUITE_P(RosterImport,
 // Catches how a player bats and throws stored from the download as written, in lower case, where the
 // board and the player window read capitals, and so the sex; a sex other than "M" or "F" is still
 // left as it was.
+struct TeamColorCase
+{
+    const char* name;
+    QByteArray file;
+    const char* team; // the teams looked at after the download, by name
+    qint32 uniform; // their colours then, 0x00BBGGRR
+    qint32 number;
+};
+
+class DownloadedTeamColors : public ::testing::TestWithParam<TeamColorCase>
+{
+};
+
+constexpr qint32 WHITE = 0xFFFFFF;
+constexpr qint32 RED = 0x0000FF;
+constexpr qint32 YELLOW = 0x00FFFF;
+
+// Catches a team the download adds left at the table's black uniform with black numbers, whose
+// labels the board draws as solid black squares, and a team it updates losing the colours chosen
+// for it in the team window.
+TEST_P(DownloadedTeamColors, AddedTeamsGetTheNewTeamColorsUpdatedOnesKeepTheirs)
+{
+    const TeamColorCase& c = GetParam();
+    testsupport::ScriptedGame g(testsupport::ScriptedGame::Storage::Memory);
+    dao::Database& db = APPGLOB::gDatabase;
+    roster::TeamRecord held;
+    held.name = QStringLiteral("Harbor Cats");
+    held.leagueId = qint32(db.queryValue(QStringLiteral("SELECT min(ID) FROM League")).toLongLong());
+    held.backColor = RED;
+    held.foreColor = YELLOW;
+    ASSERT_NE(roster::saveTeam(held), 0);
+    const exchange::RosterImportResult result = exchange::importRosterFile(db, c.file, {9, 0});
+    ASSERT_TRUE(result.ok) << result.message.toStdString();
+    const auto rows = db.queryRows(
+        QStringLiteral("SELECT DISTINCT BackColor, ForeColor FROM Team WHERE Name = ?"), {QString::fromUtf8(c.team)});
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows.at(0).at(0).toLongLong(), c.uniform);
+    EXPECT_EQ(rows.at(0).at(1).toLongLong(), c.number);
+}
+
+INSTANTIATE_TEST_SUITE_P(RosterImport,
+    DownloadedTeamColors,
+    ::testing::Values(
+        TeamColorCase {"TeamLineAddsATeam",
+            "1,\"1001\",\"Test League\",\"9\",\"\"\r\n2,\"601\",\"1001\",\"River Hawks\",\"\",\"\",\"\",\"\"\r\n",
+            "River Hawks",
+            WHITE,
+            0},
+        TeamColorCase {"PlayerOfATeamNotHeld",
+            "3,\"301\",\"Abel\",\"Pat\",\"07\",\"777\",\"8\",\"1\",\"R\",\"R\",\"M\"\r\n",
+            "Auto-generated Team",
+            WHITE,
+            0},
+        TeamColorCase {"GameOfTeamsNotHeld",
+            "4,\"900\",\"0\",\"0\",\"5/17/2026\",\"6:30 PM\",\"1\",\"7\",\"1\",\"8\",\"0\",\"\"\r\n",
+            "Auto-generated Team",
+            WHITE,
+            0},
+        TeamColorCase {"TeamLineUpdatesATeamHeld",
+            "1,\"1001\",\"Test League\",\"9\",\"\"\r\n2,\"602\",\"1001\",\"Harbor Cats\",\"Coach\",\"\",\"\",\"\"\r\n",
+            "Harbor Cats",
+            RED,
+            YELLOW}),
+    [](const auto& row) { return std::string(row.param.name); });
+
 TEST(RosterImport, StoresBatsAndThrowsInCapitals)
 {
     testsupport::TestDb t(true);

@@ -1130,7 +1130,17 @@ void frmMain::drawLineups()
 
 void frmMain::showBattersRow()
 {
-    const int row = m_engine->board().ssBattingOrder.row;
+    const scoring::BoardModel& board = m_engine->board();
+    int row = board.ssBattingOrder.row;
+    // A refill of the line-ups (a substitution) leaves the engine's current cell on the first row:
+    // the grid shows the row of the slot that is due up.
+    const qint16 slot = board.lblOff[scoring::SPOT_DUE_UP].visible ? m_engine->tagInfo(scoring::SPOT_DUE_UP).slot : 0;
+    for (int r = ssBattingOrder->fixedRows(); slot > 0 && r < ssBattingOrder->rows(); ++r) {
+        if (ssBattingOrder->textMatrix(r, scoring::LINEUP_ORD).toInt() == slot) {
+            row = r;
+            break;
+        }
+    }
     if (row < ssBattingOrder->fixedRows() || row >= ssBattingOrder->rows()) {
         return;
     }
@@ -1214,13 +1224,17 @@ void frmMain::drawControls()
 void frmMain::drawColors()
 {
     const scoring::BoardModel& board = m_engine->board();
+    // A team's number colour too close to its uniform's is drawn in black or white; the stored pair,
+    // which the engine compares to tell its labels apart, stays as it is.
+    const auto paintLabel = [](QLabel* label, const scoring::BoardLabel& model) {
+        setBackColor(label, model.backColor);
+        setForeColor(label, platform::readableInk(model.backColor, model.foreColor));
+    };
     for (int i = 1; i <= scoring::SPOT_LAST; ++i) {
-        setBackColor(lblOff[size_t(i)], board.lblOff[size_t(i)].backColor);
-        setForeColor(lblOff[size_t(i)], board.lblOff[size_t(i)].foreColor);
+        paintLabel(lblOff[size_t(i)], board.lblOff[size_t(i)]);
     }
     for (int i = 1; i <= scoring::FIELDER_COUNT; ++i) {
-        setBackColor(lblDef[size_t(i)], board.lblDef[size_t(i)].backColor);
-        setForeColor(lblDef[size_t(i)], board.lblDef[size_t(i)].foreColor);
+        paintLabel(lblDef[size_t(i)], board.lblDef[size_t(i)]);
     }
     setBackColor(shpBattingColor, board.shpBattingColor);
     setBackColor(shpDefenseColor, board.shpDefenseColor);

@@ -9,4 +9,9 @@ namespace platform {
 QColor colorFromOle(qint32 ole);
 qint32 oleFromColor(const QColor& color);
 
+// The colour to draw a text of colour ink on the ground colour: ink itself where the two read apart
+// (a contrast ratio of relative luminances of at least 2:1), else black or white, whichever reads
+// better on the ground. Both are 0x00BBGGRR.
+qint32 readableInk(qint32 ground, qint32 ink);
+
 } // namespace platform

@@ -3,6 +3,7 @@
 #include <QAbstractItemView>
 #include <QEvent>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QPersistentModelIndex>
 #include <QSignalBlocker>
 
@@ -22,7 +23,13 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (watched != &m_view || event->type() != QEvent::FocusIn || !m_view.selectionModel()) {
+        if (watched != &m_view || !m_view.selectionModel()) {
+            return false;
+        }
+        if (event->type() == QEvent::KeyPress) {
+            return moveFromNothing(*static_cast<QKeyEvent*>(event));
+        }
+        if (event->type() != QEvent::FocusIn) {
             return false;
         }
         const QPersistentModelIndex before = m_view.currentIndex();
@@ -36,6 +43,35 @@ protected:
     }
 
 private:
+    // With no entry current, Qt's views answer every move key with the first entry. End and Page Down
+    // go where they say: the view takes the key from its first entry, quietly, and the entry it
+    // reaches becomes current as a key in the view makes it. Home and Page Up reach the first entry.
+    bool moveFromNothing(QKeyEvent& key)
+    {
+        if ((key.key() != Qt::Key_End && key.key() != Qt::Key_PageDown) || m_view.currentIndex().isValid()) {
+            return false;
+        }
+        QItemSelectionModel& selection = *m_view.selectionModel();
+        QModelIndex reached;
+        {
+            const QSignalBlocker quiet(&m_view);
+            const QItemSelection kept = selection.selection();
+            for (int step = 0; step < 2; ++step) {
+                // The first press reaches the first entry, the second goes from there.
+                QKeyEvent press(key.type(), key.key(), key.modifiers(), key.text(), key.isAutoRepeat(), key.count());
+                static_cast<QObject&>(m_view).event(&press);
+            }
+            reached = m_view.currentIndex();
+            selection.clearCurrentIndex();
+            selection.select(kept, QItemSelectionModel::ClearAndSelect);
+        }
+        if (reached.isValid()) {
+            m_view.setCurrentIndex(reached);
+        }
+        key.accept();
+        return true;
+    }
+
     QAbstractItemView& m_view;
 };
 

@@ -37,8 +37,8 @@ using roster::ui::makeBox;
 using roster::ui::makeButton;
 using roster::ui::makeItem;
 
-constexpr qint32 WHITE = platform::oleRgb(255, 255, 255);
-constexpr qint32 BLACK = 0;
+constexpr qint32 WHITE = roster::NEW_TEAM_UNIFORM;
+constexpr qint32 BLACK = roster::NEW_TEAM_NUMBER;
 const QString SAVE_TITLE = QStringLiteral("Save Team");
 
 QLabel* makeSwatch(QWidget* parent, const char* name)

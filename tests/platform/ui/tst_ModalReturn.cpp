@@ -13,6 +13,13 @@
 
 #include "platform/ui/ModalReturn.h"
 
+namespace {
+
+// How long a window manager may take to hand the keyboard over on a machine busy with other work.
+constexpr int BUSY_MACHINE_MS = 20000;
+
+} // namespace
+
 // The keyboard after modal windows close, each opened by the one shown before it, in the order the
 // program's windows take: a dialog, the progress window of the work it starts, a message box of that
 // work.
@@ -97,7 +104,8 @@ void tst_ModalReturn::keyboardGoesBackAlongTheOpeners()
         // Shown as a user sees it, with the keyboard: QTest::qWaitForWindowActive would answer true at
         // once, while its opener has the keyboard, and the window would close before the window
         // manager had shown it.
-        QTRY_VERIFY2(QGuiApplication::focusWindow() == window->windowHandle(), qPrintable(name));
+        QTRY_VERIFY2_WITH_TIMEOUT(
+            QGuiApplication::focusWindow() == window->windowHandle(), qPrintable(name), BUSY_MACHINE_MS);
         windows[name] = window;
         opener = window;
     }
@@ -107,12 +115,13 @@ void tst_ModalReturn::keyboardGoesBackAlongTheOpeners()
             windows.at(name)->hide();
         }
         QWidget* holder = windows.at(holders.at(i));
-        QTRY_VERIFY2(QGuiApplication::focusWindow() == holder->windowHandle(),
+        QTRY_VERIFY2_WITH_TIMEOUT(QGuiApplication::focusWindow() == holder->windowHandle(),
             qPrintable(QStringLiteral("after %1 closed: %2, not %3")
                            .arg(closed.at(i),
                                QGuiApplication::focusWindow() ? QGuiApplication::focusWindow()->title()
                                                               : QStringLiteral("none"),
-                               holders.at(i))));
+                               holders.at(i))),
+            BUSY_MACHINE_MS);
     }
 }
 

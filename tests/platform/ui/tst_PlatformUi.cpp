@@ -1,15 +1,25 @@
+#include <functional>
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QColorDialog>
+#include <QComboBox>
+#include <QDateEdit>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSlider>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QVBoxLayout>
+#include <QWheelEvent>
 
 #include "platform/Twips.h"
 #include "platform/ui/Beep.h"
@@ -17,6 +27,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/QtMsgBoxHandler.h"
 #include "platform/ui/ShellOpen.h"
+#include "platform/ui/WheelNeedsFocus.h"
 #include "support/DialogScript.h"
 #include "support/UiTest.h"
 
@@ -38,6 +49,8 @@ private slots:
     void destructiveQuestionDefaultsToNo();
     void beepGoesThroughHandler();
     void realMessageBoxShowsTextAsItStands();
+    void wheelOverAControlNotTakenScrollsWhatIsBeneath_data();
+    void wheelOverAControlNotTakenScrollsWhatIsBeneath();
 
 private:
     QTemporaryDir m_scratch;
@@ -252,6 +265,93 @@ void tst_PlatformUi::realMessageBoxShowsTextAsItStands()
     QCOMPARE(shown, QStringLiteral("<b>x</b> was saved to <h1>a.bak"));
     QCOMPARE(format, Qt::PlainText);
     QCOMPARE(title, QStringLiteral("<i>t</i>"));
+}
+
+void tst_PlatformUi::wheelOverAControlNotTakenScrollsWhatIsBeneath_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("focused");
+    for (const char* kind : {"drop-down", "spin box", "date box", "slider"}) {
+        for (const bool focused : {false, true}) {
+            QTest::addRow("%s, %s", kind, focused ? "focused" : "not focused") << QString::fromLatin1(kind) << focused;
+        }
+    }
+}
+
+// Catches a wheel notch over a control the user has not taken changing its value, or stopping there
+// instead of scrolling the form it stands in; one that holds the keyboard must still turn.
+void tst_PlatformUi::wheelOverAControlNotTakenScrollsWhatIsBeneath()
+{
+    QFETCH(QString, kind);
+    QFETCH(bool, focused);
+    platform::wheelTurnsOnlyFocusedControls();
+    QScrollArea area;
+    area.resize(300, 200);
+    auto* form = new QWidget;
+    auto* layout = new QVBoxLayout(form);
+    auto* first = new QPushButton(QStringLiteral("First"), form);
+    layout->addWidget(first);
+    QWidget* control = nullptr;
+    std::function<QString()> value;
+    if (kind == u"drop-down") {
+        auto* box = new QComboBox(form);
+        box->addItems({QStringLiteral("One"), QStringLiteral("Two"), QStringLiteral("Three")});
+        control = box;
+        value = [box] {
+            return box->currentText();
+        };
+    } else if (kind == u"spin box") {
+        auto* box = new QSpinBox(form);
+        box->setValue(5);
+        control = box;
+        value = [box] {
+            return box->text();
+        };
+    } else if (kind == u"date box") {
+        auto* box = new QDateEdit(QDate(2026, 5, 17), form);
+        control = box;
+        value = [box] {
+            return box->text();
+        };
+    } else {
+        auto* slider = new QSlider(Qt::Horizontal, form);
+        slider->setRange(0, 10);
+        slider->setValue(5);
+        control = slider;
+        value = [slider] {
+            return QString::number(slider->value());
+        };
+    }
+    layout->addWidget(control);
+    layout->addSpacing(1000);
+    area.setWidget(form);
+    area.show();
+    area.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&area));
+    (focused ? control : static_cast<QWidget*>(first))->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(control->hasFocus() == focused);
+    const QString before = value();
+    QScrollBar* scroll = area.verticalScrollBar();
+    QCOMPARE(scroll->value(), 0);
+
+    const QPointF at = QRectF(control->rect()).center();
+    QWheelEvent notch(at,
+        QPointF(control->mapToGlobal(at.toPoint())),
+        QPoint(),
+        QPoint(0, -120),
+        Qt::NoButton,
+        Qt::NoModifier,
+        Qt::NoScrollPhase,
+        false);
+    QApplication::sendEvent(control, &notch);
+    if (focused) {
+        QVERIFY(value() != before);
+        QCOMPARE(scroll->value(), 0);
+    } else {
+        QCOMPARE(value(), before);
+        QVERIFY(scroll->value() > 0);
+        QVERIFY(!control->hasFocus());
+    }
 }
 
 QTEST_MAIN(tst_PlatformUi)
