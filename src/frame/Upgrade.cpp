@@ -9,6 +9,7 @@
 #include "platform/dao/Database.h"
 #include "platform/dao/Error.h"
 #include "platform/dao/Schema.h"
+#include "platform/dao/Statement.h"
 #include "platform/dao/Transaction.h"
 
 namespace frame {
@@ -301,6 +302,21 @@ private:
         }
     }
 
+    // Gives a rebuilt table its own name back. The views that read it read it again then; SQLite's
+    // check that every view and trigger still reads, made at a rename, would refuse it while the
+    // table is gone in between.
+    void renameBack(const QString& work, const QString& table)
+    {
+        exec(QStringLiteral("PRAGMA legacy_alter_table = ON"));
+        try {
+            exec(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(dao::quoteIdent(work), dao::quoteIdent(table)));
+        } catch (const dao::Error&) {
+            exec(QStringLiteral("PRAGMA legacy_alter_table = OFF"));
+            throw;
+        }
+        exec(QStringLiteral("PRAGMA legacy_alter_table = OFF"));
+    }
+
     // SQLite cannot add a CHECK to an existing column, so League is rebuilt under the catalogue's
     // definition. Columns the catalogue does not know are carried over with their values and their
     // type affinity; the key counter keeps its high-water mark so that deleted keys are not handed
@@ -353,7 +369,7 @@ private:
         exec(QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM %3")
                  .arg(dao::quoteIdent(work), shared.join(QStringLiteral(", ")), dao::quoteIdent(table)));
         exec(QStringLiteral("DROP TABLE ") + dao::quoteIdent(table));
-        exec(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(dao::quoteIdent(work), dao::quoteIdent(table)));
+        renameBack(work, table);
         for (const auto& sql : def.createIndexSql()) {
             exec(sql);
         }
@@ -724,6 +740,38 @@ QStringList missingCatalogueColumns(dao::Database& db)
 QStringList missingBeyondUpgrade(dao::Database& db)
 {
     return missingColumns(db, false);
+}
+
+QList<StrayDefinition> strayDefinitions(dao::Database& db)
+{
+    QList<StrayDefinition> found;
+    for (const auto& r : db.queryRows(QStringLiteral("SELECT type, name, tbl_name FROM main.sqlite_schema WHERE type "
+                                                     "IN ('trigger', 'view') ORDER BY rowid"))) {
+        const QString name = r.value(1).toString();
+        if (r.value(0).toString() == u"trigger") {
+            found << StrayDefinition {QStringLiteral("trigger"), name, r.value(2).toString(), {}};
+            continue;
+        }
+        try {
+            // Preparing the view's query resolves every table and column it names, and reads nothing.
+            dao::Statement(db, QStringLiteral("SELECT * FROM main.%1").arg(dao::quoteIdent(name)));
+        } catch (const dao::Error& e) {
+            found << StrayDefinition {QStringLiteral("view"), name, {}, e.description()};
+        }
+    }
+    return found;
+}
+
+QString strayDefinitionsNamed(const QList<StrayDefinition>& found)
+{
+    QStringList named;
+    for (const StrayDefinition& d : found) {
+        named << (d.type == u"trigger"
+                ? QStringLiteral("the trigger %1 on %2, which runs another program's SQL at each change to %2")
+                      .arg(d.name, d.table)
+                : QStringLiteral("the view %1, which does not read (%2)").arg(d.name, d.why));
+    }
+    return named.join(QStringLiteral("; "));
 }
 
 dao::ForeignTable foreignTable(const QString& table, const QStringList& columns, bool optional)

@@ -73,6 +73,25 @@ QStringList missingCatalogueColumns(dao::Database& db);
 // written to it.
 QStringList missingBeyondUpgrade(dao::Database& db);
 
+// A definition in the file that this program never makes and that stands in the way of its work: a
+// trigger (SQL of another program's, run at each of the program's own changes to its table) or a view
+// that does not read (it names what the file lacks; rebuilding a table of the upgrade fails on it). A
+// view that reads does no harm and is left alone.
+struct StrayDefinition
+{
+    QString type; // "trigger" or "view"
+    QString name;
+    QString table; // a trigger's table
+    QString why; // why a view does not read
+};
+
+// The file's stray definitions, in the order the file lists them. Start-up holds a file with any to be
+// damaged, and a repair leaves them out.
+QList<StrayDefinition> strayDefinitions(dao::Database& db);
+
+// The stray definitions named for the user, as a list in one sentence.
+QString strayDefinitionsNamed(const QList<StrayDefinition>& found);
+
 // A table of the catalogue as a reader of a file from outside needs it (for dao::foreignFileProblem):
 // the columns named, each declared for the kind of value its type in the catalogue takes.
 dao::ForeignTable foreignTable(const QString& table, const QStringList& columns, bool optional = false);

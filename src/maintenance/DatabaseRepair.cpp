@@ -46,6 +46,11 @@ bool agreeToReplace(const SalvageLosses& losses, const QString& keptAs)
         }
         text += QStringLiteral("; these tables lost rows:\n") + lines.join(u'\n');
     }
+    if (!losses.leftOut.isEmpty()) {
+        text += QStringLiteral("\n\nThese definitions, which Tallyvane never makes and which stand in the way of its "
+                               "work, are left out of the repaired copy: %1.")
+                    .arg(losses.leftOut);
+    }
     if (!losses.counters.isEmpty()) {
         text += QStringLiteral("\n\nThe key counters of these tables could not be read; each now goes on above the "
                                "largest key kept in its table or named by a row kept in another:\n")
@@ -57,8 +62,9 @@ bool agreeToReplace(const SalvageLosses& losses, const QString& keptAs)
 }
 
 // The whole-file check of the working file, and what start-up also holds it to: a definition that
-// lacks what no upgrade adds is damage (the program wrote every such column). Empty when sound.
-QString damageOf(const QString& dbPath)
+// lacks what no upgrade adds is damage (the program wrote every such column). Empty when sound; the
+// definitions the program never makes (frame::strayDefinitions) of a sound file then go to strays.
+QString damageOf(const QString& dbPath, QList<frame::StrayDefinition>* strays)
 {
     // Whether there is damage is all the repair needs to know: the check stops at the first problem.
     if (QString damage = checkFile(dbPath, 1); !damage.isEmpty()) {
@@ -70,6 +76,7 @@ QString damageOf(const QString& dbPath)
         if (const QStringList missing = frame::missingBeyondUpgrade(db); !missing.isEmpty()) {
             return QStringLiteral("Its tables' definitions lack %1.").arg(missing.join(QStringLiteral(", ")));
         }
+        *strays = frame::strayDefinitions(db);
     } catch (const dao::Error& e) {
         return e.text();
     }
@@ -101,15 +108,33 @@ std::unique_ptr<frame::DatabaseLock> lockedCopy(const QString& work, const QStri
     return lock;
 }
 
-// A compacted copy of the sound working file, on disk and checked.
-void compactedCopy(const QString& dbPath, const QString& work)
+// Drops the definitions the program never makes (frame::strayDefinitions) from the copy at path.
+// Answers them, named; empty when there were none.
+QString leaveOutStrayDefinitions(const QString& path)
+{
+    dao::Database db;
+    db.open(path);
+    const QList<frame::StrayDefinition> strays = frame::strayDefinitions(db);
+    for (const frame::StrayDefinition& d : strays) {
+        db.execute(QStringLiteral("DROP %1 main.%2")
+                       .arg(d.type == u"trigger" ? QStringLiteral("TRIGGER") : QStringLiteral("VIEW"),
+                           dao::quoteIdent(d.name)));
+    }
+    return frame::strayDefinitionsNamed(strays);
+}
+
+// A compacted copy of the sound working file, on disk and checked, without the definitions the
+// program never makes. Answers those left out, named; empty when there were none.
+QString compactedCopy(const QString& dbPath, const QString& work)
 {
     progressTo(2, 3, QStringLiteral("Compacting the database..."));
     copyDatabase(dbPath, work);
+    const QString leftOut = leaveOutStrayDefinitions(work);
     syncPath(work, false);
     reached(QStringLiteral("work copy written"));
     progressTo(3, 3, QStringLiteral("Checking the compacted copy..."));
     verify(work);
+    return leftOut;
 }
 
 // Where a salvage put the working file: the salvaged copy, its name, and the second name the damaged
@@ -208,7 +233,8 @@ bool repairDatabase(bool compact)
     }
     APPGLOB::gmCloseDatabase();
     progressTo(1, 3, QStringLiteral("Checking the database..."));
-    const QString damage = damageOf(dbPath);
+    QList<frame::StrayDefinition> strays;
+    const QString damage = damageOf(dbPath, &strays);
     const auto failed = [&](bool damaged, const QString& why) {
         lock.reset();
         platform::msgBox((damaged ? QStringLiteral("Error while repairing the database:\n")
@@ -218,7 +244,9 @@ bool repairDatabase(bool compact)
         reopen(damaged ? frame::OpenCheck::Quick : frame::OpenCheck::Skip);
         return false;
     };
-    const bool rebuild = compact || !damage.isEmpty();
+    // A trigger or a view that does not read is left out of a compacted copy.
+    const bool rebuild = compact || !damage.isEmpty() || !strays.isEmpty();
+    QString leftOut;
     std::unique_ptr<frame::DatabaseLock> copyLock;
     Salvaged salvaged;
     if (rebuild) {
@@ -226,7 +254,7 @@ bool repairDatabase(bool compact)
         try {
             work = repairWorkPath(folder);
             if (damage.isEmpty()) {
-                compactedCopy(dbPath, work);
+                leftOut = compactedCopy(dbPath, work);
                 copyLock = lockedCopy(work, dbPath);
                 stageReplacement(work);
                 keepNextSystemBackup();
@@ -298,11 +326,14 @@ bool repairDatabase(bool compact)
             // The replaced file waits as the next system backup; the next start puts it in place.
         }
     }
-    platform::msgBox(rebuild ? QStringLiteral("Database Repaired and Deleted Records have been Removed!")
-                             : QStringLiteral("Database Repaired... Deleted Records have not been Removed!"),
-        MsgButtons::Ok,
-        MsgIcon::Exclamation,
-        TITLE_REPAIR);
+    QString repaired = rebuild ? QStringLiteral("Database Repaired and Deleted Records have been Removed!")
+                               : QStringLiteral("Database Repaired... Deleted Records have not been Removed!");
+    if (!leftOut.isEmpty()) {
+        repaired += QStringLiteral("\n\nThese definitions, which Tallyvane never makes and which stood in the way of "
+                                   "its work, were left out of the repaired file: %1.")
+                        .arg(leftOut);
+    }
+    platform::msgBox(repaired, MsgButtons::Ok, MsgIcon::Exclamation, TITLE_REPAIR);
     return true;
 }
 

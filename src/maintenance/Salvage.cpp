@@ -717,6 +717,53 @@ std::optional<TableLoss> moveRows(dao::Database& src, dao::Database& dst, const 
     return std::nullopt;
 }
 
+// The file's triggers and views (type, name, sql, tbl_name), which no table of the copy is made from.
+QList<QVariantList> triggersAndViews(dao::Database& src)
+{
+    QList<QVariantList> found;
+    for (const QVariantList& d : readableDefinitions(src)) {
+        if (d.value(0).toString() == u"trigger" || d.value(0).toString() == u"view") {
+            found << d;
+        }
+    }
+    return found;
+}
+
+// Makes the file's views again in the copy, where they read; a trigger runs another program's SQL at
+// the program's own writes, and is left out with every view that does not read. Answers what was left
+// out, named.
+QString carryViews(dao::Database& dst, const QList<QVariantList>& definitions)
+{
+    static const QRegularExpression view(
+        QStringLiteral("^\\s*CREATE\\s+VIEW\\s"), QRegularExpression::CaseInsensitiveOption);
+    QList<frame::StrayDefinition> left;
+    for (const QVariantList& d : definitions) {
+        const QString name = d.value(1).toString();
+        if (d.value(0).toString() == u"trigger") {
+            left << frame::StrayDefinition {QStringLiteral("trigger"), name, d.value(3).toString(), {}};
+            continue;
+        }
+        try {
+            if (!view.match(d.value(2).toString()).hasMatch()) {
+                throw dao::Error(SQLITE_ERROR, QStringLiteral("its definition is no view's"));
+            }
+            // A prepared statement runs the one definition, never text after it.
+            dao::Statement(dst, d.value(2).toString()).execute();
+        } catch (const dao::Error& e) {
+            // A definition that does not read; anything else (a full disk) ends the salvage.
+            if ((e.number() & 0xff) != SQLITE_ERROR) {
+                throw;
+            }
+            left << frame::StrayDefinition {QStringLiteral("view"), name, {}, e.description()};
+        }
+    }
+    for (const frame::StrayDefinition& d : frame::strayDefinitions(dst)) {
+        dst.execute(QStringLiteral("DROP VIEW main.%1").arg(dao::quoteIdent(d.name)));
+        left << d;
+    }
+    return frame::strayDefinitionsNamed(left);
+}
+
 // A copy whose settings row was lost gets the row start-up gives a file without one: row 1 with the
 // table's defaults.
 void settingsRow(dao::Database& dst)
@@ -764,6 +811,7 @@ SalvageLosses salvageDatabase(const QString& source, const QString& target)
         }
     }
     const QString from = scratch ? scratch->path() : source;
+    const QList<QVariantList> others = triggersAndViews(src);
 
     dao::Database dst;
     dst.open(target, dao::Database::Mode::Create);
@@ -802,6 +850,8 @@ SalvageLosses salvageDatabase(const QString& source, const QString& target)
     if (whole) {
         dst.execute(QStringLiteral("DETACH whole"));
     }
+    // Step five: the file's views that read, on the copy's own tables.
+    losses.leftOut = carryViews(dst, others);
     dst.close();
     src.close();
     syncPath(target, false);

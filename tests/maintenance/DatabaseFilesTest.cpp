@@ -15,6 +15,8 @@
 #include <sqlite3.h>
 
 #include "WorkingFolderTest.h"
+#include "exchange/ExportGameRows.h"
+#include "exchange/GameImport.h"
 #include "frame/AppGlob.h"
 #include "frame/Catalogue.h"
 #include "frame/CloseDatabase.h"
@@ -721,6 +723,7 @@ protected:
     {
         QStringList shown; // every box, in order
         bool offered = false; // the first start found the file damaged
+        QString found; // what that start said of the damage
         bool repaired = false;
         QString refusal; // the last start's message; empty when it was accepted
     };
@@ -735,6 +738,7 @@ protected:
             frame::StartupResult started = frame::startDatabase(work.path());
             if (started.problem == frame::StartupProblem::Damaged) {
                 run.offered = true;
+                run.found = started.message;
                 run.repaired = maintenance::repairDatabase(false);
                 APPGLOB::gmCloseDatabase();
                 frame::releaseDatabaseLock();
@@ -1148,6 +1152,113 @@ INSTANTIATE_TEST_SUITE_P(Rules,
             "",
             "SELECT typeof(RuvataID) || ':' || RuvataID FROM Team WHERE ID = 1",
             "text:123"}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+// Definitions another tool added to the working file, which the program never makes.
+struct ForeignDefinitionCase
+{
+    const char* name;
+    bool older; // the file in the shape an older program left
+    QStringList written; // by the other tool, before the program starts
+    bool damagedPage; // and a leaf of Play made unreadable beside them
+    QStringList named; // by Repair (and by start-up, when no page is damaged); none: the file is accepted
+    const char* left; // the triggers and views of the file once the program has started on it
+};
+
+class ForeignDefinition : public DamagedRepair, public ::testing::WithParamInterface<ForeignDefinitionCase>
+{
+};
+
+const QString FOREIGN_TRIGGER = QStringLiteral(
+    "CREATE TRIGGER t_foreign AFTER INSERT ON Play BEGIN INSERT INTO NoSuchTable (PlayID) VALUES (NEW.ID); END");
+const QString VIEW_ON_MISSING_TABLE = QStringLiteral("CREATE VIEW v_bad AS SELECT * FROM NoSuchTable");
+const QString VIEW_OF_PLAYS = QStringLiteral("CREATE VIEW v_plays AS SELECT ID, GameID FROM Play");
+
+// Catches a start-up that accepts a trigger of another tool's (every later Play insert, a game
+// import among them, then fails with SQLite's "no such table"), or a view that does not read (the
+// upgrade of an older file then fails on it, with no Repair offered), and a Repair that keeps them,
+// or leaves them out without a word. Run the program's way: start, Repair, start again, accepted;
+// what was left out named, a view that reads kept, and a game imports into the file.
+TEST_P(ForeignDefinition, IsLeftOutByRepairAndTheFileWorks)
+{
+    const ForeignDefinitionCase& c = GetParam();
+    // A game of another installation, exported before anything else is written.
+    const QString exported = QDir(layout.path()).filePath(QStringLiteral("game.mdb"));
+    {
+        const QByteArray working = testsupport::fileBytes(dbPath);
+        ASSERT_TRUE(frame::startDatabase(work.path()).ok);
+        // The fixture's plays name game 1 too; the working file gets them back below.
+        APPGLOB::gDatabase.execute(QStringLiteral("DELETE FROM Play"));
+        ASSERT_TRUE(maintenance::exportGame(exchangetest::addFinalGame(APPGLOB::gDatabase).game, exported));
+        APPGLOB::gmCloseDatabase();
+        frame::releaseDatabaseLock();
+        writeText(dbPath, working);
+    }
+    if (c.older) {
+        ASSERT_TRUE(QFile::remove(dbPath));
+        testsupport::writeOldShapeDb(dbPath);
+    }
+    writtenByAnotherTool(dbPath, {c.written});
+    if (c.damagedPage) {
+        pristine = testsupport::fileBytes(dbPath);
+        damage(qint64(pageOf(QStringLiteral("Play"), QStringLiteral("leaf")) - 1) * pageSize + 8, QByteArray(200, 'A'));
+    }
+
+    const ProgramRun run = runTheProgram(c.name);
+
+    const std::string told = run.shown.join(u'|').toStdString();
+    EXPECT_EQ(run.offered, !c.named.isEmpty()) << told;
+    EXPECT_EQ(run.refusal.toStdString(), "") << told;
+    for (const QString& name : c.named) {
+        EXPECT_TRUE(c.damagedPage || run.found.contains(name)) << run.found.toStdString();
+        EXPECT_TRUE(run.shown.join(u'\n').contains(name)) << told;
+    }
+    {
+        dao::Database db;
+        db.open(dbPath, dao::Database::Mode::ReadOnly);
+        QStringList left;
+        for (const auto& r : db.queryRows(
+                 QStringLiteral("SELECT name FROM sqlite_schema WHERE type IN ('trigger', 'view') ORDER BY name"))) {
+            left << r.value(0).toString();
+            EXPECT_NO_THROW(db.queryRows(QStringLiteral("SELECT * FROM ") + dao::quoteIdent(left.last())));
+        }
+        EXPECT_EQ(left.join(u' ').toStdString(), c.left);
+    }
+
+    ASSERT_TRUE(frame::startDatabase(work.path()).ok);
+    try {
+        const exchange::ImportOutcome imported
+            = exchange::importGameExport(exchange::readGameExport(exported), exchange::ImportTargets {});
+        EXPECT_GT(APPGLOB::gDatabase
+                      .queryValue(QStringLiteral("SELECT count(*) FROM Play WHERE GameID = ?"), {imported.gameId})
+                      .toLongLong(),
+            0);
+    } catch (const dao::Error& e) {
+        ADD_FAILURE() << "the import failed: " << e.text().toStdString();
+    }
+    APPGLOB::gmCloseDatabase();
+    frame::releaseDatabaseLock();
+}
+
+INSTANTIATE_TEST_SUITE_P(Definitions,
+    ForeignDefinition,
+    ::testing::Values(ForeignDefinitionCase {"TriggerOnPlay", false, {FOREIGN_TRIGGER}, false, {"t_foreign"}, ""},
+        ForeignDefinitionCase {"ViewThatReads", false, {VIEW_OF_PLAYS}, false, {}, "v_plays"},
+        ForeignDefinitionCase {"ViewOnAMissingTable", false, {VIEW_ON_MISSING_TABLE}, false, {"v_bad"}, ""},
+        ForeignDefinitionCase {
+            "OlderFileWithAViewOnAMissingTable", true, {VIEW_ON_MISSING_TABLE}, false, {"v_bad"}, ""},
+        ForeignDefinitionCase {"OlderFileWithAViewOfLeagues",
+            true,
+            {QStringLiteral("CREATE VIEW v_leagues AS SELECT ID, Name, Innings FROM League")},
+            false,
+            {},
+            "v_leagues"},
+        ForeignDefinitionCase {"DamagedFileWithATriggerAndViews",
+            false,
+            {FOREIGN_TRIGGER, VIEW_ON_MISSING_TABLE, VIEW_OF_PLAYS},
+            true,
+            {"t_foreign", "v_bad"},
+            "v_plays"}),
     [](const auto& row) { return std::string(row.param.name); });
 
 enum class DefinitionDamage

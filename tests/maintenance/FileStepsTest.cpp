@@ -477,8 +477,95 @@ struct DurableCase
     bool hardLinks; // the file system gives a file a second name
 };
 
+// Stands in the flushes of the file rule's calls in force (a FileRuleLayer's) with the old way of
+// telling them: each flush told as a step through done(), none made.
+class FlushesToldNotMade : public platform::FileCalls
+{
+public:
+    explicit FlushesToldNotMade(std::shared_ptr<platform::FileCalls> layer)
+        : m_layer(std::move(layer))
+    {
+    }
+
+    int createFile(const char* path, mode_t mode) override
+    {
+        return m_layer->createFile(path, mode);
+    }
+
+    ssize_t write(int fd, const void* data, size_t size) override
+    {
+        return m_layer->write(fd, data, size);
+    }
+
+    int sync(int, const QString& path, bool folder) override
+    {
+        m_layer->done(folder ? platform::FileStep::FolderFlushed : platform::FileStep::FileFlushed, path, {});
+        return 0;
+    }
+
+    int openFolder(const char* path) override
+    {
+        return m_layer->openFolder(path);
+    }
+
+    int link(const char* path, const char* alias) override
+    {
+        return m_layer->link(path, alias);
+    }
+
+    void done(platform::FileStep step, const QString& path, const QString& to) override
+    {
+        m_layer->done(step, path, to);
+    }
+
+private:
+    std::shared_ptr<platform::FileCalls> m_layer;
+};
+
 class StepsAreDurable : public FileSteps, public ::testing::WithParamInterface<DurableCase>
 {
+protected:
+    // Runs the operation of the case under a FileRuleLayer, its flushes told as steps in place of
+    // being made when flushesTold is set; answers the steps the layer finds not durable.
+    QStringList runUnderTheLayer(const DurableCase& c, bool flushesTold)
+    {
+        prepare(c.op);
+        expectQuestions(c.op);
+        switch (c.op) {
+        case Operation::Backup:
+            msg->expect(QStringLiteral("TALLY.MDB Database has been backed up to second.bak"));
+            break;
+        case Operation::Restore:
+        case Operation::RestoreMissing:
+            msg->expect(QStringLiteral("Backup restored successfully"));
+            break;
+        case Operation::CompactingRepair:
+        case Operation::DamagedRepair:
+            msg->expect(QString::fromUtf8(REPAIRED));
+            break;
+        default:
+            break;
+        }
+
+        const FileRuleLayer layer({.noHardLinks = !c.hardLinks});
+        std::shared_ptr<platform::FileCalls> layerCalls;
+        if (flushesTold) {
+            layerCalls = platform::setFileCalls(nullptr);
+            platform::setFileCalls(std::make_shared<FlushesToldNotMade>(layerCalls));
+        }
+        const bool done = run(c.op);
+        if (flushesTold) {
+            platform::setFileCalls(layerCalls);
+        }
+        EXPECT_TRUE(done);
+
+        bool replaced = false;
+        for (const auto& step : layer.steps()) {
+            replaced = replaced || step.step == platform::FileStep::Replaced;
+        }
+        EXPECT_TRUE(replaced) << "no file was put in place";
+        return layer.notDurable();
+    }
 };
 
 // Catches a flush taken out of the file rule: a rename, link or new file not followed by a flush of
@@ -486,34 +573,14 @@ class StepsAreDurable : public FileSteps, public ::testing::WithParamInterface<D
 // is on disk, any of which a power cut soon after the operation reported success could undo.
 TEST_P(StepsAreDurable, EveryStepIsFlushed)
 {
-    const DurableCase& c = GetParam();
-    prepare(c.op);
-    expectQuestions(c.op);
-    switch (c.op) {
-    case Operation::Backup:
-        msg->expect(QStringLiteral("TALLY.MDB Database has been backed up to second.bak"));
-        break;
-    case Operation::Restore:
-    case Operation::RestoreMissing:
-        msg->expect(QStringLiteral("Backup restored successfully"));
-        break;
-    case Operation::CompactingRepair:
-    case Operation::DamagedRepair:
-        msg->expect(QString::fromUtf8(REPAIRED));
-        break;
-    default:
-        break;
-    }
+    EXPECT_EQ(runUnderTheLayer(GetParam(), false).join(u'\n').toStdString(), "");
+}
 
-    const FileRuleLayer layer({.noHardLinks = !c.hardLinks});
-    ASSERT_TRUE(run(c.op));
-
-    bool replaced = false;
-    for (const auto& step : layer.steps()) {
-        replaced = replaced || step.step == platform::FileStep::Replaced;
-    }
-    EXPECT_TRUE(replaced) << "no file was put in place";
-    EXPECT_EQ(layer.notDurable().join(u'\n').toStdString(), "");
+// Catches a test layer that takes a flush told as a step for one made, under which the table above
+// passes with every flush of the file rule taken out: only a flush made through sync() counts.
+TEST_P(StepsAreDurable, AFlushToldAsAStepIsNoFlush)
+{
+    EXPECT_NE(runUnderTheLayer(GetParam(), true).join(u'\n').toStdString(), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Operations,

@@ -67,14 +67,21 @@ public:
         return FileCalls::link(path, alias);
     }
 
+    // A flush is recorded by sync() alone, as it is made: one told as a step is none, and is kept as
+    // a fault, so that a file rule whose flushes were taken out cannot pass by telling them.
     void done(FileStep step, const QString& path, const QString& to) override
     {
+        if (step == FileStep::FileFlushed || step == FileStep::FolderFlushed) {
+            m_toldFlushes << QStringLiteral("a flush of %1 told as a step, not made").arg(path);
+            return;
+        }
         m_steps << Step {step, path, to};
     }
 
     FileFaults m_faults;
     bool m_cut = false;
     QList<Step> m_steps;
+    QStringList m_toldFlushes;
 };
 
 FileRuleLayer::FileRuleLayer(FileFaults faults)
@@ -104,7 +111,7 @@ QStringList FileRuleLayer::notDurable() const
 
     QMap<QString, File> files;
     QList<std::pair<QString, QString>> unflushedFolders; // folder, the step that changed it
-    QStringList faults;
+    QStringList faults = m_calls->m_toldFlushes;
     const auto changed = [&unflushedFolders](const QString& path, const QString& what) {
         unflushedFolders << std::pair {QFileInfo(path).absolutePath(), what};
     };

@@ -53,8 +53,8 @@ public:
     const QList<Step>& steps() const;
     // What the steps left that a power cut could lose, one line each: a rename, link or new file
     // not followed by a flush of its folder; a byte copy not followed by a flush of the file; a file
-    // put in place over another before it was flushed (unless it was a second name of a file). Empty
-    // when every step is durable.
+    // put in place over another before it was flushed (unless it was a second name of a file); a
+    // flush told as a step (done()) rather than made (sync()). Empty when every step is durable.
     QStringList notDurable() const;
 
 private:
