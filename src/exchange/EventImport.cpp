@@ -385,14 +385,15 @@ struct OneDay
 
 // The working games of one day and teams (by their times of day, in ID order) that the file's games
 // of that day and teams (by theirs, in file order) replace, as indexes. Equal times (compared as
-// times of day) pair; where either side has no time, only what is left over pairs, in order and as
-// many as there are of each, or else the one working game of that day and teams. A working game
-// whose time differs from every file game's stays. A file game left over that could be any of
-// several working games left over is left out.
+// times of day) pair; where either side has no time, or one that does not read as a time, only
+// what is left over pairs, in order and as many as there are of each, or else the one working game
+// of that day and teams. A working game whose time differs from every file game's stays. A file
+// game left over that could be any of several working games left over is left out.
 OneDay replacedOfOneDay(const QStringList& fileTimes, const QStringList& workingTimes)
 {
+    // A time that does not read as one could be any time of that day.
     const auto untimed = [](const QString& a, const QString& b) {
-        return a.isEmpty() || b.isEmpty();
+        return !APPGLOB::timeOfDay(a) || !APPGLOB::timeOfDay(b);
     };
     QList<bool> fileMatched(fileTimes.size(), false);
     QList<bool> workingMatched(workingTimes.size(), false);
