@@ -1094,16 +1094,78 @@ bool hasPlays(dao::Database& db)
     return db.queryValue(QStringLiteral("SELECT count(*) FROM temp.imp_Play")).toLongLong() > 0;
 }
 
-// The working games whose identity is derived with the file game's derived part (frame/GameIdentity.h),
-// by ID: for a file game whose identity is derived, the games here it may be.
+// Whether the file's plays come to a batter (an at-bat row): plays enough to know a game by.
+bool hasBatter(dao::Database& db)
+{
+    return db.queryValue(QStringLiteral("SELECT count(*) FROM temp.imp_Play WHERE instr(coalesce(Codes, ''), 'B') > 0"))
+               .toLongLong()
+        > 0;
+}
+
+// Whether the working game keeps none of the plays the file's copy has: New Season's purge removed
+// them, so the plays tell nothing of whether the file's game is that game.
+bool playsRemoved(dao::Database& db, qint64 gameId)
+{
+    return hasPlays(db)
+        && db.queryValue(QStringLiteral("SELECT count(*) FROM Play WHERE GameID = ?"), {gameId}).toLongLong() == 0;
+}
+
+// Whether the working game's statistics lines are the file's: each line by its side and its
+// player's name (the ids are each installation's own), in the counting columns both hold. A game
+// whose lines New Season's purge removed here tells nothing.
+bool sameStatisticsLines(dao::Database& db, const ExportedGame& checked, qint64 gameId)
+{
+    if (db.queryValue(QStringLiteral("SELECT count(*) FROM Stats WHERE GameID = ?"), {gameId}).toLongLong() == 0) {
+        return true;
+    }
+    const QStringList inFile = tempColumns(db, QStringLiteral("imp_Stats"));
+    QStringList columns;
+    for (const QString& c : frame::statsCountingColumns()) {
+        if (inFile.contains(c, Qt::CaseInsensitive)) {
+            columns << QStringLiteral("coalesce(s.%1, 0)").arg(dao::quoteIdent(c));
+        }
+    }
+    const QString fileName
+        = tempColumnOr(db, QStringLiteral("imp_Player"), QStringLiteral("WholeName"), QStringLiteral("''"));
+    // prefix names the tables: "main." the working game's, "temp.imp_" the file's copies.
+    const auto lines = [&db, &columns](const QString& prefix, const QString& name, qint64 id) {
+        QStringList out;
+        for (const auto& r :
+            db.queryRows(QStringLiteral("SELECT s.TeamID = g.ATeamID, lower(coalesce(%3, '')), %1 FROM "
+                                        "%2Stats s JOIN %2Game g ON g.ID = s.GameID LEFT JOIN %2Player "
+                                        "p ON p.ID = s.PlayerID WHERE s.GameID = ?")
+                             .arg(columns.join(QStringLiteral(", ")), prefix, name),
+                {id})) {
+            QStringList line;
+            for (const QVariant& v : r) {
+                line << v.toString();
+            }
+            out << line.join(u'|');
+        }
+        out.sort();
+        return out;
+    };
+    return lines(QStringLiteral("main."), QStringLiteral("p.WholeName"), gameId)
+        == lines(QStringLiteral("temp.imp_"),
+            fileName == u"''" ? fileName : QStringLiteral("p.") + fileName,
+            checked.gameId);
+}
+
+// The working games whose derived identity may name the file game's derived one
+// (frame::mayBeOneGame: the same day, teams and runs, a time of day that may be the same), by ID:
+// for a file game whose identity is derived, the games here it may be.
 QList<qint32> derivedCandidates(dao::Database& db, const ExportedGame& checked)
 {
-    const QString part = frame::derivedPart(checked.identity);
+    const QStringList names {checked.aTeam, checked.hTeam};
     QList<qint32> out;
-    for (const auto& r : db.queryRows(QStringLiteral("SELECT ID, ImportedFrom FROM Game WHERE ImportedFrom = ?1 OR "
-                                                     "substr(ImportedFrom, 1, length(?1) + 1) = ?1 || '|' ORDER BY ID"),
-             {part})) {
-        if (frame::derivedPart(r.value(1).toString()) == part) {
+    for (const auto& r :
+        db.queryRows(QStringLiteral("SELECT g.ID, g.ImportedFrom, coalesce(a.Name, ''), coalesce(h.Name, "
+                                    "'') FROM Game g LEFT JOIN Team a ON a.ID = g.ATeamID LEFT JOIN "
+                                    "Team h ON h.ID = g.HTeamID WHERE substr(g.ImportedFrom, 1, "
+                                    "length(?1)) = ?1 ORDER BY g.ID"),
+            {frame::derivedDayPrefix(checked.identity)})) {
+        if (frame::mayBeOneGame(
+                checked.identity, names, r.value(1).toString(), {r.value(2).toString(), r.value(3).toString()})) {
             out << qint32(r.value(0).toLongLong());
         }
     }
@@ -1121,10 +1183,11 @@ bool agrees(dao::Database& db, const ExportedGame& checked, const ImportTargets&
 
 // The working game the file's game is, 0 when none. A game is the one of its identity or its
 // service id, whatever was corrected since (its day, time, location, runs or plays). Else a game with
-// plays is one of the same day and teams (see workingTeamsOf) whose plays equal its own. A game
-// without plays is one of the same day, time, teams and runs without plays, when either of them
-// carries no identity: two games that carry theirs are told apart by them, the games of a
-// doubleheader among them.
+// plays is one of the same day and teams (see workingTeamsOf) whose plays equal its own, or of
+// another day where its plays come to a batter and either game carries no identity of its own. A
+// game without plays is one of the same day and teams that agrees with it in everything the file
+// holds, when either of them carries no identity: two games that carry theirs are told apart by
+// them, the games of a doubleheader among them.
 qint32 sameGameId(dao::Database& db, const ExportedGame& checked, const ImportTargets& targets)
 {
     const QString table = QStringLiteral("imp_Game");
@@ -1161,10 +1224,19 @@ qint32 sameGameId(dao::Database& db, const ExportedGame& checked, const ImportTa
     const QSet<qint64> visitors = workingTeamsOf(db, checked.aTeamId, targets.aTeam);
     const QSet<qint64> homes = workingTeamsOf(db, checked.hTeamId, targets.hTeam);
     // The day alone: the game window writes WhenPlayed as a date, finalizing with the time of day.
-    QString sql = QStringLiteral("SELECT ID, ATeamID, HTeamID, coalesce(WhenPlayedTime, '') FROM Game WHERE "
-                                 "substr(WhenPlayed, 1, 10) = substr(?, 1, 10)");
+    QString sql = QStringLiteral("SELECT ID, ATeamID, HTeamID, substr(WhenPlayed, 1, 10) = substr(?, 1, 10), "
+                                 "coalesce(ImportedFrom, '') FROM Game WHERE ");
     QVariantList params {game.value(1)};
     const bool plays = hasPlays(db);
+    // Plays that come to a batter are the game's whatever its day: a copy whose day was corrected is
+    // the game still, where the file's game or the game here carries no identity of its own.
+    const bool byPlaysAlone = plays && hasBatter(db);
+    if (byPlaysAlone) {
+        sql += QStringLiteral("EXISTS (SELECT * FROM Play p WHERE p.GameID = Game.ID)");
+    } else {
+        sql += QStringLiteral("substr(WhenPlayed, 1, 10) = substr(?, 1, 10)");
+        params << game.value(1);
+    }
     if (!plays) {
         sql += QStringLiteral(" AND AR = ? AND HR = ?");
         params << game.value(3) << game.value(4);
@@ -1172,13 +1244,22 @@ qint32 sameGameId(dao::Database& db, const ExportedGame& checked, const ImportTa
             sql += QStringLiteral(" AND coalesce(ImportedFrom, '') = ''");
         }
     }
+    const bool fileDerived = frame::isDerivedGameIdentity(checked.identity);
     for (const auto& r : db.queryRows(sql + QStringLiteral(" ORDER BY ID"), params)) {
+        const qint32 id = qint32(r.value(0).toLongLong());
+        const QString held = r.value(4).toString();
         // The games of the file's derived identity are the candidates above, none of which agrees.
-        if (!candidates.contains(qint32(r.value(0).toLongLong())) && visitors.contains(r.value(1).toLongLong())
-            && homes.contains(r.value(2).toLongLong())
-            && (plays || APPGLOB::sameTimeOfDay(r.value(3).toString(), game.value(2).toString()))
-            && samePlays(db, r.value(0).toLongLong())) {
-            return qint32(r.value(0).toLongLong());
+        if (candidates.contains(id) || !visitors.contains(r.value(1).toLongLong())
+            || !homes.contains(r.value(2).toLongLong())) {
+            continue;
+        }
+        if (plays) {
+            const bool sameDay = r.value(3).toLongLong() != 0;
+            if ((sameDay || fileDerived || held.isEmpty() || frame::isDerivedGameIdentity(held)) && samePlays(db, id)) {
+                return id;
+            }
+        } else if (agrees(db, checked, targets, id)) {
+            return id;
         }
     }
     return 0;
@@ -1207,9 +1288,16 @@ QStringList differences(dao::Database& db, const ExportedGame& checked, const Im
     QVariantList same
         = db.queryRows(QStringLiteral("SELECT substr(g.WhenPlayed, 1, 10) IS substr(f.WhenPlayed, 1, 10), "
                                       "NULL, coalesce(g.Location, '') IS coalesce(%2, ''), g.AR IS f.AR AND g.HR IS "
-                                      "f.HR, coalesce(g.WhenPlayedTime, ''), coalesce(%1, '') FROM main.Game g, "
+                                      "f.HR, coalesce(g.WhenPlayedTime, ''), coalesce(%1, ''), coalesce(g.AH, 0) = "
+                                      "coalesce(%3, 0) AND coalesce(g.HH, 0) = coalesce(%4, 0), coalesce(g.AE, 0) = "
+                                      "coalesce(%5, 0) AND coalesce(g.HE, 0) = coalesce(%6, 0) FROM main.Game g, "
                                       "temp.imp_Game f WHERE g.ID = ? AND f.ID = ?")
-                           .arg(fileColumn(QStringLiteral("WhenPlayedTime")), fileColumn(QStringLiteral("Location"))),
+                           .arg(fileColumn(QStringLiteral("WhenPlayedTime")),
+                               fileColumn(QStringLiteral("Location")),
+                               fileColumn(QStringLiteral("AH")),
+                               fileColumn(QStringLiteral("HH")),
+                               fileColumn(QStringLiteral("AE")),
+                               fileColumn(QStringLiteral("HE"))),
                 {gameId, checked.gameId})
               .value(0);
     QStringList out;
@@ -1223,11 +1311,34 @@ QStringList differences(dao::Database& db, const ExportedGame& checked, const Im
             out << QString::fromLatin1(fields[i]);
         }
     }
-    if (!samePlays(db, gameId)) {
+    // Plays New Season removed here are no difference: the file's copy may be the game still.
+    if (!playsRemoved(db, gameId) && !samePlays(db, gameId)) {
         out << QStringLiteral("plays");
+    }
+    // A game without plays is known by everything else the file holds of it.
+    if (!hasPlays(db)) {
+        if (same.value(6).toLongLong() == 0) {
+            out << QStringLiteral("hits");
+        }
+        if (same.value(7).toLongLong() == 0) {
+            out << QStringLiteral("errors");
+        }
+        if (!sameStatisticsLines(db, checked, gameId)) {
+            out << QStringLiteral("statistics");
+        }
     }
     return out;
 }
+
+// The items as a sentence lists them: "a", "a and b", "a, b and c".
+QString listed(QStringList items)
+{
+    const QString last = items.takeLast();
+    return items.isEmpty() ? last : items.join(QStringLiteral(", ")) + QStringLiteral(" and ") + last;
+}
+
+// What the messages say of a working game whose plays were removed, where the file's copy has plays.
+const QString PLAYS_REMOVED = QStringLiteral("its plays were removed, so the file's game may be that game");
 
 // The refusal of a game the working database holds already, naming that game so that the user can
 // find it and what the file's copy has otherwise. Where the copy is that game in its day and teams
@@ -1246,14 +1357,14 @@ dao::Error alreadyThere(dao::Database& db, const ExportedGame& checked, const Im
     if (!g.value(1).toString().isEmpty()) {
         when += QStringLiteral(" at ") + g.value(1).toString();
     }
-    QStringList fields = differences(db, checked, targets, gameId);
+    const QStringList fields = differences(db, checked, targets, gameId);
     const bool correction = !fields.contains(QStringLiteral("teams")) && !fields.contains(QStringLiteral("day"));
     QString differs;
     if (!fields.isEmpty()) {
-        const QString last = fields.takeLast();
-        differs
-            = QStringLiteral(" The file's copy differs in its %1.")
-                  .arg(fields.isEmpty() ? last : fields.join(QStringLiteral(", ")) + QStringLiteral(" and ") + last);
+        differs = QStringLiteral(" The file's copy differs in its %1.").arg(listed(fields));
+    }
+    if (playsRemoved(db, gameId)) {
+        differs += QStringLiteral(" That game keeps no plays: %1.").arg(PLAYS_REMOVED);
     }
     const QString held = QStringLiteral("game ID %1, %2 at %3 on %4.")
                              .arg(QString::number(gameId), g.value(2).toString(), g.value(3).toString(), when);
@@ -1270,12 +1381,12 @@ dao::Error alreadyThere(dao::Database& db, const ExportedGame& checked, const Im
 }
 
 // The question whether a file game of a derived identity that agrees with none of the games here
-// of that identity is another game of its day, naming each of them.
-QString anotherGameQuestion(dao::Database& db, const QList<qint32>& candidates)
+// it may be is another game of its day, naming each of them and what the file's copy has otherwise.
+QString anotherGameQuestion(
+    dao::Database& db, const ExportedGame& checked, const ImportTargets& targets, const QList<qint32>& candidates)
 {
     QString text = QStringLiteral("The file's game has no identity of its own. It has the day, teams and runs of "
-                                  "these games in the database, but agrees with none of them in its plays (or, "
-                                  "without plays, in everything the file holds):");
+                                  "these games in the database, but is not known as any of them:");
     for (const qint32 id : candidates) {
         const QVariantList g
             = db.queryRows(QStringLiteral("SELECT g.WhenPlayed, trim(coalesce(g.WhenPlayedTime, '')), coalesce(a.Name, "
@@ -1294,6 +1405,11 @@ QString anotherGameQuestion(dao::Database& db, const QList<qint32>& candidates)
                         g.value(3).toString(),
                         g.value(5).toString(),
                         when);
+        if (playsRemoved(db, id)) {
+            text += QStringLiteral(": it keeps no plays; ") + PLAYS_REMOVED;
+        } else if (const QStringList fields = differences(db, checked, targets, id); !fields.isEmpty()) {
+            text += QStringLiteral(": the file's copy differs in its ") + listed(fields);
+        }
     }
     return text + QStringLiteral("\r\nImport the file's game as another game of that day?");
 }
@@ -1353,7 +1469,7 @@ ImportOutcome importGameExport(const ExportedGame& checked,
     }
     if (const QList<qint32> candidates
         = frame::isDerivedGameIdentity(checked.identity) ? derivedCandidates(db, checked) : QList<qint32> {};
-        !candidates.isEmpty() && !(ask && ask(anotherGameQuestion(db, candidates)))) {
+        !candidates.isEmpty() && !(ask && ask(anotherGameQuestion(db, checked, targets, candidates)))) {
         throw dao::Error(ERR_NOT_ANOTHER_GAME,
             QStringLiteral("The file's game is not imported. Where it is a corrected copy of one of those games, "
                            "delete that game and import the file again."));
