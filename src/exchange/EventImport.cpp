@@ -10,6 +10,7 @@
 #include <QUrl>
 
 #include "exchange/GameImport.h"
+#include "exchange/GameMatch.h"
 #include "exchange/ServicePlayers.h"
 #include "frame/AppGlob.h"
 #include "frame/Catalogue.h"
@@ -372,81 +373,6 @@ QString translatePlayIds(
             out += QString::number(it.value());
         }
         i = end;
-    }
-    return out;
-}
-
-// What the file's games of one day and teams do to the working games of that day and teams.
-struct OneDay
-{
-    QList<qsizetype> replaced; // working games, as indexes
-    QList<std::pair<qsizetype, QList<qsizetype>>> leftOut; // a file game and the working games it could be
-};
-
-// The working games of one day and teams (by their times of day, in ID order) that the file's games
-// of that day and teams (by theirs, in file order) replace, as indexes. Equal times (compared as
-// times of day) pair; where either side has no time, only what is left over pairs, in order and as
-// many as there are of each, or else the one working game of that day and teams. A working game
-// whose time differs from every file game's stays. A file game left over that could be any of
-// several working games left over is left out.
-OneDay replacedOfOneDay(const QStringList& fileTimes, const QStringList& workingTimes)
-{
-    const auto untimed = [](const QString& a, const QString& b) {
-        return a.isEmpty() || b.isEmpty();
-    };
-    QList<bool> fileMatched(fileTimes.size(), false);
-    QList<bool> workingMatched(workingTimes.size(), false);
-    for (qsizetype f = 0; f < fileTimes.size(); ++f) {
-        for (qsizetype w = 0; w < workingTimes.size(); ++w) {
-            if (!untimed(fileTimes.at(f), workingTimes.at(w))
-                && APPGLOB::sameTimeOfDay(fileTimes.at(f), workingTimes.at(w))) {
-                fileMatched[f] = true;
-                workingMatched[w] = true;
-            }
-        }
-    }
-    QList<qsizetype> restFile;
-    QList<qsizetype> restWorking;
-    for (qsizetype f = 0; f < fileTimes.size(); ++f) {
-        if (!fileMatched.at(f)) {
-            restFile << f;
-        }
-    }
-    for (qsizetype w = 0; w < workingTimes.size(); ++w) {
-        if (!workingMatched.at(w)) {
-            restWorking << w;
-        }
-    }
-    OneDay out;
-    bool pairs = restFile.size() == restWorking.size();
-    for (qsizetype i = 0; pairs && i < restFile.size(); ++i) {
-        pairs = untimed(fileTimes.at(restFile.at(i)), workingTimes.at(restWorking.at(i)));
-    }
-    if (pairs) {
-        for (const qsizetype w : restWorking) {
-            workingMatched[w] = true;
-        }
-    } else if (workingTimes.size() == 1 && restWorking.size() == 1) {
-        workingMatched[0] = std::any_of(restFile.cbegin(), restFile.cend(), [&](qsizetype f) {
-            return untimed(fileTimes.at(f), workingTimes.at(0));
-        });
-    } else {
-        for (const qsizetype f : restFile) {
-            QList<qsizetype> couldBe;
-            for (const qsizetype w : restWorking) {
-                if (untimed(fileTimes.at(f), workingTimes.at(w))) {
-                    couldBe << w;
-                }
-            }
-            if (couldBe.size() > 1) {
-                out.leftOut.append({f, couldBe});
-            }
-        }
-    }
-    for (qsizetype w = 0; w < workingTimes.size(); ++w) {
-        if (workingMatched.at(w)) {
-            out.replaced << w;
-        }
     }
     return out;
 }

@@ -14,6 +14,8 @@
 #include <QTime>
 #include <QUrl>
 
+#include "exchange/GameMatch.h"
+#include "exchange/ImportCopies.h"
 #include "exchange/ServicePlayers.h"
 #include "frame/AppGlob.h"
 #include "frame/Catalogue.h"
@@ -590,6 +592,8 @@ void copyToTemp(dao::Database& db, qint32 gameId, bool withRoster)
     }
 }
 
+} // namespace
+
 QStringList tempColumns(dao::Database& db, const QString& table)
 {
     QStringList names;
@@ -599,15 +603,16 @@ QStringList tempColumns(dao::Database& db, const QString& table)
     return names;
 }
 
-bool hasTempTable(dao::Database& db, const QString& name)
-{
-    return !db.queryRows(QStringLiteral("SELECT name FROM temp.sqlite_schema WHERE name = ?"), {name}).isEmpty();
-}
-
-// A column of a TEMP copy, or the fallback expression when the file has no such column.
 QString tempColumnOr(dao::Database& db, const QString& table, const QString& column, const QString& fallback)
 {
     return tempColumns(db, table).contains(column, Qt::CaseInsensitive) ? column : fallback;
+}
+
+namespace {
+
+bool hasTempTable(dao::Database& db, const QString& name)
+{
+    return !db.queryRows(QStringLiteral("SELECT name FROM temp.sqlite_schema WHERE name = ?"), {name}).isEmpty();
 }
 
 // Appends the rows of a TEMP table to the working table of the same name, every column but those in
@@ -1035,269 +1040,6 @@ void refuseWorkingDatabase(const QString& path)
     }
 }
 
-// The working teams the file's team may be: the one chosen for it, and those of its name (letter
-// case counting) or of its service id.
-QSet<qint64> workingTeamsOf(dao::Database& db, qint32 fileTeamId, qint32 chosen)
-{
-    QSet<qint64> ids;
-    if (chosen != 0) {
-        ids.insert(chosen);
-    }
-    const QVariantList team
-        = db.queryRows(QStringLiteral("SELECT Name, %1 FROM temp.imp_Team WHERE ID = ?")
-                           .arg(tempColumnOr(
-                               db, QStringLiteral("imp_Team"), QStringLiteral("RuvataID"), QStringLiteral("'0'"))),
-                {fileTeamId})
-              .value(0);
-    for (const auto& r :
-        db.queryRows(QStringLiteral("SELECT ID FROM Team WHERE Name = ? COLLATE BINARY"), {team.value(0)})) {
-        ids.insert(r.value(0).toLongLong());
-    }
-    const QString service = team.value(1).toString().trimmed();
-    if (!service.isEmpty() && service != u"0") {
-        for (const auto& r : db.queryRows(QStringLiteral("SELECT ID FROM Team WHERE RuvataID = ?"), {service})) {
-            ids.insert(r.value(0).toLongLong());
-        }
-    }
-    return ids;
-}
-
-// Whether the working game's Play rows equal the file's, in play order; player ids are each
-// installation's own and are not compared.
-bool samePlays(dao::Database& db, qint64 gameId)
-{
-    const QStringList present = tempColumns(db, QStringLiteral("imp_Play"));
-    QStringList columns;
-    for (const char* c : {"Codes", "Desc", "Num", "BaseFrom", "BaseTo", "Pos", "BattingOrder"}) {
-        if (present.contains(QLatin1String(c), Qt::CaseInsensitive)) {
-            columns << dao::quoteIdent(QString::fromLatin1(c));
-        }
-    }
-    const QString select = QStringLiteral("SELECT ") + columns.join(QStringLiteral(", "));
-    const auto texts = [](const QList<QVariantList>& rows) {
-        QList<QStringList> out;
-        for (const QVariantList& row : rows) {
-            QStringList line;
-            for (const QVariant& v : row) {
-                line << v.toString();
-            }
-            out << line;
-        }
-        return out;
-    };
-    return texts(db.queryRows(select + QStringLiteral(" FROM temp.imp_Play ORDER BY ID")))
-        == texts(db.queryRows(select + QStringLiteral(" FROM Play WHERE GameID = ? ORDER BY ID"), {gameId}));
-}
-
-bool hasPlays(dao::Database& db)
-{
-    return db.queryValue(QStringLiteral("SELECT count(*) FROM temp.imp_Play")).toLongLong() > 0;
-}
-
-// The working games whose identity is derived with the file game's derived part (frame/GameIdentity.h),
-// by ID: for a file game whose identity is derived, the games here it may be.
-QList<qint32> derivedCandidates(dao::Database& db, const ExportedGame& checked)
-{
-    const QString part = frame::derivedPart(checked.identity);
-    QList<qint32> out;
-    for (const auto& r : db.queryRows(QStringLiteral("SELECT ID, ImportedFrom FROM Game WHERE ImportedFrom = ?1 OR "
-                                                     "substr(ImportedFrom, 1, length(?1) + 1) = ?1 || '|' ORDER BY ID"),
-             {part})) {
-        if (frame::derivedPart(r.value(1).toString()) == part) {
-            out << qint32(r.value(0).toLongLong());
-        }
-    }
-    return out;
-}
-
-QStringList differences(dao::Database& db, const ExportedGame& checked, const ImportTargets& targets, qint32 gameId);
-
-// Whether a working game is the file's game its derived identity names: the same plays, or for a
-// game without plays the same everything the file holds of it.
-bool agrees(dao::Database& db, const ExportedGame& checked, const ImportTargets& targets, qint32 gameId)
-{
-    return hasPlays(db) ? samePlays(db, gameId) : differences(db, checked, targets, gameId).isEmpty();
-}
-
-// The working game the file's game is, 0 when none. A game is the one of its identity or its
-// service id, whatever was corrected since (its day, time, location, runs or plays). Else a game with
-// plays is one of the same day and teams (see workingTeamsOf) whose plays equal its own. A game
-// without plays is one of the same day, time, teams and runs without plays, when either of them
-// carries no identity: two games that carry theirs are told apart by them, the games of a
-// doubleheader among them.
-qint32 sameGameId(dao::Database& db, const ExportedGame& checked, const ImportTargets& targets)
-{
-    const QString table = QStringLiteral("imp_Game");
-    const QVariantList game
-        = db.queryRows(QStringLiteral("SELECT %1, WhenPlayed, %2, AR, HR FROM temp.imp_Game WHERE ID = ?")
-                           .arg(tempColumnOr(db, table, QStringLiteral("RuvataID"), QStringLiteral("'0'")),
-                               tempColumnOr(db, table, QStringLiteral("WhenPlayedTime"), QStringLiteral("''"))),
-                {checked.gameId})
-              .value(0);
-    const QString service = game.value(0).toString().trimmed();
-    if (!service.isEmpty() && service != u"0") {
-        if (const qint64 id
-            = db.queryValue(QStringLiteral("SELECT ID FROM Game WHERE RuvataID = ? ORDER BY ID LIMIT 1"), {service})
-                  .toLongLong();
-            id != 0) {
-            return qint32(id);
-        }
-    }
-    const QList<qint32> candidates
-        = frame::isDerivedGameIdentity(checked.identity) ? derivedCandidates(db, checked) : QList<qint32> {};
-    if (frame::isDerivedGameIdentity(checked.identity)) {
-        for (const qint32 id : candidates) {
-            if (agrees(db, checked, targets, id)) {
-                return id;
-            }
-        }
-    } else if (const qint64 id = db.queryValue(QStringLiteral("SELECT ID FROM Game WHERE ImportedFrom = ? ORDER BY ID "
-                                                              "LIMIT 1"),
-                                       {checked.identity})
-                                     .toLongLong();
-               id != 0) {
-        return qint32(id);
-    }
-    const QSet<qint64> visitors = workingTeamsOf(db, checked.aTeamId, targets.aTeam);
-    const QSet<qint64> homes = workingTeamsOf(db, checked.hTeamId, targets.hTeam);
-    // The day alone: the game window writes WhenPlayed as a date, finalizing with the time of day.
-    QString sql = QStringLiteral("SELECT ID, ATeamID, HTeamID, coalesce(WhenPlayedTime, '') FROM Game WHERE "
-                                 "substr(WhenPlayed, 1, 10) = substr(?, 1, 10)");
-    QVariantList params {game.value(1)};
-    const bool plays = hasPlays(db);
-    if (!plays) {
-        sql += QStringLiteral(" AND AR = ? AND HR = ?");
-        params << game.value(3) << game.value(4);
-        if (checked.carriesIdentity) {
-            sql += QStringLiteral(" AND coalesce(ImportedFrom, '') = ''");
-        }
-    }
-    for (const auto& r : db.queryRows(sql + QStringLiteral(" ORDER BY ID"), params)) {
-        // The games of the file's derived identity are the candidates above, none of which agrees.
-        if (!candidates.contains(qint32(r.value(0).toLongLong())) && visitors.contains(r.value(1).toLongLong())
-            && homes.contains(r.value(2).toLongLong())
-            && (plays || APPGLOB::sameTimeOfDay(r.value(3).toString(), game.value(2).toString()))
-            && samePlays(db, r.value(0).toLongLong())) {
-            return qint32(r.value(0).toLongLong());
-        }
-    }
-    return 0;
-}
-
-// Whether the file's teams, as the import takes them (see workingTeamsOf), are another game's than
-// the working game's. A file team that is no team here (one renamed here, or new) tells nothing.
-bool otherTeams(dao::Database& db, const ExportedGame& checked, const ImportTargets& targets, qint32 gameId)
-{
-    const QVariantList held
-        = db.queryRows(QStringLiteral("SELECT ATeamID, HTeamID FROM Game WHERE ID = ?"), {gameId}).value(0);
-    const auto differs = [](const QSet<qint64>& file, const QVariant& team) {
-        return !file.isEmpty() && !file.contains(team.toLongLong());
-    };
-    return differs(workingTeamsOf(db, checked.aTeamId, targets.aTeam), held.value(0))
-        || differs(workingTeamsOf(db, checked.hTeamId, targets.hTeam), held.value(1));
-}
-
-// What of the working game the file's copy has otherwise, as the refusal names it.
-QStringList differences(dao::Database& db, const ExportedGame& checked, const ImportTargets& targets, qint32 gameId)
-{
-    const QStringList inFile = tempColumns(db, QStringLiteral("imp_Game"));
-    const auto fileColumn = [&inFile](const QString& name) {
-        return inFile.contains(name, Qt::CaseInsensitive) ? QStringLiteral("f.") + name : QStringLiteral("NULL");
-    };
-    QVariantList same
-        = db.queryRows(QStringLiteral("SELECT substr(g.WhenPlayed, 1, 10) IS substr(f.WhenPlayed, 1, 10), "
-                                      "NULL, coalesce(g.Location, '') IS coalesce(%2, ''), g.AR IS f.AR AND g.HR IS "
-                                      "f.HR, coalesce(g.WhenPlayedTime, ''), coalesce(%1, '') FROM main.Game g, "
-                                      "temp.imp_Game f WHERE g.ID = ? AND f.ID = ?")
-                           .arg(fileColumn(QStringLiteral("WhenPlayedTime")), fileColumn(QStringLiteral("Location"))),
-                {gameId, checked.gameId})
-              .value(0);
-    QStringList out;
-    if (otherTeams(db, checked, targets, gameId)) {
-        out << QStringLiteral("teams");
-    }
-    same[1] = APPGLOB::sameTimeOfDay(same.value(4).toString(), same.value(5).toString()) ? 1 : 0;
-    const char* const fields[] = {"day", "time", "location", "runs"};
-    for (int i = 0; i < 4; ++i) {
-        if (same.value(i).toLongLong() == 0) {
-            out << QString::fromLatin1(fields[i]);
-        }
-    }
-    if (!samePlays(db, gameId)) {
-        out << QStringLiteral("plays");
-    }
-    return out;
-}
-
-// The refusal of a game the working database holds already, naming that game so that the user can
-// find it and what the file's copy has otherwise. Where the copy is that game in its day and teams
-// (a correction), the user may delete it, which takes it out of the season, to import the file's
-// game instead; a copy of another day or other teams is another game whose identity is this one's,
-// and nothing is advised that deletes.
-dao::Error alreadyThere(dao::Database& db, const ExportedGame& checked, const ImportTargets& targets, qint32 gameId)
-{
-    const QVariantList g = db.queryRows(QStringLiteral("SELECT g.WhenPlayed, trim(coalesce(g.WhenPlayedTime, '')), "
-                                                       "coalesce(a.Name, ''), coalesce(h.Name, '') FROM Game g LEFT "
-                                                       "JOIN Team a ON a.ID = g.ATeamID LEFT JOIN Team h ON h.ID = "
-                                                       "g.HTeamID WHERE g.ID = ?"),
-                                 {gameId})
-                               .value(0);
-    QString when = APPGLOB::shortDate(g.value(0).toString());
-    if (!g.value(1).toString().isEmpty()) {
-        when += QStringLiteral(" at ") + g.value(1).toString();
-    }
-    QStringList fields = differences(db, checked, targets, gameId);
-    const bool correction = !fields.contains(QStringLiteral("teams")) && !fields.contains(QStringLiteral("day"));
-    QString differs;
-    if (!fields.isEmpty()) {
-        const QString last = fields.takeLast();
-        differs
-            = QStringLiteral(" The file's copy differs in its %1.")
-                  .arg(fields.isEmpty() ? last : fields.join(QStringLiteral(", ")) + QStringLiteral(" and ") + last);
-    }
-    const QString held = QStringLiteral("game ID %1, %2 at %3 on %4.")
-                             .arg(QString::number(gameId), g.value(2).toString(), g.value(3).toString(), when);
-    if (!correction) {
-        return dao::Error(ERR_ALREADY_IMPORTED,
-            QStringLiteral("The file's game is not imported. Its identity belongs to another game in the database: "
-                           "%1%2")
-                .arg(held, differs));
-    }
-    return dao::Error(ERR_ALREADY_IMPORTED,
-        QStringLiteral("This game is already in the database: %1%2 It is not imported again; to put the file's game "
-                       "in its place, delete that game and import the file again.")
-            .arg(held, differs));
-}
-
-// The question whether a file game of a derived identity that agrees with none of the games here
-// of that identity is another game of its day, naming each of them.
-QString anotherGameQuestion(dao::Database& db, const QList<qint32>& candidates)
-{
-    QString text = QStringLiteral("The file's game has no identity of its own. It has the day, teams and runs of "
-                                  "these games in the database, but agrees with none of them in its plays (or, "
-                                  "without plays, in everything the file holds):");
-    for (const qint32 id : candidates) {
-        const QVariantList g
-            = db.queryRows(QStringLiteral("SELECT g.WhenPlayed, trim(coalesce(g.WhenPlayedTime, '')), coalesce(a.Name, "
-                                          "''), coalesce(h.Name, ''), g.AR, g.HR FROM Game g LEFT JOIN Team a ON a.ID "
-                                          "= g.ATeamID LEFT JOIN Team h ON h.ID = g.HTeamID WHERE g.ID = ?"),
-                    {id})
-                  .value(0);
-        QString when = APPGLOB::shortDate(g.value(0).toString());
-        if (!g.value(1).toString().isEmpty()) {
-            when += QStringLiteral(" at ") + g.value(1).toString();
-        }
-        text += QStringLiteral("\r\ngame ID %1, %2 %3 at %4 %5 on %6")
-                    .arg(QString::number(id),
-                        g.value(2).toString(),
-                        g.value(4).toString(),
-                        g.value(3).toString(),
-                        g.value(5).toString(),
-                        when);
-    }
-    return text + QStringLiteral("\r\nImport the file's game as another game of that day?");
-}
-
 } // namespace
 
 QString foreignValueProblem(dao::Database& db, const QString& schema, const QString& table, bool gameNeedsDate)
@@ -1353,7 +1095,7 @@ ImportOutcome importGameExport(const ExportedGame& checked,
     }
     if (const QList<qint32> candidates
         = frame::isDerivedGameIdentity(checked.identity) ? derivedCandidates(db, checked) : QList<qint32> {};
-        !candidates.isEmpty() && !(ask && ask(anotherGameQuestion(db, candidates)))) {
+        !candidates.isEmpty() && !(ask && ask(anotherGameQuestion(db, checked, targets, candidates)))) {
         throw dao::Error(ERR_NOT_ANOTHER_GAME,
             QStringLiteral("The file's game is not imported. Where it is a corrected copy of one of those games, "
                            "delete that game and import the file again."));

@@ -111,7 +111,9 @@ struct ImportOutcome
 // service id, whatever was corrected
 // since; for a game with plays, a game of the same day and teams with equal plays; for a game
 // without plays where the file or the game here carries no identity, a game of the same day, time,
-// teams and runs without plays. So the two games of a doubleheader are two games.
+// teams and runs without plays that agrees in everything else the file holds. So the two games of a
+// doubleheader are two games. Where the game here keeps no plays (New Season removed them), the
+// refusal says so instead of naming its plays as a difference.
 //
 // A file player belongs to the side he played for in the game, as the count credits him: his line-up
 // row of the game, else his statistics line of it, else his team in the file (which a trade since
@@ -125,12 +127,17 @@ struct ImportOutcome
 // of the file never become one.
 //
 // A game whose identity is derived (frame/GameIdentity.h: a file or a database of a program that
-// gave games none) is matched by the derived part alone against every game here whose identity is
-// derived: one that agrees with it in its plays (for a game without plays, in everything the file
-// holds) is that game, refused as above. Where none agrees, ask is asked, naming every one of them,
-// whether to import the file's game as another game of that day; without a Yes nothing is imported
-// (ERR_NOT_ANOTHER_GAME, saying that a corrected copy replaces a game by deleting it and importing
-// the file again).
+// gave games none) may be every game here whose derived identity has its day, teams (whole names)
+// and runs and a time that may be its own (frame::mayBeOneGame): one that agrees with it in its
+// plays is that game, refused as above; a game without plays agrees only in everything the file
+// holds of it besides: time, location, hits, errors and each player's statistics line (by side and
+// player name; lines New Season removed here are not compared). Where none agrees, ask is asked,
+// naming every one of them and what the file's copy has otherwise (a game here whose plays were
+// removed is said to be one the file's game may be), whether to import the file's game as another
+// game of that day; without a Yes nothing is imported (ERR_NOT_ANOTHER_GAME, saying that a corrected
+// copy replaces a game by deleting it and importing the file again). Plays that come to a batter are
+// the game's whatever its day, where the file's game or the game here carries no identity of its own:
+// a copy of such a game whose day was corrected is refused as that game.
 using AnotherGameQuestion = std::function<bool(const QString& question)>;
 ImportOutcome importGameExport(const ExportedGame& checked,
     const ImportTargets& targets,

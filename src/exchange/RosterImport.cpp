@@ -738,19 +738,18 @@ DownloadFile readDownloadFile(const QString& path)
 QString normalServiceId(const QString& id)
 {
     const QString t = trimBlanks(id);
-    if (t.isEmpty()) {
+    // A whole number, however written: a sign, leading zeros, a point followed by zeros.
+    static const QRegularExpression whole(QStringLiteral("^\\+?([0-9]+)(?:\\.0*)?$"));
+    const QRegularExpressionMatch m = whole.match(t);
+    if (!m.hasMatch()) {
         return t;
     }
-    for (QChar c : t) {
-        if (c < u'0' || c > u'9') {
-            return t;
-        }
-    }
+    const QString digits = m.captured(1);
     qsizetype zeros = 0;
-    while (zeros < t.size() - 1 && t.at(zeros) == u'0') {
+    while (zeros < digits.size() - 1 && digits.at(zeros) == u'0') {
         ++zeros;
     }
-    return t.mid(zeros);
+    return digits.mid(zeros);
 }
 
 RosterImportResult importRosterFile(dao::Database& db,

@@ -60,8 +60,9 @@ RosterImportResult importRosterFile(dao::Database& db,
     const RosterImportSettings& settings,
     const std::function<void(qint64 done, qint64 total)>& progress = {});
 
-// A service id in the one form every comparison uses: blanks around it removed, and an id of
-// digits alone written without leading zeros ("007" is "7", "000" is "0").
+// A service id in the one form every comparison uses: blanks around it removed, and an id that is a
+// whole number written as its digits without leading zeros ("007", "+7" and "7.0" are "7", "000" is
+// "0"; "7.5" stays as it is).
 QString normalServiceId(const QString& id);
 
 } // namespace exchange

@@ -1,7 +1,13 @@
 #include "frame/GameIdentity.h"
 
+#include <optional>
+
+#include <QRegularExpression>
 #include <QStringList>
+#include <QTime>
 #include <QUuid>
+
+#include "frame/TextUtil.h"
 
 namespace frame {
 
@@ -36,6 +42,8 @@ namespace {
 
 const QString DERIVED = QStringLiteral("game|");
 constexpr qsizetype DERIVED_FIELDS = 7; // "game", day, time, visitors, home, runs of each
+// The day as stored may carry the time of day the game was finalized at: "YYYY-MM-DD" is the day.
+constexpr qsizetype DAY = 10;
 
 } // namespace
 
@@ -44,13 +52,87 @@ bool isDerivedGameIdentity(const QString& identity)
     return identity.startsWith(DERIVED);
 }
 
-QString derivedPart(const QString& identity)
+namespace {
+
+// One way of reading a derived identity's fields; teams are the two names joined by "|".
+struct Reading
 {
-    const QStringList fields = identity.split(u'|');
-    if (!isDerivedGameIdentity(identity) || fields.size() <= DERIVED_FIELDS) {
-        return identity;
+    QString day;
+    QString time;
+    QString teams;
+    QString visitorRuns;
+    QString homeRuns;
+    bool named = false; // teams are the names the game's teams have now
+};
+
+bool isWholeNumber(const QString& text)
+{
+    static const QRegularExpression number(QStringLiteral("^-?[0-9]+$"));
+    return number.match(text).hasMatch();
+}
+
+// The readings of a derived identity: its last two fields the runs, or, after the ID the upgrade
+// appends, the two before it; whatever lies between the time and the runs is the two team names.
+// Where a reading's teams are the names given, only such readings are answered.
+QList<Reading> readings(const QString& identity, const QStringList& names)
+{
+    const QStringList f = identity.split(u'|');
+    const qsizetype n = f.size();
+    QList<Reading> out;
+    if (!isDerivedGameIdentity(identity) || n < DERIVED_FIELDS) {
+        return out;
     }
-    return fields.mid(0, DERIVED_FIELDS).join(u'|');
+    for (const qsizetype appended : {0, 1}) {
+        const qsizetype runs = n - 2 - appended;
+        if (runs - 3 < 2 || !isWholeNumber(f.at(runs)) || !isWholeNumber(f.at(runs + 1))
+            || (appended != 0 && !isWholeNumber(f.at(n - 1)))) {
+            continue;
+        }
+        out << Reading {f.at(1), f.at(2), f.mid(3, runs - 3).join(u'|'), f.at(runs), f.at(runs + 1)};
+    }
+    const QString joined = names.size() == 2 ? names.join(u'|') : QString();
+    bool anyNamed = false;
+    for (Reading& r : out) {
+        r.named = !joined.isNull() && r.teams == joined;
+        anyNamed = anyNamed || r.named;
+    }
+    if (anyNamed) {
+        out.removeIf([](const Reading& r) { return !r.named; });
+    }
+    return out;
+}
+
+// A time that does not read as one could be any time of the day.
+bool timesMayAgree(const QString& a, const QString& b)
+{
+    const std::optional<QTime> x = APPGLOB::timeOfDay(a);
+    const std::optional<QTime> y = APPGLOB::timeOfDay(b);
+    return !x || !y || *x == *y;
+}
+
+} // namespace
+
+bool mayBeOneGame(
+    const QString& identity, const QStringList& names, const QString& other, const QStringList& otherNames)
+{
+    const QList<Reading> mine = readings(identity, names);
+    const QList<Reading> theirs = readings(other, otherNames);
+    for (const Reading& a : mine) {
+        for (const Reading& b : theirs) {
+            if (a.day.left(DAY) == b.day.left(DAY) && a.teams == b.teams
+                && a.visitorRuns.toLongLong() == b.visitorRuns.toLongLong()
+                && a.homeRuns.toLongLong() == b.homeRuns.toLongLong() && timesMayAgree(a.time, b.time)
+                && (!a.named || !b.named || names == otherNames)) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+QString derivedDayPrefix(const QString& identity)
+{
+    return DERIVED + identity.section(u'|', 1, 1).left(DAY);
 }
 
 } // namespace frame

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // Who a game is, whatever becomes of it: kept in Game.ImportedFrom, given when the row is made (the
 // game window's New, the roster download, the event import), carried by a game export and kept by
@@ -27,7 +28,16 @@ QString derivedGameIdentity(const QString& serviceId,
 // games that would share one. Such an identity names the games that agree in those, not one game.
 bool isDerivedGameIdentity(const QString& identity);
 
-// The part of a derived identity that derivedGameIdentity gives, without an appended ID.
-QString derivedPart(const QString& identity);
+// Whether two derived identities may name one game: of the same day, the same two teams and the
+// same runs, at the same time of day, a time that does not read as one (frame/TextUtil.h) being
+// possibly any time of that day. Each comes with the names its game's teams have now (visitors,
+// home): a team name may hold "|", the separator of the identity's fields, so an identity may read
+// in several ways; the reading whose teams are those names is the one taken, and two identities read
+// so are compared team by team, whole.
+bool mayBeOneGame(
+    const QString& identity, const QStringList& names, const QString& other, const QStringList& otherNames);
+
+// The start every derived identity of the same day as this derived one has ("game|" and the day).
+QString derivedDayPrefix(const QString& identity);
 
 } // namespace frame

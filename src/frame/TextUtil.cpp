@@ -4,6 +4,7 @@
 #include <limits>
 
 #include <QDate>
+#include <QRegularExpression>
 #include <QStringList>
 #include <QSysInfo>
 
@@ -198,19 +199,33 @@ std::optional<QString> gmFixDateYear(const QString& text)
 
 std::optional<QTime> timeOfDay(const QString& text)
 {
-    const QString t = text.trimmed().toUpper();
-    if (t.isEmpty()) {
+    // "p.m." and "a.m." are the same halves as "PM" and "AM".
+    QString t = text.trimmed().toUpper();
+    t.remove(u'.');
+    static const QRegularExpression form(QStringLiteral("^([0-9]{1,2})(?::([0-9]{2})(?::([0-9]{2}))?)? *(AM|PM)?$"));
+    const QRegularExpressionMatch m = form.match(t);
+    if (!m.hasMatch()) {
         return std::nullopt;
     }
-    static const char* const formats[]
-        = {"h:mm AP", "h:mmAP", "h:mm:ss AP", "h:mm:ssAP", "h AP", "hAP", "H:mm", "H:mm:ss"};
-    for (const char* f : formats) {
-        const QTime time = QTime::fromString(t, QString::fromLatin1(f));
-        if (time.isValid()) {
-            return time;
+    int hour = m.captured(1).toInt();
+    const int minute = m.captured(2).isEmpty() ? 0 : m.captured(2).toInt();
+    const int second = m.captured(3).isEmpty() ? 0 : m.captured(3).toInt();
+    const QString half = m.captured(4);
+    if (half.isEmpty()) {
+        // A bare number is no time of day; on the clock the minutes are written.
+        if (m.captured(2).isEmpty() || hour > 23) {
+            return std::nullopt;
         }
+    } else {
+        if (hour < 1 || hour > 12) {
+            return std::nullopt;
+        }
+        hour = hour % 12 + (half == u"PM" ? 12 : 0);
     }
-    return std::nullopt;
+    if (minute > 59 || second > 59) {
+        return std::nullopt;
+    }
+    return QTime(hour, minute, second);
 }
 
 bool sameTimeOfDay(const QString& a, const QString& b)

@@ -28,6 +28,7 @@
 #include "roster/PlayerRecords.h"
 #include "roster/TeamRecords.h"
 #include "scoring/QtPrint.h"
+#include "statistics/StatCorrections.h"
 #include "support/FirstPitchersDecide.h"
 #include "support/MsgBoxScript.h"
 #include "support/ScriptedGame.h"
@@ -741,8 +742,8 @@ struct ServiceIdCase
 {
     const char* name;
     // The scorekeeper's Abel (#07 of the Visitors): "" without a service id, "601" given by a
-    // download, "0601" given by a download and written with leading zeros, as an older version wrote
-    // the file.
+    // download, "0601" or "601.0" given by a download and written with leading zeros or a point, as
+    // an older version wrote the file.
     const char* sent;
     // The receiving installation, before the game comes in: a download of these records (the
     // league and both teams with them), then Abels added in the player window to the Visitors, each
@@ -778,10 +779,11 @@ TEST_P(ServiceIdPlayer, IsThePlayerOfThatIdWhicheverTeamHoldsHim)
         x.score(x.game().gameId(), u"B");
         x.exportTo(x.game().gameId(), file(dir, "game.mdb"));
     }
-    if (QLatin1String(c.sent) == QLatin1String("0601")) {
+    if (*c.sent != '\0' && QLatin1String(c.sent) != QLatin1String("601")) {
         dao::Database older;
         older.open(file(dir, "game.mdb"));
-        older.execute(QStringLiteral("UPDATE Player SET RuvataID = '0601' WHERE RuvataID = '601'"));
+        older.execute(
+            QStringLiteral("UPDATE Player SET RuvataID = ? WHERE RuvataID = '601'"), {QString::fromLatin1(c.sent)});
     }
 
     testsupport::TestDb receiver;
@@ -841,6 +843,8 @@ INSTANTIATE_TEST_SUITE_P(Cases,
             {abelRecord("601", "502")},
             {},
             {QStringLiteral("Home Team|601|Visitors 1")}},
+        ServiceIdCase {
+            "writtenWithAPoint", "601.0", {abelRecord("601", "502")}, {}, {QStringLiteral("Home Team|601|Visitors 1")}},
         ServiceIdCase {"namesakeOfAnotherId",
             "601",
             {abelRecord("602", "501")},
@@ -1004,3 +1008,237 @@ INSTANTIATE_TEST_SUITE_P(Cases,
             {{"first.mdb", -1, 0}, {"second.mdb", 1, 0}, {"corrected.mdb", 0, DECLINED}},
             2}),
     [](const ::testing::TestParamInfo<IdentityCase>& row) { return std::string(row.param.name); });
+
+namespace {
+
+// What becomes of an older file's copy of a game the receiving installation holds from an older file.
+enum class Copy
+{
+    Refused, // refused naming the held game
+    Asked, // the user is asked whether it is another game; answered Yes, it is imported
+    Imported, // imported without a question
+};
+
+struct OlderCopyCase
+{
+    const char* name;
+    // At the scorekeeper's: writes held.mdb, the game the receiver imports first, and copy.mdb.
+    std::function<void(Scorekeeper&, const QDir&)> scorekeeper;
+    Copy copy;
+    const char* says = ""; // a text the refusal or the question holds
+    bool purged = false; // the receiver's New Season purges the plays before the copy comes in
+};
+
+void PrintTo(const OlderCopyCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class OlderCopy : public Installations, public ::testing::WithParamInterface<OlderCopyCase>
+{
+};
+
+// Catches an older file's copy of a held game counted twice without a word (its time written another
+// way, a pitch corrected, its day corrected), a copy of another game refused as the held one (the
+// second game of a doubleheader without plays told apart only by hits and a statistics line, teams
+// whose names hold "|"), and a copy of a game whose plays New Season removed asked about or refused
+// as differing in plays it was never compared in.
+TEST_P(OlderCopy, IsTheHeldGameOrAskedAbout)
+{
+    const OlderCopyCase& c = GetParam();
+    {
+        Scorekeeper x(*boxes);
+        c.scorekeeper(x, dir);
+    }
+    testsupport::TestDb receiver;
+    openAsWorking(receiver.path());
+    ASSERT_EQ(importAsPreselected(file(dir, "held.mdb")).gameId, 1);
+    if (c.purged) {
+        ASSERT_EQ(maintenance::purgeSeason({.plays = true}), maintenance::PurgeOutcome::Purged);
+    }
+    QStringList asked;
+    const exchange::ExportedGame game = exchange::readGameExport(file(dir, "copy.mdb"));
+    QString said;
+    try {
+        exchange::importGameExport(game, {}, {}, [&asked](const QString& question) {
+            asked << question;
+            return true;
+        });
+        EXPECT_NE(c.copy, Copy::Refused) << "imported";
+    } catch (const dao::Error& e) {
+        said = e.description();
+        EXPECT_EQ(c.copy, Copy::Refused) << e.text().toStdString();
+        EXPECT_EQ(e.number(), exchange::ERR_ALREADY_IMPORTED) << e.text().toStdString();
+        EXPECT_TRUE(said.contains(QStringLiteral(" in the database: game ID 1, "))) << said.toStdString();
+    }
+    EXPECT_EQ(asked.size(), c.copy == Copy::Asked ? 1 : 0) << asked.join(u'\n').toStdString();
+    if (!asked.isEmpty()) {
+        said = asked.first();
+        EXPECT_TRUE(said.contains(QStringLiteral("\r\ngame ID 1, "))) << said.toStdString();
+    }
+    EXPECT_TRUE(said.contains(QString::fromUtf8(c.says))) << said.toStdString();
+    EXPECT_FALSE(c.purged && said.contains(QStringLiteral("in its plays"))) << said.toStdString();
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Game")), c.copy == Copy::Refused ? 1 : 2);
+    EXPECT_EQ(boxes->pending(), 0);
+    APPGLOB::gDatabase.close();
+    APPGLOB::resetState();
+}
+
+// The scorekeeper's game of 5/11/2024 at 7:00 PM, Abel's ball and single, written as held.mdb; then
+// (with a pitch added to the single when pitch is not empty) its time written as given and the
+// copy written.
+std::function<void(Scorekeeper&, const QDir&)> timeWritten(const char* time, QStringView pitch = {})
+{
+    return [time, pitch](Scorekeeper& x, const QDir& dir) {
+        const qint32 game = x.newGame(QStringLiteral("5/11/2024"), QStringLiteral("7:00 PM"));
+        x.score(game, u"B");
+        exportAsOlderFile(x, game, file(dir, "held.mdb"));
+        if (!pitch.isEmpty()) {
+            x.addPitchToTheSingle(pitch);
+        }
+        correct(game, [time](games::GameEdit& g) { g.time = QString::fromLatin1(time); });
+        exportAsOlderFile(x, game, file(dir, "copy.mdb"));
+    };
+}
+
+// A game of the fixture's teams without plays, entered as a final score; answers its ID.
+qint32 finalScore(Scorekeeper& x, const char* date, const char* time)
+{
+    const qint32 game = x.newGame(QString::fromLatin1(date), QString::fromLatin1(time));
+    EXPECT_TRUE(games::prepareHandStats(game));
+    return game;
+}
+
+void renameTeam(qint32 id, const QString& name)
+{
+    for (roster::TeamRecord team : roster::teams()) {
+        if (team.id == id) {
+            team.name = name;
+            ASSERT_NE(roster::saveTeam(team), 0);
+        }
+    }
+}
+
+// The held game between teams then named held (visitors, home), the copy's game of the same day and
+// runs between teams then named copy, both scored as Abel's ball and single, or without plays.
+std::function<void(Scorekeeper&, const QDir&)> teamsNamed(
+    QStringList held, QStringList copy, bool plays, qint32 copyVisitorRuns = 0)
+{
+    return [held, copy, plays, copyVisitorRuns](Scorekeeper& x, const QDir& dir) {
+        const auto game = [&x, plays](const QStringList& names) {
+            renameTeam(x.game().visitorTeamId(), names.at(0));
+            renameTeam(x.game().homeTeamId(), names.at(1));
+            const qint32 id
+                = plays ? x.newGame(QStringLiteral("5/11/2024"), QString()) : finalScore(x, "5/11/2024", "");
+            if (plays) {
+                x.score(id, u"B");
+            }
+            return id;
+        };
+        exportAsOlderFile(x, game(held), file(dir, "held.mdb"));
+        const qint32 second = game(copy);
+        if (copyVisitorRuns != 0) {
+            correct(second, [copyVisitorRuns](games::GameEdit& g) { g.ar = copyVisitorRuns; });
+        }
+        exportAsOlderFile(x, second, file(dir, "copy.mdb"));
+    };
+}
+
+// The two games of a doubleheader entered as final scores without times, 0 to 0, the second with
+// three hits of the home side and a walk on Abel's line; held.mdb is the first when firstHeld.
+std::function<void(Scorekeeper&, const QDir&)> finalScoresDoubleheader(bool firstHeld)
+{
+    return [firstHeld](Scorekeeper& x, const QDir& dir) {
+        const qint32 first = finalScore(x, "5/11/2024", "");
+        const qint32 second = finalScore(x, "5/11/2024", "");
+        correct(second, [](games::GameEdit& g) { g.hh = 3; });
+        ASSERT_TRUE(statistics::fmSaveStats({second, x.game().visitorTeamId(), x.game().visitor(QStringLiteral("07"))},
+            {{QStringLiteral("StatWalks"), 0, 1}},
+            true));
+        exportAsOlderFile(x, firstHeld ? first : second, file(dir, "held.mdb"));
+        exportAsOlderFile(x, firstHeld ? second : first, file(dir, "copy.mdb"));
+    };
+}
+
+const char* const REMOVED = "its plays were removed, so the file's game may be that game";
+
+INSTANTIATE_TEST_SUITE_P(Cases,
+    OlderCopy,
+    ::testing::Values(OlderCopyCase {"onTheClock", timeWritten("19:00"), Copy::Refused},
+        OlderCopyCase {"withAZero", timeWritten("07:00 PM"), Copy::Refused},
+        OlderCopyCase {"hourOnly", timeWritten("7 PM"), Copy::Refused},
+        OlderCopyCase {"withDots", timeWritten("7:00 p.m."), Copy::Refused},
+        OlderCopyCase {"hourOnlyWithDots", timeWritten("7 p.m."), Copy::Refused},
+        OlderCopyCase {"unread", timeWritten("after the first game"), Copy::Refused},
+        OlderCopyCase {"onTheClockPitchCorrected", timeWritten("19:00", u"S"), Copy::Asked},
+        OlderCopyCase {"withAZeroPitchCorrected", timeWritten("07:00 PM", u"S"), Copy::Asked},
+        OlderCopyCase {"hourOnlyPitchCorrected", timeWritten("7 PM", u"S"), Copy::Asked},
+        OlderCopyCase {"withDotsPitchCorrected", timeWritten("7:00 p.m.", u"S"), Copy::Asked},
+        OlderCopyCase {"hourOnlyWithDotsPitchCorrected", timeWritten("7 p.m.", u"S"), Copy::Asked},
+        OlderCopyCase {"unreadPitchCorrected", timeWritten("after the first game", u"S"), Copy::Asked},
+        OlderCopyCase {"dayCorrected",
+            [](Scorekeeper& x, const QDir& dir) {
+                const qint32 game = x.newGame(QStringLiteral("5/11/2024"), QStringLiteral("7:00 PM"));
+                x.score(game, u"B");
+                exportAsOlderFile(x, game, file(dir, "held.mdb"));
+                correct(game, [](games::GameEdit& g) { g.date = QStringLiteral("5/12/2024"); });
+                exportAsOlderFile(x, game, file(dir, "copy.mdb"));
+            },
+            Copy::Refused,
+            "differs in its day"},
+        OlderCopyCase {"withoutPlaysOnOtherDays",
+            [](Scorekeeper& x, const QDir& dir) {
+                exportAsOlderFile(x, finalScore(x, "5/11/2024", ""), file(dir, "held.mdb"));
+                exportAsOlderFile(x, finalScore(x, "5/12/2024", ""), file(dir, "copy.mdb"));
+            },
+            Copy::Imported},
+        OlderCopyCase {"withoutPlaysWithDots",
+            [](Scorekeeper& x, const QDir& dir) {
+                const qint32 game = finalScore(x, "5/11/2024", "6:00 PM");
+                exportAsOlderFile(x, game, file(dir, "held.mdb"));
+                correct(game, [](games::GameEdit& g) { g.time = QStringLiteral("6:00 p.m."); });
+                exportAsOlderFile(x, game, file(dir, "copy.mdb"));
+            },
+            Copy::Refused},
+        OlderCopyCase {"finalScoresDoubleheaderInOrder", finalScoresDoubleheader(true), Copy::Asked},
+        OlderCopyCase {"finalScoresDoubleheaderReversed", finalScoresDoubleheader(false), Copy::Asked},
+        OlderCopyCase {"barInTheVisitorsName",
+            teamsNamed({QStringLiteral("Visitors|North"), QStringLiteral("Home Team")},
+                {QStringLiteral("Visitors"), QStringLiteral("North|Home Team")},
+                false),
+            Copy::Imported},
+        OlderCopyCase {"barInTheVisitorsNameSamePlays",
+            teamsNamed({QStringLiteral("Visitors|North"), QStringLiteral("Home Team")},
+                {QStringLiteral("Visitors"), QStringLiteral("North|Home Team")},
+                true),
+            Copy::Imported},
+        // "Home Team|1" 0 to 0 against the Home Team 1 to 0: the "1" reads as an ID.
+        OlderCopyCase {"barInTheHomeName",
+            teamsNamed({QStringLiteral("Visitors"), QStringLiteral("Home Team|1")},
+                {QStringLiteral("Visitors"), QStringLiteral("Home Team")},
+                false,
+                1),
+            Copy::Imported},
+        OlderCopyCase {"playsPurged",
+            [](Scorekeeper& x, const QDir& dir) {
+                const qint32 game = x.newGame(QStringLiteral("5/11/2024"), QStringLiteral("7:00 PM"));
+                x.score(game, u"B");
+                exportAsOlderFile(x, game, file(dir, "held.mdb"));
+                exportAsOlderFile(x, game, file(dir, "copy.mdb"));
+            },
+            Copy::Asked,
+            REMOVED,
+            true},
+        // The game with the identity today's program gives it.
+        OlderCopyCase {"playsPurgedOwnIdentity",
+            [](Scorekeeper& x, const QDir& dir) {
+                x.score(x.game().gameId(), u"B");
+                x.exportTo(x.game().gameId(), file(dir, "held.mdb"));
+                x.exportTo(x.game().gameId(), file(dir, "copy.mdb"));
+            },
+            Copy::Refused,
+            REMOVED,
+            true}),
+    [](const ::testing::TestParamInfo<OlderCopyCase>& row) { return std::string(row.param.name); });
+
+} // namespace

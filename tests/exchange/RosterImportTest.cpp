@@ -214,6 +214,46 @@ TEST(RosterImport, StoresBatsAndThrowsInCapitals)
     EXPECT_EQ(letters("\"s\",\"l\",\"x\""), QStringLiteral("SLM")); // no sex the program knows: kept
 }
 
+struct ServiceIdCase
+{
+    const char* name;
+    const char* written; // the player's service id in the second download; the first wrote "7"
+    int players; // players held afterwards
+};
+
+class DownloadedServiceId : public ::testing::TestWithParam<ServiceIdCase>
+{
+};
+
+// Catches a player's service id written another way for the same number taken as another player's,
+// who is then added a second time instead of the held player being renamed.
+TEST_P(DownloadedServiceId, NamesThePlayerOfItsNumber)
+{
+    testsupport::TestDb t(true);
+    const auto download = [&t](const QString& id, const char* name) {
+        const exchange::RosterImportResult result = exchange::importRosterFile(t.db(),
+            QStringLiteral("3,\"%1\",\"%2\",\"Ann\",\"7\",\"1\",\"1\",\"1\",\"R\",\"R\",\"F\"\r\n")
+                .arg(id, QLatin1String(name))
+                .toLatin1(),
+            {9, 0});
+        EXPECT_TRUE(result.ok) << result.message.toStdString();
+    };
+    download(QStringLiteral("7"), "Smith");
+    download(QString::fromLatin1(GetParam().written), "Jones");
+    EXPECT_EQ(t.db().queryValue(QStringLiteral("SELECT count(*) FROM Player")).toInt(), GetParam().players);
+    EXPECT_EQ(t.db().queryValue(QStringLiteral("SELECT Name FROM Player ORDER BY ID LIMIT 1")).toString(),
+        GetParam().players == 1 ? QStringLiteral("Jones") : QStringLiteral("Smith"));
+}
+
+INSTANTIATE_TEST_SUITE_P(RosterImport,
+    DownloadedServiceId,
+    ::testing::Values(ServiceIdCase {"AsBefore", "7", 1},
+        ServiceIdCase {"WithABlank", " 7", 1},
+        ServiceIdCase {"WithLeadingZeros", "007", 1},
+        ServiceIdCase {"WithAPointAndZero", "7.0", 1},
+        ServiceIdCase {"AnotherNumber", "7.5", 2}),
+    [](const auto& row) { return std::string(row.param.name); });
+
 // Catches a downloaded game made without the identity a game export carries along, two games
 // sharing one, and a second download of the same games giving them another.
 TEST(RosterImport, EveryDownloadedGameKeepsAnIdentityOfItsOwn)

@@ -630,16 +630,21 @@ void tst_GameExchange::importRefusesATeamPlayingItself()
 void tst_GameExchange::importAsksBeforeAnotherGameOfAnOlderFile_data()
 {
     QTest::addColumn<bool>("yes");
-    QTest::newRow("Yes") << true;
-    QTest::newRow("No") << false;
+    QTest::addColumn<QString>("edit"); // what the older file's copy has otherwise
+    QTest::newRow("Yes") << true << QStringLiteral("UPDATE Game SET Location = 'Field 2'");
+    QTest::newRow("No") << false << QStringLiteral("UPDATE Game SET Location = 'Field 2'");
+    QTest::newRow("time written with dots")
+        << true << QStringLiteral("UPDATE Game SET WhenPlayedTime = '7:05 p.m.', Location = 'Field 2'");
 }
 
 // Catches the window importing, without a question, a game of an older file (one without an identity
-// of its own) whose derived identity a game here has, though it agrees with it in neither plays nor
-// location; or refusing it with advice to delete a played game where the user takes it for another.
+// of its own) whose derived identity a game here has, or has but for its time written another way,
+// though it agrees with it in neither plays nor location; or refusing it with advice to delete a
+// played game where the user takes it for another.
 void tst_GameExchange::importAsksBeforeAnotherGameOfAnOlderFile()
 {
     QFETCH(bool, yes);
+    QFETCH(QString, edit);
     QVERIFY(maintenance::exportGame(reportstest::ReportFixture::GAME, exportPath()));
     {
         dao::Database older;
@@ -659,8 +664,9 @@ void tst_GameExchange::importAsksBeforeAnotherGameOfAnOlderFile()
     {
         dao::Database older;
         older.open(exportPath());
-        older.execute(QStringLiteral("UPDATE Game SET Location = 'Field 2'; UPDATE Play SET \"Desc\" = \"Desc\" || ' "
-                                     "(2)' WHERE ID = (SELECT min(ID) FROM Play WHERE Codes <> '')"));
+        older.execute(edit);
+        older.execute(QStringLiteral("UPDATE Play SET \"Desc\" = \"Desc\" || ' (2)' WHERE ID = (SELECT min(ID) FROM "
+                                     "Play WHERE Codes <> '')"));
     }
     const int games = value(QStringLiteral("SELECT count(*) FROM Game")).toInt();
     (*m_msg)->expectPrefix(QStringLiteral("The file's game has no identity of its own."),

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace dao {
+class Database;
+}
+
+// The TEMP copies the game import makes of an export file's rows of its game (temp.imp_Game,
+// temp.imp_Play, ...), as they are read: a file of an older program may lack columns.
+namespace exchange {
+
+// The columns of a TEMP copy, by the copy's name ("imp_Game").
+QStringList tempColumns(dao::Database& db, const QString& table);
+
+// A column of a TEMP copy, or the fallback expression when the file has no such column.
+QString tempColumnOr(dao::Database& db, const QString& table, const QString& column, const QString& fallback);
+
+} // namespace exchange
