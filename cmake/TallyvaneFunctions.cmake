@@ -66,7 +66,9 @@ function(tv_add_gtest)
         TV_FIXTURES_DIR="${PROJECT_SOURCE_DIR}/tests/fixtures"
         TV_SHIPPED_DB="${TV_SHIPPED_DB}")
     add_dependencies(${ARG_NAME} tv_shipped_db)
-    gtest_discover_tests(${ARG_NAME} DISCOVERY_MODE PRE_TEST NO_PRETTY_VALUES NO_PRETTY_TYPES PROPERTIES LABELS headless)
+    # Text is measured in the fonts the machine holds: the tests hold it to DejaVu alone.
+    gtest_discover_tests(${ARG_NAME} DISCOVERY_MODE PRE_TEST NO_PRETTY_VALUES NO_PRETTY_TYPES PROPERTIES LABELS headless
+        ENVIRONMENT "FONTCONFIG_FILE=${PROJECT_SOURCE_DIR}/tests/support/fonts.conf")
 endfunction()
 
 # tv_add_qtest(NAME <target> SOURCES ... LINKS ...)

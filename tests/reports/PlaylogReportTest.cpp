@@ -251,7 +251,7 @@ TEST_F(PlaylogReportTest, SevenInningGamePrintsTwoGroupsOnFourPages)
                               QStringLiteral("{GOTO LEFT=2.25in}1 | 2 | 0 | 0"),
                               QStringLiteral("{GOTO LEFT=4.25in}0 | 0 | 1 | 2"),
                               QStringLiteral("{GOTO LEFT=6.25in}2 | 3 | 0 | 1"),
-                              QStringLiteral("{GOTO LEFT=8.25in}{FONT SIZE=9.4}0 | 1 | 0 | 0{/FONT}")}),
+                              QStringLiteral("{GOTO LEFT=8.25in}{FONT SIZE=9.1}0 | 1 | 0 | 0{/FONT}")}),
         1);
     expected = joined(expected, logHeader(BEARS, FIRST_GROUP_HEADINGS));
     expected += {QStringLiteral("Longnameson #X{GOTO LEFT=2in}Dent #X{GOTO LEFT=4in}Evans replaces Dent"
@@ -263,7 +263,7 @@ TEST_F(PlaylogReportTest, SevenInningGamePrintsTwoGroupsOnFourPages)
     expected += logFooter(totals({QStringLiteral("{GOTO LEFT=0.25in}1 | 1 | 0 | 0"),
                               QStringLiteral("{GOTO LEFT=2.25in}0 | 1 | 1 | 1"),
                               QStringLiteral("{GOTO LEFT=6.25in}0 | 0 | 0 | 0"),
-                              QStringLiteral("{GOTO LEFT=8.25in}{FONT SIZE=9.4}3 | 4 | 0 | 2{/FONT}")}),
+                              QStringLiteral("{GOTO LEFT=8.25in}{FONT SIZE=9.1}3 | 4 | 0 | 2{/FONT}")}),
         2);
     // Group 2: innings 6 and 7 (page 3), inning 6's second half (page 4); the game's open last row
     // is a blank cell that ends the first halves' lines.
