@@ -306,10 +306,10 @@ void PlaylogWriter::layOut(const QString& codes, const QVariant& desc, const QSt
         startHalf();
         m_openedByLine = true;
     }
-    // An at-bat line holds the batter's pitches, every one of which must print: it runs on over as
-    // many lines of its column as it takes. Any other line is cut to one.
-    const QStringList pieces
-        = atBat ? columnLines(line, COLUMN_WIDTH, LOG_FONT_SIZE) : QStringList {line.left(LINE_CHARS)};
+    // An at-bat line holds the batter's pitches, every one of which must print; any other line its
+    // first LINE_CHARS characters. Each runs on over as many lines of its column as it takes, so
+    // that what ends it (a pitcher's number, "(Unearned)") is never cut off.
+    const QStringList pieces = columnLines(atBat ? line : line.left(LINE_CHARS), COLUMN_WIDTH, LOG_FONT_SIZE);
     for (qsizetype i = 0; i < pieces.size(); ++i) {
         if (m_row >= m_rows.size()) {
             m_rows.emplace_back();
