@@ -468,12 +468,14 @@ void PlaylogWriter::fmPrintLogHeader()
     gmPrint(QStringLiteral("{GOTO LEFT=9.25in}H"));
     gmPrintLine(QStringLiteral("{GOTO LEFT=9.5in}E{/FONT}{/U}{/B}"));
     const double nameRoom = RUNS_LEFT - BOX_NAME_LEFT;
-    gmPrintLine(QStringLiteral("{GOTO LEFT=7in}") + columnData(m_game.visitorName, nameRoom, LOG_FONT_SIZE)
-        + QStringLiteral("{GOTO LEFT=9in}") + gmMarkupData(m_game.visitorRuns) + QStringLiteral("{GOTO LEFT=9.25in}")
-        + gmMarkupData(m_game.visitorHits) + QStringLiteral("{GOTO LEFT=9.5in}") + gmMarkupData(m_game.visitorErrors));
-    gmPrintLine(QStringLiteral("{GOTO LEFT=7in}") + columnData(m_game.homeName, nameRoom, LOG_FONT_SIZE)
-        + QStringLiteral("{GOTO LEFT=9in}") + gmMarkupData(m_game.homeRuns) + QStringLiteral("{GOTO LEFT=9.25in}")
-        + gmMarkupData(m_game.homeHits) + QStringLiteral("{GOTO LEFT=9.5in}") + gmMarkupData(m_game.homeErrors));
+    const QHash<QString, QString> names
+        = distinctLabels({m_game.visitorName, m_game.homeName}, nameRoom, LOG_FONT_SIZE);
+    gmPrintLine(QStringLiteral("{GOTO LEFT=7in}") + names.value(m_game.visitorName) + QStringLiteral("{GOTO LEFT=9in}")
+        + gmMarkupData(m_game.visitorRuns) + QStringLiteral("{GOTO LEFT=9.25in}") + gmMarkupData(m_game.visitorHits)
+        + QStringLiteral("{GOTO LEFT=9.5in}") + gmMarkupData(m_game.visitorErrors));
+    gmPrintLine(QStringLiteral("{GOTO LEFT=7in}") + names.value(m_game.homeName) + QStringLiteral("{GOTO LEFT=9in}")
+        + gmMarkupData(m_game.homeRuns) + QStringLiteral("{GOTO LEFT=9.25in}") + gmMarkupData(m_game.homeHits)
+        + QStringLiteral("{GOTO LEFT=9.5in}") + gmMarkupData(m_game.homeErrors));
     const QString played = trimmedEnd(m_game.date) + QStringLiteral("  ");
     gmPrintLine(QStringLiteral("{GOTO LEFT=7.25in}") + gmMarkupData(played)
         + columnData(trimmedEnd(m_game.location),

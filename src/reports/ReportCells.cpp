@@ -467,6 +467,18 @@ Fitted labelApart(const QString& text, const QStringList& all, double room, doub
     const double wholeSize = fittingSize(text, room, pointSize, bold);
     const bool wholeFits = platform::drawnWidthInches(text, wholeSize, bold) <= room + 1e-9;
     const qsizetype differing = differingStart(text, all);
+    // The start and the differing part, that part taken from further left where the mark would
+    // stand for what another name has there ("Riv~Blue" of "Riverside Hawks 2 Blue" too, where
+    // "Riv~s Blue" is of one name only).
+    auto apart = [&](qsizetype longest, qsizetype least, double within, double size, bool cutEnd) {
+        for (qsizetype from = differing; from > 1; --from) {
+            const QString label = startAndDiffering(text, from, longest, least, within, size, bold, cutEnd);
+            if (!label.isEmpty() && tellsApart(label)) {
+                return label;
+            }
+        }
+        return QString();
+    };
     const double smallest = std::min(pointSize, MIN_READABLE_SIZE);
     for (double size = pointSize;; size = std::max(smallest, size - LABEL_SIZE_STEP)) {
         // The whole text is taken before a cut in all but a step larger type.
@@ -477,16 +489,14 @@ Fitted labelApart(const QString& text, const QStringList& all, double room, doub
         if (tellsApart(cut)) {
             return {cut, size};
         }
-        const QString label = startAndDiffering(text, differing, text.size(), NAME_KEPT, room, size, bold, false);
-        if (!label.isEmpty() && tellsApart(label)) {
+        if (const QString label = apart(text.size(), NAME_KEPT, room, size, false); !label.isEmpty()) {
             return {label, size};
         }
         if (size <= smallest) {
             break;
         }
     }
-    const QString label = startAndDiffering(text, differing, NAME_KEPT, START_KEPT, room, smallest, bold, true);
-    if (!label.isEmpty() && tellsApart(label)) {
+    if (const QString label = apart(NAME_KEPT, START_KEPT, room, smallest, true); !label.isEmpty()) {
         return {label, smallest};
     }
     // The room kept before the next column rather than a label that could be read as another name.
@@ -494,9 +504,8 @@ Fitted labelApart(const QString& text, const QStringList& all, double room, doub
     if (platform::drawnWidthInches(text, smallest, bold) <= wider + 1e-9) {
         return {text, smallest};
     }
-    const QString widerLabel = startAndDiffering(text, differing, NAME_KEPT, START_KEPT, wider, smallest, bold, true);
-    if (!widerLabel.isEmpty() && tellsApart(widerLabel)) {
-        return {widerLabel, smallest};
+    if (const QString label = apart(NAME_KEPT, START_KEPT, wider, smallest, true); !label.isEmpty()) {
+        return {label, smallest};
     }
     return {text, smallest};
 }
