@@ -15,10 +15,12 @@
 #include "PrintedText.h"
 #include "ReportFixture.h"
 #include "frame/AppGlob.h"
+#include "games/ShownGame.h"
 #include "ingame/GameCommands.h"
 #include "pagerun/PageModel.h"
 #include "platform/dao/Database.h"
 #include "reports/LeagueReport.h"
+#include "reports/PlaylogReport.h"
 #include "reports/ReportCells.h"
 #include "reports/ReportPreview.h"
 #include "reports/ReportRequest.h"
@@ -264,6 +266,61 @@ TEST_P(DrawnNamesTest, NamesPrintWholeWhereverTheyAreDrawnClearOfTheNextColumn)
                          .arg(c.text, c.name)
                          .arg(smaller)
                          .arg(c.room);
+        }
+    }
+    EXPECT_TRUE(found.isEmpty()) << found.join(u'\n').toStdString();
+}
+
+// Catches a play-log line measured narrower than drawn, so that it runs into the next half's column:
+// every line of the game's log, each wrapped in its column of two inches, ends before the next
+// column as the print program draws it.
+TEST_F(DrawnNamesTest, PlayLogLinesEndBeforeTheNextColumn)
+{
+    const games::ShownGame shown {g.gameId(),
+        g.visitorTeamId(),
+        g.homeTeamId(),
+        QStringLiteral("Visitors"),
+        QStringLiteral("Home"),
+        QStringLiteral("0"),
+        QStringLiteral("0"),
+        QStringLiteral("0"),
+        QStringLiteral("0"),
+        QStringLiteral("0"),
+        QStringLiteral("0"),
+        QStringLiteral("5/2/2026"),
+        QStringLiteral("Wrigley")};
+    ASSERT_EQ(reports::printPlaylog(db(), shown), reports::PlaylogOutcome::Printed);
+    QFile file(APPGLOB::gsPrtFileName);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const pagerun::Document doc = pagerun::layoutMarkup(pagerun::decodeMarkup(file.readAll()));
+    // The lines stand in columns two inches wide from the left margin, under the headings and over
+    // the inning totals.
+    constexpr double COLUMN = 2;
+    constexpr double STRIP_TOP = 7;
+    std::vector<const pagerun::Item*> lines;
+    std::vector<Drawn> probes;
+    for (const pagerun::Page& page : doc.pages) {
+        for (const pagerun::Item& item : page.items) {
+            const double place = (item.x - doc.leftMargin) / COLUMN;
+            if (item.kind == pagerun::Item::Kind::Text && std::abs(place - std::round(place)) < 1e-6 && item.y > 1
+                && item.y < STRIP_TOP && !item.runs.empty() && !item.runs.front().bold
+                && !item.text().trimmed().isEmpty()) {
+                lines.push_back(&item);
+                probes.push_back({item.text(), item.runs.front().pointSize});
+            }
+        }
+    }
+    ASSERT_GE(lines.size(), 36U); // an at-bat line for each of the 36 batters
+    QTemporaryDir dir;
+    const std::vector<double> widths = drawnWidths(probes, doc.fontName, dir.path());
+    QStringList found;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const double next = lines[i]->x + COLUMN;
+        if (lines[i]->x + widths[i] > next + 1e-9) {
+            found << QStringLiteral("\"%1\" drawn to %2 in, past %3 in")
+                         .arg(lines[i]->text())
+                         .arg(lines[i]->x + widths[i])
+                         .arg(next);
         }
     }
     EXPECT_TRUE(found.isEmpty()) << found.join(u'\n').toStdString();
