@@ -66,7 +66,9 @@ function(tv_add_gtest)
         TV_FIXTURES_DIR="${PROJECT_SOURCE_DIR}/tests/fixtures"
         TV_SHIPPED_DB="${TV_SHIPPED_DB}")
     add_dependencies(${ARG_NAME} tv_shipped_db)
-    gtest_discover_tests(${ARG_NAME} DISCOVERY_MODE PRE_TEST NO_PRETTY_VALUES NO_PRETTY_TYPES PROPERTIES LABELS headless)
+    # Text is measured in the fonts the machine holds: the tests hold them to DejaVu alone.
+    gtest_discover_tests(${ARG_NAME} DISCOVERY_MODE PRE_TEST NO_PRETTY_VALUES NO_PRETTY_TYPES PROPERTIES LABELS headless
+        ENVIRONMENT "FONTCONFIG_FILE=${PROJECT_SOURCE_DIR}/tests/support/fonts.conf")
 endfunction()
 
 # tv_add_qtest(NAME <target> SOURCES ... LINKS ...)
@@ -84,7 +86,7 @@ function(tv_add_qtest)
     add_dependencies(${ARG_NAME} tv_shipped_db)
     add_test(NAME ${ARG_NAME} COMMAND ${ARG_NAME})
     set_tests_properties(${ARG_NAME} PROPERTIES
-        ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;FONTCONFIG_FILE=${PROJECT_SOURCE_DIR}/tests/support/fonts.conf"
         LABELS ui
         TIMEOUT 120)
 endfunction()

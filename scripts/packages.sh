@@ -6,9 +6,9 @@ if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
 PACKAGES=(
     build-essential cmake ninja-build pkg-config
     qt6-base-dev qt6-base-dev-tools libgl-dev
-    libsqlite3-dev sqlite3
+    libsqlite3-dev sqlite3 libfontconfig-dev
     googletest libgtest-dev libgmock-dev libbenchmark-dev
-    fonts-dejavu-core clang-format
+    fonts-dejavu-core clang-format poppler-utils
     xvfb twm openbox
 )
 missing=()

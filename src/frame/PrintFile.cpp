@@ -149,6 +149,8 @@ qint16 gmBeginPrintFile(const PrintFileSetup& setup)
     const bool portrait = gsPrtOrientation.toUpper() == QStringLiteral("PORTRAIT");
     giPrtLPP = setup.lpp > 0 ? setup.lpp : (portrait ? PORTRAIT_LPP : LANDSCAPE_LPP);
     gsPrtFont = setup.fontName.isEmpty() ? QStringLiteral("Arial") : setup.fontName;
+    // The report's text is measured in the font the print program draws it in.
+    platform::setPrintFont(gsPrtFont);
     giPrtFile = setup.fileNo != 0 ? setup.fileNo : DEFAULT_FILE_NO;
     gsPrtFileName = setup.fileName.isEmpty() ? gmGetTempFileName() : setup.fileName;
     giPrtFontSize = setup.fontSize != 0 ? setup.fontSize : DEFAULT_FONT_SIZE;

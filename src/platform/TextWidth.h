@@ -4,21 +4,35 @@
 #include <QStringList>
 #include <QStringView>
 
-// The printed width of a text estimated without a font, so that headless code (the report
-// writers, the print program's page model) can fit names into their columns and wrap text. The
-// advances are those of a wide sans-serif face, so that text measured here fits whichever
-// common face prints it.
+// The printed width of a text, for headless code (the report writers, the print program's page
+// model) that places columns, fits names into them and wraps text. Two measures: an estimate by the
+// advances of a wide sans-serif face, which text set in whichever common face fits, for the places
+// of columns; and the width the print program draws, for where a text is cut
+// or wrapped and what runs into its neighbour. For the latter a family is resolved as the print program's text drawing
+// resolves it, through the system's font configuration, and the text measured by the advance widths
+// of the font file it gives, with the room a glyph may gain from rounding on the page; where no font
+// file can be read, by the estimate.
 namespace platform {
 
-// The width in inches of text set at pointSize points.
+// The family text is measured in where no family is named: the report's font ("Arial" until set).
+void setPrintFont(const QString& family);
+QString printFont();
+
+// The estimated width in inches of text set at pointSize points.
 double textWidthInches(QStringView text, double pointSize, bool bold = false);
 
-// The longest beginning of text whose width is at most widthInches.
-QString fitTextToWidth(const QString& text, double widthInches, double pointSize, bool bold = false);
+// The width in inches of text set at pointSize points in family (the print font when empty) as the
+// print program draws it, never narrower.
+double drawnWidthInches(QStringView text, double pointSize, bool bold = false, const QString& family = {});
 
-// text broken into lines of at most widthInches: each line ends at the last blank that fits (the
+// The longest beginning of text whose drawn width is at most widthInches.
+QString fitTextToWidth(
+    const QString& text, double widthInches, double pointSize, bool bold = false, const QString& family = {});
+
+// text broken into lines of at most widthInches drawn: each line ends at the last blank that fits (the
 // blank dropped), a word longer than a line is cut where it reaches the width, and every line holds
 // at least one character. The print program wraps the text of its blocks so.
-QStringList wrapText(const QString& text, double widthInches, double pointSize, bool bold = false);
+QStringList wrapText(
+    const QString& text, double widthInches, double pointSize, bool bold = false, const QString& family = {});
 
 } // namespace platform

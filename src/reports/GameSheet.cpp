@@ -212,11 +212,14 @@ GameSheetOutcome printGameSheet(dao::Database& db, qint32 gameId, const QString&
         const double sideRoom = APPGLOB::gmPrintableWidth() - SIDE_LEFT;
         const QString played = QStringLiteral("Date Played{GOTO LEFT=1.5in}")
             + APPGLOB::gmMarkupData(shortDate(game.value(3).toString())) + QStringLiteral("   ") + data(game.value(4));
+        // The two teams told apart wherever they print.
+        const QStringList teams {visitor.team, home.team};
+        const QHash<QString, QString> sideLabels = distinctLabels(teams, sideRoom, SHEET_SIZE);
         const QString visitingTeam
             = QStringLiteral("{ALIGN=Right}{GOTO LEFT=2in}Visiting Team:{/ALIGN}{GOTO LEFT=2.2in}")
-            + columnData(visitor.team, sideRoom, SHEET_SIZE);
+            + sideLabels.value(visitor.team);
         const QString homeTeam = QStringLiteral("{ALIGN=RIGHT}{GOTO LEFT=2in}Home Team:{/ALIGN}{GOTO LEFT=2.2in}")
-            + columnData(home.team, sideRoom, SHEET_SIZE);
+            + sideLabels.value(home.team);
 
         // The sheet from its opening line to the comments: the game, the score box and the signature
         // lines. The body prints in the sheet's size up to the signature lines, which switch to theirs.
@@ -260,8 +263,9 @@ GameSheetOutcome printGameSheet(dao::Database& db, qint32 gameId, const QString&
                      SHEET_SIZE}
               << emptyInSheetSize;
         const QString scoreRule = QStringLiteral("{GOTO LEFT=3.7in}{LINE DIR=E LEN=2.25in}");
-        const QString visitorName = columnData(visitor.team, SCORE_BOX_LEFT - SCORE_NAME_LEFT, SHEET_SIZE);
-        const QString homeName = columnData(home.team, SCORE_BOX_LEFT - SCORE_NAME_LEFT, SHEET_SIZE);
+        const QHash<QString, QString> scoreLabels = distinctLabels(teams, SCORE_BOX_LEFT - SCORE_NAME_LEFT, SHEET_SIZE);
+        const QString visitorName = scoreLabels.value(visitor.team);
+        const QString homeName = scoreLabels.value(home.team);
         if (final) {
             first << SheetLine {scoreRule + QStringLiteral("{ALIGN=LEFT}{GOTO LEFT=0.5in}") + visitorName
                     + scoreCells(game.value(6), game.value(7), game.value(8)),

@@ -41,10 +41,17 @@ void writeStandings(dao::Database& db, qint32 leagueId)
         QStringLiteral("SELECT Name, Coach, Wins, Losses, Ties, WinPct FROM Team WHERE LeagueID = ? "
                        "ORDER BY WinPct DESC, Wins DESC"));
     teams.bindAll({leagueId});
+    // The league's teams told apart from one another.
+    QStringList names;
+    for (const QVariantList& row :
+        db.queryRows(QStringLiteral("SELECT Name FROM Team WHERE LeagueID = ?"), {leagueId})) {
+        names << row.at(0).toString();
+    }
+    const QHash<QString, QString> labels = distinctLabels(names, COACH_LEFT - TEAM_LEFT, APPGLOB::giPrtFontSize);
     while (teams.step()) {
         const double size = APPGLOB::giPrtFontSize;
-        APPGLOB::gmPrintLine(QStringLiteral("{GOTO LEFT=0.1in}")
-            + columnData(teams.value(0).toString(), COACH_LEFT - TEAM_LEFT, size) + QStringLiteral("{GOTO LEFT=2.5in}")
+        APPGLOB::gmPrintLine(QStringLiteral("{GOTO LEFT=0.1in}") + labels.value(teams.value(0).toString())
+            + QStringLiteral("{GOTO LEFT=2.5in}")
             + columnData(teams.value(1).toString(), WINS_ROOM_LEFT - COACH_LEFT, size)
             + QStringLiteral("{ALIGN=CENTER}{GOTO LEFT=5.25in}") + wholeNumberText(teams.value(2))
             + QStringLiteral("{GOTO LEFT=5.9in}") + wholeNumberText(teams.value(3))

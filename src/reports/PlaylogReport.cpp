@@ -306,10 +306,10 @@ void PlaylogWriter::layOut(const QString& codes, const QVariant& desc, const QSt
         startHalf();
         m_openedByLine = true;
     }
-    // An at-bat line holds the batter's pitches, every one of which must print: it runs on over as
-    // many lines of its column as it takes. Any other line is cut to one.
-    const QStringList pieces
-        = atBat ? columnLines(line, COLUMN_WIDTH, LOG_FONT_SIZE) : QStringList {line.left(LINE_CHARS)};
+    // An at-bat line holds the batter's pitches, every one of which must print; any other line its
+    // first LINE_CHARS characters. Each runs on over as many lines of its column as it takes, so
+    // that what ends it (a pitcher's number, "(Unearned)") is never cut off.
+    const QStringList pieces = columnLines(atBat ? line : line.left(LINE_CHARS), COLUMN_WIDTH, LOG_FONT_SIZE);
     for (qsizetype i = 0; i < pieces.size(); ++i) {
         if (m_row >= m_rows.size()) {
             m_rows.emplace_back();
@@ -468,12 +468,14 @@ void PlaylogWriter::fmPrintLogHeader()
     gmPrint(QStringLiteral("{GOTO LEFT=9.25in}H"));
     gmPrintLine(QStringLiteral("{GOTO LEFT=9.5in}E{/FONT}{/U}{/B}"));
     const double nameRoom = RUNS_LEFT - BOX_NAME_LEFT;
-    gmPrintLine(QStringLiteral("{GOTO LEFT=7in}") + columnData(m_game.visitorName, nameRoom, LOG_FONT_SIZE)
-        + QStringLiteral("{GOTO LEFT=9in}") + gmMarkupData(m_game.visitorRuns) + QStringLiteral("{GOTO LEFT=9.25in}")
-        + gmMarkupData(m_game.visitorHits) + QStringLiteral("{GOTO LEFT=9.5in}") + gmMarkupData(m_game.visitorErrors));
-    gmPrintLine(QStringLiteral("{GOTO LEFT=7in}") + columnData(m_game.homeName, nameRoom, LOG_FONT_SIZE)
-        + QStringLiteral("{GOTO LEFT=9in}") + gmMarkupData(m_game.homeRuns) + QStringLiteral("{GOTO LEFT=9.25in}")
-        + gmMarkupData(m_game.homeHits) + QStringLiteral("{GOTO LEFT=9.5in}") + gmMarkupData(m_game.homeErrors));
+    const QHash<QString, QString> names
+        = distinctLabels({m_game.visitorName, m_game.homeName}, nameRoom, LOG_FONT_SIZE);
+    gmPrintLine(QStringLiteral("{GOTO LEFT=7in}") + names.value(m_game.visitorName) + QStringLiteral("{GOTO LEFT=9in}")
+        + gmMarkupData(m_game.visitorRuns) + QStringLiteral("{GOTO LEFT=9.25in}") + gmMarkupData(m_game.visitorHits)
+        + QStringLiteral("{GOTO LEFT=9.5in}") + gmMarkupData(m_game.visitorErrors));
+    gmPrintLine(QStringLiteral("{GOTO LEFT=7in}") + names.value(m_game.homeName) + QStringLiteral("{GOTO LEFT=9in}")
+        + gmMarkupData(m_game.homeRuns) + QStringLiteral("{GOTO LEFT=9.25in}") + gmMarkupData(m_game.homeHits)
+        + QStringLiteral("{GOTO LEFT=9.5in}") + gmMarkupData(m_game.homeErrors));
     const QString played = trimmedEnd(m_game.date) + QStringLiteral("  ");
     gmPrintLine(QStringLiteral("{GOTO LEFT=7.25in}") + gmMarkupData(played)
         + columnData(trimmedEnd(m_game.location),

@@ -82,6 +82,33 @@ QString inSmallerType(const QString& text, double room, double pointSize, bool b
     return sized(APPGLOB::gmMarkupData(fittedText(text, room, size, bold)), size, pointSize);
 }
 
+// How much smaller than its line a name may be set to print whole rather than cut.
+constexpr double WHOLE_NAME_STEP = 1;
+
+// The size, at most WHOLE_NAME_STEP points below pointSize, at which text fits room whole; 0 where
+// only smaller type holds it.
+double wholeNameSize(const QString& text, double room, double pointSize, bool bold)
+{
+    const double size = fittingSize(text, room, pointSize, bold);
+    const bool holds
+        = size >= pointSize - WHOLE_NAME_STEP - 1e-9 && platform::drawnWidthInches(text, size, bold) <= room + 1e-9;
+    return holds ? size : 0;
+}
+
+// room with what is kept before the next column, but a blank at size: what a text takes that holds
+// not even its least in room.
+double widerRoom(double room, double size)
+{
+    return room + std::max(0.0, COLUMN_GAP - blankWidth(size));
+}
+
+// The room a name is cut in at size: room, or the wider room where room holds not even what its
+// cell must keep (keptName).
+double keptRoom(const QString& text, double room, double size, bool bold)
+{
+    return platform::drawnWidthInches(keptName(text), size, bold) > room + 1e-9 ? widerRoom(room, size) : room;
+}
+
 } // namespace
 
 double cellNumber(const QVariant& value)
@@ -142,10 +169,10 @@ QString printedStoredCell(const QString& stored, int decimals)
 
 QString fittedText(const QString& text, double width, double pointSize, bool bold)
 {
-    if (platform::textWidthInches(text, pointSize, bold) <= width + 1e-9) {
+    if (platform::drawnWidthInches(text, pointSize, bold) <= width + 1e-9) {
         return text;
     }
-    const double markWidth = platform::textWidthInches(CUT_MARK, pointSize, bold);
+    const double markWidth = platform::drawnWidthInches(CUT_MARK, pointSize, bold);
     if (markWidth > width + 1e-9) {
         return {};
     }
@@ -161,7 +188,13 @@ QString columnData(const QString& data, double width, double pointSize, bool bol
     const QString text = printedData(data);
     const double room = width - COLUMN_GAP;
     const QString cut = fittedText(text, room, pointSize, bold);
-    if (cut == text || keptOf(cut, text) >= CAPTION_KEPT) {
+    if (cut == text) {
+        return APPGLOB::gmMarkupData(cut);
+    }
+    if (const double size = wholeNameSize(text, room, pointSize, bold); size > 0) {
+        return sized(APPGLOB::gmMarkupData(text), size, pointSize);
+    }
+    if (keptOf(cut, text) >= CAPTION_KEPT) {
         return APPGLOB::gmMarkupData(cut);
     }
     // A cut that would leave less than two characters: whole in smaller type, or cut in the smallest.
@@ -181,14 +214,19 @@ QStringList columnLines(const QString& data, double width, double pointSize)
 double fittingSize(const QString& text, double width, double pointSize, bool bold)
 {
     const double room = std::max(0.0, width);
-    const double wide = platform::textWidthInches(text, pointSize, bold);
+    const double wide = platform::drawnWidthInches(text, pointSize, bold);
     if (wide <= room + 1e-9) {
         return pointSize;
     }
-    // Widths grow with the size, so the size that fits is the share of the room; a tenth of a
-    // point lower, so that the written size never rounds up past it.
-    const double size = std::floor(pointSize * room / wide * 10) / 10;
-    return std::max(size, std::min(pointSize, MIN_READABLE_SIZE));
+    // Widths grow with the size, so the size that fits is about the share of the room, rounded down
+    // to a tenth of a point so that the written size never rounds up past it; each glyph's rounding
+    // on the page does not shrink with the size, so tenths more may be needed.
+    const double smallest = std::min(pointSize, MIN_READABLE_SIZE);
+    double size = std::max(smallest, std::floor(pointSize * room / wide * 10) / 10);
+    while (size - 0.1 >= smallest - 1e-9 && platform::drawnWidthInches(text, size, bold) > room + 1e-9) {
+        size = std::round((size - 0.1) * 10) / 10;
+    }
+    return size;
 }
 
 namespace {
@@ -204,7 +242,7 @@ Fitted fittedCaption(const QString& caption, double width, double pointSize, boo
     const QString text = printedData(caption);
     // The blank after the caption keeps it clear of the next, centred on its own column.
     const double size = fittingSize(withoutTrailingBlanks(text) + u' ', width, pointSize, bold);
-    if (platform::textWidthInches(QString(withoutTrailingBlanks(text) + u' '), size, bold) <= width + 1e-9) {
+    if (platform::drawnWidthInches(QString(withoutTrailingBlanks(text) + u' '), size, bold) <= width + 1e-9) {
         return {text, size};
     }
     return {fittedText(text, width - blankWidth(size), size, bold), size};
@@ -221,7 +259,7 @@ QString columnCaption(const QString& caption, double width, double pointSize, bo
 double captionWidth(const QString& caption, double width, double pointSize, bool bold)
 {
     const Fitted fitted = fittedCaption(caption, width, pointSize, bold);
-    return platform::textWidthInches(fitted.text, fitted.size, bold);
+    return platform::drawnWidthInches(fitted.text, fitted.size, bold);
 }
 
 namespace {
@@ -242,7 +280,7 @@ QString columnFigure(const QString& text, double width, double pointSize, bool b
 
 double figureWidth(const QString& text, double width, double pointSize, bool bold)
 {
-    return platform::textWidthInches(
+    return platform::drawnWidthInches(
         withoutTrailingBlanks(printedData(text)), figureSize(text, width, pointSize, bold), bold);
 }
 
@@ -260,12 +298,19 @@ Fitted fittedName(const QString& name, double width, double pointSize, bool bold
     const QString text = printedData(name);
     const double room = width - COLUMN_GAP;
     const QString cut = fittedText(text, room, pointSize, bold);
-    if (keptOf(cut, text) >= NAME_KEPT || cut == text) {
+    if (cut == text) {
         return {cut, pointSize};
     }
-    // A name of wide letters keeps its first characters in a little smaller type.
+    if (const double size = wholeNameSize(text, room, pointSize, bold); size > 0) {
+        return {text, size};
+    }
+    if (keptOf(cut, text) >= NAME_KEPT) {
+        return {cut, pointSize};
+    }
+    // A name of wide letters keeps its first characters in a little smaller type, and in the
+    // smallest takes the room kept before the next cell, but a blank.
     const double size = fittingSize(keptName(text), room, pointSize, bold);
-    return {fittedText(text, room, size, bold), size};
+    return {fittedText(text, keptRoom(text, room, size, bold), size, bold), size};
 }
 
 } // namespace
@@ -386,7 +431,7 @@ QString startAndDiffering(const QString& text,
         }
         const QString label = start + CUT_MARK + part;
         // A mark for no more than a blank would not make the label any shorter.
-        if (label.size() < text.size() && platform::textWidthInches(label, size, bold) <= room + 1e-9) {
+        if (label.size() < text.size() && platform::drawnWidthInches(label, size, bold) <= room + 1e-9) {
             return label;
         }
     }
@@ -394,7 +439,7 @@ QString startAndDiffering(const QString& text,
         return {};
     }
     const QString start = withoutTrailingBlanks(text.left(least)) + CUT_MARK;
-    const QString end = fittedText(part, room - platform::textWidthInches(start, size, bold), size, bold);
+    const QString end = fittedText(part, room - platform::drawnWidthInches(start, size, bold), size, bold);
     return end.size() > CUT_MARK.size() ? start + end : QString();
 }
 
@@ -413,12 +458,27 @@ Fitted labelApart(const QString& text, const QStringList& all, double room, doub
         return (candidate == text || kept >= CAPTION_KEPT) && !couldBeAnother(candidate, text, all);
     };
     const QString plain = fittedText(text, room, pointSize, bold);
+    if (const double size = wholeNameSize(text, room, pointSize, bold); plain != text && size > 0) {
+        return {text, size};
+    }
     if (tellsApart(plain)) {
         return {plain, pointSize};
     }
     const double wholeSize = fittingSize(text, room, pointSize, bold);
-    const bool wholeFits = platform::textWidthInches(text, wholeSize, bold) <= room + 1e-9;
+    const bool wholeFits = platform::drawnWidthInches(text, wholeSize, bold) <= room + 1e-9;
     const qsizetype differing = differingStart(text, all);
+    // The start and the differing part, that part taken from further left where the mark would
+    // stand for what another name has there ("Riv~Blue" of "Riverside Hawks 2 Blue" too, where
+    // "Riv~s Blue" is of one name only).
+    auto apart = [&](qsizetype longest, qsizetype least, double within, double size, bool cutEnd) {
+        for (qsizetype from = differing; from > 1; --from) {
+            const QString label = startAndDiffering(text, from, longest, least, within, size, bold, cutEnd);
+            if (!label.isEmpty() && tellsApart(label)) {
+                return label;
+            }
+        }
+        return QString();
+    };
     const double smallest = std::min(pointSize, MIN_READABLE_SIZE);
     for (double size = pointSize;; size = std::max(smallest, size - LABEL_SIZE_STEP)) {
         // The whole text is taken before a cut in all but a step larger type.
@@ -429,16 +489,22 @@ Fitted labelApart(const QString& text, const QStringList& all, double room, doub
         if (tellsApart(cut)) {
             return {cut, size};
         }
-        const QString label = startAndDiffering(text, differing, text.size(), NAME_KEPT, room, size, bold, false);
-        if (!label.isEmpty() && tellsApart(label)) {
+        if (const QString label = apart(text.size(), NAME_KEPT, room, size, false); !label.isEmpty()) {
             return {label, size};
         }
         if (size <= smallest) {
             break;
         }
     }
-    const QString label = startAndDiffering(text, differing, NAME_KEPT, START_KEPT, room, smallest, bold, true);
-    if (!label.isEmpty() && tellsApart(label)) {
+    if (const QString label = apart(NAME_KEPT, START_KEPT, room, smallest, true); !label.isEmpty()) {
+        return {label, smallest};
+    }
+    // The room kept before the next column rather than a label that could be read as another name.
+    const double wider = widerRoom(room, smallest);
+    if (platform::drawnWidthInches(text, smallest, bold) <= wider + 1e-9) {
+        return {text, smallest};
+    }
+    if (const QString label = apart(NAME_KEPT, START_KEPT, wider, smallest, true); !label.isEmpty()) {
         return {label, smallest};
     }
     return {text, smallest};
@@ -532,7 +598,8 @@ QHash<QString, PlayerCell> playerCells(
         if (players.value(text) > 1) {
             const double room = width - COLUMN_GAP;
             const double size = fittingSize(text, room, pointSize, false);
-            cells.insert(text, {{fittedText(text, room, size, false), size}, keptName(text)});
+            cells.insert(
+                text, {{fittedText(text, keptRoom(text, room, size, false), size, false), size}, keptName(text)});
         } else if (apart.contains(text)) {
             cells.insert(text, {apart.value(text), keptLabel(text, all)});
         } else {

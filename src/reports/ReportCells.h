@@ -51,7 +51,8 @@ inline const QString CUT_MARK = QStringLiteral("~");
 QString fittedText(const QString& text, double width, double pointSize, bool bold = false);
 
 // Data (a name, a place, a caption) that stands in a column width inches wide, set at pointSize
-// points: cut to what fits with a little room before the next column (fittedText); where that would
+// points: whole in type up to a point smaller rather than cut, else cut to what fits with a little
+// room before the next column (fittedText); where that would
 // keep less than CAPTION_KEPT characters, whole in smaller type (not below MIN_READABLE_SIZE), or
 // cut in that. Made safe for the markup.
 QString columnData(const QString& data, double width, double pointSize, bool bold = false);
@@ -87,8 +88,9 @@ double figureWidth(const QString& text, double width, double pointSize, bool bol
 QString keptName(const QString& name);
 
 // A player's name in a cell width inches wide (with the room before the next cell, as columnData):
-// whole or cut at pointSize when the cut keeps NAME_KEPT characters; otherwise cut after NAME_KEPT
-// characters in the smaller type that holds them. Made safe for the markup.
+// whole at pointSize or up to a point smaller; else cut at pointSize when the cut keeps NAME_KEPT
+// characters; otherwise cut after NAME_KEPT characters in the smaller type that holds them (in the
+// smallest, taking the room before the next cell but a blank). Made safe for the markup.
 QString columnName(const QString& name, double width, double pointSize, bool bold = false);
 
 // The labels of names that must be told apart in a cell width inches wide (with the room before

@@ -123,7 +123,10 @@ double teamRoom(double pointSize)
 
 double figureColumnWidth(const QString& widestFigure)
 {
-    return platform::textWidthInches(widestFigure, MIN_READABLE_SIZE) + blankWidth(MIN_READABLE_SIZE);
+    // A figure is never cut: its column is as wide as it is drawn where that is wider than estimated.
+    const double figure = std::max(platform::textWidthInches(widestFigure, MIN_READABLE_SIZE),
+        platform::drawnWidthInches(widestFigure, MIN_READABLE_SIZE));
+    return figure + blankWidth(MIN_READABLE_SIZE);
 }
 
 double leastColumnWidth()

@@ -59,6 +59,7 @@ struct Lookups
 {
     dao::Statement team;
     dao::Statement league;
+    QHash<QString, QString> teamLabels; // by name: the schedule's teams told apart from one another
 };
 
 // One side of a game: its team and league when found, then its runs, hits and errors.
@@ -71,8 +72,7 @@ QString side(Lookups& lookups,
 {
     QString text;
     if (const auto team = nameOf(lookups.team, teamId)) {
-        text += QStringLiteral("{GOTO LEFT=2.25in}")
-            + columnData(*team, LEAGUE_LEFT - TEAM_LEFT, APPGLOB::giPrtFontSize);
+        text += QStringLiteral("{GOTO LEFT=2.25in}") + lookups.teamLabels.value(*team);
     }
     if (const auto league = nameOf(lookups.league, leagueId)) {
         text += QStringLiteral("{GOTO LEFT=4in}")
@@ -125,8 +125,16 @@ void printTeamSchedule(dao::Database& db, qint32 teamId)
                            "ATeamID, HLeagueID, HTeamID FROM Game WHERE ATeamID = ?1 OR HTeamID = ?1 "
                            "ORDER BY JulDate, WhenPlayedTime"));
         games.bindAll({teamId});
+        QStringList teams;
+        for (const QVariantList& row : db.queryRows(
+                 QStringLiteral("SELECT DISTINCT Team.Name FROM Game INNER JOIN Team ON Team.ID IN (Game.ATeamID, "
+                                "Game.HTeamID) WHERE Game.ATeamID = ?1 OR Game.HTeamID = ?1"),
+                 {teamId})) {
+            teams << row.at(0).toString();
+        }
         Lookups lookups {dao::Statement(db, QStringLiteral("SELECT Name FROM Team WHERE ID = ?")),
-            dao::Statement(db, QStringLiteral("SELECT Name FROM League WHERE ID = ?"))};
+            dao::Statement(db, QStringLiteral("SELECT Name FROM League WHERE ID = ?")),
+            distinctLabels(teams, LEAGUE_LEFT - TEAM_LEFT, APPGLOB::giPrtFontSize)};
         bool first = true;
         while (games.step()) {
             if (!first && APPGLOB::giPrtLine > APPGLOB::giPrtLPP - LINES_PER_GAME) {

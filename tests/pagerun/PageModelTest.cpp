@@ -331,7 +331,7 @@ TEST(PageModel, SpansWrapAndTheFlowGoesOnBelowThem)
             } else if (item->text() == QStringLiteral("After line")) {
                 after = item;
             }
-            EXPECT_LE(item->x + platform::textWidthInches(item->text(), 12), c.right + 1e-9)
+            EXPECT_LE(item->x + platform::drawnWidthInches(item->text(), 12), c.right + 1e-9)
                 << item->text().toStdString();
         }
         EXPECT_GE(spanLines.size(), 2);

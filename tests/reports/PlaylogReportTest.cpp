@@ -251,19 +251,19 @@ TEST_F(PlaylogReportTest, SevenInningGamePrintsTwoGroupsOnFourPages)
                               QStringLiteral("{GOTO LEFT=2.25in}1 | 2 | 0 | 0"),
                               QStringLiteral("{GOTO LEFT=4.25in}0 | 0 | 1 | 2"),
                               QStringLiteral("{GOTO LEFT=6.25in}2 | 3 | 0 | 1"),
-                              QStringLiteral("{GOTO LEFT=8.25in}{FONT SIZE=9.4}0 | 1 | 0 | 0{/FONT}")}),
+                              QStringLiteral("{GOTO LEFT=8.25in}{FONT SIZE=9.1}0 | 1 | 0 | 0{/FONT}")}),
         1);
     expected = joined(expected, logHeader(BEARS, FIRST_GROUP_HEADINGS));
     expected += {QStringLiteral("Longnameson #X{GOTO LEFT=2in}Dent #X{GOTO LEFT=4in}Evans replaces Dent"
                                 "{GOTO LEFT=6in}Longnameson #X{GOTO LEFT=8in}Dent #X"),
-        QStringLiteral("Rain delay of forty minut~{GOTO LEFT=2in}Reaches on {{E6}"
+        QStringLiteral("Rain delay of forty{GOTO LEFT=2in}Reaches on {{E6}"
                        "{GOTO LEFT=4in}Evans #X"),
-        QStringLiteral("{GOTO LEFT=4in}   "),
+        QStringLiteral("minutes before the f{GOTO LEFT=4in}   "),
         QStringLiteral("{GOTO LEFT=4in}Left on second")};
     expected += logFooter(totals({QStringLiteral("{GOTO LEFT=0.25in}1 | 1 | 0 | 0"),
                               QStringLiteral("{GOTO LEFT=2.25in}0 | 1 | 1 | 1"),
                               QStringLiteral("{GOTO LEFT=6.25in}0 | 0 | 0 | 0"),
-                              QStringLiteral("{GOTO LEFT=8.25in}{FONT SIZE=9.4}3 | 4 | 0 | 2{/FONT}")}),
+                              QStringLiteral("{GOTO LEFT=8.25in}{FONT SIZE=9.1}3 | 4 | 0 | 2{/FONT}")}),
         2);
     // Group 2: innings 6 and 7 (page 3), inning 6's second half (page 4); the game's open last row
     // is a blank cell that ends the first halves' lines.
@@ -403,6 +403,48 @@ TEST_F(PlaylogReportTest, LongAtBatLinesWrapWithEveryPitch)
         EXPECT_TRUE(page.contains(wanted.at(i))) << wanted.at(i).toStdString() << "\n in " << page.toStdString();
     }
     EXPECT_EQ(columns[2], QStringList {QStringLiteral("Dent #X")});
+}
+
+// Catches a line other than an at-bat cut to one line of its column, so that what ends it is lost
+// ("1 Run on wild pitch  (~" for "(Unearned)", two pitchers of one long name both "Castellanos-
+// Villanueva #~"): every line prints its first 40 characters whole, wrapping in its column as at-bat
+// lines do, and nothing past them.
+TEST_F(PlaylogReportTest, EveryLinePrintsItsFirstFortyCharactersWhole)
+{
+    exec(QStringLiteral("UPDATE Player SET Name = ? WHERE ID IN (1, 2)"), {QStringLiteral("Castellanos-Villanueva")});
+    const QList<QVariantList> lines {
+        play(QStringLiteral("P"), QStringLiteral("21 pitching for the Cubs"), QStringLiteral("1")),
+        play(QStringLiteral("R"), QStringLiteral("1 Run on wild pitch  (Unearned) (RBI)")),
+        play(QStringLiteral("R"), QStringLiteral("1 Stolen base attempt by the runner [2-4]")),
+        play(QStringLiteral("R"), QStringLiteral("3 Base on Error->1 [4] <4> and on to second")),
+        play(QStringLiteral("P"), QStringLiteral("34 pitching in relief"), QStringLiteral("2")),
+    };
+    QList<QVariantList> plays {play(QStringLiteral("T"), QString())};
+    plays << lines << play(QStringLiteral("AB"), QStringLiteral("X"), QStringLiteral("5"));
+    addPlays(LONG_HALF, plays);
+    m_game.id = LONG_HALF;
+
+    printed();
+    QFile file(APPGLOB::gsPrtFileName);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const pagerun::Document doc = pagerun::layoutMarkup(pagerun::decodeMarkup(file.readAll()));
+    const QStringList faults = pagerun::layoutFaults(doc);
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
+    const std::vector<QStringList> columns = firstColumnLines(doc);
+    ASSERT_FALSE(columns.empty());
+    const QString column = columns[0].join(u' ');
+    EXPECT_FALSE(column.contains(u'~')) << column.toStdString();
+    for (const QVariantList& line : lines) {
+        QString text = line.at(1).toString();
+        if (line.at(0) == QStringLiteral("P")) {
+            text = QStringLiteral("Castellanos-Villanueva #") + text;
+        }
+        EXPECT_TRUE(column.contains(text.left(40).trimmed()))
+            << text.left(40).toStdString() << "\n in " << column.toStdString();
+        if (text.size() > 40) {
+            EXPECT_FALSE(column.contains(text.left(41))) << text.toStdString();
+        }
+    }
 }
 
 // Catches the opening rows the engine writes for the next half inning at a game's final out

@@ -758,4 +758,74 @@ TEST_F(PrintedPagesTest, TeamsWhoseNamesDifferPrintDifferentLabels)
     }
 }
 
+// Catches teams whose names share their start printed alike on a page that prints team names
+// ("Riverside Hawks~" for "Riverside Hawks Blue", "Riverside Hawks Gold" and "Riverside Hawks 2
+// Blue") and a label printed over a figure beside it: the schedule, the standings, the game sheet,
+// the play log and the league statistics at the shipped layout, for trios of look-alike names.
+TEST_F(PrintedPagesTest, LookAlikeTeamsPrintApartOnEveryPage)
+{
+    exec(QStringLiteral("INSERT INTO Team (ID, LeagueID, Name) VALUES (3, 1, 'Zephyrs')"));
+    exec(QStringLiteral(
+        "INSERT INTO Player (ID, TeamID, Name, WholeName, BoxOrd) VALUES (7, 3, 'Zane', 'Zoe Zane', 1)"));
+    exec(QStringLiteral("INSERT INTO StatsYTD (TeamID, PlayerID, \"Type\", Period, StatAtBats, StatHits) VALUES "
+                        "(3, 7, 'Player', 'YTD', 2678, 3)"));
+    const QStringList trios[] = {
+        {QStringLiteral("Riverside Hawks Blue"),
+            QStringLiteral("Riverside Hawks Gold"),
+            QStringLiteral("Riverside Hawks 2 Blue")},
+        {QStringLiteral("Lakeside Community Tigers Blue"),
+            QStringLiteral("Lakeside Community Tigers Gold"),
+            QStringLiteral("Lakeside Community Tigers 2 Bl")},
+    };
+    exec(QStringLiteral("INSERT INTO Play (GameID, Codes, \"Desc\", PlayerID) VALUES (1, 'T', '', ''), "
+                        "(1, 'AB', 'X', '1'), (1, 'T', '', ''), (1, 'AB', 'X', '4'), (1, '', ' ', '')"));
+    for (const QStringList& trio : trios) {
+        for (int team = 1; team <= 3; ++team) {
+            exec(QStringLiteral("UPDATE Team SET Name = ? WHERE ID = ?"), {trio.at(team - 1), team});
+        }
+        const games::ShownGame shown {ReportFixture::GAME,
+            ReportFixture::CUBS,
+            ReportFixture::BEARS,
+            trio.at(0),
+            trio.at(1),
+            QStringLiteral("3"),
+            QStringLiteral("5"),
+            QStringLiteral("1"),
+            QStringLiteral("4"),
+            QStringLiteral("6"),
+            QStringLiteral("0"),
+            QStringLiteral("12/28/2026"),
+            QStringLiteral("Wrigley")};
+        const std::vector<Report> reports = everyReport(shown);
+        for (const char* name : {"schedule", "standings", "game sheet", "play log", "season statistics by team"}) {
+            SCOPED_TRACE(trio.front().toStdString() + " on the " + name);
+            std::find_if(reports.begin(), reports.end(), [name](const Report& r) {
+                return QByteArray(r.name) == name;
+            })->print();
+            QStringList found = faults(name);
+            QSet<int> labelled;
+            for (const pagerun::Page& page : m_doc.pages) {
+                for (const pagerun::Item& item : page.items) {
+                    if (item.kind != pagerun::Item::Kind::Text) {
+                        continue;
+                    }
+                    QList<int> teams; // those the item could stand for
+                    for (int team = 1; team <= 3; ++team) {
+                        if (reportstest::couldStandFor(item.text().trimmed(), trio.at(team - 1))) {
+                            teams << team;
+                        }
+                    }
+                    if (teams.size() > 1) {
+                        found << QStringLiteral("\"%1\" stands for %2 teams").arg(item.text()).arg(teams.size());
+                    } else if (teams.size() == 1) {
+                        labelled << teams.front();
+                    }
+                }
+            }
+            EXPECT_TRUE(labelled.contains(1) && labelled.contains(2)) << QStringList(found).join(u'|').toStdString();
+            EXPECT_TRUE(found.isEmpty()) << found.join(u'\n').toStdString();
+        }
+    }
+}
+
 } // namespace

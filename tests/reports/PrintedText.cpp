@@ -80,7 +80,7 @@ double rightEdge(const pagerun::Item& item)
 {
     double width = 0;
     for (const pagerun::TextRun& run : item.runs) {
-        width += platform::textWidthInches(run.text, run.pointSize, run.bold);
+        width += platform::drawnWidthInches(run.text, run.pointSize, run.bold);
     }
     switch (item.align) {
     case pagerun::Align::Left:

@@ -95,13 +95,13 @@ TEST(ReportColumns, StoredLayoutsPrintWithWhatFits)
     };
 
     const Case cases[] = {
-        {"Statistics", 40, 0.4F, 13, 7.5, "", 28},
+        {"Statistics", 40, 0.4F, 13, 7.5, "", 27},
         {"Boxscore", 40, 0.45F, 9, 7.5, "", 40},
         {"Team", 40, 0.75F, 4, 7.5, "", 40},
         {"Statistics", 12, 0.05F, 19, 10, "", 12},
         {"Boxscore", 12, 2.5F, 2, 7.5, "", 12},
-        {"Statistics", 12, 0.262F, 30, 10, "160385", 8},
-        {"Boxscore", 30, 0.262F, 30, 10, "160385", 12},
+        {"Statistics", 12, 0.262F, 30, 10, "160385", 7},
+        {"Boxscore", 30, 0.262F, 30, 10, "160385", 9},
         {"Statistics", 12, 0.4F, 13, 7.5, "", 12},
     };
     for (const Case& c : cases) {

@@ -146,7 +146,7 @@ TEST_F(ReportWritersTest, BoxScoreOfAFinalizedGame)
 
     QStringList expected = boxHeader(QStringLiteral("{INIT  TOP=0.7in BOTTOM=0.7in LEFT=0.5in RIGHT=0.5in "
                                                     "FONTNAME=\"Arial\" FONTSIZE=\"12\" LPP=26}{Portrait}"));
-    expected << QStringLiteral("{B}Bears vs. {{Ow~{/B}") + batting
+    expected << QStringLiteral("{B}{FONT SIZE=11.0}Bears vs. {{Owls}{/FONT}{/B}") + batting
              << QStringLiteral("Dee Dent{ALIGN=CENTER}{GOTO LEFT=1.695in}0{GOTO LEFT=2.195in}0{GOTO LEFT=2.695in}0"
                                "{GOTO LEFT=3.195in}0{GOTO LEFT=3.695in}.000{/ALIGN}")
             + UNDER_CAPTIONS
@@ -167,11 +167,11 @@ TEST_F(ReportWritersTest, BoxScoreOfAFinalizedGame)
              << rule
              << QStringLiteral("Team Totals{ALIGN=CENTER}{Goto Left=1.695in}7{Goto Left=2.195in}3{Goto Left=2.695in}3"
                                "{Goto Left=3.195in}2{Goto Left=3.695in}.429{/ALIGN}")
-             << QString() << QStringLiteral("{B}Bears vs. {{Owl~{/B}") + pitching;
+             << QString() << QStringLiteral("{B}{FONT SIZE=11.3}Bears vs. {{Owls}{/FONT}{/B}") + pitching;
     expected << pageBreak(QStringLiteral("Ed Evans{ALIGN=CENTER}{GOTO LEFT=1.695in}9.0{GOTO LEFT=2.195in}5{GOTO "
                                          "LEFT=2.695in}2{GOTO LEFT=3.195in}7{/ALIGN}")
         + UNDER_CAPTIONS);
-    expected << QStringLiteral("{B}Bears vs. {{Owl~{/B}") + pitching << rule + UNDER_CAPTIONS;
+    expected << QStringLiteral("{B}{FONT SIZE=11.3}Bears vs. {{Owls}{/FONT}{/B}") + pitching << rule + UNDER_CAPTIONS;
     expected << QStringLiteral("Team Totals{ALIGN=CENTER}{GOTO Left=1.695in}9.0{GOTO Left=2.195in}5{GOTO Left=2.695in}2"
                                "{GOTO Left=3.195in}7{/ALIGN}")
              << QStringLiteral("{B}Cubs{/B}") + pitching
@@ -263,7 +263,7 @@ TEST_F(ReportWritersTest, SeasonStatisticsSortedAndBrokenByTeam)
     state.sortKeys = QStringList {QStringLiteral("Hit Rate"), QStringLiteral("Player")};
 
     QStringList expected = statsHeader(STATS_INIT);
-    const QString bears = QStringLiteral("{GOTO LEFT=1.445in}Bears~{ALIGN=CENTER}");
+    const QString bears = QStringLiteral("{GOTO LEFT=1.445in}Bear~{ALIGN=CENTER}");
     const QString cubs = QStringLiteral("{GOTO LEFT=1.445in}Cubs{ALIGN=CENTER}");
     expected << QStringLiteral("Dee Dent") + bears + statsCells("20", "8", ".400", "1") + QStringLiteral("{/ALIGN}")
              << QStringLiteral("Maximilian Lo~") + bears + statsCells("50", "10", ".200", "5")
@@ -565,9 +565,9 @@ TEST_F(ReportWritersTest, BoxScoreTotalsComputeEveryDerivedColumn)
     };
     const QStringList lines = preview(state, reports::PreviewOutcome::Close).filter(QStringLiteral("Team Totals"));
     expectLines(lines,
-        {totals("{GOTO Left=", {"4", "3", ".750", ".833", "{FONT SIZE=11.3}1.250{/FONT}", ".750"}),
-            totals("{Goto Left=", {"7", "3", ".429", ".500", "{FONT SIZE=11.3}1.000{/FONT}", ".889"}),
-            totals("{GOTO Left=", {"9.0", "2", "2.00", "{FONT SIZE=11.3}1.000{/FONT}", ".156"}),
+        {totals("{GOTO Left=", {"4", "3", ".750", ".833", "{FONT SIZE=11.2}1.250{/FONT}", ".750"}),
+            totals("{Goto Left=", {"7", "3", ".429", ".500", "{FONT SIZE=11.2}1.000{/FONT}", ".889"}),
+            totals("{GOTO Left=", {"9.0", "2", "2.00", "{FONT SIZE=11.2}1.000{/FONT}", ".156"}),
             totals("{Goto Left=", {"9.0", "4", "4.00", ".000", ".233"})});
 }
 

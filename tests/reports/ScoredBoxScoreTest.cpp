@@ -210,7 +210,7 @@ TEST(ScoredBoxScoreTest, ExtraInningWinWithAPinchRunnerAndInterference)
     // Ten innings measure 1.21 inches at 12 points, more than the 1.13 inches from 5 inches to R's
     // column at 6.15 less the figures' gap: they print in the type that fits.
     QStringList expected
-        = header("{FONT SIZE=10.9}000 000 000 1{/FONT}", "1 0 0", "{FONT SIZE=10.9}000 000 000 0{/FONT}", "0 0 0");
+        = header("{FONT SIZE=10.7}000 000 000 1{/FONT}", "1 0 0", "{FONT SIZE=10.7}000 000 000 0{/FONT}", "0 0 0");
     expected << heading("Home Team", true) << firstLine("Kent, Pat", STRUCK_OUT_FOUR_TIMES);
     for (const char* name : {"Lowe, Pat", "Moss, Pat"}) {
         expected << line(name, STRUCK_OUT_FOUR_TIMES);

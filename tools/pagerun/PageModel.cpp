@@ -366,10 +366,10 @@ private:
                 const Item& item = ctx.pending[std::size_t(ctx.segment)].item;
                 start = item.x;
                 for (const TextRun& run : item.runs) {
-                    used += platform::textWidthInches(run.text, run.pointSize, run.bold);
+                    used += platform::drawnWidthInches(run.text, run.pointSize, run.bold, run.fontName);
                 }
             }
-            const QString fits = platform::fitTextToWidth(rest, ctx.right - start - used, font.size, bold);
+            const QString fits = platform::fitTextToWidth(rest, ctx.right - start - used, font.size, bold, font.name);
             if (fits.size() == rest.size()) {
                 appendText(rest);
                 return;
@@ -753,7 +753,7 @@ std::optional<Box> inkOf(const Item& item)
     bool descends = false;
     for (const TextRun& run : item.runs) {
         for (const QChar c : run.text) {
-            const double width = platform::textWidthInches(QStringView(&c, 1), run.pointSize, run.bold);
+            const double width = platform::drawnWidthInches(QStringView(&c, 1), run.pointSize, run.bold, run.fontName);
             if (!c.isSpace()) {
                 if (first < 0) {
                     first = position;
@@ -870,7 +870,7 @@ bool isFigure(const Item& item)
 double blankBetween(const Item& a, const Item& b)
 {
     const double size = std::min(smallestInkSize(a), smallestInkSize(b));
-    return platform::textWidthInches(u" ", size);
+    return platform::drawnWidthInches(u" ", size, false, a.runs.empty() ? QString() : a.runs.front().fontName);
 }
 
 bool sameLine(const Box& a, const Box& b)

@@ -94,7 +94,7 @@ QString decodeMarkup(const QByteArray& bytes);
 // paper, a page that no page break began (the page before ran past its foot), and what cannot be
 // read: text set below 5 points, a text cut (ending in "~") to fewer than two characters, and two
 // figures on one line less than a blank apart, which read as one number. Text is measured by its
-// estimated width (platform::textWidthInches) and by the ink of its letters: capitals over the
+// drawn width (platform::drawnWidthInches) and by the ink of its letters: capitals over the
 // baseline, descenders under it.
 QStringList layoutFaults(const Document& doc);
 
