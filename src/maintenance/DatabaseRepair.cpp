@@ -286,9 +286,9 @@ bool repairDatabase(bool compact)
     lock.reset();
     if (salvaged.replaced) {
         // The salvaged copy is opened as start-up opens a file; one that would not open gives its place
-        // back to the damaged file, and the user is told so.
-        const frame::OpenResult opened
-            = frame::openWorkingDatabase(APPGLOB::gDatabase, dbPath, frame::OpenCheck::Quick);
+        // back to the damaged file, and the user is told so. Its check was made (verify) on these very
+        // bytes just before it was renamed into place, and is not made twice.
+        const frame::OpenResult opened = frame::openWorkingDatabase(APPGLOB::gDatabase, dbPath, frame::OpenCheck::Skip);
         if (!opened.ok) {
             const QString told = putBack(salvaged, copyLock);
             return failed(
