@@ -1480,8 +1480,13 @@ INSTANTIATE_TEST_SUITE_P(Definitions,
 // Catches a salvage that copies a range of keys in one reading, which a damaged key above the range's
 // end stops with no error: the rows after the damaged cell, on its page and the next, were counted
 // lost though they read. One cell of a middle leaf of Play given a huge key, and the record of another
-// made unreadable (so that the table is not moved whole): every other row is kept.
-TEST_F(DamagedRepair, HugeKeyInAMiddlePageLosesNoOtherRow)
+// made unreadable (so that the table is not moved whole), in the same range of keys or another: every
+// other row is kept.
+class HugeKey : public DamagedRepair, public ::testing::WithParamInterface<int>
+{
+};
+
+TEST_P(HugeKey, InAMiddlePageLosesNoOtherRow)
 {
     const int page = [&] {
         dao::Database db;
@@ -1505,8 +1510,8 @@ TEST_F(DamagedRepair, HugeKeyInAMiddlePageLosesNoOtherRow)
     ASSERT_GE(hit, 1001);
     damage(start + cell + 2, QByteArray("\xb8\xa3\x7b", 3)); // 922107
 
-    // And the record of the page's first cell claims more than it holds.
-    const int first = byteAt(8) << 8 | byteAt(9);
+    // And the record of another cell of the page (the parameter: which) claims more than it holds.
+    const int first = byteAt(8 + 2 * GetParam()) << 8 | byteAt(9 + 2 * GetParam());
     const int unreadable = (byteAt(first + 2) & 0x7f) << 7 | byteAt(first + 3);
     const qint64 typeAt = lastColumnTypeAt(page, unreadable);
     ASSERT_GE(typeAt, 0);
@@ -1526,6 +1531,10 @@ TEST_F(DamagedRepair, HugeKeyInAMiddlePageLosesNoOtherRow)
         298)
         << shown.join(u'|').toStdString();
 }
+
+// The unreadable record the page's first cell (in another range of keys than the huge key), its
+// second (just before the huge key) or its fourth (just after).
+INSTANTIATE_TEST_SUITE_P(Cells, HugeKey, ::testing::Values(0, 1, 3));
 
 // Catches a restore whose check of its source passes a value its column's rule refuses (a game's
 // runs of an inning set to 40000 by another tool), so that the restored file is refused at every
