@@ -372,7 +372,17 @@ private:
         exec(QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM %3")
                  .arg(dao::quoteIdent(work), shared.join(QStringLiteral(", ")), dao::quoteIdent(table)));
         exec(QStringLiteral("DROP TABLE ") + dao::quoteIdent(table));
-        exec(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(dao::quoteIdent(work), dao::quoteIdent(table)));
+        // A view on the table names it, which no table does between the drop and the rename: the rename
+        // leaves the views as they are (they read the table by its name again after it), rather than
+        // refuse them.
+        exec(QStringLiteral("PRAGMA legacy_alter_table = ON"));
+        try {
+            exec(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(dao::quoteIdent(work), dao::quoteIdent(table)));
+        } catch (const dao::Error&) {
+            exec(QStringLiteral("PRAGMA legacy_alter_table = OFF"));
+            throw;
+        }
+        exec(QStringLiteral("PRAGMA legacy_alter_table = OFF"));
         for (const auto& sql : def.createIndexSql()) {
             exec(sql);
         }

@@ -471,11 +471,11 @@ OwnColumns ownColumns(dao::Database& src, const dao::TableDef& known, const QStr
 // where its definition cannot be read: from the version that stores the catalogue's order on, the
 // catalogue's; an older program's file (version 0), the catalogue's without the columns the upgrade
 // adds. A file upgraded by an earlier program holds those at the ends of its tables, or not, which
-// its version does not tell: empty, not known.
+// its version does not tell, and a newer program's file may hold another order: empty, not known.
 QStringList orderOfVersion(const dao::TableDef& known, int version)
 {
     QStringList stored;
-    if (version != 0 && version < frame::CATALOGUE_ORDER_VERSION) {
+    if ((version != 0 && version < frame::CATALOGUE_ORDER_VERSION) || version > frame::SCHEMA_VERSION) {
         return stored;
     }
     for (const dao::FieldDef& f : known.fields) {

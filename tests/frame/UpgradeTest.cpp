@@ -149,12 +149,13 @@ TEST_F(OldShapeUpgrade, LeavesTheRuleOffWhenALeagueBreaksIt)
 // season rows keep their counts.
 // Catches an upgrade that leaves the columns it adds at the ends of their tables, where a repair that
 // cannot read a table's definition reads the records in the catalogue's order: every table stores the
-// catalogue's order, with its rows, an empty count still empty and a league that breaks the innings
-// rule still there.
+// catalogue's order, with its rows, an empty count still empty, a league that breaks the innings
+// rule still there, and a view another tool keeps on a table made anew still reading it.
 TEST_F(OldShapeUpgrade, StoresEveryTableInTheCatalogueOrder)
 {
     db.execute(QStringLiteral("UPDATE League SET Innings = 20 WHERE ID = 1"));
     db.execute(QStringLiteral("UPDATE Stats SET StatStrikeoutsS = NULL"));
+    db.execute(QStringLiteral("CREATE VIEW GameStats AS SELECT GameID, StatStrikeoutsL FROM Stats"));
 
     frame::fmUpdateDatabase(db);
 
@@ -169,6 +170,7 @@ TEST_F(OldShapeUpgrade, StoresEveryTableInTheCatalogueOrder)
     EXPECT_TRUE(value(db, "SELECT StatStrikeoutsS FROM Stats").isNull());
     EXPECT_EQ(value(db, "SELECT StatStrikeoutsCS FROM Stats").toInt(), 3);
     EXPECT_EQ(value(db, "SELECT count(*) FROM CustomReports WHERE FontSize = 12").toInt(), 3);
+    EXPECT_EQ(value(db, "SELECT count(*) FROM GameStats").toInt(), 1);
 }
 
 TEST_F(OldShapeUpgrade, SplitsTheStrikeoutsOnce)
