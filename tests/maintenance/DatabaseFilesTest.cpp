@@ -1155,6 +1155,7 @@ enum class DefinitionDamage
     UnreadableText, // one definition's text no longer parses
     ColumnRenamed, // one definition's text parses with a column missing
     DefinitionPage, // a page of the list of definitions unreadable
+    DefinitionPageZeroed, // that page all zeros
     DefinitionPageAndPlay, // that page, and a leaf of Play
     SettingsPage, // the settings table's one page unreadable
 };
@@ -1175,9 +1176,9 @@ protected:
     QByteArray damaged(DefinitionDamage kind)
     {
         QByteArray broken = pristine;
-        const auto wholePage = [&](const QString& object) {
+        const auto wholePage = [&](const QString& object, char with = 'A') {
             const int page = pageOf(object, QStringLiteral("leaf"));
-            broken.replace(qint64(page - 1) * pageSize, pageSize, QByteArray(pageSize, 'A'));
+            broken.replace(qint64(page - 1) * pageSize, pageSize, QByteArray(pageSize, with));
         };
         switch (kind) {
         case DefinitionDamage::UnreadableText: {
@@ -1207,6 +1208,9 @@ protected:
             [[fallthrough]];
         case DefinitionDamage::DefinitionPage:
             wholePage(QStringLiteral("sqlite_schema"));
+            break;
+        case DefinitionDamage::DefinitionPageZeroed:
+            wholePage(QStringLiteral("sqlite_schema"), '\0');
             break;
         case DefinitionDamage::SettingsPage:
             wholePage(QStringLiteral("Setup"));
@@ -1267,6 +1271,11 @@ INSTANTIATE_TEST_SUITE_P(Definitions,
         DefinitionCase {"ColumnRenamed", DefinitionDamage::ColumnRenamed, "Stats", ""},
         DefinitionCase {"DefinitionPage",
             DefinitionDamage::DefinitionPage,
+            "",
+            "so their rows could not be reached and the repaired copy holds them empty; restore a backup",
+            false},
+        DefinitionCase {"DefinitionPageZeroed",
+            DefinitionDamage::DefinitionPageZeroed,
             "",
             "so their rows could not be reached and the repaired copy holds them empty; restore a backup",
             false},
