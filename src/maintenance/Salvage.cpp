@@ -463,6 +463,9 @@ OwnColumns ownColumns(dao::Database& src, const dao::TableDef& known, const QStr
     }
     if (unknown == 1 && lacking.size() == 1) {
         own.stored[unknownAt] = lacking.first();
+        if (columns.at(unknownAt).value(2).toLongLong() == 0) {
+            own.emptyAllowed << lacking.first();
+        }
     }
     return own;
 }

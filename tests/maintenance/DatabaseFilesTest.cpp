@@ -1308,6 +1308,7 @@ struct ColumnCase
     DefinitionChange change;
     const char* renamed; // the column Renamed renames
     bool guessed; // false: the order of the file's columns is not known; the table is named, left empty
+    const char* emptied = ""; // a column whose values are taken out before the change
 };
 
 class ValuesByColumn : public DamagedRepair, public ::testing::WithParamInterface<ColumnCase>
@@ -1369,6 +1370,11 @@ protected:
         }
         if (table != u"Play") {
             distinctValues(dbPath, table);
+        }
+        if (*c.emptied) {
+            dao::Database db;
+            db.open(dbPath);
+            db.execute(QStringLiteral("UPDATE %1 SET %2 = NULL").arg(table, QString::fromLatin1(c.emptied)));
         }
         if (c.made == FileMade::Started) {
             ASSERT_EQ(runTheProgram("the first start").refusal.toStdString(), "");
@@ -1464,6 +1470,13 @@ INSTANTIATE_TEST_SUITE_P(Definitions,
     ::testing::Values(
         ColumnCase {"OlderStatsUnparseable", FileMade::Older, "Stats", DefinitionChange::Unparseable, "", true},
         ColumnCase {"OlderStatsRenamed", FileMade::Older, "Stats", DefinitionChange::Renamed, "DefErrors", true},
+        ColumnCase {"OlderStatsRenamedEmpty",
+            FileMade::Older,
+            "Stats",
+            DefinitionChange::Renamed,
+            "DefErrors",
+            true,
+            "DefErrors"},
         ColumnCase {
             "OlderReportsUnparseable", FileMade::Older, "CustomReports", DefinitionChange::Unparseable, "", true},
         ColumnCase {"StartedStatsUnparseable", FileMade::Started, "Stats", DefinitionChange::Unparseable, "", true},
