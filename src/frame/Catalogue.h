@@ -20,7 +20,11 @@ inline const QString BUILTIN_UPLOAD_ADDRESS = QStringLiteral("https://www.ruvata
 
 // The schema version this program writes into PRAGMA user_version. A file with a larger number
 // was written by a newer program.
-inline constexpr int SCHEMA_VERSION = 1;
+inline constexpr int SCHEMA_VERSION = 2;
+// From this version on, every table of a file stores its columns in the catalogue's order (the
+// upgrade puts them so); an older file's tables in the order of the columns older programs had,
+// or, once upgraded by an earlier program, with the columns it added at their ends.
+inline constexpr int CATALOGUE_ORDER_VERSION = 2;
 
 // Program version stamp written into the Setup row.
 inline constexpr float PROGRAM_VERSION = 14.01f;

@@ -19,6 +19,7 @@ namespace {
 // The schema version that introduced every step below. Files from before PRAGMA user_version was
 // written read 0.
 constexpr int V1 = 1;
+constexpr int V2 = CATALOGUE_ORDER_VERSION;
 
 // Leagues that break the innings rule (3 to 12 innings per game; no value passes).
 const QString LEAGUE_RULE_BROKEN = QStringLiteral("Innings IS NOT NULL AND (Innings < 3 OR Innings > 12)");
@@ -237,6 +238,9 @@ public:
             earlierCompanyName();
             emptyClutchStrikeouts();
         }
+        if (m_report.fromVersion < V2) {
+            catalogueOrder();
+        }
     }
 
     bool added(const QString& table, const QString& column) const
@@ -344,15 +348,30 @@ private:
                      .arg(leagues.join(u'\n')));
             return;
         }
-        dao::TableDef def = catalogueTable(table);
-        const QString work = QStringLiteral("League_tv_rebuild");
+        rebuild(catalogueTable(table));
+        note(QStringLiteral("set the League innings rule (3 to 12)"));
+    }
+
+    // Makes table anew under def, its rows carried over by column name. Columns the catalogue does
+    // not know are carried over with their values and their type affinity; a column that lets a value
+    // be empty in the file still does (an older file's counts); the key counter keeps its high-water
+    // mark so that deleted keys are not handed out again.
+    void rebuild(dao::TableDef def)
+    {
+        const QString table = def.name;
+        const QString work = table + QStringLiteral("_tv_rebuild");
         QStringList shared;
         QStringList extraDefs;
-        for (const auto& r :
-            m_db.queryRows(QStringLiteral("SELECT name, type FROM pragma_table_info(?) ORDER BY cid"), {table})) {
+        for (const auto& r : m_db.queryRows(
+                 QStringLiteral("SELECT name, type, \"notnull\" FROM pragma_table_info(?) ORDER BY cid"), {table})) {
             const QString name = r.value(0).toString();
             shared << dao::quoteIdent(name);
-            if (!def.field(name)) {
+            const auto f = std::find_if(def.fields.begin(), def.fields.end(), [&name](const dao::FieldDef& field) {
+                return field.name.compare(name, Qt::CaseInsensitive) == 0;
+            });
+            if (f != def.fields.end()) {
+                f->notNull = f->notNull && r.value(2).toLongLong() != 0;
+            } else {
                 extraDefs << dao::quoteIdent(name) + affinityType(r.value(1).toString());
             }
         }
@@ -379,7 +398,49 @@ private:
                 exec(QStringLiteral("INSERT INTO sqlite_sequence (name, seq) VALUES (?, ?)"), {table, seq});
             }
         }
-        note(QStringLiteral("set the League innings rule (3 to 12)"));
+    }
+
+    // A column the upgrade adds goes at the end of its table, where the catalogue may have it earlier:
+    // each table whose columns stand in another order than the catalogue's is made anew in its order,
+    // once, so that a file the program has started stores every record in the catalogue's order (which
+    // a repair then reads a record by where the table's definition is lost). The League innings rule
+    // stays off where the step that sets it had to leave it off.
+    void catalogueOrder()
+    {
+        for (dao::TableDef def : catalogue()->tables()) {
+            if (!m_db.tableExists(def.name)) {
+                continue;
+            }
+            const QStringList stored = m_db.columnNames(def.name);
+            QList<dao::FieldDef> fields;
+            QStringList wanted;
+            for (dao::FieldDef f : def.fields) {
+                if (!stored.contains(f.name, Qt::CaseInsensitive)) {
+                    continue;
+                }
+                if (def.name == u"League" && f.name == u"Innings" && !leagueRuleStored(m_db)) {
+                    f.validationRule.clear();
+                }
+                wanted << f.name.toLower();
+                fields << f;
+            }
+            // The catalogue's columns first, in its order; any other after them.
+            if (stored.mid(0, wanted.size()).join(u'\n').toLower() == wanted.join(u'\n')) {
+                continue;
+            }
+            def.fields = fields;
+            QList<dao::IndexDef> indexes;
+            for (const dao::IndexDef& i : def.indexes) {
+                if (std::all_of(i.columns.begin(), i.columns.end(), [&stored](const QString& c) {
+                        return stored.contains(c, Qt::CaseInsensitive);
+                    })) {
+                    indexes << i;
+                }
+            }
+            def.indexes = indexes;
+            rebuild(def);
+            note(QStringLiteral("put the columns of %1 in the catalogue's order").arg(def.name));
+        }
     }
 
     // Every game gets the identity the game import records for a game that carries none, so that a
@@ -699,8 +760,6 @@ UpgradeReport fmUpdateDatabase(dao::Database& db)
     return report;
 }
 
-namespace {
-
 bool upgradeAdds(const QString& table, const QString& column)
 {
     return std::any_of(addedColumns().begin(), addedColumns().end(), [&](const auto& c) {
@@ -708,6 +767,8 @@ bool upgradeAdds(const QString& table, const QString& column)
             && column.compare(QLatin1String(c.column), Qt::CaseInsensitive) == 0;
     });
 }
+
+namespace {
 
 QStringList missingColumns(dao::Database& db, bool withUpgradeAdded)
 {

@@ -65,6 +65,9 @@ QString newerFileMessage(const QString& path, int fileVersion);
 // newer program is refused with dao::Error and not changed.
 UpgradeReport fmUpdateDatabase(dao::Database& db);
 
+// Whether the upgrade adds the column to table where a file lacks it (older files did not have it).
+bool upgradeAdds(const QString& table, const QString& column);
+
 // Tables and columns of the catalogue that the open file lacks, as "Table" or "Table.Column".
 // Start-up refuses to work on a file that lacks any of them.
 QStringList missingCatalogueColumns(dao::Database& db);

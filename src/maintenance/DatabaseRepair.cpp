@@ -29,12 +29,31 @@ using platform::replaceFile;
 using platform::syncPath;
 using platform::takeMode;
 
-// Tells which tables lost rows and whose key counters were rebuilt, and asks whether the salvaged
-// copy may replace the working file.
+// Tells which tables lost rows, which could not be reached at all and whose key counters were
+// rebuilt, and asks whether the salvaged copy may replace the working file. Where whole tables could
+// not be reached, the user is told so and pointed to a backup, never that every row was saved.
 bool agreeToReplace(const SalvageLosses& losses, const QString& keptAs)
 {
-    QString text = QStringLiteral("The database could not be read whole. Every row that could be read was saved in "
-                                  "a repaired copy");
+    const QString restore = QStringLiteral("restore a backup (File > Utilities > Restore) to get them back:\n");
+    QString text = QStringLiteral("The database could not be read whole.");
+    if (!losses.definitionsLost.isEmpty()) {
+        QStringList lines;
+        for (const QString& table : losses.definitionsLost) {
+            lines << QStringLiteral("%1: definition lost").arg(table);
+        }
+        text += QStringLiteral(" The definitions of these tables were lost with a damaged part of the file, so their "
+                               "rows could not be reached and the repaired copy holds them empty; ")
+            + restore + lines.join(u'\n') + QStringLiteral("\n\n");
+    }
+    if (!losses.orderUnknown.isEmpty()) {
+        text += QString(text.endsWith(u'.') ? QStringLiteral(" ") : QString())
+            + QStringLiteral("The order of the columns of these tables could not be told from the damaged file, so "
+                             "none of their values was guessed and the repaired copy holds them empty; ")
+            + restore + losses.orderUnknown.join(QStringLiteral(", ")) + QStringLiteral("\n\n");
+    }
+    const bool whole = losses.definitionsLost.isEmpty() && losses.orderUnknown.isEmpty();
+    text += whole ? QStringLiteral(" Every row that could be read was saved in a repaired copy")
+                  : QStringLiteral("Every other row that could be read was saved in the repaired copy");
     if (losses.tables.isEmpty()) {
         text += u'.';
     } else {
@@ -295,9 +314,9 @@ bool repairDatabase(bool compact)
     lock.reset();
     if (salvaged.replaced) {
         // The salvaged copy is opened as start-up opens a file; one that would not open gives its place
-        // back to the damaged file, and the user is told so.
-        const frame::OpenResult opened
-            = frame::openWorkingDatabase(APPGLOB::gDatabase, dbPath, frame::OpenCheck::Quick);
+        // back to the damaged file, and the user is told so. Its check was made (verify) on these very
+        // bytes just before it was renamed into place, and is not made twice.
+        const frame::OpenResult opened = frame::openWorkingDatabase(APPGLOB::gDatabase, dbPath, frame::OpenCheck::Skip);
         if (!opened.ok) {
             const QString told = putBack(salvaged, copyLock);
             return failed(

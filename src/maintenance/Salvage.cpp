@@ -1,7 +1,6 @@
 #include "maintenance/Salvage.h"
 
 #include <algorithm>
-#include <functional>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -22,6 +21,7 @@
 #include "platform/UserFile.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Error.h"
+#include "platform/dao/ForeignFile.h"
 #include "platform/dao/Statement.h"
 
 namespace maintenance::filework {
@@ -39,7 +39,30 @@ public:
     TableReader(dao::Database& src, const QString& table, const QString& columns)
         : m_sql(QStringLiteral("SELECT rowid, %1 FROM %2 WHERE rowid >= ? ORDER BY rowid").arg(columns, table))
         , m_probe(src, m_sql + QStringLiteral(" LIMIT 1"))
+        , m_keys(src, QStringLiteral("SELECT rowid FROM %1 WHERE rowid >= ? ORDER BY rowid").arg(table))
     {
+    }
+
+    // The first key from `from` up to `last`, in the order the table's pages give them from a search
+    // for `from`: a key above last that a smaller one follows is a damaged key (the search may land on
+    // it), passed over; one above last in order with the key before it ends the range. Throws
+    // dao::Error when the keys cannot be read.
+    std::optional<qint64> nextKeyWithin(qint64 from, qint64 last)
+    {
+        m_keys.bindAll({from});
+        std::optional<qint64> previous;
+        std::optional<qint64> found;
+        while (!found && m_keys.step()) {
+            const qint64 key = m_keys.row().value(0).toLongLong();
+            if (key >= from && key <= last) {
+                found = key;
+            } else if (previous && key > *previous) {
+                break;
+            }
+            previous = key;
+        }
+        m_keys.reset();
+        return found;
     }
 
     const QString& sql() const
@@ -97,6 +120,7 @@ public:
 private:
     QString m_sql;
     dao::Statement m_probe;
+    dao::Statement m_keys;
 };
 
 // The rows of a table are copied by INSERT ... SELECT over ranges of keys: the table's keys in this
@@ -332,6 +356,11 @@ struct TablePlan
     // No definition of the file names the table, so nothing tells where its rows are: it is made
     // empty and named as lost.
     bool lost = false;
+    // Read from the catalogue: the columns in the order the file's records hold them, by the
+    // catalogue's names (an empty name for a column read into none).
+    QStringList stored;
+    // Read from the catalogue, but the order of the file's columns is not known: made empty and named.
+    bool orderUnknown = false;
 };
 
 // The catalogue's definition of a table for the copy, without the rules of single columns that a
@@ -346,10 +375,137 @@ dao::TableDef copyDefinition(const dao::TableDef& table)
     return def;
 }
 
-TablePlan fromTheCatalogue(const dao::TableDef& table, bool lost)
+// The copy's table from the catalogue, for the file's columns stored in that order. A column the upgrade
+// adds that the file lacks is left for the upgrade of the next start, which gives it its value; a
+// column that the file lets be empty still may be.
+TablePlan fromTheCatalogue(
+    const dao::TableDef& table, bool lost, const QStringList& stored = {}, const QStringList& emptyAllowed = {})
 {
-    const dao::TableDef def = copyDefinition(table);
-    return {def.name, def.createTableSql(), def.createIndexSql(), true, lost};
+    dao::TableDef def = copyDefinition(table);
+    if (!stored.isEmpty()) {
+        QList<dao::FieldDef> fields;
+        for (dao::FieldDef f : def.fields) {
+            if (frame::upgradeAdds(def.name, f.name) && !stored.contains(f.name, Qt::CaseInsensitive)) {
+                continue;
+            }
+            f.notNull = f.notNull && !emptyAllowed.contains(f.name, Qt::CaseInsensitive);
+            fields << f;
+        }
+        def.fields = fields;
+        QList<dao::IndexDef> indexes;
+        for (const dao::IndexDef& i : def.indexes) {
+            if (std::all_of(i.columns.begin(), i.columns.end(), [&def](const QString& c) { return def.field(c); })) {
+                indexes << i;
+            }
+        }
+        def.indexes = indexes;
+    }
+    return {def.name, def.createTableSql(), def.createIndexSql(), true, lost, stored, false};
+}
+
+// The affinity SQLite gives a column of the catalogue's type.
+QString catalogueAffinity(const dao::FieldDef& f)
+{
+    switch (f.type) {
+    case dao::ColType::Counter:
+    case dao::ColType::Long:
+    case dao::ColType::Integer:
+    case dao::ColType::YesNo:
+        return QStringLiteral("INTEGER");
+    case dao::ColType::Single:
+    case dao::ColType::Double:
+        return QStringLiteral("REAL");
+    case dao::ColType::DateTime:
+    case dao::ColType::Text:
+    case dao::ColType::Memo:
+        break;
+    }
+    return QStringLiteral("TEXT");
+}
+
+// How the file's readable definition of a catalogue table declares its columns: in their order, by the
+// catalogue's names, with the columns that may be empty, and whether any is typed otherwise than the
+// catalogue types it. A column the catalogue does not know is taken as the one catalogue column the
+// definition lacks (beyond those the upgrade adds), where only one is; otherwise it is read into none.
+struct OwnColumns
+{
+    QStringList stored;
+    QStringList emptyAllowed;
+    bool otherTypes = false;
+};
+
+OwnColumns ownColumns(dao::Database& src, const dao::TableDef& known, const QString& table)
+{
+    OwnColumns own;
+    const QList<QVariantList> columns = src.queryRows(
+        QStringLiteral("SELECT name, type, \"notnull\" FROM pragma_table_info(?) ORDER BY cid"), {table});
+    qsizetype unknownAt = -1;
+    int unknown = 0;
+    for (const QVariantList& c : columns) {
+        const dao::FieldDef* f = known.field(c.value(0).toString());
+        if (!f) {
+            unknownAt = own.stored.size();
+            ++unknown;
+            own.stored << QString();
+            continue;
+        }
+        own.stored << f->name;
+        own.otherTypes = own.otherTypes || dao::declaredAffinity(c.value(1).toString()) != catalogueAffinity(*f);
+        if (c.value(2).toLongLong() == 0) {
+            own.emptyAllowed << f->name;
+        }
+    }
+    QStringList lacking;
+    for (const dao::FieldDef& f : known.fields) {
+        if (!own.stored.contains(f.name, Qt::CaseInsensitive) && !frame::upgradeAdds(known.name, f.name)) {
+            lacking << f.name;
+        }
+    }
+    if (unknown == 1 && lacking.size() == 1) {
+        own.stored[unknownAt] = lacking.first();
+        if (columns.at(unknownAt).value(2).toLongLong() == 0) {
+            own.emptyAllowed << lacking.first();
+        }
+    }
+    return own;
+}
+
+// The order in which the records of a file of the given version hold a catalogue table's columns,
+// where its definition cannot be read: from the version that stores the catalogue's order on, the
+// catalogue's; an older program's file (version 0), the catalogue's without the columns the upgrade
+// adds. A file upgraded by an earlier program holds those at the ends of its tables, or not, which
+// its version does not tell, and a newer program's file may hold another order: empty, not known.
+QStringList orderOfVersion(const dao::TableDef& known, int version)
+{
+    QStringList stored;
+    if ((version != 0 && version < frame::CATALOGUE_ORDER_VERSION) || version > frame::SCHEMA_VERSION) {
+        return stored;
+    }
+    for (const dao::FieldDef& f : known.fields) {
+        if (version != 0 || !frame::upgradeAdds(known.name, f.name)) {
+            stored << f.name;
+        }
+    }
+    return stored;
+}
+
+// The plan of a catalogue table whose own definition cannot be used: built from the catalogue, its
+// rows read through the order the file stores them in, where that is known.
+TablePlan readThroughOrder(dao::Database& src, const dao::TableDef& known, const QString& table, bool readable)
+{
+    const int version = src.userVersion();
+    if (readable) {
+        const OwnColumns own = ownColumns(src, known, table);
+        return fromTheCatalogue(known, false, own.stored, own.emptyAllowed);
+    }
+    const QStringList stored = orderOfVersion(known, version);
+    if (stored.isEmpty()) {
+        TablePlan plan = fromTheCatalogue(known, false);
+        plan.orderUnknown = true;
+        return plan;
+    }
+    // An older program let a value be empty anywhere.
+    return fromTheCatalogue(known, false, stored, version == 0 ? stored : QStringList());
 }
 
 // Reads the catalogue and the file's definitions into the copy's tables. A table of the catalogue
@@ -415,10 +571,11 @@ QList<TablePlan> planTables(dao::Database& src)
             continue;
         }
         const bool readable = create.match(sql).hasMatch() && !src.columnNames(table).isEmpty();
-        if (const dao::TableDef* known = frame::catalogue()->table(table); known && (!readable || lacking(table))) {
-            plans << fromTheCatalogue(*known, false);
+        const dao::TableDef* known = frame::catalogue()->table(table);
+        if (known && (!readable || lacking(table) || ownColumns(src, *known, table).otherTypes)) {
+            plans << readThroughOrder(src, *known, table, readable);
         } else if (readable) {
-            plans << TablePlan {table, sql, indexesFor(table), false, false};
+            plans << TablePlan {table, sql, indexesFor(table), false, false, {}, false};
         } else {
             continue;
         }
@@ -513,9 +670,37 @@ void emptyUnreadableDefinitionPages(const QString& scratch)
     }
 }
 
-// Gives the tables of the scratch copy that the copy builds from the catalogue the catalogue's
-// definition, so that their rows can be read through it; their indexes go (they index columns of
-// the damaged definition). A table whose definition cannot be rewritten is lost.
+// The definition the scratch copy reads a table built from the catalogue through: its columns in the
+// order the file's records hold them, by the catalogue's names, without types (a value read as it is
+// stored), the key the catalogue's.
+QString readingDefinition(const TablePlan& plan)
+{
+    const dao::TableDef* known = frame::catalogue()->table(plan.name);
+    const QString key = known ? known->keyField() : QString();
+    QStringList columns;
+    for (qsizetype i = 0; i < plan.stored.size(); ++i) {
+        const QString& name = plan.stored.at(i);
+        if (name.isEmpty()) {
+            columns << dao::quoteIdent(QStringLiteral("tv_unread_%1").arg(i));
+        } else if (!key.isEmpty() && name.compare(key, Qt::CaseInsensitive) == 0) {
+            columns << dao::quoteIdent(name) + QStringLiteral(" INTEGER PRIMARY KEY");
+        } else {
+            columns << dao::quoteIdent(name);
+        }
+    }
+    return QStringLiteral("CREATE TABLE %1 (%2)").arg(dao::quoteIdent(plan.name), columns.join(QStringLiteral(", ")));
+}
+
+// Whether the file's rows of a planned table are read through a definition of the scratch copy.
+bool readThroughScratch(const TablePlan& plan)
+{
+    return plan.fromCatalogue && !plan.lost && !plan.orderUnknown;
+}
+
+// Gives the tables of the scratch copy that the copy builds from the catalogue the definition of the
+// order their records hold (readingDefinition), so that their rows can be read through it; their
+// indexes go (they index columns of the damaged definition). A table whose definition cannot be
+// rewritten is lost.
 void mendDefinitions(const QString& scratch, QList<TablePlan>& plans)
 {
     sqlite3* raw = nullptr;
@@ -541,11 +726,11 @@ void mendDefinitions(const QString& scratch, QList<TablePlan>& plans)
         return done;
     };
     for (TablePlan& plan : plans) {
-        if (!plan.fromCatalogue || plan.lost) {
+        if (!readThroughScratch(plan)) {
             continue;
         }
         const bool mended = run("UPDATE sqlite_schema SET sql = ? WHERE type = 'table' AND name = ? COLLATE NOCASE",
-                                plan.definition,
+                                readingDefinition(plan),
                                 plan.name)
             && sqlite3_changes(raw) == 1
             && run(
@@ -565,111 +750,93 @@ void buildTables(dao::Database& dst, const QList<TablePlan>& plans)
 }
 
 // Moves the rows of one table that can be read into the copy, by column name (the copy's columns may
-// stand in another order than the file's, or be more): a table whose every page and record reads is
-// moved at once; in any other, where a page cannot be read, reading goes on at the next key that can.
-// Answers what the table lost, when it lost anything.
-std::optional<TableLoss> moveRows(dao::Database& src, dao::Database& dst, const TablePlan& plan, bool whole)
+// stand in another order than the file's, or be more), in steps: a table whose every page and record
+// reads is moved at once (moveWhole); any other is read in ranges of its keys, in key order (move),
+// each range in one statement (copyRange), one that cannot be read so halved down to row by row
+// (rowByRow), each row written and held to the table's rules (writeRow), and a damaged key that ends
+// a range's reading early stepped past (restOfRange); last the rows kept are counted against the
+// rows the file counts (lost).
+class RowMover
 {
-    const QString table = plan.name;
-    const QString quoted = dao::quoteIdent(table);
-    const QStringList into = dst.columnNames(table);
-    QStringList columns;
-    for (const QString& c : src.columnNames(table)) {
-        if (into.contains(c, Qt::CaseInsensitive)) {
-            columns << dao::quoteIdent(c);
+public:
+    RowMover(dao::Database& src, dao::Database& dst, const TablePlan& plan, const QStringList& columns)
+        : m_src(src)
+        , m_dst(dst)
+        , m_plan(plan)
+        , m_quoted(dao::quoteIdent(plan.name))
+        , m_columns(columns)
+        , m_list(columns.join(QStringLiteral(", ")))
+        , m_insert(dst,
+              QStringLiteral("INSERT INTO main.%1 (%2) VALUES (%3)")
+                  .arg(m_quoted, m_list, QStringList(columns.size(), QStringLiteral("?")).join(QStringLiteral(", "))))
+        , m_insertRange(dst,
+              QStringLiteral(
+                  "INSERT INTO main.%1 (%2) SELECT %2 FROM src.%1 WHERE rowid BETWEEN ? AND ? ORDER BY rowid")
+                  .arg(m_quoted, m_list))
+        , m_lastCopied(dst, QStringLiteral("SELECT max(rowid) FROM main.%1 WHERE rowid BETWEEN ? AND ?").arg(m_quoted))
+        , m_reader(src, m_quoted, m_list)
+    {
+        try {
+            // Counted through an index where the table has one, which may be whole when the table is not.
+            m_before = src.queryValue(QStringLiteral("SELECT count(*) FROM %1").arg(m_quoted)).toLongLong();
+        } catch (const dao::Error&) {
+            m_before = -1;
         }
     }
-    if (columns.isEmpty()) {
-        // The file's definition of the table could not be read after all: nothing reads its rows.
-        return TableLoss {table, 0, -1};
-    }
-    const QString list = columns.join(QStringLiteral(", "));
-    QStringList marks;
-    marks.fill(QStringLiteral("?"), columns.size());
-    dao::Statement insert(dst,
-        QStringLiteral("INSERT INTO main.%1 (%2) VALUES (%3)").arg(quoted, list, marks.join(QStringLiteral(", "))));
-    dao::Statement insertRange(dst,
-        QStringLiteral("INSERT INTO main.%1 (%2) SELECT %2 FROM src.%1 WHERE rowid BETWEEN ? AND ? ORDER BY rowid")
-            .arg(quoted, list));
-    qint64 before = -1;
-    try {
-        // Counted through an index where the table has one, which may be whole when the table is not.
-        before = src.queryValue(QStringLiteral("SELECT count(*) FROM %1").arg(quoted)).toLongLong();
-    } catch (const dao::Error&) {
-        before = -1;
-    }
-    qint64 kept = 0;
-    bool gap = false;
+
     // A table that reads whole is moved at once, when the copy's definition is the file's own. Any
     // other gets its indexes before its rows: the rows come in key order, in which the program's
     // indexes grow mostly at their ends, which is quicker than sorting them afterwards; and a damaged
     // duplicate under a unique index is a lost row, not a failed repair.
-    if (whole && !plan.fromCatalogue && pagesReadable(src, quoted)) {
-        if (const std::optional<qint64> copied = copyWholeTable(dst, quoted, columns.last(), plan.indexes)) {
-            if (before >= 0 && before != *copied) {
-                return TableLoss {table, *copied, std::max<qint64>(before - *copied, 0)};
-            }
-            return std::nullopt;
-        }
-    }
-    for (const QString& sql : plan.indexes) {
-        dao::Statement(dst, sql).execute();
-    }
-    TableReader reader(src, quoted, list);
-
-    // Reads the rows with keys from first to last one at a time. Each pass reads from `from` on
-    // until the end of the range or an unreadable row; the next pass starts strictly after the
-    // last row taken (or after `from` when none was), so the salvage moves forward and ends.
-    const auto rowByRow = [&](qint64 first, qint64 last) {
-        qint64 from = first;
-        for (bool more = true; more;) {
-            more = false;
-            dao::Statement read(src, reader.sql());
-            read.bindAll({from});
-            std::optional<qint64> lastId;
-            try {
-                while (read.step()) {
-                    QVariantList row = read.row();
-                    const qint64 id = row.takeFirst().toLongLong();
-                    if (id > last) {
-                        break;
-                    }
-                    // Damage can make a page give keys out of order; such a row is not taken twice.
-                    if (id < from || (lastId && id <= *lastId)) {
-                        throw dao::Error(SQLITE_CORRUPT, QStringLiteral("Rows of %1 out of order").arg(table));
-                    }
-                    lastId = id;
-                    try {
-                        insert.execute(row);
-                        ++kept;
-                    } catch (const dao::Error& e) {
-                        // A damaged value the table's rules refuse is a lost row, not the end of the repair.
-                        if (!lostRowError(e)) {
-                            throw;
-                        }
-                        gap = true;
-                    }
-                }
-            } catch (const dao::Error& e) {
-                if (!damagedRead(e)) {
-                    throw;
-                }
-                gap = true;
-                const std::optional<qint64> next = reader.nextReadable(lastId ? *lastId : from);
-                if (next && *next <= last) {
-                    from = *next;
-                    more = true;
-                }
+    std::optional<TableLoss> move(bool whole)
+    {
+        if (whole && !m_plan.fromCatalogue && pagesReadable(m_src, m_quoted)) {
+            if (const std::optional<qint64> copied
+                = copyWholeTable(m_dst, m_quoted, m_columns.last(), m_plan.indexes)) {
+                m_kept = *copied;
+                return lost();
             }
         }
-    };
+        for (const QString& sql : m_plan.indexes) {
+            dao::Statement(m_dst, sql).execute();
+        }
+        QList<QVariantList> bounds;
+        try {
+            bounds = m_src.queryRows(QStringLiteral("SELECT min(rowid), max(rowid) FROM %1").arg(m_quoted));
+        } catch (const dao::Error& e) {
+            if (!damagedRead(e)) {
+                throw;
+            }
+            // The ends of the table cannot be read: every key it may hold, row by row.
+            m_gap = true;
+            rowByRow(std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max());
+        }
+        if (!bounds.isEmpty() && !bounds.first().value(0).isNull()) {
+            const qint64 low = bounds.first().value(0).toLongLong();
+            const qint64 high = bounds.first().value(1).toLongLong();
+            const quint64 piece = (quint64(high) - quint64(low)) / RANGES_PER_TABLE + 1;
+            for (qint64 first = low;;) {
+                const bool lastPiece = quint64(high) - quint64(first) < piece;
+                const qint64 last = lastPiece ? high : qint64(quint64(first) + piece - 1);
+                copyRange(first, last);
+                if (lastPiece) {
+                    break;
+                }
+                first = last + 1;
+            }
+        }
+        return lost();
+    }
 
+private:
     // Copies the rows with keys from first to last in one statement; when that cannot be done (an
     // unreadable page, a value its column's rule refuses), in halves, down to row by row.
-    std::function<void(qint64, qint64)> copyRange = [&](qint64 first, qint64 last) {
+    void copyRange(qint64 first, qint64 last)
+    {
         try {
-            insertRange.execute({first, last});
-            kept += dst.changes();
+            m_insertRange.execute({first, last});
+            m_kept += m_dst.changes();
+            restOfRange(first, last);
             return;
         } catch (const dao::Error& e) {
             if (!damagedRead(e) && !lostRowError(e)) {
@@ -684,37 +851,136 @@ std::optional<TableLoss> moveRows(dao::Database& src, dao::Database& dst, const 
         const qint64 middle = qint64(quint64(first) + span / 2);
         copyRange(first, middle);
         copyRange(middle + 1, last);
-    };
+    }
 
-    QList<QVariantList> bounds;
-    try {
-        bounds = src.queryRows(QStringLiteral("SELECT min(rowid), max(rowid) FROM %1").arg(quoted));
-    } catch (const dao::Error& e) {
-        if (!damagedRead(e)) {
-            throw;
+    // A damaged key above a range's end ends its reading early with no error, the range's later rows
+    // unread: the range goes on from the first key after the last row copied, found by a search of
+    // its own, while that lies within it.
+    void restOfRange(qint64 first, qint64 last)
+    {
+        m_lastCopied.bindAll({first, last});
+        const QVariant copied = m_lastCopied.step() ? m_lastCopied.value(0) : QVariant();
+        m_lastCopied.reset();
+        if (copied.isNull() || copied.toLongLong() >= last) {
+            return;
         }
-        // The ends of the table cannot be read: every key it may hold, row by row.
-        gap = true;
-        rowByRow(std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max());
-    }
-    if (!bounds.isEmpty() && !bounds.first().value(0).isNull()) {
-        const qint64 low = bounds.first().value(0).toLongLong();
-        const qint64 high = bounds.first().value(1).toLongLong();
-        const quint64 piece = (quint64(high) - quint64(low)) / RANGES_PER_TABLE + 1;
-        for (qint64 first = low;;) {
-            const bool lastPiece = quint64(high) - quint64(first) < piece;
-            const qint64 last = lastPiece ? high : qint64(quint64(first) + piece - 1);
-            copyRange(first, last);
-            if (lastPiece) {
-                break;
+        std::optional<qint64> next;
+        try {
+            next = m_reader.nextKeyWithin(copied.toLongLong() + 1, last);
+        } catch (const dao::Error& e) {
+            if (!damagedRead(e)) {
+                throw;
             }
-            first = last + 1;
+            m_gap = true;
+            rowByRow(copied.toLongLong() + 1, last);
+            return;
+        }
+        if (next) {
+            copyRange(*next, last);
         }
     }
-    if (gap || (before >= 0 && before != kept)) {
-        return TableLoss {table, kept, before >= 0 ? std::max<qint64>(before - kept, 0) : -1};
+
+    // Reads the rows with keys from first to last one at a time. Each pass reads from `from` on
+    // until the end of the range or an unreadable row; the next pass starts strictly after the
+    // last row taken (or after `from` when none was), so the salvage moves forward and ends.
+    void rowByRow(qint64 first, qint64 last)
+    {
+        qint64 from = first;
+        for (bool more = true; more;) {
+            more = false;
+            dao::Statement read(m_src, m_reader.sql());
+            read.bindAll({from});
+            std::optional<qint64> lastId;
+            // A damaged key above the range's end may stand before keys still in it: a smaller key
+            // after it goes on with the range, a larger one ends it. The key is read before the row.
+            std::optional<qint64> above;
+            try {
+                while (read.step()) {
+                    const qint64 id = read.value(0).toLongLong();
+                    if (id > last) {
+                        if (above && id > *above) {
+                            break;
+                        }
+                        above = id;
+                        continue;
+                    }
+                    // Damage can make a page give keys out of order; such a row is not taken twice.
+                    if (id < from || (lastId && id <= *lastId)) {
+                        throw dao::Error(SQLITE_CORRUPT, QStringLiteral("Rows of %1 out of order").arg(m_plan.name));
+                    }
+                    QVariantList row = read.row();
+                    row.removeFirst();
+                    lastId = id;
+                    writeRow(row);
+                }
+            } catch (const dao::Error& e) {
+                if (!damagedRead(e)) {
+                    throw;
+                }
+                m_gap = true;
+                const std::optional<qint64> next = m_reader.nextReadable(lastId ? *lastId : from);
+                if (next && *next <= last) {
+                    from = *next;
+                    more = true;
+                }
+            }
+        }
     }
-    return std::nullopt;
+
+    // A damaged value the table's rules refuse is a lost row, not the end of the repair.
+    void writeRow(const QVariantList& row)
+    {
+        try {
+            m_insert.execute(row);
+            ++m_kept;
+        } catch (const dao::Error& e) {
+            if (!lostRowError(e)) {
+                throw;
+            }
+            m_gap = true;
+        }
+    }
+
+    // What the table lost, when it lost anything.
+    std::optional<TableLoss> lost() const
+    {
+        if (m_gap || (m_before >= 0 && m_before != m_kept)) {
+            return TableLoss {m_plan.name, m_kept, m_before >= 0 ? std::max<qint64>(m_before - m_kept, 0) : -1};
+        }
+        return std::nullopt;
+    }
+
+    dao::Database& m_src;
+    dao::Database& m_dst;
+    const TablePlan& m_plan;
+    const QString m_quoted;
+    const QStringList m_columns;
+    const QString m_list;
+    dao::Statement m_insert;
+    dao::Statement m_insertRange;
+    dao::Statement m_lastCopied;
+    TableReader m_reader;
+    qint64 m_before = -1;
+    qint64 m_kept = 0;
+    bool m_gap = false;
+};
+
+// Moves the rows of one table that can be read into the copy (RowMover), by the columns the file and
+// the copy share. Answers what the table lost, when it lost anything.
+std::optional<TableLoss> moveRows(dao::Database& src, dao::Database& dst, const TablePlan& plan, bool whole)
+{
+    const QStringList into = dst.columnNames(plan.name);
+    QStringList columns;
+    for (const QString& c : src.columnNames(plan.name)) {
+        if (into.contains(c, Qt::CaseInsensitive)) {
+            columns << dao::quoteIdent(c);
+        }
+    }
+    if (columns.isEmpty()) {
+        // The file's definition of the table could not be read after all: nothing reads its rows.
+        return TableLoss {plan.name, 0, -1};
+    }
+    return RowMover(src, dst, plan, columns).move(whole);
 }
 
 // The file's triggers and views (type, name, sql, tbl_name), which no table of the copy is made from.
@@ -787,7 +1053,7 @@ SalvageLosses salvageDatabase(const QString& source, const QString& target)
     const int userVersion = src.userVersion();
     std::optional<ScratchCopy> scratch;
     const auto toMend = [&plans] {
-        return std::any_of(plans.begin(), plans.end(), [](const TablePlan& p) { return p.fromCatalogue && !p.lost; });
+        return std::any_of(plans.begin(), plans.end(), readThroughScratch);
     };
     if (toMend()) {
         // A page of the definitions that cannot be read hides the definitions after it from SQLite,
@@ -836,7 +1102,9 @@ SalvageLosses salvageDatabase(const QString& source, const QString& target)
         for (const TablePlan& plan : plans) {
             tables << plan.name;
             if (plan.lost) {
-                losses.tables << TableLoss {plan.name, 0, -1};
+                losses.definitionsLost << plan.name;
+            } else if (plan.orderUnknown) {
+                losses.orderUnknown << plan.name;
             } else if (const std::optional<TableLoss> lost = moveRows(src, dst, plan, whole)) {
                 losses.tables << *lost;
             }

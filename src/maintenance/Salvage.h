@@ -22,29 +22,36 @@ struct SalvageLosses
     // The tables whose key counter could not be read: each goes on above the largest key copied into
     // its table or named by a row copied into another (frame::keyReferences).
     QStringList counters;
+    // The tables whose definitions were lost with a damaged page: their rows were not reached.
+    QStringList definitionsLost;
+    // The tables whose definitions could not be read and whose records' order of columns is not
+    // known for the file: no value of theirs was guessed.
+    QStringList orderUnknown;
     // The file's triggers and the views that do not read in the copy, left out, named
     // (frame::strayDefinitionsNamed); empty when none.
     QString leftOut;
 
     bool isEmpty() const
     {
-        return tables.isEmpty() && counters.isEmpty() && leftOut.isEmpty();
+        return tables.isEmpty() && counters.isEmpty() && definitionsLost.isEmpty() && orderUnknown.isEmpty()
+            && leftOut.isEmpty();
     }
 };
 
 // Rebuilds a damaged database file into target (which must not exist), table by table, in steps:
 // the catalogue and the file's definitions are read (those that cannot be read passed over); the
-// copy's tables are made from the file's own definitions, or from
-// the catalogue's where the file's cannot be read or lack columns no upgrade adds (the rows then
-// read through the catalogue's definition on a scratch copy of the file; the file itself is never
-// written); every row that can be read is moved by column name, each held to its table's rules: a
-// table whose every page and record reads is moved at once, its indexes made afresh; in any other,
-// where a page cannot be read, reading goes on at the next key that can. A table of the catalogue
-// that no readable definition names is made empty and named as lost, and a copy without a settings
-// row gets the one start-up gives a file without one. The key counters are carried over; one that
-// cannot be read is set to the largest key copied into its table or named by a copied row
-// (frame::keyReferences). The file's views that read in the copy are made again; its triggers and
-// the views that do not read are left out. Answers what was lost and left out.
+// copy's tables are made from the file's own definitions, or from the catalogue's where the file's
+// cannot be read, lack columns no upgrade adds or type a column otherwise (the rows then read on a
+// scratch copy of the file, the file itself never written, through a definition of the order in which
+// the file's records hold their columns; a table whose order is not known is made empty and named);
+// every row that can be read is moved by column name, each held to its table's rules: a table whose
+// every page and record reads is moved at once, its indexes made afresh; in any other, where a page
+// cannot be read, reading goes on at the next key that can. A table of the catalogue that no readable
+// definition names is made empty and named as lost, and a copy without a settings row gets the one
+// start-up gives a file without one. The key counters are carried over; one that cannot be read is set
+// to the largest key copied into its table or named by a copied row (frame::keyReferences). The file's
+// views that read in the copy are made again; its triggers and the views that do not read are left
+// out. Answers what was lost and left out.
 SalvageLosses salvageDatabase(const QString& source, const QString& target);
 
 } // namespace maintenance::filework

@@ -147,6 +147,32 @@ TEST_F(OldShapeUpgrade, LeavesTheRuleOffWhenALeagueBreaksIt)
 
 // The strikeout split: new definitions, the game rows' looking strikeouts become clutch swinging,
 // season rows keep their counts.
+// Catches an upgrade that leaves the columns it adds at the ends of their tables, where a repair that
+// cannot read a table's definition reads the records in the catalogue's order: every table stores the
+// catalogue's order, with its rows, an empty count still empty, a league that breaks the innings
+// rule still there, and a view another tool keeps on a table made anew still reading it.
+TEST_F(OldShapeUpgrade, StoresEveryTableInTheCatalogueOrder)
+{
+    db.execute(QStringLiteral("UPDATE League SET Innings = 20 WHERE ID = 1"));
+    db.execute(QStringLiteral("UPDATE Stats SET StatStrikeoutsS = NULL"));
+    db.execute(QStringLiteral("CREATE VIEW GameStats AS SELECT GameID, StatStrikeoutsL FROM Stats"));
+
+    frame::fmUpdateDatabase(db);
+
+    for (const dao::TableDef& t : frame::catalogue()->tables()) {
+        QStringList names;
+        for (const dao::FieldDef& f : t.fields) {
+            names << f.name;
+        }
+        EXPECT_EQ(db.columnNames(t.name), names) << t.name.toStdString();
+    }
+    EXPECT_EQ(value(db, "SELECT Innings FROM League WHERE ID = 1").toInt(), 20);
+    EXPECT_TRUE(value(db, "SELECT StatStrikeoutsS FROM Stats").isNull());
+    EXPECT_EQ(value(db, "SELECT StatStrikeoutsCS FROM Stats").toInt(), 3);
+    EXPECT_EQ(value(db, "SELECT count(*) FROM CustomReports WHERE FontSize = 12").toInt(), 3);
+    EXPECT_EQ(value(db, "SELECT count(*) FROM GameStats").toInt(), 1);
+}
+
 TEST_F(OldShapeUpgrade, SplitsTheStrikeoutsOnce)
 {
     frame::fmUpdateDatabase(db);

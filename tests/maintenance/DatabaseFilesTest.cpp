@@ -1266,6 +1266,7 @@ enum class DefinitionDamage
     UnreadableText, // one definition's text no longer parses
     ColumnRenamed, // one definition's text parses with a column missing
     DefinitionPage, // a page of the list of definitions unreadable
+    DefinitionPageZeroed, // that page all zeros
     DefinitionPageAndPlay, // that page, and a leaf of Play
     SettingsPage, // the settings table's one page unreadable
 };
@@ -1276,6 +1277,7 @@ struct DefinitionCase
     DefinitionDamage damage;
     const char* rebuilt; // the table whose definition is damaged: its rows are all kept
     const char* told; // in the Repair question
+    bool reached = true; // false: the question must not say that every row that could be read was saved
 };
 
 class DamagedDefinitions : public DamagedRepair, public ::testing::WithParamInterface<DefinitionCase>
@@ -1285,9 +1287,9 @@ protected:
     QByteArray damaged(DefinitionDamage kind)
     {
         QByteArray broken = pristine;
-        const auto wholePage = [&](const QString& object) {
+        const auto wholePage = [&](const QString& object, char with = 'A') {
             const int page = pageOf(object, QStringLiteral("leaf"));
-            broken.replace(qint64(page - 1) * pageSize, pageSize, QByteArray(pageSize, 'A'));
+            broken.replace(qint64(page - 1) * pageSize, pageSize, QByteArray(pageSize, with));
         };
         switch (kind) {
         case DefinitionDamage::UnreadableText: {
@@ -1317,6 +1319,9 @@ protected:
             [[fallthrough]];
         case DefinitionDamage::DefinitionPage:
             wholePage(QStringLiteral("sqlite_schema"));
+            break;
+        case DefinitionDamage::DefinitionPageZeroed:
+            wholePage(QStringLiteral("sqlite_schema"), '\0');
             break;
         case DefinitionDamage::SettingsPage:
             wholePage(QStringLiteral("Setup"));
@@ -1365,16 +1370,304 @@ TEST_P(DamagedDefinitions, AreRebuiltAndEveryReadableRowKept)
     if (*c.told) {
         EXPECT_TRUE(run.shown.join(u'\n').contains(QString::fromLatin1(c.told))) << run.shown.join(u'|').toStdString();
     }
+    if (!c.reached) {
+        EXPECT_FALSE(run.shown.join(u'\n').contains(QStringLiteral("Every row that could be read was saved")))
+            << run.shown.join(u'|').toStdString();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Definitions,
     DamagedDefinitions,
     ::testing::Values(DefinitionCase {"UnreadableText", DefinitionDamage::UnreadableText, "StatsYTD", ""},
         DefinitionCase {"ColumnRenamed", DefinitionDamage::ColumnRenamed, "Stats", ""},
-        DefinitionCase {"DefinitionPage", DefinitionDamage::DefinitionPage, "", "some rows lost"},
-        DefinitionCase {"DefinitionPageAndPlay", DefinitionDamage::DefinitionPageAndPlay, "", "Play: "},
+        DefinitionCase {"DefinitionPage",
+            DefinitionDamage::DefinitionPage,
+            "",
+            "so their rows could not be reached and the repaired copy holds them empty; restore a backup",
+            false},
+        DefinitionCase {"DefinitionPageZeroed",
+            DefinitionDamage::DefinitionPageZeroed,
+            "",
+            "so their rows could not be reached and the repaired copy holds them empty; restore a backup",
+            false},
+        DefinitionCase {"DefinitionPageAndPlay", DefinitionDamage::DefinitionPageAndPlay, "", "Play: ", false},
         DefinitionCase {"SettingsPage", DefinitionDamage::SettingsPage, "", "Setup: "}),
     [](const auto& row) { return std::string(row.param.name); });
+
+// How a table's definition is changed before the start: by another tool, or by damage.
+enum class DefinitionChange
+{
+    Unparseable, // its text no longer parses
+    Renamed, // one column renamed
+    TypedText, // BattingOrder typed TEXT, its rules kept
+};
+
+// The file the change meets.
+enum class FileMade
+{
+    Older, // as an older program left it (PRAGMA user_version 0)
+    Started, // that file after one start of the program
+    EarlierUpgrade, // that file as an earlier program's upgrade left it: the added columns appended
+    Today, // made at today's version
+};
+
+struct ColumnCase
+{
+    const char* name;
+    FileMade made;
+    const char* table;
+    DefinitionChange change;
+    const char* renamed; // the column Renamed renames
+    bool guessed; // false: the order of the file's columns is not known; the table is named, left empty
+    const char* emptied = ""; // a column whose values are taken out before the change
+};
+
+class ValuesByColumn : public DamagedRepair, public ::testing::WithParamInterface<ColumnCase>
+{
+protected:
+    // Gives every column of table that takes any number or text a value of its own, in every row.
+    static void distinctValues(const QString& path, const QString& table)
+    {
+        dao::Database db;
+        db.open(path);
+        const dao::TableDef* known = frame::catalogue()->table(table);
+        QStringList sets;
+        const auto rows = db.queryRows(QStringLiteral("SELECT cid, name FROM pragma_table_info(?)"), {table});
+        for (const auto& r : rows) {
+            const int cid = r.value(0).toInt();
+            const QString name = r.value(1).toString();
+            const dao::FieldDef* f = known->field(name);
+            if (!f || !f->validationRule.isEmpty()) {
+                continue;
+            }
+            QString value;
+            switch (f->type) {
+            case dao::ColType::Integer:
+            case dao::ColType::Long:
+                value = QString::number(cid * 3 + 1);
+                break;
+            case dao::ColType::Single:
+            case dao::ColType::Double:
+                value = QStringLiteral("%1.25").arg(cid);
+                break;
+            case dao::ColType::Text:
+            case dao::ColType::Memo:
+                if (f->size == 0 || f->size >= 8) {
+                    value = QStringLiteral("'c%1'").arg(cid);
+                }
+                break;
+            default:
+                break;
+            }
+            if (!value.isEmpty()) {
+                sets << dao::quoteIdent(name) + QStringLiteral(" = ") + value;
+            }
+        }
+        db.execute(QStringLiteral("UPDATE %1 SET %2").arg(dao::quoteIdent(table), sets.join(QStringLiteral(", "))));
+    }
+
+    // The working file as the case makes it, its table holding values of their own in every column.
+    void makeFile(const ColumnCase& c)
+    {
+        const QString table = QString::fromLatin1(c.table);
+        if (c.made == FileMade::Today) {
+            dao::Database db;
+            db.open(dbPath);
+            db.execute(QStringLiteral("INSERT INTO Stats (GameID, TeamID, PlayerID, Type) VALUES (1, 1, 1, 'Game')"));
+            db.execute(QStringLiteral("UPDATE Play SET BattingOrder = ID % 9 + 1"));
+        } else {
+            QFile::remove(dbPath);
+            testsupport::writeOldShapeDb(dbPath);
+        }
+        if (table != u"Play") {
+            distinctValues(dbPath, table);
+        }
+        if (*c.emptied) {
+            dao::Database db;
+            db.open(dbPath);
+            db.execute(QStringLiteral("UPDATE %1 SET %2 = NULL").arg(table, QString::fromLatin1(c.emptied)));
+        }
+        if (c.made == FileMade::Started) {
+            ASSERT_EQ(runTheProgram("the first start").refusal.toStdString(), "");
+        }
+        if (c.made == FileMade::EarlierUpgrade) {
+            dao::Database db;
+            db.open(dbPath);
+            const dao::TableDef* def = frame::catalogue()->table(table);
+            for (const QString& column : {QStringLiteral("StatStrikeoutsCS"), QStringLiteral("StatStrikeoutsCL")}) {
+                db.execute(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2")
+                               .arg(dao::quoteIdent(table), def->columnSql(*def->field(column))));
+            }
+            db.setUserVersion(1);
+        }
+    }
+
+    static QStringList definitionChanged(const ColumnCase& c)
+    {
+        const QString table = QString::fromLatin1(c.table);
+        switch (c.change) {
+        case DefinitionChange::Unparseable:
+            return {QStringLiteral("UPDATE sqlite_schema SET sql = substr(sql, 1, instr(sql, '(') - 1) || '!' || "
+                                   "substr(sql, instr(sql, '(') + 1) WHERE type = 'table' AND name = '%1'")
+                        .arg(table)};
+        case DefinitionChange::Renamed:
+            return {QStringLiteral("UPDATE sqlite_schema SET sql = replace(sql, '\"%2\"', '\"%2x\"') WHERE type = "
+                                   "'table' AND name = '%1'")
+                        .arg(table, QString::fromLatin1(c.renamed))};
+        case DefinitionChange::TypedText:
+            return {QStringLiteral("UPDATE sqlite_schema SET sql = replace(sql, '\"BattingOrder\" INTEGER', "
+                                   "'\"BattingOrder\" TEXT') WHERE type = 'table' AND name = '%1'")
+                        .arg(table)};
+        }
+        return {};
+    }
+};
+
+// Catches a repair that reads the records of a table whose definition is damaged in another order
+// than the file stores them: values of the older file's Stats two columns early from its 79th on, an
+// upgraded file's settings read as lost, the plays of a BattingOrder typed as text dropped. Run the
+// program's way: start, Repair, start; every value stands in its own column as the same file gives it
+// when started undamaged, a column the older file lacks holding what the upgrade gives it; where the
+// order of the file's columns cannot be known, the table is named and no value guessed.
+TEST_P(ValuesByColumn, StayInTheirOwnColumns)
+{
+    const ColumnCase& c = GetParam();
+    const QString table = QString::fromLatin1(c.table);
+    makeFile(c);
+    ASSERT_FALSE(HasFatalFailure());
+    const QByteArray made = testsupport::fileBytes(dbPath);
+    ASSERT_EQ(runTheProgram("undamaged").refusal.toStdString(), "");
+    const TableRows expected = [&] {
+        dao::Database db;
+        db.open(dbPath, dao::Database::Mode::ReadOnly);
+        return rowsOf(db, table);
+    }();
+    ASSERT_FALSE(expected.rows.isEmpty());
+    writeText(dbPath, made);
+    writtenByAnotherTool(dbPath, {definitionChanged(c)});
+    if (c.change == DefinitionChange::TypedText) {
+        // A damaged page elsewhere has the start offer Repair.
+        pristine = testsupport::fileBytes(dbPath);
+        damage(
+            qint64(pageOf(QStringLiteral("Player"), QStringLiteral("leaf")) - 1) * pageSize + 8, QByteArray(200, 'A'));
+    }
+
+    const ProgramRun run = runTheProgram(c.name);
+
+    const std::string shown = run.shown.join(u'|').toStdString();
+    ASSERT_TRUE(run.repaired) << shown;
+    ASSERT_EQ(run.refusal.toStdString(), "") << shown;
+    dao::Database db;
+    db.open(dbPath, dao::Database::Mode::ReadOnly);
+    if (c.guessed) {
+        const TableRows kept = rowsOf(db, table, expected.columns);
+        for (int i = 0; i < expected.rows.size(); ++i) {
+            for (int at = 0; at < expected.columns.size(); ++at) {
+                EXPECT_EQ(kept.rows.value(i).value(at).toStdString(), expected.rows.at(i).at(at).toStdString())
+                    << expected.columns.at(at).toStdString() << " of row " << i;
+            }
+        }
+        EXPECT_EQ(kept.rows.size(), expected.rows.size()) << shown;
+    } else {
+        EXPECT_EQ(db.queryValue(QStringLiteral("SELECT count(*) FROM %1").arg(table)).toInt(), 0) << shown;
+        static const QRegularExpression named(
+            QStringLiteral("The order of the columns of these tables could not be told[^\n]*\n([^\n]*)"));
+        EXPECT_EQ(named.match(run.shown.join(u'\n')).captured(1), table) << shown;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Definitions,
+    ValuesByColumn,
+    ::testing::Values(
+        ColumnCase {"OlderStatsUnparseable", FileMade::Older, "Stats", DefinitionChange::Unparseable, "", true},
+        ColumnCase {"OlderStatsRenamed", FileMade::Older, "Stats", DefinitionChange::Renamed, "DefErrors", true},
+        ColumnCase {"OlderStatsRenamedEmpty",
+            FileMade::Older,
+            "Stats",
+            DefinitionChange::Renamed,
+            "DefErrors",
+            true,
+            "DefErrors"},
+        ColumnCase {
+            "OlderReportsUnparseable", FileMade::Older, "CustomReports", DefinitionChange::Unparseable, "", true},
+        ColumnCase {"StartedStatsUnparseable", FileMade::Started, "Stats", DefinitionChange::Unparseable, "", true},
+        ColumnCase {"StartedStatsRenamed", FileMade::Started, "Stats", DefinitionChange::Renamed, "DefErrors", true},
+        ColumnCase {"StartedYearUnparseable", FileMade::Started, "StatsYTD", DefinitionChange::Unparseable, "", true},
+        ColumnCase {"StartedYearRenamed", FileMade::Started, "StatsYTD", DefinitionChange::Renamed, "DefErrors", true},
+        ColumnCase {"StartedSetupUnparseable", FileMade::Started, "Setup", DefinitionChange::Unparseable, "", true},
+        ColumnCase {"StartedSetupRenamed", FileMade::Started, "Setup", DefinitionChange::Renamed, "Heading2", true},
+        ColumnCase {
+            "StartedReportsUnparseable", FileMade::Started, "CustomReports", DefinitionChange::Unparseable, "", true},
+        ColumnCase {
+            "StartedReportsRenamed", FileMade::Started, "CustomReports", DefinitionChange::Renamed, "Header1", true},
+        ColumnCase {"TodayStatsUnparseable", FileMade::Today, "Stats", DefinitionChange::Unparseable, "", true},
+        ColumnCase {"TodayPlayTypedText", FileMade::Today, "Play", DefinitionChange::TypedText, "", true},
+        ColumnCase {"EarlierUpgradeStatsUnparseable",
+            FileMade::EarlierUpgrade,
+            "Stats",
+            DefinitionChange::Unparseable,
+            "",
+            false}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+// Catches a salvage that copies a range of keys in one reading, which a damaged key above the range's
+// end stops with no error: the rows after the damaged cell, on its page and the next, were counted
+// lost though they read. One cell of a middle leaf of Play given a huge key, and the record of another
+// made unreadable (so that the table is not moved whole), in the same range of keys or another: every
+// other row is kept.
+class HugeKey : public DamagedRepair, public ::testing::WithParamInterface<int>
+{
+};
+
+TEST_P(HugeKey, InAMiddlePageLosesNoOtherRow)
+{
+    const int page = [&] {
+        dao::Database db;
+        db.open(dbPath, dao::Database::Mode::ReadOnly);
+        return int(db.queryValue(QStringLiteral("SELECT pageno FROM dbstat WHERE name = 'Play' AND pagetype = 'leaf' "
+                                                "ORDER BY pageno LIMIT 1 OFFSET (SELECT count(*) / 2 FROM dbstat WHERE "
+                                                "name = 'Play' AND pagetype = 'leaf')"))
+                       .toLongLong());
+    }();
+    ASSERT_GT(page, 1);
+    const qint64 start = qint64(page - 1) * pageSize;
+    const auto byteAt = [&](qint64 at) {
+        return int(quint8(pristine.at(start + at)));
+    };
+    const int cell = byteAt(8 + 2 * 2) << 8 | byteAt(9 + 2 * 2); // the page's third cell
+    // Its payload's size takes two bytes, its key two (1001 to 1300); the key now takes three, the
+    // first byte of the record's header with them.
+    ASSERT_EQ(byteAt(cell) & 0x80, 0x80);
+    ASSERT_EQ(byteAt(cell + 1) & 0x80, 0);
+    const int hit = (byteAt(cell + 2) & 0x7f) << 7 | byteAt(cell + 3);
+    ASSERT_GE(hit, 1001);
+    damage(start + cell + 2, QByteArray("\xb8\xa3\x7b", 3)); // 922107
+
+    // And the record of another cell of the page (the parameter: which) claims more than it holds.
+    const int first = byteAt(8 + 2 * GetParam()) << 8 | byteAt(9 + 2 * GetParam());
+    const int unreadable = (byteAt(first + 2) & 0x7f) << 7 | byteAt(first + 3);
+    const qint64 typeAt = lastColumnTypeAt(page, unreadable);
+    ASSERT_GE(typeAt, 0);
+    pristine = testsupport::fileBytes(dbPath);
+    damage(typeAt, QByteArray(1, '\x7f'));
+
+    const QStringList shown = repairEnds("a huge key");
+
+    ASSERT_TRUE(shown.value(shown.size() - 1).startsWith(QStringLiteral("Database Repaired")))
+        << shown.join(u'|').toStdString();
+    dao::Database db;
+    db.open(dbPath, dao::Database::Mode::ReadOnly);
+    EXPECT_EQ(db.queryValue(QStringLiteral("SELECT count(*) FROM Play WHERE ID BETWEEN 1001 AND 1300 AND ID NOT IN "
+                                           "(?, ?) AND \"Desc\" LIKE 'row-' || ID || '-%'"),
+                    {hit, unreadable})
+                  .toInt(),
+        298)
+        << shown.join(u'|').toStdString();
+}
+
+// The unreadable record the page's first cell (in another range of keys than the huge key), its
+// second (just before the huge key) or its fourth (just after).
+INSTANTIATE_TEST_SUITE_P(Cells, HugeKey, ::testing::Values(0, 1, 3));
 
 // Catches a restore whose check of its source passes a value its column's rule refuses (a game's
 // runs of an inning set to 40000 by another tool), so that the restored file is refused at every
