@@ -25,6 +25,10 @@ inline constexpr int SCHEMA_VERSION = 2;
 // upgrade puts them so); an older file's tables in the order of the columns older programs had,
 // or, once upgraded by an earlier program, with the columns it added at their ends.
 inline constexpr int CATALOGUE_ORDER_VERSION = 2;
+// The version a game export carries. Its tables hold the columns they held at version 1, which every
+// import reads by name, so an installation still at version 1 (which refuses a file of a larger
+// number as a newer program's) takes the games this one sends.
+inline constexpr int GAME_EXPORT_VERSION = 1;
 
 // Program version stamp written into the Setup row.
 inline constexpr float PROGRAM_VERSION = 14.01f;

@@ -108,7 +108,7 @@ void writeGameExport(qint32 gameId, const QString& source, const QString& target
         reached(part.table);
     }
     fitTexts(out, parts);
-    out.setUserVersion(frame::SCHEMA_VERSION);
+    out.setUserVersion(frame::GAME_EXPORT_VERSION);
     unit.commit();
     out.execute(QStringLiteral("DETACH work"));
     out.close();

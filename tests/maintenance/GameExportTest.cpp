@@ -67,6 +67,15 @@ TEST_F(GameExport, WritesTheGameWithItsTeamsPlayersAndRows)
     EXPECT_TRUE(maintenance::checkDatabaseFile(target).isEmpty());
 }
 
+// Catches an export stamped with the working file's schema version: an installation still at the
+// version whose columns the export holds refuses a file of a larger number as a newer program's.
+TEST_F(GameExport, CarriesTheVersionOfItsColumnsForInstallationsNotYetUpgraded)
+{
+    const QString target = QDir(m_elsewhere.path()).filePath(QStringLiteral("game.mdb"));
+    ASSERT_TRUE(maintenance::exportGame(m_game.game, target));
+    EXPECT_EQ(valueIn(target, QStringLiteral("PRAGMA user_version")).toInt(), 1);
+}
+
 // Catches the working database (under its name, through a link or in another letter case) or the
 // system backup overwritten by an export; nothing is written then.
 TEST_F(GameExport, RefusesTheWorkingDatabaseAndTheSystemBackupAsTargets)
