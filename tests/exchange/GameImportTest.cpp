@@ -98,13 +98,16 @@ protected:
     }
 
     // The export file refused as unsound, saying `says`, both at Find and at Import (of `found`, the
-    // game Find had read before the file changed), and the database left as `database` dumps.
+    // game Find had read before the file changed, read anew from the file rather than from the copy
+    // Find checked), and the database left as `database` dumps.
     void expectRefused(const ExportedGame& found, const QString& says, const QString& database)
     {
+        ExportedGame readAnew = found;
+        readAnew.copy.reset();
         for (const bool atImport : {false, true}) {
             try {
                 if (atImport) {
-                    exchange::importGameExport(found, ImportTargets {});
+                    exchange::importGameExport(readAnew, ImportTargets {});
                 } else {
                     checked();
                 }
@@ -1219,10 +1222,13 @@ TEST_F(GameImport, TheFileIsReadThroughAPrivateCopyWithItsJournalOrLog)
 }
 
 // Catches an import that trusts the check made at Find: a file changed afterwards is checked again
-// and the import rolled back, the database unchanged.
+// when it is read anew and the import rolled back, the database unchanged; read through the copy
+// Find checked, the change never reaches the database.
 TEST_F(GameImport, AFileChangedAfterItsCheckIsRefusedAtImport)
 {
     const ExportedGame file = checked();
+    ExportedGame readAnew = file;
+    readAnew.copy.reset();
     const QString before = testsupport::dumpDatabase(APPGLOB::gDatabase);
     const std::function<void(dao::Database&)> changes[] = {
         [](dao::Database& f) { f.execute(QStringLiteral("UPDATE Stats SET StatHits = 'lots'")); },
@@ -1230,9 +1236,12 @@ TEST_F(GameImport, AFileChangedAfterItsCheckIsRefusedAtImport)
     };
     for (const auto& change : changes) {
         alterFile(change);
-        EXPECT_THROW(exchange::importGameExport(file, ImportTargets {}), dao::Error);
+        EXPECT_THROW(exchange::importGameExport(readAnew, ImportTargets {}), dao::Error);
         EXPECT_EQ(testsupport::dumpDatabase(APPGLOB::gDatabase), before);
     }
+    exchange::importGameExport(file, ImportTargets {});
+    EXPECT_EQ(value(QStringLiteral("SELECT count(*) FROM Team WHERE Name = 'Others'")).toLongLong(), 0);
+    EXPECT_EQ(value(QStringLiteral("SELECT count(*) FROM Stats WHERE StatHits = 'lots'")).toLongLong(), 0);
 }
 
 } // namespace
