@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSet>
 #include <QTemporaryDir>
 
@@ -20,6 +21,7 @@
 #include "maintenance/DatabaseFiles.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Error.h"
+#include "support/HostileJournal.h"
 #include "support/MsgBoxScript.h"
 #include "support/TestDb.h"
 
@@ -1218,6 +1220,33 @@ TEST_F(GameImport, TheFileIsReadThroughAPrivateCopyWithItsJournalOrLog)
     } catch (const dao::Error& e) {
         EXPECT_EQ(e.number(), exchange::ERR_BAD_EXPORT_FILE) << e.text().toStdString();
         EXPECT_TRUE(e.description().contains(QStringLiteral("its journal"))) << e.text().toStdString();
+    }
+}
+
+// Catches a journal beside the export that names a super-journal: reading the file deleted the file
+// it names, the working file itself when named as the working folder names it, while the import
+// reported success. Refused in words at Find, the named file and the working file unchanged.
+TEST_F(GameImport, AJournalNamingAnotherFileIsRefused)
+{
+    const QString working = APPGLOB::gDatabase.path();
+    const QString workingFolder = QFileInfo(working).absolutePath();
+    const QString wasCurrent = QDir::currentPath();
+    for (const QByteArray& named : {QFile::encodeName(QFileInfo(working).fileName()), QFile::encodeName(working)}) {
+        SCOPED_TRACE(named.toStdString());
+        ASSERT_TRUE(testsupport::writeHostileJournal(exportPath() + QStringLiteral("-journal"), named));
+        const QString before = testsupport::dumpDatabase(APPGLOB::gDatabase);
+        const QByteArray workingBytes = testsupport::fileBytes(working);
+        QDir::setCurrent(workingFolder);
+        try {
+            checked();
+            ADD_FAILURE() << "read";
+        } catch (const dao::Error& e) {
+            EXPECT_EQ(e.number(), exchange::ERR_BAD_EXPORT_FILE) << e.text().toStdString();
+            EXPECT_TRUE(e.description().contains(QStringLiteral("names another file"))) << e.text().toStdString();
+        }
+        QDir::setCurrent(wasCurrent);
+        EXPECT_EQ(testsupport::fileBytes(working), workingBytes);
+        EXPECT_EQ(testsupport::dumpDatabase(APPGLOB::gDatabase), before);
     }
 }
 
