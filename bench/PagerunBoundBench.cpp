@@ -136,6 +136,9 @@ BENCHMARK_CAPTURE(BM_PagerunAtTheBound, rules, [] { return repeated("{LINE DIR=E
 BENCHMARK_CAPTURE(BM_PagerunAtTheBound, narrow_span, [] {
     return repeated("{SPAN TOP=1in LEFT=1in WIDTH=0.1in}" + QByteArray(3000, 'x') + "{/SPAN}");
 })->Apply(atTheBound);
+BENCHMARK_CAPTURE(BM_PagerunAtTheBound, unknown_tags_in_a_narrow_span, [] {
+    return atTheBound([](int i) { return QByteArray(i == 1 ? "{SPAN TOP=1in LEFT=1in WIDTH=0.1in}{q}" : "{q}"); });
+})->Apply(atTheBound);
 
 } // namespace
 

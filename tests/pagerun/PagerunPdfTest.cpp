@@ -256,7 +256,8 @@ TEST_F(PagerunPdf, ReadsOnlyAFileOfAReportsSize)
 }
 
 // Catches a print program whose work has no bound below its input's: NUL bytes or one endless line
-// of a few MB were laid out and drawn as one text, for many seconds and hundreds of MB a MB, and
+// of a few MB were laid out and drawn as one text, for many seconds and hundreds of MB a MB, text
+// wrapped in a narrow span was taken again whole for each of its lines, and
 // every run reserved the whole input bound, so that a file of a few bytes failed under a small
 // memory limit. Each ends well within the time allowed, with a PDF or a message, in 600 MB of
 // address space.
@@ -271,6 +272,9 @@ TEST_F(PagerunPdf, EndsInBoundedTimeAndMemoryWhateverTheFileHolds)
     } cases[] = {
         {"NUL bytes", PORTRAIT_SETUP + QByteArray(FEW_MB, '\0')},
         {"one endless line", PORTRAIT_SETUP + QByteArray(FEW_MB, 'x')},
+        {"unknown tags in a narrow span",
+            PORTRAIT_SETUP + QByteArray("{SPAN TOP=1in LEFT=1in WIDTH=0.1in}")
+                + QByteArray("{q}").repeated(FEW_MB / 3)},
         {"a few bytes", QByteArray("{PAGE}13 bytes")},
     };
 

@@ -212,6 +212,10 @@ public:
             addText(text);
             text.clear();
         };
+        // Text past the bound is passed over, as it is read.
+        auto keep = [&text](QStringView more) {
+            text += more.left(MAX_TEXT_CHARS - text.size());
+        };
         while (i < n && !m_stopped) {
             const QChar c = markup[i];
             if (c == u'\r' || c == u'\n') {
@@ -221,14 +225,12 @@ public:
                 continue;
             }
             if (c != u'{') {
-                if (text.size() < MAX_TEXT_CHARS) {
-                    text += c;
-                }
+                keep(QStringView(&c, 1));
                 ++i;
                 continue;
             }
             if (i + 1 < n && markup[i + 1] == u'{') {
-                text += c;
+                keep(QStringView(&c, 1));
                 i += 2;
                 continue;
             }
@@ -238,14 +240,14 @@ public:
                 ++close;
             }
             if (close >= n || markup[close] != u'}') {
-                text += c; // a lone brace
+                keep(QStringView(&c, 1)); // a lone brace
                 ++i;
                 continue;
             }
             const QString content = markup.mid(i + 1, close - i - 1);
             const std::optional<Tag> tag = parseTag(content);
             if (!tag || !isKnownTag(tag->name)) {
-                text += markup.mid(i, close - i + 1);
+                keep(QStringView(markup).mid(i, close - i + 1));
             } else {
                 flushText();
                 apply(*tag);
