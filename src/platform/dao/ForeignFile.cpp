@@ -376,6 +376,9 @@ QStringList logsBeside(const QString& path, qint64 maxBytes)
             throw Error(SQLITE_IOERR_READ,
                 QStringLiteral("its %1 (%2) is not a file, and SQLite cannot use it").arg(logName(suffix), log));
         }
+        if (QFile readable(log); QFileInfo(log).size() > 0 && !platform::openRegularFile(readable, nullptr)) {
+            throw Error(SQLITE_IOERR_READ, QStringLiteral("its %1 (%2) cannot be read").arg(logName(suffix), log));
+        }
         // SQLite rolls back a journal whose first byte is not zero, and reads a log by its header.
         const bool used = suffix == u"-wal" ? soundLogHeader(log) : hotJournal(log);
         if (!used) {
