@@ -418,6 +418,13 @@ QString replaceQuestion(const QList<ReplacedGame>& games, const QList<LeftOutGam
         + (games.isEmpty() ? QStringLiteral("\r\nImport the rest of the event?") : QStringLiteral("\r\nReplace them?"));
 }
 
+namespace {
+
+// The largest event file read, far above what the games of an event come to.
+constexpr qint64 MAX_EVENT_FILE_BYTES = qint64(1) << 30;
+
+} // namespace
+
 EventFileInfo readEventFile(const QString& path)
 {
     EventFileInfo info;
@@ -427,9 +434,9 @@ EventFileInfo readEventFile(const QString& path)
         return info;
     }
     try {
-        const dao::ForeignCopy copy(path);
+        const auto copy = std::make_shared<const dao::ForeignCopy>(path, MAX_EVENT_FILE_BYTES);
         dao::Database file;
-        file.open(copy.path(), dao::Database::Mode::ReadOnly);
+        file.open(copy->path(), dao::Database::Mode::ReadOnly);
         info.problem = structureProblem(file, QStringLiteral("main"), path);
         if (!info.problem.isEmpty()) {
             return info;
@@ -460,13 +467,15 @@ EventFileInfo readEventFile(const QString& path)
             }
         }
         info.ok = true;
+        info.copy = copy;
     } catch (const dao::Error& e) {
         info.problem = QStringLiteral("The file %1 is not an event file: %2.").arg(path, dao::foreignFileError(e));
     }
     return info;
 }
 
-EventImport::EventImport(const QString& path)
+EventImport::EventImport(const QString& path, std::shared_ptr<const dao::ForeignCopy> copy)
+    : m_copy(std::move(copy))
 {
     dao::Database& db = APPGLOB::gDatabase;
     if (QFileInfo(path).canonicalFilePath() == QFileInfo(db.path()).canonicalFilePath()) {
@@ -479,7 +488,9 @@ EventImport::EventImport(const QString& path)
     }
     m_limit = dao::foreignFileTimeLimit(path);
     try {
-        m_copy.emplace(path);
+        if (!m_copy) {
+            m_copy = std::make_shared<const dao::ForeignCopy>(path, MAX_EVENT_FILE_BYTES);
+        }
         QUrl uri = QUrl::fromLocalFile(m_copy->path());
         uri.setQuery(QStringLiteral("mode=ro"));
         db.execute(QStringLiteral("ATTACH DATABASE ? AS src"), {uri.toString(QUrl::FullyEncoded)});

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include <QList>
@@ -25,6 +26,8 @@ struct EventFileInfo
     QString endDate;
     QString comments;
     qint16 sportType = 0; // Setup.Type of its first row: 1 baseball, 0 softball
+    // The private copy the file was checked in, when ok: an import of it reads it (EventImport).
+    std::shared_ptr<const dao::ForeignCopy> copy;
 };
 
 // Reads an event file without changing it or writing beside it (through a private copy,
@@ -77,7 +80,9 @@ QString replaceQuestion(const QList<ReplacedGame>& games, const QList<LeftOutGam
 class EventImport
 {
 public:
-    explicit EventImport(const QString& path);
+    // Reads copy, the one readEventFile made of the file at path, or when there is none a copy of its
+    // own.
+    explicit EventImport(const QString& path, std::shared_ptr<const dao::ForeignCopy> copy = {});
     ~EventImport();
     EventImport(const EventImport&) = delete;
     EventImport& operator=(const EventImport&) = delete;
@@ -116,7 +121,7 @@ public:
 
 private:
     QString m_problem;
-    std::optional<dao::ForeignCopy> m_copy; // what is attached: the file is read only through it
+    std::shared_ptr<const dao::ForeignCopy> m_copy; // what is attached: the file is read only through it
     bool m_attached = false;
     std::chrono::milliseconds m_limit {0}; // how long reading the file may take
 

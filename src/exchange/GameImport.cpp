@@ -460,6 +460,9 @@ ExportedGame checkAttached(dao::Database& db, const QString& path)
     return out;
 }
 
+// The largest game export read, far above what one game comes to.
+constexpr qint64 MAX_EXPORT_BYTES = qint64(256) << 20;
+
 QString readOnlyUri(const QString& path)
 {
     return QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded) + QStringLiteral("?mode=ro");
@@ -469,15 +472,19 @@ QString readOnlyUri(const QString& path)
 class Attached
 {
 public:
-    Attached(dao::Database& db, const QString& path)
+    // Reads copy, or when there is none a new copy of the file at path.
+    Attached(dao::Database& db, const QString& path, std::shared_ptr<const dao::ForeignCopy> copy = {})
         : m_db(db)
+        , m_copy(std::move(copy))
     {
-        if (const QString why
-            = platform::unreadableFileProblem(path, QStringLiteral("The file %1 does not exist.").arg(path));
-            !why.isEmpty()) {
-            badFile(why);
+        if (!m_copy) {
+            if (const QString why
+                = platform::unreadableFileProblem(path, QStringLiteral("The file %1 does not exist.").arg(path));
+                !why.isEmpty()) {
+                badFile(why);
+            }
+            m_copy = std::make_shared<const dao::ForeignCopy>(path, MAX_EXPORT_BYTES);
         }
-        m_copy.emplace(path);
         m_db.execute(QStringLiteral("ATTACH ? AS src"), {readOnlyUri(m_copy->path())});
         m_attached = true;
     }
@@ -502,9 +509,14 @@ public:
     Attached(const Attached&) = delete;
     Attached& operator=(const Attached&) = delete;
 
+    const std::shared_ptr<const dao::ForeignCopy>& copy() const
+    {
+        return m_copy;
+    }
+
 private:
     dao::Database& m_db;
-    std::optional<dao::ForeignCopy> m_copy; // what is attached: the file is read only through it
+    std::shared_ptr<const dao::ForeignCopy> m_copy; // what is attached: the file is read only through it
     bool m_attached = false;
 };
 
@@ -1056,6 +1068,7 @@ ExportedGame readGameExport(const QString& path)
     return readingFile(absolute, [&] {
         Attached file(probe, absolute);
         ExportedGame game = checkAttached(probe, absolute);
+        game.copy = file.copy();
         file.detach();
         return game;
     });
@@ -1075,7 +1088,7 @@ ImportOutcome importGameExport(const ExportedGame& checked,
     refuseWorkingDatabase(checked.path);
     TempTables temp {db};
     readingFile(checked.path, [&] {
-        Attached file(db, checked.path);
+        Attached file(db, checked.path, checked.copy);
         const ExportedGame now = checkAttached(db, checked.path);
         if (now.identity != checked.identity || now.gameId != checked.gameId || now.aTeamId != checked.aTeamId
             || now.hTeamId != checked.hTeamId || now.aLeagueId != checked.aLeagueId

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 
 #include <QList>
 #include <QString>
@@ -13,6 +14,10 @@ class Database;
 // outside: it is read only through a read-only attachment, checked whole before anything is
 // changed, copied into TEMP tables and rewritten there, and its game goes into the working database
 // in one transaction, from the first appended row to its addition to the season.
+namespace dao {
+class ForeignCopy;
+}
+
 namespace exchange {
 
 // Numbers of the dao::Error the import raises itself.
@@ -42,6 +47,8 @@ struct ExportedGame
     // names and runs. Recorded in Game.ImportedFrom of the game made from it.
     QString identity;
     bool carriesIdentity = false; // the file's game carries it
+    // The private copy the file was checked in, which the import reads: the file is copied once.
+    std::shared_ptr<const dao::ForeignCopy> copy;
 };
 
 // Opens the file read-only and checks all of it: a sound SQLite file holding no triggers or views,

@@ -26,6 +26,7 @@
 #include "platform/UserFile.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Error.h"
+#include "platform/dao/ForeignFile.h"
 #include "platform/dao/Transaction.h"
 
 #include <fcntl.h>
@@ -561,6 +562,7 @@ StartupResult startDatabase(const QString& workDir)
     }
     // Only this program works on the file now, so work files in its folder are left over.
     platform::removeStaleWorkFiles(QFileInfo(path).absolutePath());
+    dao::removeLeftCopies();
     if (QFileInfo(path).absolutePath() != QFileInfo(resolvedPath(path)).absolutePath()) {
         platform::removeStaleWorkFiles(
             QFileInfo(resolvedPath(path)).absolutePath(), QFileInfo(resolvedPath(path)).fileName());

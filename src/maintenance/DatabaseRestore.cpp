@@ -30,19 +30,6 @@ using platform::MsgAnswer;
 using platform::MsgButtons;
 using platform::MsgIcon;
 
-// What SQLite would roll into a copy of a backup that lies beside it: its journal and its
-// write-ahead log, each when it holds anything ("-shm" alone holds no data). The suffixes.
-QStringList logsBeside(const QString& path)
-{
-    QStringList logs;
-    for (const QString& suffix : {QStringLiteral("-journal"), QStringLiteral("-wal")}) {
-        if (QFileInfo(path + suffix).size() > 0) {
-            logs << suffix;
-        }
-    }
-    return logs;
-}
-
 // What lies beside the backup, for the user: the whole name, then the short one.
 std::pair<QString, QString> logsNamed(const QStringList& logs)
 {
@@ -143,6 +130,18 @@ bool refuseSource(const QString& what)
     return false;
 }
 
+// Tells the user why the selected file cannot be restored from; always false.
+bool refuseBackup(const QString& source, const QString& problem)
+{
+    platform::msgBox(
+        QStringLiteral("The selected file (%1) is not a Tallyvane database that can be restored.\n").arg(source)
+            + problem,
+        MsgButtons::Ok,
+        MsgIcon::Exclamation,
+        TITLE_RESTORE);
+    return false;
+}
+
 // The questions and refusals before anything is closed or changed: the backup must exist; the
 // menu's restore asks first and refuses the working file and the system backup; a journal or log
 // beside the backup is rolled in only when the user agrees. True when the restore goes on.
@@ -173,7 +172,14 @@ bool accepted(Restore& r)
             return refuseFile(QStringLiteral("The system backup database file was selected."), TITLE_RESTORE);
         }
     }
-    const QStringList logs = logsBeside(r.path);
+    // What SQLite would roll into the copy is looked at, and a journal that would reach beyond it
+    // refused, before anything is asked or copied.
+    QStringList logs;
+    try {
+        logs = dao::logsBeside(r.path);
+    } catch (const dao::Error& e) {
+        return refuseBackup(r.source, e.description());
+    }
     if (!logs.isEmpty() && !agreeToRollIn(r.source, logs)) {
         return false;
     }
@@ -234,16 +240,11 @@ bool copyChecked(Restore& r)
             r.failed(e.text());
             return false;
         }
-        problem = e.text();
+        // A refusal before the copy (no database, a journal reaching beyond it) is said in words.
+        problem = e.number() == SQLITE_NOTADB || e.number() == SQLITE_FORMAT ? e.description() : e.text();
     }
     if (!problem.isEmpty()) {
-        platform::msgBox(
-            QStringLiteral("The selected file (%1) is not a Tallyvane database that can be restored.\n").arg(r.source)
-                + problem,
-            MsgButtons::Ok,
-            MsgIcon::Exclamation,
-            TITLE_RESTORE);
-        return false;
+        return refuseBackup(r.source, problem);
     }
     try {
         progressTo(3, 3, QStringLiteral("Restoring the backup..."));

@@ -331,7 +331,7 @@ void copyBytes(int in, int out, const QString& source, const QString& target)
 
 } // namespace
 
-void copyFileBytes(const QString& source, const QString& target)
+void copyFileBytes(const QString& source, const QString& target, CopyMode copyMode)
 {
     FileKind kind = FileKind::Regular;
     Descriptor in(openRegular(source, &kind));
@@ -346,7 +346,7 @@ void copyFileBytes(const QString& source, const QString& target)
     if (in.fd() < 0 || ::fstat(in.fd(), &st) != 0) {
         unreadable(source, errno);
     }
-    const mode_t mode = st.st_mode & 07777;
+    const mode_t mode = copyMode == CopyMode::Private ? mode_t(0600) : st.st_mode & 07777;
     Descriptor out(fileCalls().createFile(QFile::encodeName(target).constData(), mode));
     if (out.fd() < 0) {
         unwritable(target, errno);

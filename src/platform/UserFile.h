@@ -56,15 +56,20 @@ void replaceFile(const QString& from, const QString& to);
 inline constexpr int NOT_A_FILE_ERROR = 10101;
 
 // A byte copy of a closed file (one that may be damaged, so it is not read as a database) at the new
-// name target, with the source's permissions, flushed to disk. Every byte is read and written by the
-// program itself, so that a copy cut short is never taken for a whole one and the disk's own error
-// is seen. The source is opened as openRegular opens a file: a pipe or a device at its name is
-// refused at once, never waited on or copied without end. Throws dao::Error, leaving no copy behind:
-// NOT_A_FILE_ERROR with notAFileMessage when the source is not a regular file; SQLITE_IOERR_READ
-// when it cannot be read; SQLITE_FULL when the disk has no room for the copy (no space, or the
-// user's quota), and SQLITE_IOERR_WRITE when it cannot be written otherwise (a read-only file
-// system), both naming the folder of the copy.
-void copyFileBytes(const QString& source, const QString& target);
+// name target, with the source's permissions (or the owner's alone, CopyMode::Private), flushed to disk. Every byte is
+// read and written by the program itself, so that a copy cut short is never taken for a whole one and the disk's own
+// error is seen. The source is opened as openRegular opens a file: a pipe or a device at its name is refused at once,
+// never waited on or copied without end. Throws dao::Error, leaving no copy behind: NOT_A_FILE_ERROR with
+// notAFileMessage when the source is not a regular file; SQLITE_IOERR_READ when it cannot be read; SQLITE_FULL when the
+// disk has no room for the copy (no space, or the user's quota), and SQLITE_IOERR_WRITE when it cannot be written
+// otherwise (a read-only file system), both naming the folder of the copy.
+enum class CopyMode
+{
+    AsSource, // the source's permission bits
+    Private, // read and written by the owner only, whatever the source's bits: a copy the program
+             // reads and writes itself
+};
+void copyFileBytes(const QString& source, const QString& target, CopyMode mode = CopyMode::AsSource);
 // Whether the two paths reach one file (device and inode, links followed); false when either
 // reaches none.
 bool sameFile(const QString& path, const QString& other);

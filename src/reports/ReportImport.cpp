@@ -68,13 +68,16 @@ struct ImportLayout
     std::vector<ImportColumn> columns;
 };
 
+// The largest report file read, far above what the definitions of every report come to.
+constexpr qint64 MAX_REPORT_FILE_BYTES = qint64(64) << 20;
+
 // The file attached under SOURCE for the life of the guard.
 class Attachment
 {
 public:
     Attachment(dao::Database& db, const QString& path)
         : m_db(db)
-        , m_copy(QFileInfo(path).absoluteFilePath())
+        , m_copy(QFileInfo(path).absoluteFilePath(), MAX_REPORT_FILE_BYTES)
     {
         // A private copy, read-only, so that reading the file never writes to it or beside it.
         const QString uri

@@ -1,5 +1,8 @@
 #include <optional>
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -13,6 +16,7 @@
 #include "ingame/GameCommands.h"
 #include "platform/dao/Database.h"
 #include "support/FirstPitchersDecide.h"
+#include "support/HostileJournal.h"
 #include "support/MsgBoxScript.h"
 #include "support/ScriptedGame.h"
 
@@ -279,6 +283,24 @@ INSTANTIATE_TEST_SUITE_P(EventImport,
             {QStringLiteral("game ID 2, Visitors at Home Team on 5/11/2024, Sched"),
                 QStringLiteral("game ID 3, Visitors at Home Team on 5/11/2024, Sched")}}),
     [](const auto& row) { return std::string(row.param.name); });
+
+// Catches a journal beside the event file that names a super-journal: reading the file deleted the
+// file it names. Refused in words, the named file unchanged.
+TEST(EventFile, AJournalNamingAnotherFileIsRefused)
+{
+    QTemporaryDir folder;
+    const QString path = QDir(folder.path()).filePath(QStringLiteral("tallyexp.mdb"));
+    ASSERT_TRUE(testsupport::writeEventFile(path, 1, {}));
+    const QString named = QDir(folder.path()).filePath(QStringLiteral("kept.mdb"));
+    ASSERT_TRUE(QFile::copy(path, named));
+    ASSERT_TRUE(testsupport::writeHostileJournal(path + QStringLiteral("-journal"), QFile::encodeName(named)));
+
+    const exchange::EventFileInfo info = exchange::readEventFile(path);
+
+    EXPECT_FALSE(info.ok);
+    EXPECT_TRUE(info.problem.contains(QStringLiteral("names another file"))) << info.problem.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(named));
+}
 
 class EventDaySerial : public EventReplace
 {

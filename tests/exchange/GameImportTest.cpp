@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSet>
 #include <QTemporaryDir>
 
@@ -20,6 +21,7 @@
 #include "maintenance/DatabaseFiles.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Error.h"
+#include "support/HostileJournal.h"
 #include "support/MsgBoxScript.h"
 #include "support/TestDb.h"
 
@@ -98,13 +100,16 @@ protected:
     }
 
     // The export file refused as unsound, saying `says`, both at Find and at Import (of `found`, the
-    // game Find had read before the file changed), and the database left as `database` dumps.
+    // game Find had read before the file changed, read anew from the file rather than from the copy
+    // Find checked), and the database left as `database` dumps.
     void expectRefused(const ExportedGame& found, const QString& says, const QString& database)
     {
+        ExportedGame readAnew = found;
+        readAnew.copy.reset();
         for (const bool atImport : {false, true}) {
             try {
                 if (atImport) {
-                    exchange::importGameExport(found, ImportTargets {});
+                    exchange::importGameExport(readAnew, ImportTargets {});
                 } else {
                     checked();
                 }
@@ -1218,11 +1223,41 @@ TEST_F(GameImport, TheFileIsReadThroughAPrivateCopyWithItsJournalOrLog)
     }
 }
 
+// Catches a journal beside the export that names a super-journal: reading the file deleted the file
+// it names, the working file itself when named as the working folder names it, while the import
+// reported success. Refused in words at Find, the named file and the working file unchanged.
+TEST_F(GameImport, AJournalNamingAnotherFileIsRefused)
+{
+    const QString working = APPGLOB::gDatabase.path();
+    const QString workingFolder = QFileInfo(working).absolutePath();
+    const QString wasCurrent = QDir::currentPath();
+    for (const QByteArray& named : {QFile::encodeName(QFileInfo(working).fileName()), QFile::encodeName(working)}) {
+        SCOPED_TRACE(named.toStdString());
+        ASSERT_TRUE(testsupport::writeHostileJournal(exportPath() + QStringLiteral("-journal"), named));
+        const QString before = testsupport::dumpDatabase(APPGLOB::gDatabase);
+        const QByteArray workingBytes = testsupport::fileBytes(working);
+        QDir::setCurrent(workingFolder);
+        try {
+            checked();
+            ADD_FAILURE() << "read";
+        } catch (const dao::Error& e) {
+            EXPECT_EQ(e.number(), exchange::ERR_BAD_EXPORT_FILE) << e.text().toStdString();
+            EXPECT_TRUE(e.description().contains(QStringLiteral("names another file"))) << e.text().toStdString();
+        }
+        QDir::setCurrent(wasCurrent);
+        EXPECT_EQ(testsupport::fileBytes(working), workingBytes);
+        EXPECT_EQ(testsupport::dumpDatabase(APPGLOB::gDatabase), before);
+    }
+}
+
 // Catches an import that trusts the check made at Find: a file changed afterwards is checked again
-// and the import rolled back, the database unchanged.
+// when it is read anew and the import rolled back, the database unchanged; read through the copy
+// Find checked, the change never reaches the database.
 TEST_F(GameImport, AFileChangedAfterItsCheckIsRefusedAtImport)
 {
     const ExportedGame file = checked();
+    ExportedGame readAnew = file;
+    readAnew.copy.reset();
     const QString before = testsupport::dumpDatabase(APPGLOB::gDatabase);
     const std::function<void(dao::Database&)> changes[] = {
         [](dao::Database& f) { f.execute(QStringLiteral("UPDATE Stats SET StatHits = 'lots'")); },
@@ -1230,9 +1265,12 @@ TEST_F(GameImport, AFileChangedAfterItsCheckIsRefusedAtImport)
     };
     for (const auto& change : changes) {
         alterFile(change);
-        EXPECT_THROW(exchange::importGameExport(file, ImportTargets {}), dao::Error);
+        EXPECT_THROW(exchange::importGameExport(readAnew, ImportTargets {}), dao::Error);
         EXPECT_EQ(testsupport::dumpDatabase(APPGLOB::gDatabase), before);
     }
+    exchange::importGameExport(file, ImportTargets {});
+    EXPECT_EQ(value(QStringLiteral("SELECT count(*) FROM Team WHERE Name = 'Others'")).toLongLong(), 0);
+    EXPECT_EQ(value(QStringLiteral("SELECT count(*) FROM Stats WHERE StatHits = 'lots'")).toLongLong(), 0);
 }
 
 } // namespace

@@ -32,6 +32,7 @@
 #include "roster/GameDeletion.h"
 #include "roster/TeamRecords.h"
 #include "support/DialogScript.h"
+#include "support/FileRuleLayer.h"
 #include "support/MsgBoxScript.h"
 #include "support/TestDb.h"
 #include "support/UiTest.h"
@@ -79,6 +80,7 @@ private slots:
     void exportedGameImportsElsewhereWithTheSameBoxScoreOnce();
     void exportRefusesAGameNotFinalAndTheWorkingDatabase();
     void importIsEnabledOnlyForAFileFindChecked();
+    void aPickedFileIsCopiedOnce();
     void failedImportSaysSoAndChangesNothing();
     void secondImportMatchesWhatTheFirstCreated();
     void gameWindowShowsTheImportedGameAndItsTeams_data();
@@ -332,6 +334,29 @@ void tst_GameExchange::exportRefusesAGameNotFinalAndTheWorkingDatabase()
 
 // Catches Import working on a file that failed its check, on the labels of an earlier file, or on a
 // name typed after the check.
+// Catches a picked file copied again at Import after Find copied it to check it: a large file cost
+// its copy twice. Import reads the copy Find checked.
+void tst_GameExchange::aPickedFileIsCopiedOnce()
+{
+    const QString good = exportPath();
+    QVERIFY(maintenance::exportGame(reportstest::ReportFixture::GAME, good));
+    const testsupport::FileRuleLayer layer;
+    frmImport2 w;
+    w.show();
+    (*m_dialogs)->expectFile(good, QStringLiteral("Export Tallyvane Game"));
+    QTest::mouseClick(w.cmdFind, Qt::LeftButton);
+    QVERIFY(w.cmdImport->isEnabled());
+    // The working database holds the game already: the import reads the file, then stops.
+    (*m_msg)->expectPrefix(QStringLiteral("This game is already in the database"));
+    QTest::mouseClick(w.cmdImport, Qt::LeftButton);
+    QCOMPARE((*m_msg)->pending(), 0);
+    int copies = 0;
+    for (const auto& step : layer.steps()) {
+        copies += step.step == platform::FileStep::NewFile && QFileInfo(step.path).fileName() == u"copy.db" ? 1 : 0;
+    }
+    QCOMPARE(copies, 1);
+}
+
 void tst_GameExchange::importIsEnabledOnlyForAFileFindChecked()
 {
     const QString junk = QDir(m_work->path()).filePath(QStringLiteral("junk.mdb"));

@@ -18,6 +18,7 @@
 #include "platform/dao/Database.h"
 #include "statistics/StatCalc.h"
 #include "support/DialogScript.h"
+#include "support/FileRuleLayer.h"
 #include "support/SpecialFiles.h"
 #include "support/TimeBound.h"
 
@@ -293,7 +294,8 @@ void tst_frmImport::importsTheEventReplacingALocalGame()
 
 // Catches an event file opened in place: one kept in write-ahead-log mode (closed cleanly by another
 // program) left files beside it, which read-only media refuse. It is read through a private copy,
-// imported whole, and nothing beside it changes.
+// made once for the folder chosen (not again at Import), imported whole, and nothing beside it
+// changes.
 void tst_frmImport::anEventFileInLogModeImportsWithNothingBesideIt()
 {
     const QString folder = m_db.filePath(QStringLiteral("logged"));
@@ -305,6 +307,7 @@ void tst_frmImport::anEventFileInLogModeImportsWithNothingBesideIt()
     QCOMPARE(sqlite3_exec(db, "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr), SQLITE_OK);
     sqlite3_close(db);
     const QStringList before = QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System);
+    const testsupport::FileRuleLayer layer;
     openOn(folder);
     QVERIFY(m_window->cmdImport->isEnabled());
     m_db.msg().expect(ASK_IMPORT, platform::MsgAnswer::Yes);
@@ -314,6 +317,11 @@ void tst_frmImport::anEventFileInLogModeImportsWithNothingBesideIt()
     QCOMPARE(m_db.msg().pending(), 0);
     QCOMPARE(id(QStringLiteral("SELECT count(*) FROM Game WHERE WhenPlayed = '2026-05-18'")), 1);
     QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System), before);
+    int copies = 0;
+    for (const auto& step : layer.steps()) {
+        copies += step.step == platform::FileStep::NewFile && QFileInfo(step.path).fileName() == u"copy.db" ? 1 : 0;
+    }
+    QCOMPARE(copies, 1);
 }
 
 // Catches an event file of the other sport imported.

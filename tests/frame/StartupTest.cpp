@@ -26,11 +26,14 @@
 #include "platform/UserFile.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Error.h"
+#include "platform/dao/ForeignFile.h"
+#include "support/EnvGuard.h"
 #include "support/FullDisk.h"
 #include "support/SpecialFiles.h"
 #include "support/TestDb.h"
 #include "support/TimeBound.h"
 
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -820,6 +823,35 @@ INSTANTIATE_TEST_SUITE_P(Files,
     UnwritableStart,
     ::testing::Values(UnwritableCase {"ReadOnlyFile", false}, UnwritableCase {"ReadOnlyFolder", true}),
     [](const auto& row) { return std::string(row.param.name); });
+
+// Catches the private copies of picked files piling up in the folder for work files: a program
+// killed while it read one left its folder there for good. Such a folder is removed at start, while
+// the one a running program reads (another installation sharing the folder) is kept.
+TEST_F(StartDatabase, RemovesCopiesLeftByAProgramThatEndedAndKeepsOneInUse)
+{
+    copyShipped();
+    QTemporaryDir temp;
+    const testsupport::EnvGuard guard("TEMP");
+    qputenv("TEMP", QFile::encodeName(temp.path()));
+    const auto copies = [&temp] {
+        return QDir(temp.path()).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
+    };
+    const pid_t killed = ::fork();
+    if (killed == 0) {
+        const dao::ForeignCopy reading(dbPath);
+        ::_exit(0); // as a kill: nothing is cleaned up
+    }
+    int status = 0;
+    ::waitpid(killed, &status, 0);
+    const dao::ForeignCopy inUse(dbPath);
+    const QString inUseFolder = QFileInfo(QFileInfo(inUse.path()).absolutePath()).fileName();
+    ASSERT_EQ(copies().size(), 2);
+
+    ASSERT_TRUE(frame::startDatabase(work.path()).ok);
+
+    EXPECT_EQ(copies(), QStringList {inUseFolder});
+    EXPECT_TRUE(QFileInfo::exists(inUse.path()));
+}
 
 // A damaged page must be found before anything is written, and the user pointed to Repair.
 TEST_F(StartDatabase, DamagedFileIsRefusedBeforeAnyWrite)

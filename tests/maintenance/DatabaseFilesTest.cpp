@@ -26,7 +26,9 @@
 #include "platform/UserFile.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Error.h"
+#include "support/HostileJournal.h"
 #include "support/MsgBoxScript.h"
+#include "support/OrdinaryUser.h"
 #include "support/TestDb.h"
 #include "support/TimeBound.h"
 
@@ -2164,6 +2166,80 @@ INSTANTIATE_TEST_SUITE_P(Sources,
         LogCase {"LogCancelled", "-wal", maintenance::RestoreKind::Restore, MsgAnswer::No},
         LogCase {"LogRolledIn", "-wal", maintenance::RestoreKind::Restore, MsgAnswer::Yes}),
     [](const auto& row) { return std::string(row.param.name); });
+
+// Catches a restore that rolls in a journal naming a super-journal: SQLite reads the named file and
+// deletes it, the working file itself when the journal names "tally.mdb" (the working folder is the
+// current folder), or waits on it for ever when it is a pipe. Refused in words before the question
+// about the journal, with nothing copied, the named file and the working file unchanged.
+TEST_F(DatabaseFiles, ABackupWhoseJournalNamesAnotherFileIsRefusedBeforeTheQuestion)
+{
+    msg->expect(QStringLiteral("TALLY.MDB Database has been backed up to TALLY.BAK"));
+    ASSERT_TRUE(maintenance::backupDatabase(QStringLiteral("TALLY.BAK")));
+    QTemporaryDir outside;
+    const QString elsewhere = QDir(outside.path()).filePath(QStringLiteral("kept.mdb"));
+    writeText(elsewhere, "a file of the user's");
+    const QString pipe = QDir(outside.path()).filePath(QStringLiteral("pipe"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const testsupport::TimeBound bound(std::chrono::seconds(60), "a restore whose journal names another file");
+    for (const QByteArray& named : {QByteArray("tally.mdb"), QFile::encodeName(elsewhere), QFile::encodeName(pipe)}) {
+        SCOPED_TRACE(named.toStdString());
+        ASSERT_TRUE(testsupport::writeHostileJournal(file(QStringLiteral("TALLY.BAK-journal")), named));
+        const QString before = dumpWorking();
+        const QByteArray workingBytes = testsupport::fileBytes(dbPath);
+        const QStringList filesBefore = folderFiles();
+
+        msg->expectPrefix(QStringLiteral("You have chosen to restore a backup."), MsgAnswer::Yes);
+        msg->expectPrefix(QStringLiteral("The selected file (TALLY.BAK) is not a Tallyvane database that can be "
+                                         "restored.\nits journal (%1-journal) names another file")
+                              .arg(file(QStringLiteral("TALLY.BAK"))));
+        EXPECT_FALSE(maintenance::restoreDatabase(QStringLiteral("TALLY.BAK"), maintenance::RestoreKind::Restore));
+
+        EXPECT_EQ(msg->pending(), 0);
+        EXPECT_EQ(testsupport::fileBytes(dbPath), workingBytes);
+        EXPECT_EQ(dumpWorking(), before);
+        EXPECT_EQ(folderFiles(), filesBefore);
+        EXPECT_EQ(readAll(elsewhere), QByteArray("a file of the user's"));
+        EXPECT_TRUE(QFileInfo::exists(pipe));
+    }
+}
+
+// Catches a restore of a read-only backup (as on read-only media, or made so with chmod a-w) that
+// fails for an ordinary user: the backup's copy took the backup's mode and could not be written.
+// It is restored, and the new working file takes the working file's mode.
+TEST_F(DatabaseFiles, AReadOnlyBackupIsRestoredForAnOrdinaryUser)
+{
+    msg->expect(QStringLiteral("TALLY.MDB Database has been backed up to TALLY.BAK"));
+    ASSERT_TRUE(maintenance::backupDatabase(QStringLiteral("TALLY.BAK")));
+    const QString backedUp = dumpWorking();
+    APPGLOB::gDatabase.execute(QStringLiteral("DELETE FROM League WHERE ID = 2"));
+    ASSERT_TRUE(QFile::setPermissions(
+        file(QStringLiteral("TALLY.BAK")), QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+    const QFileDevice::Permissions workingMode = QFile::permissions(dbPath);
+    if (::geteuid() == 0) {
+        for (const QString& folder : {work.path(), config.path()}) {
+            ASSERT_EQ(
+                ::chown(QFile::encodeName(folder).constData(), testsupport::ORDINARY_ID, testsupport::ORDINARY_ID), 0);
+            for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden)) {
+                ASSERT_EQ(::chown(QFile::encodeName(QDir(folder).filePath(name)).constData(),
+                              testsupport::ORDINARY_ID,
+                              testsupport::ORDINARY_ID),
+                    0);
+            }
+        }
+    }
+
+    const QString problem = testsupport::asOrdinaryUser([this] {
+        msg->expectPrefix(QStringLiteral("You have chosen to restore a backup."), MsgAnswer::Yes);
+        msg->expect(QStringLiteral("Backup restored successfully"));
+        const bool restored
+            = maintenance::restoreDatabase(QStringLiteral("TALLY.BAK"), maintenance::RestoreKind::Restore);
+        return restored ? QString() : msg->shown().join(u'|');
+    });
+
+    EXPECT_EQ(problem, QString());
+    EXPECT_EQ(testsupport::dumpDatabaseFile(dbPath), backedUp);
+    EXPECT_EQ(QFile::permissions(dbPath), workingMode);
+}
 
 // Runs work in a child process that ends at once, as a killed program does, when the file work
 // reaches its step number killAt; answers whether it got there.

@@ -255,6 +255,47 @@ TEST_F(PagerunPdf, ReadsOnlyAFileOfAReportsSize)
     }
 }
 
+// Catches a print program whose work has no bound below its input's: NUL bytes or one endless line
+// of a few MB were laid out and drawn as one text, for many seconds and hundreds of MB a MB, text
+// wrapped in a narrow span was taken again whole for each of its lines, and
+// every run reserved the whole input bound, so that a file of a few bytes failed under a small
+// memory limit. Each ends well within the time allowed, with a PDF or a message, in 600 MB of
+// address space.
+TEST_F(PagerunPdf, EndsInBoundedTimeAndMemoryWhateverTheFileHolds)
+{
+    constexpr int FEW_MB = 4 << 20;
+
+    const struct
+    {
+        const char* name;
+        QByteArray markup;
+    } cases[] = {
+        {"NUL bytes", PORTRAIT_SETUP + QByteArray(FEW_MB, '\0')},
+        {"one endless line", PORTRAIT_SETUP + QByteArray(FEW_MB, 'x')},
+        {"unknown tags in a narrow span",
+            PORTRAIT_SETUP + QByteArray("{SPAN TOP=1in LEFT=1in WIDTH=0.1in}")
+                + QByteArray("{q}").repeated(FEW_MB / 3)},
+        {"a few bytes", QByteArray("{PAGE}13 bytes")},
+    };
+
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString input = write(QStringLiteral("input.TMP"), c.markup);
+        const QString pdf = out(QStringLiteral("out.pdf"));
+        QElapsedTimer clock;
+        clock.start();
+        const Run r = runIn({input, QStringLiteral("--pdf"), pdf}, {}, [] {
+#ifndef __SANITIZE_ADDRESS__
+            const rlimit memory {rlim_t(600) << 20, rlim_t(600) << 20};
+            ::setrlimit(RLIMIT_AS, &memory);
+#endif
+        });
+        EXPECT_TRUE(r.status == 0 || (r.status == 1 && !r.message().isEmpty())) << r.status << qPrintable(r.error);
+        EXPECT_LT(clock.elapsed(), 20000);
+        QFile::remove(pdf);
+    }
+}
+
 // A file's bytes, or "(folder)" or "(none)", and "(link to X)" for a symbolic link: what a refusal
 // must leave as it was.
 QByteArray stateOf(const QString& path)

@@ -9,9 +9,18 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include "platform/FileKind.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Error.h"
+#include "support/EnvGuard.h"
+#include "support/FileRuleLayer.h"
+#include "support/HostileJournal.h"
+#include "support/OrdinaryUser.h"
+#include "support/SpecialFiles.h"
 #include "support/TimeBound.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -125,6 +134,224 @@ TEST(ForeignFile, RefusesWhatAReaderCannotTakeSayingWhy)
         } else {
             EXPECT_TRUE(why.isEmpty()) << why.toStdString();
         }
+    }
+}
+
+// A folder of a test's own as the folder for work files, where copies are made.
+struct WorkFolder
+{
+    WorkFolder()
+    {
+        QDir(dir.path()).mkpath(QStringLiteral("temp"));
+        ::chmod(QFile::encodeName(dir.path()).constData(), 0755);
+        qputenv("TEMP", QFile::encodeName(path()));
+    }
+
+    QString path() const
+    {
+        return QDir(dir.path()).filePath(QStringLiteral("temp"));
+    }
+
+    QStringList entries() const
+    {
+        return QDir(path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    }
+
+    QTemporaryDir dir;
+    testsupport::EnvGuard temp {"TEMP"};
+};
+
+QByteArray bytesOf(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// A sound file of three teams at path.
+void writeTeams(const QString& path)
+{
+    dao::Database file;
+    file.open(path, dao::Database::Mode::Create);
+    file.execute(QStringLiteral("CREATE TABLE Team (ID INTEGER PRIMARY KEY, Name TEXT)"));
+    file.execute(QStringLiteral("INSERT INTO Team (Name) VALUES ('North'), ('South'), ('East')"));
+}
+
+// Catches a journal from outside that reaches beyond the copy: one that names a super-journal makes
+// SQLite read the named file whole, open each name its bytes hold and delete it, or wait on it for
+// ever when it is a pipe. Refused in words before anything is copied, the named file untouched.
+TEST(ForeignCopy, RefusesAJournalNamingAnotherFileBeforeAnythingIsCopied)
+{
+    const struct
+    {
+        const char* name;
+        bool relative; // named as the working file is, from the current folder
+        bool pipe;
+    } cases[] = {
+        {"a full path", false, false},
+        {"the working file's name", true, false},
+        {"a pipe", false, true},
+    };
+
+    const testsupport::TimeBound bound(60s, "the journal naming another file");
+    const QString wasCurrent = QDir::currentPath();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const WorkFolder work;
+        QTemporaryDir folder;
+        const QString named = QDir(folder.path()).filePath(QStringLiteral("tally.mdb"));
+        if (c.pipe) {
+            ASSERT_EQ(testsupport::makeSpecialFile(named, testsupport::SpecialFile::Pipe), "");
+        } else {
+            writeTeams(named);
+        }
+        const QByteArray before = c.pipe ? QByteArray() : bytesOf(named);
+        const QString pick = QDir(folder.path()).filePath(QStringLiteral("game.mdb"));
+        writeTeams(pick);
+        ASSERT_TRUE(testsupport::writeHostileJournal(
+            pick + QStringLiteral("-journal"), c.relative ? QByteArray("tally.mdb") : QFile::encodeName(named)));
+        QDir::setCurrent(folder.path());
+
+        try {
+            const dao::ForeignCopy copy(pick);
+            ADD_FAILURE() << "read";
+        } catch (const dao::Error& e) {
+            EXPECT_TRUE(e.description().contains(QStringLiteral("names another file"))) << e.text().toStdString();
+        }
+        QDir::setCurrent(wasCurrent);
+        EXPECT_EQ(platform::fileKind(named), c.pipe ? platform::FileKind::Other : platform::FileKind::Regular);
+        if (!c.pipe) {
+            EXPECT_EQ(bytesOf(named), before);
+        }
+        EXPECT_EQ(work.entries(), QStringList());
+    }
+}
+
+// Catches a private copy that keeps the source's permission bits: a source of read-only media (mode
+// 0444) whose copy SQLite must write to, to end its log mode or roll its journal back, failed for an
+// ordinary user with "disk I/O error" or "attempt to write a readonly database".
+TEST(ForeignCopy, ReadsAReadOnlySourceForAnOrdinaryUser)
+{
+    const struct
+    {
+        const char* name;
+        const char* kept; // the journal or log taken from the file while it was open in a write
+    } cases[] = {
+        {"rollback", ""},
+        {"write-ahead log", "-wal"},
+        {"its own hot journal", "-journal"},
+    };
+
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const WorkFolder work;
+        ASSERT_EQ(
+            ::chown(QFile::encodeName(work.path()).constData(), testsupport::ORDINARY_ID, testsupport::ORDINARY_ID) == 0
+                || ::geteuid() != 0,
+            true);
+        QTemporaryDir folder;
+        ::chmod(QFile::encodeName(folder.path()).constData(), 0755);
+        const QString made = QDir(folder.path()).filePath(QStringLiteral("made.mdb"));
+        const QString pick = QDir(folder.path()).filePath(QStringLiteral("game.mdb"));
+        writeTeams(made);
+        {
+            // The file as it stands in the middle of a write: its journal or log beside it.
+            dao::Database open;
+            open.open(made);
+            open.execute(QStringLiteral("PRAGMA cache_size = 1"));
+            if (QLatin1String(c.kept) == u"-journal") {
+                open.execute(QStringLiteral("BEGIN"));
+                open.execute(QStringLiteral("UPDATE Team SET Name = Name || '!'"));
+            } else if (*c.kept) {
+                open.execute(QStringLiteral("PRAGMA journal_mode = WAL"));
+                open.execute(QStringLiteral("PRAGMA wal_autocheckpoint = 0"));
+                open.execute(QStringLiteral("INSERT INTO Team (Name) VALUES ('West')"));
+            }
+            ASSERT_TRUE(QFile::copy(made, pick));
+            if (*c.kept) {
+                ASSERT_TRUE(QFile::copy(made + QLatin1String(c.kept), pick + QLatin1String(c.kept)));
+            }
+        }
+        for (const QString& file : QDir(folder.path()).entryList({QStringLiteral("game.mdb*")}, QDir::Files)) {
+            QFile::setPermissions(QDir(folder.path()).filePath(file),
+                QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+        }
+
+        const QString problem = testsupport::asOrdinaryUser([&] {
+            try {
+                const dao::ForeignCopy copy(pick);
+                if (!(QFile::permissions(copy.path()) & QFileDevice::WriteOwner)) {
+                    return QStringLiteral("the copy is not its owner's to write");
+                }
+                dao::Database read;
+                read.open(copy.path(), dao::Database::Mode::ReadOnly);
+                const qint64 teams = read.queryValue(QStringLiteral("SELECT count(*) FROM Team")).toLongLong();
+                return teams >= 3 ? QString() : QStringLiteral("%1 teams").arg(teams);
+            } catch (const dao::Error& e) {
+                return e.text();
+            }
+        });
+        EXPECT_EQ(problem, QString());
+    }
+}
+
+// Catches a pick copied whole before it is looked at: a file that is no database, one larger than
+// any file of its kind, a journal SQLite would not roll back (its first byte zero) and a log without
+// a sound header, each of any size, cost a copy of all of it in the folder for work files. What
+// costs nothing is asked first; only what SQLite uses is copied.
+TEST(ForeignCopy, LooksBeforeItCopiesAndCopiesOnlyWhatIsUsed)
+{
+    constexpr qint64 MB = 1 << 20;
+
+    const struct
+    {
+        const char* name;
+        qint64 fileSize; // 0: a sound file, else a file of zero bytes that is no database
+        const char* beside; // a log of zero bytes beside it
+        qint64 besideSize;
+        qint64 bound;
+        const char* refusal; // empty: the file is copied, without what lies beside it
+    } cases[] = {
+        {"a large file that is no database", 1024 * MB, "", 0, 0, "it is not a database"},
+        {"a file over its kind's bound", 0, "", 0, 4096, "larger than a file of its kind ever is"},
+        {"a journal that is not hot", 0, "-journal", 64 * MB, 0, ""},
+        {"a log without a header", 0, "-wal", 64 * MB, 0, ""},
+    };
+
+    const testsupport::TimeBound bound(60s, "the looks before copying");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const WorkFolder work;
+        QTemporaryDir folder;
+        const QString pick = QDir(folder.path()).filePath(QStringLiteral("game.mdb"));
+        if (c.fileSize > 0) {
+            ASSERT_EQ(testsupport::makeSpecialFile(pick, testsupport::SpecialFile::Oversized, c.fileSize), "");
+        } else {
+            writeTeams(pick);
+        }
+        if (*c.beside) {
+            ASSERT_EQ(testsupport::makeSpecialFile(
+                          pick + QLatin1String(c.beside), testsupport::SpecialFile::Oversized, c.besideSize),
+                "");
+        }
+        const testsupport::FileRuleLayer layer;
+        try {
+            const dao::ForeignCopy copy(pick, c.bound);
+            EXPECT_STREQ(c.refusal, "");
+            dao::Database read;
+            read.open(copy.path(), dao::Database::Mode::ReadOnly);
+            EXPECT_EQ(read.queryValue(QStringLiteral("SELECT count(*) FROM Team")).toLongLong(), 3);
+        } catch (const dao::Error& e) {
+            EXPECT_TRUE(*c.refusal && e.description().contains(QString::fromLatin1(c.refusal)))
+                << e.text().toStdString();
+        }
+        QStringList made;
+        for (const auto& step : layer.steps()) {
+            if (step.step == platform::FileStep::NewFile) {
+                made << QFileInfo(step.path).fileName();
+            }
+        }
+        EXPECT_EQ(made, *c.refusal ? QStringList() : QStringList {QStringLiteral("copy.db")});
+        EXPECT_EQ(work.entries(), QStringList());
     }
 }
 

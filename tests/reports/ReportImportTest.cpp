@@ -14,6 +14,7 @@
 #include "platform/dao/Database.h"
 #include "reports/LeagueReport.h"
 #include "reports/ReportPreview.h"
+#include "support/HostileJournal.h"
 #include "support/TimeBound.h"
 
 namespace {
@@ -76,6 +77,31 @@ protected:
     ReportFixture m_fixture;
     QTemporaryDir m_dir;
 };
+
+// Catches a journal beside the report file that names a super-journal: reading the file deleted
+// the file it names while the import reported the layouts added. Refused in words, nothing added,
+// the named file unchanged.
+TEST_F(ReportImportTest, AJournalNamingAnotherFileIsRefused)
+{
+    makeFile(GOOD_FILE);
+    const QString named = m_dir.filePath(QStringLiteral("kept.txt"));
+    {
+        QFile f(named);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("a file of the user's");
+    }
+    ASSERT_TRUE(testsupport::writeHostileJournal(path() + QStringLiteral("-journal"), QFile::encodeName(named)));
+    const QString before = snapshot();
+
+    const reports::ReportImportResult result = reports::importReportFile(APPGLOB::gDatabase, path());
+
+    EXPECT_TRUE(result.refused.contains(QStringLiteral("names another file"))) << result.refused.toStdString();
+    EXPECT_EQ(result.layouts, 0);
+    EXPECT_EQ(snapshot(), before);
+    QFile f(named);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("a file of the user's"));
+}
 
 // Catches file ids written into the working database, a layout or its columns not added, FontSize
 // and LPP left at 0 or a value out of range written, a user formula's or a team statistic's id

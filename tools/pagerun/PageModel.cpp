@@ -186,6 +186,7 @@ struct Context
     double x = 0; // print position, from the paper's left
     bool gotoLeft = false; // a GOTO LEFT placed this line's text
     double lineFontSize = 0; // the tallest font on the line
+    int lineChars = 0; // the characters of text on the line
     std::vector<Pending> pending;
     int segment = -1; // the text item the next text continues, or -1
 };
@@ -211,6 +212,10 @@ public:
             addText(text);
             text.clear();
         };
+        // Text past the bound is passed over, as it is read.
+        auto keep = [&text](QStringView more) {
+            text += more.left(MAX_TEXT_CHARS - text.size());
+        };
         while (i < n && !m_stopped) {
             const QChar c = markup[i];
             if (c == u'\r' || c == u'\n') {
@@ -220,12 +225,12 @@ public:
                 continue;
             }
             if (c != u'{') {
-                text += c;
+                keep(QStringView(&c, 1));
                 ++i;
                 continue;
             }
             if (i + 1 < n && markup[i + 1] == u'{') {
-                text += c;
+                keep(QStringView(&c, 1));
                 i += 2;
                 continue;
             }
@@ -235,14 +240,14 @@ public:
                 ++close;
             }
             if (close >= n || markup[close] != u'}') {
-                text += c; // a lone brace
+                keep(QStringView(&c, 1)); // a lone brace
                 ++i;
                 continue;
             }
             const QString content = markup.mid(i + 1, close - i - 1);
             const std::optional<Tag> tag = parseTag(content);
             if (!tag || !isKnownTag(tag->name)) {
-                text += markup.mid(i, close - i + 1);
+                keep(QStringView(markup).mid(i, close - i + 1));
             } else {
                 flushText();
                 apply(*tag);
@@ -290,6 +295,7 @@ private:
         ctx.x = m_doc.leftMargin + ctx.left;
         ctx.gotoLeft = false;
         ctx.segment = -1;
+        ctx.lineChars = 0;
         ctx.lineFontSize = currentFont().size;
     }
 
@@ -331,10 +337,13 @@ private:
                 item.y = resolve(item.y, p.yAnchor);
                 item.y2 = resolve(item.y2, p.y2Anchor);
             }
-            m_doc.pages.back().items.push_back(std::move(item));
+            if (m_doc.pages.back().items.size() < std::size_t(MAX_PAGE_ITEMS)) {
+                m_doc.pages.back().items.push_back(std::move(item));
+            }
         }
         ctx.pending.clear();
         ctx.segment = -1;
+        ctx.lineChars = 0;
         if (advance) {
             startAt(ctx, std::max(ctx.y + height, ctx.nextTop));
         } else {
@@ -388,12 +397,14 @@ private:
         }
     }
 
-    void appendText(const QString& text)
+    void appendText(const QString& whole)
     {
-        if (text.isEmpty()) {
+        Context& ctx = m_contexts.back();
+        const QString text = whole.left(MAX_LINE_CHARS - ctx.lineChars);
+        if (text.isEmpty() || (ctx.segment < 0 && ctx.pending.size() >= std::size_t(MAX_PAGE_ITEMS))) {
             return;
         }
-        Context& ctx = m_contexts.back();
+        ctx.lineChars += int(text.size());
         const Font font = currentFont();
         ctx.lineFontSize = std::max(ctx.lineFontSize, font.size);
         if (ctx.segment < 0) {
@@ -471,6 +482,9 @@ private:
     void addShape(Pending p)
     {
         Context& ctx = m_contexts.back();
+        if (ctx.pending.size() >= std::size_t(MAX_PAGE_ITEMS)) {
+            return;
+        }
         // Text after the shape continues the text before it.
         ctx.pending.push_back(std::move(p));
     }

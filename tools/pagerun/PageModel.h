@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <QtGlobal>
 
 // The report markup read into pages of drawing items, without a display: positions are inches
 // from the paper's top-left corner. The reader never fails: an unknown tag or a lone brace prints
@@ -12,9 +13,21 @@
 // end with the file.
 namespace pagerun {
 
+// The largest markup file read: far above the largest report the program writes (some hundred pages
+// of its densest statistics table come to a few MB), and small enough that any file of this size is
+// laid out and drawn within a minute in a few hundred MB.
+constexpr qint64 MAX_MARKUP_BYTES = qint64(16) << 20;
+
 // A report never has more pages: reading stops there (a file of endless page breaks would
 // otherwise never finish).
 constexpr int MAX_PAGES = 10000;
+// Nor more characters on a line of text than these: the rest of the line is passed over (a line of
+// the smallest print across a landscape page holds a few hundred).
+constexpr int MAX_LINE_CHARS = 2000;
+// Nor more text between two tags or line breaks, for a span to wrap (a paragraph of pages).
+constexpr int MAX_TEXT_CHARS = 16384;
+// Nor more items on a page: those past it are passed over (the densest report has about 1,200).
+constexpr int MAX_PAGE_ITEMS = 10000;
 
 // Where a line's text stands in its line box: the baseline at this share of the box's height.
 constexpr double BASELINE = 0.8;

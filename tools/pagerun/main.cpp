@@ -16,9 +16,6 @@
 
 namespace {
 
-// Far above the markup of pagerun::MAX_PAGES pages of the densest report the program writes.
-constexpr qint64 MAX_MARKUP_BYTES = qint64(256) << 20;
-
 void complain(bool window, const QString& message)
 {
     if (window) {
@@ -70,16 +67,20 @@ int main(int argc, char* argv[])
         return 1;
     }
     // A file larger than any report is refused before it is read whole, which would take many times
-    // its size; the read is bounded too, for a file that grows meanwhile.
+    // its size; the read is bounded too, for a file that grows meanwhile, and takes what the file
+    // holds, never the bound.
     QByteArray markup;
-    if (input.size() <= MAX_MARKUP_BYTES) {
-        markup = input.read(MAX_MARKUP_BYTES + 1);
+    if (input.size() <= pagerun::MAX_MARKUP_BYTES) {
+        constexpr qint64 CHUNK = qint64(1) << 20;
+        for (QByteArray chunk; markup.size() <= pagerun::MAX_MARKUP_BYTES && !(chunk = input.read(CHUNK)).isEmpty();) {
+            markup += chunk;
+        }
     }
-    if (input.size() > MAX_MARKUP_BYTES || markup.size() > MAX_MARKUP_BYTES) {
+    if (input.size() > pagerun::MAX_MARKUP_BYTES || markup.size() > pagerun::MAX_MARKUP_BYTES) {
         complain(window,
             QStringLiteral("%1 is too large to be a report (more than %2 MB); it is not read.")
                 .arg(file)
-                .arg(MAX_MARKUP_BYTES >> 20));
+                .arg(pagerun::MAX_MARKUP_BYTES >> 20));
         return 1;
     }
     pagerun::Document doc = pagerun::layoutMarkup(pagerun::decodeMarkup(markup));

@@ -141,9 +141,9 @@ void frmImport::cmdImport_Click()
         platform::msgBox(QStringLiteral("No event to import"));
         return;
     }
-    const exchange::EventFileInfo file = exchange::readEventFile(m_path);
+    // The file as it was read when the folder was chosen, through the copy made then.
+    const exchange::EventFileInfo file = m_info;
     if (!file.ok) {
-        platform::msgBox(file.problem, platform::MsgButtons::Ok, platform::MsgIcon::Exclamation, windowTitle());
         return;
     }
     const qint64 sport = APPGLOB::gDatabase.queryRows(QStringLiteral("SELECT Type FROM Setup ORDER BY ID LIMIT 1"))
@@ -164,7 +164,7 @@ void frmImport::cmdImport_Click()
     bool told = false;
     bool done = false;
     try {
-        exchange::EventImport import(m_path);
+        exchange::EventImport import(m_path, file.copy);
         if (!import.problem().isEmpty()) {
             failure = import.problem();
         } else {

@@ -1,5 +1,7 @@
 #include "platform/dao/ForeignFile.h"
 
+#include <cerrno>
+#include <cstring>
 #include <map>
 
 #include <QDir>
@@ -7,6 +9,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QStringList>
+#include <QtEndian>
 
 #include <sqlite3.h>
 
@@ -16,6 +19,10 @@
 #include "platform/dao/Database.h"
 #include "platform/dao/Error.h"
 #include "platform/dao/Schema.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace dao {
 
@@ -238,9 +245,125 @@ QString logName(const QString& suffix)
     return suffix == u"-wal" ? QStringLiteral("write-ahead log") : QStringLiteral("journal");
 }
 
+// The last bytes of a rollback journal that names a super-journal: the name's length and checksum,
+// then the journal's magic number.
+const QByteArray JOURNAL_MAGIC = QByteArray::fromHex("d9d505f920a163d7");
+constexpr qint64 SUPER_JOURNAL_TAIL = 16;
+constexpr quint32 LOG_MAGIC = 0x377f0682; // the low bit says in which byte order the sums are taken
+constexpr quint32 LOG_VERSION = 3007000;
+constexpr qint64 LOG_HEADER_BYTES = 32;
+constexpr quint32 SMALLEST_PAGE = 512;
+constexpr quint32 LARGEST_PAGE = 65536;
+const QByteArray DATABASE_MAGIC("SQLite format 3", 16); // with its NUL
+const QString OWNER_FILE = QStringLiteral("owner");
+const QString COPY_FOLDER_PREFIX = QStringLiteral("tallyvane-read-");
+
+quint32 bigEndianAt(const QByteArray& bytes, qint64 at)
+{
+    return qFromBigEndian<quint32>(bytes.constData() + at);
+}
+
+// Up to count bytes of the regular file at path from offset; empty when it cannot be opened or
+// read (a pipe is never waited on).
+QByteArray bytesOf(const QString& path, qint64 offset, qint64 count)
+{
+    QFile file(path);
+    QString problem;
+    if (!platform::openRegularFile(file, &problem) || !file.seek(offset)) {
+        return {};
+    }
+    return file.read(count);
+}
+
+QString megabytes(qint64 bytes)
+{
+    constexpr qint64 MEGABYTE = 1 << 20;
+    return QStringLiteral("%1 MB").arg((bytes + MEGABYTE - 1) / MEGABYTE);
+}
+
+// Refuses what is larger than a file of its kind ever is (no bound when maxBytes is 0).
+void refuseOver(const QString& what, qint64 size, qint64 maxBytes)
+{
+    if (maxBytes > 0 && size > maxBytes) {
+        throw Error(SQLITE_TOOBIG,
+            QStringLiteral("%1 is %2, larger than a file of its kind ever is (%3 at most)")
+                .arg(what, megabytes(size), megabytes(maxBytes)));
+    }
+}
+
+// Refuses a file whose first bytes are not a database's header. A file that cannot be read is left to
+// the copy, which says why; an empty one SQLite takes for an empty database, and one cut short within
+// its header for a damaged one.
+void refuseNonDatabase(const QString& path)
+{
+    const QByteArray header = bytesOf(path, 0, DATABASE_MAGIC.size());
+    if (!header.isEmpty() && !DATABASE_MAGIC.startsWith(header)) {
+        throw Error(SQLITE_NOTADB, QStringLiteral("it is not a database"));
+    }
+}
+
+// Whether the rollback journal names a super-journal in its last bytes, as SQLite reads them there
+// before it rolls the journal back. The name's own sum is not asked: no file of this program has
+// such a record at all.
+bool namesSuperJournal(const QString& journal)
+{
+    const qint64 size = QFileInfo(journal).size();
+    if (size < SUPER_JOURNAL_TAIL) {
+        return false;
+    }
+    const QByteArray tail = bytesOf(journal, size - SUPER_JOURNAL_TAIL, SUPER_JOURNAL_TAIL);
+    if (tail.size() != SUPER_JOURNAL_TAIL || tail.mid(8) != JOURNAL_MAGIC) {
+        return false;
+    }
+    const quint32 length = bigEndianAt(tail, 0);
+    return length > 0 && length <= size - SUPER_JOURNAL_TAIL;
+}
+
+void refuseSuperJournal(const QString& journal, const QString& named)
+{
+    if (namesSuperJournal(journal)) {
+        throw Error(SQLITE_FORMAT,
+            QStringLiteral("its journal (%1) names another file, which reading it would delete; "
+                           "no file of Tallyvane has such a journal")
+                .arg(named));
+    }
+}
+
+// Whether the write-ahead log starts with a header SQLite reads its frames by: its magic number and
+// version, a page size it takes and the header's own sums. A log without one adds nothing.
+bool soundLogHeader(const QString& log)
+{
+    const QByteArray header = bytesOf(log, 0, LOG_HEADER_BYTES);
+    if (header.size() != LOG_HEADER_BYTES) {
+        return false;
+    }
+    const quint32 magic = bigEndianAt(header, 0);
+    const quint32 page = bigEndianAt(header, 8);
+    if ((magic & ~1u) != LOG_MAGIC || bigEndianAt(header, 4) != LOG_VERSION || page < SMALLEST_PAGE
+        || page > LARGEST_PAGE || (page & (page - 1)) != 0) {
+        return false;
+    }
+    const bool bigEndianSums = (magic & 1u) != 0;
+    quint32 first = 0;
+    quint32 second = 0;
+    for (qint64 at = 0; at < 24; at += 8) {
+        const char* word = header.constData() + at;
+        first += (bigEndianSums ? qFromBigEndian<quint32>(word) : qFromLittleEndian<quint32>(word)) + second;
+        second += (bigEndianSums ? qFromBigEndian<quint32>(word + 4) : qFromLittleEndian<quint32>(word + 4)) + first;
+    }
+    return first == bigEndianAt(header, 24) && second == bigEndianAt(header, 28);
+}
+
+// Whether SQLite takes the journal for a hot one, which it rolls back: its first byte is not zero.
+bool hotJournal(const QString& journal)
+{
+    const QByteArray first = bytesOf(journal, 0, 1);
+    return !first.isEmpty() && first.at(0) != 0;
+}
+
 } // namespace
 
-QStringList logsBeside(const QString& path)
+QStringList logsBeside(const QString& path, qint64 maxBytes)
 {
     QStringList logs;
     for (const QString& suffix : {QStringLiteral("-journal"), QStringLiteral("-wal")}) {
@@ -253,18 +376,40 @@ QStringList logsBeside(const QString& path)
             throw Error(SQLITE_IOERR_READ,
                 QStringLiteral("its %1 (%2) is not a file, and SQLite cannot use it").arg(logName(suffix), log));
         }
-        if (QFileInfo(log).size() > 0) {
-            logs << suffix;
+        if (QFile readable(log); QFileInfo(log).size() > 0 && !platform::openRegularFile(readable, nullptr)) {
+            throw Error(SQLITE_IOERR_READ, QStringLiteral("its %1 (%2) cannot be read").arg(logName(suffix), log));
         }
+        // SQLite rolls back a journal whose first byte is not zero, and reads a log by its header.
+        const bool used = suffix == u"-wal" ? soundLogHeader(log) : hotJournal(log);
+        if (!used) {
+            continue;
+        }
+        refuseOver(QStringLiteral("its %1 (%2)").arg(logName(suffix), log), QFileInfo(log).size(), maxBytes);
+        if (suffix == u"-journal") {
+            refuseSuperJournal(log, log);
+        }
+        logs << suffix;
     }
     return logs;
 }
 
 void snapshotOf(const QString& source, const QString& target, const QStringList& logs)
 {
-    platform::copyFileBytes(source, target);
+    refuseNonDatabase(source);
+    platform::copyFileBytes(source, target, platform::CopyMode::Private);
     for (const QString& suffix : logs) {
-        platform::copyFileBytes(source + suffix, target + suffix);
+        platform::copyFileBytes(source + suffix, target + suffix, platform::CopyMode::Private);
+    }
+    // The journal copied is the one SQLite rolls back, whatever lay beside the source when it was
+    // looked at.
+    try {
+        refuseSuperJournal(target + QStringLiteral("-journal"), source + QStringLiteral("-journal"));
+    } catch (const Error&) {
+        for (const QString& suffix : logs) {
+            QFile::remove(target + suffix);
+        }
+        QFile::remove(target);
+        throw;
     }
     Database db;
     db.open(target);
@@ -282,13 +427,22 @@ namespace {
 QString copyFolderPattern()
 {
     QDir().mkpath(platform::tempDir());
-    return QDir(platform::tempDir()).filePath(QStringLiteral("tallyvane-read-XXXXXX"));
+    return QDir(platform::tempDir()).filePath(COPY_FOLDER_PREFIX + QStringLiteral("XXXXXX"));
+}
+
+// What is copied of the file at path, once the checks that cost nothing have passed.
+QStringList checkedBeforeCopy(const QString& path, qint64 maxBytes)
+{
+    refuseNonDatabase(path);
+    refuseOver(QStringLiteral("it"), QFileInfo(path).size(), maxBytes);
+    return logsBeside(path, maxBytes);
 }
 
 } // namespace
 
-ForeignCopy::ForeignCopy(const QString& path)
-    : m_folder(copyFolderPattern())
+ForeignCopy::ForeignCopy(const QString& path, qint64 maxBytes)
+    : m_logs(checkedBeforeCopy(path, maxBytes))
+    , m_folder(copyFolderPattern())
     , m_path(m_folder.filePath(QStringLiteral("copy.db")))
 {
     if (!m_folder.isValid()) {
@@ -296,23 +450,62 @@ ForeignCopy::ForeignCopy(const QString& path)
             QStringLiteral("a copy of it cannot be made in the folder for work files (%1): %2")
                 .arg(platform::tempDir(), m_folder.errorString()));
     }
-    const QStringList logs = logsBeside(path);
+    // The lock on the owner file is held while the copy lives, and released by the system when the
+    // program ends in any way.
+    m_owner = ::open(
+        QFile::encodeName(m_folder.filePath(OWNER_FILE)).constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (m_owner < 0 || ::flock(m_owner, LOCK_EX | LOCK_NB) != 0) {
+        const int error = errno;
+        if (m_owner >= 0) {
+            ::close(m_owner);
+        }
+        throw Error(SQLITE_IOERR_WRITE,
+            QStringLiteral("a copy of it cannot be made in the folder for work files (%1): %2")
+                .arg(platform::tempDir(), QString::fromLocal8Bit(std::strerror(error))));
+    }
     try {
-        snapshotOf(path, m_path, logs);
+        snapshotOf(path, m_path, m_logs);
     } catch (const Error& e) {
+        ::close(m_owner);
         // A journal or log that cannot be read or rolled in is named; the file itself is said by the
         // reader in the words of its kind.
-        if (!logs.isEmpty() && (e.number() & 0xff) == SQLITE_IOERR && !QFileInfo::exists(m_path + logs.constLast())) {
+        if (!m_logs.isEmpty() && (e.number() & 0xff) == SQLITE_IOERR
+            && !QFileInfo::exists(m_path + m_logs.constLast())) {
             throw Error(e.number(),
-                QStringLiteral("its %1 (%2) cannot be read").arg(logName(logs.constLast()), path + logs.constLast()));
+                QStringLiteral("its %1 (%2) cannot be read")
+                    .arg(logName(m_logs.constLast()), path + m_logs.constLast()));
         }
         throw;
     }
 }
 
+ForeignCopy::~ForeignCopy()
+{
+    ::close(m_owner);
+}
+
 const QString& ForeignCopy::path() const
 {
     return m_path;
+}
+
+void removeLeftCopies()
+{
+    const QDir temp(platform::tempDir());
+    for (const QFileInfo& folder : temp.entryInfoList(
+             {COPY_FOLDER_PREFIX + u'*'}, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks)) {
+        // A folder of another user's cannot be opened, and one without its owner file is being made
+        // now: both are passed over.
+        const int owner = ::open(QFile::encodeName(QDir(folder.filePath()).filePath(OWNER_FILE)).constData(),
+            O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (owner < 0) {
+            continue;
+        }
+        if (::flock(owner, LOCK_EX | LOCK_NB) == 0) {
+            QDir(folder.filePath()).removeRecursively();
+        }
+        ::close(owner);
+    }
 }
 
 } // namespace dao

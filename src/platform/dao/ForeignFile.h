@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 struct sqlite3;
@@ -94,16 +95,21 @@ QString foreignFileProblem(Database& db,
 QString foreignFileError(const Error& e, const QString& kind = {});
 
 // A picked file from outside, read through a private copy in the folder for work files, taken with
-// the journal or write-ahead log that lies beside it (each when it holds anything) and opened once
-// for writing, so that SQLite finishes or undoes on the copy what they hold and ends the log mode.
-// Nothing is created beside the picked file, which is only read, byte by byte: a sound file reads
-// from read-only media whatever its journal mode. The copy goes with the object. Throws dao::Error
-// when the file or its journal or log cannot be copied, saying which, or when SQLite cannot open the
-// copy (for foreignFileError).
+// the journal or write-ahead log that lies beside it (logsBeside) and opened once for writing, so
+// that SQLite finishes or undoes on the copy what they hold and ends the log mode. Nothing is
+// created beside the picked file, which is only read, byte by byte: a sound file reads from
+// read-only media whatever its journal mode. What costs nothing is checked before anything is
+// copied: the file's header (a file that is no database throws SQLITE_NOTADB), and with maxBytes
+// (0: any size) the size of the file and of the journal or log it brings (SQLITE_TOOBIG, saying
+// the bound). The copy is the program's own (owner read-write), held for this program while it
+// lives (removeLeftCopies passes it over), and goes with the object. Throws dao::Error when the
+// file or its journal or log is refused or cannot be copied, saying which, or when SQLite cannot
+// open the copy (for foreignFileError).
 class ForeignCopy
 {
 public:
-    explicit ForeignCopy(const QString& path);
+    explicit ForeignCopy(const QString& path, qint64 maxBytes = 0);
+    ~ForeignCopy();
     ForeignCopy(const ForeignCopy&) = delete;
     ForeignCopy& operator=(const ForeignCopy&) = delete;
 
@@ -111,19 +117,33 @@ public:
     const QString& path() const;
 
 private:
+    QStringList m_logs; // what is copied with the file, checked before anything is made
     QTemporaryDir m_folder;
+    int m_owner = -1; // the held lock that marks the folder as in use
     QString m_path;
 };
 
+// Removes the private folders of copies (ForeignCopy) in the folder for work files that no running
+// program holds: those left by a program that ended without removing them. A folder a running
+// program still reads, of this installation or of another that shares the folder, is kept.
+void removeLeftCopies();
+
 // What SQLite would roll into a copy of the file at path: the suffixes ("-journal", "-wal") of the
-// journal and log beside it that hold anything ("-shm" alone holds no data). Throws dao::Error when
-// one is there but is no regular file (a folder, a pipe), which SQLite could not use.
-QStringList logsBeside(const QString& path);
+// journal and log beside it that it would use, a journal only when it is hot (its first byte is
+// not zero) and a log only with a sound header ("-shm" alone holds no data). Throws dao::Error,
+// having opened nothing but these: when one is there but is no regular file (a folder, a pipe),
+// which SQLite could not use; SQLITE_FORMAT when the journal names a super-journal, a file of its
+// own that SQLite would read and then delete (no file of this program is written in a transaction
+// over several files); SQLITE_TOOBIG when one is larger than maxBytes (0: any size).
+QStringList logsBeside(const QString& path, qint64 maxBytes = 0);
 
 // A copy of the closed file source at target, with the logs of source named (logsBeside), made fit to
 // read: opened once for writing, so that SQLite finishes or undoes what the journal or log holds and
-// ends the log mode, all on the copy. Nothing is created beside the source. The copy is on disk when
-// it is made (the byte copy flushes it), and so is whatever SQLite writes to it since.
+// ends the log mode, all on the copy. Nothing is created beside the source. The copy and its logs
+// are the program's own files (owner read-write), whatever the source's permissions. A source whose
+// header is not a database's is refused before it is copied (SQLITE_NOTADB), and a journal that
+// names a super-journal is refused, once copied, before SQLite sees it (as logsBeside). The copy is
+// on disk when it is made (the byte copy flushes it), and so is whatever SQLite writes to it since.
 void snapshotOf(const QString& source, const QString& target, const QStringList& logs);
 
 } // namespace dao
