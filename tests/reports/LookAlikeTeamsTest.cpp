@@ -200,6 +200,16 @@ protected:
                 [this] { reports::printGameSheet(db(), m_games[0], QStringLiteral("Players"), QString()); },
                 {0, 1}},
             {QStringLiteral("play log"), [this] { reports::printPlaylog(db(), shownFirstGame()); }, {0, 1}},
+            {QStringLiteral("box score"),
+                [this] {
+                    reports::copyBoxOrder(db(), m_games[0]);
+                    reports::ReportState box = reportstest::stateFor(reports::boxScoreRequest(db(), m_games[0]), 1);
+                    box.mlGameID = m_games[0];
+                    box.pitchingReportID = 2;
+                    box.msTitle = QStringLiteral("Players");
+                    reports::previewReport(db(), box);
+                },
+                {0, 1}},
         };
         for (const qint32 layout : STATISTICS_LAYOUTS) {
             pages.push_back({QStringLiteral("league statistics, layout %1").arg(layout),
@@ -207,6 +217,9 @@ protected:
                     printStatistics(reports::leagueStatsRequest(m_league, QStringLiteral("Test League")), layout);
                 },
                 {0, 1, 2}});
+            pages.push_back({QStringLiteral("game statistics, layout %1").arg(layout),
+                [this, layout] { printStatistics(reports::gameStatsRequest(db(), m_games[0]), layout); },
+                {0, 1}});
             pages.push_back({QStringLiteral("event statistics, layout %1").arg(layout),
                 [this, layout] { printStatistics(reports::eventStatsRequest(db(), m_event), layout); },
                 {0, 1, 2}});
