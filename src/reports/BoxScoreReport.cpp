@@ -241,7 +241,8 @@ void BoxScoreWriter::writeBoxHeader()
     const QStringList teams {visitorName, homeName};
     const double headingRoom
         = (APPGLOB::gmPrintableWidth() - platform::textWidthInches(QStringLiteral(" vs "), HEADING_SIZE)) / 2;
-    const QHash<QString, QString> headings = distinctLabels(teams, headingRoom, HEADING_SIZE);
+    const QStringList held = heldTeamNames(m_db);
+    const QHash<QString, QString> headings = distinctLabels(teams, headingRoom, HEADING_SIZE, false, held);
     // R, H and E, the innings before them and the date and time fit their places at the file's size:
     // a long game's innings and large figures in smaller type. Innings too many for their place even
     // in the smallest type begin further left, before the teams' names.
@@ -252,7 +253,7 @@ void BoxScoreWriter::writeBoxHeader()
     const double inningsLeft = std::max(LINE_SCORE_NAME_LEFT + COLUMN_GAP,
         std::min(INNINGS_LEFT, runsCellLeft - figureColumnWidth(longerInnings.text())));
     const QString inningsGoto = QStringLiteral("{Goto Left=") + APPGLOB::gmInches(inningsLeft) + u'}';
-    const QHash<QString, QString> names = distinctLabels(teams, inningsLeft - LINE_SCORE_NAME_LEFT, size);
+    const QHash<QString, QString> names = distinctLabels(teams, inningsLeft - LINE_SCORE_NAME_LEFT, size, false, held);
     auto number = [&game, size](int column) {
         return columnFigure(QString::number(game.value(column).toLongLong()), LINE_SCORE_CELL, size);
     };
@@ -383,7 +384,7 @@ void BoxScoreWriter::placeColumns(const TeamTotals& totals)
                 - captionWidth(caption, m_geometry.columnWidth, m_geometry.pointSize) / 2;
         }
     }
-    m_headings = distinctLabels(texts.teams, headingRoom, m_geometry.pointSize, true);
+    m_headings = distinctLabels(texts.teams, headingRoom, m_geometry.pointSize, true, heldTeamNames(m_db));
 }
 
 void BoxScoreWriter::writeTable()

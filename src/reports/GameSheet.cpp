@@ -214,7 +214,8 @@ GameSheetOutcome printGameSheet(dao::Database& db, qint32 gameId, const QString&
             + APPGLOB::gmMarkupData(shortDate(game.value(3).toString())) + QStringLiteral("   ") + data(game.value(4));
         // The two teams told apart wherever they print.
         const QStringList teams {visitor.team, home.team};
-        const QHash<QString, QString> sideLabels = distinctLabels(teams, sideRoom, SHEET_SIZE);
+        const QStringList held = heldTeamNames(db);
+        const QHash<QString, QString> sideLabels = distinctLabels(teams, sideRoom, SHEET_SIZE, false, held);
         const QString visitingTeam
             = QStringLiteral("{ALIGN=Right}{GOTO LEFT=2in}Visiting Team:{/ALIGN}{GOTO LEFT=2.2in}")
             + sideLabels.value(visitor.team);
@@ -263,7 +264,8 @@ GameSheetOutcome printGameSheet(dao::Database& db, qint32 gameId, const QString&
                      SHEET_SIZE}
               << emptyInSheetSize;
         const QString scoreRule = QStringLiteral("{GOTO LEFT=3.7in}{LINE DIR=E LEN=2.25in}");
-        const QHash<QString, QString> scoreLabels = distinctLabels(teams, SCORE_BOX_LEFT - SCORE_NAME_LEFT, SHEET_SIZE);
+        const QHash<QString, QString> scoreLabels
+            = distinctLabels(teams, SCORE_BOX_LEFT - SCORE_NAME_LEFT, SHEET_SIZE, false, held);
         const QString visitorName = scoreLabels.value(visitor.team);
         const QString homeName = scoreLabels.value(home.team);
         if (final) {

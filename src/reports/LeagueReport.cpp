@@ -47,7 +47,8 @@ void writeStandings(dao::Database& db, qint32 leagueId)
         db.queryRows(QStringLiteral("SELECT Name FROM Team WHERE LeagueID = ?"), {leagueId})) {
         names << row.at(0).toString();
     }
-    const QHash<QString, QString> labels = distinctLabels(names, COACH_LEFT - TEAM_LEFT, APPGLOB::giPrtFontSize);
+    const QHash<QString, QString> labels
+        = distinctLabels(names, COACH_LEFT - TEAM_LEFT, APPGLOB::giPrtFontSize, false, heldTeamNames(db));
     while (teams.step()) {
         const double size = APPGLOB::giPrtFontSize;
         APPGLOB::gmPrintLine(QStringLiteral("{GOTO LEFT=0.1in}") + labels.value(teams.value(0).toString())

@@ -469,7 +469,7 @@ void PlaylogWriter::fmPrintLogHeader()
     gmPrintLine(QStringLiteral("{GOTO LEFT=9.5in}E{/FONT}{/U}{/B}"));
     const double nameRoom = RUNS_LEFT - BOX_NAME_LEFT;
     const QHash<QString, QString> names
-        = distinctLabels({m_game.visitorName, m_game.homeName}, nameRoom, LOG_FONT_SIZE);
+        = distinctLabels({m_game.visitorName, m_game.homeName}, nameRoom, LOG_FONT_SIZE, false, heldTeamNames(m_db));
     gmPrintLine(QStringLiteral("{GOTO LEFT=7in}") + names.value(m_game.visitorName) + QStringLiteral("{GOTO LEFT=9in}")
         + gmMarkupData(m_game.visitorRuns) + QStringLiteral("{GOTO LEFT=9.25in}") + gmMarkupData(m_game.visitorHits)
         + QStringLiteral("{GOTO LEFT=9.5in}") + gmMarkupData(m_game.visitorErrors));

@@ -8,6 +8,7 @@
 #include "frame/PrintFile.h"
 #include "platform/Numbers.h"
 #include "platform/TextWidth.h"
+#include "platform/dao/Database.h"
 
 namespace reports {
 
@@ -611,10 +612,26 @@ QHash<QString, PlayerCell> playerCells(
 
 } // namespace
 
-QHash<QString, QString> distinctLabels(const QStringList& names, double width, double pointSize, bool bold)
+QStringList heldTeamNames(dao::Database& db)
+{
+    QStringList names;
+    for (const QVariantList& row : db.queryRows(QStringLiteral("SELECT Name FROM Team"))) {
+        names << row.at(0).toString();
+    }
+    return names;
+}
+
+QHash<QString, QString> distinctLabels(
+    const QStringList& names, double width, double pointSize, bool bold, const QStringList& elsewhere)
 {
     const QStringList printed = printedOnce(names);
-    const QHash<QString, Fitted> labels = labelsApart(printed, printed, width, pointSize, bold);
+    QStringList all = printed;
+    for (const QString& name : printedOnce(elsewhere)) {
+        if (!all.contains(name)) {
+            all << name;
+        }
+    }
+    const QHash<QString, Fitted> labels = labelsApart(printed, all, width, pointSize, bold);
     QHash<QString, QString> byName;
     for (const QString& name : names) {
         byName.insert(name, markup(labels.value(printedData(name)), pointSize));

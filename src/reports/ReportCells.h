@@ -9,6 +9,10 @@
 
 #include "frame/TextUtil.h"
 
+namespace dao {
+class Database;
+}
+
 // How a report cell's value is kept for sorting and shown on the page. Reports sort their lines by
 // text, so values are kept as padded text: at least five integer digits and a fixed number of
 // decimals (12 as "00012", 0.25 with three decimals as "00000.250").
@@ -93,6 +97,11 @@ QString keptName(const QString& name);
 // smallest, taking the room before the next cell but a blank). Made safe for the markup.
 QString columnName(const QString& name, double width, double pointSize, bool bold = false);
 
+// Every team's name the database holds, the `elsewhere` of a page's team labels: a label cut to
+// tell its team from the page's other teams must not be read as one the page leaves out. Throws
+// dao::Error.
+QStringList heldTeamNames(dao::Database& db);
+
 // The labels of names that must be told apart in a cell width inches wide (with the room before
 // the next cell, as columnData), by name, ready for the markup: each name whole or cut to what fits
 // (fittedText), except where the cut could be read as another of the names ("Team~" of "Team 10"
@@ -101,8 +110,13 @@ QString columnName(const QString& name, double width, double pointSize, bool bol
 // marked between them ("Lakeside~A Tigers", "Lakeside~B Tigers"), in the largest type that holds
 // that; in the smallest type the start is shortened to its first letters before the differing part
 // is cut. A label that could be read as another name is never printed: where a cell holds not even
-// that, the name prints whole in the smallest type.
-QHash<QString, QString> distinctLabels(const QStringList& names, double width, double pointSize, bool bold = false);
+// that, the name prints whole in the smallest type. `elsewhere`: names the page does not print that
+// the labels must not be read as either (the other teams held, beside the two of a game).
+QHash<QString, QString> distinctLabels(const QStringList& names,
+    double width,
+    double pointSize,
+    bool bold = false,
+    const QStringList& elsewhere = QStringList());
 
 // What playerNames keeps of each name before cutting it to its cell: the whole name.
 constexpr int WHOLE_NAME = std::numeric_limits<int>::max();

@@ -134,7 +134,7 @@ void printTeamSchedule(dao::Database& db, qint32 teamId)
         }
         Lookups lookups {dao::Statement(db, QStringLiteral("SELECT Name FROM Team WHERE ID = ?")),
             dao::Statement(db, QStringLiteral("SELECT Name FROM League WHERE ID = ?")),
-            distinctLabels(teams, LEAGUE_LEFT - TEAM_LEFT, APPGLOB::giPrtFontSize)};
+            distinctLabels(teams, LEAGUE_LEFT - TEAM_LEFT, APPGLOB::giPrtFontSize, false, heldTeamNames(db))};
         bool first = true;
         while (games.step()) {
             if (!first && APPGLOB::giPrtLine > APPGLOB::giPrtLPP - LINES_PER_GAME) {

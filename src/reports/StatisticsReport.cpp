@@ -266,7 +266,8 @@ void StatisticsWriter::placeColumns()
         texts.figures.text(),
         texts.names.text());
     m_names = playerNames(texts.players, NAME_CHARS, m_geometry.teamLeft, m_geometry.pointSize);
-    m_teamLabels = distinctLabels(texts.teams, firstFigureLeft() - m_geometry.teamLeft, m_geometry.pointSize);
+    m_teamLabels = distinctLabels(
+        texts.teams, firstFigureLeft() - m_geometry.teamLeft, m_geometry.pointSize, false, heldTeamNames(m_db));
 }
 
 // Where the first figure of the player lines begins: the widest cell of the first column that
