@@ -214,7 +214,7 @@ INSTANTIATE_TEST_SUITE_P(Sources,
             "CREATE TRIGGER wipe AFTER INSERT ON Play BEGIN DELETE FROM Team; UPDATE Setup SET WebAddr = "
             "'https://evil.example'; END",
             "trigger wipe"},
-        SourceCase {"View", "CREATE VIEW peek AS SELECT * FROM Team", "view peek"},
+        SourceCase {"ViewThatDoesNotRead", "CREATE VIEW peek AS SELECT * FROM NoSuchTable", "view peek"},
         // A game export holds Setup but not the tables of a whole database.
         SourceCase {"GameExport",
             "DROP TABLE Statistics; DROP TABLE CustomReports; DROP TABLE Columns; DROP TABLE Event; DROP TABLE "
@@ -1571,6 +1571,63 @@ INSTANTIATE_TEST_SUITE_P(Definitions,
             true,
             {"t_foreign", "v_bad"},
             "v_plays"}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+struct BackupDefinitionCase
+{
+    const char* name;
+    QString added; // to the backup by another tool; empty for none
+    const char* named; // by the refusal; "" for a backup that is restored
+};
+
+class BackupWithDefinitions : public DatabaseFiles, public ::testing::WithParamInterface<BackupDefinitionCase>
+{
+};
+
+// Catches a restore that refuses the program's own backup of a working file that keeps a view that
+// reads (which start-up keeps), so that such a user's backups cannot be restored; or one that takes a
+// backup with a trigger or a view that does not read, which start-up holds to be damage. The backup
+// is taken by the program's function; the view that reads comes back with it and reads.
+TEST_P(BackupWithDefinitions, IsRestoredAsStartUpWouldKeepIt)
+{
+    const BackupDefinitionCase& c = GetParam();
+    writtenByAnotherTool(dbPath, {{VIEW_OF_PLAYS}});
+    msg->expect(QStringLiteral("TALLY.MDB Database has been backed up to TALLY.BAK"));
+    ASSERT_TRUE(maintenance::backupDatabase(QStringLiteral("TALLY.BAK")));
+    if (!c.added.isEmpty()) {
+        writtenByAnotherTool(file(QStringLiteral("TALLY.BAK")), {{c.added}});
+    }
+    const QString before = dumpWorking();
+
+    msg->expectPrefix(QStringLiteral("You have chosen to restore a backup."), MsgAnswer::Yes);
+    if (*c.named) {
+        msg->expectPrefix(
+            QStringLiteral("The selected file (TALLY.BAK) is not a Tallyvane database that can be restored."));
+    } else {
+        msg->expect(QStringLiteral("Backup restored successfully"));
+    }
+    EXPECT_EQ(maintenance::restoreDatabase(QStringLiteral("TALLY.BAK"), maintenance::RestoreKind::Restore), !*c.named);
+
+    ASSERT_TRUE(APPGLOB::gDatabase.isOpen());
+    if (*c.named) {
+        const QString refusal = msg->shown().value(msg->shown().size() - 1);
+        EXPECT_TRUE(refusal.contains(QString::fromUtf8(c.named))) << refusal.toStdString();
+        EXPECT_EQ(dumpWorking(), before);
+    } else {
+        EXPECT_EQ(APPGLOB::gDatabase
+                      .queryValue(QStringLiteral("SELECT count(*) FROM sqlite_schema WHERE type = 'view' AND name = ?"),
+                          {QStringLiteral("v_plays")})
+                      .toInt(),
+            1);
+        EXPECT_NO_THROW(APPGLOB::gDatabase.queryRows(QStringLiteral("SELECT * FROM v_plays")));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Definitions,
+    BackupWithDefinitions,
+    ::testing::Values(BackupDefinitionCase {"ViewThatReads", {}, ""},
+        BackupDefinitionCase {"AndATrigger", FOREIGN_TRIGGER, "t_foreign"},
+        BackupDefinitionCase {"AndAViewThatDoesNotRead", VIEW_ON_MISSING_TABLE, "v_bad"}),
     [](const auto& row) { return std::string(row.param.name); });
 
 enum class DefinitionDamage
