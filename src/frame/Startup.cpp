@@ -482,10 +482,8 @@ OpenResult openDatabaseFile(dao::Database& db, const QString& path, OpenCheck ch
         }
         // The program makes no trigger and no view: another program's trigger runs at the program's
         // own writes and fails them, a view that does not read fails the upgrade.
-        if (const QList<StrayDefinition> stray = strayDefinitions(db); !stray.isEmpty()) {
-            return damaged(QStringLiteral("It holds definitions that Tallyvane never makes, which stand in the way of "
-                                          "its work: %1.")
-                               .arg(strayDefinitionsNamed(stray)));
+        if (const QString stray = strayDefinitionsProblem(db); !stray.isEmpty()) {
+            return damaged(stray);
         }
         const bool setupRowMissing
             = db.queryValue(QStringLiteral("SELECT count(*) FROM Setup WHERE ID = 1")).toLongLong() == 0;

@@ -835,6 +835,15 @@ QString strayDefinitionsNamed(const QList<StrayDefinition>& found)
     return named.join(QStringLiteral("; "));
 }
 
+QString strayDefinitionsProblem(dao::Database& db)
+{
+    const QList<StrayDefinition> stray = strayDefinitions(db);
+    return stray.isEmpty() ? QString()
+                           : QStringLiteral("It holds definitions that Tallyvane never makes, which stand in the way "
+                                            "of its work: %1.")
+                                 .arg(strayDefinitionsNamed(stray));
+}
+
 dao::ForeignTable foreignTable(const QString& table, const QStringList& columns, bool optional)
 {
     dao::ForeignTable out {table, {}, optional};

@@ -95,6 +95,10 @@ QList<StrayDefinition> strayDefinitions(dao::Database& db);
 // The stray definitions named for the user, as a list in one sentence.
 QString strayDefinitionsNamed(const QList<StrayDefinition>& found);
 
+// Why the file's stray definitions keep the program from working on it, in a sentence naming them;
+// empty when it has none.
+QString strayDefinitionsProblem(dao::Database& db);
+
 // A table of the catalogue as a reader of a file from outside needs it (for dao::foreignFileProblem):
 // the columns named, each declared for the kind of value its type in the catalogue takes.
 dao::ForeignTable foreignTable(const QString& table, const QStringList& columns, bool optional = false);

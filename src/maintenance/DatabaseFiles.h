@@ -37,7 +37,9 @@ QString checkDatabaseFile(const QString& path);
 
 // Empty when the file at path can be restored from: it passes the shared check of files from outside
 // (dao::foreignFileProblem, with the full integrity check) for every table and column the schema
-// upgrade cannot add, is not from a newer program and has a Setup row. Otherwise why not, a sentence.
+// upgrade cannot add, its views held to start-up's rule (one that reads passes, one that does not is
+// refused, as is any trigger), is not from a newer program and has a Setup row. Otherwise why not, a
+// sentence.
 QString restoreSourceProblem(const QString& path);
 
 // The name a damaged working file is kept under when Repair replaces it: "Tallydamaged.mdb", or

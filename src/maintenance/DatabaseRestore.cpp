@@ -411,12 +411,17 @@ QString restoreSourceProblem(const QString& path)
     try {
         dao::Database db;
         db.open(path, dao::Database::Mode::Check);
+        // A view is left as start-up leaves it in a working file: one that reads stays, one that does
+        // not is refused; nothing here reads it.
         const QString why = dao::foreignFileProblem(
-            db, QStringLiteral("main"), path, frame::shapeBeyondUpgrade(), dao::FileCheck::Full);
+            db, QStringLiteral("main"), path, frame::shapeBeyondUpgrade(), dao::FileCheck::Full, dao::Views::Left);
         if (!why.isEmpty()) {
             return sentence(why);
         }
         const dao::Deadline limit(db, dao::foreignFileTimeLimit(path));
+        if (const QString stray = frame::strayDefinitionsProblem(db); !stray.isEmpty()) {
+            return stray;
+        }
         return programFileProblem(db);
     } catch (const dao::Error& e) {
         return sentence(dao::foreignFileError(e));

@@ -45,8 +45,8 @@ public:
 
     // The first key from `from` up to `last`, in the order the table's pages give them from a search
     // for `from`: a key above last that a smaller one follows is a damaged key (the search may land on
-    // it), passed over; one above last in order with the key before it ends the range. Throws
-    // dao::Error when the keys cannot be read.
+    // it), passed over with the keys below `from` that follow it; one above last in order with the key
+    // before it ends the range. Throws dao::Error when the keys cannot be read.
     std::optional<qint64> nextKeyWithin(qint64 from, qint64 last)
     {
         m_keys.bindAll({from});
@@ -56,7 +56,7 @@ public:
             const qint64 key = m_keys.row().value(0).toLongLong();
             if (key >= from && key <= last) {
                 found = key;
-            } else if (previous && key > *previous) {
+            } else if (key > last && previous && key > *previous) {
                 break;
             }
             previous = key;
@@ -855,27 +855,32 @@ private:
 
     // A damaged key above a range's end ends its reading early with no error, the range's later rows
     // unread: the range goes on from the first key after the last row copied, found by a search of
-    // its own, while that lies within it.
+    // its own, while that lies within it. The search for the range's first key may itself land on
+    // the damaged key, and nothing of the range is copied: then the range goes on from the first key
+    // the search finds after it, or row by row when that is its first key again.
     void restOfRange(qint64 first, qint64 last)
     {
         m_lastCopied.bindAll({first, last});
         const QVariant copied = m_lastCopied.step() ? m_lastCopied.value(0) : QVariant();
         m_lastCopied.reset();
-        if (copied.isNull() || copied.toLongLong() >= last) {
+        if (!copied.isNull() && copied.toLongLong() >= last) {
             return;
         }
+        const qint64 from = copied.isNull() ? first : copied.toLongLong() + 1;
         std::optional<qint64> next;
         try {
-            next = m_reader.nextKeyWithin(copied.toLongLong() + 1, last);
+            next = m_reader.nextKeyWithin(from, last);
         } catch (const dao::Error& e) {
             if (!damagedRead(e)) {
                 throw;
             }
             m_gap = true;
-            rowByRow(copied.toLongLong() + 1, last);
+            rowByRow(from, last);
             return;
         }
-        if (next) {
+        if (next && copied.isNull() && *next == first) {
+            rowByRow(first, last);
+        } else if (next) {
             copyRange(*next, last);
         }
     }
@@ -902,6 +907,10 @@ private:
                             break;
                         }
                         above = id;
+                        continue;
+                    }
+                    // The keys below the range that follow a damaged key above it are passed over.
+                    if (id < from && above && !lastId) {
                         continue;
                     }
                     // Damage can make a page give keys out of order; such a row is not taken twice.

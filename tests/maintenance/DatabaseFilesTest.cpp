@@ -23,12 +23,16 @@
 #include "frame/Startup.h"
 #include "frame/UpgradeFixture.h"
 #include "games/GameEdit.h"
+#include "ingame/GameCommands.h"
+#include "ingame/GameOverPort.h"
 #include "platform/UserFile.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Error.h"
+#include "roster/GamePitchers.h"
 #include "support/HostileJournal.h"
 #include "support/MsgBoxScript.h"
 #include "support/OrdinaryUser.h"
+#include "support/ScriptedGame.h"
 #include "support/TestDb.h"
 #include "support/TimeBound.h"
 
@@ -210,7 +214,7 @@ INSTANTIATE_TEST_SUITE_P(Sources,
             "CREATE TRIGGER wipe AFTER INSERT ON Play BEGIN DELETE FROM Team; UPDATE Setup SET WebAddr = "
             "'https://evil.example'; END",
             "trigger wipe"},
-        SourceCase {"View", "CREATE VIEW peek AS SELECT * FROM Team", "view peek"},
+        SourceCase {"ViewThatDoesNotRead", "CREATE VIEW peek AS SELECT * FROM NoSuchTable", "view peek"},
         // A game export holds Setup but not the tables of a whole database.
         SourceCase {"GameExport",
             "DROP TABLE Statistics; DROP TABLE CustomReports; DROP TABLE Columns; DROP TABLE Event; DROP TABLE "
@@ -512,6 +516,12 @@ struct TableRows
     bool operator==(const TableRows&) const = default;
 };
 
+// A value as the comparisons of rows read it.
+QString cellText(const QVariant& v)
+{
+    return v.isNull() ? QStringLiteral("NULL") : v.toString();
+}
+
 // The rows of table read through the given columns (every column the connection knows when none are
 // given), sorted; throws when they cannot be read to the end. A damaged page may give its rows out of
 // key order, which a repaired table does not keep; one that gives a key twice (cells that all point
@@ -532,7 +542,7 @@ TableRows rowsOf(dao::Database& db, const QString& table, QStringList columns = 
         keys.insert(r.takeFirst().toLongLong());
         QStringList cells;
         for (const auto& v : r) {
-            cells << (v.isNull() ? QStringLiteral("NULL") : v.toString());
+            cells << cellText(v);
         }
         read.rows << cells;
     }
@@ -636,6 +646,252 @@ qint64 rowsLacking(const QString& path, const QString& table, const TableRows& r
     } catch (const dao::Error&) {
         return -1;
     }
+}
+
+// The varint of an SQLite record or cell at at in bytes; at is moved past it.
+quint64 readVarint(const QByteArray& bytes, qint64& at)
+{
+    quint64 v = 0;
+    for (int i = 0; i < 9; ++i) {
+        const quint8 c = quint8(bytes.at(at++));
+        v = i == 8 ? (v << 8) | c : (v << 7) | (c & 0x7f);
+        if (i == 8 || !(c & 0x80)) {
+            break;
+        }
+    }
+    return v;
+}
+
+// Each row of table by key, each value by column name.
+QMap<qint64, QMap<QString, QString>> valuesOf(dao::Database& db, const QString& table)
+{
+    QMap<qint64, QMap<QString, QString>> values;
+    const QStringList columns = db.columnNames(table);
+    for (auto& r : db.queryRows(QStringLiteral("SELECT rowid, * FROM %1").arg(dao::quoteIdent(table)))) {
+        QMap<QString, QString>& row = values[r.takeFirst().toLongLong()];
+        for (int i = 0; i < columns.size(); ++i) {
+            row.insert(columns.at(i), cellText(r.value(i)));
+        }
+    }
+    return values;
+}
+
+// Where the rows of the tables of a sound database file stand: every value of each row, the keys
+// of the cells on each of a table's leaf pages, and its other pages (interior pages, and those that
+// hold the rest of rows too long for their leaf), whose damage may cost rows of leaves left whole.
+struct RowsByPage
+{
+    struct Table
+    {
+        QMap<qint64, QMap<QString, QString>> rows;
+        QMap<int, QList<qint64>> leaves;
+        QSet<int> inner;
+    };
+
+    QMap<QString, Table> tables;
+};
+
+RowsByPage rowsByPage(const QByteArray& bytes, int pageSize)
+{
+    RowsByPage read;
+    QTemporaryDir scratch;
+    const QString copy = QDir(scratch.path()).filePath(QStringLiteral("rows.mdb"));
+    writeText(copy, bytes);
+    dao::Database db;
+    db.open(copy, dao::Database::Mode::ReadOnly);
+    for (const auto& t : db.queryRows(
+             QStringLiteral("SELECT name FROM sqlite_schema WHERE type = 'table' AND name NOT LIKE 'sqlite_%'"))) {
+        const QString name = t.value(0).toString();
+        RowsByPage::Table& table = read.tables[name];
+        table.rows = valuesOf(db, name);
+        for (const auto& p :
+            db.queryRows(QStringLiteral("SELECT pageno, pagetype FROM dbstat WHERE name = ?"), {name})) {
+            const int page = p.value(0).toInt();
+            if (p.value(1).toString() != u"leaf") {
+                table.inner.insert(page);
+            } else {
+                QList<qint64>& keys = table.leaves[page];
+                const qint64 start = qint64(page - 1) * pageSize;
+                const int header = page == 1 ? 100 : 0;
+                const auto byteAt = [&](qint64 at) {
+                    return int(quint8(bytes.at(start + at)));
+                };
+                const int cells = byteAt(header + 3) << 8 | byteAt(header + 4);
+                for (int i = 0; i < cells; ++i) {
+                    qint64 at = start + (byteAt(header + 8 + 2 * i) << 8 | byteAt(header + 9 + 2 * i));
+                    readVarint(bytes, at); // the payload's size
+                    keys << qint64(readVarint(bytes, at));
+                }
+            }
+        }
+    }
+    return read;
+}
+
+// What a file at path that was repaired from before with the pages first to last damaged keeps of
+// it: which rows that stood on a page the damage did not touch it lacks or holds with another value
+// (by table, key and column), and which tables hold fewer rows than before (a row of a damaged page
+// may be kept under a damaged key). Tables whose rows the question
+// does not count are passed over for the first.
+struct RowsKept
+{
+    QStringList changed;
+    QStringList lacking;
+};
+
+RowsKept rowsKept(const RowsByPage& before, int first, int last, const QString& path, const QStringList& uncounted)
+{
+    RowsKept kept;
+    dao::Database db;
+    db.open(path, dao::Database::Mode::ReadOnly);
+    const auto touched = [first, last](int page) {
+        return page >= first && page <= last;
+    };
+    for (auto t = before.tables.begin(); t != before.tables.end(); ++t) {
+        const QMap<qint64, QMap<QString, QString>> after = valuesOf(db, t.key());
+        if (after.size() < t->rows.size()) {
+            kept.lacking << t.key();
+        }
+        if (uncounted.contains(t.key()) || std::any_of(t->inner.begin(), t->inner.end(), touched)) {
+            continue;
+        }
+        for (auto leaf = t->leaves.begin(); leaf != t->leaves.end(); ++leaf) {
+            for (const qint64 key : touched(leaf.key()) ? QList<qint64>() : leaf.value()) {
+                const QMap<QString, QString>& was = t->rows.value(key);
+                if (!after.contains(key)) {
+                    kept.changed << QStringLiteral("%1 %2 (page %3) lost").arg(t.key()).arg(key).arg(leaf.key());
+                    continue;
+                }
+                for (auto value = was.begin(); value != was.end(); ++value) {
+                    const QString now = after.value(key).value(value.key(), QStringLiteral("(none)"));
+                    if (now != value.value()) {
+                        kept.changed << QStringLiteral("%1 %2 %3: %4 now %5")
+                                            .arg(t.key())
+                                            .arg(key)
+                                            .arg(value.key(), value.value(), now);
+                    }
+                }
+            }
+        }
+    }
+    return kept;
+}
+
+// The tables whose rows the Repair question shown does not count: their definitions lost, the order
+// of their columns not known, or "some rows lost (how many is not known)".
+QStringList uncountedTables(const QString& shown)
+{
+    QStringList named;
+    static const QRegularExpression lost(
+        QStringLiteral("(?:^|\n)(\\w+): (?:definition lost|some rows lost \\(how many is not known\\))"));
+    for (auto m = lost.globalMatch(shown); m.hasNext();) {
+        named << m.next().captured(1);
+    }
+    static const QRegularExpression order(
+        QStringLiteral("The order of the columns of these tables could not be told[^\n]*\n([^\n]*)"));
+    if (const auto m = order.match(shown); m.hasMatch()) {
+        named << m.captured(1).split(QStringLiteral(", "));
+    }
+    return named;
+}
+
+// The end-of-game dialog answered with the line score the game had: the side with more runs wins,
+// each side's latest pitcher takes the decision.
+class LineScoreGameOver : public ingame::GameOverPort
+{
+public:
+    std::optional<statistics::GameOverDecisions> askGameOver(qint32 gameId) override
+    {
+        const auto pitchers = [gameId](qint32 team) {
+            QList<qint32> ids;
+            for (const auto& p : APPGLOB::gmLoadGamePitchers(team, false, gameId)) {
+                ids << p.id;
+            }
+            return ids << 0;
+        };
+        statistics::GameOverDecisions d = lineScore;
+        d.WinningTeamID = d.AR > d.HR ? visitor : home;
+        d.winnerList = pitchers(d.WinningTeamID);
+        d.loserList = pitchers(d.WinningTeamID == visitor ? home : visitor);
+        d.WinningPitcherID = d.winnerList.first();
+        d.LosingPitcherID = d.loserList.first();
+        return d;
+    }
+
+    qint32 visitor = 0;
+    qint32 home = 0;
+    statistics::GameOverDecisions lineScore;
+};
+
+// Scores a nine-inning game of the scripted game's two teams as a scorekeeper does, its plays drawn
+// from random: a half-inning may open with a home run and a single, and ends with three outs of any
+// kind; the home side wins in the last half-inning if it must. The game is finalized with the line
+// score it had and exported to target.
+void scoreFinalizedGame(std::mt19937& random, const QString& target)
+{
+    using Choice = testsupport::PanelChoice;
+    testsupport::ScriptedGame g;
+    // The settings row start-up gives a file without one.
+    frame::repairSetupRow(APPGLOB::gDatabase);
+    LineScoreGameOver port;
+    port.visitor = g.visitorTeamId();
+    port.home = g.homeTeamId();
+    ingame::GameCommands commands(g.engine(), port);
+    commands.setGameLoader([&g](qint32) { g.makeCurrent(); });
+    g.makeCurrent();
+    commands.mnuGameStart_Click();
+    g.startFirstHalfInning();
+    const auto pick = [&random](const QStringList& from) {
+        return from.at(int(random() % quint32(from.size())));
+    };
+    const QStringList taken {QString(), QStringLiteral("B"), QStringLiteral("BS"), QStringLiteral("SF")};
+    const QStringList outfield {QStringLiteral("7"), QStringLiteral("8"), QStringLiteral("9")};
+    statistics::GameOverDecisions& score = port.lineScore;
+    for (int half = 0; half < 18; ++half) {
+        qint16& runs = half % 2 ? score.HR : score.AR;
+        qint16& hits = half % 2 ? score.HH : score.AH;
+        const int homers = half == 17 ? std::max(0, score.AR - score.HR + 1) : int(random() % 3 == 0);
+        for (int i = 0; i < homers; ++i, ++runs, ++hits) {
+            g.batterUp();
+            g.pitches(pick(taken));
+            EXPECT_TRUE(g.move(scoring::SPOT_AT_BAT, scoring::SPOT_SCORED, {.play = QStringLiteral("Home Run")}));
+        }
+        if (random() % 2) {
+            g.batterUp();
+            g.pitches(pick(taken));
+            EXPECT_TRUE(g.move(scoring::SPOT_AT_BAT,
+                scoring::SPOT_FIRST,
+                {.play = QStringLiteral("Single"), .defense = pick(outfield)}));
+            ++hits;
+        }
+        for (int out = 0; out < 3; ++out) {
+            g.batterUp();
+            switch (random() % 3) {
+            case 0:
+                g.answer({.play = QStringLiteral("Strike Out-S")});
+                g.pitches(pick({QStringLiteral("SSS"), QStringLiteral("BSFS"), QStringLiteral("SBBFS")}));
+                break;
+            case 1:
+                g.pitches(pick(taken));
+                EXPECT_TRUE(g.move(scoring::SPOT_AT_BAT,
+                    0,
+                    Choice {.play = QStringLiteral("Ground out"),
+                        .defense = pick({QStringLiteral("6-3"), QStringLiteral("4-3"), QStringLiteral("5-3")})}));
+                break;
+            default:
+                g.pitches(pick(taken));
+                EXPECT_TRUE(
+                    g.move(scoring::SPOT_AT_BAT, 0, {.play = QStringLiteral("Fly out"), .defense = pick(outfield)}));
+                break;
+            }
+        }
+    }
+    auto user = std::make_shared<AgreeingUser>();
+    const auto previous = platform::setMsgBoxHandler(user);
+    commands.mnuFinalize_Click();
+    platform::setMsgBoxHandler(previous);
+    EXPECT_EQ(user->shown.join(u'|').toStdString(), "Game finalized");
+    EXPECT_TRUE(maintenance::exportGame(g.gameId(), target));
 }
 
 // The working file with enough rows that Play and Statistics have interior pages beside their leaves,
@@ -755,20 +1011,83 @@ protected:
         return run;
     }
 
+    // Rounds of random bytes of random length written anywhere in the pristine file, from fixed
+    // seeds (TV_DAMAGE_SEEDS, 33 by default) so that a failure repeats, each run the program's way:
+    // start-up accepts the file at the end, the damaged file is kept as it was, every table that
+    // reads whole is kept whole but for the rows the question counts as lost, every row that stood on
+    // a page the damage did not touch is kept with every value, and a table that lacks a row is named.
+    void damageRounds(int rounds)
+    {
+        QList<quint32> seeds {33};
+        if (const QString named = qEnvironmentVariable("TV_DAMAGE_SEEDS"); !named.isEmpty()) {
+            seeds.clear();
+            for (const QString& seed : named.split(u',')) {
+                seeds << seed.toUInt();
+            }
+        }
+        const RowsByPage before = rowsByPage(pristine, pageSize);
+        for (const quint32 seed : seeds) {
+            std::mt19937 random(seed);
+            for (int round = 0; round < rounds; ++round) {
+                const qint64 offset = qint64(random() % quint32(pristine.size() - 300));
+                QByteArray bytes(int(1 + random() % 300), '\0');
+                for (char& c : bytes) {
+                    c = char(random() & 0xff);
+                }
+                const std::string what = "seed " + std::to_string(seed) + " round " + std::to_string(round) + " at "
+                    + std::to_string(offset) + ", " + std::to_string(bytes.size()) + " bytes";
+                SCOPED_TRACE(what);
+                damage(offset, bytes);
+                const QMap<QString, TableRows> readWhole = tablesReadWhole(dbPath);
+
+                const ProgramRun run = runTheProgram(what);
+
+                const QString said = run.shown.join(u'\n');
+                const std::string shown = run.shown.join(u'|').toStdString();
+                EXPECT_EQ(run.refusal.toStdString(), "") << shown;
+                if (QFile::exists(file(QStringLiteral("Tallydamaged.mdb")))) {
+                    EXPECT_EQ(testsupport::fileBytes(file(QStringLiteral("Tallydamaged.mdb"))),
+                        pristine.left(offset) + bytes + pristine.mid(offset + bytes.size()));
+                }
+                if (!run.refusal.isEmpty()) {
+                    continue;
+                }
+                // A table that reads whole is kept whole, but for rows whose values break its rules
+                // (which the question counts as lost).
+                for (const QString& table : notKeptWhole(dbPath, readWhole)) {
+                    const qint64 lacking = rowsLacking(dbPath, table, readWhole.value(table));
+                    EXPECT_GT(lacking, 0) << table.toStdString() << " not kept whole: " << shown;
+                    EXPECT_TRUE(said.contains(QStringLiteral("%1: %2 row(s) lost").arg(table).arg(lacking)))
+                        << table.toStdString() << " lacks " << lacking << ": " << shown;
+                }
+                const RowsKept kept = rowsKept(before,
+                    int(offset / pageSize) + 1,
+                    int((offset + bytes.size() - 1) / pageSize) + 1,
+                    dbPath,
+                    uncountedTables(said));
+                EXPECT_EQ(kept.changed.mid(0, 8).join(QStringLiteral("; ")).toStdString(), "")
+                    << kept.changed.size() << " rows of untouched pages not kept: " << shown;
+                static const QRegularExpression told(QStringLiteral("(?:^|\n)(\\w+): \\d+ row\\(s\\) lost"));
+                QStringList named = uncountedTables(said);
+                for (auto m = told.globalMatch(said); m.hasNext();) {
+                    named << m.next().captured(1);
+                }
+                for (const QString& table : kept.lacking) {
+                    EXPECT_TRUE(named.contains(table)) << table.toStdString() << " lacks rows, untold: " << shown;
+                }
+            }
+        }
+    }
+
     // The place in the pristine file of the last column's type in the record of the row with key
     // rowid, on the table leaf page: the last entry of the record's header. -1 when not there.
     qint64 lastColumnTypeAt(int page, qint64 rowid) const
     {
         const QByteArray leaf = pristine.mid(qint64(page - 1) * pageSize, pageSize);
         const auto varint = [&leaf](int& at) {
-            quint64 v = 0;
-            for (int i = 0; i < 9; ++i) {
-                const quint8 c = quint8(leaf.at(at++));
-                v = i == 8 ? (v << 8) | c : (v << 7) | (c & 0x7f);
-                if (i == 8 || !(c & 0x80)) {
-                    break;
-                }
-            }
+            qint64 from = at;
+            const quint64 v = readVarint(leaf, from);
+            at = int(from);
             return v;
         };
         const int header = page == 1 ? 100 : 0;
@@ -888,53 +1207,44 @@ TEST_F(DamagedRepair, EveryDamagePatternEnds)
 }
 
 // Catches a repair that loops, fails, gives up a table that reads whole (the damaged file read with
-// its definitions' errors passed over) or ends in a file that start-up refuses, on damage nobody
+// its definitions' errors passed over), ends in a file that start-up refuses, drops or changes a row
+// that stood on a page the damage did not touch, or loses rows without a word, on damage nobody
 // thought of: random bytes of random length anywhere in the file, from fixed seeds so that a failure
 // repeats, each round run the program's way (start, Repair when offered, start again: accepted). The
 // slow run (ctest -L slow) takes the seeds and rounds from TV_DAMAGE_SEEDS and TV_DAMAGE_ROUNDS.
 TEST_F(DamagedRepair, RandomDamageEnds)
 {
-    QList<quint32> seeds {33};
-    if (const QString named = qEnvironmentVariable("TV_DAMAGE_SEEDS"); !named.isEmpty()) {
-        seeds.clear();
-        for (const QString& seed : named.split(u',')) {
-            seeds << seed.toUInt();
-        }
-    }
-    const int rounds = std::max(qEnvironmentVariableIntValue("TV_DAMAGE_ROUNDS"), 40);
-    for (const quint32 seed : seeds) {
-        std::mt19937 random(seed);
-        for (int round = 0; round < rounds; ++round) {
-            const qint64 offset = qint64(random() % quint32(pristine.size() - 300));
-            QByteArray bytes(int(1 + random() % 300), '\0');
-            for (char& c : bytes) {
-                c = char(random() & 0xff);
-            }
-            const std::string what
-                = "seed " + std::to_string(seed) + " round " + std::to_string(round) + " at " + std::to_string(offset);
-            SCOPED_TRACE(what);
-            damage(offset, bytes);
-            const QMap<QString, TableRows> readWhole = tablesReadWhole(dbPath);
+    damageRounds(std::max(qEnvironmentVariableIntValue("TV_DAMAGE_ROUNDS"), 40));
+}
 
-            const ProgramRun run = runTheProgram(what);
-
-            const std::string shown = run.shown.join(u'|').toStdString();
-            EXPECT_EQ(run.refusal.toStdString(), "") << shown;
-            if (QFile::exists(file(QStringLiteral("Tallydamaged.mdb")))) {
-                EXPECT_EQ(testsupport::fileBytes(file(QStringLiteral("Tallydamaged.mdb"))),
-                    pristine.left(offset) + bytes + pristine.mid(offset + bytes.size()));
-            }
-            // A table that reads whole is kept whole, but for rows whose values break its rules (which
-            // the question counts as lost).
-            for (const QString& table : run.refusal.isEmpty() ? notKeptWhole(dbPath, readWhole) : QStringList()) {
-                const qint64 lacking = rowsLacking(dbPath, table, readWhole.value(table));
-                EXPECT_GT(lacking, 0) << table.toStdString() << " not kept whole: " << shown;
-                EXPECT_TRUE(
-                    run.shown.join(u'\n').contains(QStringLiteral("%1: %2 row(s) lost").arg(table).arg(lacking)))
-                    << table.toStdString() << " lacks " << lacking << ": " << shown;
-            }
-        }
+// The same on a file as the program fills it: ten nine-inning games scored pitch by pitch, finalized
+// and imported into the working file by the program's own functions. The slow run takes its rounds
+// from TV_GAMES_DAMAGE_ROUNDS.
+TEST_F(DamagedRepair, RandomDamageOfFinalizedGamesEnds)
+{
+    QTemporaryDir exports;
+    std::mt19937 random(20261216);
+    QStringList files;
+    for (int game = 1; game <= 10; ++game) {
+        files << QDir(exports.path()).filePath(QStringLiteral("game%1.mdb").arg(game));
+        scoreFinalizedGame(random, files.last());
+        ASSERT_FALSE(HasFailure()) << "game " << game;
     }
+    ASSERT_TRUE(QFile::remove(dbPath));
+    ASSERT_TRUE(QFile::copy(testsupport::shippedDbPath(), dbPath));
+    QFile::setPermissions(dbPath, QFile::ReadOwner | QFile::WriteOwner);
+    ASSERT_TRUE(frame::startDatabase(work.path()).ok);
+    exchange::ImportTargets targets;
+    for (const QString& exported : files) {
+        targets = exchange::importGameExport(exchange::readGameExport(exported), targets).targets;
+    }
+    EXPECT_EQ(
+        APPGLOB::gDatabase.queryValue(QStringLiteral("SELECT count(*) FROM Game WHERE Status = 'Final'")).toInt(), 10);
+    APPGLOB::gmCloseDatabase();
+    frame::releaseDatabaseLock();
+    pristine = testsupport::fileBytes(dbPath);
+
+    damageRounds(std::max(qEnvironmentVariableIntValue("TV_GAMES_DAMAGE_ROUNDS"), 5));
 }
 
 // The key counters of the database file at path, by table; none when they cannot be read.
@@ -1261,6 +1571,63 @@ INSTANTIATE_TEST_SUITE_P(Definitions,
             true,
             {"t_foreign", "v_bad"},
             "v_plays"}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+struct BackupDefinitionCase
+{
+    const char* name;
+    QString added; // to the backup by another tool; empty for none
+    const char* named; // by the refusal; "" for a backup that is restored
+};
+
+class BackupWithDefinitions : public DatabaseFiles, public ::testing::WithParamInterface<BackupDefinitionCase>
+{
+};
+
+// Catches a restore that refuses the program's own backup of a working file that keeps a view that
+// reads (which start-up keeps), so that such a user's backups cannot be restored; or one that takes a
+// backup with a trigger or a view that does not read, which start-up holds to be damage. The backup
+// is taken by the program's function; the view that reads comes back with it and reads.
+TEST_P(BackupWithDefinitions, IsRestoredAsStartUpWouldKeepIt)
+{
+    const BackupDefinitionCase& c = GetParam();
+    writtenByAnotherTool(dbPath, {{VIEW_OF_PLAYS}});
+    msg->expect(QStringLiteral("TALLY.MDB Database has been backed up to TALLY.BAK"));
+    ASSERT_TRUE(maintenance::backupDatabase(QStringLiteral("TALLY.BAK")));
+    if (!c.added.isEmpty()) {
+        writtenByAnotherTool(file(QStringLiteral("TALLY.BAK")), {{c.added}});
+    }
+    const QString before = dumpWorking();
+
+    msg->expectPrefix(QStringLiteral("You have chosen to restore a backup."), MsgAnswer::Yes);
+    if (*c.named) {
+        msg->expectPrefix(
+            QStringLiteral("The selected file (TALLY.BAK) is not a Tallyvane database that can be restored."));
+    } else {
+        msg->expect(QStringLiteral("Backup restored successfully"));
+    }
+    EXPECT_EQ(maintenance::restoreDatabase(QStringLiteral("TALLY.BAK"), maintenance::RestoreKind::Restore), !*c.named);
+
+    ASSERT_TRUE(APPGLOB::gDatabase.isOpen());
+    if (*c.named) {
+        const QString refusal = msg->shown().value(msg->shown().size() - 1);
+        EXPECT_TRUE(refusal.contains(QString::fromUtf8(c.named))) << refusal.toStdString();
+        EXPECT_EQ(dumpWorking(), before);
+    } else {
+        EXPECT_EQ(APPGLOB::gDatabase
+                      .queryValue(QStringLiteral("SELECT count(*) FROM sqlite_schema WHERE type = 'view' AND name = ?"),
+                          {QStringLiteral("v_plays")})
+                      .toInt(),
+            1);
+        EXPECT_NO_THROW(APPGLOB::gDatabase.queryRows(QStringLiteral("SELECT * FROM v_plays")));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Definitions,
+    BackupWithDefinitions,
+    ::testing::Values(BackupDefinitionCase {"ViewThatReads", {}, ""},
+        BackupDefinitionCase {"AndATrigger", FOREIGN_TRIGGER, "t_foreign"},
+        BackupDefinitionCase {"AndAViewThatDoesNotRead", VIEW_ON_MISSING_TABLE, "v_bad"}),
     [](const auto& row) { return std::string(row.param.name); });
 
 enum class DefinitionDamage
@@ -1616,8 +1983,15 @@ INSTANTIATE_TEST_SUITE_P(Definitions,
 // end stops with no error: the rows after the damaged cell, on its page and the next, were counted
 // lost though they read. One cell of a middle leaf of Play given a huge key, and the record of another
 // made unreadable (so that the table is not moved whole), in the same range of keys or another: every
-// other row is kept.
-class HugeKey : public DamagedRepair, public ::testing::WithParamInterface<int>
+// other row is kept. The huge key where a range begins is where the search for the range's first key
+// lands: then none of the range was read, and all of it was lost.
+struct HugeKeyCase
+{
+    int huge; // the cell of the page given the huge key
+    int unreadable; // the cell whose record is made unreadable
+};
+
+class HugeKey : public DamagedRepair, public ::testing::WithParamInterface<HugeKeyCase>
 {
 };
 
@@ -1636,7 +2010,8 @@ TEST_P(HugeKey, InAMiddlePageLosesNoOtherRow)
     const auto byteAt = [&](qint64 at) {
         return int(quint8(pristine.at(start + at)));
     };
-    const int cell = byteAt(8 + 2 * 2) << 8 | byteAt(9 + 2 * 2); // the page's third cell
+    const int cell
+        = byteAt(8 + 2 * GetParam().huge) << 8 | byteAt(9 + 2 * GetParam().huge); // the cell given the huge key
     // Its payload's size takes two bytes, its key two (1001 to 1300); the key now takes three, the
     // first byte of the record's header with them.
     ASSERT_EQ(byteAt(cell) & 0x80, 0x80);
@@ -1645,8 +2020,8 @@ TEST_P(HugeKey, InAMiddlePageLosesNoOtherRow)
     ASSERT_GE(hit, 1001);
     damage(start + cell + 2, QByteArray("\xb8\xa3\x7b", 3)); // 922107
 
-    // And the record of another cell of the page (the parameter: which) claims more than it holds.
-    const int first = byteAt(8 + 2 * GetParam()) << 8 | byteAt(9 + 2 * GetParam());
+    // And the record of another cell of the page claims more than it holds.
+    const int first = byteAt(8 + 2 * GetParam().unreadable) << 8 | byteAt(9 + 2 * GetParam().unreadable);
     const int unreadable = (byteAt(first + 2) & 0x7f) << 7 | byteAt(first + 3);
     const qint64 typeAt = lastColumnTypeAt(page, unreadable);
     ASSERT_GE(typeAt, 0);
@@ -1667,9 +2042,22 @@ TEST_P(HugeKey, InAMiddlePageLosesNoOtherRow)
         << shown.join(u'|').toStdString();
 }
 
-// The unreadable record the page's first cell (in another range of keys than the huge key), its
-// second (just before the huge key) or its fourth (just after).
-INSTANTIATE_TEST_SUITE_P(Cells, HugeKey, ::testing::Values(0, 1, 3));
+// The huge key in the page's third cell and the unreadable record in its first (in another range of
+// keys), its second (just before the huge key) or its fourth (just after); the huge key in each of
+// the five cells after, one of which begins a range of keys, the unreadable record in the first.
+INSTANTIATE_TEST_SUITE_P(Cells,
+    HugeKey,
+    ::testing::Values(HugeKeyCase {2, 0},
+        HugeKeyCase {2, 1},
+        HugeKeyCase {2, 3},
+        HugeKeyCase {3, 0},
+        HugeKeyCase {4, 0},
+        HugeKeyCase {5, 0},
+        HugeKeyCase {6, 0},
+        HugeKeyCase {7, 0}),
+    [](const auto& row) {
+        return "Huge" + std::to_string(row.param.huge) + "Unreadable" + std::to_string(row.param.unreadable);
+    });
 
 // Catches a restore whose check of its source passes a value its column's rule refuses (a game's
 // runs of an inning set to 40000 by another tool), so that the restored file is refused at every

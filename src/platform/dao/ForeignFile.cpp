@@ -66,7 +66,8 @@ struct Problem
     QString reason;
 };
 
-QString checkedFile(Database& db, const QString& schemaName, const QList<ForeignTable>& tables, FileCheck check)
+QString checkedFile(
+    Database& db, const QString& schemaName, const QList<ForeignTable>& tables, FileCheck check, Views views)
 {
     const QString schema = quoteIdent(schemaName);
     // Reading the schema fails at once on a file that is no database, or whose schema is damaged.
@@ -78,7 +79,7 @@ QString checkedFile(Database& db, const QString& schemaName, const QList<Foreign
         const QString type = o.value(0).toString();
         const QString name = o.value(1).toString();
         const bool isVirtual = o.value(2).toString().trimmed().startsWith(u"CREATE VIRTUAL", Qt::CaseInsensitive);
-        if (type == u"view" || type == u"trigger") {
+        if ((type == u"view" && views == Views::Refused) || type == u"trigger") {
             running << type + u' ' + name;
         } else if (type == u"table" && isVirtual) {
             running << QStringLiteral("virtual table ") + name;
@@ -87,9 +88,11 @@ QString checkedFile(Database& db, const QString& schemaName, const QList<Foreign
         }
     }
     if (!running.isEmpty()) {
-        throw Problem {QStringLiteral("it holds views or triggers (%1), which run SQL of their own when it is read; "
-                                      "a file of Tallyvane has none")
-                           .arg(namedFew(running))};
+        throw Problem {QStringLiteral("it holds %1 (%2), which run SQL of their own when it is read; a file of "
+                                      "Tallyvane has none")
+                           .arg(views == Views::Refused ? QStringLiteral("views or triggers")
+                                                        : QStringLiteral("triggers or virtual tables"),
+                               namedFew(running))};
     }
 
     const auto checked = db.queryRows(
@@ -204,12 +207,16 @@ std::chrono::milliseconds foreignFileTimeLimit(const QString& path)
         + std::chrono::milliseconds(bytes / BYTES_PER_EXTRA_SECOND * 1000);
 }
 
-QString foreignFileProblem(
-    Database& db, const QString& schemaName, const QString& path, const QList<ForeignTable>& tables, FileCheck check)
+QString foreignFileProblem(Database& db,
+    const QString& schemaName,
+    const QString& path,
+    const QList<ForeignTable>& tables,
+    FileCheck check,
+    Views views)
 {
     const Deadline limit(db, foreignFileTimeLimit(path));
     try {
-        return checkedFile(db, schemaName, tables, check);
+        return checkedFile(db, schemaName, tables, check, views);
     } catch (const Problem& p) {
         return p.reason;
     } catch (const Error& e) {

@@ -74,18 +74,26 @@ enum class FileCheck
     Full, // and every index agrees with its table
 };
 
+// Whether the check of a file from outside lets views through.
+enum class Views
+{
+    Refused, // a view is SQL of the file's own, run when a reader reads it
+    Left, // to the caller, which reads none of them and checks them by a rule of its own
+};
+
 // The one check of a database file from outside (report definitions, game exports, event files,
 // restore sources), attached to db as schemaName ("main" for a file opened on its own), run before
 // any other query on it and under a Deadline of foreignFileTimeLimit(path): the file is a sound
-// SQLite database; it holds tables only (no views, no triggers, no virtual tables, no computed
-// columns: SQL the file carries would run when it is read); each table of `tables` is there with
-// the columns given, declared for the kind of value expected. Answers why the file cannot be used,
-// in words ("it has no table Play"), or the empty text.
+// SQLite database; it holds tables only (no views unless `views` leaves them to the caller, no
+// triggers, no virtual tables, no computed columns: SQL the file carries would run when it is read);
+// each table of `tables` is there with the columns given, declared for the kind of value expected.
+// Answers why the file cannot be used, in words ("it has no table Play"), or the empty text.
 QString foreignFileProblem(Database& db,
     const QString& schemaName,
     const QString& path,
     const QList<ForeignTable>& tables,
-    FileCheck check = FileCheck::Quick);
+    FileCheck check = FileCheck::Quick,
+    Views views = Views::Refused);
 
 // A database error met while reading a file from outside, in words for the user: damage, a file that
 // is no database and a read stopped by its Deadline are said as such (never the raw bytes SQLite
