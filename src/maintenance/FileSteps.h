@@ -95,9 +95,9 @@ enum class CopyCheck
 };
 
 // The one check of a copy the program has just written from a sound file (by VACUUM INTO or the
-// salvage): every page and record well formed, every value within its column's rules (what.
-// RulesHeld: its empty values only), as start-up holds the file to them; from this program and with
-// its settings.
+// salvage): every page and record well formed, every value within its column's rules as start-up
+// holds the file to them (with RulesHeld, only the rule against empty values); from this program and
+// with its settings.
 QString checkCopy(const QString& path, CopyCheck what = CopyCheck::Whole);
 
 void verify(const QString& path, CopyCheck what = CopyCheck::Whole);
