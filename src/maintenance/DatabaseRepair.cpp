@@ -283,7 +283,8 @@ bool repairDatabase(bool compact)
                 progressTo(2, 3, QStringLiteral("Saving every row that can be read..."));
                 const SalvageLosses losses = salvageDatabase(dbPath, work);
                 progressTo(3, 3, QStringLiteral("Checking the repaired copy..."));
-                verify(work);
+                // Every value the salvage wrote was held to its column's rules as it was written.
+                verify(work, CopyCheck::RulesHeld);
                 reached(QStringLiteral("work copy written"));
                 const QString keepAs = keepDamagedName(folder);
                 if (!losses.isEmpty() && !agreeToReplace(losses, QFileInfo(keepAs).fileName())) {

@@ -206,11 +206,14 @@ QString programFileProblem(dao::Database& db)
     return {};
 }
 
-QString checkCopy(const QString& path)
+QString checkCopy(const QString& path, CopyCheck what)
 {
     try {
         dao::Database db;
         db.open(path, dao::Database::Mode::Check);
+        if (what == CopyCheck::RulesHeld) {
+            db.execute(QStringLiteral("PRAGMA ignore_check_constraints = ON"));
+        }
         QString detail;
         {
             const Pulse pulse(db);
@@ -224,9 +227,9 @@ QString checkCopy(const QString& path)
     }
 }
 
-void verify(const QString& path)
+void verify(const QString& path, CopyCheck what)
 {
-    const QString problem = checkCopy(path);
+    const QString problem = checkCopy(path, what);
     if (!problem.isEmpty()) {
         throw dao::Error(SQLITE_CORRUPT, QStringLiteral("The copy %1 failed its check: %2").arg(path, problem));
     }

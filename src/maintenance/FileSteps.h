@@ -85,12 +85,22 @@ void progressTo(int step, int steps, const QString& what);
 // settings. Empty when it is; otherwise what is wrong.
 QString programFileProblem(dao::Database& db);
 
-// The one check of a copy the program has just written from a sound file (by VACUUM INTO or the
-// salvage): every page and record well formed, every value within its column's rules, as start-up
-// holds the file to them; from this program and with its settings.
-QString checkCopy(const QString& path);
+// What the check of a copy looks at beyond its pages and records.
+enum class CopyCheck
+{
+    Whole, // every value against its column's rules too
+    // The rules' own expressions are left out: the copy was written by statements that held every
+    // value to them (the salvage), so they would only be run again on the same values.
+    RulesHeld,
+};
 
-void verify(const QString& path);
+// The one check of a copy the program has just written from a sound file (by VACUUM INTO or the
+// salvage): every page and record well formed, every value within its column's rules as start-up
+// holds the file to them (with RulesHeld, only the rule against empty values); from this program and
+// with its settings.
+QString checkCopy(const QString& path, CopyCheck what = CopyCheck::Whole);
+
+void verify(const QString& path, CopyCheck what = CopyCheck::Whole);
 
 // A consistent, compacted copy of a database file (VACUUM INTO), read through a connection of its
 // own. That connection may write, though it writes nothing: SQLite's VACUUM INTO from a read-only

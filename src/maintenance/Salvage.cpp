@@ -739,14 +739,21 @@ void mendDefinitions(const QString& scratch, QList<TablePlan>& plans)
     }
 }
 
-// The copy's tables, made from their plans; a table read row by row gets its indexes before its
-// rows (moveRows).
+// The copy's tables, made from their plans; their indexes are made with their rows (moveRows).
 void buildTables(dao::Database& dst, const QList<TablePlan>& plans)
 {
     for (const TablePlan& plan : plans) {
         // A prepared statement runs the one definition, never text after it.
         dao::Statement(dst, plan.definition).execute();
     }
+}
+
+// Whether an index's definition makes a unique index.
+bool uniqueIndex(const QString& sql)
+{
+    static const QRegularExpression unique(
+        QStringLiteral("^\\s*CREATE\\s+UNIQUE\\s"), QRegularExpression::CaseInsensitiveOption);
+    return unique.match(sql).hasMatch();
 }
 
 // Moves the rows of one table that can be read into the copy, by column name (the copy's columns may
@@ -785,9 +792,9 @@ public:
     }
 
     // A table that reads whole is moved at once, when the copy's definition is the file's own. Any
-    // other gets its indexes before its rows: the rows come in key order, in which the program's
-    // indexes grow mostly at their ends, which is quicker than sorting them afterwards; and a damaged
-    // duplicate under a unique index is a lost row, not a failed repair.
+    // other gets its unique indexes before its rows, so that a damaged duplicate under one is a lost
+    // row, not a failed repair; its other indexes are made after its rows, each in one sort, which
+    // is quicker than growing it with every row written.
     std::optional<TableLoss> move(bool whole)
     {
         if (whole && !m_plan.fromCatalogue && pagesReadable(m_src, m_quoted)) {
@@ -797,8 +804,13 @@ public:
                 return lost();
             }
         }
+        QStringList after;
         for (const QString& sql : m_plan.indexes) {
-            dao::Statement(m_dst, sql).execute();
+            if (uniqueIndex(sql)) {
+                dao::Statement(m_dst, sql).execute();
+            } else {
+                after << sql;
+            }
         }
         QList<QVariantList> bounds;
         try {
@@ -824,6 +836,9 @@ public:
                 }
                 first = last + 1;
             }
+        }
+        for (const QString& sql : after) {
+            dao::Statement(m_dst, sql).execute();
         }
         return lost();
     }
@@ -1096,6 +1111,8 @@ SalvageLosses salvageDatabase(const QString& source, const QString& target)
     // checked, before it is trusted.
     dst.execute(QStringLiteral("PRAGMA journal_mode = MEMORY"));
     dst.execute(QStringLiteral("PRAGMA synchronous = OFF"));
+    // Room for the pages of a large table's index while it is sorted, and for those its rows grow.
+    dst.execute(QStringLiteral("PRAGMA cache_size = -65536"));
     // The attached file's definitions that cannot be read are passed over, as src's are.
     sqlite3_db_config(dst.handle(), SQLITE_DBCONFIG_WRITABLE_SCHEMA, 1, nullptr);
     dst.execute(QStringLiteral("ATTACH ? AS src"), {readOnlyUri(from)});
