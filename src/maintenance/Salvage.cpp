@@ -1127,12 +1127,15 @@ SalvageLosses salvageDatabase(const QString& source, const QString& target)
         QStringList tables;
         for (const TablePlan& plan : plans) {
             tables << plan.name;
-            if (plan.lost) {
+            // A definition SQLite stopped reading before (a damaged cell on a page of the list of
+            // definitions) lost the table as surely as one on a page that cannot be read at all.
+            const bool lost = plan.lost || (!plan.orderUnknown && src.columnNames(plan.name).isEmpty());
+            if (lost) {
                 losses.definitionsLost << plan.name;
             } else if (plan.orderUnknown) {
                 losses.orderUnknown << plan.name;
-            } else if (const std::optional<TableLoss> lost = moveRows(src, dst, plan, whole)) {
-                losses.tables << *lost;
+            } else if (const std::optional<TableLoss> loss = moveRows(src, dst, plan, whole)) {
+                losses.tables << *loss;
             }
         }
         // Step four: the key counters, from the file's or from the keys and references kept.

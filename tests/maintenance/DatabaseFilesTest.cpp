@@ -777,13 +777,13 @@ RowsKept rowsKept(const RowsByPage& before, int first, int last, const QString& 
     return kept;
 }
 
-// The tables whose rows the Repair question shown does not count: their definitions lost, the order
-// of their columns not known, or "some rows lost (how many is not known)".
+// The tables whose rows the Repair question shown does not count: their definitions lost, or the
+// order of their columns not known. A table told as "some rows lost (how many is not known)" has
+// lost what stood on its damaged pages only: its other pages' rows are kept.
 QStringList uncountedTables(const QString& shown)
 {
     QStringList named;
-    static const QRegularExpression lost(
-        QStringLiteral("(?:^|\n)(\\w+): (?:definition lost|some rows lost \\(how many is not known\\))"));
+    static const QRegularExpression lost(QStringLiteral("(?:^|\n)(\\w+): definition lost"));
     for (auto m = lost.globalMatch(shown); m.hasNext();) {
         named << m.next().captured(1);
     }
@@ -1067,7 +1067,8 @@ protected:
                     uncountedTables(said));
                 EXPECT_EQ(kept.changed.mid(0, 8).join(QStringLiteral("; ")).toStdString(), "")
                     << kept.changed.size() << " rows of untouched pages not kept: " << shown;
-                static const QRegularExpression told(QStringLiteral("(?:^|\n)(\\w+): \\d+ row\\(s\\) lost"));
+                static const QRegularExpression told(
+                    QStringLiteral("(?:^|\n)(\\w+): (?:\\d+ row\\(s\\)|some rows) lost"));
                 QStringList named = uncountedTables(said);
                 for (auto m = told.globalMatch(said); m.hasNext();) {
                     named << m.next().captured(1);
@@ -1636,6 +1637,7 @@ enum class DefinitionDamage
     ColumnRenamed, // one definition's text parses with a column missing
     DefinitionPage, // a page of the list of definitions unreadable
     DefinitionPageZeroed, // that page all zeros
+    DefinitionCell, // a cell in the middle of that page unreadable, the page still a table page
     DefinitionPageAndPlay, // that page, and a leaf of Play
     SettingsPage, // the settings table's one page unreadable
 };
@@ -1692,6 +1694,16 @@ protected:
         case DefinitionDamage::DefinitionPageZeroed:
             wholePage(QStringLiteral("sqlite_schema"), '\0');
             break;
+        case DefinitionDamage::DefinitionCell: {
+            const int page = pageOf(QStringLiteral("sqlite_schema"), QStringLiteral("leaf"));
+            const qint64 at = qint64(page - 1) * pageSize + (page == 1 ? 100 : 0);
+            const auto word = [&broken](qint64 offset) {
+                return int(quint8(broken.at(offset))) << 8 | int(quint8(broken.at(offset + 1)));
+            };
+            const int cell = word(at + 8 + 2 * (word(at + 3) / 2));
+            broken.replace(qint64(page - 1) * pageSize + cell, 24, QByteArray(24, '\xff'));
+            break;
+        }
         case DefinitionDamage::SettingsPage:
             wholePage(QStringLiteral("Setup"));
             break;
@@ -1742,6 +1754,8 @@ TEST_P(DamagedDefinitions, AreRebuiltAndEveryReadableRowKept)
     if (!c.reached) {
         EXPECT_FALSE(run.shown.join(u'\n').contains(QStringLiteral("Every row that could be read was saved")))
             << run.shown.join(u'|').toStdString();
+        EXPECT_FALSE(run.shown.join(u'\n').contains(QStringLiteral("how many is not known")))
+            << run.shown.join(u'|').toStdString();
     }
 }
 
@@ -1756,6 +1770,11 @@ INSTANTIATE_TEST_SUITE_P(Definitions,
             false},
         DefinitionCase {"DefinitionPageZeroed",
             DefinitionDamage::DefinitionPageZeroed,
+            "",
+            "so their rows could not be reached and the repaired copy holds them empty; restore a backup",
+            false},
+        DefinitionCase {"DefinitionCell",
+            DefinitionDamage::DefinitionCell,
             "",
             "so their rows could not be reached and the repaired copy holds them empty; restore a backup",
             false},
