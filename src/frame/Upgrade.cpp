@@ -768,6 +768,17 @@ bool upgradeAdds(const QString& table, const QString& column)
     });
 }
 
+QStringList columnsUpgradeAdds(const QString& table)
+{
+    QStringList columns;
+    for (const auto& c : addedColumns()) {
+        if (table.compare(QLatin1String(c.table), Qt::CaseInsensitive) == 0) {
+            columns << QString::fromLatin1(c.column);
+        }
+    }
+    return columns;
+}
+
 namespace {
 
 QStringList missingColumns(dao::Database& db, bool withUpgradeAdded)

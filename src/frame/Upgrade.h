@@ -68,6 +68,10 @@ UpgradeReport fmUpdateDatabase(dao::Database& db);
 // Whether the upgrade adds the column to table where a file lacks it (older files did not have it).
 bool upgradeAdds(const QString& table, const QString& column);
 
+// The columns the upgrade adds to table where a file lacks them, in the order it adds them (each
+// at the table's end).
+QStringList columnsUpgradeAdds(const QString& table);
+
 // Tables and columns of the catalogue that the open file lacks, as "Table" or "Table.Column".
 // Start-up refuses to work on a file that lacks any of them.
 QStringList missingCatalogueColumns(dao::Database& db);

@@ -473,20 +473,35 @@ OwnColumns ownColumns(dao::Database& src, const dao::TableDef& known, const QStr
 // The order in which the records of a file of the given version hold a catalogue table's columns,
 // where its definition cannot be read: from the version that stores the catalogue's order on, the
 // catalogue's; an older program's file (version 0), the catalogue's without the columns the upgrade
-// adds. A file upgraded by an earlier program holds those at the ends of its tables, or not, which
-// its version does not tell, and a newer program's file may hold another order: empty, not known.
+// adds. A file of a version between was made in the catalogue's order, or upgraded by an earlier
+// program, which added those columns at the table's end, which its version does not tell: the order
+// is known only where the two are one. A newer program's file may hold another order: empty, not
+// known.
 QStringList orderOfVersion(const dao::TableDef& known, int version)
 {
-    QStringList stored;
-    if ((version != 0 && version < frame::CATALOGUE_ORDER_VERSION) || version > frame::SCHEMA_VERSION) {
-        return stored;
+    if (version > frame::SCHEMA_VERSION) {
+        return {};
     }
+    QStringList catalogue;
+    QStringList older;
     for (const dao::FieldDef& f : known.fields) {
-        if (version != 0 || !frame::upgradeAdds(known.name, f.name)) {
-            stored << f.name;
+        catalogue << f.name;
+        if (!frame::upgradeAdds(known.name, f.name)) {
+            older << f.name;
         }
     }
-    return stored;
+    if (version == 0) {
+        return older;
+    }
+    if (version >= frame::CATALOGUE_ORDER_VERSION) {
+        return catalogue;
+    }
+    const QStringList upgraded = older + frame::columnsUpgradeAdds(known.name);
+    const bool same = upgraded.size() == catalogue.size()
+        && std::equal(upgraded.begin(), upgraded.end(), catalogue.begin(), [](const QString& a, const QString& b) {
+               return a.compare(b, Qt::CaseInsensitive) == 0;
+           });
+    return same ? catalogue : QStringList();
 }
 
 // The plan of a catalogue table whose own definition cannot be used: built from the catalogue, its
@@ -684,6 +699,10 @@ QString readingDefinition(const TablePlan& plan)
             columns << dao::quoteIdent(QStringLiteral("tv_unread_%1").arg(i));
         } else if (!key.isEmpty() && name.compare(key, Qt::CaseInsensitive) == 0) {
             columns << dao::quoteIdent(name) + QStringLiteral(" INTEGER PRIMARY KEY");
+        } else if (const dao::FieldDef* f = known ? known->field(name) : nullptr) {
+            // A record stored before the upgrade added a column at the table's end ends short: it
+            // reads the column's default, as it did through the file's own definition.
+            columns << dao::quoteIdent(name) + dao::TableDef::defaultSql(*f);
         } else {
             columns << dao::quoteIdent(name);
         }

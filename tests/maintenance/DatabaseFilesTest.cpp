@@ -21,6 +21,7 @@
 #include "frame/Catalogue.h"
 #include "frame/CloseDatabase.h"
 #include "frame/Startup.h"
+#include "frame/Upgrade.h"
 #include "frame/UpgradeFixture.h"
 #include "games/GameEdit.h"
 #include "ingame/GameCommands.h"
@@ -1881,10 +1882,12 @@ protected:
         if (c.made == FileMade::EarlierUpgrade) {
             dao::Database db;
             db.open(dbPath);
-            const dao::TableDef* def = frame::catalogue()->table(table);
-            for (const QString& column : {QStringLiteral("StatStrikeoutsCS"), QStringLiteral("StatStrikeoutsCL")}) {
-                db.execute(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2")
-                               .arg(dao::quoteIdent(table), def->columnSql(*def->field(column))));
+            for (const QString& column : frame::columnsUpgradeAdds(table)) {
+                if (!db.columnNames(table).contains(column, Qt::CaseInsensitive)) {
+                    const dao::TableDef* def = frame::catalogue()->table(table);
+                    db.execute(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2")
+                                   .arg(dao::quoteIdent(table), def->columnSql(*def->field(column))));
+                }
             }
             db.setUserVersion(1);
         }
@@ -1995,7 +1998,17 @@ INSTANTIATE_TEST_SUITE_P(Definitions,
             "Stats",
             DefinitionChange::Unparseable,
             "",
-            false}),
+            false},
+        // The columns the upgrade adds to these stand at their tables' ends in the catalogue too: a file
+        // made at that version and one an earlier program upgraded store them alike.
+        ColumnCase {
+            "EarlierUpgradeGameUnparseable", FileMade::EarlierUpgrade, "Game", DefinitionChange::Unparseable, "", true},
+        ColumnCase {"EarlierUpgradeLeagueUnparseable",
+            FileMade::EarlierUpgrade,
+            "League",
+            DefinitionChange::Unparseable,
+            "",
+            true}),
     [](const auto& row) { return std::string(row.param.name); });
 
 // Catches a salvage that copies a range of keys in one reading, which a damaged key above the range's

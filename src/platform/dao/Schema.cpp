@@ -70,6 +70,11 @@ QString sqlLiteral(const FieldDef& f, const QVariant& v)
 
 } // namespace
 
+QString TableDef::defaultSql(const FieldDef& f)
+{
+    return f.defaultValue.isNull() ? QString() : QStringLiteral(" DEFAULT ") + sqlLiteral(f, f.defaultValue);
+}
+
 QString TableDef::columnSql(const FieldDef& f) const
 {
     const QString col = quoteIdent(f.name);
@@ -108,9 +113,7 @@ QString TableDef::columnSql(const FieldDef& f) const
     if (f.notNull) {
         sql += QStringLiteral(" NOT NULL");
     }
-    if (!f.defaultValue.isNull()) {
-        sql += QStringLiteral(" DEFAULT ") + sqlLiteral(f, f.defaultValue);
-    }
+    sql += defaultSql(f);
     if (!f.validationRule.isEmpty()) {
         checks << QString(f.validationRule).replace(QStringLiteral("%1"), col);
     }

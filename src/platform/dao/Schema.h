@@ -62,6 +62,9 @@ struct TableDef
     QString createTableSql() const;
     QStringList createIndexSql() const;
     QString columnSql(const FieldDef& f) const; // the column definition used by CREATE and ALTER ADD
+    // The column's DEFAULT clause (with its leading blank), or empty where it has no default: what a
+    // row stored before the column was added reads in it.
+    static QString defaultSql(const FieldDef& f);
 };
 
 // The catalogue of tables the layer converts values by. Table names are case-insensitive.
