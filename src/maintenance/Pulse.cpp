@@ -32,13 +32,18 @@ Pulse::~Pulse()
 
 int Pulse::beat(void*)
 {
+    now();
+    return 0;
+}
+
+void Pulse::now()
+{
     Progress& p = progress();
-    const auto now = std::chrono::steady_clock::now();
-    if (p.report && now - p.last >= std::chrono::milliseconds(100)) {
-        p.last = now;
+    const auto at = std::chrono::steady_clock::now();
+    if (p.report && at - p.last >= std::chrono::milliseconds(100)) {
+        p.last = at;
         p.report(p.step, p.steps, p.what);
     }
-    return 0;
 }
 
 } // namespace maintenance::filework

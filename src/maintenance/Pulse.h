@@ -18,6 +18,10 @@ public:
     Pulse(const Pulse&) = delete;
     Pulse& operator=(const Pulse&) = delete;
 
+    // Tells the window that the step goes on, where a tenth of a second has passed since it was last
+    // told: for a wait that runs no statement of its own.
+    static void now();
+
 private:
     static int beat(void*);
 

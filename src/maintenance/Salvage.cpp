@@ -1,9 +1,14 @@
 #include "maintenance/Salvage.h"
 
 #include <algorithm>
+#include <chrono>
+#include <future>
 #include <limits>
 #include <memory>
 #include <optional>
+#include <system_error>
+#include <thread>
+#include <vector>
 
 #include <QFile>
 #include <QFileInfo>
@@ -24,6 +29,9 @@
 #include "platform/dao/ForeignFile.h"
 #include "platform/dao/Statement.h"
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 namespace maintenance::filework {
 
 namespace {
@@ -37,7 +45,8 @@ class TableReader
 {
 public:
     TableReader(dao::Database& src, const QString& table, const QString& columns)
-        : m_sql(QStringLiteral("SELECT rowid, %1 FROM %2 WHERE rowid >= ? ORDER BY rowid").arg(columns, table))
+        : m_src(src)
+        , m_sql(QStringLiteral("SELECT rowid, %1 FROM %2 WHERE rowid >= ? ORDER BY rowid").arg(columns, table))
         , m_probe(src, m_sql + QStringLiteral(" LIMIT 1"))
         , m_keys(src, QStringLiteral("SELECT rowid FROM %1 WHERE rowid >= ? ORDER BY rowid").arg(table))
     {
@@ -68,6 +77,11 @@ public:
     const QString& sql() const
     {
         return m_sql;
+    }
+
+    dao::Database& source()
+    {
+        return m_src;
     }
 
     // Whether the first row from rowid `from` on reads whole (true too when there is none).
@@ -118,6 +132,7 @@ public:
     }
 
 private:
+    dao::Database& m_src;
     QString m_sql;
     dao::Statement m_probe;
     dao::Statement m_keys;
@@ -191,16 +206,138 @@ bool pagesReadable(dao::Database& src, const QString& quoted)
     }
 }
 
+// One range of keys of a table, both ends included.
+struct KeyRange
+{
+    qint64 first = 0;
+    qint64 last = 0;
+};
+
+// The table's keys from low to high in at most RANGES_PER_TABLE ranges.
+QList<KeyRange> keyRanges(qint64 low, qint64 high)
+{
+    QList<KeyRange> ranges;
+    const quint64 piece = (quint64(high) - quint64(low)) / RANGES_PER_TABLE + 1;
+    for (qint64 first = low;;) {
+        const bool lastPiece = quint64(high) - quint64(first) < piece;
+        const qint64 last = lastPiece ? high : qint64(quint64(first) + piece - 1);
+        ranges << KeyRange {first, last};
+        if (lastPiece) {
+            return ranges;
+        }
+        first = last + 1;
+    }
+}
+
+// pagesReadable for a table large enough to be copied in shares: each share's keys read on a thread
+// and a reading of its own, side by side.
+bool sharesReadable(const QString& from, const QString& quoted, const QList<QList<KeyRange>>& shares)
+{
+    std::vector<std::future<bool>> readable;
+    for (const QList<KeyRange>& share : shares) {
+        readable.push_back(
+            std::async(std::launch::async, [from, quoted, first = share.first().first, last = share.last().last] {
+                dao::Database file;
+                file.open(from, dao::Database::Mode::ReadDamaged);
+                try {
+                    file.queryValue(
+                        QStringLiteral("SELECT count(*) FROM %1 NOT INDEXED WHERE rowid BETWEEN ? AND ?").arg(quoted),
+                        {first, last});
+                    return true;
+                } catch (const dao::Error& e) {
+                    if (!damagedRead(e)) {
+                        throw;
+                    }
+                    return false;
+                }
+            }));
+    }
+    bool all = true;
+    for (std::future<bool>& share : readable) {
+        all = share.get() && all;
+    }
+    return all;
+}
+
+// The smallest and largest key of a table: each found by a search of the table's tree, or where an
+// end cannot be read so, by reading every key (through an index where the table has one, which may be
+// whole when the table is not). Empty when its keys cannot be read.
+QList<QVariantList> keyBounds(dao::Database& src, const QString& quoted)
+{
+    for (const QString& sql : {QStringLiteral("SELECT (SELECT min(rowid) FROM %1), (SELECT max(rowid) FROM %1)"),
+             QStringLiteral("SELECT min(rowid), max(rowid) FROM %1")}) {
+        try {
+            return src.queryRows(sql.arg(quoted));
+        } catch (const dao::Error& e) {
+            if (!damagedRead(e)) {
+                throw;
+            }
+        }
+    }
+    return {};
+}
+
+// The check of one table's records against start-up's rules (a value its column's rule refuses, or
+// one in a form its column does not store) and of its pages and indexes in the file they are moved
+// from, begun at once on a thread and a reading of its own; dropped before it ends, it stops.
+class RulesCheck
+{
+public:
+    RulesCheck(const QString& from, const QString& quoted)
+    {
+        m_result = std::async(std::launch::async, [this, from, quoted] {
+            // Attached for writing, though nothing is written: SQLite holds the records of a file
+            // opened only for reading to no CHECK rule.
+            dao::Database file;
+            file.open(QStringLiteral(":memory:"), dao::Database::Mode::Create);
+            sqlite3_db_config(file.handle(), SQLITE_DBCONFIG_WRITABLE_SCHEMA, 1, nullptr);
+            file.execute(QStringLiteral("ATTACH ? AS whole"), {writableUri(from)});
+            file.execute(QStringLiteral("PRAGMA query_only = ON"));
+            sqlite3_progress_handler(file.handle(), STEPS_BETWEEN_LOOKS, &RulesCheck::stopped, this);
+            return file.queryValue(QStringLiteral("PRAGMA whole.quick_check(%1)").arg(quoted)).toString();
+        });
+    }
+
+    ~RulesCheck()
+    {
+        m_stop = true;
+        if (m_result.valid()) {
+            m_result.wait();
+        }
+    }
+
+    RulesCheck(const RulesCheck&) = delete;
+    RulesCheck& operator=(const RulesCheck&) = delete;
+
+    // "ok", or the problems found; throws the error the check met.
+    QString result()
+    {
+        return m_result.get();
+    }
+
+private:
+    static constexpr int STEPS_BETWEEN_LOOKS = 1000;
+
+    static int stopped(void* self)
+    {
+        return static_cast<RulesCheck*>(self)->m_stop ? 1 : 0;
+    }
+
+    std::atomic<bool> m_stop {false};
+    std::future<QString> m_result;
+};
+
 // Copies a whole table at once, its records moved as they are, as one unit: then each record is
-// read through to its last column (lastColumn), which finds one whose make-up was damaged, the table
-// is checked by start-up's rules (a moved record keeps a value its column's rule refuses, or one in
-// a form its column does not store), and the indexes are made from the copied rows (never copied
-// from the damaged file, where an index may disagree with its table). Answers how many rows were
-// copied; nothing when a record cannot be read after all, breaks a rule or a damaged duplicate breaks
-// a unique index, the table then left empty and without its indexes for the copy by rows, which
-// holds each row to the rules as it is written.
+// read through to its last column (lastColumn), which finds one whose make-up was damaged; the
+// table's records were held to start-up's rules where they are read from (rules, begun before: its
+// indexes there are checked with it, and one that is damaged sends the table to the copy by rows
+// too); and the indexes are made from the copied rows (never copied from the damaged file, where an
+// index may disagree with its table). Answers how many rows were copied; nothing when a record cannot
+// be read after all, breaks a rule or a damaged duplicate breaks a unique index, the table then left
+// empty and without its indexes for the copy by rows, which holds each row to the rules as it is
+// written.
 std::optional<qint64> copyWholeTable(
-    dao::Database& dst, const QString& quoted, const QString& lastColumn, const QStringList& indexes)
+    dao::Database& dst, const QString& quoted, const QString& lastColumn, const QStringList& indexes, RulesCheck& rules)
 {
     // A deferred transaction, not BEGIN IMMEDIATE: that would ask for the write lock of the damaged
     // file too, which the repair's own lock on it holds.
@@ -209,13 +346,19 @@ std::optional<qint64> copyWholeTable(
         dst.execute(QStringLiteral("INSERT INTO main.%1 SELECT * FROM whole.%1").arg(quoted));
         const qint64 copied = dst.changes();
         dst.queryValue(QStringLiteral("SELECT count(typeof(%1)) FROM main.%2").arg(lastColumn, quoted));
-        const QVariant checked = dst.queryValue(QStringLiteral("PRAGMA main.quick_check(%1)").arg(quoted));
-        if (checked.toString() != u"ok") {
-            throw dao::Error(SQLITE_CONSTRAINT, checked.toString());
-        }
         for (const QString& sql : indexes) {
             // A prepared statement runs the one definition, never text after it.
             dao::Statement(dst, sql).execute();
+        }
+        // A check that could not be made holds the table to the rules row by row as well.
+        QString problem;
+        try {
+            problem = rules.result();
+        } catch (const dao::Error& e) {
+            problem = e.text();
+        }
+        if (problem != u"ok") {
+            throw dao::Error(SQLITE_CONSTRAINT, problem);
         }
         dst.execute(QStringLiteral("COMMIT"));
         return copied;
@@ -775,94 +918,42 @@ bool uniqueIndex(const QString& sql)
     return unique.match(sql).hasMatch();
 }
 
-// Moves the rows of one table that can be read into the copy, by column name (the copy's columns may
-// stand in another order than the file's, or be more), in steps: a table whose every page and record
-// reads is moved at once (moveWhole); any other is read in ranges of its keys, in key order (move),
-// each range in one statement (copyRange), one that cannot be read so halved down to row by row
-// (rowByRow), each row written and held to the table's rules (writeRow), and a damaged key that ends
-// a range's reading early stepped past (restOfRange); last the rows kept are counted against the
-// rows the file counts (lost).
-class RowMover
+// Copies the rows of one table with keys in given ranges from src, attached to dst as "src", into
+// dst's table of the same name, by the given columns: each range in one statement (copyRange), one
+// that cannot be read so halved down to row by row (rowByRow), each row written and held to the
+// table's rules (writeRow), and a damaged key that ends a range's reading early stepped past
+// (restOfRange). Counts the rows kept and tells whether any row could not be read or kept.
+class RangeCopier
 {
 public:
-    RowMover(dao::Database& src, dao::Database& dst, const TablePlan& plan, const QStringList& columns)
-        : m_src(src)
+    RangeCopier(dao::Database& src, dao::Database& dst, const QString& table, const QStringList& columns)
+        : m_table(table)
         , m_dst(dst)
-        , m_plan(plan)
-        , m_quoted(dao::quoteIdent(plan.name))
-        , m_columns(columns)
-        , m_list(columns.join(QStringLiteral(", ")))
         , m_insert(dst,
               QStringLiteral("INSERT INTO main.%1 (%2) VALUES (%3)")
-                  .arg(m_quoted, m_list, QStringList(columns.size(), QStringLiteral("?")).join(QStringLiteral(", "))))
+                  .arg(dao::quoteIdent(table),
+                      columns.join(QStringLiteral(", ")),
+                      QStringList(columns.size(), QStringLiteral("?")).join(QStringLiteral(", "))))
         , m_insertRange(dst,
               QStringLiteral(
                   "INSERT INTO main.%1 (%2) SELECT %2 FROM src.%1 WHERE rowid BETWEEN ? AND ? ORDER BY rowid")
-                  .arg(m_quoted, m_list))
-        , m_lastCopied(dst, QStringLiteral("SELECT max(rowid) FROM main.%1 WHERE rowid BETWEEN ? AND ?").arg(m_quoted))
-        , m_reader(src, m_quoted, m_list)
+                  .arg(dao::quoteIdent(table), columns.join(QStringLiteral(", "))))
+        , m_lastCopied(dst,
+              QStringLiteral("SELECT max(rowid) FROM main.%1 WHERE rowid BETWEEN ? AND ?").arg(dao::quoteIdent(table)))
+        , m_reader(src, dao::quoteIdent(table), columns.join(QStringLiteral(", ")))
     {
-        try {
-            // Counted through an index where the table has one, which may be whole when the table is not.
-            m_before = src.queryValue(QStringLiteral("SELECT count(*) FROM %1").arg(m_quoted)).toLongLong();
-        } catch (const dao::Error&) {
-            m_before = -1;
-        }
     }
 
-    // A table that reads whole is moved at once, when the copy's definition is the file's own. Any
-    // other gets its unique indexes before its rows, so that a damaged duplicate under one is a lost
-    // row, not a failed repair; its other indexes are made after its rows, each in one sort, which
-    // is quicker than growing it with every row written.
-    std::optional<TableLoss> move(bool whole)
+    qint64 kept() const
     {
-        if (whole && !m_plan.fromCatalogue && pagesReadable(m_src, m_quoted)) {
-            if (const std::optional<qint64> copied
-                = copyWholeTable(m_dst, m_quoted, m_columns.last(), m_plan.indexes)) {
-                m_kept = *copied;
-                return lost();
-            }
-        }
-        QStringList after;
-        for (const QString& sql : m_plan.indexes) {
-            if (uniqueIndex(sql)) {
-                dao::Statement(m_dst, sql).execute();
-            } else {
-                after << sql;
-            }
-        }
-        QList<QVariantList> bounds;
-        try {
-            bounds = m_src.queryRows(QStringLiteral("SELECT min(rowid), max(rowid) FROM %1").arg(m_quoted));
-        } catch (const dao::Error& e) {
-            if (!damagedRead(e)) {
-                throw;
-            }
-            // The ends of the table cannot be read: every key it may hold, row by row.
-            m_gap = true;
-            rowByRow(std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max());
-        }
-        if (!bounds.isEmpty() && !bounds.first().value(0).isNull()) {
-            const qint64 low = bounds.first().value(0).toLongLong();
-            const qint64 high = bounds.first().value(1).toLongLong();
-            const quint64 piece = (quint64(high) - quint64(low)) / RANGES_PER_TABLE + 1;
-            for (qint64 first = low;;) {
-                const bool lastPiece = quint64(high) - quint64(first) < piece;
-                const qint64 last = lastPiece ? high : qint64(quint64(first) + piece - 1);
-                copyRange(first, last);
-                if (lastPiece) {
-                    break;
-                }
-                first = last + 1;
-            }
-        }
-        for (const QString& sql : after) {
-            dao::Statement(m_dst, sql).execute();
-        }
-        return lost();
+        return m_kept;
     }
 
-private:
+    bool gap() const
+    {
+        return m_gap;
+    }
+
     // Copies the rows with keys from first to last in one statement; when that cannot be done (an
     // unreadable page, a value its column's rule refuses), in halves, down to row by row.
     void copyRange(qint64 first, qint64 last)
@@ -887,6 +978,58 @@ private:
         copyRange(middle + 1, last);
     }
 
+    // Reads the rows with keys from first to last one at a time. Each pass reads from `from` on
+    // until the end of the range or an unreadable row; the next pass starts strictly after the
+    // last row taken (or after `from` when none was), so the salvage moves forward and ends.
+    void rowByRow(qint64 first, qint64 last)
+    {
+        qint64 from = first;
+        for (bool more = true; more;) {
+            more = false;
+            dao::Statement read(m_reader.source(), m_reader.sql());
+            read.bindAll({from});
+            std::optional<qint64> lastId;
+            // A damaged key above the range's end may stand before keys still in it: a smaller key
+            // after it goes on with the range, a larger one ends it. The key is read before the row.
+            std::optional<qint64> above;
+            try {
+                while (read.step()) {
+                    const qint64 id = read.value(0).toLongLong();
+                    if (id > last) {
+                        if (above && id > *above) {
+                            break;
+                        }
+                        above = id;
+                        continue;
+                    }
+                    // The keys below the range that follow a damaged key above it are passed over.
+                    if (id < from && above && !lastId) {
+                        continue;
+                    }
+                    // Damage can make a page give keys out of order; such a row is not taken twice.
+                    if (id < from || (lastId && id <= *lastId)) {
+                        throw dao::Error(SQLITE_CORRUPT, QStringLiteral("Rows of %1 out of order").arg(m_table));
+                    }
+                    QVariantList row = read.row();
+                    row.removeFirst();
+                    lastId = id;
+                    writeRow(row);
+                }
+            } catch (const dao::Error& e) {
+                if (!damagedRead(e)) {
+                    throw;
+                }
+                m_gap = true;
+                const std::optional<qint64> next = m_reader.nextReadable(lastId ? *lastId : from);
+                if (next && *next <= last) {
+                    from = *next;
+                    more = true;
+                }
+            }
+        }
+    }
+
+private:
     // A damaged key above a range's end ends its reading early with no error, the range's later rows
     // unread: the range goes on from the first key after the last row copied, found by a search of
     // its own, while that lies within it. The search for the range's first key may itself land on
@@ -919,57 +1062,6 @@ private:
         }
     }
 
-    // Reads the rows with keys from first to last one at a time. Each pass reads from `from` on
-    // until the end of the range or an unreadable row; the next pass starts strictly after the
-    // last row taken (or after `from` when none was), so the salvage moves forward and ends.
-    void rowByRow(qint64 first, qint64 last)
-    {
-        qint64 from = first;
-        for (bool more = true; more;) {
-            more = false;
-            dao::Statement read(m_src, m_reader.sql());
-            read.bindAll({from});
-            std::optional<qint64> lastId;
-            // A damaged key above the range's end may stand before keys still in it: a smaller key
-            // after it goes on with the range, a larger one ends it. The key is read before the row.
-            std::optional<qint64> above;
-            try {
-                while (read.step()) {
-                    const qint64 id = read.value(0).toLongLong();
-                    if (id > last) {
-                        if (above && id > *above) {
-                            break;
-                        }
-                        above = id;
-                        continue;
-                    }
-                    // The keys below the range that follow a damaged key above it are passed over.
-                    if (id < from && above && !lastId) {
-                        continue;
-                    }
-                    // Damage can make a page give keys out of order; such a row is not taken twice.
-                    if (id < from || (lastId && id <= *lastId)) {
-                        throw dao::Error(SQLITE_CORRUPT, QStringLiteral("Rows of %1 out of order").arg(m_plan.name));
-                    }
-                    QVariantList row = read.row();
-                    row.removeFirst();
-                    lastId = id;
-                    writeRow(row);
-                }
-            } catch (const dao::Error& e) {
-                if (!damagedRead(e)) {
-                    throw;
-                }
-                m_gap = true;
-                const std::optional<qint64> next = m_reader.nextReadable(lastId ? *lastId : from);
-                if (next && *next <= last) {
-                    from = *next;
-                    more = true;
-                }
-            }
-        }
-    }
-
     // A damaged value the table's rules refuse is a lost row, not the end of the repair.
     void writeRow(const QVariantList& row)
     {
@@ -984,6 +1076,346 @@ private:
         }
     }
 
+    const QString m_table;
+    dao::Database& m_dst;
+    dao::Statement m_insert;
+    dao::Statement m_insertRange;
+    dao::Statement m_lastCopied;
+    TableReader m_reader;
+    qint64 m_kept = 0;
+    bool m_gap = false;
+};
+
+// Whether a table of db keeps its rows under a key of its own (an INTEGER PRIMARY KEY), which a
+// copy of its records keeps.
+bool hasIntegerKey(dao::Database& db, const QString& table)
+{
+    const QList<QVariantList> key
+        = db.queryRows(QStringLiteral("SELECT type FROM pragma_table_info(?) WHERE pk > 0"), {table});
+    return key.size() == 1 && key.first().value(0).toString().compare(u"INTEGER", Qt::CaseInsensitive) == 0;
+}
+
+// The ranges of a large table are shared out among copiers on this many threads at most (none on a
+// machine of one processor); a share holds no fewer keys than MIN_KEYS_PER_SHARE.
+int copierThreads()
+{
+    constexpr int MOST = 8;
+    const int processors = int(std::thread::hardware_concurrency());
+    return processors < 2 ? 0 : std::min(processors, MOST);
+}
+
+constexpr quint64 MIN_KEYS_PER_SHARE = 512;
+
+// A side file beside the copy that one share of a table's ranges is copied into: the table as the
+// copy defines it, the damaged file attached as "src". Removed when it goes.
+class SideFile
+{
+public:
+    SideFile(const QString& beside, const QString& source, const QString& definition)
+        : m_path(platform::besideWorkPath(beside))
+    {
+        m_db.open(m_path, dao::Database::Mode::Create);
+        m_db.execute(QStringLiteral("PRAGMA journal_mode = MEMORY"));
+        m_db.execute(QStringLiteral("PRAGMA synchronous = OFF"));
+        m_db.execute(QStringLiteral("PRAGMA cache_size = -16384"));
+        sqlite3_db_config(m_db.handle(), SQLITE_DBCONFIG_WRITABLE_SCHEMA, 1, nullptr);
+        m_db.execute(QStringLiteral("ATTACH ? AS src"), {readOnlyUri(source)});
+        // A prepared statement runs the one definition, never text after it.
+        dao::Statement(m_db, definition).execute();
+    }
+
+    ~SideFile()
+    {
+        m_db.close();
+        removeQuietly(m_path + QStringLiteral("-journal"));
+        removeQuietly(m_path);
+    }
+
+    SideFile(const SideFile&) = delete;
+    SideFile& operator=(const SideFile&) = delete;
+
+    const QString& path() const
+    {
+        return m_path;
+    }
+
+    dao::Database& db()
+    {
+        return m_db;
+    }
+
+private:
+    QString m_path;
+    dao::Database m_db;
+};
+
+// What the copier of one share kept, and whether it missed a row.
+struct ShareCopied
+{
+    qint64 kept = 0;
+    bool gap = false;
+};
+
+// Copies shares of a table's ranges side by side, each into a side file of its own (RangeCopier),
+// with the table's indexes made there after its rows: copiers on threads of their own, each with
+// its own reading of the damaged file, take the shares in key order. The shares are handed over in
+// that order as each is copied (take), so that the copy takes in one while later ones are copied.
+// A copier that meets an error stops the others; the threads are joined and the side files removed
+// when it goes.
+class ShareCopiers
+{
+public:
+    ShareCopiers(const QString& beside,
+        const QString& from,
+        const TablePlan& plan,
+        const QStringList& columns,
+        const QStringList& indexes,
+        const QList<QList<KeyRange>>& shares,
+        int threads)
+        : m_from(from)
+        , m_table(plan.name)
+        , m_columns(columns)
+        , m_indexes(indexes)
+        , m_shares(shares)
+        , m_done(size_t(shares.size()))
+    {
+        for (std::promise<ShareCopied>& done : m_done) {
+            m_copied.push_back(done.get_future());
+            m_sides.push_back(std::make_unique<SideFile>(beside, from, plan.definition));
+        }
+        try {
+            for (int t = 0; t < threads; ++t) {
+                m_threads.emplace_back([this] { work(); });
+            }
+        } catch (const std::system_error& e) {
+            stop();
+            throw dao::Error(SQLITE_NOMEM, QString::fromLocal8Bit(e.what()));
+        }
+    }
+
+    ~ShareCopiers()
+    {
+        stop();
+    }
+
+    ShareCopiers(const ShareCopiers&) = delete;
+    ShareCopiers& operator=(const ShareCopiers&) = delete;
+
+    qsizetype count() const
+    {
+        return m_shares.size();
+    }
+
+    // Waits for share i, telling the window that the step goes on; answers what it kept, or throws
+    // the error its copier met.
+    ShareCopied take(qsizetype i)
+    {
+        std::future<ShareCopied>& copied = m_copied.at(size_t(i));
+        while (copied.wait_for(std::chrono::milliseconds(100)) != std::future_status::ready) {
+            Pulse::now();
+        }
+        return copied.get();
+    }
+
+    const QString& sidePath(qsizetype i) const
+    {
+        return m_sides.at(size_t(i))->path();
+    }
+
+    // Removes share i's side file, once the copy has taken it in.
+    void drop(qsizetype i)
+    {
+        m_sides.at(size_t(i)).reset();
+    }
+
+private:
+    void stop()
+    {
+        m_stop = true;
+        for (std::thread& t : m_threads) {
+            t.join();
+        }
+        m_threads.clear();
+    }
+
+    void work()
+    {
+        ::setpriority(PRIO_PROCESS, id_t(::gettid()), 5);
+        try {
+            dao::Database src;
+            src.open(m_from, dao::Database::Mode::ReadDamaged);
+            for (size_t i = m_next++; i < m_done.size(); i = m_next++) {
+                copyShare(src, i);
+            }
+        } catch (...) {
+            // The reading of the damaged file could not be opened: every share still to be copied
+            // fails with it.
+            m_stop = true;
+            for (size_t i = m_next++; i < m_done.size(); i = m_next++) {
+                m_done[i].set_exception(std::current_exception());
+            }
+        }
+    }
+
+    void copyShare(dao::Database& src, size_t i)
+    {
+        if (m_stop) {
+            m_done[i].set_exception(std::make_exception_ptr(dao::Error(SQLITE_ABORT, QStringLiteral("Stopped"))));
+            return;
+        }
+        try {
+            dao::Database& side = m_sides[i]->db();
+            RangeCopier copier(src, side, m_table, m_columns);
+            for (const KeyRange& r : m_shares.at(qsizetype(i))) {
+                copier.copyRange(r.first, r.last);
+            }
+            for (const QString& sql : m_indexes) {
+                // A prepared statement runs the one definition, never text after it.
+                dao::Statement(side, sql).execute();
+            }
+            side.close();
+            m_done[i].set_value({copier.kept(), copier.gap()});
+        } catch (...) {
+            m_stop = true;
+            m_done[i].set_exception(std::current_exception());
+        }
+    }
+
+    const QString m_from;
+    const QString m_table;
+    const QStringList m_columns;
+    const QStringList m_indexes;
+    const QList<QList<KeyRange>> m_shares;
+    std::vector<std::unique_ptr<SideFile>> m_sides;
+    std::vector<std::promise<ShareCopied>> m_done;
+    std::vector<std::future<ShareCopied>> m_copied;
+    std::atomic<size_t> m_next {0};
+    std::atomic<bool> m_stop {false};
+    std::vector<std::thread> m_threads;
+};
+
+// Moves the rows of one table that can be read into the copy, by the columns the file and the copy
+// share, by name (the copy's columns may stand in another order than the file's, or be more): a
+// table whose every page and record reads is moved at once (copyWholeTable); any other is read in
+// ranges of its keys, in key order (RangeCopier), a large one's ranges shared out among copiers that
+// work side by side while the copy goes on with other tables (start), each into a side file whose
+// table is taken into the copy at once at the end (finish); last the rows kept are counted against
+// the rows the file counts (lost).
+class RowMover
+{
+public:
+    // A table that may be moved whole has its records checked against the rules in the file from
+    // now on, side by side with the moving of the tables before it.
+    RowMover(dao::Database& src, dao::Database& dst, const QString& from, const TablePlan& plan, bool whole)
+        : m_src(src)
+        , m_dst(dst)
+        , m_from(from)
+        , m_plan(plan)
+        , m_quoted(dao::quoteIdent(plan.name))
+    {
+        const QStringList into = dst.columnNames(plan.name);
+        for (const QString& c : src.columnNames(plan.name)) {
+            if (into.contains(c, Qt::CaseInsensitive)) {
+                m_columns << dao::quoteIdent(c);
+            }
+        }
+        if (whole && !plan.fromCatalogue && !m_columns.isEmpty()) {
+            m_rules = std::make_unique<RulesCheck>(from, m_quoted);
+        }
+    }
+
+    // A table that reads whole is moved at once, when the copy's definition is the file's own. Any
+    // other large enough is copied in shares side by side; the rest get their unique indexes before
+    // their rows, so that a damaged duplicate under one is a lost row, not a failed repair, and their
+    // other indexes after their rows, each in one sort, which is quicker than growing it with every
+    // row written.
+    void start()
+    {
+        if (m_columns.isEmpty()) {
+            // The file's definition of the table could not be read after all: nothing reads its rows.
+            m_gap = true;
+            return;
+        }
+        try {
+            // Counted through an index where the table has one, which may be whole when the table is not.
+            m_before = m_src.queryValue(QStringLiteral("SELECT count(*) FROM %1").arg(m_quoted)).toLongLong();
+        } catch (const dao::Error&) {
+            m_before = -1;
+        }
+        QStringList unique;
+        for (const QString& sql : m_plan.indexes) {
+            (uniqueIndex(sql) ? unique : m_after) << sql;
+        }
+        const QList<QVariantList> bounds = keyBounds(m_src, m_quoted);
+        const QList<KeyRange> ranges = bounds.isEmpty() || bounds.first().value(0).isNull()
+            ? QList<KeyRange>()
+            : keyRanges(bounds.first().value(0).toLongLong(), bounds.first().value(1).toLongLong());
+        const QList<QList<KeyRange>> shares = unique.isEmpty() && hasIntegerKey(m_dst, m_plan.name)
+            ? sharesOf(ranges)
+            : QList<QList<KeyRange>> {ranges};
+        if (m_rules
+            && (shares.size() > 1 ? sharesReadable(m_from, m_quoted, shares) : pagesReadable(m_src, m_quoted))) {
+            if (const std::optional<qint64> copied
+                = copyWholeTable(m_dst, m_quoted, m_columns.last(), m_plan.indexes, *m_rules)) {
+                m_rules.reset();
+                m_kept = *copied;
+                return;
+            }
+        }
+        m_rules.reset();
+        if (shares.size() > 1) {
+            m_copiers = std::make_unique<ShareCopiers>(m_dst.path(),
+                m_from,
+                m_plan,
+                m_columns,
+                m_after,
+                shares,
+                int(std::min<qsizetype>(copierThreads(), shares.size())));
+            return;
+        }
+        makeIndexes(m_dst, unique);
+        RangeCopier copier(m_src, m_dst, m_plan.name, m_columns);
+        if (bounds.isEmpty()) {
+            // The ends of the table cannot be read: every key it may hold, row by row.
+            m_gap = true;
+            copier.rowByRow(std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max());
+        }
+        for (const KeyRange& r : ranges) {
+            copier.copyRange(r.first, r.last);
+        }
+        m_kept += copier.kept();
+        m_gap = m_gap || copier.gap();
+        makeIndexes(m_dst, m_after);
+    }
+
+    // Takes the shares copied side by side into the copy's table, in key order, their index entries
+    // with them: the table's indexes are made before. The keys of two shares never meet and the
+    // table has no unique index, so what a share kept the copy takes whole. Nothing to do for a table
+    // moved by start.
+    void finish()
+    {
+        if (!m_copiers) {
+            return;
+        }
+        makeIndexes(m_dst, m_after);
+        for (qsizetype i = 0; i < m_copiers->count(); ++i) {
+            const ShareCopied copied = m_copiers->take(i);
+            m_kept += copied.kept;
+            m_gap = m_gap || copied.gap;
+            m_dst.execute(QStringLiteral("ATTACH ? AS share"), {m_copiers->sidePath(i)});
+            try {
+                // The records and index entries move as they are (the transfer of INSERT ... SELECT *).
+                m_dst.execute(QStringLiteral("INSERT INTO main.%1 SELECT * FROM share.%1").arg(m_quoted));
+            } catch (const dao::Error&) {
+                m_dst.execute(QStringLiteral("DETACH share"));
+                throw;
+            }
+            m_dst.execute(QStringLiteral("DETACH share"));
+            m_copiers->drop(i);
+        }
+        m_copiers.reset();
+    }
+
     // What the table lost, when it lost anything.
     std::optional<TableLoss> lost() const
     {
@@ -993,38 +1425,46 @@ private:
         return std::nullopt;
     }
 
+private:
+    static void makeIndexes(dao::Database& db, const QStringList& indexes)
+    {
+        for (const QString& sql : indexes) {
+            // A prepared statement runs the one definition, never text after it.
+            dao::Statement(db, sql).execute();
+        }
+    }
+
+    // The ranges in shares of neighbouring ranges, one for each thread to copy them side by side; one
+    // share, to be copied here, where the table has few keys or the machine one processor.
+    static QList<QList<KeyRange>> sharesOf(const QList<KeyRange>& ranges)
+    {
+        if (ranges.isEmpty() || copierThreads() == 0) {
+            return {ranges};
+        }
+        const quint64 keys = quint64(ranges.last().last) - quint64(ranges.first().first);
+        const qsizetype shares = qsizetype(std::clamp<quint64>(
+            keys / MIN_KEYS_PER_SHARE, 1, quint64(std::min<qsizetype>(copierThreads(), ranges.size()))));
+        QList<QList<KeyRange>> split;
+        const qsizetype per = (ranges.size() + shares - 1) / shares;
+        for (qsizetype at = 0; at < ranges.size(); at += per) {
+            split << ranges.mid(at, per);
+        }
+        return split;
+    }
+
     dao::Database& m_src;
     dao::Database& m_dst;
+    const QString m_from;
     const TablePlan& m_plan;
     const QString m_quoted;
-    const QStringList m_columns;
-    const QString m_list;
-    dao::Statement m_insert;
-    dao::Statement m_insertRange;
-    dao::Statement m_lastCopied;
-    TableReader m_reader;
+    QStringList m_columns;
+    QStringList m_after; // the indexes made after the rows
+    std::unique_ptr<RulesCheck> m_rules; // while the table may still be moved whole
+    std::unique_ptr<ShareCopiers> m_copiers;
     qint64 m_before = -1;
     qint64 m_kept = 0;
     bool m_gap = false;
 };
-
-// Moves the rows of one table that can be read into the copy (RowMover), by the columns the file and
-// the copy share. Answers what the table lost, when it lost anything.
-std::optional<TableLoss> moveRows(dao::Database& src, dao::Database& dst, const TablePlan& plan, bool whole)
-{
-    const QStringList into = dst.columnNames(plan.name);
-    QStringList columns;
-    for (const QString& c : src.columnNames(plan.name)) {
-        if (into.contains(c, Qt::CaseInsensitive)) {
-            columns << dao::quoteIdent(c);
-        }
-    }
-    if (columns.isEmpty()) {
-        // The file's definition of the table could not be read after all: nothing reads its rows.
-        return TableLoss {plan.name, 0, -1};
-    }
-    return RowMover(src, dst, plan, columns).move(whole);
-}
 
 // The file's triggers and views (type, name, sql, tbl_name), which no table of the copy is made from.
 QList<QVariantList> triggersAndViews(dao::Database& src)
@@ -1144,6 +1584,7 @@ SalvageLosses salvageDatabase(const QString& source, const QString& target)
         dst.setUserVersion(userVersion);
         // Step three: each table's rows, by column.
         QStringList tables;
+        std::vector<std::unique_ptr<RowMover>> movers;
         for (const TablePlan& plan : plans) {
             tables << plan.name;
             // A definition SQLite stopped reading before (a damaged cell on a page of the list of
@@ -1153,7 +1594,17 @@ SalvageLosses salvageDatabase(const QString& source, const QString& target)
                 losses.definitionsLost << plan.name;
             } else if (plan.orderUnknown) {
                 losses.orderUnknown << plan.name;
-            } else if (const std::optional<TableLoss> loss = moveRows(src, dst, plan, whole)) {
+            } else {
+                movers.push_back(std::make_unique<RowMover>(src, dst, from, plan, whole));
+            }
+        }
+        for (const std::unique_ptr<RowMover>& mover : movers) {
+            mover->start();
+        }
+        // The tables copied side by side are taken in once every other table has been moved.
+        for (const std::unique_ptr<RowMover>& mover : movers) {
+            mover->finish();
+            if (const std::optional<TableLoss> loss = mover->lost()) {
                 losses.tables << *loss;
             }
         }

@@ -12,6 +12,19 @@
 
 namespace dao {
 
+namespace {
+
+// SQLite counts every allocation under one lock unless told not to, which keeps connections working
+// on threads of their own (the salvage's copiers) waiting for each other; nothing here reads the
+// count. It can be told only before the library starts, which the first connection does.
+void configureLibrary()
+{
+    static const bool configured = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0) == SQLITE_OK;
+    Q_UNUSED(configured);
+}
+
+} // namespace
+
 void check(sqlite3* db, int rc, const QString& sql)
 {
     if (rc == SQLITE_OK || rc == SQLITE_ROW || rc == SQLITE_DONE) {
@@ -54,6 +67,7 @@ void Database::open(const QString& path, Mode mode)
     if (mode != Mode::Create && !QFileInfo::exists(path)) {
         throw Error(SQLITE_CANTOPEN, QStringLiteral("Could not find file '%1'.").arg(path));
     }
+    configureLibrary();
     sqlite3* raw = nullptr;
     const QByteArray p = path.toUtf8();
     // URI names are taken so that a file from outside can be attached read-only ("file:...?mode=ro").
