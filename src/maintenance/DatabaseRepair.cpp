@@ -284,7 +284,7 @@ bool repairDatabase(bool compact)
                 const SalvageLosses losses = salvageDatabase(dbPath, work);
                 progressTo(3, 3, QStringLiteral("Checking the repaired copy..."));
                 // Every value the salvage wrote was held to its column's rules as it was written.
-                verify(work, CopyCheck::RulesHeld);
+                flushAndVerify(work, CopyCheck::RulesHeld);
                 reached(QStringLiteral("work copy written"));
                 const QString keepAs = keepDamagedName(folder);
                 if (!losses.isEmpty() && !agreeToReplace(losses, QFileInfo(keepAs).fileName())) {

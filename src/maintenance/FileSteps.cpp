@@ -1,6 +1,7 @@
 #include "maintenance/FileSteps.h"
 
 #include <filesystem>
+#include <future>
 #include <memory>
 #include <system_error>
 
@@ -233,6 +234,14 @@ void verify(const QString& path, CopyCheck what)
     if (!problem.isEmpty()) {
         throw dao::Error(SQLITE_CORRUPT, QStringLiteral("The copy %1 failed its check: %2").arg(path, problem));
     }
+}
+
+void flushAndVerify(const QString& path, CopyCheck what)
+{
+    std::future<void> flushed = std::async(std::launch::async, [path] { platform::syncPath(path, false); });
+    // Should the check fail, the flush is still waited for (the future's end does), never told.
+    verify(path, what);
+    flushed.get();
 }
 
 void copyDatabase(const QString& source, const QString& target)

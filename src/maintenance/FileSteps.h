@@ -102,6 +102,10 @@ QString checkCopy(const QString& path, CopyCheck what = CopyCheck::Whole);
 
 void verify(const QString& path, CopyCheck what = CopyCheck::Whole);
 
+// The copy at path flushed to disk, on a thread of its own, while it is checked (verify): both are
+// done when it returns. A failed check is told before a failed flush.
+void flushAndVerify(const QString& path, CopyCheck what);
+
 // A consistent, compacted copy of a database file (VACUUM INTO), read through a connection of its
 // own. That connection may write, though it writes nothing: SQLite's VACUUM INTO from a read-only
 // connection takes twice as long. The copy is not flushed to disk (VACUUM INTO writes it unsynced):

@@ -36,8 +36,6 @@ namespace maintenance::filework {
 
 namespace {
 
-using platform::syncPath;
-
 // Reads the rows of one table of a damaged file in key order, from a given key on. The probe for a
 // readable start reads whole rows, as the copy does: a row whose key can be read but whose columns
 // cannot (a damaged cell or overflow page) is no readable start.
@@ -257,24 +255,6 @@ bool sharesReadable(const QString& from, const QString& quoted, const QList<QLis
         all = share.get() && all;
     }
     return all;
-}
-
-// The smallest and largest key of a table: each found by a search of the table's tree, or where an
-// end cannot be read so, by reading every key (through an index where the table has one, which may be
-// whole when the table is not). Empty when its keys cannot be read.
-QList<QVariantList> keyBounds(dao::Database& src, const QString& quoted)
-{
-    for (const QString& sql : {QStringLiteral("SELECT (SELECT min(rowid) FROM %1), (SELECT max(rowid) FROM %1)"),
-             QStringLiteral("SELECT min(rowid), max(rowid) FROM %1")}) {
-        try {
-            return src.queryRows(sql.arg(quoted));
-        } catch (const dao::Error& e) {
-            if (!damagedRead(e)) {
-                throw;
-            }
-        }
-    }
-    return {};
 }
 
 // The check of one table's records against start-up's rules (a value its column's rule refuses, or
@@ -1222,6 +1202,12 @@ public:
         return m_sides.at(size_t(i))->path();
     }
 
+    // The first key of share i's ranges.
+    qint64 firstKey(qsizetype i) const
+    {
+        return m_shares.at(i).first().first;
+    }
+
     // Removes share i's side file, once the copy has taken it in.
     void drop(qsizetype i)
     {
@@ -1346,15 +1332,13 @@ public:
         for (const QString& sql : m_plan.indexes) {
             (uniqueIndex(sql) ? unique : m_after) << sql;
         }
-        const QList<QVariantList> bounds = keyBounds(m_src, m_quoted);
-        const QList<KeyRange> ranges = bounds.isEmpty() || bounds.first().value(0).isNull()
-            ? QList<KeyRange>()
-            : keyRanges(bounds.first().value(0).toLongLong(), bounds.first().value(1).toLongLong());
-        const QList<QList<KeyRange>> shares = unique.isEmpty() && hasIntegerKey(m_dst, m_plan.name)
-            ? sharesOf(ranges)
-            : QList<QList<KeyRange>> {ranges};
-        if (m_rules
-            && (shares.size() > 1 ? sharesReadable(m_from, m_quoted, shares) : pagesReadable(m_src, m_quoted))) {
+        if (QList<QList<KeyRange>> shares
+            = unique.isEmpty() && hasIntegerKey(m_dst, m_plan.name) ? sharesOf(keysFound()) : QList<QList<KeyRange>>();
+            shares.size() > 1) {
+            startInShares(shares);
+            return;
+        }
+        if (m_rules && pagesReadable(m_src, m_quoted)) {
             if (const std::optional<qint64> copied
                 = copyWholeTable(m_dst, m_quoted, m_columns.last(), m_plan.indexes, *m_rules)) {
                 m_rules.reset();
@@ -1363,16 +1347,17 @@ public:
             }
         }
         m_rules.reset();
-        if (shares.size() > 1) {
-            m_copiers = std::make_unique<ShareCopiers>(m_dst.path(),
-                m_from,
-                m_plan,
-                m_columns,
-                m_after,
-                shares,
-                int(std::min<qsizetype>(copierThreads(), shares.size())));
-            return;
+        QList<QVariantList> bounds;
+        try {
+            bounds = m_src.queryRows(keyBoundsSql());
+        } catch (const dao::Error& e) {
+            if (!damagedRead(e)) {
+                throw;
+            }
         }
+        const QList<KeyRange> ranges = bounds.isEmpty() || bounds.first().value(0).isNull()
+            ? QList<KeyRange>()
+            : keyRanges(bounds.first().value(0).toLongLong(), bounds.first().value(1).toLongLong());
         makeIndexes(m_dst, unique);
         RangeCopier copier(m_src, m_dst, m_plan.name, m_columns);
         if (bounds.isEmpty()) {
@@ -1404,6 +1389,9 @@ public:
             m_gap = m_gap || copied.gap;
             m_dst.execute(QStringLiteral("ATTACH ? AS share"), {m_copiers->sidePath(i)});
             try {
+                if (i > 0) {
+                    takeKeysOutOfOrder(m_copiers->firstKey(i));
+                }
                 // The records and index entries move as they are (the transfer of INSERT ... SELECT *).
                 m_dst.execute(QStringLiteral("INSERT INTO main.%1 SELECT * FROM share.%1").arg(m_quoted));
             } catch (const dao::Error&) {
@@ -1414,6 +1402,7 @@ public:
             m_copiers->drop(i);
         }
         m_copiers.reset();
+        holdToBounds();
     }
 
     // What the table lost, when it lost anything.
@@ -1431,6 +1420,108 @@ private:
         for (const QString& sql : indexes) {
             // A prepared statement runs the one definition, never text after it.
             dao::Statement(db, sql).execute();
+        }
+    }
+
+    // The smallest and largest key, read through an index where the table has one, which may be whole
+    // when the table is not: a key that damage gave a row at the table's end is then no bound.
+    QString keyBoundsSql() const
+    {
+        return QStringLiteral("SELECT min(rowid), max(rowid) FROM %1").arg(m_quoted);
+    }
+
+    // The table's keys in ranges from its smallest to its largest key as two searches of its tree
+    // find them, which is quicker than reading them all; none where they cannot be found so.
+    QList<KeyRange> keysFound()
+    {
+        try {
+            const QList<QVariantList> found = m_src.queryRows(
+                QStringLiteral("SELECT (SELECT min(rowid) FROM %1), (SELECT max(rowid) FROM %1)").arg(m_quoted));
+            // On a damaged tree the two searches may even cross.
+            if (!found.isEmpty() && !found.first().value(0).isNull()
+                && found.first().value(0).toLongLong() <= found.first().value(1).toLongLong()) {
+                return keyRanges(found.first().value(0).toLongLong(), found.first().value(1).toLongLong());
+            }
+        } catch (const dao::Error& e) {
+            if (!damagedRead(e)) {
+                throw;
+            }
+        }
+        return {};
+    }
+
+    // A large table: moved at once when it reads whole, else copied in its shares side by side. A
+    // search of a damaged tree may miss keys at its ends, so the first share reads from the smallest
+    // key there can be and the last up to the largest; the bounds of the keys as an index gives them
+    // (keyBoundsSql) are read side by side with the copying, and held to when the shares are taken in
+    // (finish).
+    void startInShares(QList<QList<KeyRange>> shares)
+    {
+        shares.first().first().first = std::numeric_limits<qint64>::min();
+        shares.last().last().last = std::numeric_limits<qint64>::max();
+        if (m_rules && sharesReadable(m_from, m_quoted, shares)) {
+            if (const std::optional<qint64> copied
+                = copyWholeTable(m_dst, m_quoted, m_columns.last(), m_plan.indexes, *m_rules)) {
+                m_rules.reset();
+                m_kept = *copied;
+                return;
+            }
+        }
+        m_rules.reset();
+        m_bounds = std::async(std::launch::async, [from = m_from, sql = keyBoundsSql()] {
+            dao::Database file;
+            file.open(from, dao::Database::Mode::ReadDamaged);
+            return file.queryRows(sql);
+        });
+        m_copiers = std::make_unique<ShareCopiers>(m_dst.path(),
+            m_from,
+            m_plan,
+            m_columns,
+            m_after,
+            shares,
+            int(std::min<qsizetype>(copierThreads(), shares.size())));
+    }
+
+    // A damaged tree may give a key below the first of a share while it is read (a search lands on
+    // a page before its own): such a row is taken into the copy only where the copy lacks its key, as
+    // it would be were the ranges copied one after the other into one file, and the table is told to
+    // have lost rows. The rest of the share (attached as "share") then holds keys no other share
+    // holds.
+    void takeKeysOutOfOrder(qint64 first)
+    {
+        const qint64 below
+            = m_dst.queryValue(QStringLiteral("SELECT count(*) FROM share.%1 WHERE rowid < ?").arg(m_quoted), {first})
+                  .toLongLong();
+        if (below == 0) {
+            return;
+        }
+        m_dst.execute(QStringLiteral("INSERT INTO main.%1 SELECT * FROM share.%1 WHERE rowid < ? AND rowid NOT IN "
+                                     "(SELECT rowid FROM main.%1)")
+                          .arg(m_quoted),
+            {first});
+        m_kept -= below - m_dst.changes();
+        m_dst.execute(QStringLiteral("DELETE FROM share.%1 WHERE rowid < ?").arg(m_quoted), {first});
+        m_gap = true;
+    }
+
+    // Rows the shares kept outside the keys' bounds as an index gives them are not kept; where those
+    // cannot be read, every key the table may hold was read and what it lost is not known.
+    void holdToBounds()
+    {
+        try {
+            const QList<QVariantList> bounds = m_bounds.get();
+            if (bounds.isEmpty() || bounds.first().value(0).isNull()) {
+                m_dst.execute(QStringLiteral("DELETE FROM main.%1").arg(m_quoted));
+            } else {
+                m_dst.execute(QStringLiteral("DELETE FROM main.%1 WHERE rowid < ? OR rowid > ?").arg(m_quoted),
+                    {bounds.first().value(0), bounds.first().value(1)});
+            }
+            m_kept -= m_dst.changes();
+        } catch (const dao::Error& e) {
+            if (!damagedRead(e)) {
+                throw;
+            }
+            m_gap = true;
         }
     }
 
@@ -1461,6 +1552,7 @@ private:
     QStringList m_after; // the indexes made after the rows
     std::unique_ptr<RulesCheck> m_rules; // while the table may still be moved whole
     std::unique_ptr<ShareCopiers> m_copiers;
+    std::future<QList<QVariantList>> m_bounds; // of the keys, as an index gives them, for the shares
     qint64 m_before = -1;
     qint64 m_kept = 0;
     bool m_gap = false;
@@ -1566,8 +1658,8 @@ SalvageLosses salvageDatabase(const QString& source, const QString& target)
     dst.open(target, dao::Database::Mode::Create);
     // Each statement that copies a range of rows is a unit of its own (an unreadable page of the
     // attached file would doom a transaction around them), and a table moved whole is one unit, each
-    // undone from memory when it fails; the work file is flushed to disk once at the end, and
-    // checked, before it is trusted.
+    // undone from memory when it fails; the work file is written unflushed, to be flushed to disk
+    // once at the end, and checked, before it is trusted (flushAndVerify).
     dst.execute(QStringLiteral("PRAGMA journal_mode = MEMORY"));
     dst.execute(QStringLiteral("PRAGMA synchronous = OFF"));
     // Room for the pages of a large table's index while it is sorted, and for those its rows grow.
@@ -1621,7 +1713,6 @@ SalvageLosses salvageDatabase(const QString& source, const QString& target)
     losses.leftOut = carryViews(dst, others);
     dst.close();
     src.close();
-    syncPath(target, false);
     return losses;
 }
 

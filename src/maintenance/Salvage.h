@@ -51,7 +51,8 @@ struct SalvageLosses
 // start-up gives a file without one. The key counters are carried over; one that cannot be read is set
 // to the largest key copied into its table or named by a copied row (frame::keyReferences). The file's
 // views that read in the copy are made again; its triggers and the views that do not read are left
-// out. Answers what was lost and left out.
+// out. The copy is not flushed to disk: whoever trusts it flushes it first. Answers what was lost
+// and left out.
 SalvageLosses salvageDatabase(const QString& source, const QString& target);
 
 } // namespace maintenance::filework

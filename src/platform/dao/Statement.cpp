@@ -1,5 +1,7 @@
 #include "platform/dao/Statement.h"
 
+#include <atomic>
+
 #include <QDate>
 #include <QDateTime>
 
@@ -13,8 +15,9 @@ namespace dao {
 
 namespace {
 
-int g_statementsStarted = 0;
-int g_failingStatement = 0;
+// Statements start on several threads at once (the salvage's copiers).
+std::atomic<int> g_statementsStarted {0};
+std::atomic<int> g_failingStatement {0};
 
 } // namespace
 
@@ -31,9 +34,9 @@ int statementsStartedForTest()
 
 void noteStatementStart(const QString& sql)
 {
-    ++g_statementsStarted;
-    if (g_failingStatement > 0 && g_statementsStarted == g_failingStatement) {
-        g_failingStatement = 0;
+    const int started = ++g_statementsStarted;
+    int failing = g_failingStatement;
+    if (failing > 0 && started == failing && g_failingStatement.compare_exchange_strong(failing, 0)) {
         throw Error(SQLITE_BUSY, QStringLiteral("database is locked"), sql);
     }
 }
