@@ -727,25 +727,24 @@ QList<TablePlan> planTables(dao::Database& src)
     return plans;
 }
 
-// A byte copy of the damaged file that the salvage may mend and read, removed when it goes: the
-// damaged file itself is never written.
-class ScratchCopy
+// A work file of the salvage beside the copy (a name start-up sweeps), removed with its journal when
+// it goes, also when what was to fill it fails.
+class WorkFile
 {
 public:
-    ScratchCopy(const QString& source, const QString& beside)
+    explicit WorkFile(const QString& beside)
         : m_path(platform::besideWorkPath(beside))
     {
-        platform::copyFileBytes(source, m_path);
     }
 
-    ~ScratchCopy()
+    ~WorkFile()
     {
         removeQuietly(m_path + QStringLiteral("-journal"));
         removeQuietly(m_path);
     }
 
-    ScratchCopy(const ScratchCopy&) = delete;
-    ScratchCopy& operator=(const ScratchCopy&) = delete;
+    WorkFile(const WorkFile&) = delete;
+    WorkFile& operator=(const WorkFile&) = delete;
 
     const QString& path() const
     {
@@ -754,6 +753,26 @@ public:
 
 private:
     QString m_path;
+};
+
+// A byte copy of the damaged file that the salvage may mend and read, removed when it goes: the
+// damaged file itself is never written.
+class ScratchCopy
+{
+public:
+    ScratchCopy(const QString& source, const QString& beside)
+        : m_file(beside)
+    {
+        platform::copyFileBytes(source, m_file.path());
+    }
+
+    const QString& path() const
+    {
+        return m_file.path();
+    }
+
+private:
+    WorkFile m_file;
 };
 
 // Makes each page under the first page of the scratch copy's list of definitions that is no page of
@@ -1087,14 +1106,14 @@ int copierThreads()
 constexpr quint64 MIN_KEYS_PER_SHARE = 512;
 
 // A side file beside the copy that one share of a table's ranges is copied into: the table as the
-// copy defines it, the damaged file attached as "src". Removed when it goes.
+// copy defines it, the damaged file attached as "src". Closed and removed when it goes.
 class SideFile
 {
 public:
     SideFile(const QString& beside, const QString& source, const QString& definition)
-        : m_path(platform::besideWorkPath(beside))
+        : m_file(beside)
     {
-        m_db.open(m_path, dao::Database::Mode::Create);
+        m_db.open(m_file.path(), dao::Database::Mode::Create);
         m_db.execute(QStringLiteral("PRAGMA journal_mode = MEMORY"));
         m_db.execute(QStringLiteral("PRAGMA synchronous = OFF"));
         m_db.execute(QStringLiteral("PRAGMA cache_size = -16384"));
@@ -1104,19 +1123,9 @@ public:
         dao::Statement(m_db, definition).execute();
     }
 
-    ~SideFile()
-    {
-        m_db.close();
-        removeQuietly(m_path + QStringLiteral("-journal"));
-        removeQuietly(m_path);
-    }
-
-    SideFile(const SideFile&) = delete;
-    SideFile& operator=(const SideFile&) = delete;
-
     const QString& path() const
     {
-        return m_path;
+        return m_file.path();
     }
 
     dao::Database& db()
@@ -1125,8 +1134,8 @@ public:
     }
 
 private:
-    QString m_path;
-    dao::Database m_db;
+    WorkFile m_file;
+    dao::Database m_db; // closed before the file is removed
 };
 
 // What the copier of one share kept, and whether it missed a row.
@@ -1226,7 +1235,10 @@ private:
 
     void work()
     {
-        ::setpriority(PRIO_PROCESS, id_t(::gettid()), 5);
+        // The copy's own thread, which moves the other tables meanwhile and takes every share in,
+        // comes first when the processors are busy.
+        constexpr int NICER = 5;
+        ::setpriority(PRIO_PROCESS, id_t(::gettid()), NICER);
         try {
             dao::Database src;
             src.open(m_from, dao::Database::Mode::ReadDamaged);

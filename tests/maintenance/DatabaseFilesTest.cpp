@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 #include <random>
+#include <tuple>
 
 #include <QDir>
 #include <QFile>
@@ -29,6 +30,7 @@
 #include "platform/UserFile.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Error.h"
+#include "platform/dao/TestHooks.h"
 #include "roster/GamePitchers.h"
 #include "support/HostileJournal.h"
 #include "support/MsgBoxScript.h"
@@ -1112,6 +1114,34 @@ protected:
         return -1;
     }
 
+    // The working file and the pristine one: ten nine-inning games scored pitch by pitch, finalized
+    // and imported into the shipped file by the program's own functions.
+    void tenFinalizedGames()
+    {
+        QTemporaryDir exports;
+        std::mt19937 random(20261216);
+        QStringList files;
+        for (int game = 1; game <= 10; ++game) {
+            files << QDir(exports.path()).filePath(QStringLiteral("game%1.mdb").arg(game));
+            scoreFinalizedGame(random, files.last());
+            ASSERT_FALSE(HasFailure()) << "game " << game;
+        }
+        ASSERT_TRUE(QFile::remove(dbPath));
+        ASSERT_TRUE(QFile::copy(testsupport::shippedDbPath(), dbPath));
+        QFile::setPermissions(dbPath, QFile::ReadOwner | QFile::WriteOwner);
+        ASSERT_TRUE(frame::startDatabase(work.path()).ok);
+        exchange::ImportTargets targets;
+        for (const QString& exported : files) {
+            targets = exchange::importGameExport(exchange::readGameExport(exported), targets).targets;
+        }
+        EXPECT_EQ(
+            APPGLOB::gDatabase.queryValue(QStringLiteral("SELECT count(*) FROM Game WHERE Status = 'Final'")).toInt(),
+            10);
+        APPGLOB::gmCloseDatabase();
+        frame::releaseDatabaseLock();
+        pristine = testsupport::fileBytes(dbPath);
+    }
+
     QByteArray pristine;
     int pageSize = 0;
     QTemporaryDir layout;
@@ -1224,29 +1254,125 @@ TEST_F(DamagedRepair, RandomDamageEnds)
 // from TV_GAMES_DAMAGE_ROUNDS.
 TEST_F(DamagedRepair, RandomDamageOfFinalizedGamesEnds)
 {
-    QTemporaryDir exports;
-    std::mt19937 random(20261216);
-    QStringList files;
-    for (int game = 1; game <= 10; ++game) {
-        files << QDir(exports.path()).filePath(QStringLiteral("game%1.mdb").arg(game));
-        scoreFinalizedGame(random, files.last());
-        ASSERT_FALSE(HasFailure()) << "game " << game;
-    }
-    ASSERT_TRUE(QFile::remove(dbPath));
-    ASSERT_TRUE(QFile::copy(testsupport::shippedDbPath(), dbPath));
-    QFile::setPermissions(dbPath, QFile::ReadOwner | QFile::WriteOwner);
-    ASSERT_TRUE(frame::startDatabase(work.path()).ok);
-    exchange::ImportTargets targets;
-    for (const QString& exported : files) {
-        targets = exchange::importGameExport(exchange::readGameExport(exported), targets).targets;
-    }
-    EXPECT_EQ(
-        APPGLOB::gDatabase.queryValue(QStringLiteral("SELECT count(*) FROM Game WHERE Status = 'Final'")).toInt(), 10);
-    APPGLOB::gmCloseDatabase();
-    frame::releaseDatabaseLock();
-    pristine = testsupport::fileBytes(dbPath);
+    ASSERT_NO_FATAL_FAILURE(tenFinalizedGames());
 
     damageRounds(std::max(qEnvironmentVariableIntValue("TV_GAMES_DAMAGE_ROUNDS"), 5));
+}
+
+// The Play table's rows of the working file or of the pristine one, every value, in key order.
+QList<QVariantList> playRows(const QString& path)
+{
+    dao::Database db;
+    db.open(path, dao::Database::Mode::ReadOnly);
+    return db.queryRows(QStringLiteral("SELECT * FROM Play ORDER BY ID"));
+}
+
+// Catches a copy in shares that fails the repair, or takes a row twice, where a damaged tree answers
+// the search for the first key of a share with a page before it, whose rows the share before took
+// too: the Play rows of ten finalized games under a top page whose dividers point past the last key,
+// so that a search lands on one of the first two leaves. The file is repaired and starts, every play
+// kept is its own row with every value, and the plays not kept are told.
+TEST_F(DamagedRepair, SearchesLandingOnAnEarlierLeafRepairWithEveryRowOnce)
+{
+    ASSERT_NO_FATAL_FAILURE(tenFinalizedGames());
+    const QString copy = QDir(layout.path()).filePath(QStringLiteral("games.mdb"));
+    writeText(copy, pristine);
+    const QList<QVariantList> plays = playRows(copy);
+    int root = 0;
+    {
+        dao::Database db;
+        db.open(copy, dao::Database::Mode::ReadOnly);
+        root = db.queryValue(QStringLiteral("SELECT rootpage FROM sqlite_schema WHERE name = 'Play'")).toInt();
+    }
+    const qint64 top = qint64(root - 1) * pageSize;
+    ASSERT_EQ(quint8(pristine.at(top)), 0x05) << "Play's top page holds no dividers";
+    QByteArray broken = pristine;
+    const int cells = quint8(pristine.at(top + 3)) << 8 | quint8(pristine.at(top + 4));
+    for (int i = 0; i < cells; ++i) {
+        const qint64 cell = top + (quint8(pristine.at(top + 12 + 2 * i)) << 8 | quint8(pristine.at(top + 13 + 2 * i)));
+        // Four bytes of the child's page number, then the divider: one byte for a key below 128, else
+        // two for keys of a few thousand, which then reads 16383.
+        if ((quint8(pristine.at(cell + 4)) & 0x80) == 0) {
+            continue;
+        }
+        ASSERT_EQ(quint8(pristine.at(cell + 5)) & 0x80, 0);
+        broken[cell + 4] = char(0xff);
+        broken[cell + 5] = char(0x7f);
+    }
+    damage(0, broken);
+
+    const ProgramRun run = runTheProgram("dividers past the last key");
+
+    EXPECT_TRUE(run.offered);
+    EXPECT_TRUE(run.repaired) << run.shown.join(u'|').toStdString();
+    EXPECT_EQ(run.refusal.toStdString(), "") << run.shown.join(u'|').toStdString();
+    QMap<qint64, QVariantList> byKey;
+    for (const QVariantList& play : plays) {
+        byKey.insert(play.value(0).toLongLong(), play);
+    }
+    const QList<QVariantList> kept = playRows(dbPath);
+    for (const QVariantList& play : kept) {
+        EXPECT_EQ(play, byKey.value(play.value(0).toLongLong())) << "play " << play.value(0).toLongLong();
+    }
+    if (kept.size() < plays.size()) {
+        EXPECT_TRUE(run.shown.join(u'\n').contains(
+            QStringLiteral("Play: %1 row(s) lost, %2 kept").arg(plays.size() - kept.size()).arg(kept.size())))
+            << run.shown.join(u'|').toStdString();
+    }
+}
+
+// Catches a copy side by side that, when one of its statements fails on whichever thread, leaves a
+// side file behind, waits for ever or changes the working file: a leaf of the plays of ten finalized
+// games unreadable, and one statement failing at each of points spread over the whole repair. Each
+// repair ends whole: refused with the working file as it was, or done with the repaired file sound
+// and the damaged one kept; and nothing else is left in the folder.
+TEST_F(DamagedRepair, ACopyFailingAtAnyStatementEndsWhole)
+{
+    ASSERT_NO_FATAL_FAILURE(tenFinalizedGames());
+    const int leaf = pageOf(QStringLiteral("Play"), QStringLiteral("leaf")) + 5;
+    damage(qint64(leaf - 1) * pageSize, QByteArray(pageSize, '\xA5'));
+    const QByteArray damaged = testsupport::fileBytes(dbPath);
+    const auto repair = [&](int failing, const std::string& what) {
+        writeText(dbPath, damaged);
+        QFile::remove(file(QStringLiteral("Tallydamaged.mdb")));
+        auto user = std::make_shared<AgreeingUser>();
+        const auto previous = platform::setMsgBoxHandler(user);
+        dao::failNthStatementForTest(failing);
+        bool repaired = false;
+        {
+            const testsupport::TimeBound bound(std::chrono::seconds(60), what);
+            repaired = maintenance::repairDatabase(false);
+        }
+        const int started = dao::statementsStartedForTest();
+        dao::failNthStatementForTest(0);
+        platform::setMsgBoxHandler(previous);
+        APPGLOB::gmCloseDatabase();
+        frame::releaseDatabaseLock();
+        return std::tuple {repaired, started, user->shown.join(u'|')};
+    };
+    const auto [whole, statements, told] = repair(0, "without a failure");
+    ASSERT_TRUE(whole) << told.toStdString();
+
+    int refused = 0;
+    for (int point = 1; point <= 12; ++point) {
+        const int failing = statements * point / 13;
+        const std::string what = "statement " + std::to_string(failing) + " of " + std::to_string(statements);
+        SCOPED_TRACE(what);
+        const auto [repaired, started, shown] = repair(failing, what);
+        if (repaired) {
+            ASSERT_TRUE(frame::openWorkingDatabase(APPGLOB::gDatabase, dbPath).ok);
+            EXPECT_TRUE(APPGLOB::gDatabase.integrityCheck());
+            APPGLOB::gmCloseDatabase();
+            EXPECT_EQ(testsupport::fileBytes(file(QStringLiteral("Tallydamaged.mdb"))), damaged);
+            EXPECT_EQ(folderFiles(), (QStringList {QStringLiteral("Tallydamaged.mdb"), QStringLiteral("tally.mdb")}));
+        } else {
+            ++refused;
+            EXPECT_TRUE(shown.contains(QStringLiteral("Error while repairing the database:"))) << shown.toStdString();
+            EXPECT_EQ(testsupport::fileBytes(dbPath), damaged);
+            EXPECT_EQ(folderFiles(), QStringList {QStringLiteral("tally.mdb")});
+        }
+    }
+    EXPECT_GT(refused, 0);
 }
 
 // The key counters of the database file at path, by table; none when they cannot be read.
