@@ -1350,15 +1350,9 @@ public:
             startInShares(shares);
             return;
         }
-        if (m_rules && pagesReadable(m_src, m_quoted)) {
-            if (const std::optional<qint64> copied
-                = copyWholeTable(m_dst, m_quoted, m_columns.last(), m_plan.indexes, *m_rules)) {
-                m_rules.reset();
-                m_kept = *copied;
-                return;
-            }
+        if (movedWhole(m_rules && pagesReadable(m_src, m_quoted))) {
+            return;
         }
-        m_rules.reset();
         QList<QVariantList> bounds;
         try {
             bounds = m_src.queryRows(keyBoundsSql());
@@ -1435,6 +1429,17 @@ private:
         }
     }
 
+    // Moves the table at once where it may be (its rules are being checked in the file) and every
+    // page of it reads; answers whether it was. The check of its rules ends either way.
+    bool movedWhole(bool readable)
+    {
+        const std::optional<qint64> copied
+            = readable ? copyWholeTable(m_dst, m_quoted, m_columns.last(), m_plan.indexes, *m_rules) : std::nullopt;
+        m_rules.reset();
+        m_kept += copied.value_or(0);
+        return copied.has_value();
+    }
+
     // The smallest and largest key, read through an index where the table has one, which may be whole
     // when the table is not: a key that damage gave a row at the table's end is then no bound.
     QString keyBoundsSql() const
@@ -1471,15 +1476,9 @@ private:
     {
         shares.first().first().first = std::numeric_limits<qint64>::min();
         shares.last().last().last = std::numeric_limits<qint64>::max();
-        if (m_rules && sharesReadable(m_from, m_quoted, shares)) {
-            if (const std::optional<qint64> copied
-                = copyWholeTable(m_dst, m_quoted, m_columns.last(), m_plan.indexes, *m_rules)) {
-                m_rules.reset();
-                m_kept = *copied;
-                return;
-            }
+        if (movedWhole(m_rules && sharesReadable(m_from, m_quoted, shares))) {
+            return;
         }
-        m_rules.reset();
         m_bounds = std::async(std::launch::async, [from = m_from, sql = keyBoundsSql()] {
             dao::Database file;
             file.open(from, dao::Database::Mode::ReadDamaged);
