@@ -216,6 +216,35 @@ QString listed(QStringList items)
 // What the messages say of a working game whose plays were removed, where the file's copy has plays.
 const QString PLAYS_REMOVED = QStringLiteral("its plays were removed, so the file's game may be that game");
 
+// A held game as the user is told of it: its teams, their runs and when it was played.
+struct HeldGame
+{
+    QString visitors;
+    QString home;
+    QString visitorRuns;
+    QString homeRuns;
+    QString when; // its day, and its time when it has one
+};
+
+HeldGame heldGame(dao::Database& db, qint32 gameId)
+{
+    const QVariantList g
+        = db.queryRows(QStringLiteral("SELECT g.WhenPlayed, trim(coalesce(g.WhenPlayedTime, '')), coalesce(a.Name, "
+                                      "''), coalesce(h.Name, ''), g.AR, g.HR FROM Game g LEFT JOIN Team a ON a.ID "
+                                      "= g.ATeamID LEFT JOIN Team h ON h.ID = g.HTeamID WHERE g.ID = ?"),
+                {gameId})
+              .value(0);
+    HeldGame held {g.value(2).toString(),
+        g.value(3).toString(),
+        g.value(4).toString(),
+        g.value(5).toString(),
+        APPGLOB::shortDate(g.value(0).toString())};
+    if (!g.value(1).toString().isEmpty()) {
+        held.when += QStringLiteral(" at ") + g.value(1).toString();
+    }
+    return held;
+}
+
 } // namespace
 
 QList<qint32> derivedCandidates(dao::Database& db, const ExportedGame& checked)
@@ -316,16 +345,7 @@ qint32 sameGameId(dao::Database& db, const ExportedGame& checked, const ImportTa
 
 dao::Error alreadyThere(dao::Database& db, const ExportedGame& checked, const ImportTargets& targets, qint32 gameId)
 {
-    const QVariantList g = db.queryRows(QStringLiteral("SELECT g.WhenPlayed, trim(coalesce(g.WhenPlayedTime, '')), "
-                                                       "coalesce(a.Name, ''), coalesce(h.Name, '') FROM Game g LEFT "
-                                                       "JOIN Team a ON a.ID = g.ATeamID LEFT JOIN Team h ON h.ID = "
-                                                       "g.HTeamID WHERE g.ID = ?"),
-                                 {gameId})
-                               .value(0);
-    QString when = APPGLOB::shortDate(g.value(0).toString());
-    if (!g.value(1).toString().isEmpty()) {
-        when += QStringLiteral(" at ") + g.value(1).toString();
-    }
+    const HeldGame g = heldGame(db, gameId);
     const QStringList fields = differences(db, checked, targets, gameId);
     const bool correction = !fields.contains(QStringLiteral("teams")) && !fields.contains(QStringLiteral("day"));
     QString differs;
@@ -335,8 +355,8 @@ dao::Error alreadyThere(dao::Database& db, const ExportedGame& checked, const Im
     if (playsRemoved(db, gameId)) {
         differs += QStringLiteral(" That game keeps no plays: %1.").arg(PLAYS_REMOVED);
     }
-    const QString held = QStringLiteral("game ID %1, %2 at %3 on %4.")
-                             .arg(QString::number(gameId), g.value(2).toString(), g.value(3).toString(), when);
+    const QString held
+        = QStringLiteral("game ID %1, %2 at %3 on %4.").arg(QString::number(gameId), g.visitors, g.home, g.when);
     if (!correction) {
         return dao::Error(ERR_ALREADY_IMPORTED,
             QStringLiteral("The file's game is not imported. Its identity belongs to another game in the database: "
@@ -355,23 +375,9 @@ QString anotherGameQuestion(
     QString text = QStringLiteral("The file's game has no identity of its own. It has the day, teams and runs of "
                                   "these games in the database, but is not known as any of them:");
     for (const qint32 id : candidates) {
-        const QVariantList g
-            = db.queryRows(QStringLiteral("SELECT g.WhenPlayed, trim(coalesce(g.WhenPlayedTime, '')), coalesce(a.Name, "
-                                          "''), coalesce(h.Name, ''), g.AR, g.HR FROM Game g LEFT JOIN Team a ON a.ID "
-                                          "= g.ATeamID LEFT JOIN Team h ON h.ID = g.HTeamID WHERE g.ID = ?"),
-                    {id})
-                  .value(0);
-        QString when = APPGLOB::shortDate(g.value(0).toString());
-        if (!g.value(1).toString().isEmpty()) {
-            when += QStringLiteral(" at ") + g.value(1).toString();
-        }
+        const HeldGame g = heldGame(db, id);
         text += QStringLiteral("\r\ngame ID %1, %2 %3 at %4 %5 on %6")
-                    .arg(QString::number(id),
-                        g.value(2).toString(),
-                        g.value(4).toString(),
-                        g.value(3).toString(),
-                        g.value(5).toString(),
-                        when);
+                    .arg(QString::number(id), g.visitors, g.visitorRuns, g.home, g.homeRuns, g.when);
         if (playsRemoved(db, id)) {
             text += QStringLiteral(": it keeps no plays; ") + PLAYS_REMOVED;
         } else if (const QStringList fields = differences(db, checked, targets, id); !fields.isEmpty()) {

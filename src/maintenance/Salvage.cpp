@@ -156,6 +156,28 @@ bool lostRowError(const dao::Error& e)
     return code == SQLITE_CONSTRAINT || code == SQLITE_MISMATCH;
 }
 
+// Runs definitions (of tables or indexes) in db, each as a prepared statement, which runs the one
+// definition, never text after it.
+void runDefinitions(dao::Database& db, const QStringList& definitions)
+{
+    for (const QString& sql : definitions) {
+        dao::Statement(db, sql).execute();
+    }
+}
+
+// Makes a file at path for the salvage to write into, unflushed: each statement a unit of its own,
+// undone from memory when it fails, with cacheKiB of pages in memory; the file at source attached as
+// "src", its definitions that cannot be read passed over.
+void openForCopying(dao::Database& db, const QString& path, const QString& source, int cacheKiB)
+{
+    db.open(path, dao::Database::Mode::Create);
+    db.execute(QStringLiteral("PRAGMA journal_mode = MEMORY"));
+    db.execute(QStringLiteral("PRAGMA synchronous = OFF"));
+    db.execute(QStringLiteral("PRAGMA cache_size = %1").arg(-cacheKiB));
+    sqlite3_db_config(db.handle(), SQLITE_DBCONFIG_WRITABLE_SCHEMA, 1, nullptr);
+    db.execute(QStringLiteral("ATTACH ? AS src"), {readOnlyUri(source)});
+}
+
 // A name of a file for ATTACH that opens it for writing, though nothing is written to it: SQLite
 // moves the records of a whole table without decoding them (the transfer of INSERT INTO ... SELECT *)
 // only from a file so attached.
@@ -326,10 +348,7 @@ std::optional<qint64> copyWholeTable(
         dst.execute(QStringLiteral("INSERT INTO main.%1 SELECT * FROM whole.%1").arg(quoted));
         const qint64 copied = dst.changes();
         dst.queryValue(QStringLiteral("SELECT count(typeof(%1)) FROM main.%2").arg(lastColumn, quoted));
-        for (const QString& sql : indexes) {
-            // A prepared statement runs the one definition, never text after it.
-            dao::Statement(dst, sql).execute();
-        }
+        runDefinitions(dst, indexes);
         // A check that could not be made holds the table to the rules row by row as well.
         QString problem;
         try {
@@ -904,8 +923,7 @@ void mendDefinitions(const QString& scratch, QList<TablePlan>& plans)
 void buildTables(dao::Database& dst, const QList<TablePlan>& plans)
 {
     for (const TablePlan& plan : plans) {
-        // A prepared statement runs the one definition, never text after it.
-        dao::Statement(dst, plan.definition).execute();
+        runDefinitions(dst, {plan.definition});
     }
 }
 
@@ -1113,14 +1131,9 @@ public:
     SideFile(const QString& beside, const QString& source, const QString& definition)
         : m_file(beside)
     {
-        m_db.open(m_file.path(), dao::Database::Mode::Create);
-        m_db.execute(QStringLiteral("PRAGMA journal_mode = MEMORY"));
-        m_db.execute(QStringLiteral("PRAGMA synchronous = OFF"));
-        m_db.execute(QStringLiteral("PRAGMA cache_size = -16384"));
-        sqlite3_db_config(m_db.handle(), SQLITE_DBCONFIG_WRITABLE_SCHEMA, 1, nullptr);
-        m_db.execute(QStringLiteral("ATTACH ? AS src"), {readOnlyUri(source)});
-        // A prepared statement runs the one definition, never text after it.
-        dao::Statement(m_db, definition).execute();
+        constexpr int CACHE_KIB = 16384;
+        openForCopying(m_db, m_file.path(), source, CACHE_KIB);
+        runDefinitions(m_db, {definition});
     }
 
     const QString& path() const
@@ -1267,10 +1280,7 @@ private:
             for (const KeyRange& r : m_shares.at(qsizetype(i))) {
                 copier.copyRange(r.first, r.last);
             }
-            for (const QString& sql : m_indexes) {
-                // A prepared statement runs the one definition, never text after it.
-                dao::Statement(side, sql).execute();
-            }
+            runDefinitions(side, m_indexes);
             side.close();
             m_done[i].set_value({copier.kept(), copier.gap()});
         } catch (...) {
@@ -1364,7 +1374,7 @@ public:
         const QList<KeyRange> ranges = bounds.isEmpty() || bounds.first().value(0).isNull()
             ? QList<KeyRange>()
             : keyRanges(bounds.first().value(0).toLongLong(), bounds.first().value(1).toLongLong());
-        makeIndexes(m_dst, unique);
+        runDefinitions(m_dst, unique);
         RangeCopier copier(m_src, m_dst, m_plan.name, m_columns);
         if (bounds.isEmpty()) {
             // The ends of the table cannot be read: every key it may hold, row by row.
@@ -1376,7 +1386,7 @@ public:
         }
         m_kept += copier.kept();
         m_gap = m_gap || copier.gap();
-        makeIndexes(m_dst, m_after);
+        runDefinitions(m_dst, m_after);
     }
 
     // Takes the shares copied side by side into the copy's table, in key order, their index entries
@@ -1388,7 +1398,7 @@ public:
         if (!m_copiers) {
             return;
         }
-        makeIndexes(m_dst, m_after);
+        runDefinitions(m_dst, m_after);
         for (qsizetype i = 0; i < m_copiers->count(); ++i) {
             const ShareCopied copied = m_copiers->take(i);
             m_kept += copied.kept;
@@ -1421,14 +1431,6 @@ public:
     }
 
 private:
-    static void makeIndexes(dao::Database& db, const QStringList& indexes)
-    {
-        for (const QString& sql : indexes) {
-            // A prepared statement runs the one definition, never text after it.
-            dao::Statement(db, sql).execute();
-        }
-    }
-
     // Moves the table at once where it may be (its rules are being checked in the file) and every
     // page of it reads; answers whether it was. The check of its rules ends either way.
     bool movedWhole(bool readable)
@@ -1666,18 +1668,13 @@ SalvageLosses salvageDatabase(const QString& source, const QString& target)
     const QList<QVariantList> others = triggersAndViews(src);
 
     dao::Database dst;
-    dst.open(target, dao::Database::Mode::Create);
     // Each statement that copies a range of rows is a unit of its own (an unreadable page of the
-    // attached file would doom a transaction around them), and a table moved whole is one unit, each
-    // undone from memory when it fails; the work file is written unflushed, to be flushed to disk
-    // once at the end, and checked, before it is trusted (flushAndVerify).
-    dst.execute(QStringLiteral("PRAGMA journal_mode = MEMORY"));
-    dst.execute(QStringLiteral("PRAGMA synchronous = OFF"));
-    // Room for the pages of a large table's index while it is sorted, and for those its rows grow.
-    dst.execute(QStringLiteral("PRAGMA cache_size = -65536"));
-    // The attached file's definitions that cannot be read are passed over, as src's are.
-    sqlite3_db_config(dst.handle(), SQLITE_DBCONFIG_WRITABLE_SCHEMA, 1, nullptr);
-    dst.execute(QStringLiteral("ATTACH ? AS src"), {readOnlyUri(from)});
+    // attached file would doom a transaction around them), and a table moved whole is one unit; the
+    // work file is written unflushed, to be flushed to disk once at the end, and checked, before it
+    // is trusted (flushAndVerify). Room for the pages of a large table's index while it is sorted,
+    // and for those its rows grow.
+    constexpr int CACHE_KIB = 65536;
+    openForCopying(dst, target, from, CACHE_KIB);
     const bool whole = attachForTransfer(dst, from);
     SalvageLosses losses;
     {
