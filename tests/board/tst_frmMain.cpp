@@ -112,6 +112,8 @@ private slots:
     void battersRowStaysInSightAfterSubstitutions();
     void numbersReadOnEveryUniform_data();
     void numbersReadOnEveryUniform();
+    void lineUpGridsReadOnTheirBackground_data();
+    void lineUpGridsReadOnTheirBackground();
 
 private:
     // The fixture game: first half-inning begun, lead-off batter "07" up, count 1-1, two visitor runs
@@ -1015,6 +1017,65 @@ void tst_frmMain::numbersReadOnEveryUniform()
     const auto colors = APPGLOB::gDatabase.queryRows(QStringLiteral("SELECT DISTINCT BackColor, ForeColor FROM Team"));
     QCOMPARE(colors.size(), 1);
     QCOMPARE(colors.at(0).at(0).toLongLong(), qint64(uniform));
+    QCOMPARE(colors.at(0).at(1).toLongLong(), qint64(number));
+}
+
+void tst_frmMain::lineUpGridsReadOnTheirBackground_data()
+{
+    QTest::addColumn<qint32>("number"); // both teams' number colour, 0x00BBGGRR
+    QTest::addColumn<bool>("grey"); // the grids' background is grey, else white
+    QTest::addColumn<bool>("asStored"); // the stored number colour reads on that background
+    QTest::newRow("near white") << qint32(0xFEFEFE) << false << false;
+    QTest::newRow("light grey") << qint32(0xE0E0E0) << false << false;
+    QTest::newRow("yellow") << qint32(0x00FFFF) << false << false;
+    QTest::newRow("pale blue") << qint32(0xFFC0A0) << false << false;
+    QTest::newRow("white") << qint32(0xFFFFFF) << true << false;
+    QTest::newRow("black") << qint32(0) << false << true;
+    QTest::newRow("red") << qint32(0x0000FF) << false << true;
+    QTest::newRow("navy") << qint32(0x800000) << false << true;
+}
+
+// Catches a line-up grid whose text is drawn in a number colour that does not read on the grid's own
+// background (a near-white number on the white grid left blank, a yellow one barely legible): the
+// text must read at 2:1 at least, in the stored colour where that reads, only an exactly white number
+// greys the grid, and no stored colour changes.
+void tst_frmMain::lineUpGridsReadOnTheirBackground()
+{
+    QFETCH(qint32, number);
+    QFETCH(bool, grey);
+    QFETCH(bool, asStored);
+    testsupport::FixtureTeam visitors = lineUpOf(QStringLiteral("Vis"), 9, 1);
+    testsupport::FixtureTeam home = lineUpOf(QStringLiteral("Hom"), 9, 51);
+    for (testsupport::FixtureTeam* team : {&visitors, &home}) {
+        team->backColor = 0x800000;
+        team->foreColor = number;
+    }
+    m_game.reset();
+    m_game = std::make_unique<testsupport::ScriptedGame>(visitors, home);
+    m_game->makeCurrent();
+    m_game->startFirstHalfInning();
+    showBoard();
+    const QColor stored = QColor::fromRgb(qRgb(number & 0xFF, (number >> 8) & 0xFF, (number >> 16) & 0xFF));
+    const QColor background = grey ? QColor(0xC0, 0xC0, 0xC0) : QColor(Qt::white);
+    QStringList faults;
+    for (const char* name : {"ssBattingOrder", "ssDefense"}) {
+        const auto* grid = child<platform::Grid>(name);
+        QVERIFY(grid && grid->isVisible());
+        QVERIFY(!grid->textMatrix(1, 3).isEmpty());
+        const QColor text = grid->foreColor();
+        const QColor ground = grid->backColor();
+        if (ground != background || contrast(text, ground) < 2.0 || (asStored && text != stored)) {
+            faults << QStringLiteral("%1: %2 on %3, contrast %4")
+                          .arg(QLatin1String(name),
+                              text.name(),
+                              ground.name(),
+                              QString::number(contrast(text, ground), 'f', 2));
+        }
+    }
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("; "))));
+    const auto colors = APPGLOB::gDatabase.queryRows(QStringLiteral("SELECT DISTINCT BackColor, ForeColor FROM Team"));
+    QCOMPARE(colors.size(), 1);
+    QCOMPARE(colors.at(0).at(0).toLongLong(), qint64(0x800000));
     QCOMPARE(colors.at(0).at(1).toLongLong(), qint64(number));
 }
 

@@ -1238,9 +1238,13 @@ void frmMain::drawColors()
     }
     setBackColor(shpBattingColor, board.shpBattingColor);
     setBackColor(shpDefenseColor, board.shpDefenseColor);
-    ssBattingOrder->setForeColor(platform::colorFromOle(board.ssBattingOrder.foreColor));
-    ssBattingOrder->setBackColor(platform::colorFromOle(board.ssBattingOrder.backColor));
-    ssDefense->setForeColor(platform::colorFromOle(board.ssDefense.foreColor));
-    ssDefense->setBackColor(platform::colorFromOle(board.ssDefense.backColor));
+    // The line-up grids write the team's number colour on their own white (or, for white numbers,
+    // grey) background, by the same rule: a near-white or yellow number would leave the grid blank.
+    const auto paintGrid = [](platform::Grid* grid, const scoring::BoardGrid& model) {
+        grid->setForeColor(platform::colorFromOle(platform::readableInk(model.backColor, model.foreColor)));
+        grid->setBackColor(platform::colorFromOle(model.backColor));
+    };
+    paintGrid(ssBattingOrder, board.ssBattingOrder);
+    paintGrid(ssDefense, board.ssDefense);
     fmDrawDugouts();
 }
