@@ -9,7 +9,7 @@ PACKAGES=(
     libsqlite3-dev sqlite3 libfontconfig-dev
     googletest libgtest-dev libgmock-dev libbenchmark-dev
     fonts-dejavu-core clang-format poppler-utils
-    xvfb twm openbox
+    xvfb twm openbox xdotool
 )
 missing=()
 for p in "${PACKAGES[@]}"; do

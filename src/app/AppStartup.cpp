@@ -127,7 +127,8 @@ void wireBoard(frmMain& board)
     platform::returnKeyboardAfterModalWindows();
     // Every text box of the program stores only what the program's own game import takes back.
     platform::keepControlCharactersOutOfTextBoxes();
-    // The wheel turns no drop-down or spin box the user has not taken with a click or the Tab key.
+    // The wheel turns no drop-down or spin box the user has not taken with a click, the Tab key, its
+    // access key or typing.
     platform::wheelTurnsOnlyFocusedControls();
     // Ball four, strike three, Out and every drag ask for their play in the play panel.
     board.setPlayStep(std::make_unique<PlayPanelPort>(board.engine(), &board));

@@ -3,13 +3,21 @@
 #include <memory>
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QCursor>
+#include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTextEdit>
+#include <QTimer>
 #include <QWheelEvent>
 #include <QtTest>
 
@@ -28,6 +36,8 @@
 #include "maintenance/ui/frmTechSupp.h"
 #include "platform/ui/Grid.h"
 #include "platform/ui/WheelNeedsFocus.h"
+#include "reports/ReportRequest.h"
+#include "reports/ui/frmPrtRep.h"
 #include "roster/ui/frmLeague.h"
 #include "roster/ui/frmPlayer.h"
 #include "roster/ui/frmTeam.h"
@@ -36,7 +46,9 @@
 #include "statistics/ui/frmFormula.h"
 #include "statistics/ui/frmSelForm.h"
 #include "support/MsgBoxScript.h"
+#include "support/PrintCapture.h"
 #include "support/ScriptedGame.h"
+#include "support/TestDb.h"
 #include "support/UiTest.h"
 
 namespace {
@@ -98,6 +110,90 @@ void prepare(QWidget* window, const QString& name)
     }
 }
 
+// Counts the wheel turns that reach a control (or a part of it), before any other filter of the
+// application can take them.
+class WheelCount : public QObject
+{
+public:
+    explicit WheelCount(QWidget* control)
+        : m_control(control)
+    {
+        qApp->installEventFilter(this);
+    }
+
+    int turns() const
+    {
+        return m_turns;
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Wheel && watched->isWidgetType()
+            && (watched == m_control || m_control->isAncestorOf(static_cast<QWidget*>(watched)))) {
+            ++m_turns;
+        }
+        return false;
+    }
+
+private:
+    QWidget* m_control;
+    int m_turns = 0;
+};
+
+// Runs xdotool on the test's X server; false when it failed.
+bool xdotool(const QStringList& arguments)
+{
+    return QProcess::execute(QStringLiteral("xdotool"), arguments) == 0;
+}
+
+bool onX()
+{
+    return QGuiApplication::platformName() == u"xcb";
+}
+
+// The pointer moved over the middle of the control through the X server, then the button pressed
+// and released there (4 and 5 are the wheel's notches up and down).
+void clickThroughTheServer(const QWidget* control, const char* button)
+{
+    const QPoint at = control->mapToGlobal(control->rect().center());
+    QVERIFY(xdotool({QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y())}));
+    QTRY_COMPARE(QCursor::pos(), at);
+    QVERIFY(xdotool({QStringLiteral("click"), QLatin1String(button)}));
+}
+
+// One notch of the wheel over the middle of the control, down (the next entry) or up: on an X server
+// as the user's mouse sends it, through the server to the window beneath the pointer; elsewhere
+// straight to the control. Waits until it has arrived.
+void notchThroughTheWindowSystem(QWidget* control, bool down)
+{
+    WheelCount arrived(control);
+    if (onX()) {
+        clickThroughTheServer(control, down ? "5" : "4");
+    } else {
+        turnWheel(control, down);
+    }
+    QTRY_VERIFY(arrived.turns() > 0);
+}
+
+// A click on a drop-down, which opens its list, and Escape, which closes it again.
+void clickDropDown(QComboBox* choice)
+{
+    if (onX()) {
+        clickThroughTheServer(choice, "1");
+    } else {
+        QTest::mouseClick(choice, Qt::LeftButton, {}, choice->rect().center());
+    }
+    QTRY_VERIFY(choice->view()->isVisible());
+    if (onX()) {
+        QVERIFY(xdotool({QStringLiteral("key"), QStringLiteral("Escape")}));
+    } else {
+        QTest::keyClick(choice->view(), Qt::Key_Escape);
+    }
+    QTRY_VERIFY(!choice->view()->isVisible());
+    QTRY_VERIFY(choice->hasFocus());
+}
+
 } // namespace
 
 // The Tab key in every box of several lines a user types into, and in the lists of games and teams
@@ -117,6 +213,8 @@ private slots:
     void listTakingTheFocusLoadsNothing();
     void wheelTurnsOnlyTheFocusedControl_data();
     void wheelTurnsOnlyTheFocusedControl();
+    void notchOverTheDropDownAWindowOpensOn_data();
+    void notchOverTheDropDownAWindowOpensOn();
     void closeAfterAStrayNotchStoresNothing_data();
     void closeAfterAStrayNotchStoresNothing();
     void listKeysFromNoEntry_data();
@@ -518,12 +616,13 @@ void tst_TabKey::wheelTurnsOnlyTheFocusedControl()
     QTRY_VERIFY(choice->isVisible());
     QVERIFY(choice->isEnabled());
     QVERIFY2(choice->count() >= 2, qPrintable(QString::number(choice->count())));
+    // Away from the control, which the window may have given the keyboard as it opened; then into it
+    // by the Tab key when it is to be taken.
+    w->findChild<QWidget*>(prepare.isEmpty() ? QStringLiteral("cmdCancel") : prepare)->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(focusName() != control);
     if (focused) {
         choice->setFocus(Qt::TabFocusReason);
         QTRY_COMPARE(focusName(), control);
-    } else {
-        w->findChild<QWidget*>(prepare.isEmpty() ? QStringLiteral("cmdCancel") : prepare)->setFocus(Qt::TabFocusReason);
-        QTRY_VERIFY(focusName() != control);
     }
     const int before = choice->currentIndex();
     turnWheel(choice, before < choice->count() - 1);
@@ -534,6 +633,114 @@ void tst_TabKey::wheelTurnsOnlyTheFocusedControl()
         QVERIFY(focusName() != control);
         // Qt hands the focus to a control of the wheel focus policy as the wheel turns over it.
         QVERIFY((choice->focusPolicy() & Qt::WheelFocus) != Qt::WheelFocus);
+    }
+}
+
+void tst_TabKey::notchOverTheDropDownAWindowOpensOn_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<bool>("clicked"); // the user clicked the drop-down before the notch
+    for (const char* window : {"trade", "print reports"}) {
+        QTest::addRow("%s, at opening", window) << QString::fromLatin1(window) << false;
+        QTest::addRow("%s, after a click", window) << QString::fromLatin1(window) << true;
+    }
+}
+
+// Catches a notch of the wheel over the drop-down a window gives the keyboard as it opens turning it
+// though the user never took it: the trade then moving the player to the team the notch chose (the
+// question does not name it), Print Reports printing another layout. After a click it turns, and
+// what is done is what it shows. On an X server the notch and the click go through the server.
+void tst_TabKey::notchOverTheDropDownAWindowOpensOn()
+{
+    QFETCH(QString, window);
+    QFETCH(bool, clicked);
+    if (onX() && QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()) {
+        QSKIP("xdotool is not installed: no notch can go through the X server");
+    }
+    dao::Database& db = APPGLOB::gDatabase;
+    // Turns the window's first drop-down, which must hold the keyboard from the opening; answers the
+    // index it ended on.
+    const auto turn = [clicked](QWidget* w, const QString& control) {
+        auto* choice = w->findChild<QComboBox*>(control);
+        [&] {
+            QVERIFY(choice);
+            QTRY_COMPARE(focusName(), control);
+            QVERIFY(choice->count() >= 2);
+            if (clicked) {
+                clickDropDown(choice);
+            }
+        }();
+        const int before = choice->currentIndex();
+        [&] {
+            notchThroughTheWindowSystem(choice, before < choice->count() - 1);
+            if (clicked) {
+                QVERIFY(choice->currentIndex() != before);
+            } else {
+                QCOMPARE(choice->currentIndex(), before);
+            }
+        }();
+        return choice->currentIndex();
+    };
+
+    if (window == u"trade") {
+        auto* player = static_cast<frmPlayer*>(openers().at(QStringLiteral("player"))(*this));
+        player->show();
+        player->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(player));
+        ::prepare(player, QStringLiteral("lstPlayers"));
+        const qint64 playerId = player->lblID->text().toLongLong();
+        QVERIFY(playerId > 0);
+        qint64 shown = 0;
+        bool ran = false;
+        auto* watch = new QTimer(this);
+        watch->setInterval(10);
+        connect(watch, &QTimer::timeout, this, [&] {
+            auto* trade = qobject_cast<frmTrade*>(QApplication::activeModalWidget());
+            if (!trade || !trade->isActiveWindow()) {
+                return;
+            }
+            watch->stop();
+            ran = true;
+            const int chosen = turn(trade, QStringLiteral("cboTeam"));
+            shown = trade->cboTeam->itemData(chosen).toLongLong();
+            QTest::mouseClick(trade->cmdOK, Qt::LeftButton);
+        });
+        watch->start();
+        (*m_msg)->expect(QStringLiteral("This player is about to be traded?\r\nContinue?"), platform::MsgAnswer::Yes);
+        QTest::mouseClick(player->cmdTrade, Qt::LeftButton);
+        delete watch;
+        QVERIFY(ran);
+        QVERIFY(!QTest::currentTestFailed());
+        QCOMPARE((*m_msg)->pending(), 0);
+        QCOMPARE(
+            db.queryValue(QStringLiteral("SELECT TeamID FROM Player WHERE ID = ?"), {playerId}).toLongLong(), shown);
+    } else {
+        testsupport::PrintCapture print;
+        // The layouts the program ships.
+        db.execute(QStringLiteral("ATTACH ? AS shipped"), {testsupport::shippedDbPath()});
+        for (const char* table : {"CustomReports", "Columns"}) {
+            db.execute(QStringLiteral("INSERT INTO main.%1 SELECT * FROM shipped.%1").arg(QLatin1String(table)));
+        }
+        db.execute(QStringLiteral("DETACH shipped"));
+        auto* dialog = new frmPrtRep(db, reports::teamStatsRequest(m_game->homeTeamId(), QStringLiteral("Home")));
+        keep(dialog);
+        dialog->show();
+        dialog->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(dialog));
+        const int chosen = turn(dialog, QStringLiteral("cboReports"));
+        QVERIFY(!QTest::currentTestFailed());
+        const QString layout = dialog->cboReports->itemText(chosen);
+        QTest::mouseClick(dialog->cmdPrint, Qt::LeftButton);
+        QCOMPARE(print.launches().size(), 1);
+        QFile printed(APPGLOB::gsPrtFileName);
+        QVERIFY(printed.open(QIODevice::ReadOnly));
+        const QString orientation
+            = db.queryValue(
+                    QStringLiteral("SELECT Orientation FROM CustomReports WHERE Name = ? AND Type = 'Statistics'"),
+                    {layout})
+                  .toString();
+        QVERIFY(QString::fromUtf8(printed.readAll())
+                    .contains(orientation == u"1" ? QStringLiteral("{Portrait}") : QStringLiteral("{Landscape}")));
     }
 }
 

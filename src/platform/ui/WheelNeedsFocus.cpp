@@ -4,6 +4,9 @@
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QScrollBar>
 #include <QWheelEvent>
@@ -27,6 +30,26 @@ void refuseWheelFocus(QWidget* w)
     }
 }
 
+// Whether a focus reason is the user's own doing: a click, the Tab key either way, an access key.
+bool userGaveFocus(Qt::FocusReason reason)
+{
+    return reason == Qt::MouseFocusReason || reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason
+        || reason == Qt::ShortcutFocusReason;
+}
+
+// Focus that comes back to where it was: the window activated again, a drop-down's list or a menu
+// closed. It neither gives nor takes away what the user took.
+bool focusReturned(Qt::FocusReason reason)
+{
+    return reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason;
+}
+
+bool modifierOnly(int key)
+{
+    return key == Qt::Key_Shift || key == Qt::Key_Control || key == Qt::Key_Alt || key == Qt::Key_Meta
+        || key == Qt::Key_AltGr || key == Qt::Key_CapsLock || key == Qt::Key_NumLock;
+}
+
 class WheelNeedsFocus : public QObject
 {
 public:
@@ -39,11 +62,28 @@ protected:
             return false;
         }
         auto* control = static_cast<QWidget*>(watched);
-        if (event->type() == QEvent::Polish) {
+        switch (event->type()) {
+        case QEvent::Polish:
             refuseWheelFocus(control);
             return false;
+        case QEvent::FocusIn:
+            noteFocus(control, static_cast<QFocusEvent*>(event)->reason());
+            return false;
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+            noteClick(control, static_cast<QMouseEvent*>(event)->globalPosition().toPoint());
+            return false;
+        case QEvent::KeyPress:
+            if (control == QApplication::focusWidget() && !modifierOnly(static_cast<QKeyEvent*>(event)->key())) {
+                noteUserAt(control);
+            }
+            return false;
+        case QEvent::Wheel:
+            break;
+        default:
+            return false;
         }
-        if (event->type() != QEvent::Wheel || !wheelTurnsValue(control) || control->hasFocus()) {
+        if (!wheelTurnsValue(control) || taken(control)) {
             return false;
         }
         passOn(control, *static_cast<QWheelEvent*>(event));
@@ -51,6 +91,51 @@ protected:
     }
 
 private:
+    // Focus a window gives as it opens, or the program moves, is not the user's taking; a window
+    // activated again hands the keyboard back to what the user had taken before.
+    void noteFocus(QWidget* w, Qt::FocusReason reason)
+    {
+        if (inPopup(w)) {
+            return;
+        }
+        if (userGaveFocus(reason)) {
+            m_taken = w;
+        } else if (!focusReturned(reason)) {
+            m_taken = nullptr;
+        }
+    }
+
+    // A click takes what lies under the pointer. A press a widget does not want goes on to its parents,
+    // each seen here, so the place decides, not the receiver.
+    void noteClick(QWidget* receiver, const QPoint& at)
+    {
+        QWidget* window = receiver->window();
+        QWidget* under = window->childAt(window->mapFromGlobal(at));
+        noteUserAt(under ? under : window);
+    }
+
+    // A click or a key goes to what the user works in; one in a drop-down's list or a menu (a window
+    // of its own that closes again) leaves the control that opened it taken.
+    void noteUserAt(QWidget* w)
+    {
+        if (!inPopup(w)) {
+            m_taken = w;
+        }
+    }
+
+    static bool inPopup(const QWidget* w)
+    {
+        return w->window()->windowType() == Qt::Popup;
+    }
+
+    // The control, or a part of it (the box of a spin box), holds the keyboard and the user took it.
+    bool taken(const QWidget* control) const
+    {
+        return control->hasFocus() && m_taken && (m_taken == control || control->isAncestorOf(m_taken));
+    }
+
+    QPointer<QWidget> m_taken; // what the user last clicked, tabbed into, reached by its key or typed in
+
     // Offers the turn to the control's parents, nearest first, as Qt offers a turn a widget ignores,
     // until one takes it. A turn Qt made itself (not from the window system) is offered to no parent
     // by Qt, so the walk is done here for every turn alike.

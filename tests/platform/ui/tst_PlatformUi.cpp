@@ -1,6 +1,7 @@
 #include <functional>
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QColorDialog>
 #include <QComboBox>
@@ -270,20 +271,42 @@ void tst_PlatformUi::realMessageBoxShowsTextAsItStands()
 void tst_PlatformUi::wheelOverAControlNotTakenScrollsWhatIsBeneath_data()
 {
     QTest::addColumn<QString>("kind");
-    QTest::addColumn<bool>("focused");
+    QTest::addColumn<QString>("focus"); // how the control came to hold the keyboard, if it does
+    QTest::addColumn<bool>("taken"); // the user took it: the wheel turns it
+
+    const struct
+    {
+        const char* focus;
+        bool taken;
+    } ways[] = {
+        {"elsewhere", false},
+        {"window opening", false},
+        {"program", false},
+        {"Tab", true},
+        {"Shift+Tab", true},
+        {"access key", true},
+        {"click", true},
+        {"window opening, then a click", true},
+        {"window opening, then a key", true},
+    };
+
     for (const char* kind : {"drop-down", "spin box", "date box", "slider"}) {
-        for (const bool focused : {false, true}) {
-            QTest::addRow("%s, %s", kind, focused ? "focused" : "not focused") << QString::fromLatin1(kind) << focused;
+        for (const auto& way : ways) {
+            QTest::addRow("%s, %s", kind, way.focus)
+                << QString::fromLatin1(kind) << QString::fromLatin1(way.focus) << way.taken;
         }
     }
 }
 
 // Catches a wheel notch over a control the user has not taken changing its value, or stopping there
-// instead of scrolling the form it stands in; one that holds the keyboard must still turn.
+// instead of scrolling the form it stands in: a control the window gave the keyboard as it opened, or
+// the program moved it to, has not been taken. One the user clicked, tabbed into, reached by its
+// access key or typed in must still turn.
 void tst_PlatformUi::wheelOverAControlNotTakenScrollsWhatIsBeneath()
 {
     QFETCH(QString, kind);
-    QFETCH(bool, focused);
+    QFETCH(QString, focus);
+    QFETCH(bool, taken);
     platform::wheelTurnsOnlyFocusedControls();
     QScrollArea area;
     area.resize(300, 200);
@@ -291,6 +314,8 @@ void tst_PlatformUi::wheelOverAControlNotTakenScrollsWhatIsBeneath()
     auto* layout = new QVBoxLayout(form);
     auto* first = new QPushButton(QStringLiteral("First"), form);
     layout->addWidget(first);
+    auto* label = new QLabel(QStringLiteral("&Value"), form);
+    layout->addWidget(label);
     QWidget* control = nullptr;
     std::function<QString()> value;
     if (kind == u"drop-down") {
@@ -322,35 +347,66 @@ void tst_PlatformUi::wheelOverAControlNotTakenScrollsWhatIsBeneath()
             return QString::number(slider->value());
         };
     }
+    label->setBuddy(control);
     layout->addWidget(control);
+    auto* last = new QPushButton(QStringLiteral("Last"), form);
+    layout->addWidget(last);
     layout->addSpacing(1000);
     area.setWidget(form);
+    // The window gives the keyboard to its focus widget as it becomes active.
+    (focus.startsWith(u"window opening") ? control : static_cast<QWidget*>(first))->setFocus();
     area.show();
     area.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&area));
-    (focused ? control : static_cast<QWidget*>(first))->setFocus(Qt::TabFocusReason);
-    QTRY_VERIFY(control->hasFocus() == focused);
+    const auto click = [&control] {
+        QTest::mouseClick(control, Qt::LeftButton, {}, control->rect().center());
+        if (auto* box = qobject_cast<QComboBox*>(control)) {
+            QTRY_VERIFY(box->view()->isVisible());
+            QTest::keyClick(box->view(), Qt::Key_Escape);
+            QTRY_VERIFY(!box->view()->isVisible());
+        }
+    };
+    if (focus == u"program") {
+        control->setFocus();
+    } else if (focus == u"Tab") {
+        QTest::keyClick(first, Qt::Key_Tab);
+    } else if (focus == u"Shift+Tab") {
+        last->setFocus();
+        QTest::keyClick(last, Qt::Key_Backtab, Qt::ShiftModifier);
+    } else if (focus == u"access key") {
+        QTest::keyClick(first, Qt::Key_V, Qt::AltModifier);
+    } else if (focus.endsWith(u"click")) {
+        click();
+    } else if (focus.endsWith(u"a key")) {
+        QVERIFY(control->hasFocus());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
+    }
+    QTRY_VERIFY(control->hasFocus() == (focus != u"elsewhere"));
     const QString before = value();
     QScrollBar* scroll = area.verticalScrollBar();
     QCOMPARE(scroll->value(), 0);
 
+    // Down, but up from a drop-down's last entry (where End takes it).
+    const auto* box = qobject_cast<QComboBox*>(control);
+    const bool up = box && box->currentIndex() == box->count() - 1;
     const QPointF at = QRectF(control->rect()).center();
     QWheelEvent notch(at,
         QPointF(control->mapToGlobal(at.toPoint())),
         QPoint(),
-        QPoint(0, -120),
+        QPoint(0, up ? 120 : -120),
         Qt::NoButton,
         Qt::NoModifier,
         Qt::NoScrollPhase,
         false);
     QApplication::sendEvent(control, &notch);
-    if (focused) {
-        QVERIFY(value() != before);
+    if (taken) {
+        QVERIFY2(value() != before, qPrintable(before));
         QCOMPARE(scroll->value(), 0);
     } else {
         QCOMPARE(value(), before);
         QVERIFY(scroll->value() > 0);
-        QVERIFY(!control->hasFocus());
+        // The wheel gives no control the keyboard.
+        QCOMPARE(control->hasFocus(), focus != u"elsewhere");
     }
 }
 
