@@ -1106,8 +1106,7 @@ ImportOutcome importGameExport(const ExportedGame& checked,
     if (const qint32 before = sameGameId(db, checked, targets); before != 0) {
         throw alreadyThere(db, checked, targets, before);
     }
-    if (const QList<qint32> candidates
-        = frame::isDerivedGameIdentity(checked.identity) ? derivedCandidates(db, checked) : QList<qint32> {};
+    if (const QList<qint32> candidates = heldCandidates(db, checked, targets);
         !candidates.isEmpty() && !(ask && ask(anotherGameQuestion(db, checked, targets, candidates)))) {
         throw dao::Error(ERR_NOT_ANOTHER_GAME,
             QStringLiteral("The file's game is not imported. Where it is a corrected copy of one of those games, "
