@@ -11,6 +11,7 @@
 
 #include "exchange/GameImport.h"
 #include "exchange/GameMatch.h"
+#include "exchange/ImportCopies.h"
 #include "exchange/ServicePlayers.h"
 #include "frame/AppGlob.h"
 #include "frame/Catalogue.h"
@@ -208,12 +209,14 @@ QString structureProblem(dao::Database& db, const QString& schema, const QString
     return why.isEmpty() ? QString() : QStringLiteral("The event file %1 cannot be imported. %2").arg(path, why);
 }
 
-// The work rows of one table of the file, in the order of its key.
+// The work rows of one table of the file, in the order of its key, their service ids as the numbers
+// they are read as.
 void loadWorkTable(dao::Database& db, const QString& table, const QString& orderBy)
 {
     db.execute(QStringLiteral("DROP TABLE IF EXISTS temp.TempImportTable2"));
     db.execute(QStringLiteral("CREATE TEMP TABLE TempImportTable2 AS SELECT * FROM src.%1 ORDER BY %2")
                    .arg(dao::quoteIdent(table), dao::quoteIdent(orderBy)));
+    readServiceIds(db, QStringLiteral("TempImportTable2"));
 }
 
 EventImportError untranslatable(const QString& table, const QString& oldId)

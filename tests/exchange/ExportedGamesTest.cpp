@@ -13,6 +13,7 @@
 #include "exchange/EventImport.h"
 #include "exchange/GameImport.h"
 #include "exchange/RosterImport.h"
+#include "exchange/Upload.h"
 #include "frame/AppGlob.h"
 #include "frame/Upgrade.h"
 #include "frame/UpgradeFixture.h"
@@ -1644,5 +1645,69 @@ INSTANTIATE_TEST_SUITE_P(Cases,
             "differs in its day: it is that game, played on another day. It is not imported again; to take the "
             "file's day, set that game's date to 5/12/2024 in the game window."}),
     [](const ::testing::TestParamInfo<DifferentCase>& row) { return std::string(row.param.name); });
+
+class ServiceIdWritten : public Installations, public ::testing::WithParamInterface<const char*>
+{
+};
+
+// The player record of Abel in the upload of the game, "" when none.
+QString abelInTheUpload(qint32 gameId, const QDir& dir)
+{
+    const QString path = file(dir, "Ruvata.txt");
+    const exchange::UploadResult sent = exchange::writeUpload(APPGLOB::gDatabase, {gameId}, path);
+    EXPECT_EQ(sent.failure, QString());
+    QFile upload(path);
+    EXPECT_TRUE(upload.open(QIODevice::ReadOnly));
+    for (const QByteArray& line : upload.readAll().split('\n')) {
+        if (line.startsWith("3,") && line.contains("\"Abel\"")) {
+            return QString::fromLatin1(line.trimmed());
+        }
+    }
+    return QString();
+}
+
+// Catches a service id the file writes otherwise than as its digits ("601.0", "0601", " 601",
+// "+601") matched as the player of that number but stored as written, after which Send Game Results
+// refuses to send the game, and a download of the same player making him a second player; and an id
+// stored so before, which the upload must read as the number it is.
+TEST_P(ServiceIdWritten, IsStoredAsTheNumberItIs)
+{
+    const QString written = QString::fromLatin1(GetParam());
+    {
+        Scorekeeper x(*boxes);
+        ASSERT_TRUE(downloadRecords(abelRecord("601", "501")));
+        x.score(x.game().gameId(), u"B");
+        x.exportTo(x.game().gameId(), file(dir, "game.mdb"));
+    }
+    {
+        // As an older installation wrote it.
+        dao::Database older;
+        older.open(file(dir, "game.mdb"));
+        older.execute(QStringLiteral("UPDATE Player SET RuvataID = ? WHERE RuvataID = '601'"), {written});
+    }
+    testsupport::TestDb receiver;
+    openAsWorking(receiver.path());
+    const qint32 game = importAsPreselected(file(dir, "game.mdb")).gameId;
+    const QString abel = QStringLiteral("SELECT group_concat(RuvataID, ',') FROM Player WHERE Name = 'Abel'");
+    EXPECT_EQ(APPGLOB::gDatabase.queryValue(abel).toString(), QStringLiteral("601"));
+    const QString record = QStringLiteral("3,\"601\",\"Abel\",\"Pat\",\"07\",");
+    const QString sent = abelInTheUpload(game, dir);
+    EXPECT_TRUE(sent.startsWith(record)) << sent.toStdString();
+
+    // The download of his record, written so, finds him.
+    ASSERT_TRUE(downloadRecords(
+        QStringLiteral("3,\"%1\",\"Abel\",\"Pat\",\"07\",\"501\",\"8\",\"1\",\"R\",\"R\",\"M\"\r\n").arg(written)));
+    EXPECT_EQ(APPGLOB::gDatabase.queryValue(abel).toString(), QStringLiteral("601"));
+
+    // As an import stored it before it read the number.
+    APPGLOB::gDatabase.execute(QStringLiteral("UPDATE Player SET RuvataID = ? WHERE Name = 'Abel'"), {written});
+    const QString sentAgain = abelInTheUpload(game, dir);
+    EXPECT_TRUE(sentAgain.startsWith(record)) << sentAgain.toStdString();
+    EXPECT_EQ(boxes->pending(), 0);
+    APPGLOB::gDatabase.close();
+    APPGLOB::resetState();
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ServiceIdWritten, ::testing::Values("601", "601.0", "0601", " 601", "+601"));
 
 } // namespace
