@@ -335,27 +335,28 @@ bool namedByIdentity(dao::Database& db, const ExportedGame& checked, qint32 game
         || (!service.isEmpty() && service != u"0" && held.value(1).toString() == service);
 }
 
+// Whether a time reads as an hour of 1 to 12 without saying which half of the day ("7:00"): the
+// morning's or the evening's.
+bool withoutHalf(const QString& time)
+{
+    const std::optional<QTime> read = APPGLOB::timeOfDay(time);
+    const QString t = time.toUpper();
+    return read && !t.contains(u'A') && !t.contains(u'P') && read->hour() >= 1 && read->hour() <= 12;
+}
+
 } // namespace
 
 bool timesMayAgree(const QString& a, const QString& b)
 {
     const std::optional<QTime> x = APPGLOB::timeOfDay(a);
     const std::optional<QTime> y = APPGLOB::timeOfDay(b);
-    if (!x || !y) {
+    if (!x || !y || *x == *y) {
         return true;
     }
-    if (*x == *y) {
-        return true;
-    }
-    // "7:00" written without its half of the day may be the morning's or the evening's.
-    const auto halfless = [](const QString& t, const QTime& read) {
-        const QString u = t.toUpper();
-        return !u.contains(u'A') && !u.contains(u'P') && read.hour() >= 1 && read.hour() <= 12;
-    };
     const auto otherHalf = [](const QTime& read) {
-        return QTime(read.hour() % 12 + (read.hour() == 12 ? 0 : 12), read.minute(), read.second());
+        return QTime((read.hour() + 12) % 24, read.minute(), read.second());
     };
-    return (halfless(a, *x) && otherHalf(*x) == *y) || (halfless(b, *y) && otherHalf(*y) == *x);
+    return (withoutHalf(a) || withoutHalf(b)) && otherHalf(*x) == *y;
 }
 
 QList<qint32> heldCandidates(dao::Database& db, const ExportedGame& checked, const ImportTargets& targets)
@@ -509,10 +510,35 @@ OneDay replacedOfOneDay(const QStringList& fileTimes, const QStringList& working
     for (qsizetype f = 0; f < fileTimes.size(); ++f) {
         for (qsizetype w = 0; w < workingTimes.size(); ++w) {
             if (!untimed(fileTimes.at(f), workingTimes.at(w))
+                && withoutHalf(fileTimes.at(f)) == withoutHalf(workingTimes.at(w))
                 && APPGLOB::sameTimeOfDay(fileTimes.at(f), workingTimes.at(w))) {
                 fileMatched[f] = true;
                 workingMatched[w] = true;
             }
+        }
+    }
+    OneDay out;
+    // "7:00" is the game at 7:00 in the morning or the evening, where there is one; where there are
+    // two, it could be either.
+    QList<QList<qsizetype>> halves(fileTimes.size());
+    QList<int> claims(workingTimes.size(), 0);
+    for (qsizetype f = 0; f < fileTimes.size(); ++f) {
+        for (qsizetype w = 0; !fileMatched.at(f) && w < workingTimes.size(); ++w) {
+            if (!workingMatched.at(w) && !untimed(fileTimes.at(f), workingTimes.at(w))
+                && withoutHalf(fileTimes.at(f)) != withoutHalf(workingTimes.at(w))
+                && timesMayAgree(fileTimes.at(f), workingTimes.at(w))) {
+                halves[f] << w;
+                ++claims[w];
+            }
+        }
+    }
+    for (qsizetype f = 0; f < fileTimes.size(); ++f) {
+        if (halves.at(f).size() == 1 && claims.at(halves.at(f).constFirst()) == 1) {
+            workingMatched[halves.at(f).constFirst()] = true;
+            fileMatched[f] = true;
+        } else if (!halves.at(f).isEmpty()) {
+            out.leftOut.append({f, halves.at(f)});
+            fileMatched[f] = true;
         }
     }
     QList<qsizetype> restFile;
@@ -527,7 +553,6 @@ OneDay replacedOfOneDay(const QStringList& fileTimes, const QStringList& working
             restWorking << w;
         }
     }
-    OneDay out;
     bool pairs = restFile.size() == restWorking.size();
     for (qsizetype i = 0; pairs && i < restFile.size(); ++i) {
         pairs = untimed(fileTimes.at(restFile.at(i)), workingTimes.at(restWorking.at(i)));

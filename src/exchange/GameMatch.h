@@ -63,10 +63,12 @@ struct OneDay
 
 // The working games of one day and teams (by their times of day, in ID order) that the file's games
 // of that day and teams (by theirs, in file order) replace, as indexes. Equal times (compared as
-// times of day) pair; where either side has no time, or one that does not read as a time, only
-// what is left over pairs, in order and as many as there are of each, or else the one working game
-// of that day and teams. A working game whose time differs from every file game's stays. A file
-// game left over that could be any of several working games left over is left out.
+// times of day) pair; a time written without its half of the day ("7:00") pairs with the one game
+// left over at that hour of either half, and where there are two it is left out; where either side
+// has no time, or one that does not read as a time, only what is left over pairs, in order and as
+// many as there are of each, or else the one working game of that day and teams. A working game
+// whose time differs from every file game's stays. A file game left over that could be any of
+// several working games left over is left out.
 OneDay replacedOfOneDay(const QStringList& fileTimes, const QStringList& workingTimes);
 
 } // namespace exchange

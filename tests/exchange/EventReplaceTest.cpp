@@ -101,6 +101,11 @@ QStringList seasonRows()
         + rowsOf("SELECT ID, Wins, Losses, Ties FROM Team ORDER BY ID");
 }
 
+void PrintTo(const ReplaceCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class EventReplace : public ::testing::TestWithParam<ReplaceCase>
 {
 protected:
@@ -274,6 +279,55 @@ INSTANTIATE_TEST_SUITE_P(EventImport,
         ReplaceCase {"TheTimeWrittenAsStored", false, false, {{"2024-05-04", "7:00 PM"}}, false, {1}, {SCORED}},
         ReplaceCase {"TheOnlyGameOfTheDayByAGameWithoutTime", false, false, {{"2024-05-04", ""}}, false, {1}, {SCORED}},
         ReplaceCase {"TheOnlyGameOfTheDayKeptFromAnotherTime", true, false, {{"2024-05-04", "8:00 PM"}}, false, {}, {}},
+        // A point between digits separates the hour from two digits of minutes, or the time is unread.
+        ReplaceCase {"APointBetweenTheHourAndItsMinutes",
+            false,
+            false,
+            {{"2024-05-04", "1.00 pm"}},
+            false,
+            {2},
+            {QStringLiteral("game ID 2, Visitors at Home Team on 5/4/2024 at 1:00 PM, Sched")},
+            {QStringLiteral("1:00 PM")}},
+        ReplaceCase {"APointAndOneDigitIsNoTenOClock",
+            false,
+            false,
+            {{"2024-05-04", "1.0 pm"}},
+            false,
+            {},
+            {QStringLiteral("left out: the event's game of Visitors at Home Team on 5/4/2024 at 1.0 pm, which could be "
+                            "game ID 1 or 2")},
+            {QStringLiteral("10:00 PM")},
+            1},
+        ReplaceCase {"APointAndOneDigitIsNoNoon",
+            false,
+            false,
+            {{"2024-05-04", "1.2 pm"}},
+            false,
+            {},
+            {QStringLiteral("left out: the event's game of Visitors at Home Team on 5/4/2024 at 1.2 pm, which could be "
+                            "game ID 1 or 2")},
+            {QStringLiteral("12:00 PM")},
+            1},
+        ReplaceCase {"HalfPastMidnightWithDots",
+            false,
+            false,
+            {{"2024-05-04", "12:30 a.m."}},
+            false,
+            {2},
+            {QStringLiteral("game ID 2, Visitors at Home Team on 5/4/2024 at 12:30 AM, Sched")},
+            {QStringLiteral("12:30 AM")}},
+        // "7:00" without its half of the day is the evening's game when the morning has none.
+        ReplaceCase {"TheHourWithoutItsHalf", false, false, {{"2024-05-04", "7:00"}}, false, {1}, {SCORED}},
+        ReplaceCase {"TheHourWithoutItsHalfAgainstBothHalves",
+            false,
+            false,
+            {{"2024-05-04", "7:00"}},
+            false,
+            {},
+            {QStringLiteral("left out: the event's game of Visitors at Home Team on 5/4/2024 at 7:00, which could be "
+                            "game ID 1 or 2")},
+            {QStringLiteral("7:00 AM")},
+            1},
         ReplaceCase {"ADoubleheaderWithoutTimesImportedAgain",
             false,
             false,
