@@ -625,7 +625,16 @@ void EventImport::run(const std::function<void(const QString&)>& step)
     tell("Inserting imported teams...");
     loadWorkTable(db, QStringLiteral("Team"), QStringLiteral("ID"));
     translateColumn(db, QStringLiteral("LeagueID"), QStringLiteral("League"));
-    insertTranslated(db, {QStringLiteral("Team"), QStringLiteral("ID"), {QStringLiteral("Name")}});
+    // A team added starts without standings: the sender's would count its games elsewhere, and the
+    // file's games are added to the season below.
+    const Adjust noStandings = [](const QStringList& columns, QVariantList& values) {
+        for (const char* c : {"Wins", "Losses", "Ties", "WinPct"}) {
+            if (const qsizetype at = columns.indexOf(QLatin1String(c)); at >= 0) {
+                values[at] = 0;
+            }
+        }
+    };
+    insertTranslated(db, {QStringLiteral("Team"), QStringLiteral("ID"), {QStringLiteral("Name")}, true, noStandings});
 
     tell("Inserting imported players...");
     loadWorkTable(db, QStringLiteral("Player"), QStringLiteral("ID"));

@@ -433,3 +433,25 @@ INSTANTIATE_TEST_SUITE_P(EventImport,
     [](const auto& row) { return std::string(row.param.name); });
 
 } // namespace
+
+namespace {
+
+// Catches a team the event import adds starting from the standings the sender's file holds, so that
+// one game makes it 2-0: it starts from none and counts the file's games alone, while a team of the
+// working file matched by name keeps its own standings and adds the games.
+TEST_F(EventReplace, ATeamItAddsStartsFromItsGames)
+{
+    ASSERT_NO_FATAL_FAILURE(scoreTheFirstGame()); // the Home Team lost 1 to 2
+    const QString path = m_files.filePath(QStringLiteral("tallyexp.mdb"));
+    // The sender's standings; the Owls are the Home Team here.
+    ASSERT_TRUE(testsupport::writeEventFile(path,
+        1,
+        QStringLiteral("UPDATE Team SET Wins = 6, Losses = 2, Ties = 1, WinPct = 0.666; UPDATE Team SET Name = 'Home "
+                       "Team' WHERE ID = 11")));
+    ASSERT_EQ(importFile(path).size(), 2);
+    // Game 40: the Hawks lost 3 to 5 at the Home Team; game 41 of the Jays is scheduled.
+    EXPECT_EQ(rowsOf("SELECT Name, Wins, Losses, Ties, WinPct FROM Team ORDER BY Name").join(u' ').toStdString(),
+        "Hawks|0|1|0|0 Home Team|1|1|0|0.5 Jays|0|0|0|0 Visitors|1|0|0|1");
+}
+
+} // namespace
