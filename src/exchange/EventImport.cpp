@@ -11,6 +11,7 @@
 
 #include "exchange/GameImport.h"
 #include "exchange/GameMatch.h"
+#include "exchange/ImportCopies.h"
 #include "exchange/ServicePlayers.h"
 #include "frame/AppGlob.h"
 #include "frame/Catalogue.h"
@@ -208,12 +209,14 @@ QString structureProblem(dao::Database& db, const QString& schema, const QString
     return why.isEmpty() ? QString() : QStringLiteral("The event file %1 cannot be imported. %2").arg(path, why);
 }
 
-// The work rows of one table of the file, in the order of its key.
+// The work rows of one table of the file, in the order of its key, their service ids as the numbers
+// they are read as.
 void loadWorkTable(dao::Database& db, const QString& table, const QString& orderBy)
 {
     db.execute(QStringLiteral("DROP TABLE IF EXISTS temp.TempImportTable2"));
     db.execute(QStringLiteral("CREATE TEMP TABLE TempImportTable2 AS SELECT * FROM src.%1 ORDER BY %2")
                    .arg(dao::quoteIdent(table), dao::quoteIdent(orderBy)));
+    readServiceIds(db, QStringLiteral("TempImportTable2"));
 }
 
 EventImportError untranslatable(const QString& table, const QString& oldId)
@@ -622,7 +625,16 @@ void EventImport::run(const std::function<void(const QString&)>& step)
     tell("Inserting imported teams...");
     loadWorkTable(db, QStringLiteral("Team"), QStringLiteral("ID"));
     translateColumn(db, QStringLiteral("LeagueID"), QStringLiteral("League"));
-    insertTranslated(db, {QStringLiteral("Team"), QStringLiteral("ID"), {QStringLiteral("Name")}});
+    // A team added starts without standings: the sender's would count its games elsewhere, and the
+    // file's games are added to the season below.
+    const Adjust noStandings = [](const QStringList& columns, QVariantList& values) {
+        for (const char* c : {"Wins", "Losses", "Ties", "WinPct"}) {
+            if (const qsizetype at = columns.indexOf(QLatin1String(c)); at >= 0) {
+                values[at] = 0;
+            }
+        }
+    };
+    insertTranslated(db, {QStringLiteral("Team"), QStringLiteral("ID"), {QStringLiteral("Name")}, true, noStandings});
 
     tell("Inserting imported players...");
     loadWorkTable(db, QStringLiteral("Player"), QStringLiteral("ID"));

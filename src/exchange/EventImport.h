@@ -96,9 +96,9 @@ public:
     // either has none, the working games left over pair with the file's games left over, in order,
     // when there are as many of each; otherwise the only working game of that day and teams is
     // replaced, and a file game left over that could be any of several working games left over is
-    // left out (gamesLeftOut). Times are compared as times of day ("19:00" is "7:00 PM"), as texts
-    // when either does not read as one. Ask before replacing them or leaving games out
-    // (replaceQuestion).
+    // left out (gamesLeftOut). Times are compared as times of day ("19:00" is "7:00 PM"; "7:00",
+    // without its half of the day, is the one game at that hour of either half), as texts when either
+    // does not read as one. Ask before replacing them or leaving games out (replaceQuestion).
     QList<ReplacedGame> gamesToReplace();
 
     // The games of the file the import leaves out, as gamesToReplace found them.

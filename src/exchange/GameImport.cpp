@@ -16,6 +16,7 @@
 
 #include "exchange/GameMatch.h"
 #include "exchange/ImportCopies.h"
+#include "exchange/RosterImport.h"
 #include "exchange/ServicePlayers.h"
 #include "frame/AppGlob.h"
 #include "frame/Catalogue.h"
@@ -588,6 +589,7 @@ void copyToTemp(dao::Database& db, qint32 gameId, bool withRoster)
     for (const char* table : {"Game", "Team", "League", "Player"}) {
         const QString name = QString::fromLatin1(table);
         copy(name, onePerId.arg(name), {});
+        readServiceIds(db, QStringLiteral("imp_") + name);
     }
     for (const char* table : {"Play", "Stats", "Inning"}) {
         copy(QString::fromLatin1(table), QStringLiteral("GameID = ?"), {gameId});
@@ -618,6 +620,21 @@ QStringList tempColumns(dao::Database& db, const QString& table)
 QString tempColumnOr(dao::Database& db, const QString& table, const QString& column, const QString& fallback)
 {
     return tempColumns(db, table).contains(column, Qt::CaseInsensitive) ? column : fallback;
+}
+
+void readServiceIds(dao::Database& db, const QString& table)
+{
+    if (!tempColumns(db, table).contains(QStringLiteral("RuvataID"), Qt::CaseInsensitive)) {
+        return;
+    }
+    for (const auto& r :
+        db.queryRows(QStringLiteral("SELECT DISTINCT RuvataID FROM temp.%1 WHERE RuvataID IS NOT NULL").arg(table))) {
+        const QString written = r.value(0).toString();
+        if (const QString number = normalServiceId(written); number != written) {
+            db.execute(
+                QStringLiteral("UPDATE temp.%1 SET RuvataID = ? WHERE RuvataID = ?").arg(table), {number, written});
+        }
+    }
 }
 
 namespace {
@@ -1106,8 +1123,7 @@ ImportOutcome importGameExport(const ExportedGame& checked,
     if (const qint32 before = sameGameId(db, checked, targets); before != 0) {
         throw alreadyThere(db, checked, targets, before);
     }
-    if (const QList<qint32> candidates
-        = frame::isDerivedGameIdentity(checked.identity) ? derivedCandidates(db, checked) : QList<qint32> {};
+    if (const QList<qint32> candidates = heldCandidates(db, checked, targets);
         !candidates.isEmpty() && !(ask && ask(anotherGameQuestion(db, checked, targets, candidates)))) {
         throw dao::Error(ERR_NOT_ANOTHER_GAME,
             QStringLiteral("The file's game is not imported. Where it is a corrected copy of one of those games, "

@@ -110,17 +110,14 @@ struct ImportOutcome
 // step. Throws dao::Error; nothing is changed then.
 //
 // Two teams of the file sent to one existing team are refused before anything is read
-// (ERR_TEAM_PLAYS_ITSELF, "You Can't Play Yourself!"). A game the database holds already is refused
-// (ERR_ALREADY_IMPORTED), naming that game and what of it the file's copy has otherwise (teams, as
-// the import takes them, day, time, location, runs, plays), advising to delete it and import the
-// file again only when the copy is that game in its day and teams (a correction), and otherwise
-// saying that the file's identity belongs to another game here: the game of the file's identity or
-// service id, whatever was corrected
-// since; for a game with plays, a game of the same day and teams with equal plays; for a game
-// without plays where the file or the game here carries no identity, a game of the same day, time,
-// teams and runs without plays that agrees in everything else the file holds. So the two games of a
-// doubleheader are two games. Where the game here keeps no plays (New Season removed them), the
-// refusal says so instead of naming its plays as a difference.
+// (ERR_TEAM_PLAYS_ITSELF, "You Can't Play Yourself!"). A game the database holds already
+// (exchange/GameMatch.h, sameGameId) is refused (ERR_ALREADY_IMPORTED), naming that game and what of
+// it the file's copy has otherwise (teams, as the import takes them, day, time, location, runs,
+// plays; for a game without plays hits, errors, statistics, comments and umpires), advising to
+// delete it and import the file again only when the copy is that game in its day and teams (a
+// correction), telling a copy of another day as that game with its day corrected, and otherwise
+// saying that the file's identity belongs to another game here. Where the game here keeps no plays
+// (New Season removed them), the refusal says so instead of naming its plays as a difference.
 //
 // A file player belongs to the side he played for in the game, as the count credits him: his line-up
 // row of the game, else his statistics line of it, else his team in the file (which a trade since
@@ -133,18 +130,12 @@ struct ImportOutcome
 // wearing his jersey when exactly one does. Otherwise he is added to that team, so that two players
 // of the file never become one.
 //
-// A game whose identity is derived (frame/GameIdentity.h: a file or a database of a program that
-// gave games none) may be every game here whose derived identity has its day, teams (whole names)
-// and runs and a time that may be its own (frame::mayBeOneGame): one that agrees with it in its
-// plays is that game, refused as above; a game without plays agrees only in everything the file
-// holds of it besides: time, location, hits, errors and each player's statistics line (by side and
-// player name; lines New Season removed here are not compared). Where none agrees, ask is asked,
-// naming every one of them and what the file's copy has otherwise (a game here whose plays were
-// removed is said to be one the file's game may be), whether to import the file's game as another
-// game of that day; without a Yes nothing is imported (ERR_NOT_ANOTHER_GAME, saying that a corrected
-// copy replaces a game by deleting it and importing the file again). Plays that come to a batter are
-// the game's whatever its day, where the file's game or the game here carries no identity of its own:
-// a copy of such a game whose day was corrected is refused as that game.
+// A game known as none here that could be one of the games of its day, teams and runs
+// (heldCandidates: whatever identity they carry, but for two identities that tell games apart) is
+// imported only after ask, naming every one of them and what the file's copy has otherwise (a game
+// here whose plays were removed is said to be one the file's game may be), was answered Yes; without
+// a Yes nothing is imported (ERR_NOT_ANOTHER_GAME, saying that a corrected copy replaces a game by
+// deleting it and importing the file again).
 using AnotherGameQuestion = std::function<bool(const QString& question)>;
 ImportOutcome importGameExport(const ExportedGame& checked,
     const ImportTargets& targets,

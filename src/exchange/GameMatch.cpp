@@ -1,9 +1,11 @@
 #include "exchange/GameMatch.h"
 
 #include <algorithm>
+#include <optional>
 
 #include <QSet>
 #include <QStringList>
+#include <QTime>
 
 #include "exchange/ImportCopies.h"
 #include "frame/AppGlob.h"
@@ -43,6 +45,13 @@ QSet<qint64> workingTeamsOf(dao::Database& db, qint32 fileTeamId, qint32 chosen)
         }
     }
     return ids;
+}
+
+// Whether an identity tells its game from every other game: one a game is given where it is made,
+// or a service id; not one derived from what a game holds (its day, time, teams and runs), nor none.
+bool tellsApart(const QString& identity)
+{
+    return !identity.isEmpty() && !frame::isDerivedGameIdentity(identity);
 }
 
 // Whether the working game's Play rows equal the file's, in play order; player ids are each
@@ -154,19 +163,28 @@ QStringList differences(dao::Database& db, const ExportedGame& checked, const Im
     const auto fileColumn = [&inFile](const QString& name) {
         return inFile.contains(name, Qt::CaseInsensitive) ? QStringLiteral("f.") + name : QStringLiteral("NULL");
     };
+    // A text both games hold is the same, as typed; one that either leaves empty tells nothing.
+    const auto bothHold = [&fileColumn](const QString& name) {
+        const QString f = fileColumn(name);
+        return QStringLiteral("CASE WHEN trim(coalesce(g.%1, '')) = '' OR trim(coalesce(%2, '')) = '' THEN 1 ELSE "
+                              "g.%1 = %2 COLLATE BINARY END")
+            .arg(dao::quoteIdent(name), f);
+    };
     QVariantList same
         = db.queryRows(QStringLiteral("SELECT substr(g.WhenPlayed, 1, 10) IS substr(f.WhenPlayed, 1, 10), "
                                       "NULL, coalesce(g.Location, '') IS coalesce(%2, ''), g.AR IS f.AR AND g.HR IS "
                                       "f.HR, coalesce(g.WhenPlayedTime, ''), coalesce(%1, ''), coalesce(g.AH, 0) = "
                                       "coalesce(%3, 0) AND coalesce(g.HH, 0) = coalesce(%4, 0), coalesce(g.AE, 0) = "
-                                      "coalesce(%5, 0) AND coalesce(g.HE, 0) = coalesce(%6, 0) FROM main.Game g, "
-                                      "temp.imp_Game f WHERE g.ID = ? AND f.ID = ?")
+                                      "coalesce(%5, 0) AND coalesce(g.HE, 0) = coalesce(%6, 0), %7, %8 FROM main.Game "
+                                      "g, temp.imp_Game f WHERE g.ID = ? AND f.ID = ?")
                            .arg(fileColumn(QStringLiteral("WhenPlayedTime")),
                                fileColumn(QStringLiteral("Location")),
                                fileColumn(QStringLiteral("AH")),
                                fileColumn(QStringLiteral("HH")),
                                fileColumn(QStringLiteral("AE")),
-                               fileColumn(QStringLiteral("HE"))),
+                               fileColumn(QStringLiteral("HE")),
+                               bothHold(QStringLiteral("Comments")),
+                               bothHold(QStringLiteral("umpfirst"))),
                 {gameId, checked.gameId})
               .value(0);
     QStringList out;
@@ -194,6 +212,14 @@ QStringList differences(dao::Database& db, const ExportedGame& checked, const Im
         }
         if (!sameStatisticsLines(db, checked, gameId)) {
             out << QStringLiteral("statistics");
+        }
+        // Two games entered as final scores of one day and score are told apart by what was written
+        // of them.
+        if (same.value(8).toLongLong() == 0) {
+            out << QStringLiteral("comments");
+        }
+        if (same.value(9).toLongLong() == 0) {
+            out << QStringLiteral("umpires");
         }
     }
     return out;
@@ -245,9 +271,9 @@ HeldGame heldGame(dao::Database& db, qint32 gameId)
     return held;
 }
 
-} // namespace
-
-QList<qint32> derivedCandidates(dao::Database& db, const ExportedGame& checked)
+// The held games whose derived identity may name the file game's derived one
+// (frame::mayBeOneGame): the same day, team names and runs, a time of day that may be the same.
+QList<qint32> derivedNamesakes(dao::Database& db, const ExportedGame& checked)
 {
     const QStringList names {checked.aTeam, checked.hTeam};
     QList<qint32> out;
@@ -265,16 +291,104 @@ QList<qint32> derivedCandidates(dao::Database& db, const ExportedGame& checked)
     return out;
 }
 
+// The file game's day, time, runs and service id as its copy holds them.
+QVariantList fileGame(dao::Database& db, const ExportedGame& checked)
+{
+    return db
+        .queryRows(
+            QStringLiteral("SELECT WhenPlayed, %1, AR, HR, %2 FROM temp.imp_Game WHERE ID = ?")
+                .arg(tempColumnOr(
+                         db, QStringLiteral("imp_Game"), QStringLiteral("WhenPlayedTime"), QStringLiteral("''")),
+                    tempColumnOr(db, QStringLiteral("imp_Game"), QStringLiteral("RuvataID"), QStringLiteral("'0'"))),
+            {checked.gameId})
+        .value(0);
+}
+
+// Whether the held game's runs are the file's, and its hits and errors where both hold them: a game
+// of another day whose plays are the file's is that game only where its score is too.
+bool sameScore(dao::Database& db, qint64 gameId)
+{
+    const QStringList inFile = tempColumns(db, QStringLiteral("imp_Game"));
+    QString sql = QStringLiteral("SELECT g.AR IS f.AR AND g.HR IS f.HR");
+    for (const char* c : {"AH", "HH", "AE", "HE"}) {
+        const QString column = QString::fromLatin1(c);
+        if (inFile.contains(column, Qt::CaseInsensitive)) {
+            sql += QStringLiteral(" AND (g.%1 IS NULL OR f.%1 IS NULL OR g.%1 = f.%1)").arg(column);
+        }
+    }
+    return db.queryValue(sql + QStringLiteral(" FROM main.Game g, temp.imp_Game f WHERE g.ID = ?"), {gameId})
+               .toLongLong()
+        != 0;
+}
+
+// Whether the file's own identity or service id names the held game: a copy of it with another day
+// is a file edited by hand, or another game given its identity.
+bool namedByIdentity(dao::Database& db, const ExportedGame& checked, qint32 gameId)
+{
+    const QVariantList held
+        = db.queryRows(QStringLiteral("SELECT coalesce(ImportedFrom, ''), trim(coalesce(RuvataID, '')) FROM Game "
+                                      "WHERE ID = ?"),
+                {gameId})
+              .value(0);
+    const QString service = fileGame(db, checked).value(4).toString().trimmed();
+    return (tellsApart(checked.identity) && held.value(0).toString() == checked.identity)
+        || (!service.isEmpty() && service != u"0" && held.value(1).toString() == service);
+}
+
+// Whether a time reads as an hour of 1 to 12 without saying which half of the day ("7:00"): the
+// morning's or the evening's.
+bool withoutHalf(const QString& time)
+{
+    const std::optional<QTime> read = APPGLOB::timeOfDay(time);
+    const QString t = time.toUpper();
+    return read && !t.contains(u'A') && !t.contains(u'P') && read->hour() >= 1 && read->hour() <= 12;
+}
+
+} // namespace
+
+bool timesMayAgree(const QString& a, const QString& b)
+{
+    const std::optional<QTime> x = APPGLOB::timeOfDay(a);
+    const std::optional<QTime> y = APPGLOB::timeOfDay(b);
+    if (!x || !y || *x == *y) {
+        return true;
+    }
+    const auto otherHalf = [](const QTime& read) {
+        return QTime((read.hour() + 12) % 24, read.minute(), read.second());
+    };
+    return (withoutHalf(a) || withoutHalf(b)) && otherHalf(*x) == *y;
+}
+
+QList<qint32> heldCandidates(dao::Database& db, const ExportedGame& checked, const ImportTargets& targets)
+{
+    QList<qint32> out
+        = frame::isDerivedGameIdentity(checked.identity) ? derivedNamesakes(db, checked) : QList<qint32> {};
+    const QVariantList file = fileGame(db, checked);
+    const QSet<qint64> visitors = workingTeamsOf(db, checked.aTeamId, targets.aTeam);
+    const QSet<qint64> homes = workingTeamsOf(db, checked.hTeamId, targets.hTeam);
+    const bool fileTells = tellsApart(checked.identity);
+    for (const auto& r :
+        db.queryRows(QStringLiteral("SELECT ID, ATeamID, HTeamID, coalesce(WhenPlayedTime, ''), coalesce(ImportedFrom, "
+                                    "'') FROM Game WHERE substr(WhenPlayed, 1, 10) = substr(?, 1, 10) AND AR IS ? "
+                                    "AND HR IS ? ORDER BY ID"),
+            {file.value(0), file.value(2), file.value(3)})) {
+        const qint32 id = qint32(r.value(0).toLongLong());
+        // Two identities that tell their games apart are two games: a doubleheader's, whatever they hold.
+        if (out.contains(id) || (fileTells && tellsApart(r.value(4).toString()))
+            || !visitors.contains(r.value(1).toLongLong()) || !homes.contains(r.value(2).toLongLong())
+            || !timesMayAgree(file.value(1).toString(), r.value(3).toString())) {
+            continue;
+        }
+        out << id;
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
 qint32 sameGameId(dao::Database& db, const ExportedGame& checked, const ImportTargets& targets)
 {
-    const QString table = QStringLiteral("imp_Game");
-    const QVariantList game
-        = db.queryRows(QStringLiteral("SELECT %1, WhenPlayed, %2, AR, HR FROM temp.imp_Game WHERE ID = ?")
-                           .arg(tempColumnOr(db, table, QStringLiteral("RuvataID"), QStringLiteral("'0'")),
-                               tempColumnOr(db, table, QStringLiteral("WhenPlayedTime"), QStringLiteral("''"))),
-                {checked.gameId})
-              .value(0);
-    const QString service = game.value(0).toString().trimmed();
+    const QVariantList game = fileGame(db, checked);
+    const QString service = game.value(4).toString().trimmed();
     if (!service.isEmpty() && service != u"0") {
         if (const qint64 id
             = db.queryValue(QStringLiteral("SELECT ID FROM Game WHERE RuvataID = ? ORDER BY ID LIMIT 1"), {service})
@@ -283,60 +397,45 @@ qint32 sameGameId(dao::Database& db, const ExportedGame& checked, const ImportTa
             return qint32(id);
         }
     }
-    const QList<qint32> candidates
-        = frame::isDerivedGameIdentity(checked.identity) ? derivedCandidates(db, checked) : QList<qint32> {};
-    if (frame::isDerivedGameIdentity(checked.identity)) {
-        for (const qint32 id : candidates) {
-            if (agrees(db, checked, targets, id)) {
-                return id;
-            }
+    if (!frame::isDerivedGameIdentity(checked.identity)) {
+        if (const qint64 id = db.queryValue(QStringLiteral("SELECT ID FROM Game WHERE ImportedFrom = ? ORDER BY ID "
+                                                           "LIMIT 1"),
+                                    {checked.identity})
+                                  .toLongLong();
+            id != 0) {
+            return qint32(id);
         }
-    } else if (const qint64 id = db.queryValue(QStringLiteral("SELECT ID FROM Game WHERE ImportedFrom = ? ORDER BY ID "
-                                                              "LIMIT 1"),
-                                       {checked.identity})
-                                     .toLongLong();
-               id != 0) {
-        return qint32(id);
     }
+    const QList<qint32> candidates = heldCandidates(db, checked, targets);
+    for (const qint32 id : candidates) {
+        if (agrees(db, checked, targets, id)) {
+            return id;
+        }
+    }
+    // Equal plays are the game's on its day whatever the identities. On another day (a copy whose day
+    // was corrected) only plays that come to a batter are, and only where its score is the file's too
+    // and the file's game or the game here carries no identity that tells it apart: a few equal
+    // plays of a forfeit or a called game are no game's own.
+    if (!hasPlays(db)) {
+        return 0;
+    }
+    const bool acrossDays = hasBatter(db);
     const QSet<qint64> visitors = workingTeamsOf(db, checked.aTeamId, targets.aTeam);
     const QSet<qint64> homes = workingTeamsOf(db, checked.hTeamId, targets.hTeam);
-    // The day alone: the game window writes WhenPlayed as a date, finalizing with the time of day.
-    QString sql = QStringLiteral("SELECT ID, ATeamID, HTeamID, substr(WhenPlayed, 1, 10) = substr(?, 1, 10), "
-                                 "coalesce(ImportedFrom, '') FROM Game WHERE ");
-    QVariantList params {game.value(1)};
-    const bool plays = hasPlays(db);
-    // Plays that come to a batter are the game's whatever its day: a copy whose day was corrected is
-    // the game still, where the file's game or the game here carries no identity of its own.
-    const bool byPlaysAlone = plays && hasBatter(db);
-    if (byPlaysAlone) {
-        sql += QStringLiteral("(SELECT count(*) FROM Play p WHERE p.GameID = Game.ID) = (SELECT count(*) FROM "
-                              "temp.imp_Play)");
-    } else {
-        sql += QStringLiteral("substr(WhenPlayed, 1, 10) = substr(?, 1, 10)");
-        params << game.value(1);
-    }
-    if (!plays) {
-        sql += QStringLiteral(" AND AR = ? AND HR = ?");
-        params << game.value(3) << game.value(4);
-        if (checked.carriesIdentity) {
-            sql += QStringLiteral(" AND coalesce(ImportedFrom, '') = ''");
-        }
-    }
-    const bool fileDerived = frame::isDerivedGameIdentity(checked.identity);
-    for (const auto& r : db.queryRows(sql + QStringLiteral(" ORDER BY ID"), params)) {
+    const bool fileTells = tellsApart(checked.identity);
+    for (const auto& r : db.queryRows(QStringLiteral("SELECT ID, ATeamID, HTeamID, substr(WhenPlayed, 1, 10) = "
+                                                     "substr(?, 1, 10), coalesce(ImportedFrom, '') FROM Game WHERE "
+                                                     "(SELECT count(*) FROM Play p WHERE p.GameID = Game.ID) = (SELECT "
+                                                     "count(*) FROM temp.imp_Play) ORDER BY ID"),
+             {game.value(0)})) {
         const qint32 id = qint32(r.value(0).toLongLong());
-        const QString held = r.value(4).toString();
-        // The games of the file's derived identity are the candidates above, none of which agrees.
         if (candidates.contains(id) || !visitors.contains(r.value(1).toLongLong())
             || !homes.contains(r.value(2).toLongLong())) {
             continue;
         }
-        if (plays) {
-            const bool sameDay = r.value(3).toLongLong() != 0;
-            if ((sameDay || fileDerived || held.isEmpty() || frame::isDerivedGameIdentity(held)) && samePlays(db, id)) {
-                return id;
-            }
-        } else if (agrees(db, checked, targets, id)) {
+        const bool sameDay = r.value(3).toLongLong() != 0;
+        if ((sameDay || (acrossDays && !(fileTells && tellsApart(r.value(4).toString())) && sameScore(db, id)))
+            && samePlays(db, id)) {
             return id;
         }
     }
@@ -347,7 +446,6 @@ dao::Error alreadyThere(dao::Database& db, const ExportedGame& checked, const Im
 {
     const HeldGame g = heldGame(db, gameId);
     const QStringList fields = differences(db, checked, targets, gameId);
-    const bool correction = !fields.contains(QStringLiteral("teams")) && !fields.contains(QStringLiteral("day"));
     QString differs;
     if (!fields.isEmpty()) {
         differs = QStringLiteral(" The file's copy differs in its %1.").arg(listed(fields));
@@ -357,11 +455,22 @@ dao::Error alreadyThere(dao::Database& db, const ExportedGame& checked, const Im
     }
     const QString held
         = QStringLiteral("game ID %1, %2 at %3 on %4.").arg(QString::number(gameId), g.visitors, g.home, g.when);
-    if (!correction) {
+    if (fields.contains(QStringLiteral("teams"))
+        || (fields.contains(QStringLiteral("day")) && namedByIdentity(db, checked, gameId))) {
         return dao::Error(ERR_ALREADY_IMPORTED,
             QStringLiteral("The file's game is not imported. Its identity belongs to another game in the database: "
                            "%1%2")
                 .arg(held, differs));
+    }
+    if (fields.contains(QStringLiteral("day"))) {
+        // Its plays and score are that game's: a copy whose day was corrected.
+        differs.chop(1);
+        const QString day = APPGLOB::shortDate(fileGame(db, checked).value(0).toString());
+        return dao::Error(ERR_ALREADY_IMPORTED,
+            QStringLiteral("This game is already in the database: %1%2: it is that game, played on another day. It is "
+                           "not imported again; to take the file's day, set that game's date to %3 in the game "
+                           "window.")
+                .arg(held, differs, day));
     }
     return dao::Error(ERR_ALREADY_IMPORTED,
         QStringLiteral("This game is already in the database: %1%2 It is not imported again; to put the file's game "
@@ -372,8 +481,11 @@ dao::Error alreadyThere(dao::Database& db, const ExportedGame& checked, const Im
 QString anotherGameQuestion(
     dao::Database& db, const ExportedGame& checked, const ImportTargets& targets, const QList<qint32>& candidates)
 {
-    QString text = QStringLiteral("The file's game has no identity of its own. It has the day, teams and runs of "
-                                  "these games in the database, but is not known as any of them:");
+    QString text = checked.carriesIdentity
+        ? QStringLiteral("The file's game is known as none of the games in the database, but it has the day, teams "
+                         "and runs of these:")
+        : QStringLiteral("The file's game has no identity of its own. It has the day, teams and runs of these games "
+                         "in the database, but is not known as any of them:");
     for (const qint32 id : candidates) {
         const HeldGame g = heldGame(db, id);
         text += QStringLiteral("\r\ngame ID %1, %2 %3 at %4 %5 on %6")
@@ -398,10 +510,35 @@ OneDay replacedOfOneDay(const QStringList& fileTimes, const QStringList& working
     for (qsizetype f = 0; f < fileTimes.size(); ++f) {
         for (qsizetype w = 0; w < workingTimes.size(); ++w) {
             if (!untimed(fileTimes.at(f), workingTimes.at(w))
+                && withoutHalf(fileTimes.at(f)) == withoutHalf(workingTimes.at(w))
                 && APPGLOB::sameTimeOfDay(fileTimes.at(f), workingTimes.at(w))) {
                 fileMatched[f] = true;
                 workingMatched[w] = true;
             }
+        }
+    }
+    OneDay out;
+    // "7:00" is the game at 7:00 in the morning or the evening, where there is one; where there are
+    // two, it could be either.
+    QList<QList<qsizetype>> halves(fileTimes.size());
+    QList<int> claims(workingTimes.size(), 0);
+    for (qsizetype f = 0; f < fileTimes.size(); ++f) {
+        for (qsizetype w = 0; !fileMatched.at(f) && w < workingTimes.size(); ++w) {
+            if (!workingMatched.at(w) && !untimed(fileTimes.at(f), workingTimes.at(w))
+                && withoutHalf(fileTimes.at(f)) != withoutHalf(workingTimes.at(w))
+                && timesMayAgree(fileTimes.at(f), workingTimes.at(w))) {
+                halves[f] << w;
+                ++claims[w];
+            }
+        }
+    }
+    for (qsizetype f = 0; f < fileTimes.size(); ++f) {
+        if (halves.at(f).size() == 1 && claims.at(halves.at(f).constFirst()) == 1) {
+            workingMatched[halves.at(f).constFirst()] = true;
+            fileMatched[f] = true;
+        } else if (!halves.at(f).isEmpty()) {
+            out.leftOut.append({f, halves.at(f)});
+            fileMatched[f] = true;
         }
     }
     QList<qsizetype> restFile;
@@ -416,7 +553,6 @@ OneDay replacedOfOneDay(const QStringList& fileTimes, const QStringList& working
             restWorking << w;
         }
     }
-    OneDay out;
     bool pairs = restFile.size() == restWorking.size();
     for (qsizetype i = 0; pairs && i < restFile.size(); ++i) {
         pairs = untimed(fileTimes.at(restFile.at(i)), workingTimes.at(restWorking.at(i)));

@@ -21,18 +21,26 @@ class Error;
 namespace exchange {
 
 // The working game the file's game is, 0 when none. A game is the one of its identity or its
-// service id, whatever was corrected since (its day, time, location, runs or plays). Else a game with
-// plays is one of the same day and teams (the teams chosen for the file's, or of their names or
-// service ids) whose plays equal its own, or of another day where its plays come to a batter and
-// either game carries no identity of its own. A game without plays is one of the same day and teams
-// that agrees with it in everything the file holds, when either of them carries no identity: two
-// games that carry theirs are told apart by them, the games of a doubleheader among them.
+// service id, whatever was corrected since (its day, time, location, runs or plays). Else it is the
+// one of heldCandidates that agrees with it: for a game with plays, equal plays; for a game
+// without, everything the file holds of it (time, location, hits, errors, statistics lines, and the
+// comments and umpires both hold). Else a game with plays that come to a batter is a game of the
+// same teams with equal plays: of its day, or of another day (a corrected day) where the runs, and
+// the hits and errors both hold, agree too and the two carry no pair of identities that tell games
+// apart: a few equal plays of a forfeit or a called game are no game's own.
 qint32 sameGameId(dao::Database& db, const ExportedGame& checked, const ImportTargets& targets);
 
-// The working games whose derived identity may name the file game's derived one
-// (frame::mayBeOneGame: the same day, teams and runs, a time of day that may be the same), by ID:
-// for a file game whose identity is derived, the games here it may be.
-QList<qint32> derivedCandidates(dao::Database& db, const ExportedGame& checked);
+// The working games the file's game could be, by ID: those of its day, teams (chosen for the file's,
+// or of their names or service ids) and runs whose time of day may be its own (timesMayAgree),
+// whatever identity they carry, and for a derived identity the games whose derived identity may
+// name it (frame::mayBeOneGame). Two games that each carry an identity telling them apart (not a
+// derived one) are two games, the games of a doubleheader among them, and are no candidates.
+QList<qint32> heldCandidates(dao::Database& db, const ExportedGame& checked, const ImportTargets& targets);
+
+// Whether two times of a game's day may be one: either does not read as a time of day
+// (frame/TextUtil.h), they read as the same, or one is written without its half of the day ("7:00")
+// and is the other in either half.
+bool timesMayAgree(const QString& a, const QString& b);
 
 // The refusal of a game the working database holds already, naming that game so that the user can
 // find it and what the file's copy has otherwise. Where the copy is that game in its day and teams
@@ -41,8 +49,8 @@ QList<qint32> derivedCandidates(dao::Database& db, const ExportedGame& checked);
 // and nothing is advised that deletes.
 dao::Error alreadyThere(dao::Database& db, const ExportedGame& checked, const ImportTargets& targets, qint32 gameId);
 
-// The question whether a file game of a derived identity that agrees with none of the games here
-// it may be is another game of its day, naming each of them and what the file's copy has otherwise.
+// The question whether the file's game, known as none of the games here, is another game of its day
+// than the candidates it could be, naming each of them and what the file's copy has otherwise.
 QString anotherGameQuestion(
     dao::Database& db, const ExportedGame& checked, const ImportTargets& targets, const QList<qint32>& candidates);
 
@@ -55,10 +63,12 @@ struct OneDay
 
 // The working games of one day and teams (by their times of day, in ID order) that the file's games
 // of that day and teams (by theirs, in file order) replace, as indexes. Equal times (compared as
-// times of day) pair; where either side has no time, or one that does not read as a time, only
-// what is left over pairs, in order and as many as there are of each, or else the one working game
-// of that day and teams. A working game whose time differs from every file game's stays. A file
-// game left over that could be any of several working games left over is left out.
+// times of day) pair; a time written without its half of the day ("7:00") pairs with the one game
+// left over at that hour of either half, and where there are two it is left out; where either side
+// has no time, or one that does not read as a time, only what is left over pairs, in order and as
+// many as there are of each, or else the one working game of that day and teams. A working game
+// whose time differs from every file game's stays. A file game left over that could be any of
+// several working games left over is left out.
 OneDay replacedOfOneDay(const QStringList& fileTimes, const QStringList& workingTimes);
 
 } // namespace exchange

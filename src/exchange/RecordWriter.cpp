@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QIODevice>
 
+#include "exchange/RosterImport.h"
 #include "exchange/UrlEncode.h"
 #include "platform/Cp1252.h"
 #include "platform/Numbers.h"
@@ -117,7 +118,8 @@ QString exchangeId(const QVariant& ruvataId, qint64 id)
 
 std::optional<qint16> exchangeId16(const QString& id)
 {
-    const QString number = id.trimmed();
+    // Read as the download reads it: an id stored as "7.0" or "007" is 7.
+    const QString number = normalServiceId(id);
     qsizetype digits = (number.startsWith(u'-') || number.startsWith(u'+')) ? 1 : 0;
     if (digits == number.size()) {
         return std::nullopt;

@@ -57,8 +57,9 @@ QString dateField(const QVariant& value);
 // 0, otherwise the row's own ID. A null RuvataID counts as "0".
 QString exchangeId(const QVariant& ruvataId, qint64 id);
 
-// An exchange id as a 16-bit whole number ("0042" is 42); nothing when the text is not a whole
-// number (blanks around it allowed) or lies outside -32768..32767.
+// An exchange id as a 16-bit whole number, read as the roster download reads it ("0042", "42.0",
+// "+42" and " 42" are 42); nothing when the text is not a whole number or lies outside
+// -32768..32767.
 std::optional<qint16> exchangeId16(const QString& id);
 
 } // namespace exchange

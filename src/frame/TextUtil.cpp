@@ -199,9 +199,19 @@ std::optional<QString> gmFixDateYear(const QString& text)
 
 std::optional<QTime> timeOfDay(const QString& text)
 {
-    // "p.m." and "a.m." are the same halves as "PM" and "AM".
+    // "p.m." and "a.m." are the same halves as "PM" and "AM"; a point between digits separates the
+    // hour from its minutes as a colon does ("7.30"), and is never dropped: "1.0 pm" is no 10 PM.
     QString t = text.trimmed().toUpper();
-    t.remove(u'.');
+    for (qsizetype i = t.size() - 1; i >= 0; --i) {
+        if (t.at(i) != u'.') {
+            continue;
+        }
+        if (i > 0 && i + 1 < t.size() && t.at(i - 1).isDigit() && t.at(i + 1).isDigit()) {
+            t[i] = u':';
+        } else {
+            t.remove(i, 1);
+        }
+    }
     static const QRegularExpression form(QStringLiteral("^([0-9]{1,2})(?::([0-9]{2})(?::([0-9]{2}))?)? *(AM|PM)?$"));
     const QRegularExpressionMatch m = form.match(t);
     if (!m.hasMatch()) {

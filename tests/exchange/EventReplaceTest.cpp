@@ -101,6 +101,11 @@ QStringList seasonRows()
         + rowsOf("SELECT ID, Wins, Losses, Ties FROM Team ORDER BY ID");
 }
 
+void PrintTo(const ReplaceCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class EventReplace : public ::testing::TestWithParam<ReplaceCase>
 {
 protected:
@@ -274,6 +279,55 @@ INSTANTIATE_TEST_SUITE_P(EventImport,
         ReplaceCase {"TheTimeWrittenAsStored", false, false, {{"2024-05-04", "7:00 PM"}}, false, {1}, {SCORED}},
         ReplaceCase {"TheOnlyGameOfTheDayByAGameWithoutTime", false, false, {{"2024-05-04", ""}}, false, {1}, {SCORED}},
         ReplaceCase {"TheOnlyGameOfTheDayKeptFromAnotherTime", true, false, {{"2024-05-04", "8:00 PM"}}, false, {}, {}},
+        // A point between digits separates the hour from two digits of minutes, or the time is unread.
+        ReplaceCase {"APointBetweenTheHourAndItsMinutes",
+            false,
+            false,
+            {{"2024-05-04", "1.00 pm"}},
+            false,
+            {2},
+            {QStringLiteral("game ID 2, Visitors at Home Team on 5/4/2024 at 1:00 PM, Sched")},
+            {QStringLiteral("1:00 PM")}},
+        ReplaceCase {"APointAndOneDigitIsNoTenOClock",
+            false,
+            false,
+            {{"2024-05-04", "1.0 pm"}},
+            false,
+            {},
+            {QStringLiteral("left out: the event's game of Visitors at Home Team on 5/4/2024 at 1.0 pm, which could be "
+                            "game ID 1 or 2")},
+            {QStringLiteral("10:00 PM")},
+            1},
+        ReplaceCase {"APointAndOneDigitIsNoNoon",
+            false,
+            false,
+            {{"2024-05-04", "1.2 pm"}},
+            false,
+            {},
+            {QStringLiteral("left out: the event's game of Visitors at Home Team on 5/4/2024 at 1.2 pm, which could be "
+                            "game ID 1 or 2")},
+            {QStringLiteral("12:00 PM")},
+            1},
+        ReplaceCase {"HalfPastMidnightWithDots",
+            false,
+            false,
+            {{"2024-05-04", "12:30 a.m."}},
+            false,
+            {2},
+            {QStringLiteral("game ID 2, Visitors at Home Team on 5/4/2024 at 12:30 AM, Sched")},
+            {QStringLiteral("12:30 AM")}},
+        // "7:00" without its half of the day is the evening's game when the morning has none.
+        ReplaceCase {"TheHourWithoutItsHalf", false, false, {{"2024-05-04", "7:00"}}, false, {1}, {SCORED}},
+        ReplaceCase {"TheHourWithoutItsHalfAgainstBothHalves",
+            false,
+            false,
+            {{"2024-05-04", "7:00"}},
+            false,
+            {},
+            {QStringLiteral("left out: the event's game of Visitors at Home Team on 5/4/2024 at 7:00, which could be "
+                            "game ID 1 or 2")},
+            {QStringLiteral("7:00 AM")},
+            1},
         ReplaceCase {"ADoubleheaderWithoutTimesImportedAgain",
             false,
             false,
@@ -377,5 +431,27 @@ INSTANTIATE_TEST_SUITE_P(EventImport,
         EventPlayerCase {
             "NamesakeOfAnotherId", "602,501", "601", {QStringLiteral("Visitors|602"), QStringLiteral("Visitors|601")}}),
     [](const auto& row) { return std::string(row.param.name); });
+
+} // namespace
+
+namespace {
+
+// Catches a team the event import adds starting from the standings the sender's file holds, so that
+// one game makes it 2-0: it starts from none and counts the file's games alone, while a team of the
+// working file matched by name keeps its own standings and adds the games.
+TEST_F(EventReplace, ATeamItAddsStartsFromItsGames)
+{
+    ASSERT_NO_FATAL_FAILURE(scoreTheFirstGame()); // the Home Team lost 1 to 2
+    const QString path = m_files.filePath(QStringLiteral("tallyexp.mdb"));
+    // The sender's standings; the Owls are the Home Team here.
+    ASSERT_TRUE(testsupport::writeEventFile(path,
+        1,
+        QStringLiteral("UPDATE Team SET Wins = 6, Losses = 2, Ties = 1, WinPct = 0.666; UPDATE Team SET Name = 'Home "
+                       "Team' WHERE ID = 11")));
+    ASSERT_EQ(importFile(path).size(), 2);
+    // Game 40: the Hawks lost 3 to 5 at the Home Team; game 41 of the Jays is scheduled.
+    EXPECT_EQ(rowsOf("SELECT Name, Wins, Losses, Ties, WinPct FROM Team ORDER BY Name").join(u' ').toStdString(),
+        "Hawks|0|1|0|0 Home Team|1|1|0|0.5 Jays|0|0|0|0 Visitors|1|0|0|1");
+}
 
 } // namespace

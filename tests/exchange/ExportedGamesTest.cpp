@@ -1,15 +1,19 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <tuple>
 
 #include <QDate>
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include "exchange/EventImport.h"
 #include "exchange/GameImport.h"
 #include "exchange/RosterImport.h"
+#include "exchange/Upload.h"
 #include "frame/AppGlob.h"
 #include "frame/Upgrade.h"
 #include "frame/UpgradeFixture.h"
@@ -1240,5 +1244,470 @@ INSTANTIATE_TEST_SUITE_P(Cases,
             REMOVED,
             true}),
     [](const ::testing::TestParamInfo<OlderCopyCase>& row) { return std::string(row.param.name); });
+
+} // namespace
+
+namespace {
+
+// How the receiving installation came to hold the game an older installation's copy comes in of.
+enum class Held
+{
+    OwnIdentity, // from a file this version wrote: the game's own identity
+    OlderFile, // from an older installation's file: an identity derived from what it holds
+    EventFile, // from an event file, which gives the game an identity of its own
+};
+
+void PrintTo(Held held, std::ostream* os)
+{
+    static const char* const kinds[]
+        = {"held with its own identity", "held from an older file", "held from an event file"};
+    *os << kinds[int(held)];
+}
+
+// Writes the game as an event file "tallyexp.mdb" in the folder event: its export file with the
+// event the event import shows.
+void exportAsEventFile(Scorekeeper& x, qint32 gameId, const QDir& dir)
+{
+    ASSERT_TRUE(dir.mkpath(QStringLiteral("event")));
+    const QString path = dir.filePath(QStringLiteral("event/") + exchange::EVENT_FILE_NAME);
+    x.exportTo(gameId, path);
+    dao::Database f;
+    f.open(path);
+    if (f.queryValue(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name = 'Event'")).toLongLong() == 0) {
+        f.execute(QStringLiteral("CREATE TABLE Event (EventID INTEGER PRIMARY KEY, Name TEXT, StartDate TEXT, EndDate "
+                                 "TEXT, Comments TEXT)"));
+    }
+    f.execute(QStringLiteral("INSERT INTO Event (EventID, Name) VALUES (3, 'Spring Cup')"));
+}
+
+// The scorekeeper writes the game as the receiver is to take it first.
+void writeHeld(Scorekeeper& x, qint32 gameId, Held held, const QDir& dir)
+{
+    switch (held) {
+    case Held::OwnIdentity:
+        x.exportTo(gameId, file(dir, "held.mdb"));
+        break;
+    case Held::OlderFile:
+        exportAsOlderFile(x, gameId, file(dir, "held.mdb"));
+        break;
+    case Held::EventFile:
+        exportAsEventFile(x, gameId, dir);
+        break;
+    }
+}
+
+// The receiver takes the game the scorekeeper wrote as game 1.
+void takeHeld(Held held, const QDir& dir)
+{
+    if (held != Held::EventFile) {
+        ASSERT_EQ(importAsPreselected(file(dir, "held.mdb")).gameId, 1);
+        return;
+    }
+    exchange::EventImport event(dir.filePath(QStringLiteral("event/") + exchange::EVENT_FILE_NAME));
+    ASSERT_TRUE(event.problem().isEmpty()) << event.problem().toStdString();
+    event.run();
+    ASSERT_EQ(event.importedGames(), QList<qint32> {1});
+}
+
+// A third installation imports the file and exports its game again: with the identity that
+// installation derived for it.
+void relay(const QString& from, const QString& to)
+{
+    testsupport::TestDb third;
+    openAsWorking(third.path());
+    const qint32 copy = importAsPreselected(from).gameId;
+    ASSERT_TRUE(maintenance::exportGame(copy, to));
+    APPGLOB::gDatabase.close();
+}
+
+struct HeldCopyCase
+{
+    const char* name;
+    // At the scorekeeper's: the game made, writeHeld called for it, and copy.mdb written, an older
+    // installation's copy of it (or one relayed through a third installation).
+    std::function<void(Scorekeeper&, const QDir&, Held)> scorekeeper;
+    Copy copy; // Refused or Asked (answered No)
+    const char* says; // a text the refusal or the question holds
+    bool purged = false; // the receiver's New Season purges the plays before the copy comes in
+    bool relayed = false; // a third installation imports the copy and exports it for the receiver
+};
+
+void PrintTo(const HeldCopyCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class OlderCopyOfAHeldGame : public Installations, public ::testing::WithParamInterface<std::tuple<Held, HeldCopyCase>>
+{
+};
+
+// Catches an older installation's copy of a game held with an identity of its own (received from
+// this version or from an event file) imported as a second game without a word, counting the game
+// twice in the statistics and standings: a pitch corrected, the held game's plays purged by New
+// Season, a game entered as a final score with a statistics line, its location or a time added, a
+// copy relayed through a third installation; and an unchanged copy not refused naming the game.
+TEST_P(OlderCopyOfAHeldGame, IsAskedAboutOrRefusedNamingIt)
+{
+    const auto& [held, c] = GetParam();
+    {
+        Scorekeeper x(*boxes);
+        c.scorekeeper(x, dir, held);
+    }
+    if (c.relayed) {
+        ASSERT_TRUE(QFile::rename(file(dir, "copy.mdb"), file(dir, "older.mdb")));
+        relay(file(dir, "older.mdb"), file(dir, "copy.mdb"));
+    }
+    testsupport::TestDb receiver;
+    openAsWorking(receiver.path());
+    takeHeld(held, dir);
+    if (c.purged) {
+        ASSERT_EQ(maintenance::purgeSeason({.plays = true}), maintenance::PurgeOutcome::Purged);
+    }
+    const QString before = testsupport::dumpDatabase(APPGLOB::gDatabase);
+    QStringList asked;
+    QString said;
+    const exchange::ExportedGame game = exchange::readGameExport(file(dir, "copy.mdb"));
+    try {
+        exchange::importGameExport(game, {}, {}, [&asked](const QString& question) {
+            asked << question;
+            return false;
+        });
+        ADD_FAILURE() << "imported";
+    } catch (const dao::Error& e) {
+        said = e.description();
+        EXPECT_EQ(e.number(), c.copy == Copy::Refused ? exchange::ERR_ALREADY_IMPORTED : exchange::ERR_NOT_ANOTHER_GAME)
+            << e.text().toStdString();
+        if (c.copy == Copy::Refused) {
+            EXPECT_TRUE(said.startsWith(QStringLiteral("This game is already in the database: game ID 1, ")))
+                << said.toStdString();
+        }
+    }
+    ASSERT_EQ(asked.size(), c.copy == Copy::Asked ? 1 : 0) << asked.join(u'\n').toStdString();
+    if (!asked.isEmpty()) {
+        said = asked.first();
+        EXPECT_TRUE(said.contains(QStringLiteral("\r\ngame ID 1, Visitors 0 at Home Team 0 on 5/11/2024")))
+            << said.toStdString();
+        // A relayed copy carries the identity the third installation gave it.
+        EXPECT_EQ(said.contains(QStringLiteral("no identity of its own")), !game.carriesIdentity) << said.toStdString();
+    }
+    EXPECT_TRUE(said.contains(QString::fromUtf8(c.says))) << said.toStdString();
+    EXPECT_EQ(testsupport::dumpDatabase(APPGLOB::gDatabase), before);
+    EXPECT_EQ(boxes->pending(), 0);
+    APPGLOB::gDatabase.close();
+    APPGLOB::resetState();
+}
+
+// The scorekeeper's game of 5/11/2024 at 7:00 PM, Abel's ball and single, written for the
+// receiver; then changed as given and written as an older installation's copy.
+std::function<void(Scorekeeper&, const QDir&, Held)> scoredThenOlderCopy(
+    const std::function<void(Scorekeeper&, qint32)>& change)
+{
+    return [change](Scorekeeper& x, const QDir& dir, Held held) {
+        const qint32 game = x.newGame(QStringLiteral("5/11/2024"), QStringLiteral("7:00 PM"));
+        x.score(game, u"B");
+        writeHeld(x, game, held, dir);
+        if (change) {
+            change(x, game);
+        }
+        exportAsOlderFile(x, game, file(dir, "copy.mdb"));
+    };
+}
+
+// The scorekeeper's game of 5/11/2024 entered as a final score (time given), written for the
+// receiver; then changed as given and written as an older installation's copy.
+std::function<void(Scorekeeper&, const QDir&, Held)> finalScoreThenOlderCopy(
+    const char* time, const std::function<void(Scorekeeper&, qint32)>& change)
+{
+    return [time, change](Scorekeeper& x, const QDir& dir, Held held) {
+        const qint32 game = finalScore(x, "5/11/2024", time);
+        writeHeld(x, game, held, dir);
+        change(x, game);
+        exportAsOlderFile(x, game, file(dir, "copy.mdb"));
+    };
+}
+
+std::string heldCopyName(const ::testing::TestParamInfo<std::tuple<Held, HeldCopyCase>>& row)
+{
+    static const char* const kinds[] = {"ownIdentity", "olderFile", "eventFile"};
+    return std::string(kinds[int(std::get<0>(row.param))]) + "_" + std::get<1>(row.param).name;
+}
+
+void onePitchMore(Scorekeeper& x, qint32)
+{
+    x.addPitchToTheSingle(u"B");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases,
+    OlderCopyOfAHeldGame,
+    ::testing::Combine(::testing::Values(Held::OwnIdentity, Held::OlderFile, Held::EventFile),
+        ::testing::Values(
+            HeldCopyCase {"onePitch", scoredThenOlderCopy(onePitchMore), Copy::Asked, "differs in its plays"},
+            HeldCopyCase {"playsPurgedEveryPlayEqual", scoredThenOlderCopy({}), Copy::Asked, REMOVED, true},
+            HeldCopyCase {"finalScoreStatisticsLine",
+                finalScoreThenOlderCopy("7:00 PM",
+                    [](Scorekeeper& x, qint32 game) {
+                        ASSERT_TRUE(statistics::fmSaveStats(
+                            {game, x.game().visitorTeamId(), x.game().visitor(QStringLiteral("07"))},
+                            {{QStringLiteral("StatWalks"), 0, 1}},
+                            true));
+                    }),
+                Copy::Asked,
+                "differs in its statistics"},
+            HeldCopyCase {"finalScoreLocation",
+                finalScoreThenOlderCopy("7:00 PM",
+                    [](Scorekeeper&, qint32 game) {
+                        correct(game, [](games::GameEdit& g) { g.location = QStringLiteral("Field 2"); });
+                    }),
+                Copy::Asked,
+                "differs in its location"},
+            HeldCopyCase {"finalScoreTimeAdded",
+                finalScoreThenOlderCopy("",
+                    [](Scorekeeper&,
+                        qint32
+                            game) { correct(game, [](games::GameEdit& g) { g.time = QStringLiteral("7:00 PM"); }); }),
+                Copy::Asked,
+                "differs in its time"},
+            HeldCopyCase {
+                "onePitchRelayed", scoredThenOlderCopy(onePitchMore), Copy::Asked, "differs in its plays", false, true},
+            HeldCopyCase {"everyPlayEqual", scoredThenOlderCopy({}), Copy::Refused, ""})),
+    heldCopyName);
+
+// The receiver holds the older copy of a game (a pitch corrected) as a third installation relayed it,
+// with the identity derived there; catches the game itself, sent with its own identity, imported as
+// a second game without a word.
+TEST_F(Installations, TheGameItselfAfterItsRelayedOlderCopyIsAskedAbout)
+{
+    {
+        Scorekeeper x(*boxes);
+        const qint32 game = x.newGame(QStringLiteral("5/11/2024"), QStringLiteral("7:00 PM"));
+        x.score(game, u"B");
+        x.exportTo(game, file(dir, "copy.mdb"));
+        x.addPitchToTheSingle(u"B");
+        exportAsOlderFile(x, game, file(dir, "older.mdb"));
+    }
+    relay(file(dir, "older.mdb"), file(dir, "held.mdb"));
+    testsupport::TestDb receiver;
+    openAsWorking(receiver.path());
+    takeHeld(Held::OlderFile, dir);
+    const QString before = testsupport::dumpDatabase(APPGLOB::gDatabase);
+    QStringList asked;
+    const exchange::ExportedGame game = exchange::readGameExport(file(dir, "copy.mdb"));
+    try {
+        exchange::importGameExport(game, {}, {}, [&asked](const QString& question) {
+            asked << question;
+            return false;
+        });
+        ADD_FAILURE() << "imported";
+    } catch (const dao::Error& e) {
+        EXPECT_EQ(e.number(), exchange::ERR_NOT_ANOTHER_GAME) << e.text().toStdString();
+    }
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_TRUE(asked.first().contains(QStringLiteral("\r\ngame ID 1, Visitors 0 at Home Team 0 on 5/11/2024")))
+        << asked.first().toStdString();
+    EXPECT_TRUE(asked.first().contains(QStringLiteral("differs in its plays"))) << asked.first().toStdString();
+    EXPECT_FALSE(asked.first().contains(QStringLiteral("no identity of its own"))) << asked.first().toStdString();
+    EXPECT_EQ(testsupport::dumpDatabase(APPGLOB::gDatabase), before);
+    APPGLOB::gDatabase.close();
+    APPGLOB::resetState();
+}
+
+// Writes the game with its own identity, or as an older installation wrote it.
+void writeAs(Scorekeeper& x, qint32 gameId, bool ownIdentity, const QString& path)
+{
+    if (ownIdentity) {
+        x.exportTo(gameId, path);
+    } else {
+        exportAsOlderFile(x, gameId, path);
+    }
+}
+
+struct DifferentCase
+{
+    const char* name;
+    // At the scorekeeper's: writes held.mdb, the game the receiver holds, and copy.mdb.
+    std::function<void(Scorekeeper&, const QDir&)> scorekeeper;
+    Copy copy; // Imported or Asked (answered Yes): both games held; Refused: one game
+    const char* says = ""; // a text the refusal or the question holds
+};
+
+void PrintTo(const DifferentCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class DifferentGames : public Installations, public ::testing::WithParamInterface<DifferentCase>
+{
+};
+
+// Catches two games refused as one because their few plays are equal (one batter, as a forfeit or a
+// called game looks) though their days, times, fields and runs differ, whichever of them carries an
+// identity of its own; and two games entered as final scores with equal scores refused as one though
+// their comments and umpires differ. A copy whose day alone was corrected stays that game, and the
+// refusal says so and how to take the file's day.
+TEST_P(DifferentGames, AreNeverRefusedAsOne)
+{
+    const DifferentCase& c = GetParam();
+    {
+        Scorekeeper x(*boxes);
+        c.scorekeeper(x, dir);
+    }
+    testsupport::TestDb receiver;
+    openAsWorking(receiver.path());
+    ASSERT_EQ(importAsPreselected(file(dir, "held.mdb")).gameId, 1);
+    const QString before = testsupport::dumpDatabase(APPGLOB::gDatabase);
+    QStringList asked;
+    QString said;
+    const exchange::ExportedGame game = exchange::readGameExport(file(dir, "copy.mdb"));
+    try {
+        exchange::importGameExport(game, {}, {}, [&asked](const QString& question) {
+            asked << question;
+            return true;
+        });
+        EXPECT_NE(c.copy, Copy::Refused) << "imported";
+    } catch (const dao::Error& e) {
+        said = e.description();
+        EXPECT_EQ(c.copy, Copy::Refused) << e.text().toStdString();
+        EXPECT_EQ(e.number(), exchange::ERR_ALREADY_IMPORTED) << e.text().toStdString();
+        EXPECT_TRUE(said.startsWith(QStringLiteral("This game is already in the database: game ID 1, ")))
+            << said.toStdString();
+        EXPECT_EQ(testsupport::dumpDatabase(APPGLOB::gDatabase), before);
+    }
+    ASSERT_EQ(asked.size(), c.copy == Copy::Asked ? 1 : 0) << asked.join(u'\n').toStdString();
+    if (!asked.isEmpty()) {
+        said = asked.first();
+        EXPECT_TRUE(said.contains(QStringLiteral("\r\ngame ID 1, "))) << said.toStdString();
+    }
+    EXPECT_TRUE(said.contains(QString::fromUtf8(c.says))) << said.toStdString();
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Game")), c.copy == Copy::Refused ? 1 : 2);
+    EXPECT_EQ(boxes->pending(), 0);
+    APPGLOB::gDatabase.close();
+    APPGLOB::resetState();
+}
+
+// Two short games of the fixture's teams, Abel's ball and single each: 5/11/2024 at 7:00 PM on
+// Field 1, 0 to 0, and 5/12/2024 at 1:00 PM on Field 2, given 1 to 0 in the game window (a called
+// game); written with their own identities or as an older installation wrote them.
+std::function<void(Scorekeeper&, const QDir&)> shortGames(bool heldOwn, bool copyOwn)
+{
+    return [heldOwn, copyOwn](Scorekeeper& x, const QDir& dir) {
+        const qint32 first = x.newGame(QStringLiteral("5/11/2024"), QStringLiteral("7:00 PM"));
+        correct(first, [](games::GameEdit& g) { g.location = QStringLiteral("Field 1"); });
+        x.score(first, u"B");
+        writeAs(x, first, heldOwn, file(dir, "held.mdb"));
+        const qint32 second = x.newGame(QStringLiteral("5/12/2024"), QStringLiteral("1:00 PM"));
+        correct(second, [](games::GameEdit& g) { g.location = QStringLiteral("Field 2"); });
+        x.score(second, u"B");
+        correct(second, [](games::GameEdit& g) { g.ar = 1; });
+        writeAs(x, second, copyOwn, file(dir, "copy.mdb"));
+    };
+}
+
+// The two games of a doubleheader entered as final scores without times, 0 to 0 with no
+// statistics, told apart by their comments and first umpires; held.mdb is the first when
+// firstHeld; written as an older installation wrote them.
+std::function<void(Scorekeeper&, const QDir&)> finalScoreTwins(bool firstHeld)
+{
+    return [firstHeld](Scorekeeper& x, const QDir& dir) {
+        const qint32 first = x.newGame(QStringLiteral("5/11/2024"), QString());
+        correct(first, [](games::GameEdit& g) {
+            g.comments = QStringLiteral("First game");
+            g.umpires = QStringLiteral("Kim");
+        });
+        EXPECT_TRUE(games::prepareHandStats(first));
+        const qint32 second = x.newGame(QStringLiteral("5/11/2024"), QString());
+        correct(second, [](games::GameEdit& g) {
+            g.comments = QStringLiteral("Second game");
+            g.umpires = QStringLiteral("Lee");
+        });
+        EXPECT_TRUE(games::prepareHandStats(second));
+        exportAsOlderFile(x, firstHeld ? first : second, file(dir, "held.mdb"));
+        exportAsOlderFile(x, firstHeld ? second : first, file(dir, "copy.mdb"));
+    };
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases,
+    DifferentGames,
+    ::testing::Values(DifferentCase {"shortGamesHeldOwnCopyOlder", shortGames(true, false), Copy::Imported},
+        DifferentCase {"shortGamesHeldOlderCopyOwn", shortGames(false, true), Copy::Imported},
+        DifferentCase {"shortGamesBothOlder", shortGames(false, false), Copy::Imported},
+        DifferentCase {"shortGamesBothOwn", shortGames(true, true), Copy::Imported},
+        DifferentCase {"finalScoreTwinsInOrder", finalScoreTwins(true), Copy::Asked, "comments and umpires"},
+        DifferentCase {"finalScoreTwinsReversed", finalScoreTwins(false), Copy::Asked, "comments and umpires"},
+        DifferentCase {"dayCorrected",
+            [](Scorekeeper& x, const QDir& dir) {
+                const qint32 game = x.newGame(QStringLiteral("5/11/2024"), QStringLiteral("7:00 PM"));
+                x.score(game, u"B");
+                x.exportTo(game, file(dir, "held.mdb"));
+                correct(game, [](games::GameEdit& g) { g.date = QStringLiteral("5/12/2024"); });
+                exportAsOlderFile(x, game, file(dir, "copy.mdb"));
+            },
+            Copy::Refused,
+            "differs in its day: it is that game, played on another day. It is not imported again; to take the "
+            "file's day, set that game's date to 5/12/2024 in the game window."}),
+    [](const ::testing::TestParamInfo<DifferentCase>& row) { return std::string(row.param.name); });
+
+class ServiceIdWritten : public Installations, public ::testing::WithParamInterface<const char*>
+{
+};
+
+// The player record of Abel in the upload of the game, "" when none.
+QString abelInTheUpload(qint32 gameId, const QDir& dir)
+{
+    const QString path = file(dir, "Ruvata.txt");
+    const exchange::UploadResult sent = exchange::writeUpload(APPGLOB::gDatabase, {gameId}, path);
+    EXPECT_EQ(sent.failure, QString());
+    QFile upload(path);
+    EXPECT_TRUE(upload.open(QIODevice::ReadOnly));
+    for (const QByteArray& line : upload.readAll().split('\n')) {
+        if (line.startsWith("3,") && line.contains("\"Abel\"")) {
+            return QString::fromLatin1(line.trimmed());
+        }
+    }
+    return QString();
+}
+
+// Catches a service id the file writes otherwise than as its digits ("601.0", "0601", " 601",
+// "+601") matched as the player of that number but stored as written, after which Send Game Results
+// refuses to send the game, and a download of the same player making him a second player; and an id
+// stored so before, which the upload must read as the number it is.
+TEST_P(ServiceIdWritten, IsStoredAsTheNumberItIs)
+{
+    const QString written = QString::fromLatin1(GetParam());
+    {
+        Scorekeeper x(*boxes);
+        ASSERT_TRUE(downloadRecords(abelRecord("601", "501")));
+        x.score(x.game().gameId(), u"B");
+        x.exportTo(x.game().gameId(), file(dir, "game.mdb"));
+    }
+    {
+        // As an older installation wrote it.
+        dao::Database older;
+        older.open(file(dir, "game.mdb"));
+        older.execute(QStringLiteral("UPDATE Player SET RuvataID = ? WHERE RuvataID = '601'"), {written});
+    }
+    testsupport::TestDb receiver;
+    openAsWorking(receiver.path());
+    const qint32 game = importAsPreselected(file(dir, "game.mdb")).gameId;
+    const QString abel = QStringLiteral("SELECT group_concat(RuvataID, ',') FROM Player WHERE Name = 'Abel'");
+    EXPECT_EQ(APPGLOB::gDatabase.queryValue(abel).toString(), QStringLiteral("601"));
+    const QString record = QStringLiteral("3,\"601\",\"Abel\",\"Pat\",\"07\",");
+    const QString sent = abelInTheUpload(game, dir);
+    EXPECT_TRUE(sent.startsWith(record)) << sent.toStdString();
+
+    // The download of his record, written so, finds him.
+    ASSERT_TRUE(downloadRecords(
+        QStringLiteral("3,\"%1\",\"Abel\",\"Pat\",\"07\",\"501\",\"8\",\"1\",\"R\",\"R\",\"M\"\r\n").arg(written)));
+    EXPECT_EQ(APPGLOB::gDatabase.queryValue(abel).toString(), QStringLiteral("601"));
+
+    // As an import stored it before it read the number.
+    APPGLOB::gDatabase.execute(QStringLiteral("UPDATE Player SET RuvataID = ? WHERE Name = 'Abel'"), {written});
+    const QString sentAgain = abelInTheUpload(game, dir);
+    EXPECT_TRUE(sentAgain.startsWith(record)) << sentAgain.toStdString();
+    EXPECT_EQ(boxes->pending(), 0);
+    APPGLOB::gDatabase.close();
+    APPGLOB::resetState();
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ServiceIdWritten, ::testing::Values("601", "601.0", "0601", " 601", "+601"));
 
 } // namespace

@@ -457,13 +457,16 @@ INSTANTIATE_TEST_SUITE_P(Cases,
             "UPDATE Team SET RuvataID = 'T' || ID",
             false,
             true},
+        // Of the day, teams and runs of the game here, so asked about.
         DuplicateCase {"otherPlays",
             Held::Scored,
             "",
             "UPDATE Play SET \"Desc\" = '    2 Double' WHERE Codes = '1.O'",
             "",
             false,
-            false},
+            true,
+            false,
+            exchange::ERR_NOT_ANOTHER_GAME},
         DuplicateCase {"otherTeams", Held::Scored, "", "UPDATE Team SET Name = 'North ' || Name", "", false, false}),
     [](const ::testing::TestParamInfo<DuplicateCase>& row) { return std::string(row.param.name); });
 

@@ -17,6 +17,7 @@
 #include "exchange/GameImport.h"
 #include "exchange/ui/frmImport2.h"
 #include "frame/AppGlob.h"
+#include "frame/GameIdentity.h"
 #include "frame/UpgradeFixture.h"
 #include "games/ui/GameWindows.h"
 #include "games/ui/frmGame.h"
@@ -656,25 +657,38 @@ void tst_GameExchange::importAsksBeforeAnotherGameOfAnOlderFile_data()
 {
     QTest::addColumn<bool>("yes");
     QTest::addColumn<QString>("edit"); // what the older file's copy has otherwise
-    QTest::newRow("Yes") << true << QStringLiteral("UPDATE Game SET Location = 'Field 2'");
-    QTest::newRow("No") << false << QStringLiteral("UPDATE Game SET Location = 'Field 2'");
+    QTest::addColumn<bool>("heldOwn"); // the game here came with an identity of its own
+    QTest::newRow("Yes") << true << QStringLiteral("UPDATE Game SET Location = 'Field 2'") << false;
+    QTest::newRow("No") << false << QStringLiteral("UPDATE Game SET Location = 'Field 2'") << false;
     QTest::newRow("time written with dots")
-        << true << QStringLiteral("UPDATE Game SET WhenPlayedTime = '7:05 p.m.', Location = 'Field 2'");
+        << true << QStringLiteral("UPDATE Game SET WhenPlayedTime = '7:05 p.m.', Location = 'Field 2'") << false;
+    QTest::newRow("held with its own identity, No")
+        << false << QStringLiteral("UPDATE Game SET Location = 'Field 2'") << true;
 }
 
 // Catches the window importing, without a question, a game of an older file (one without an identity
 // of its own) whose derived identity a game here has, or has but for its time written another way,
-// though it agrees with it in neither plays nor location; or refusing it with advice to delete a
-// played game where the user takes it for another.
+// though it agrees with it in neither plays nor location, also where the game here came with an
+// identity of its own; or refusing it with advice to delete a played game where the user takes it
+// for another. No leaves the database as it was.
 void tst_GameExchange::importAsksBeforeAnotherGameOfAnOlderFile()
 {
     QFETCH(bool, yes);
     QFETCH(QString, edit);
+    QFETCH(bool, heldOwn);
     QVERIFY(maintenance::exportGame(reportstest::ReportFixture::GAME, exportPath()));
-    {
+    const auto makeOlder = [this] {
         dao::Database older;
         older.open(exportPath());
         older.execute(QStringLiteral("ALTER TABLE Game DROP COLUMN ImportedFrom"));
+    };
+    if (heldOwn) {
+        // The identity a game made by this version carries.
+        dao::Database file;
+        file.open(exportPath());
+        file.execute(QStringLiteral("UPDATE Game SET ImportedFrom = ?"), {frame::newGameIdentity()});
+    } else {
+        makeOlder();
     }
     QVERIFY(roster::deleteGame(reportstest::ReportFixture::GAME));
     const auto import = [this] {
@@ -686,6 +700,10 @@ void tst_GameExchange::importAsksBeforeAnotherGameOfAnOlderFile()
     };
     (*m_msg)->expectPrefix(QStringLiteral("Import completed successfully"));
     import();
+    if (heldOwn) {
+        makeOlder();
+    }
+    const QString before = testsupport::dumpDatabase(APPGLOB::gDatabase);
     {
         dao::Database older;
         older.open(exportPath());
@@ -700,6 +718,9 @@ void tst_GameExchange::importAsksBeforeAnotherGameOfAnOlderFile()
         yes ? QStringLiteral("Import completed successfully") : QStringLiteral("The file's game is not imported."));
     import();
     QCOMPARE(value(QStringLiteral("SELECT count(*) FROM Game")).toInt(), games + (yes ? 1 : 0));
+    if (!yes) {
+        QCOMPARE(testsupport::dumpDatabase(APPGLOB::gDatabase), before);
+    }
 }
 
 QTEST_MAIN(tst_GameExchange)
