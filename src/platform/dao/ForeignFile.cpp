@@ -20,8 +20,10 @@
 #include "platform/dao/Error.h"
 #include "platform/dao/Schema.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace dao {
@@ -496,22 +498,125 @@ const QString& ForeignCopy::path() const
     return m_path;
 }
 
+namespace {
+
+// The names a copy's folder is made of (ForeignCopy): the owner file, the copy and what SQLite
+// makes beside it.
+const QStringList COPY_FOLDER_NAMES {OWNER_FILE,
+    QStringLiteral("copy.db"),
+    QStringLiteral("copy.db-journal"),
+    QStringLiteral("copy.db-wal"),
+    QStringLiteral("copy.db-shm")};
+
+// A descriptor closed when it goes.
+struct Descriptor
+{
+    int fd;
+
+    explicit Descriptor(int opened)
+        : fd(opened)
+    {
+    }
+
+    ~Descriptor()
+    {
+        if (fd >= 0) {
+            ::close(fd);
+        }
+    }
+
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+};
+
+// Whether what stands at name in the folder open as dir is a regular file of the running user's own,
+// looked at where it stands (a link is not followed).
+bool ownFileAt(int dir, const char* name)
+{
+    struct stat st = {};
+    return ::fstatat(dir, name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid();
+}
+
+// The names in the folder open as dir, "." and ".." left out; false when it cannot be read whole.
+bool namesIn(int dir, QStringList* names)
+{
+    const int listed = ::dup(dir);
+    if (listed < 0) {
+        return false;
+    }
+    DIR* d = ::fdopendir(listed);
+    if (!d) {
+        ::close(listed);
+        return false;
+    }
+    errno = 0;
+    while (const dirent* e = ::readdir(d)) {
+        if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0) {
+            *names << QFile::decodeName(e->d_name);
+        }
+    }
+    const bool whole = errno == 0;
+    ::closedir(d);
+    return whole;
+}
+
+// Removes the left copy whose folder is named name in the folder for work files, open as temp, when
+// it is the running user's own and nobody holds it. Every user of the machine shares that folder, so
+// what is there is judged as it was opened, never by a name looked up twice: the folder itself (not
+// a link to one), the running user's with no access for others, as ForeignCopy makes it; its owner
+// file a regular file of that user's, unlocked; nothing in it but the names a copy is made of, each a
+// regular file of that user's. Only those names go, by name within the opened folder, then the
+// folder when it is empty. Anything else is passed over whole.
+void removeLeftCopy(int temp, const QByteArray& name)
+{
+    const Descriptor folder(::openat(temp, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    struct stat st = {};
+    if (folder.fd < 0 || ::fstat(folder.fd, &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid()
+        || (st.st_mode & 07777) != S_IRWXU) {
+        return;
+    }
+    // One without its owner file is being made now.
+    const Descriptor owner(
+        ::openat(folder.fd, QFile::encodeName(OWNER_FILE).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    if (owner.fd < 0 || ::fstat(owner.fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid()
+        || ::flock(owner.fd, LOCK_EX | LOCK_NB) != 0) {
+        return;
+    }
+    QStringList names;
+    if (!namesIn(folder.fd, &names)) {
+        return;
+    }
+    for (const QString& n : std::as_const(names)) {
+        if (!COPY_FOLDER_NAMES.contains(n) || !ownFileAt(folder.fd, QFile::encodeName(n).constData())) {
+            return;
+        }
+    }
+    // The owner file goes last, so that a sweep stopped half way still finds the folder its own.
+    for (const QString& n : COPY_FOLDER_NAMES) {
+        if (n != OWNER_FILE && names.contains(n)) {
+            ::unlinkat(folder.fd, QFile::encodeName(n).constData(), 0);
+        }
+    }
+    ::unlinkat(folder.fd, QFile::encodeName(OWNER_FILE).constData(), 0);
+    // Fails, and leaves it, when the folder is not empty; never follows a link.
+    ::unlinkat(temp, name.constData(), AT_REMOVEDIR);
+}
+
+} // namespace
+
 void removeLeftCopies()
 {
-    const QDir temp(platform::tempDir());
-    for (const QFileInfo& folder : temp.entryInfoList(
-             {COPY_FOLDER_PREFIX + u'*'}, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks)) {
-        // A folder of another user's cannot be opened, and one without its owner file is being made
-        // now: both are passed over.
-        const int owner = ::open(QFile::encodeName(QDir(folder.filePath()).filePath(OWNER_FILE)).constData(),
-            O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-        if (owner < 0) {
-            continue;
+    const Descriptor temp(
+        ::open(QFile::encodeName(platform::tempDir()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (temp.fd < 0) {
+        return;
+    }
+    QStringList names;
+    namesIn(temp.fd, &names);
+    for (const QString& name : std::as_const(names)) {
+        if (name.startsWith(COPY_FOLDER_PREFIX)) {
+            removeLeftCopy(temp.fd, QFile::encodeName(name));
         }
-        if (::flock(owner, LOCK_EX | LOCK_NB) == 0) {
-            QDir(folder.filePath()).removeRecursively();
-        }
-        ::close(owner);
     }
 }
 

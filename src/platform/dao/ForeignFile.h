@@ -133,7 +133,10 @@ private:
 
 // Removes the private folders of copies (ForeignCopy) in the folder for work files that no running
 // program holds: those left by a program that ended without removing them. A folder a running
-// program still reads, of this installation or of another that shares the folder, is kept.
+// program still reads, of this installation or of another that shares the folder, is kept. That
+// folder is shared by every user of the machine: only a folder of the running user's own, made as a
+// copy makes it and holding nothing but a copy's files, is removed, judged as it was opened (never
+// through a link) and emptied name by name; anything else is passed over whole.
 void removeLeftCopies();
 
 // What SQLite would roll into a copy of the file at path: the suffixes ("-journal", "-wal") of the
