@@ -403,6 +403,93 @@ INSTANTIATE_TEST_SUITE_P(Files,
         FullDiskStartCase {"OldShape", "old", false}),
     [](const auto& row) { return std::string(row.param.name); });
 
+// An older file whose upgrade rewrites more pages than SQLite keeps in memory: an old-shape Stats
+// table of many seasons' rows, so that pages of the file are written before the upgrade ends.
+void writeLargeOldShapeDb(const QString& path)
+{
+    testsupport::writeOldShapeDb(path);
+    dao::Database db;
+    db.open(path);
+    db.execute(QStringLiteral("BEGIN"));
+    db.execute(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 30000) "
+                              "INSERT INTO Stats (GameID, PlayerID, TeamID, StatStrikeoutsS, StatStrikeoutsL) "
+                              "SELECT 1, 1, 1, i % 7, i % 5 FROM n"));
+    db.execute(QStringLiteral("COMMIT"));
+}
+
+struct UpgradeRoomCase
+{
+    const char* name;
+    double journalShare; // the room left, as a share of what the journal needs ...
+    double growthShare; // ... plus a share of what the file grows by
+};
+
+class UpgradeRoom : public StartDatabase, public ::testing::WithParamInterface<UpgradeRoomCase>
+{
+};
+
+// Catches an upgrade refused on a full disk that left the file changed: pages of the file were written
+// before the disk ran full, and the journal that would undo them was left beside it, while the user
+// was told that the file had not been changed. A file moved alone was damaged; freeing the room the
+// upgrade needs was not enough, as the journal made the next start keep a copy of the whole file.
+// Each refusal leaves the file byte for byte as it was with no journal beside it, and the next start
+// with only the room the upgrade needs keeps every setting and row.
+TEST_P(UpgradeRoom, RefusedUpgradeLeavesTheFileAsItWas)
+{
+    const UpgradeRoomCase& c = GetParam();
+    const testsupport::TimeBound bound(std::chrono::seconds(120), "the upgrade on a full disk");
+    testsupport::installDiskLayer();
+    const QString measured = QDir(work.path()).filePath(QStringLiteral("measured"));
+    ASSERT_TRUE(QDir().mkpath(measured));
+    writeLargeOldShapeDb(QDir(measured).filePath(QStringLiteral("tally.mdb")));
+    long long journal = 0;
+    long long growth = 0;
+    QString upgraded;
+    {
+        const testsupport::DiskUse use;
+        ASSERT_TRUE(frame::startDatabase(measured).ok);
+        journal = use.journal();
+        growth = use.database() + use.temporary();
+        upgraded = testsupport::dumpDatabase(APPGLOB::gDatabase);
+        APPGLOB::gmCloseDatabase();
+        frame::releaseDatabaseLock();
+    }
+    ASSERT_GT(growth, 0);
+
+    writeLargeOldShapeDb(dbPath);
+    const QByteArray before = testsupport::fileBytes(dbPath);
+    frame::StartupResult r;
+    {
+        const testsupport::FullDisk full(
+            static_cast<long long>(double(journal) * c.journalShare + double(growth) * c.growthShare));
+        r = frame::startDatabase(work.path());
+    }
+    EXPECT_FALSE(r.ok);
+    EXPECT_TRUE(r.message.contains(QStringLiteral("is full"))) << r.message.toStdString();
+    EXPECT_TRUE(r.message.contains(QStringLiteral("The file has not been changed"))) << r.message.toStdString();
+    APPGLOB::gmCloseDatabase();
+    frame::releaseDatabaseLock();
+    EXPECT_TRUE(testsupport::fileBytes(dbPath) == before);
+    EXPECT_FALSE(QFileInfo::exists(dbPath + QStringLiteral("-journal")));
+
+    {
+        const testsupport::FullDisk full(journal + growth);
+        r = frame::startDatabase(work.path());
+    }
+    ASSERT_TRUE(r.ok) << r.message.toStdString();
+    EXPECT_EQ(r.keptCopy, QString());
+    EXPECT_EQ(APPGLOB::giSportType, 0);
+    EXPECT_EQ(APPGLOB::giSetupBatters, 10);
+    EXPECT_EQ(testsupport::dumpDatabase(APPGLOB::gDatabase), upgraded);
+}
+
+INSTANTIATE_TEST_SUITE_P(Room,
+    UpgradeRoom,
+    ::testing::Values(UpgradeRoomCase {"BelowTheJournal", 0.5, 0},
+        UpgradeRoomCase {"TheJournalAndPartOfTheGrowth", 1, 0.5},
+        UpgradeRoomCase {"AlmostEnough", 1, 0.95}),
+    [](const auto& row) { return std::string(row.param.name); });
+
 struct CleanCloseCase
 {
     const char* name;

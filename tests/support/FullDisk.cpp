@@ -9,6 +9,18 @@ namespace testsupport {
 namespace {
 
 std::atomic<bool> g_full {false};
+std::atomic<long long> g_room {0};
+DiskPlace g_place = DiskPlace::Everywhere;
+
+enum Kind
+{
+    DATABASE,
+    JOURNAL,
+    TEMPORARY,
+    KINDS
+};
+
+std::atomic<long long> g_grown[KINDS] {};
 sqlite3_vfs* g_base = nullptr;
 sqlite3_vfs g_layer;
 sqlite3_io_methods g_methods;
@@ -18,6 +30,7 @@ struct LayerFile
 {
     sqlite3_file file;
     sqlite3_file* base;
+    Kind kind;
 };
 
 sqlite3_file* baseOf(sqlite3_file* f)
@@ -35,17 +48,36 @@ int layerRead(sqlite3_file* f, void* buf, int amount, sqlite3_int64 offset)
     return baseOf(f)->pMethods->xRead(baseOf(f), buf, amount, offset);
 }
 
+bool placeIsFull(Kind kind)
+{
+    switch (g_place) {
+    case DiskPlace::Everywhere:
+        return true;
+    case DiskPlace::Working:
+        return kind != TEMPORARY;
+    case DiskPlace::Temporary:
+        return kind == TEMPORARY;
+    }
+    return true;
+}
+
 int layerWrite(sqlite3_file* f, const void* buf, int amount, sqlite3_int64 offset)
 {
-    if (g_full) {
-        sqlite3_int64 size = 0;
-        const int rc = baseOf(f)->pMethods->xFileSize(baseOf(f), &size);
-        if (rc != SQLITE_OK) {
-            return rc;
-        }
-        if (offset + amount > size) {
+    sqlite3_int64 size = 0;
+    const int rc = baseOf(f)->pMethods->xFileSize(baseOf(f), &size);
+    if (rc != SQLITE_OK) {
+        return rc;
+    }
+    const long long growth = offset + amount - size;
+    const Kind kind = reinterpret_cast<LayerFile*>(f)->kind;
+    if (growth > 0 && g_full && placeIsFull(kind)) {
+        if (g_room < growth) {
             return SQLITE_FULL;
         }
+        g_room -= growth;
+    }
+    if (growth > 0) {
+        g_grown[kind] += growth;
     }
     return baseOf(f)->pMethods->xWrite(baseOf(f), buf, amount, offset);
 }
@@ -137,6 +169,9 @@ int layerOpen(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, i
     auto* layer = reinterpret_cast<LayerFile*>(f);
     layer->base = reinterpret_cast<sqlite3_file*>(layer + 1);
     layer->base->pMethods = nullptr;
+    layer->kind = (flags & (SQLITE_OPEN_MAIN_DB | SQLITE_OPEN_WAL)) != 0 ? DATABASE
+        : (flags & SQLITE_OPEN_MAIN_JOURNAL) != 0                        ? JOURNAL
+                                                                         : TEMPORARY;
     const int rc = g_base->xOpen(g_base, name, layer->base, flags, outFlags);
     f->pMethods = layer->base->pMethods ? &g_methods : nullptr;
     return rc;
@@ -178,15 +213,40 @@ void installDiskLayer()
     sqlite3_vfs_register(&g_layer, 1);
 }
 
-FullDisk::FullDisk()
+FullDisk::FullDisk(long long room, DiskPlace place)
 {
     installDiskLayer();
+    g_room = room;
+    g_place = place;
     g_full = true;
 }
 
 FullDisk::~FullDisk()
 {
     g_full = false;
+}
+
+DiskUse::DiskUse()
+{
+    installDiskLayer();
+    for (auto& grown : g_grown) {
+        grown = 0;
+    }
+}
+
+long long DiskUse::database() const
+{
+    return g_grown[DATABASE];
+}
+
+long long DiskUse::journal() const
+{
+    return g_grown[JOURNAL];
+}
+
+long long DiskUse::temporary() const
+{
+    return g_grown[TEMPORARY];
 }
 
 } // namespace testsupport

@@ -9,13 +9,38 @@ namespace testsupport {
 // program, and passing everything through while no FullDisk lives).
 void installDiskLayer();
 
+// Where a FullDisk's room runs out: the disk of the working folder (the database files and their
+// journals), the temporary folder SQLite writes its temporary files to (TMPDIR: a large sort, a
+// statement's own journal), or both.
+enum class DiskPlace
+{
+    Everywhere,
+    Working,
+    Temporary,
+};
+
 class FullDisk
 {
 public:
-    FullDisk();
+    // room: the bytes files may still grow by, in all, before the disk is full.
+    explicit FullDisk(long long room = 0, DiskPlace place = DiskPlace::Everywhere);
     ~FullDisk();
     FullDisk(const FullDisk&) = delete;
     FullDisk& operator=(const FullDisk&) = delete;
+};
+
+// The bytes files grew by through the layer while a DiskUse lives, by place: what a piece of work
+// needs of each disk.
+class DiskUse
+{
+public:
+    DiskUse();
+    DiskUse(const DiskUse&) = delete;
+    DiskUse& operator=(const DiskUse&) = delete;
+
+    long long database() const; // the database files
+    long long journal() const; // their rollback journals
+    long long temporary() const; // SQLite's temporary files
 };
 
 } // namespace testsupport
