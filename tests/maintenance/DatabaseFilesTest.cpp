@@ -2749,6 +2749,37 @@ TEST_F(DatabaseFiles, ABackupWhoseJournalNamesAnotherFileIsRefusedBeforeTheQuest
     }
 }
 
+// Catches a restore that copied a journal beside the backup byte for byte whatever its size: one
+// made 2 GB (sparse, costing nothing) beside a small backup took 2 GB of real room on the working
+// folder's disk, and a larger one filled it. A journal larger than one of that backup can be is
+// refused in words before the question about it, with nothing copied.
+TEST_F(DatabaseFiles, AJournalLargerThanTheBackupCanHaveIsRefusedBeforeAnythingIsCopied)
+{
+    msg->expect(QStringLiteral("TALLY.MDB Database has been backed up to TALLY.BAK"));
+    ASSERT_TRUE(maintenance::backupDatabase(QStringLiteral("TALLY.BAK")));
+    const QString journal = file(QStringLiteral("TALLY.BAK-journal"));
+    writeText(journal, foreignHotJournal(work.path()));
+    {
+        QFile grown(journal);
+        ASSERT_TRUE(grown.resize(qint64(2) << 30));
+    }
+    const QString before = dumpWorking();
+    const QStringList filesBefore = folderFiles();
+    const testsupport::TimeBound bound(std::chrono::seconds(10), "a restore beside a journal of 2 GB");
+
+    msg->expectPrefix(QStringLiteral("You have chosen to restore a backup."), MsgAnswer::Yes);
+    msg->expectPrefix(QStringLiteral("The selected file (TALLY.BAK) is not a Tallyvane database that can be "
+                                     "restored.\nits journal (%1) is 2048 MB, more than a journal of that file can "
+                                     "hold (")
+                          .arg(journal));
+    EXPECT_FALSE(maintenance::restoreDatabase(QStringLiteral("TALLY.BAK"), maintenance::RestoreKind::Restore));
+
+    EXPECT_EQ(msg->pending(), 0);
+    EXPECT_EQ(dumpWorking(), before);
+    EXPECT_EQ(folderFiles(), filesBefore);
+    EXPECT_EQ(QFileInfo(journal).size(), qint64(2) << 30);
+}
+
 // Catches a restore of a read-only backup (as on read-only media, or made so with chmod a-w) that
 // fails for an ordinary user: the backup's copy took the backup's mode and could not be written.
 // It is restored, and the new working file takes the working file's mode.

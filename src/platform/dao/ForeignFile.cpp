@@ -363,6 +363,44 @@ bool soundLogHeader(const QString& log)
     return first == bigEndianAt(header, 24) && second == bigEndianAt(header, 28);
 }
 
+// The most a rollback journal of the database file at path can hold: one record (the page's number,
+// the page and its sum) for each page the file had before the write the journal undoes, and a header
+// of a sector (as the journal gives it, at most SQLite's largest) before each run of records. A write
+// of this program never makes a file smaller, so the file as it is has at least the pages it had then.
+qint64 journalBound(const QString& path, const QString& journal)
+{
+    constexpr qint64 LARGEST_SECTOR = 65536;
+    constexpr qint64 RECORD_OVERHEAD = 8;
+    const QByteArray pageField = bytesOf(path, 16, 2);
+    qint64 page = pageField.size() == 2 ? qFromBigEndian<quint16>(pageField.constData()) : 0;
+    if (page == 1) {
+        page = LARGEST_PAGE;
+    }
+    if (page < SMALLEST_PAGE || page > LARGEST_PAGE || (page & (page - 1)) != 0) {
+        page = SMALLEST_PAGE;
+    }
+    const QByteArray sectorField = bytesOf(journal, 20, 4);
+    qint64 sector = sectorField.size() == 4 ? bigEndianAt(sectorField, 0) : 0;
+    if (sector < 32 || sector > LARGEST_SECTOR || (sector & (sector - 1)) != 0) {
+        sector = LARGEST_SECTOR;
+    }
+    const qint64 pages = (QFileInfo(path).size() + page - 1) / page;
+    return pages * (page + RECORD_OVERHEAD + sector) + sector;
+}
+
+// Refuses a journal larger than one of the file at path can be: copying it would cost its whole size
+// (a sparse one costs nothing to make) for nothing SQLite could roll into the file.
+void refuseOverJournalBound(const QString& path, const QString& journal)
+{
+    const qint64 size = QFileInfo(journal).size();
+    const qint64 bound = journalBound(path, journal);
+    if (size > bound) {
+        throw Error(SQLITE_TOOBIG,
+            QStringLiteral("its journal (%1) is %2, more than a journal of that file can hold (%3 at most)")
+                .arg(journal, megabytes(size), megabytes(bound)));
+    }
+}
+
 // Whether SQLite takes the journal for a hot one, which it rolls back: its first byte is not zero.
 bool hotJournal(const QString& journal)
 {
@@ -395,6 +433,7 @@ QStringList logsBeside(const QString& path, qint64 maxBytes)
         }
         refuseOver(QStringLiteral("its %1 (%2)").arg(logName(suffix), log), QFileInfo(log).size(), maxBytes);
         if (suffix == u"-journal") {
+            refuseOverJournalBound(path, log);
             refuseSuperJournal(log, log);
         }
         logs << suffix;

@@ -145,7 +145,9 @@ void removeLeftCopies();
 // having opened nothing but these: when one is there but is no regular file (a folder, a pipe),
 // which SQLite could not use; SQLITE_FORMAT when the journal names a super-journal, a file of its
 // own that SQLite would read and then delete (no file of this program is written in a transaction
-// over several files); SQLITE_TOOBIG when one is larger than maxBytes (0: any size).
+// over several files); SQLITE_TOOBIG when one is larger than maxBytes (0: any size), or a journal
+// larger than one of that file can be (a record of a page for each page of the file, and their
+// headers).
 QStringList logsBeside(const QString& path, qint64 maxBytes = 0);
 
 // A copy of the closed file source at target, with the logs of source named (logsBeside), made fit to
