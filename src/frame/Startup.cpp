@@ -240,10 +240,10 @@ QString rolledInNotice(const QString& path, const Leftovers& found, const KeptFi
 // Start-up must write to the file (its stamp, its upgrade, a refilled address) and the disk is full.
 QString diskFullAtStart(const QString& path)
 {
-    return QStringLiteral("The database file %1 could not be made ready for this version of Tallyvane: the disk "
-                          "that holds %2 is full.\nThe file has not been changed; make room on that disk, then start "
-                          "Tallyvane again.")
-        .arg(path, diskFullFolder(path));
+    const FullDiskWords full = fullDiskWords(path);
+    return QStringLiteral("The database file %1 could not be made ready for this version of Tallyvane: %2.\nThe file "
+                          "has not been changed; %3, then start Tallyvane again.")
+        .arg(path, full.cause, full.remedy);
 }
 
 // Whether a write start-up began and then gave up left the file at path as it was before it. SQLite
@@ -268,14 +268,12 @@ bool writeUndone(dao::Database& db, const QString& path, qint64 formerSize)
 QString changedAtStart(const QString& path, const dao::Error& e)
 {
     const bool full = isDiskFull(e);
+    const FullDiskWords words = full ? fullDiskWords(path) : FullDiskWords {e.text(), QStringLiteral("mend that")};
     return QStringLiteral("The database file %1 could not be made ready for this version of Tallyvane: %2.\nThe "
                           "file has been changed part way, and the journal beside it (%3) holds what undoes that: it "
                           "belongs to the file and must stay with it. Never move, copy or delete the file without "
-                          "it. %4, then start Tallyvane again, which rolls the journal back into the file.")
-        .arg(path,
-            full ? QStringLiteral("the disk that holds %1 is full").arg(diskFullFolder(path)) : e.text(),
-            journalOf(path),
-            full ? QStringLiteral("Make room on that disk") : QStringLiteral("Mend the cause"));
+                          "it; %4, then start Tallyvane again, which rolls the journal back into the file.")
+        .arg(path, words.cause, journalOf(path), words.remedy);
 }
 
 bool isBusy(const dao::Error& e)

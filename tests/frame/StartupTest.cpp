@@ -490,6 +490,62 @@ INSTANTIATE_TEST_SUITE_P(Room,
         UpgradeRoomCase {"AlmostEnough", 1, 0.95}),
     [](const auto& row) { return std::string(row.param.name); });
 
+struct FullPlaceCase
+{
+    const char* name;
+    testsupport::DiskPlace place;
+    const char* said; // %1 the file, %2 the working folder, %3 the folder for SQLite's temporary files
+};
+
+class FullPlaceStart : public StartDatabase, public ::testing::WithParamInterface<FullPlaceCase>
+{
+};
+
+// Catches an upgrade refused for want of room that blamed the working folder's disk when only the
+// folder SQLite writes a rebuild's temporary files to (TMPDIR) was full: the user freed room in the
+// wrong place and still could not start. The full one is named, both when it cannot be told which.
+TEST_P(FullPlaceStart, NamesThePlaceThatIsFull)
+{
+    const FullPlaceCase& c = GetParam();
+    testsupport::installDiskLayer();
+    writeLargeOldShapeDb(dbPath);
+    const QByteArray before = testsupport::fileBytes(dbPath);
+
+    frame::StartupResult r;
+    {
+        const testsupport::FullDisk full(0, c.place);
+        r = frame::startDatabase(work.path());
+    }
+
+    EXPECT_FALSE(r.ok);
+    const QString said = QString::fromUtf8(c.said)
+                             .replace(QStringLiteral("%1"), dbPath)
+                             .replace(QStringLiteral("%2"), QDir(work.path()).canonicalPath())
+                             .replace(QStringLiteral("%3"), platform::sqliteTempDir());
+    EXPECT_EQ(r.message.toStdString(), said.toStdString());
+    APPGLOB::gmCloseDatabase();
+    EXPECT_TRUE(testsupport::fileBytes(dbPath) == before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Places,
+    FullPlaceStart,
+    ::testing::Values(FullPlaceCase {"WorkingFolder",
+                          testsupport::DiskPlace::Working,
+                          "The database file %1 could not be made ready for this version of Tallyvane: the disk that "
+                          "holds %2 is full.\nThe file has not been changed; make room on that disk, then start "
+                          "Tallyvane again."},
+        FullPlaceCase {"TemporaryFolder",
+            testsupport::DiskPlace::Temporary,
+            "The database file %1 could not be made ready for this version of Tallyvane: the disk that holds %3, the "
+            "folder for SQLite's temporary files (TMPDIR), is full.\nThe file has not been changed; make room on that "
+            "disk, or name a folder on a disk with room in TMPDIR, then start Tallyvane again."},
+        FullPlaceCase {"Both",
+            testsupport::DiskPlace::Both,
+            "The database file %1 could not be made ready for this version of Tallyvane: the disk that holds %2, or "
+            "the one that holds %3, the folder for SQLite's temporary files (TMPDIR), is full.\nThe file has not "
+            "been changed; make room on both disks, then start Tallyvane again."}),
+    [](const auto& row) { return std::string(row.param.name); });
+
 struct CleanCloseCase
 {
     const char* name;

@@ -1,8 +1,12 @@
 #include "support/FullDisk.h"
 
 #include <atomic>
+#include <memory>
 
 #include <sqlite3.h>
+
+#include "platform/FileCalls.h"
+#include "platform/Paths.h"
 
 namespace testsupport {
 
@@ -52,6 +56,7 @@ bool placeIsFull(Kind kind)
 {
     switch (g_place) {
     case DiskPlace::Everywhere:
+    case DiskPlace::Both:
         return true;
     case DiskPlace::Working:
         return kind != TEMPORARY;
@@ -177,6 +182,66 @@ int layerOpen(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, i
     return rc;
 }
 
+// The disks as the program sees them while a FullDisk lives: the folder for SQLite's temporary files
+// on a disk of its own unless one disk holds both, each with the room the FullDisk gives it; every
+// other call goes to the calls that were in force.
+class RoomCalls : public platform::FileCalls
+{
+public:
+    RoomCalls(std::shared_ptr<platform::FileCalls> previous, long long room, DiskPlace place)
+        : m_previous(std::move(previous))
+        , m_room(room)
+        , m_place(place)
+    {
+    }
+
+    int createFile(const char* path, mode_t mode) override
+    {
+        return m_previous->createFile(path, mode);
+    }
+
+    ssize_t write(int fd, const void* data, size_t size) override
+    {
+        return m_previous->write(fd, data, size);
+    }
+
+    int sync(int fd, const QString& path, bool folder) override
+    {
+        return m_previous->sync(fd, path, folder);
+    }
+
+    int openFolder(const char* path) override
+    {
+        return m_previous->openFolder(path);
+    }
+
+    int link(const char* path, const char* alias) override
+    {
+        return m_previous->link(path, alias);
+    }
+
+    void done(platform::FileStep step, const QString& path, const QString& to) override
+    {
+        m_previous->done(step, path, to);
+    }
+
+    bool diskRoom(const QString& folder, qint64* freeBytes, quint64* disk) override
+    {
+        constexpr qint64 PLENTY = qint64(1) << 40;
+        const bool temporary = m_place != DiskPlace::Everywhere && folder == platform::sqliteTempDir();
+        const bool full = m_place == DiskPlace::Everywhere || m_place == DiskPlace::Both
+            || (m_place == DiskPlace::Temporary) == temporary;
+        *freeBytes = full ? m_room : PLENTY;
+        *disk = temporary ? 2 : 1;
+        return true;
+    }
+
+private:
+    std::shared_ptr<platform::FileCalls> m_previous;
+    long long m_room;
+    DiskPlace m_place;
+};
+
 } // namespace
 
 void installDiskLayer()
@@ -219,11 +284,14 @@ FullDisk::FullDisk(long long room, DiskPlace place)
     g_room = room;
     g_place = place;
     g_full = true;
+    m_previous = platform::setFileCalls(nullptr);
+    platform::setFileCalls(std::make_shared<RoomCalls>(m_previous, room, place));
 }
 
 FullDisk::~FullDisk()
 {
     g_full = false;
+    platform::setFileCalls(m_previous);
 }
 
 DiskUse::DiskUse()

@@ -1,5 +1,11 @@
 #pragma once
 
+#include <memory>
+
+namespace platform {
+class FileCalls;
+}
+
 namespace testsupport {
 
 // A full disk as SQLite meets it: while a FullDisk lives, every write that would make a file longer
@@ -10,13 +16,15 @@ namespace testsupport {
 void installDiskLayer();
 
 // Where a FullDisk's room runs out: the disk of the working folder (the database files and their
-// journals), the temporary folder SQLite writes its temporary files to (TMPDIR: a large sort, a
-// statement's own journal), or both.
+// journals) or the one of the folder SQLite writes its temporary files to (TMPDIR: a large sort, a
+// statement's own journal). While a FullDisk lives, the program sees that room (platform::FileCalls's
+// diskRoom) where it looks.
 enum class DiskPlace
 {
-    Everywhere,
-    Working,
-    Temporary,
+    Everywhere, // one disk holds both folders
+    Working, // two disks, that of the working folder full
+    Temporary, // two disks, that of the temporary folder full
+    Both, // two disks, both full
 };
 
 class FullDisk
@@ -27,6 +35,9 @@ public:
     ~FullDisk();
     FullDisk(const FullDisk&) = delete;
     FullDisk& operator=(const FullDisk&) = delete;
+
+private:
+    std::shared_ptr<platform::FileCalls> m_previous;
 };
 
 // The bytes files grew by through the layer while a DiskUse lives, by place: what a piece of work
