@@ -556,6 +556,7 @@ OpenResult openDatabaseFile(dao::Database& db, const QString& path, OpenCheck ch
             return damaged(e.text());
         }
         if (isDiskFull(e)) {
+            r.diskFull = true;
             return fail(diskFullAtStart(path));
         }
         if (isBusy(e)) {
