@@ -476,6 +476,10 @@ OpenResult openDatabaseFile(dao::Database& db, const QString& path, OpenCheck ch
         if ((e.number() & 0xff) == SQLITE_CORRUPT || (e.number() & 0xff) == SQLITE_NOTADB) {
             return damaged(e.text());
         }
+        // Another program's exclusive lock keeps even the first read off while it writes its changes.
+        if (isBusy(e)) {
+            return fail(lockedByAnother(path, {}));
+        }
         db.close();
         r.message = QStringLiteral("The database file %1 could not be opened.\n%2").arg(path, e.text());
         return r;

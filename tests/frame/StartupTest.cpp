@@ -716,6 +716,44 @@ INSTANTIATE_TEST_SUITE_P(Files,
         WriterCase {"OldShape", "old", "up to date"}),
     [](const auto& row) { return std::string(row.param.name); });
 
+// Catches a file another program holds with an exclusive lock (it is writing its changes into the
+// file) refused as one that "could not be opened. 5: database is locked": it gets the program's own
+// words for a locked file, as a reserved lock does, whether or not start-up must write to it.
+TEST_F(StartDatabase, AnExclusiveLockIsToldAsTheOtherProgramsLock)
+{
+    for (const bool old : {false, true}) {
+        SCOPED_TRACE(old ? "an older file" : "a current file");
+        QFile::remove(dbPath);
+        if (old) {
+            testsupport::writeOldShapeDb(dbPath);
+        } else {
+            copyShipped();
+            ASSERT_TRUE(frame::startDatabase(work.path()).ok);
+            APPGLOB::gmCloseDatabase();
+            frame::releaseDatabaseLock();
+        }
+        const QByteArray before = testsupport::fileBytes(dbPath);
+        dao::Database writer;
+        writer.open(dbPath);
+        writer.execute(QStringLiteral("BEGIN EXCLUSIVE"));
+
+        const frame::StartupResult r = frame::startDatabase(work.path());
+
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(r.problem, frame::StartupProblem::Unusable);
+        EXPECT_EQ(r.message.toStdString(),
+            QStringLiteral("The database file %1 is locked by another program, which is changing it, and it could not "
+                           "be read.\nClose that program, then try again; nothing has been changed.")
+                .arg(dbPath)
+                .toStdString());
+        EXPECT_FALSE(APPGLOB::gDatabase.isOpen());
+        writer.execute(QStringLiteral("ROLLBACK"));
+        writer.close();
+        frame::releaseDatabaseLock();
+        EXPECT_TRUE(testsupport::fileBytes(dbPath) == before);
+    }
+}
+
 struct RefusedCase
 {
     const char* name;
