@@ -5,6 +5,8 @@
 #include <sqlite3.h>
 
 #include "frame/AppGlob.h"
+#include "platform/FileCalls.h"
+#include "platform/Paths.h"
 #include "platform/dao/Error.h"
 
 namespace frame {
@@ -20,6 +22,34 @@ QString diskFullFolder(const QString& path)
     // SQLite writes the journal beside the file a link resolves to.
     const QString resolved = file.canonicalFilePath();
     return QFileInfo(resolved.isEmpty() ? file.absoluteFilePath() : resolved).absolutePath();
+}
+
+FullDiskWords fullDiskWords(const QString& path)
+{
+    const QString working = diskFullFolder(path);
+    const QString temporary = platform::sqliteTempDir();
+    const QString temporaryNamed
+        = QStringLiteral("%1, the folder for SQLite's temporary files (TMPDIR)").arg(temporary);
+    const qint64 need = QFileInfo(path.isEmpty() ? APPGLOB::gDatabase.path() : path).size();
+    qint64 workingRoom = 0;
+    qint64 temporaryRoom = 0;
+    quint64 workingDisk = 0;
+    quint64 temporaryDisk = 0;
+    const bool told = platform::fileCalls().diskRoom(working, &workingRoom, &workingDisk)
+        && platform::fileCalls().diskRoom(temporary, &temporaryRoom, &temporaryDisk);
+    const bool workingShort = workingRoom < need;
+    const bool temporaryShort = temporaryRoom < need;
+    // One disk holds both, or nothing else can be told: the file's own disk.
+    if (!told || workingDisk == temporaryDisk || (workingShort && !temporaryShort)) {
+        return {
+            QStringLiteral("the disk that holds %1 is full").arg(working), QStringLiteral("make room on that disk")};
+    }
+    if (temporaryShort && !workingShort) {
+        return {QStringLiteral("the disk that holds %1, is full").arg(temporaryNamed),
+            QStringLiteral("make room on that disk, or name a folder on a disk with room in TMPDIR")};
+    }
+    return {QStringLiteral("the disk that holds %1, or the one that holds %2, is full").arg(working, temporaryNamed),
+        QStringLiteral("make room on both disks")};
 }
 
 } // namespace frame

@@ -16,4 +16,18 @@ bool isDiskFull(const dao::Error& e);
 // path is empty) cannot be written: the folder that holds the file and its journal.
 QString diskFullFolder(const QString& path = {});
 
+// A write on the database file at path that ran out of room, in words: which disk is full (its
+// cause) and what the user is to do (its remedy, to follow a semicolon). SQLite writes the file's
+// journal beside it and its own temporary files (a rebuild's sort, a statement's journal) to the
+// folder for temporary files (platform::sqliteTempDir), which may lie on another disk: both are
+// looked at as they are now, and the one with less room than the file's size (what either may have
+// needed) is named, or both when that does not tell them apart.
+struct FullDiskWords
+{
+    QString cause; // "the disk that holds /home/ann/Tallyvane is full"
+    QString remedy; // "make room on that disk"
+};
+
+FullDiskWords fullDiskWords(const QString& path = {});
+
 } // namespace frame

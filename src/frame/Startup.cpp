@@ -240,10 +240,40 @@ QString rolledInNotice(const QString& path, const Leftovers& found, const KeptFi
 // Start-up must write to the file (its stamp, its upgrade, a refilled address) and the disk is full.
 QString diskFullAtStart(const QString& path)
 {
-    return QStringLiteral("The database file %1 could not be made ready for this version of Tallyvane: the disk "
-                          "that holds %2 is full.\nThe file has not been changed; make room on that disk, then start "
-                          "Tallyvane again.")
-        .arg(path, diskFullFolder(path));
+    const FullDiskWords full = fullDiskWords(path);
+    return QStringLiteral("The database file %1 could not be made ready for this version of Tallyvane: %2.\nThe file "
+                          "has not been changed; %3, then start Tallyvane again.")
+        .arg(path, full.cause, full.remedy);
+}
+
+// Whether a write start-up began and then gave up left the file at path as it was before it. SQLite
+// leaves what it had written to the file before a failure (a full disk part way through an upgrade
+// larger than its cache) with the journal that undoes it, until the file is read again: the
+// connection is closed and the file opened again, which rolls the journal back and needs no new
+// room. Then the file must have its former size with no journal beside it.
+bool writeUndone(dao::Database& db, const QString& path, qint64 formerSize)
+{
+    db.close();
+    try {
+        dao::Database again;
+        again.open(path);
+    } catch (const dao::Error&) {
+        // What is on disk says whether the journal was rolled back.
+    }
+    return QFileInfo(resolvedPath(path)).size() == formerSize && !hasContent(journalOf(path));
+}
+
+// A write start-up gave up on (e) whose journal could not be rolled back: the file is changed, and
+// only with its journal beside it is it what it was.
+QString changedAtStart(const QString& path, const dao::Error& e)
+{
+    const bool full = isDiskFull(e);
+    const FullDiskWords words = full ? fullDiskWords(path) : FullDiskWords {e.text(), QStringLiteral("mend that")};
+    return QStringLiteral("The database file %1 could not be made ready for this version of Tallyvane: %2.\nThe "
+                          "file has been changed part way, and the journal beside it (%3) holds what undoes that: it "
+                          "belongs to the file and must stay with it. Never move, copy or delete the file without "
+                          "it; %4, then start Tallyvane again, which rolls the journal back into the file.")
+        .arg(path, words.cause, journalOf(path), words.remedy);
 }
 
 bool isBusy(const dao::Error& e)
@@ -446,11 +476,17 @@ OpenResult openDatabaseFile(dao::Database& db, const QString& path, OpenCheck ch
         if ((e.number() & 0xff) == SQLITE_CORRUPT || (e.number() & 0xff) == SQLITE_NOTADB) {
             return damaged(e.text());
         }
+        // Another program's exclusive lock keeps even the first read off while it writes its changes.
+        if (isBusy(e)) {
+            return fail(lockedByAnother(path, {}));
+        }
         db.close();
         r.message = QStringLiteral("The database file %1 could not be opened.\n%2").arg(path, e.text());
         return r;
     }
     QString writing; // what the opening writes, once it has decided to
+    qint64 formerSize = -1; // the file's size before the opening wrote to it
+    bool upgradeFailed = false;
     try {
         // Everything is decided before anything is written.
         if (check == OpenCheck::Quick) {
@@ -499,22 +535,15 @@ OpenResult openDatabaseFile(dao::Database& db, const QString& path, OpenCheck ch
         writing = !setupRowMissing               ? upgrade
             : state == SchemaState::NeedsUpgrade ? repairRow + QStringLiteral(" and ") + upgrade
                                                  : repairRow;
+        formerSize = QFileInfo(resolvedPath(path)).size();
         dao::Transaction tx(db);
         repairSetupRow(db);
         if (state == SchemaState::NeedsUpgrade) {
             try {
                 r.notices = fmUpdateDatabase(db).notices;
             } catch (const dao::Error& e) {
-                tx.rollback();
-                if (isDiskFull(e)) {
-                    return fail(diskFullAtStart(path));
-                }
-                if (isBusy(e)) {
-                    return fail(lockedByAnother(path, writing));
-                }
-                return fail(QStringLiteral("The database file %1 could not be brought up to date; it has not been "
-                                           "changed.\n%2")
-                                .arg(path, e.text()));
+                upgradeFailed = true;
+                throw;
             }
         }
         if (const QStringList missing = missingCatalogueColumns(db); !missing.isEmpty()) {
@@ -523,14 +552,24 @@ OpenResult openDatabaseFile(dao::Database& db, const QString& path, OpenCheck ch
         }
         tx.commit();
     } catch (const dao::Error& e) {
+        // The file is said to be unchanged only once it is seen to be.
+        if (formerSize >= 0 && !writeUndone(db, path, formerSize)) {
+            return fail(changedAtStart(path, e));
+        }
         if ((e.number() & 0xff) == SQLITE_CORRUPT) {
             return damaged(e.text());
         }
         if (isDiskFull(e)) {
+            r.diskFull = true;
             return fail(diskFullAtStart(path));
         }
         if (isBusy(e)) {
             return fail(lockedByAnother(path, writing));
+        }
+        if (upgradeFailed) {
+            return fail(QStringLiteral("The database file %1 could not be brought up to date; it has not been "
+                                       "changed.\n%2")
+                            .arg(path, e.text()));
         }
         return fail(QStringLiteral("The database file %1 could not be read.\n%2").arg(path, e.text()));
     }
@@ -616,6 +655,7 @@ StartupResult startDatabase(const QString& workDir)
         r.notices << rolledInNotice(path, found, kept);
     }
     QStringList writing; // what start-up writes to the file, once it has decided to
+    qint64 formerSize = -1; // the file's size before start-up wrote to it
     try {
         const auto rows = gDatabase.queryRows(QStringLiteral(
             "SELECT Batters, Fielders, Type, InningRecap, DisplayStats, WebAddr, WebAddrGet, TeamID, InningsPerGame, "
@@ -656,6 +696,7 @@ StartupResult startDatabase(const QString& workDir)
         // A file that needs none of it is not written, so that another program's write transaction
         // does not keep it from being used.
         if (!writing.isEmpty()) {
+            formerSize = QFileInfo(resolvedPath(path)).size();
             dao::Transaction tx(gDatabase);
             if (refillAddress) {
                 gsWebAddr = BUILTIN_UPLOAD_ADDRESS;
@@ -672,8 +713,12 @@ StartupResult startDatabase(const QString& workDir)
             tx.commit();
         }
     } catch (const dao::Error& e) {
-        gDatabase.close();
         r.problem = StartupProblem::Unusable;
+        if (formerSize >= 0 && !writeUndone(gDatabase, path, formerSize)) {
+            r.message = changedAtStart(path, e);
+            return r;
+        }
+        gDatabase.close();
         if (isDiskFull(e)) {
             r.message = diskFullAtStart(path);
         } else if (isBusy(e)) {

@@ -83,6 +83,7 @@ struct OpenResult
 {
     bool ok = false;
     bool damaged = false; // the refusal is damage that Repair may mend
+    bool diskFull = false; // the file could not be made ready for want of room, and is as it was
     QString message;
     QStringList notices; // what the upgrade must tell the user
 };

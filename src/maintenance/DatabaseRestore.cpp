@@ -9,6 +9,7 @@
 
 #include "frame/AppGlob.h"
 #include "frame/CloseDatabase.h"
+#include "frame/DiskFull.h"
 #include "frame/Startup.h"
 #include "frame/Upgrade.h"
 #include "maintenance/DatabaseFiles.h"
@@ -106,6 +107,19 @@ struct Restore
             MsgButtons::Ok,
             MsgIcon::Exclamation,
             TITLE_RESTORE);
+    }
+
+    // The backup (of an earlier version) could not be brought up to date in its copy for want of room.
+    void upgradeDoesNotFit() const
+    {
+        const frame::FullDiskWords full = frame::fullDiskWords(copy);
+        failed(QStringLiteral("The backup %1 could not be brought up to date for this version of Tallyvane: %2.\n%3; "
+                              "%4, then restore the backup again.")
+                   .arg(source,
+                       full.cause,
+                       hadWorkingFile ? QStringLiteral("The working database %1 has not been changed").arg(dbPath)
+                                      : QStringLiteral("No working database %1 has been made").arg(dbPath),
+                       full.remedy));
     }
 
     void diskFull() const
@@ -251,6 +265,10 @@ bool copyChecked(Restore& r)
         dao::Database restored;
         const frame::OpenResult ready = frame::openDatabaseFile(restored, r.copy, frame::OpenCheck::Skip);
         restored.close();
+        if (ready.diskFull) {
+            r.upgradeDoesNotFit();
+            return false;
+        }
         if (!ready.ok) {
             throw dao::Error(SQLITE_ERROR, ready.message);
         }

@@ -2,7 +2,11 @@
 
 #include <utility>
 
+#include <QFile>
+
 #include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 namespace platform {
@@ -40,6 +44,19 @@ int FileCalls::openFolder(const char* path)
 int FileCalls::link(const char* path, const char* alias)
 {
     return ::linkat(AT_FDCWD, path, AT_FDCWD, alias, AT_SYMLINK_FOLLOW);
+}
+
+bool FileCalls::diskRoom(const QString& folder, qint64* freeBytes, quint64* disk)
+{
+    const QByteArray name = QFile::encodeName(folder);
+    struct statvfs room = {};
+    struct stat st = {};
+    if (::statvfs(name.constData(), &room) != 0 || ::stat(name.constData(), &st) != 0) {
+        return false;
+    }
+    *freeBytes = qint64(room.f_bavail) * qint64(room.f_frsize);
+    *disk = quint64(st.st_dev);
+    return true;
 }
 
 void FileCalls::done(FileStep, const QString&, const QString&)

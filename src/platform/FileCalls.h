@@ -7,9 +7,9 @@
 #include <sys/types.h>
 
 // The system calls under the file rule's own steps (the new files, the byte copy, the flushes, the
-// links), in one place, so that a test can stand in for a folder that cannot be written, a disk that
-// fills up during a copy, a folder that cannot be opened, or a file system without hard links, and can
-// see the steps in the order they were taken.
+// links) and the look at a disk's room, in one place, so that a test can stand in for a folder that
+// cannot be written, a disk that fills up during a copy, a folder that cannot be opened, a file system
+// without hard links or a full disk, and can see the steps in the order they were taken.
 namespace platform {
 
 // A step of the file rule, told once it has been done.
@@ -42,6 +42,9 @@ public:
     virtual int openFolder(const char* path);
     // As linkat(2), links followed: 0, or -1 with errno set.
     virtual int link(const char* path, const char* alias);
+    // The room left on the disk that holds folder, and which disk that is: false when it cannot be
+    // told.
+    virtual bool diskRoom(const QString& folder, qint64* freeBytes, quint64* disk);
     // Told each step once it has been done; the real calls ignore it.
     virtual void done(FileStep step, const QString& path, const QString& to);
 };

@@ -1,6 +1,10 @@
 #include "platform/Paths.h"
 
 #include <QDir>
+#include <QFile>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace platform {
 
@@ -22,6 +26,24 @@ QString tempDir()
 {
     const QString temp = qEnvironmentVariable("TEMP");
     return temp.isEmpty() ? QDir::tempPath() : QDir::cleanPath(temp);
+}
+
+QString sqliteTempDir()
+{
+    const QString candidates[] = {qEnvironmentVariable("SQLITE_TMPDIR"),
+        qEnvironmentVariable("TMPDIR"),
+        QStringLiteral("/var/tmp"),
+        QStringLiteral("/usr/tmp"),
+        QStringLiteral("/tmp")};
+    for (const QString& folder : candidates) {
+        struct stat st = {};
+        const QByteArray name = QFile::encodeName(folder);
+        if (!folder.isEmpty() && ::stat(name.constData(), &st) == 0 && S_ISDIR(st.st_mode)
+            && ::access(name.constData(), W_OK | X_OK) == 0) {
+            return QDir::cleanPath(folder);
+        }
+    }
+    return QDir::currentPath();
 }
 
 } // namespace platform

@@ -15,4 +15,9 @@ QString iniFilePath();
 // otherwise the system's temporary folder.
 QString tempDir();
 
+// The folder SQLite writes its temporary files to (a large sort, a statement's own journal), found
+// as SQLite finds it: the first of $SQLITE_TMPDIR, $TMPDIR, /var/tmp, /usr/tmp and /tmp that is a
+// folder it may write in, else the current folder.
+QString sqliteTempDir();
+
 } // namespace platform

@@ -403,6 +403,149 @@ INSTANTIATE_TEST_SUITE_P(Files,
         FullDiskStartCase {"OldShape", "old", false}),
     [](const auto& row) { return std::string(row.param.name); });
 
+// An older file whose upgrade rewrites more pages than SQLite keeps in memory: an old-shape Stats
+// table of many seasons' rows, so that pages of the file are written before the upgrade ends.
+void writeLargeOldShapeDb(const QString& path)
+{
+    testsupport::writeOldShapeDb(path);
+    dao::Database db;
+    db.open(path);
+    db.execute(QStringLiteral("BEGIN"));
+    db.execute(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 30000) "
+                              "INSERT INTO Stats (GameID, PlayerID, TeamID, StatStrikeoutsS, StatStrikeoutsL) "
+                              "SELECT 1, 1, 1, i % 7, i % 5 FROM n"));
+    db.execute(QStringLiteral("COMMIT"));
+}
+
+struct UpgradeRoomCase
+{
+    const char* name;
+    double journalShare; // the room left, as a share of what the journal needs ...
+    double growthShare; // ... plus a share of what the file grows by
+};
+
+class UpgradeRoom : public StartDatabase, public ::testing::WithParamInterface<UpgradeRoomCase>
+{
+};
+
+// Catches an upgrade refused on a full disk that left the file changed: pages of the file were written
+// before the disk ran full, and the journal that would undo them was left beside it, while the user
+// was told that the file had not been changed. A file moved alone was damaged; freeing the room the
+// upgrade needs was not enough, as the journal made the next start keep a copy of the whole file.
+// Each refusal leaves the file byte for byte as it was with no journal beside it, and the next start
+// with only the room the upgrade needs keeps every setting and row.
+TEST_P(UpgradeRoom, RefusedUpgradeLeavesTheFileAsItWas)
+{
+    const UpgradeRoomCase& c = GetParam();
+    const testsupport::TimeBound bound(std::chrono::seconds(120), "the upgrade on a full disk");
+    testsupport::installDiskLayer();
+    const QString measured = QDir(work.path()).filePath(QStringLiteral("measured"));
+    ASSERT_TRUE(QDir().mkpath(measured));
+    writeLargeOldShapeDb(QDir(measured).filePath(QStringLiteral("tally.mdb")));
+    long long journal = 0;
+    long long growth = 0;
+    QString upgraded;
+    {
+        const testsupport::DiskUse use;
+        ASSERT_TRUE(frame::startDatabase(measured).ok);
+        journal = use.journal();
+        growth = use.database() + use.temporary();
+        upgraded = testsupport::dumpDatabase(APPGLOB::gDatabase);
+        APPGLOB::gmCloseDatabase();
+        frame::releaseDatabaseLock();
+    }
+    ASSERT_GT(growth, 0);
+
+    writeLargeOldShapeDb(dbPath);
+    const QByteArray before = testsupport::fileBytes(dbPath);
+    frame::StartupResult r;
+    {
+        const testsupport::FullDisk full(
+            static_cast<long long>(double(journal) * c.journalShare + double(growth) * c.growthShare));
+        r = frame::startDatabase(work.path());
+    }
+    EXPECT_FALSE(r.ok);
+    EXPECT_TRUE(r.message.contains(QStringLiteral("is full"))) << r.message.toStdString();
+    EXPECT_TRUE(r.message.contains(QStringLiteral("The file has not been changed"))) << r.message.toStdString();
+    APPGLOB::gmCloseDatabase();
+    frame::releaseDatabaseLock();
+    EXPECT_TRUE(testsupport::fileBytes(dbPath) == before);
+    EXPECT_FALSE(QFileInfo::exists(dbPath + QStringLiteral("-journal")));
+
+    {
+        const testsupport::FullDisk full(journal + growth);
+        r = frame::startDatabase(work.path());
+    }
+    ASSERT_TRUE(r.ok) << r.message.toStdString();
+    EXPECT_EQ(r.keptCopy, QString());
+    EXPECT_EQ(APPGLOB::giSportType, 0);
+    EXPECT_EQ(APPGLOB::giSetupBatters, 10);
+    EXPECT_EQ(testsupport::dumpDatabase(APPGLOB::gDatabase), upgraded);
+}
+
+INSTANTIATE_TEST_SUITE_P(Room,
+    UpgradeRoom,
+    ::testing::Values(UpgradeRoomCase {"BelowTheJournal", 0.5, 0},
+        UpgradeRoomCase {"TheJournalAndPartOfTheGrowth", 1, 0.5},
+        UpgradeRoomCase {"AlmostEnough", 1, 0.95}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+struct FullPlaceCase
+{
+    const char* name;
+    testsupport::DiskPlace place;
+    const char* said; // %1 the file, %2 the working folder, %3 the folder for SQLite's temporary files
+};
+
+class FullPlaceStart : public StartDatabase, public ::testing::WithParamInterface<FullPlaceCase>
+{
+};
+
+// Catches an upgrade refused for want of room that blamed the working folder's disk when only the
+// folder SQLite writes a rebuild's temporary files to (TMPDIR) was full: the user freed room in the
+// wrong place and still could not start. The full one is named, both when it cannot be told which.
+TEST_P(FullPlaceStart, NamesThePlaceThatIsFull)
+{
+    const FullPlaceCase& c = GetParam();
+    testsupport::installDiskLayer();
+    writeLargeOldShapeDb(dbPath);
+    const QByteArray before = testsupport::fileBytes(dbPath);
+
+    frame::StartupResult r;
+    {
+        const testsupport::FullDisk full(0, c.place);
+        r = frame::startDatabase(work.path());
+    }
+
+    EXPECT_FALSE(r.ok);
+    const QString said = QString::fromUtf8(c.said)
+                             .replace(QStringLiteral("%1"), dbPath)
+                             .replace(QStringLiteral("%2"), QDir(work.path()).canonicalPath())
+                             .replace(QStringLiteral("%3"), platform::sqliteTempDir());
+    EXPECT_EQ(r.message.toStdString(), said.toStdString());
+    APPGLOB::gmCloseDatabase();
+    EXPECT_TRUE(testsupport::fileBytes(dbPath) == before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Places,
+    FullPlaceStart,
+    ::testing::Values(FullPlaceCase {"WorkingFolder",
+                          testsupport::DiskPlace::Working,
+                          "The database file %1 could not be made ready for this version of Tallyvane: the disk that "
+                          "holds %2 is full.\nThe file has not been changed; make room on that disk, then start "
+                          "Tallyvane again."},
+        FullPlaceCase {"TemporaryFolder",
+            testsupport::DiskPlace::Temporary,
+            "The database file %1 could not be made ready for this version of Tallyvane: the disk that holds %3, the "
+            "folder for SQLite's temporary files (TMPDIR), is full.\nThe file has not been changed; make room on that "
+            "disk, or name a folder on a disk with room in TMPDIR, then start Tallyvane again."},
+        FullPlaceCase {"Both",
+            testsupport::DiskPlace::Both,
+            "The database file %1 could not be made ready for this version of Tallyvane: the disk that holds %2, or "
+            "the one that holds %3, the folder for SQLite's temporary files (TMPDIR), is full.\nThe file has not "
+            "been changed; make room on both disks, then start Tallyvane again."}),
+    [](const auto& row) { return std::string(row.param.name); });
+
 struct CleanCloseCase
 {
     const char* name;
@@ -572,6 +715,44 @@ INSTANTIATE_TEST_SUITE_P(Files,
         WriterCase {"SetupRowRenumbered", "UPDATE Setup SET ID = 5", "Setup row"},
         WriterCase {"OldShape", "old", "up to date"}),
     [](const auto& row) { return std::string(row.param.name); });
+
+// Catches a file another program holds with an exclusive lock (it is writing its changes into the
+// file) refused as one that "could not be opened. 5: database is locked": it gets the program's own
+// words for a locked file, as a reserved lock does, whether or not start-up must write to it.
+TEST_F(StartDatabase, AnExclusiveLockIsToldAsTheOtherProgramsLock)
+{
+    for (const bool old : {false, true}) {
+        SCOPED_TRACE(old ? "an older file" : "a current file");
+        QFile::remove(dbPath);
+        if (old) {
+            testsupport::writeOldShapeDb(dbPath);
+        } else {
+            copyShipped();
+            ASSERT_TRUE(frame::startDatabase(work.path()).ok);
+            APPGLOB::gmCloseDatabase();
+            frame::releaseDatabaseLock();
+        }
+        const QByteArray before = testsupport::fileBytes(dbPath);
+        dao::Database writer;
+        writer.open(dbPath);
+        writer.execute(QStringLiteral("BEGIN EXCLUSIVE"));
+
+        const frame::StartupResult r = frame::startDatabase(work.path());
+
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(r.problem, frame::StartupProblem::Unusable);
+        EXPECT_EQ(r.message.toStdString(),
+            QStringLiteral("The database file %1 is locked by another program, which is changing it, and it could not "
+                           "be read.\nClose that program, then try again; nothing has been changed.")
+                .arg(dbPath)
+                .toStdString());
+        EXPECT_FALSE(APPGLOB::gDatabase.isOpen());
+        writer.execute(QStringLiteral("ROLLBACK"));
+        writer.close();
+        frame::releaseDatabaseLock();
+        EXPECT_TRUE(testsupport::fileBytes(dbPath) == before);
+    }
+}
 
 struct RefusedCase
 {

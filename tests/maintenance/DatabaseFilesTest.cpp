@@ -32,6 +32,7 @@
 #include "platform/dao/Error.h"
 #include "platform/dao/TestHooks.h"
 #include "roster/GamePitchers.h"
+#include "support/FullDisk.h"
 #include "support/HostileJournal.h"
 #include "support/MsgBoxScript.h"
 #include "support/OrdinaryUser.h"
@@ -2516,6 +2517,37 @@ INSTANTIATE_TEST_SUITE_P(Writes,
             "The backup was not written; TALLY.BAK is as it was, and so is the working database."}),
     [](const auto& row) { return std::string(row.param.name); });
 
+// Catches a restore of an older backup whose upgrade does not fit on the disk that blamed a hidden work
+// file the user never chose ("... /.tally.mdb.tv-new1 could not be made ready ...") and told the user
+// to start Tallyvane again: the failure names the backup and the working file, says the working file
+// is unchanged and that the restore can be made again once there is room, and nothing is changed.
+TEST_F(DatabaseFiles, OlderBackupWhoseUpgradeDoesNotFitIsToldInItsOwnWords)
+{
+    testsupport::installDiskLayer();
+    testsupport::writeOldShapeDb(file(QStringLiteral("old.bak")));
+    const QString before = dumpWorking();
+    const QByteArray workingBytes = testsupport::fileBytes(dbPath);
+    const QStringList filesBefore = folderFiles();
+
+    msg->expectPrefix(QStringLiteral("You have chosen to restore a backup."), MsgAnswer::Yes);
+    msg->expect(QStringLiteral("Error during restore process\nContact Technical Support if problem persists\nThe "
+                               "backup old.bak could not be brought up to date for this version of Tallyvane: the "
+                               "disk that holds %1 is full.\nThe working database %2 has not been changed; make room "
+                               "on that disk, then restore the backup again.")
+                    .arg(QDir(work.path()).canonicalPath(), dbPath));
+    {
+        const testsupport::FullDisk full;
+        EXPECT_FALSE(maintenance::restoreDatabase(QStringLiteral("old.bak"), maintenance::RestoreKind::Restore));
+    }
+
+    EXPECT_EQ(msg->pending(), 0);
+    ASSERT_TRUE(APPGLOB::gDatabase.isOpen());
+    EXPECT_EQ(dumpWorking(), before);
+    EXPECT_EQ(folderFiles(), filesBefore);
+    APPGLOB::gmCloseDatabase();
+    EXPECT_TRUE(testsupport::fileBytes(dbPath) == workingBytes);
+}
+
 // A journal that a program which died while changing some file left beside the working file names no
 // page of the restored file: rolled into it at its first opening it would damage the fresh copy.
 // It is moved aside, and the user told.
@@ -2747,6 +2779,37 @@ TEST_F(DatabaseFiles, ABackupWhoseJournalNamesAnotherFileIsRefusedBeforeTheQuest
         EXPECT_EQ(readAll(elsewhere), QByteArray("a file of the user's"));
         EXPECT_TRUE(QFileInfo::exists(pipe));
     }
+}
+
+// Catches a restore that copied a journal beside the backup byte for byte whatever its size: one
+// made 2 GB (sparse, costing nothing) beside a small backup took 2 GB of real room on the working
+// folder's disk, and a larger one filled it. A journal larger than one of that backup can be is
+// refused in words before the question about it, with nothing copied.
+TEST_F(DatabaseFiles, AJournalLargerThanTheBackupCanHaveIsRefusedBeforeAnythingIsCopied)
+{
+    msg->expect(QStringLiteral("TALLY.MDB Database has been backed up to TALLY.BAK"));
+    ASSERT_TRUE(maintenance::backupDatabase(QStringLiteral("TALLY.BAK")));
+    const QString journal = file(QStringLiteral("TALLY.BAK-journal"));
+    writeText(journal, foreignHotJournal(work.path()));
+    {
+        QFile grown(journal);
+        ASSERT_TRUE(grown.resize(qint64(2) << 30));
+    }
+    const QString before = dumpWorking();
+    const QStringList filesBefore = folderFiles();
+    const testsupport::TimeBound bound(std::chrono::seconds(10), "a restore beside a journal of 2 GB");
+
+    msg->expectPrefix(QStringLiteral("You have chosen to restore a backup."), MsgAnswer::Yes);
+    msg->expectPrefix(QStringLiteral("The selected file (TALLY.BAK) is not a Tallyvane database that can be "
+                                     "restored.\nits journal (%1) is 2048 MB, more than a journal of that file can "
+                                     "hold (")
+                          .arg(journal));
+    EXPECT_FALSE(maintenance::restoreDatabase(QStringLiteral("TALLY.BAK"), maintenance::RestoreKind::Restore));
+
+    EXPECT_EQ(msg->pending(), 0);
+    EXPECT_EQ(dumpWorking(), before);
+    EXPECT_EQ(folderFiles(), filesBefore);
+    EXPECT_EQ(QFileInfo(journal).size(), qint64(2) << 30);
 }
 
 // Catches a restore of a read-only backup (as on read-only media, or made so with chmod a-w) that

@@ -19,6 +19,8 @@
 #include "support/SpecialFiles.h"
 #include "support/TimeBound.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -352,6 +354,155 @@ TEST(ForeignCopy, LooksBeforeItCopiesAndCopiesOnlyWhatIsUsed)
         }
         EXPECT_EQ(made, *c.refusal ? QStringList() : QStringList {QStringLiteral("copy.db")});
         EXPECT_EQ(work.entries(), QStringList());
+    }
+}
+
+// A few bytes at path, made as root and handed to uid with mode.
+void makeFileOf(const QString& path, uid_t uid, mode_t mode)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
+    f.write("data");
+    f.close();
+    ASSERT_EQ(::chown(QFile::encodeName(path).constData(), uid, uid), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), mode), 0);
+}
+
+void makeFolderOf(const QString& path, uid_t uid, mode_t mode)
+{
+    ASSERT_TRUE(QDir().mkpath(path)) << path.toStdString();
+    ASSERT_EQ(::chown(QFile::encodeName(path).constData(), uid, uid), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), mode), 0);
+}
+
+void makeLinkOf(const QString& target, const QString& link, uid_t uid)
+{
+    ASSERT_EQ(::symlink(QFile::encodeName(target).constData(), QFile::encodeName(link).constData()), 0);
+    ASSERT_EQ(::lchown(QFile::encodeName(link).constData(), uid, uid), 0);
+}
+
+// What lies under path, links not followed: each name with its kind, owner and size, folders within.
+QStringList treeOf(const QString& path)
+{
+    QStringList found;
+    const QDir dir(path);
+    for (const QString& name : dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+        const QString at = dir.filePath(name);
+        struct stat st = {};
+        if (::lstat(QFile::encodeName(at).constData(), &st) != 0) {
+            continue;
+        }
+        found << QStringLiteral("%1 %2 %3 %4").arg(name).arg(st.st_mode, 0, 8).arg(st.st_uid).arg(st.st_size);
+        if (S_ISDIR(st.st_mode)) {
+            for (const QString& inner : treeOf(at)) {
+                found << name + u'/' + inner;
+            }
+        }
+    }
+    return found;
+}
+
+// Catches a start-up sweep of the folder for work files, which every user of the machine shares,
+// that took what was not its own: another user's folder of the copies' name pattern whose owner file
+// it could open and lock was emptied with that user's files, and a name reached through a link was
+// removed where the link led. Only a left folder of the running user's own, holding nothing but the
+// names a copy is made of, goes; what a running program holds stays.
+TEST(ForeignCopy, SweepOfLeftCopiesTakesOnlyTheUsersOwn)
+{
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "the files of two users are made as root";
+    }
+    constexpr uid_t USER = testsupport::ORDINARY_ID;
+    constexpr uid_t OTHER = testsupport::OTHER_ORDINARY_ID;
+    const QStringList leftCopy {QStringLiteral("owner"), QStringLiteral("copy.db"), QStringLiteral("copy.db-journal")};
+
+    const struct
+    {
+        const char* name;
+        uid_t uid; // whose folder it is
+        mode_t mode;
+        QStringList files; // each the folder owner's
+        const char* linkToHome; // a name in the folder that is a link to the user's home folder; "." the folder itself
+        bool held; // a running program holds the copy
+        bool removed;
+    } cases[] = {
+        {"another user's folder open to all", OTHER, 0777, leftCopy, "", false, false},
+        {"another user's folder with a sub-folder linked to the user's home",
+            OTHER,
+            0777,
+            {QStringLiteral("owner")},
+            "copy.db",
+            false,
+            false},
+        {"a link to the user's home", USER, 0700, {}, ".", false, false},
+        {"the user's own folder with a sub-folder linked to the user's home",
+            USER,
+            0700,
+            {QStringLiteral("owner")},
+            "sub",
+            false,
+            false},
+        {"the user's own folder with an owner that is a link",
+            USER,
+            0700,
+            {QStringLiteral("copy.db")},
+            "owner",
+            false,
+            false},
+        {"the user's own folder holding a name no copy has",
+            USER,
+            0700,
+            leftCopy + QStringList {QStringLiteral("notes.txt")},
+            "",
+            false,
+            false},
+        {"the user's own folder open to all", USER, 0777, leftCopy, "", false, false},
+        {"the user's own copy a running program holds", USER, 0700, leftCopy, "", true, false},
+        {"the user's own left copy", USER, 0700, leftCopy, "", false, true},
+    };
+
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const WorkFolder work;
+        ASSERT_EQ(::chmod(QFile::encodeName(work.path()).constData(), 01777), 0);
+        const QString home = QDir(work.dir.path()).filePath(QStringLiteral("home"));
+        makeFolderOf(home, USER, 0700);
+        for (const QString& name : leftCopy + QStringList {QStringLiteral("keep.txt")}) {
+            makeFileOf(QDir(home).filePath(name), USER, 0600);
+        }
+        const QString folder = QDir(work.path()).filePath(QStringLiteral("tallyvane-read-x1Y2z3"));
+        if (QLatin1String(c.linkToHome) == u".") {
+            makeLinkOf(home, folder, c.uid);
+        } else {
+            makeFolderOf(folder, c.uid, c.mode);
+            for (const QString& name : c.files) {
+                makeFileOf(QDir(folder).filePath(name), c.uid, name == u"owner" ? 0644 : 0600);
+            }
+            if (*c.linkToHome) {
+                makeLinkOf(home, QDir(folder).filePath(QLatin1String(c.linkToHome)), c.uid);
+            }
+        }
+        const int holder = c.held
+            ? ::open(
+                QFile::encodeName(QDir(folder).filePath(QStringLiteral("owner"))).constData(), O_RDONLY | O_CLOEXEC)
+            : -1;
+        if (c.held) {
+            ASSERT_EQ(::flock(holder, LOCK_EX | LOCK_NB), 0);
+        }
+        const QStringList temp = treeOf(work.path());
+        const QStringList homeBefore = treeOf(home);
+
+        EXPECT_EQ(testsupport::asOrdinaryUser([] {
+            dao::removeLeftCopies();
+            return QString();
+        }),
+            QString());
+        if (holder >= 0) {
+            ::close(holder);
+        }
+        EXPECT_EQ(treeOf(home).join(u'\n').toStdString(), homeBefore.join(u'\n').toStdString());
+        EXPECT_EQ(
+            treeOf(work.path()).join(u'\n').toStdString(), c.removed ? std::string() : temp.join(u'\n').toStdString());
     }
 }
 

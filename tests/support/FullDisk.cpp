@@ -1,14 +1,30 @@
 #include "support/FullDisk.h"
 
 #include <atomic>
+#include <memory>
 
 #include <sqlite3.h>
+
+#include "platform/FileCalls.h"
+#include "platform/Paths.h"
 
 namespace testsupport {
 
 namespace {
 
 std::atomic<bool> g_full {false};
+std::atomic<long long> g_room {0};
+DiskPlace g_place = DiskPlace::Everywhere;
+
+enum Kind
+{
+    DATABASE,
+    JOURNAL,
+    TEMPORARY,
+    KINDS
+};
+
+std::atomic<long long> g_grown[KINDS] {};
 sqlite3_vfs* g_base = nullptr;
 sqlite3_vfs g_layer;
 sqlite3_io_methods g_methods;
@@ -18,6 +34,7 @@ struct LayerFile
 {
     sqlite3_file file;
     sqlite3_file* base;
+    Kind kind;
 };
 
 sqlite3_file* baseOf(sqlite3_file* f)
@@ -35,17 +52,37 @@ int layerRead(sqlite3_file* f, void* buf, int amount, sqlite3_int64 offset)
     return baseOf(f)->pMethods->xRead(baseOf(f), buf, amount, offset);
 }
 
+bool placeIsFull(Kind kind)
+{
+    switch (g_place) {
+    case DiskPlace::Everywhere:
+    case DiskPlace::Both:
+        return true;
+    case DiskPlace::Working:
+        return kind != TEMPORARY;
+    case DiskPlace::Temporary:
+        return kind == TEMPORARY;
+    }
+    return true;
+}
+
 int layerWrite(sqlite3_file* f, const void* buf, int amount, sqlite3_int64 offset)
 {
-    if (g_full) {
-        sqlite3_int64 size = 0;
-        const int rc = baseOf(f)->pMethods->xFileSize(baseOf(f), &size);
-        if (rc != SQLITE_OK) {
-            return rc;
-        }
-        if (offset + amount > size) {
+    sqlite3_int64 size = 0;
+    const int rc = baseOf(f)->pMethods->xFileSize(baseOf(f), &size);
+    if (rc != SQLITE_OK) {
+        return rc;
+    }
+    const long long growth = offset + amount - size;
+    const Kind kind = reinterpret_cast<LayerFile*>(f)->kind;
+    if (growth > 0 && g_full && placeIsFull(kind)) {
+        if (g_room < growth) {
             return SQLITE_FULL;
         }
+        g_room -= growth;
+    }
+    if (growth > 0) {
+        g_grown[kind] += growth;
     }
     return baseOf(f)->pMethods->xWrite(baseOf(f), buf, amount, offset);
 }
@@ -137,10 +174,73 @@ int layerOpen(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, i
     auto* layer = reinterpret_cast<LayerFile*>(f);
     layer->base = reinterpret_cast<sqlite3_file*>(layer + 1);
     layer->base->pMethods = nullptr;
+    layer->kind = (flags & (SQLITE_OPEN_MAIN_DB | SQLITE_OPEN_WAL)) != 0 ? DATABASE
+        : (flags & SQLITE_OPEN_MAIN_JOURNAL) != 0                        ? JOURNAL
+                                                                         : TEMPORARY;
     const int rc = g_base->xOpen(g_base, name, layer->base, flags, outFlags);
     f->pMethods = layer->base->pMethods ? &g_methods : nullptr;
     return rc;
 }
+
+// The disks as the program sees them while a FullDisk lives: the folder for SQLite's temporary files
+// on a disk of its own unless one disk holds both, each with the room the FullDisk gives it; every
+// other call goes to the calls that were in force.
+class RoomCalls : public platform::FileCalls
+{
+public:
+    RoomCalls(std::shared_ptr<platform::FileCalls> previous, long long room, DiskPlace place)
+        : m_previous(std::move(previous))
+        , m_room(room)
+        , m_place(place)
+    {
+    }
+
+    int createFile(const char* path, mode_t mode) override
+    {
+        return m_previous->createFile(path, mode);
+    }
+
+    ssize_t write(int fd, const void* data, size_t size) override
+    {
+        return m_previous->write(fd, data, size);
+    }
+
+    int sync(int fd, const QString& path, bool folder) override
+    {
+        return m_previous->sync(fd, path, folder);
+    }
+
+    int openFolder(const char* path) override
+    {
+        return m_previous->openFolder(path);
+    }
+
+    int link(const char* path, const char* alias) override
+    {
+        return m_previous->link(path, alias);
+    }
+
+    void done(platform::FileStep step, const QString& path, const QString& to) override
+    {
+        m_previous->done(step, path, to);
+    }
+
+    bool diskRoom(const QString& folder, qint64* freeBytes, quint64* disk) override
+    {
+        constexpr qint64 PLENTY = qint64(1) << 40;
+        const bool temporary = m_place != DiskPlace::Everywhere && folder == platform::sqliteTempDir();
+        const bool full = m_place == DiskPlace::Everywhere || m_place == DiskPlace::Both
+            || (m_place == DiskPlace::Temporary) == temporary;
+        *freeBytes = full ? m_room : PLENTY;
+        *disk = temporary ? 2 : 1;
+        return true;
+    }
+
+private:
+    std::shared_ptr<platform::FileCalls> m_previous;
+    long long m_room;
+    DiskPlace m_place;
+};
 
 } // namespace
 
@@ -178,15 +278,43 @@ void installDiskLayer()
     sqlite3_vfs_register(&g_layer, 1);
 }
 
-FullDisk::FullDisk()
+FullDisk::FullDisk(long long room, DiskPlace place)
 {
     installDiskLayer();
+    g_room = room;
+    g_place = place;
     g_full = true;
+    m_previous = platform::setFileCalls(nullptr);
+    platform::setFileCalls(std::make_shared<RoomCalls>(m_previous, room, place));
 }
 
 FullDisk::~FullDisk()
 {
     g_full = false;
+    platform::setFileCalls(m_previous);
+}
+
+DiskUse::DiskUse()
+{
+    installDiskLayer();
+    for (auto& grown : g_grown) {
+        grown = 0;
+    }
+}
+
+long long DiskUse::database() const
+{
+    return g_grown[DATABASE];
+}
+
+long long DiskUse::journal() const
+{
+    return g_grown[JOURNAL];
+}
+
+long long DiskUse::temporary() const
+{
+    return g_grown[TEMPORARY];
 }
 
 } // namespace testsupport

@@ -1,5 +1,11 @@
 #pragma once
 
+#include <memory>
+
+namespace platform {
+class FileCalls;
+}
+
 namespace testsupport {
 
 // A full disk as SQLite meets it: while a FullDisk lives, every write that would make a file longer
@@ -9,13 +15,43 @@ namespace testsupport {
 // program, and passing everything through while no FullDisk lives).
 void installDiskLayer();
 
+// Where a FullDisk's room runs out: the disk of the working folder (the database files and their
+// journals) or the one of the folder SQLite writes its temporary files to (TMPDIR: a large sort, a
+// statement's own journal). While a FullDisk lives, the program sees that room (platform::FileCalls's
+// diskRoom) where it looks.
+enum class DiskPlace
+{
+    Everywhere, // one disk holds both folders
+    Working, // two disks, that of the working folder full
+    Temporary, // two disks, that of the temporary folder full
+    Both, // two disks, both full
+};
+
 class FullDisk
 {
 public:
-    FullDisk();
+    // room: the bytes files may still grow by, in all, before the disk is full.
+    explicit FullDisk(long long room = 0, DiskPlace place = DiskPlace::Everywhere);
     ~FullDisk();
     FullDisk(const FullDisk&) = delete;
     FullDisk& operator=(const FullDisk&) = delete;
+
+private:
+    std::shared_ptr<platform::FileCalls> m_previous;
+};
+
+// The bytes files grew by through the layer while a DiskUse lives, by place: what a piece of work
+// needs of each disk.
+class DiskUse
+{
+public:
+    DiskUse();
+    DiskUse(const DiskUse&) = delete;
+    DiskUse& operator=(const DiskUse&) = delete;
+
+    long long database() const; // the database files
+    long long journal() const; // their rollback journals
+    long long temporary() const; // SQLite's temporary files
 };
 
 } // namespace testsupport

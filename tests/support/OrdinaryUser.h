@@ -14,6 +14,9 @@ namespace testsupport {
 // The user and group ids of an ordinary user, whom file modes bind as they bind the program's users.
 inline constexpr uid_t ORDINARY_ID = 65534;
 
+// A second ordinary user of the same machine, whose files only root can make (chown) for a test.
+inline constexpr uid_t OTHER_ORDINARY_ID = 65533;
+
 // Runs work in a child process as an ordinary user (the test's own when it is not root; root
 // ignores file modes) and answers what it answers: empty when it went well, otherwise what went
 // wrong. Files and folders the work needs must be open to that user.

@@ -133,7 +133,10 @@ private:
 
 // Removes the private folders of copies (ForeignCopy) in the folder for work files that no running
 // program holds: those left by a program that ended without removing them. A folder a running
-// program still reads, of this installation or of another that shares the folder, is kept.
+// program still reads, of this installation or of another that shares the folder, is kept. That
+// folder is shared by every user of the machine: only a folder of the running user's own, made as a
+// copy makes it and holding nothing but a copy's files, is removed, judged as it was opened (never
+// through a link) and emptied name by name; anything else is passed over whole.
 void removeLeftCopies();
 
 // What SQLite would roll into a copy of the file at path: the suffixes ("-journal", "-wal") of the
@@ -142,7 +145,9 @@ void removeLeftCopies();
 // having opened nothing but these: when one is there but is no regular file (a folder, a pipe),
 // which SQLite could not use; SQLITE_FORMAT when the journal names a super-journal, a file of its
 // own that SQLite would read and then delete (no file of this program is written in a transaction
-// over several files); SQLITE_TOOBIG when one is larger than maxBytes (0: any size).
+// over several files); SQLITE_TOOBIG when one is larger than maxBytes (0: any size), or a journal
+// larger than one of that file can be (a record of a page for each page of the file, and their
+// headers).
 QStringList logsBeside(const QString& path, qint64 maxBytes = 0);
 
 // A copy of the closed file source at target, with the logs of source named (logsBeside), made fit to
