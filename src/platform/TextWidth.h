@@ -18,6 +18,11 @@ namespace platform {
 void setPrintFont(const QString& family);
 QString printFont();
 
+// The family a layout's font text names, as a family name alone: the first of a list ("Courier New,
+// Arial") that the font configuration has, or the first named where it has none, without quotes or
+// its foundry ("Nimbus Mono PS [urw]").
+QString familyOf(const QString& fontText);
+
 // The estimated width in inches of text set at pointSize points.
 double textWidthInches(QStringView text, double pointSize, bool bold = false);
 

@@ -94,7 +94,8 @@ int main(int argc, char* argv[])
     if (std::none_of(families.begin(), families.end(), [](const QString& family) {
             return !QFontInfo(QFont(family)).family().isEmpty();
         })) {
-        complain(window,
+        // Said on standard error in either mode: a message box has no font to say it in either.
+        complain(false,
             QStringLiteral("%1 cannot be printed: the font configuration gives no font to draw its text in; %2.")
                 .arg(file, window ? QStringLiteral("it is not shown") : QStringLiteral("no PDF was written")));
         return 1;
