@@ -6,9 +6,11 @@ if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
 PACKAGES=(
     build-essential cmake ninja-build pkg-config
     qt6-base-dev qt6-base-dev-tools libgl-dev
-    libsqlite3-dev sqlite3 libfontconfig-dev
+    libsqlite3-dev sqlite3 libfontconfig-dev libfreetype-dev
     googletest libgtest-dev libgmock-dev libbenchmark-dev
     fonts-dejavu-core clang-format poppler-utils
+    # Fonts of the printed-text tests only: Type 1 faces, a face for Chinese names, a variable face.
+    fonts-urw-base35 fonts-wqy-microhei fonts-inter-variable
     xvfb twm openbox xdotool
 )
 missing=()

@@ -8,15 +8,22 @@
 // model) that places columns, fits names into them and wraps text. Two measures: an estimate by the
 // advances of a wide sans-serif face, which text set in whichever common face fits, for the places
 // of columns; and the width the print program draws, for where a text is cut
-// or wrapped and what runs into its neighbour. For the latter a family is resolved as the print program's text drawing
-// resolves it, through the system's font configuration, and the text measured by the advance widths
-// of the font file it gives, with the room a glyph may gain from rounding on the page; where no font
-// file can be read, by the estimate.
+// or wrapped and what runs into its neighbour. For the latter a family is resolved as the print
+// program's text drawing resolves it through the system's font configuration (a foundry in brackets,
+// a list of families), and each character measured by FreeType in that face, or, where the face
+// lacks it, in the first face fontconfig sorts for the family that holds it, at the whole dots an em
+// of the print program's 600 dots an inch, with the half dot a glyph may gain from rounding; where
+// the configuration gives no face, by the estimate.
 namespace platform {
 
 // The family text is measured in where no family is named: the report's font ("Arial" until set).
 void setPrintFont(const QString& family);
 QString printFont();
+
+// The family a layout's font text names, as a family name alone: the first of a list ("Courier New,
+// Arial") that the font configuration has, or the first named where it has none, without quotes or
+// its foundry ("Nimbus Mono PS [urw]").
+QString familyOf(const QString& fontText);
 
 // The estimated width in inches of text set at pointSize points.
 double textWidthInches(QStringView text, double pointSize, bool bold = false);

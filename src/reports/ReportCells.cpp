@@ -368,23 +368,56 @@ bool couldBe(const QString& label, const QString& name)
     return parts.size() == 1 ? name.size() > start.size() : partsStandIn(parts, 1, name, start.size() + 1, cutAtEnd);
 }
 
+// text with the accents of its letters left out, one character for one, so that a place in it is
+// the same place in text: "Rodriguez" of "Rodríguez".
+QString withoutAccents(const QString& text)
+{
+    QString folded = text;
+    for (QChar& c : folded) {
+        while (c.decompositionTag() == QChar::Canonical) {
+            const QString parts = c.decomposition();
+            if (parts.isEmpty() || parts.front().isSurrogate()) {
+                break;
+            }
+            c = parts.front();
+        }
+    }
+    return folded;
+}
+
+// Whether label could be read as another of names than name. A reader takes a name for one that
+// differs from it only by accents ("Rodriguez-Villanu~" for "Rodríguez-Villanueva"), so against
+// every other name the label is read with the accents left out; names that differ only by accents
+// are told apart by those accents, their labels being of one form.
 bool couldBeAnother(const QString& label, const QString& name, const QStringList& names)
 {
-    return std::any_of(
-        names.begin(), names.end(), [&](const QString& other) { return other != name && couldBe(label, other); });
+    const QString folded = withoutAccents(name);
+    const QString foldedLabel = withoutAccents(label);
+    return std::any_of(names.begin(), names.end(), [&](const QString& other) {
+        if (other == name) {
+            return false;
+        }
+        const QString foldedOther = withoutAccents(other);
+        return foldedOther == folded ? couldBe(label, other) : couldBe(foldedLabel, foldedOther);
+    });
 }
 
 // Where name differs from every other name: the first character past the longest beginning it
-// shares with any of them.
+// shares with any of them, accents left out but against a name that differs from it only by them.
 qsizetype firstDifference(const QString& name, const QStringList& names)
 {
+    const QString folded = withoutAccents(name);
     qsizetype at = 0;
     for (const QString& other : names) {
         if (other == name) {
             continue;
         }
+        const QString foldedOther = withoutAccents(other);
+        const bool twins = foldedOther == folded;
+        const QString& a = twins ? name : folded;
+        const QString& b = twins ? other : foldedOther;
         qsizetype shared = 0;
-        while (shared < name.size() && shared < other.size() && name.at(shared) == other.at(shared)) {
+        while (shared < a.size() && shared < b.size() && a.at(shared) == b.at(shared)) {
             ++shared;
         }
         at = std::max(at, shared);

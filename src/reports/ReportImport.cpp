@@ -247,6 +247,9 @@ std::vector<ImportLayout> readLayouts(dao::Database& db)
             refuse(QStringLiteral("%1: Type \"%2\" is none of Statistics, Boxscore and Team.").arg(at, layout.type));
         }
         layout.fontName = textOf(q, 3, at, QStringLiteral("FontName"), MAX_FONT_NAME, true).toString();
+        // Stored as the layout window stores a family, so that the report writers and the print
+        // program read one family the same way.
+        layout.fontName = storedFontFamily(layout.fontName);
         if (layout.fontName.contains(u'"') || layout.fontName.contains(u'{') || layout.fontName.contains(u'}')) {
             refuse(QStringLiteral("%1: FontName holds a quote or a brace.").arg(at));
         }

@@ -3,9 +3,8 @@
 #include <algorithm>
 #include <utility>
 
-#include <QRegularExpression>
-
 #include "frame/PrintFile.h"
+#include "platform/TextWidth.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Transaction.h"
 
@@ -29,9 +28,7 @@ std::optional<int> optionalInt(const QVariant& v)
 
 QString storedFontFamily(const QString& family)
 {
-    static const QRegularExpression foundry(QStringLiteral("\\s*\\[[^\\]]*\\]$"));
-    QString name = family;
-    return name.remove(foundry).trimmed();
+    return platform::familyOf(family);
 }
 
 int mostLinesThatFit(int fontSize, int orientation)

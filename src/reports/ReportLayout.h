@@ -30,7 +30,7 @@ constexpr int PORTRAIT = 1;
 constexpr int LANDSCAPE = 2;
 
 // A font family as a layout stores it: without the foundry the font list may add ("C059 [UKWN]"
-// is stored as "C059").
+// is stored as "C059"), one family of a list (platform::familyOf).
 QString storedFontFamily(const QString& family);
 
 // The most lines per page whose lines do not print over one another at this font size and

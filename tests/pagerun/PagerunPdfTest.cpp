@@ -124,12 +124,19 @@ protected:
     };
 
     // Runs pagerun in workDir (the test's folder when empty) with its settings in the test's folder;
-    // inChild runs in the new process before pagerun starts.
-    Run runIn(const QStringList& arguments, const QString& workDir = {}, std::function<void()> inChild = {}) const
+    // inChild runs in the new process before pagerun starts; fontConfig, when given, is the font
+    // configuration it reads.
+    Run runIn(const QStringList& arguments,
+        const QString& workDir = {},
+        std::function<void()> inChild = {},
+        const QString& fontConfig = {}) const
     {
         QProcess process;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), out(QStringLiteral("config")));
+        if (!fontConfig.isEmpty()) {
+            env.insert(QStringLiteral("FONTCONFIG_FILE"), fontConfig);
+        }
         process.setProcessEnvironment(env);
         process.setWorkingDirectory(workDir.isEmpty() ? m_dir.path() : workDir);
         if (inChild) {
@@ -205,6 +212,23 @@ TEST_F(PagerunPdf, FailsCleanly)
     const QString pages = write(QStringLiteral("endless.TMP"), endless);
     EXPECT_EQ(run({pages, QStringLiteral("--pdf"), out(QStringLiteral("endless.pdf"))}), 1);
     EXPECT_FALSE(QFile::exists(out(QStringLiteral("endless.pdf"))));
+}
+
+// Catches a print program that, given no font by the font configuration, reports success and writes
+// pages with no text: it refuses in words, with a failure and no PDF.
+TEST_F(PagerunPdf, RefusesWithoutAFont)
+{
+    const QString fontConfig = write(QStringLiteral("fonts.conf"),
+        "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"urn:fontconfig:fonts.dtd\">\n"
+        "<fontconfig><cachedir>"
+            + QFile::encodeName(out(QStringLiteral("cache"))) + "</cachedir></fontconfig>\n");
+    const QString input = write(QStringLiteral("boxscore.TMP"), boxScore());
+    const QString pdf = out(QStringLiteral("boxscore.pdf"));
+    const Run r = runIn({input, QStringLiteral("--pdf"), pdf}, {}, {}, fontConfig);
+    EXPECT_EQ(r.status, 1) << qPrintable(r.error);
+    EXPECT_TRUE(r.message().startsWith(QStringLiteral("pagerun: ") + input)) << qPrintable(r.error);
+    EXPECT_TRUE(r.message().contains(QStringLiteral("no font"))) << qPrintable(r.error);
+    EXPECT_FALSE(QFileInfo::exists(pdf));
 }
 
 // Catches a print program that waits for ever on a named pipe, grows without end on /dev/zero (here

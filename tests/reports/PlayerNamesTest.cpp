@@ -333,6 +333,82 @@ TEST_P(PlayerNamesTest, PlayersOfOneTableNeverPrintAlike)
     EXPECT_TRUE(found.isEmpty()) << found.join(u'\n').toStdString();
 }
 
+// The same letters with and without accents, as a reader folds them when telling names apart.
+QString withoutAccents(const QString& text)
+{
+    QString folded;
+    for (const QChar c : text.normalized(QString::NormalizationForm_D)) {
+        if (c.category() != QChar::Mark_NonSpacing) {
+            folded += c;
+        }
+    }
+    return folded;
+}
+
+using AccentedNamesTest = PlayerNamesTest;
+
+// Catches a name that differs from another only by an accent printed as the start of a third
+// ("Rodriguez-Villanu~", read as "Rodríguez-Villanueva, Alejandra" but for the í): the cell of
+// each name of the trio could be read, accents aside, as no name that differs by more than accents,
+// and the two that differ only by an accent print in labels of one form.
+TEST_P(AccentedNamesTest, NamesAlikeButForAccentsAreToldApartByLetters)
+{
+    const Printout& p = GetParam();
+    const QStringList trio = {QStringLiteral("Rodríguez-Villanueva, Alejandro"),
+        QStringLiteral("Rodríguez-Villanueva, Alejandra"),
+        QStringLiteral("Rodriguez-Villanueva, Alejandro")};
+    const QStringList renamed = {QStringLiteral("07"), QStringLiteral("00"), QStringLiteral("0")};
+    for (int i = 0; i < trio.size(); ++i) {
+        roster::PlayerRecord player = roster::onePlayer(g.visitor(renamed.at(i))).front();
+        const QStringList parts = trio.at(i).split(QStringLiteral(", "));
+        player.lastName = parts.at(0);
+        player.firstName = parts.at(1);
+        roster::savePlayer(player.teamId, player);
+    }
+    QStringList names;
+    for (const QVariantList& row : db().queryRows(QStringLiteral("SELECT DISTINCT WholeName FROM Player"))) {
+        names << row.at(0).toString();
+    }
+    ASSERT_TRUE(names.contains(trio.at(2)));
+    QStringList found;
+    QHash<QString, QString> cellOf; // by name of the trio: its cell's text
+    for (const pagerun::Document& doc : print(p)) {
+        for (const pagerun::Page& page : doc.pages) {
+            for (const auto& line : reportstest::printedLines(page)) {
+                for (const pagerun::Item* item : line) {
+                    if (std::abs(item->x - doc.leftMargin) > 1e-6 || item->runs.front().bold) {
+                        continue;
+                    }
+                    const QString cell = item->text();
+                    for (const QString& name : trio) {
+                        if (!reportstest::couldStandFor(cell, name)) {
+                            continue;
+                        }
+                        cellOf.insert(name, cell);
+                        for (const QString& other : names) {
+                            if (withoutAccents(other) != withoutAccents(name)
+                                && reportstest::couldStandFor(withoutAccents(cell), withoutAccents(other))) {
+                                found << QStringLiteral("\"%1\" of %2 reads as %3").arg(cell, name, other);
+                            }
+                        }
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_EQ(cellOf.size(), trio.size());
+    EXPECT_EQ(
+        withoutAccents(cellOf.value(trio.at(0))).toStdString(), withoutAccents(cellOf.value(trio.at(2))).toStdString());
+    EXPECT_TRUE(found.isEmpty()) << found.join(u'\n').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Shipped,
+    AccentedNamesTest,
+    ::testing::Values(Printout {"BoxScore", Report::BoxScore, 1, 0},
+        Printout {"BoxScoreAt20Points", Report::BoxScore, 1, 20},
+        Printout {"LeagueSeasonLandscape", Report::LeagueSeason, 5, 0}),
+    [](const ::testing::TestParamInfo<Printout>& row) { return std::string(row.param.name); });
+
 INSTANTIATE_TEST_SUITE_P(ShippedAndLarge,
     PlayerNamesTest,
     ::testing::Values(Printout {"BoxScore", Report::BoxScore, 1, 0},

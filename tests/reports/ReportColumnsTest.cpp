@@ -100,7 +100,8 @@ TEST(ReportColumns, StoredLayoutsPrintWithWhatFits)
         {"Team", 40, 0.75F, 4, 7.5, "", 40},
         {"Statistics", 12, 0.05F, 19, 10, "", 12},
         {"Boxscore", 12, 2.5F, 2, 7.5, "", 12},
-        {"Statistics", 12, 0.262F, 30, 10, "160385", 7},
+        // A figure in the least type is drawn at whole dots an em, 42 of them at 5 points.
+        {"Statistics", 12, 0.262F, 30, 10, "160385", 6},
         {"Boxscore", 30, 0.262F, 30, 10, "160385", 9},
         {"Statistics", 12, 0.4F, 13, 7.5, "", 12},
     };

@@ -218,6 +218,28 @@ TEST_F(ReportImportTest, LayoutsThatCannotReadPrintWithWhatFits)
     }
 }
 
+// Catches a layout's font stored as a file wrote it, with its foundry or as a list, which the
+// layout window never stores and which resolved to another face than the print program draws: each
+// is stored as the window stores a family, a family name alone, the first of a list that the
+// machine has (the first named where it has none).
+TEST_F(ReportImportTest, FontNamesAreStoredAsTheLayoutWindowStoresThem)
+{
+    makeFile({LAYOUTS_TABLE,
+        COLUMNS_TABLE,
+        QStringLiteral("INSERT INTO CustomReports VALUES (1, 'A', 'Team', 'DejaVu Sans [PfEd]', 12, 1, 1, 40, '', ''), "
+                       "(2, 'B', 'Team', 'Courier New, Arial', 12, 1, 1, 40, '', ''), "
+                       "(3, 'C', 'Team', '\"DejaVu Sans Mono\", Arial', 12, 1, 1, 40, '', ''), "
+                       "(4, 'D', 'Team', 'Arial, DejaVu Serif', 12, 1, 1, 40, '', ''), "
+                       "(5, 'E', 'Team', '  Times New Roman  ', 12, 1, 1, 40, '', '')")});
+    EXPECT_EQ(reports::importReportFile(APPGLOB::gDatabase, path()).layouts, 5);
+    EXPECT_EQ(APPGLOB::gDatabase
+                  .queryValue(QStringLiteral("SELECT group_concat(FontName, '|') FROM (SELECT FontName FROM "
+                                             "CustomReports WHERE Name IN ('A', 'B', 'C', 'D', 'E') ORDER BY Name)"))
+                  .toString()
+                  .toStdString(),
+        "DejaVu Sans|Courier New|DejaVu Sans Mono|DejaVu Serif|Times New Roman");
+}
+
 // A report definition file whose stored schema no longer reads: the text of one definition overwritten.
 QByteArray damagedSchema()
 {

@@ -499,7 +499,7 @@ void tst_frmReports::unreadableLayoutsAreRefused()
             0,
             "0.05",
             1,
-            "Columns narrower than 0.248 inches cannot hold their figures a blank apart",
+            "Columns narrower than 0.25 inches cannot hold their figures a blank apart",
             "txtColWidth"},
         {1,
             "12",
@@ -507,7 +507,7 @@ void tst_frmReports::unreadableLayoutsAreRefused()
             0,
             "0.24",
             9,
-            "Columns narrower than 0.248 inches cannot hold their figures a blank apart",
+            "Columns narrower than 0.25 inches cannot hold their figures a blank apart",
             "txtColWidth"},
         {2,
             "12",
@@ -515,7 +515,7 @@ void tst_frmReports::unreadableLayoutsAreRefused()
             0,
             "0.2",
             4,
-            "Columns narrower than 0.248 inches cannot hold their figures a blank apart",
+            "Columns narrower than 0.25 inches cannot hold their figures a blank apart",
             "txtColWidth"},
         {1,
             "40",
@@ -563,7 +563,7 @@ void tst_frmReports::unreadableLayoutsAreRefused()
         {1, "12", "55", 0, "2.5", 2, nullptr, ""},
         {0, "12", "35", 1, "0.262", 30, nullptr, ""},
         {1, "40", "10", 0, "0.45", 6, nullptr, ""},
-        {0, "12", "55", 0, "0.248", 13, nullptr, ""},
+        {0, "12", "55", 0, "0.25", 13, nullptr, ""},
     };
     openDesigner();
     int n = 0;

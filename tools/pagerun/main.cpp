@@ -1,11 +1,15 @@
 // pagerun: shows a report markup file with Print and Save as PDF (`pagerun FILE /d`), or renders it
 // to PDF without a window (`pagerun FILE --pdf OUT`).
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
 #include <QApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QFont>
+#include <QFontDatabase>
+#include <QFontInfo>
 
 #include "pagerun/PageModel.h"
 #include "pagerun/PageRenderer.h"
@@ -81,6 +85,19 @@ int main(int argc, char* argv[])
             QStringLiteral("%1 is too large to be a report (more than %2 MB); it is not read.")
                 .arg(file)
                 .arg(pagerun::MAX_MARKUP_BYTES >> 20));
+        return 1;
+    }
+    // Without a font every page would come out blank, its text drawn in nothing, while the run
+    // reports success: refused as a file that cannot be printed is.
+    const QStringList families = QFontDatabase::families();
+    // Qt lists its generic names (Serif, Monospace) with no font behind them as well.
+    if (std::none_of(families.begin(), families.end(), [](const QString& family) {
+            return !QFontInfo(QFont(family)).family().isEmpty();
+        })) {
+        // Said on standard error in either mode: a message box has no font to say it in either.
+        complain(false,
+            QStringLiteral("%1 cannot be printed: the font configuration gives no font to draw its text in; %2.")
+                .arg(file, window ? QStringLiteral("it is not shown") : QStringLiteral("no PDF was written")));
         return 1;
     }
     pagerun::Document doc = pagerun::layoutMarkup(pagerun::decodeMarkup(markup));
