@@ -345,6 +345,34 @@ protected:
     const QDir dir {files.path()};
 };
 
+// What importing a file's game showed: the questions asked, and the refusal when it was refused.
+struct ImportSeen
+{
+    QStringList asked;
+    bool imported = false;
+    int refusalNumber = 0;
+    QString refusal; // the refusal's description
+    std::string refusalText; // its whole text, for a failure's message
+};
+
+// Imports the game, answering every question it asks with answer.
+ImportSeen importAnswering(const exchange::ExportedGame& game, bool answer)
+{
+    ImportSeen seen;
+    try {
+        exchange::importGameExport(game, {}, {}, [&seen, answer](const QString& question) {
+            seen.asked << question;
+            return answer;
+        });
+        seen.imported = true;
+    } catch (const dao::Error& e) {
+        seen.refusalNumber = e.number();
+        seen.refusal = e.description();
+        seen.refusalText = e.text().toStdString();
+    }
+    return seen;
+}
+
 // A game of the scorekeeper sent twice to a receiving installation, first.mdb and then again.mdb.
 struct ResentCase
 {
@@ -1060,24 +1088,16 @@ TEST_P(OlderCopy, IsTheHeldGameOrAskedAbout)
     if (c.purged) {
         ASSERT_EQ(maintenance::purgeSeason({.plays = true}), maintenance::PurgeOutcome::Purged);
     }
-    QStringList asked;
-    const exchange::ExportedGame game = exchange::readGameExport(file(dir, "copy.mdb"));
-    QString said;
-    try {
-        exchange::importGameExport(game, {}, {}, [&asked](const QString& question) {
-            asked << question;
-            return true;
-        });
-        EXPECT_NE(c.copy, Copy::Refused) << "imported";
-    } catch (const dao::Error& e) {
-        said = e.description();
-        EXPECT_EQ(c.copy, Copy::Refused) << e.text().toStdString();
-        EXPECT_EQ(e.number(), exchange::ERR_ALREADY_IMPORTED) << e.text().toStdString();
+    const ImportSeen seen = importAnswering(exchange::readGameExport(file(dir, "copy.mdb")), true);
+    QString said = seen.refusal;
+    EXPECT_EQ(seen.imported, c.copy != Copy::Refused) << seen.refusalText;
+    if (!seen.imported) {
+        EXPECT_EQ(seen.refusalNumber, exchange::ERR_ALREADY_IMPORTED) << seen.refusalText;
         EXPECT_TRUE(said.contains(QStringLiteral(" in the database: game ID 1, "))) << said.toStdString();
     }
-    EXPECT_EQ(asked.size(), c.copy == Copy::Asked ? 1 : 0) << asked.join(u'\n').toStdString();
-    if (!asked.isEmpty()) {
-        said = asked.first();
+    EXPECT_EQ(seen.asked.size(), c.copy == Copy::Asked ? 1 : 0) << seen.asked.join(u'\n').toStdString();
+    if (!seen.asked.isEmpty()) {
+        said = seen.asked.first();
         EXPECT_TRUE(said.contains(QStringLiteral("\r\ngame ID 1, "))) << said.toStdString();
     }
     EXPECT_TRUE(said.contains(QString::fromUtf8(c.says))) << said.toStdString();
@@ -1364,27 +1384,20 @@ TEST_P(OlderCopyOfAHeldGame, IsAskedAboutOrRefusedNamingIt)
         ASSERT_EQ(maintenance::purgeSeason({.plays = true}), maintenance::PurgeOutcome::Purged);
     }
     const QString before = testsupport::dumpDatabase(APPGLOB::gDatabase);
-    QStringList asked;
-    QString said;
     const exchange::ExportedGame game = exchange::readGameExport(file(dir, "copy.mdb"));
-    try {
-        exchange::importGameExport(game, {}, {}, [&asked](const QString& question) {
-            asked << question;
-            return false;
-        });
-        ADD_FAILURE() << "imported";
-    } catch (const dao::Error& e) {
-        said = e.description();
-        EXPECT_EQ(e.number(), c.copy == Copy::Refused ? exchange::ERR_ALREADY_IMPORTED : exchange::ERR_NOT_ANOTHER_GAME)
-            << e.text().toStdString();
-        if (c.copy == Copy::Refused) {
-            EXPECT_TRUE(said.startsWith(QStringLiteral("This game is already in the database: game ID 1, ")))
-                << said.toStdString();
-        }
+    const ImportSeen seen = importAnswering(game, false);
+    QString said = seen.refusal;
+    EXPECT_FALSE(seen.imported);
+    EXPECT_EQ(
+        seen.refusalNumber, c.copy == Copy::Refused ? exchange::ERR_ALREADY_IMPORTED : exchange::ERR_NOT_ANOTHER_GAME)
+        << seen.refusalText;
+    if (c.copy == Copy::Refused) {
+        EXPECT_TRUE(said.startsWith(QStringLiteral("This game is already in the database: game ID 1, ")))
+            << said.toStdString();
     }
-    ASSERT_EQ(asked.size(), c.copy == Copy::Asked ? 1 : 0) << asked.join(u'\n').toStdString();
-    if (!asked.isEmpty()) {
-        said = asked.first();
+    ASSERT_EQ(seen.asked.size(), c.copy == Copy::Asked ? 1 : 0) << seen.asked.join(u'\n').toStdString();
+    if (!seen.asked.isEmpty()) {
+        said = seen.asked.first();
         EXPECT_TRUE(said.contains(QStringLiteral("\r\ngame ID 1, Visitors 0 at Home Team 0 on 5/11/2024")))
             << said.toStdString();
         // A relayed copy carries the identity the third installation gave it.
@@ -1490,17 +1503,9 @@ TEST_F(Installations, TheGameItselfAfterItsRelayedOlderCopyIsAskedAbout)
     openAsWorking(receiver.path());
     takeHeld(Held::OlderFile, dir);
     const QString before = testsupport::dumpDatabase(APPGLOB::gDatabase);
-    QStringList asked;
-    const exchange::ExportedGame game = exchange::readGameExport(file(dir, "copy.mdb"));
-    try {
-        exchange::importGameExport(game, {}, {}, [&asked](const QString& question) {
-            asked << question;
-            return false;
-        });
-        ADD_FAILURE() << "imported";
-    } catch (const dao::Error& e) {
-        EXPECT_EQ(e.number(), exchange::ERR_NOT_ANOTHER_GAME) << e.text().toStdString();
-    }
+    const ImportSeen seen = importAnswering(exchange::readGameExport(file(dir, "copy.mdb")), false);
+    EXPECT_EQ(seen.refusalNumber, exchange::ERR_NOT_ANOTHER_GAME) << seen.refusalText;
+    const QStringList& asked = seen.asked;
     ASSERT_EQ(asked.size(), 1);
     EXPECT_TRUE(asked.first().contains(QStringLiteral("\r\ngame ID 1, Visitors 0 at Home Team 0 on 5/11/2024")))
         << asked.first().toStdString();
@@ -1555,26 +1560,18 @@ TEST_P(DifferentGames, AreNeverRefusedAsOne)
     openAsWorking(receiver.path());
     ASSERT_EQ(importAsPreselected(file(dir, "held.mdb")).gameId, 1);
     const QString before = testsupport::dumpDatabase(APPGLOB::gDatabase);
-    QStringList asked;
-    QString said;
-    const exchange::ExportedGame game = exchange::readGameExport(file(dir, "copy.mdb"));
-    try {
-        exchange::importGameExport(game, {}, {}, [&asked](const QString& question) {
-            asked << question;
-            return true;
-        });
-        EXPECT_NE(c.copy, Copy::Refused) << "imported";
-    } catch (const dao::Error& e) {
-        said = e.description();
-        EXPECT_EQ(c.copy, Copy::Refused) << e.text().toStdString();
-        EXPECT_EQ(e.number(), exchange::ERR_ALREADY_IMPORTED) << e.text().toStdString();
+    const ImportSeen seen = importAnswering(exchange::readGameExport(file(dir, "copy.mdb")), true);
+    QString said = seen.refusal;
+    EXPECT_EQ(seen.imported, c.copy != Copy::Refused) << seen.refusalText;
+    if (!seen.imported) {
+        EXPECT_EQ(seen.refusalNumber, exchange::ERR_ALREADY_IMPORTED) << seen.refusalText;
         EXPECT_TRUE(said.startsWith(QStringLiteral("This game is already in the database: game ID 1, ")))
             << said.toStdString();
         EXPECT_EQ(testsupport::dumpDatabase(APPGLOB::gDatabase), before);
     }
-    ASSERT_EQ(asked.size(), c.copy == Copy::Asked ? 1 : 0) << asked.join(u'\n').toStdString();
-    if (!asked.isEmpty()) {
-        said = asked.first();
+    ASSERT_EQ(seen.asked.size(), c.copy == Copy::Asked ? 1 : 0) << seen.asked.join(u'\n').toStdString();
+    if (!seen.asked.isEmpty()) {
+        said = seen.asked.first();
         EXPECT_TRUE(said.contains(QStringLiteral("\r\ngame ID 1, "))) << said.toStdString();
     }
     EXPECT_TRUE(said.contains(QString::fromUtf8(c.says))) << said.toStdString();
