@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "ReportFixture.h"
+#include "StrikeoutGame.h"
 #include "frame/AppGlob.h"
 #include "games/ShownGame.h"
 #include "ingame/GameCommands.h"
@@ -122,15 +123,7 @@ protected:
         player.firstName = PLAYER_FIRST;
         roster::savePlayer(player.teamId, player);
         g.makeCurrent();
-        commands.mnuGameStart_Click();
-        g.startFirstHalfInning();
-        for (int out = 0; out < 18; ++out) {
-            g.answer({.play = QStringLiteral("Strike Out-S")});
-            g.batterUp();
-            g.pitches(u"SSS");
-        }
-        m_boxes->expect(QStringLiteral("Game finalized"));
-        commands.mnuFinalize_Click();
+        reportstest::strikeOutThreeInningsAndFinalize(g, commands, *m_boxes);
     }
 
     // Prints the report; answers its markup file.

@@ -13,6 +13,7 @@
 
 #include "PrintedText.h"
 #include "ReportFixture.h"
+#include "StrikeoutGame.h"
 #include "frame/AppGlob.h"
 #include "games/Events.h"
 #include "games/GameEdit.h"
@@ -144,16 +145,7 @@ protected:
     // The loaded game started, three innings of strikeouts, finalized.
     void playThreeInnings(qint32 game)
     {
-        commands.mnuGameStart_Click();
-        ASSERT_EQ(g.current().gsGameStatus(), QStringLiteral("In Prog")) << "game " << game;
-        g.startFirstHalfInning();
-        for (int out = 0; out < 18; ++out) {
-            g.answer({.play = QStringLiteral("Strike Out-S")});
-            g.batterUp();
-            g.pitches(u"SSS");
-        }
-        m_boxes->expect(QStringLiteral("Game finalized"));
-        commands.mnuFinalize_Click();
+        reportstest::strikeOutThreeInningsAndFinalize(g, commands, *m_boxes);
         ASSERT_EQ(g.current().gsGameStatus(), QStringLiteral("Final")) << "game " << game;
     }
 

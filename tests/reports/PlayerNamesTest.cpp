@@ -10,6 +10,7 @@
 
 #include "PrintedText.h"
 #include "ReportFixture.h"
+#include "StrikeoutGame.h"
 #include "frame/AppGlob.h"
 #include "ingame/GameCommands.h"
 #include "pagerun/PageModel.h"
@@ -118,15 +119,7 @@ protected:
         }
         // Three innings of strikeouts, so that every batter bats, and Finalize.
         g.makeCurrent();
-        commands.mnuGameStart_Click();
-        g.startFirstHalfInning();
-        for (int out = 0; out < 18; ++out) {
-            g.answer({.play = QStringLiteral("Strike Out-S")});
-            g.batterUp();
-            g.pitches(u"SSS");
-        }
-        m_boxes->expect(QStringLiteral("Game finalized"));
-        commands.mnuFinalize_Click();
+        reportstest::strikeOutThreeInningsAndFinalize(g, commands, *m_boxes);
     }
 
     // Sets a layout's size as the designer saves it, with the most lines that fit.
