@@ -15,6 +15,7 @@
 
 #include <sqlite3.h>
 
+#include "platform/Descriptor.h"
 #include "platform/FileCalls.h"
 #include "platform/FileKind.h"
 #include "platform/dao/Error.h"
@@ -245,40 +246,6 @@ void replaceFile(const QString& from, const QString& to)
 }
 
 namespace {
-
-// A descriptor closed on every way out.
-class Descriptor
-{
-public:
-    explicit Descriptor(int fd)
-        : m_fd(fd)
-    {
-    }
-
-    ~Descriptor()
-    {
-        if (m_fd >= 0) {
-            ::close(m_fd);
-        }
-    }
-
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-
-    int fd() const
-    {
-        return m_fd;
-    }
-
-    // Closes it; the result of close(2).
-    int close()
-    {
-        return ::close(std::exchange(m_fd, -1));
-    }
-
-private:
-    int m_fd;
-};
 
 QString systemError(int error)
 {

@@ -9,6 +9,7 @@
 
 #include <sqlite3.h>
 
+#include "platform/Descriptor.h"
 #include "platform/Paths.h"
 #include "platform/dao/Error.h"
 #include "platform/dao/ForeignFile.h"
@@ -108,27 +109,6 @@ const QStringList COPY_FOLDER_NAMES {OWNER_FILE,
     QStringLiteral("copy.db-wal"),
     QStringLiteral("copy.db-shm")};
 
-// A descriptor closed when it goes.
-struct Descriptor
-{
-    int fd;
-
-    explicit Descriptor(int opened)
-        : fd(opened)
-    {
-    }
-
-    ~Descriptor()
-    {
-        if (fd >= 0) {
-            ::close(fd);
-        }
-    }
-
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-};
-
 // Whether what stands at name in the folder open as dir is a regular file of the running user's own,
 // looked at where it stands (a link is not followed).
 bool ownFileAt(int dir, const char* name)
@@ -169,35 +149,36 @@ bool namesIn(int dir, QStringList* names)
 // folder when it is empty. Anything else is passed over whole.
 void removeLeftCopy(int temp, const QByteArray& name)
 {
-    const Descriptor folder(::openat(temp, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    const platform::Descriptor folder(
+        ::openat(temp, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     struct stat st = {};
-    if (folder.fd < 0 || ::fstat(folder.fd, &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid()
+    if (folder.fd() < 0 || ::fstat(folder.fd(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid()
         || (st.st_mode & 07777) != S_IRWXU) {
         return;
     }
     // One without its owner file is being made now.
-    const Descriptor owner(
-        ::openat(folder.fd, QFile::encodeName(OWNER_FILE).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-    if (owner.fd < 0 || ::fstat(owner.fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid()
-        || ::flock(owner.fd, LOCK_EX | LOCK_NB) != 0) {
+    const platform::Descriptor owner(::openat(
+        folder.fd(), QFile::encodeName(OWNER_FILE).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    if (owner.fd() < 0 || ::fstat(owner.fd(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid()
+        || ::flock(owner.fd(), LOCK_EX | LOCK_NB) != 0) {
         return;
     }
     QStringList names;
-    if (!namesIn(folder.fd, &names)) {
+    if (!namesIn(folder.fd(), &names)) {
         return;
     }
     for (const QString& n : std::as_const(names)) {
-        if (!COPY_FOLDER_NAMES.contains(n) || !ownFileAt(folder.fd, QFile::encodeName(n).constData())) {
+        if (!COPY_FOLDER_NAMES.contains(n) || !ownFileAt(folder.fd(), QFile::encodeName(n).constData())) {
             return;
         }
     }
     // The owner file goes last, so that a sweep stopped half way still finds the folder its own.
     for (const QString& n : COPY_FOLDER_NAMES) {
         if (n != OWNER_FILE && names.contains(n)) {
-            ::unlinkat(folder.fd, QFile::encodeName(n).constData(), 0);
+            ::unlinkat(folder.fd(), QFile::encodeName(n).constData(), 0);
         }
     }
-    ::unlinkat(folder.fd, QFile::encodeName(OWNER_FILE).constData(), 0);
+    ::unlinkat(folder.fd(), QFile::encodeName(OWNER_FILE).constData(), 0);
     // Fails, and leaves it, when the folder is not empty; never follows a link.
     ::unlinkat(temp, name.constData(), AT_REMOVEDIR);
 }
@@ -206,16 +187,16 @@ void removeLeftCopy(int temp, const QByteArray& name)
 
 void removeLeftCopies()
 {
-    const Descriptor temp(
+    const platform::Descriptor temp(
         ::open(QFile::encodeName(platform::tempDir()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (temp.fd < 0) {
+    if (temp.fd() < 0) {
         return;
     }
     QStringList names;
-    namesIn(temp.fd, &names);
+    namesIn(temp.fd(), &names);
     for (const QString& name : std::as_const(names)) {
         if (name.startsWith(COPY_FOLDER_PREFIX)) {
-            removeLeftCopy(temp.fd, QFile::encodeName(name));
+            removeLeftCopy(temp.fd(), QFile::encodeName(name));
         }
     }
 }
