@@ -55,4 +55,9 @@ struct SalvageLosses
 // and left out.
 SalvageLosses salvageDatabase(const QString& source, const QString& target);
 
+// How many copiers a large damaged table is copied by side by side: one for each processor the
+// program may run on (its affinity, not the machine's count), at most eight; none, the table copied
+// by the salvage's own thread, where it may run on one processor only.
+int copierThreads();
+
 } // namespace maintenance::filework
