@@ -24,6 +24,7 @@
 #include "frame/Upgrade.h"
 #include "maintenance/FileSteps.h"
 #include "maintenance/Pulse.h"
+#include "maintenance/RowsOnLeaves.h"
 #include "platform/UserFile.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Error.h"
@@ -563,26 +564,6 @@ TablePlan fromTheCatalogue(
         def.indexes = indexes;
     }
     return {def.name, def.createTableSql(), def.createIndexSql(), true, lost, stored, false};
-}
-
-// The affinity SQLite gives a column of the catalogue's type.
-QString catalogueAffinity(const dao::FieldDef& f)
-{
-    switch (f.type) {
-    case dao::ColType::Counter:
-    case dao::ColType::Long:
-    case dao::ColType::Integer:
-    case dao::ColType::YesNo:
-        return QStringLiteral("INTEGER");
-    case dao::ColType::Single:
-    case dao::ColType::Double:
-        return QStringLiteral("REAL");
-    case dao::ColType::DateTime:
-    case dao::ColType::Text:
-    case dao::ColType::Memo:
-        break;
-    }
-    return QStringLiteral("TEXT");
 }
 
 // How the file's readable definition of a catalogue table declares its columns: in their order, by the
@@ -1423,6 +1404,9 @@ public:
         const QList<KeyRange> ranges = bounds.isEmpty() || bounds.first().value(0).isNull()
             ? QList<KeyRange>()
             : keyRanges(bounds.first().value(0).toLongLong(), bounds.first().value(1).toLongLong());
+        if (!ranges.isEmpty()) {
+            m_keyBounds = KeyRange {ranges.first().first, ranges.last().last};
+        }
         runDefinitions(m_dst, unique);
         RangeCopier copier(m_src, m_dst, m_plan.name, m_columns);
         if (bounds.isEmpty()) {
@@ -1474,9 +1458,30 @@ public:
     std::optional<TableLoss> lost() const
     {
         if (m_gap || (m_before >= 0 && m_before != m_kept)) {
-            return TableLoss {m_plan.name, m_kept, m_before >= 0 ? std::max<qint64>(m_before - m_kept, 0) : -1};
+            return TableLoss {m_plan.name,
+                m_kept,
+                m_before >= 0 ? std::max<qint64>(m_before - m_kept, 0) : -1,
+                m_found,
+                m_fromDamagedPages};
         }
         return std::nullopt;
+    }
+
+    // The table's keys as far as they are known, for the rows its leaves may give back: the bounds
+    // read, or any key where none were.
+    LostTable toSeek() const
+    {
+        const KeyRange any {std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max()};
+        const KeyRange keys = m_keyBounds.value_or(any);
+        return LostTable {m_plan.name, keys.first, keys.last, 0, {}};
+    }
+
+    // The rows found on the table's leaves, kept (findRowsOnLeaves).
+    void foundOnLeaves(const LostTable& sought)
+    {
+        m_kept += sought.found;
+        m_found += sought.found;
+        m_fromDamagedPages = sought.fromDamagedPages;
     }
 
 private:
@@ -1578,7 +1583,9 @@ private:
             const QList<QVariantList> bounds = m_bounds.get();
             if (bounds.isEmpty() || bounds.first().value(0).isNull()) {
                 m_dst.execute(QStringLiteral("DELETE FROM main.%1").arg(m_quoted));
+                m_keyBounds = KeyRange {1, 0};
             } else {
+                m_keyBounds = KeyRange {bounds.first().value(0).toLongLong(), bounds.first().value(1).toLongLong()};
                 m_dst.execute(QStringLiteral("DELETE FROM main.%1 WHERE rowid < ? OR rowid > ?").arg(m_quoted),
                     {bounds.first().value(0), bounds.first().value(1)});
             }
@@ -1619,8 +1626,11 @@ private:
     std::unique_ptr<RulesCheck> m_rules; // while the table may still be moved whole
     std::unique_ptr<ShareCopiers> m_copiers;
     std::future<QList<QVariantList>> m_bounds; // of the keys, as an index gives them, for the shares
+    std::optional<KeyRange> m_keyBounds; // as they were read, to be held to
     qint64 m_before = -1;
     qint64 m_kept = 0;
+    qint64 m_found = 0; // of those kept, found on the table's leaves
+    QList<qint64> m_fromDamagedPages;
     bool m_gap = false;
 };
 
@@ -1766,11 +1776,22 @@ SalvageLosses salvageDatabase(const QString& source, const QString& target)
             mover->start();
         }
         // The tables copied side by side are taken in once every other table has been moved.
+        std::vector<RowMover*> lost;
+        QList<LostTable> sought;
         for (const std::unique_ptr<RowMover>& mover : movers) {
             mover->finish();
-            if (const std::optional<TableLoss> loss = mover->lost()) {
-                losses.tables << *loss;
+            if (mover->lost()) {
+                lost.push_back(mover.get());
+                sought << mover->toSeek();
             }
+        }
+        // The rows of the tables that lost rows that lie whole on leaves their trees no longer reach,
+        // or that the reading of their trees passed over.
+        losses.leavesLeft
+            = findRowsOnLeaves(from, src, dst, sought, losses.definitionsLost + losses.orderUnknown).lines;
+        for (size_t i = 0; i < lost.size(); ++i) {
+            lost[i]->foundOnLeaves(sought.at(qsizetype(i)));
+            losses.tables << *lost[i]->lost();
         }
         // Step four: the key counters, from the file's or from the keys and references kept.
         losses.counters = copyCounters(src, dst, tables);

@@ -12,6 +12,11 @@ struct TableLoss
     QString table;
     qint64 kept = 0;
     qint64 lost = 0;
+    // Of the rows kept, those found on leaf pages that the reading of the table's tree did not give.
+    qint64 found = 0;
+    // The keys of the rows kept from a leaf page on which damage was met (a cell that does not
+    // decode, keys out of order), whose values may be damaged as well: for the user to check.
+    QList<qint64> fromDamagedPages;
 };
 
 // What a salvage could not bring over whole.
@@ -27,6 +32,9 @@ struct SalvageLosses
     // The tables whose definitions could not be read and whose records' order of columns is not
     // known for the file: no value of theirs was guessed.
     QStringList orderUnknown;
+    // The rows on leaf pages no tree reaches whose table could not be told (their records fit two
+    // tables that lost them), left out: each line the tables and how many rows.
+    QStringList leavesLeft;
     // The file's triggers and the views that do not read in the copy, left out, named
     // (frame::strayDefinitionsNamed); empty when none.
     QString leftOut;
@@ -34,7 +42,7 @@ struct SalvageLosses
     bool isEmpty() const
     {
         return tables.isEmpty() && counters.isEmpty() && definitionsLost.isEmpty() && orderUnknown.isEmpty()
-            && leftOut.isEmpty();
+            && leavesLeft.isEmpty() && leftOut.isEmpty();
     }
 };
 

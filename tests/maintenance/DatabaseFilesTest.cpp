@@ -758,7 +758,8 @@ RowsKept rowsKept(const RowsByPage& before, int first, int last, const QString& 
         if (after.size() < t->rows.size()) {
             kept.lacking << t.key();
         }
-        if (uncounted.contains(t.key()) || std::any_of(t->inner.begin(), t->inner.end(), touched)) {
+        // Rows under a damaged interior page are kept too: each lies whole on its leaf.
+        if (uncounted.contains(t.key())) {
             continue;
         }
         for (auto leaf = t->leaves.begin(); leaf != t->leaves.end(); ++leaf) {
@@ -2400,6 +2401,115 @@ INSTANTIATE_TEST_SUITE_P(Cells,
         DamagedKeysCase {"FirstCell", {0}},
         DamagedKeysCase {"ThirdFromTheEnd", {-3}},
         DamagedKeysCase {"LastTwo", {-2, -1}}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+// How a page of the plays of ten finalized games, laid out on pages of 512 bytes so that Play's tree
+// has interior pages below its root, is damaged.
+struct TreeDamageCase
+{
+    const char* name;
+    const char* page; // "root", "interior" (the first below the root), "leaf" (a middle one)
+    char with; // the byte written over the whole page; 0 with cell: a cell's record made unreadable
+    bool cell = false;
+};
+
+class TreeDamage : public DamagedRepair, public ::testing::WithParamInterface<TreeDamageCase>
+{
+};
+
+// Catches a repair that loses the rows under a damaged interior page or root of a table, though each
+// lies whole on a leaf the damage did not touch, and a question that keeps quiet about rows kept from
+// a damaged leaf: run the program's way (start, Repair, start), every row of every leaf the damage did
+// not touch is kept with every value, the question counts the plays found on the leaves and names
+// those kept from a damaged leaf, and every catalogue index is there.
+TEST_P(TreeDamage, KeepsEveryRowOfTheUntouchedLeaves)
+{
+    const TreeDamageCase& c = GetParam();
+    ASSERT_NO_FATAL_FAILURE(tenFinalizedGames());
+    {
+        dao::Database db;
+        db.open(dbPath);
+        db.execute(QStringLiteral("PRAGMA page_size = 512"));
+        db.execute(QStringLiteral("VACUUM"));
+    }
+    pristine = testsupport::fileBytes(dbPath);
+    pageSize = int(quint8(pristine.at(16))) << 8 | quint8(pristine.at(17));
+    ASSERT_EQ(pageSize, 512);
+    const RowsByPage before = rowsByPage(pristine, pageSize);
+    const qint64 plays = before.tables.value(QStringLiteral("Play")).rows.size();
+    int page = 0;
+    {
+        const QString copy = QDir(layout.path()).filePath(QStringLiteral("pristine.mdb"));
+        writeText(copy, pristine);
+        dao::Database db;
+        db.open(copy, dao::Database::Mode::ReadOnly);
+        const int root
+            = db.queryValue(QStringLiteral("SELECT rootpage FROM sqlite_schema WHERE name = 'Play'")).toInt();
+        ASSERT_GE(db.queryValue(QStringLiteral("SELECT count(*) FROM dbstat WHERE name = 'Play' AND pagetype = "
+                                               "'internal' AND pageno <> ?"),
+                        {root})
+                      .toInt(),
+            2)
+            << "Play has no interior pages below its root";
+        const QByteArray which(c.page);
+        page = which == "root" ? root
+            : which == "interior"
+            ? db.queryValue(QStringLiteral("SELECT min(pageno) FROM dbstat WHERE name = 'Play' AND pagetype = "
+                                           "'internal' AND pageno <> ?"),
+                    {root})
+                  .toInt()
+            : middlePlayLeaf();
+    }
+    const qint64 start = qint64(page - 1) * pageSize;
+    qint64 lostOnThePage = 0;
+    if (c.cell) {
+        // The record of the page's third cell claims more than it holds.
+        const int cell = int(quint8(pristine.at(start + 12))) << 8 | quint8(pristine.at(start + 13));
+        qint64 at = start + cell;
+        readVarint(pristine, at);
+        const qint64 key = qint64(readVarint(pristine, at));
+        const qint64 typeAt = lastColumnTypeAt(page, key);
+        ASSERT_GE(typeAt, 0);
+        damage(typeAt, QByteArray(1, '\x7f'));
+        lostOnThePage = 1;
+    } else {
+        damage(start, QByteArray(pageSize, c.with));
+        const auto onPage = before.tables.value(QStringLiteral("Play")).leaves.value(page);
+        lostOnThePage = onPage.size();
+    }
+
+    const ProgramRun run = runTheProgram(c.name);
+
+    const QString said = run.shown.join(u'\n');
+    const std::string shown = run.shown.join(u'|').toStdString();
+    ASSERT_TRUE(run.repaired) << shown;
+    ASSERT_EQ(run.refusal.toStdString(), "") << shown;
+    const RowsKept kept = rowsKept(before, page, page, dbPath, {});
+    EXPECT_EQ(kept.changed.mid(0, 8).join(QStringLiteral("; ")).toStdString(), "")
+        << kept.changed.size() << " rows of untouched leaves not kept: " << shown;
+    EXPECT_TRUE(
+        said.contains(QStringLiteral("Play: %1 row(s) lost, %2 kept").arg(lostOnThePage).arg(plays - lostOnThePage)))
+        << shown;
+    EXPECT_TRUE(said.contains(QStringLiteral("Every row that could be read was saved"))) << shown;
+    if (c.cell) {
+        EXPECT_TRUE(said.contains(QStringLiteral("Play: %1 row(s), keys ")
+                                      .arg(before.tables.value(QStringLiteral("Play")).leaves.value(page).size() - 1)))
+            << shown;
+    } else if (QByteArray(c.page) != "leaf") {
+        EXPECT_TRUE(said.contains(QStringLiteral("of them found on pages the damaged table no longer reached")))
+            << shown;
+    }
+    EXPECT_EQ(catalogueIndexesLacking(dbPath).join(u' ').toStdString(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Pages,
+    TreeDamage,
+    ::testing::Values(TreeDamageCase {"RootZeroed", "root", '\0'},
+        TreeDamageCase {"RootOverwritten", "root", '\xA5'},
+        TreeDamageCase {"InteriorZeroed", "interior", '\0'},
+        TreeDamageCase {"InteriorOverwritten", "interior", '\xA5'},
+        TreeDamageCase {"LeafZeroed", "leaf", '\0'},
+        TreeDamageCase {"LeafRecordUnreadable", "leaf", '\0', true}),
     [](const auto& row) { return std::string(row.param.name); });
 
 // Catches a restore whose check of its source passes a value its column's rule refuses (a game's
