@@ -145,10 +145,16 @@ public:
         , m_shape(shapeInFile(src, lost.name))
         , m_into(dst.columnNames(lost.name))
     {
-        dao::Statement keys(
-            dst, QStringLiteral("SELECT rowid FROM main.%1 ORDER BY rowid").arg(dao::quoteIdent(lost.name)));
-        while (keys.step()) {
-            m_held.push_back(keys.value(0).toLongLong());
+        std::sort(m_lost.keys.begin(), m_lost.keys.end());
+        dao::Statement keys(dst,
+            QStringLiteral("SELECT rowid FROM main.%1 WHERE rowid BETWEEN ? AND ? ORDER BY rowid")
+                .arg(dao::quoteIdent(lost.name)));
+        for (const auto& [first, last] : m_lost.keys) {
+            keys.bindAll({first, last});
+            // Read as they are stored, without a value made for each: a range may hold millions.
+            while (keys.step()) {
+                m_held.push_back(sqlite3_column_int64(keys.handle(), 0));
+            }
         }
     }
 
@@ -157,10 +163,14 @@ public:
         return m_shape;
     }
 
-    // Whether the copy lacks a key the table may hold.
+    // Whether the copy lacks a key of the ranges in which the table lost rows.
     bool wants(qint64 key) const
     {
-        return key >= m_lost.low && key <= m_lost.high && !holds(key);
+        const auto after = std::upper_bound(
+            m_lost.keys.begin(), m_lost.keys.end(), key, [](qint64 k, const std::pair<qint64, qint64>& r) {
+                return k < r.first;
+            });
+        return after != m_lost.keys.begin() && key <= std::prev(after)->second && !holds(key);
     }
 
     bool holds(qint64 key) const

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <utility>
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -15,9 +17,8 @@ namespace maintenance::filework {
 struct LostTable
 {
     QString name;
-    // The keys it may hold (those of the bounds read, or any where none were).
-    qint64 low = 0;
-    qint64 high = 0;
+    // The ranges of keys (first and last) in which it may have lost rows, in key order.
+    QList<std::pair<qint64, qint64>> keys;
     // Filled in: the rows found on its leaves and kept, and the keys of the rows kept from a leaf on
     // which damage was met (a cell that does not decode, keys out of order), whether the reading of
     // the tree or of the leaf kept them.

@@ -2512,6 +2512,79 @@ INSTANTIATE_TEST_SUITE_P(Pages,
         TreeDamageCase {"LeafRecordUnreadable", "leaf", '\0', true}),
     [](const auto& row) { return std::string(row.param.name); });
 
+// Stats and StatsYTD share one definition: a leaf of theirs that no tree reaches may be either's.
+struct TwinCase
+{
+    const char* name;
+    QStringList rootsZeroed;
+    bool told; // the leaves' table cannot be told: none of their rows is kept, and the question says so
+};
+
+class TwinTables : public DamagedRepair, public ::testing::WithParamInterface<TwinCase>
+{
+};
+
+// Catches a repair that guesses the table of a leaf no tree reaches where its records fit two tables
+// that both lost those keys, or one that gives up the leaves of the one table that lost them: with the
+// root of Stats zeroed its rows are all kept from its leaves, and the question says every row that
+// could be read was saved; with the roots of both zeroed none is kept, and the question names the
+// rows left and does not say that every row was saved.
+TEST_P(TwinTables, AreKeptOnlyWhereTheirTableIsKnown)
+{
+    const TwinCase& c = GetParam();
+    {
+        dao::Database db;
+        db.open(dbPath);
+        for (const char* stats : {"Stats", "StatsYTD"}) {
+            db.execute(QStringLiteral("WITH RECURSIVE c(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM c WHERE i < 60) "
+                                      "INSERT INTO %1 (GameID, TeamID, PlayerID, Type, PitchBatAvg) SELECT 1, 1, i, "
+                                      "'Game', i / 8.0 FROM c")
+                           .arg(QString::fromLatin1(stats)));
+        }
+    }
+    pristine = testsupport::fileBytes(dbPath);
+    const RowsByPage before = rowsByPage(pristine, pageSize);
+    QByteArray broken = pristine;
+    for (const QString& table : c.rootsZeroed) {
+        const QString copy = QDir(layout.path()).filePath(QStringLiteral("pristine.mdb"));
+        writeText(copy, pristine);
+        dao::Database db;
+        db.open(copy, dao::Database::Mode::ReadOnly);
+        const int root
+            = db.queryValue(QStringLiteral("SELECT rootpage FROM sqlite_schema WHERE name = ?"), {table}).toInt();
+        ASSERT_EQ(quint8(pristine.at(qint64(root - 1) * pageSize)), 0x05) << table.toStdString() << " has one page";
+        broken.replace(qint64(root - 1) * pageSize, pageSize, QByteArray(pageSize, '\0'));
+    }
+    damage(0, broken);
+
+    const ProgramRun run = runTheProgram(c.name);
+
+    const QString said = run.shown.join(u'\n');
+    const std::string shown = run.shown.join(u'|').toStdString();
+    ASSERT_TRUE(run.repaired) << shown;
+    ASSERT_EQ(run.refusal.toStdString(), "") << shown;
+    dao::Database db;
+    db.open(dbPath, dao::Database::Mode::ReadOnly);
+    if (c.told) {
+        EXPECT_TRUE(said.contains(QStringLiteral("Stats or StatsYTD: 120 row(s)"))) << shown;
+        EXPECT_FALSE(said.contains(QStringLiteral("Every row that could be read was saved"))) << shown;
+        EXPECT_EQ(db.queryValue(QStringLiteral("SELECT count(*) FROM Stats")).toInt(), 0);
+        EXPECT_EQ(db.queryValue(QStringLiteral("SELECT count(*) FROM StatsYTD")).toInt(), 0);
+    } else {
+        db.close();
+        const RowsKept kept = rowsKept(before, 0, 0, dbPath, {});
+        EXPECT_EQ(kept.changed.mid(0, 8).join(QStringLiteral("; ")).toStdString(), "") << shown;
+        EXPECT_EQ(kept.lacking.join(u' ').toStdString(), "") << shown;
+        EXPECT_TRUE(said.contains(QStringLiteral("Every row that could be read was saved"))) << shown;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Roots,
+    TwinTables,
+    ::testing::Values(TwinCase {"OneRootZeroed", {QStringLiteral("Stats")}, false},
+        TwinCase {"BothRootsZeroed", {QStringLiteral("Stats"), QStringLiteral("StatsYTD")}, true}),
+    [](const auto& row) { return std::string(row.param.name); });
+
 // Catches a restore whose check of its source passes a value its column's rule refuses (a game's
 // runs of an inning set to 40000 by another tool), so that the restored file is refused at every
 // start: the backup is refused before anything moves, and the program starts on its own file.
