@@ -1,6 +1,7 @@
 #include "maintenance/RowsOnLeaves.h"
 
 #include <algorithm>
+#include <future>
 #include <limits>
 #include <map>
 #include <memory>
@@ -283,6 +284,33 @@ LeavesLeft findRowsOnLeaves(
     const QString& from, dao::Database& src, dao::Database& dst, QList<LostTable>& lost, const QStringList& unreached)
 {
     LeavesLeft left;
+    if (std::none_of(
+            lost.begin(), lost.end(), [&dst](const LostTable& t) { return keyColumnIsInteger(dst, t.name); })) {
+        return left;
+    }
+    // Where the file's list of tables and their root pages cannot be read, no leaf can be told to be
+    // one no tree reaches: none is read.
+    QList<std::pair<quint32, QString>> rootNames;
+    // The list of definitions itself, whose leaves are no table's of the copy.
+    QList<quint32> roots {1};
+    std::optional<LeafPages> pages;
+    try {
+        for (const QVariantList& r :
+            src.queryRows(QStringLiteral("SELECT name, rootpage FROM sqlite_schema WHERE type = 'table'"))) {
+            const quint32 root = quint32(r.value(1).toLongLong());
+            if (root > 0) {
+                roots << root;
+                rootNames.append({root, r.value(0).toString()});
+            }
+        }
+        pages.emplace(from);
+    } catch (const dao::Error&) {
+        return left;
+    }
+    // The trees are walked while the keys the copy holds are read.
+    auto walked = std::async(std::launch::async, [&pages, roots] {
+        return std::pair {pages->leavesReached(roots), pages->freePages()};
+    });
     std::vector<std::unique_ptr<Seeker>> seekers;
     QHash<QString, Seeker*> byName;
     for (LostTable& table : lost) {
@@ -291,24 +319,9 @@ LeavesLeft findRowsOnLeaves(
             byName.insert(table.name.toLower(), seekers.back().get());
         }
     }
-    if (seekers.empty()) {
-        return left;
-    }
-    // Where the file's list of tables and their root pages cannot be read, no leaf can be told to be
-    // one no tree reaches: none is read.
     QHash<quint32, Seeker*> ownerOf;
-    QList<quint32> roots;
-    try {
-        for (const QVariantList& r :
-            src.queryRows(QStringLiteral("SELECT name, rootpage FROM sqlite_schema WHERE type = 'table'"))) {
-            const quint32 root = quint32(r.value(1).toLongLong());
-            if (root > 0) {
-                roots << root;
-                ownerOf.insert(root, byName.value(r.value(0).toString().toLower()));
-            }
-        }
-    } catch (const dao::Error&) {
-        return left;
+    for (const auto& [root, name] : rootNames) {
+        ownerOf.insert(root, byName.value(name.toLower()));
     }
     QList<RecordShape> others;
     for (const QString& name : unreached) {
@@ -316,14 +329,7 @@ LeavesLeft findRowsOnLeaves(
             others << shapeInCatalogue(*known);
         }
     }
-    std::optional<LeafPages> pages;
-    try {
-        pages.emplace(from);
-    } catch (const dao::Error&) {
-        return left;
-    }
-    const QHash<quint32, quint32> reached = pages->leavesReached(roots);
-    const QSet<quint32> free = pages->freePages();
+    const auto [reached, free] = walked.get();
     QMap<QString, qint64> untold;
     constexpr quint32 PAGES_BETWEEN_PULSES = 4096;
     for (quint32 page = 2; page <= pages->pageCount(); ++page) {

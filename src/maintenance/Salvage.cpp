@@ -971,24 +971,6 @@ public:
         return m_gap;
     }
 
-    // The ranges copied by copyKeys whose reading was not whole, in the order they were copied.
-    const QList<KeyRange>& damaged() const
-    {
-        return m_damaged;
-    }
-
-    // Copies one range of the table's keys (copyRange), noting it where its reading was not whole: a
-    // page or row that could not be read or kept, or keys ending before the range did (which damaged
-    // keys do too). Only in those ranges may the table's leaves hold rows the copy lacks.
-    void copyKeys(const KeyRange& r)
-    {
-        const qint64 before = m_troubles;
-        copyRange(r.first, r.last);
-        if (m_troubles != before) {
-            m_damaged << r;
-        }
-    }
-
     // Copies the rows with keys from first to last in one statement; when that cannot be done (an
     // unreadable page, a value its column's rule refuses), in halves, down to row by row.
     void copyRange(qint64 first, qint64 last)
@@ -1002,7 +984,6 @@ public:
             if (!damagedRead(e) && !lostRowError(e)) {
                 throw;
             }
-            ++m_troubles;
         }
         const quint64 span = quint64(last) - quint64(first);
         if (span < ROW_BY_ROW_KEYS) {
@@ -1058,7 +1039,6 @@ public:
                     throw;
                 }
                 m_gap = true;
-                ++m_troubles;
                 const std::optional<qint64> next = m_reader.nextReadable(lastId ? *lastId : from);
                 if (next && *next <= last) {
                     from = *next;
@@ -1082,7 +1062,6 @@ private:
         if (!copied.isNull() && copied.toLongLong() >= last) {
             return;
         }
-        ++m_troubles;
         const qint64 from = copied.isNull() ? first : copied.toLongLong() + 1;
         std::optional<qint64> next;
         try {
@@ -1113,7 +1092,6 @@ private:
                 throw;
             }
             m_gap = true;
-            ++m_troubles;
         }
     }
 
@@ -1125,8 +1103,6 @@ private:
     TableReader m_reader;
     qint64 m_kept = 0;
     bool m_gap = false;
-    qint64 m_troubles = 0; // of every kind, counted to tell which ranges met any
-    QList<KeyRange> m_damaged;
 };
 
 // Whether a table of db keeps its rows under a key of its own (an INTEGER PRIMARY KEY), which a
@@ -1174,7 +1150,6 @@ struct ShareCopied
 {
     qint64 kept = 0;
     bool gap = false;
-    QList<KeyRange> damaged; // RangeCopier::damaged
 };
 
 // Copies shares of a table's ranges side by side, each into a side file of its own (RangeCopier),
@@ -1315,12 +1290,12 @@ private:
                 if (m_stop) {
                     throw dao::Error(SQLITE_ABORT, QStringLiteral("Stopped"));
                 }
-                copier.copyKeys(r);
+                copier.copyRange(r.first, r.last);
                 reached(QStringLiteral("share range copied"));
             }
             runDefinitions(side, m_indexes);
             side.close();
-            m_done[i].set_value({copier.kept(), copier.gap(), copier.damaged()});
+            m_done[i].set_value({copier.kept(), copier.gap()});
         } catch (...) {
             m_done[i].set_exception(failure(std::current_exception()));
         }
@@ -1438,12 +1413,10 @@ public:
             // The ends of the table cannot be read: every key it may hold, row by row.
             m_gap = true;
             copier.rowByRow(std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max());
-            m_lostRanges << KeyRange {std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max()};
         }
         for (const KeyRange& r : ranges) {
-            copier.copyKeys(r);
+            copier.copyRange(r.first, r.last);
         }
-        m_lostRanges << copier.damaged();
         m_kept += copier.kept();
         m_gap = m_gap || copier.gap();
         runDefinitions(m_dst, m_after);
@@ -1463,7 +1436,6 @@ public:
             const ShareCopied copied = m_copiers->take(i);
             m_kept += copied.kept;
             m_gap = m_gap || copied.gap;
-            m_lostRanges << copied.damaged;
             m_dst.execute(QStringLiteral("ATTACH ? AS share"), {m_copiers->sidePath(i)});
             try {
                 if (i > 0) {
@@ -1495,21 +1467,15 @@ public:
         return std::nullopt;
     }
 
-    // The keys whose rows the table's leaves may give back: those of the ranges whose reading was
-    // not whole, or where none was noted (rows lost otherwise), any key; within the bounds read.
+    // The table's keys as far as they are known, for the rows its leaves may give back: the bounds
+    // read, or any key where none were.
     LostTable toSeek() const
     {
         const KeyRange any {std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max()};
-        const KeyRange bounds = m_keyBounds.value_or(any);
-        LostTable sought {m_plan.name, {}, 0, {}};
-        for (const KeyRange& r : m_lostRanges.isEmpty() ? QList<KeyRange> {any} : m_lostRanges) {
-            const qint64 first = std::max(r.first, bounds.first);
-            const qint64 last = std::min(r.last, bounds.last);
-            if (first <= last) {
-                sought.keys << std::pair {first, last};
-            }
-        }
-        return sought;
+        const KeyRange keys = m_keyBounds.value_or(any);
+        // Within them every key is looked for: a search of a damaged tree may pass over the rows under
+        // a damaged interior page without an error, in a range whose reading seemed whole.
+        return LostTable {m_plan.name, {{keys.first, keys.last}}, 0, {}};
     }
 
     // The rows found on the table's leaves, kept (findRowsOnLeaves).
@@ -1663,7 +1629,6 @@ private:
     std::unique_ptr<ShareCopiers> m_copiers;
     std::future<QList<QVariantList>> m_bounds; // of the keys, as an index gives them, for the shares
     std::optional<KeyRange> m_keyBounds; // as they were read, to be held to
-    QList<KeyRange> m_lostRanges; // RangeCopier::damaged
     qint64 m_before = -1;
     qint64 m_kept = 0;
     qint64 m_found = 0; // of those kept, found on the table's leaves

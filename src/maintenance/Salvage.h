@@ -54,9 +54,11 @@ struct SalvageLosses
 // the file's records hold their columns; a table whose order is not known is made empty and named);
 // every row that can be read is moved by column name, each held to its table's rules: a table whose
 // every page and record reads is moved at once, its indexes made afresh; in any other, where a page
-// cannot be read, reading goes on at the next key that can. A table of the catalogue that no readable
-// definition names is made empty and named as lost, and a copy without a settings row gets the one
-// start-up gives a file without one. The key counters are carried over; one that cannot be read is set
+// cannot be read, reading goes on at the next key that can; the rows such a table lost that lie whole
+// on its leaf pages, reached by its tree or by none, are found there, each page read once
+// (findRowsOnLeaves). A table of the catalogue that no readable definition names is made empty, with
+// its indexes, and named as lost, and a copy without a settings row gets the one start-up gives a file
+// without one. The key counters are carried over; one that cannot be read is set
 // to the largest key copied into its table or named by a copied row (frame::keyReferences). The file's
 // views that read in the copy are made again; its triggers and the views that do not read are left
 // out. The copy is not flushed to disk: whoever trusts it flushes it first. Answers what was lost
