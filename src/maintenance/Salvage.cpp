@@ -1532,8 +1532,8 @@ private:
     // A large table: moved at once when it reads whole, else copied in its shares side by side. A
     // search of a damaged tree may miss keys at its ends, so the first share reads from the smallest
     // key there can be and the last up to the largest; the bounds of the keys as a scan of an index
-    // gives them (keyBoundsByScanSql) are read side by side with the copying, and held to when the shares are taken in
-    // (finish).
+    // gives them (keyBoundsByScanSql) are read side by side with the copying, and held to when the
+    // shares are taken in (finish).
     void startInShares(QList<QList<KeyRange>> shares)
     {
         shares.first().first().first = std::numeric_limits<qint64>::min();
