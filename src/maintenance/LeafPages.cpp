@@ -367,6 +367,28 @@ std::optional<LeafPage> LeafPages::tableLeaf(quint32 page, const std::function<b
     return leaf;
 }
 
+std::optional<LeafSpan> LeafPages::keySpan(quint32 page) const
+{
+    if (!isTableLeaf(page)) {
+        return std::nullopt;
+    }
+    const uchar* p = pageAt(page);
+    const int h = headerAt(page);
+    const quint32 cells = u16(p + h + 3);
+    const int headerEnd = h + 8 + 2 * int(cells);
+    if (cells == 0 || quint32(headerEnd) > m_usable) {
+        return std::nullopt;
+    }
+    LeafSpan span;
+    span.cells = cells;
+    quint64 size = 0;
+    if (cellHead(p, int(u16(p + h + 8)), headerEnd, size, span.first) == 0
+        || cellHead(p, int(u16(p + h + 8 + 2 * (cells - 1))), headerEnd, size, span.last) == 0) {
+        return std::nullopt;
+    }
+    return span;
+}
+
 int LeafPages::firstRecordColumns(quint32 page) const
 {
     if (!isTableLeaf(page)) {

@@ -21,6 +21,14 @@ struct LeafRecord
     QVariantList values;
 };
 
+// How many cells a table's leaf holds, with the keys of its first and last cell.
+struct LeafSpan
+{
+    quint32 cells = 0;
+    qint64 first = 0;
+    qint64 last = 0;
+};
+
 // A table's leaf page as its bytes read, without the help of the tree above it.
 struct LeafPage
 {
@@ -65,6 +73,11 @@ public:
     // read. Only the records of the keys `wanted` takes are decoded (every one when it is empty); the
     // others are read as far as their keys.
     std::optional<LeafPage> tableLeaf(quint32 page, const std::function<bool(qint64)>& wanted = {}) const;
+
+    // The page's cell count and the keys of its first and last cells, read as far as that; nothing
+    // when it is no table leaf or they do not read. A quick look that tells a leaf whose every key the
+    // copy holds.
+    std::optional<LeafSpan> keySpan(quint32 page) const;
 
     // The number of values of the record of the page's first cell, without decoding them: 0 when it
     // does not read. A quick look that tells which tables a leaf may belong to.

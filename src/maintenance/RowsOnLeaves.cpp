@@ -4,6 +4,7 @@
 #include <future>
 #include <map>
 #include <memory>
+#include <set>
 #include <vector>
 
 #include <QHash>
@@ -146,16 +147,17 @@ public:
         , m_into(dst.columnNames(lost.name))
     {
         std::sort(m_lost.keys.begin(), m_lost.keys.end());
-        dao::Statement keys(dst,
-            QStringLiteral("SELECT rowid FROM main.%1 WHERE rowid BETWEEN ? AND ? ORDER BY rowid")
-                .arg(dao::quoteIdent(lost.name)));
-        for (const auto& [first, last] : m_lost.keys) {
-            keys.bindAll({first, last});
-            // Read as they are stored, without a value made for each: a range may hold millions.
-            while (keys.step()) {
-                m_held.push_back(sqlite3_column_int64(keys.handle(), 0));
+        // In no order: SQLite then reads the keys from the table's smallest index where it has one,
+        // a small part of the pages its own tree takes. Read as they are stored, without a value made
+        // for each: a large table holds millions.
+        dao::Statement keys(dst, QStringLiteral("SELECT rowid FROM main.%1").arg(dao::quoteIdent(lost.name)));
+        while (keys.step()) {
+            const qint64 key = sqlite3_column_int64(keys.handle(), 0);
+            if (wantedRange(key, key)) {
+                m_held.push_back(key);
             }
         }
+        std::sort(m_held.begin(), m_held.end());
     }
 
     const RecordShape& shape() const
@@ -166,16 +168,36 @@ public:
     // Whether the copy lacks a key of the ranges in which the table lost rows.
     bool wants(qint64 key) const
     {
+        return wantedRange(key, key) && !holds(key);
+    }
+
+    // Whether the keys from first to last lie in one range in which the table lost rows.
+    bool wantedRange(qint64 first, qint64 last) const
+    {
         const auto after = std::upper_bound(
-            m_lost.keys.begin(), m_lost.keys.end(), key, [](qint64 k, const std::pair<qint64, qint64>& r) {
+            m_lost.keys.begin(), m_lost.keys.end(), first, [](qint64 k, const std::pair<qint64, qint64>& r) {
                 return k < r.first;
             });
-        return after != m_lost.keys.begin() && key <= std::prev(after)->second && !holds(key);
+        return after != m_lost.keys.begin() && last <= std::prev(after)->second;
     }
 
     bool holds(qint64 key) const
     {
-        return std::binary_search(m_held.begin(), m_held.end(), key) || m_added.contains(key);
+        return std::binary_search(m_held.begin(), m_held.end(), key) || m_added.count(key) > 0;
+    }
+
+    // Whether the copy holds as many keys from a leaf's first key to its last as the leaf has cells,
+    // all within the keys looked for: then it holds every one of them, the leaf's keys rising as
+    // they do on a sound page, and the leaf need not be read further (most leaves of a large table).
+    bool holdsAll(const LeafSpan& span) const
+    {
+        if (span.first > span.last || !wantedRange(span.first, span.last)) {
+            return false;
+        }
+        const auto held = std::upper_bound(m_held.begin(), m_held.end(), span.last)
+            - std::lower_bound(m_held.begin(), m_held.end(), span.first);
+        const auto added = std::distance(m_added.lower_bound(span.first), m_added.upper_bound(span.last));
+        return quint64(held + added) == span.cells;
     }
 
     // Keeps the records of a leaf of the table that the copy lacks and that fit its shape; a record
@@ -247,7 +269,7 @@ private:
     RecordShape m_shape;
     QStringList m_into;
     std::vector<qint64> m_held;
-    QSet<qint64> m_added;
+    std::set<qint64> m_added;
     std::map<qsizetype, std::unique_ptr<dao::Statement>> m_inserts;
 };
 
@@ -306,9 +328,41 @@ LeavesLeft findRowsOnLeaves(
     } catch (const dao::Error&) {
         return left;
     }
-    // The trees are walked while the keys the copy holds are read.
-    auto walked = std::async(std::launch::async, [&pages, roots] {
-        return std::pair {pages->leavesReached(roots), pages->freePages()};
+    QSet<quint32> lostRoots;
+    for (const auto& [root, name] : rootNames) {
+        if (std::any_of(lost.begin(), lost.end(), [&name](const LostTable& t) {
+                return t.name.compare(name, Qt::CaseInsensitive) == 0;
+            })) {
+            lostRoots.insert(root);
+        }
+    }
+
+    // The trees are walked and every page looked at once, while the keys the copy holds are read: the
+    // leaves of the lost tables' trees with their roots, and the leaves no tree reaches that are not
+    // free.
+    struct Leaves
+    {
+        QList<std::pair<quint32, quint32>> ofLostTrees;
+        QList<quint32> ofNone;
+    };
+
+    auto looked = std::async(std::launch::async, [&pages, roots, lostRoots] {
+        const QHash<quint32, quint32> reached = pages->leavesReached(roots);
+        const QSet<quint32> free = pages->freePages();
+        Leaves leaves;
+        for (quint32 page = 2; page <= pages->pageCount(); ++page) {
+            if (!pages->isTableLeaf(page)) {
+                continue;
+            }
+            if (const auto root = reached.find(page); root != reached.end()) {
+                if (lostRoots.contains(root.value())) {
+                    leaves.ofLostTrees.append({page, root.value()});
+                }
+            } else if (!free.contains(page)) {
+                leaves.ofNone << page;
+            }
+        }
+        return leaves;
     });
     std::vector<std::unique_ptr<Seeker>> seekers;
     QHash<QString, Seeker*> byName;
@@ -328,28 +382,30 @@ LeavesLeft findRowsOnLeaves(
             others << shapeInCatalogue(*known);
         }
     }
-    const auto [reached, free] = walked.get();
-    QMap<QString, qint64> untold;
-    constexpr quint32 PAGES_BETWEEN_PULSES = 4096;
-    for (quint32 page = 2; page <= pages->pageCount(); ++page) {
-        if (page % PAGES_BETWEEN_PULSES == 0) {
+    const Leaves leaves = looked.get();
+    constexpr int LEAVES_BETWEEN_PULSES = 4096;
+    int read = 0;
+    // A leaf of a lost table's own tree: only the records of the keys the copy lacks are read.
+    for (const auto& [page, root] : leaves.ofLostTrees) {
+        if (++read % LEAVES_BETWEEN_PULSES == 0) {
             Pulse::now();
         }
-        if (!pages->isTableLeaf(page)) {
+        Seeker* seeker = ownerOf.value(root);
+        if (!seeker) {
             continue;
         }
-        if (const auto root = reached.find(page); root != reached.end()) {
-            // A leaf of a lost table's own tree: only the records of the keys the copy lacks are read.
-            if (Seeker* seeker = ownerOf.value(root.value())) {
-                if (const std::optional<LeafPage> leaf
-                    = pages->tableLeaf(page, [seeker](qint64 key) { return seeker->wants(key); })) {
-                    seeker->take(*leaf);
-                }
-            }
+        if (const std::optional<LeafSpan> span = pages->keySpan(page); span && seeker->holdsAll(*span)) {
             continue;
         }
-        if (free.contains(page)) {
-            continue;
+        if (const std::optional<LeafPage> leaf
+            = pages->tableLeaf(page, [seeker](qint64 key) { return seeker->wants(key); })) {
+            seeker->take(*leaf);
+        }
+    }
+    QMap<QString, qint64> untold;
+    for (const quint32 page : leaves.ofNone) {
+        if (++read % LEAVES_BETWEEN_PULSES == 0) {
+            Pulse::now();
         }
         const int columns = pages->firstRecordColumns(page);
         const auto mayHold = [columns](const RecordShape& s) {
