@@ -29,9 +29,32 @@ using platform::replaceFile;
 using platform::syncPath;
 using platform::takeMode;
 
+// Keys as the user reads them: runs of neighbouring keys as "first-last", the first MOST_RUNS runs
+// and how many keys follow.
+QString keysNamed(const QList<qint64>& keys)
+{
+    constexpr int MOST_RUNS = 20;
+    QStringList runs;
+    qsizetype at = 0;
+    while (at < keys.size() && runs.size() < MOST_RUNS) {
+        qsizetype end = at;
+        while (end + 1 < keys.size() && keys.at(end + 1) == keys.at(end) + 1) {
+            ++end;
+        }
+        runs << (end == at ? QString::number(keys.at(at)) : QStringLiteral("%1-%2").arg(keys.at(at)).arg(keys.at(end)));
+        at = end + 1;
+    }
+    QString named = runs.join(QStringLiteral(", "));
+    if (at < keys.size()) {
+        named += QStringLiteral(" and %1 more").arg(keys.size() - at);
+    }
+    return named;
+}
+
 // Tells which tables lost rows, which could not be reached at all and whose key counters were
-// rebuilt, and asks whether the salvaged copy may replace the working file. Where whole tables could
-// not be reached, the user is told so and pointed to a backup, never that every row was saved.
+// rebuilt, which rows were kept from damaged pages, and asks whether the salvaged copy may replace
+// the working file. Where whole tables could not be reached, or rows whose table could not be told
+// were left, the user is told so and pointed to a backup, never that every row was saved.
 bool agreeToReplace(const SalvageLosses& losses, const QString& keptAs)
 {
     const QString restore = QStringLiteral("restore a backup (File > Utilities > Restore) to get them back:\n");
@@ -51,19 +74,41 @@ bool agreeToReplace(const SalvageLosses& losses, const QString& keptAs)
                              "none of their values was guessed and the repaired copy holds them empty; ")
             + restore + losses.orderUnknown.join(QStringLiteral(", ")) + QStringLiteral("\n\n");
     }
-    const bool whole = losses.definitionsLost.isEmpty() && losses.orderUnknown.isEmpty();
+    if (!losses.leavesLeft.isEmpty()) {
+        text += QString(text.endsWith(u'.') ? QStringLiteral(" ") : QString())
+            + QStringLiteral("Rows were found on parts of the file that no table reaches any more, whose records fit "
+                             "more than one table, so they were left out; ")
+            + restore + losses.leavesLeft.join(u'\n') + QStringLiteral("\n\n");
+    }
+    const bool whole = losses.definitionsLost.isEmpty() && losses.orderUnknown.isEmpty() && losses.leavesLeft.isEmpty();
     text += whole ? QStringLiteral(" Every row that could be read was saved in a repaired copy")
                   : QStringLiteral("Every other row that could be read was saved in the repaired copy");
     if (losses.tables.isEmpty()) {
         text += u'.';
     } else {
         QStringList lines;
+        QStringList toCheck;
         for (const auto& l : losses.tables) {
-            lines << (l.lost >= 0
-                    ? QStringLiteral("%1: %2 row(s) lost, %3 kept").arg(l.table).arg(l.lost).arg(l.kept)
-                    : QStringLiteral("%1: some rows lost (how many is not known), %2 kept").arg(l.table).arg(l.kept));
+            QString line = l.lost >= 0
+                ? QStringLiteral("%1: %2 row(s) lost, %3 kept").arg(l.table).arg(l.lost).arg(l.kept)
+                : QStringLiteral("%1: some rows lost (how many is not known), %2 kept").arg(l.table).arg(l.kept);
+            if (l.found > 0) {
+                line += QStringLiteral(" (%1 of them found on pages the damaged table no longer reached)").arg(l.found);
+            }
+            lines << line;
+            if (!l.fromDamagedPages.isEmpty()) {
+                toCheck << QStringLiteral("%1: %2 row(s), keys %3")
+                               .arg(l.table)
+                               .arg(l.fromDamagedPages.size())
+                               .arg(keysNamed(l.fromDamagedPages));
+            }
         }
         text += QStringLiteral("; these tables lost rows:\n") + lines.join(u'\n');
+        if (!toCheck.isEmpty()) {
+            text += QStringLiteral("\n\nThese rows were kept from damaged parts of the file; their values may be "
+                                   "damaged too, so check them in the technical-support editor:\n")
+                + toCheck.join(u'\n');
+        }
     }
     if (!losses.leftOut.isEmpty()) {
         text += QStringLiteral("\n\nThese definitions, which Tallyvane never makes and which stand in the way of its "

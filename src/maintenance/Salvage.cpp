@@ -5,6 +5,7 @@
 #include <future>
 #include <limits>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <system_error>
 #include <thread>
@@ -23,12 +24,14 @@
 #include "frame/Upgrade.h"
 #include "maintenance/FileSteps.h"
 #include "maintenance/Pulse.h"
+#include "maintenance/RowsOnLeaves.h"
 #include "platform/UserFile.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Error.h"
 #include "platform/dao/ForeignFile.h"
 #include "platform/dao/Statement.h"
 
+#include <sched.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -47,29 +50,46 @@ public:
         , m_sql(QStringLiteral("SELECT rowid, %1 FROM %2 WHERE rowid >= ? ORDER BY rowid").arg(columns, table))
         , m_probe(src, m_sql + QStringLiteral(" LIMIT 1"))
         , m_keys(src, QStringLiteral("SELECT rowid FROM %1 WHERE rowid >= ? ORDER BY rowid").arg(table))
+        , m_cellsPerPage(mostCellsOnAPage(src))
     {
     }
 
     // The first key from `from` up to `last`, in the order the table's pages give them from a search
-    // for `from`: a key above last that a smaller one follows is a damaged key (the search may land on
-    // it), passed over with the keys below `from` that follow it; one above last in order with the key
-    // before it ends the range. Throws dao::Error when the keys cannot be read.
+    // for `from`. A key above last may be a damaged key among keys still in the range (the search may
+    // land on it), and so may the keys after it, in any order: the keys below `from` that follow it
+    // are passed over, and the range ends only where a page's worth of keys above it (endsRange) none
+    // comes back into it. Throws dao::Error when the keys cannot be read.
     std::optional<qint64> nextKeyWithin(qint64 from, qint64 last)
     {
         m_keys.bindAll({from});
-        std::optional<qint64> previous;
         std::optional<qint64> found;
+        qint64 above = 0;
         while (!found && m_keys.step()) {
             const qint64 key = m_keys.row().value(0).toLongLong();
             if (key >= from && key <= last) {
                 found = key;
-            } else if (key > last && previous && key > *previous) {
+            } else if (key > last && endsRange(above)) {
                 break;
             }
-            previous = key;
         }
         m_keys.reset();
         return found;
+    }
+
+    // Whether a key above a range's end, the next of `above` such keys read since the last key in the
+    // range, ends the range's reading: a damaged key above the end stands among keys of its page still
+    // in it, and only the keys after it to the end of its page at least tell that none comes back.
+    bool endsRange(qint64& above) const
+    {
+        return ++above > m_cellsPerPage;
+    }
+
+    // The most cells a table leaf of the file's pages can hold (SQLite's own bound, a cell being at
+    // least four bytes beside its two-byte pointer): a page's worth of keys.
+    static qint64 mostCellsOnAPage(dao::Database& src)
+    {
+        const qint64 pageSize = src.queryValue(QStringLiteral("PRAGMA page_size")).toLongLong();
+        return std::max<qint64>(pageSize - 8, 0) / 6 + 1;
     }
 
     const QString& sql() const
@@ -134,6 +154,7 @@ private:
     QString m_sql;
     dao::Statement m_probe;
     dao::Statement m_keys;
+    qint64 m_cellsPerPage;
 };
 
 // The rows of a table are copied by INSERT ... SELECT over ranges of keys: the table's keys in this
@@ -545,26 +566,6 @@ TablePlan fromTheCatalogue(
     return {def.name, def.createTableSql(), def.createIndexSql(), true, lost, stored, false};
 }
 
-// The affinity SQLite gives a column of the catalogue's type.
-QString catalogueAffinity(const dao::FieldDef& f)
-{
-    switch (f.type) {
-    case dao::ColType::Counter:
-    case dao::ColType::Long:
-    case dao::ColType::Integer:
-    case dao::ColType::YesNo:
-        return QStringLiteral("INTEGER");
-    case dao::ColType::Single:
-    case dao::ColType::Double:
-        return QStringLiteral("REAL");
-    case dao::ColType::DateTime:
-    case dao::ColType::Text:
-    case dao::ColType::Memo:
-        break;
-    }
-    return QStringLiteral("TEXT");
-}
-
 // How the file's readable definition of a catalogue table declares its columns: in their order, by the
 // catalogue's names, with the columns that may be empty, and whether any is typed otherwise than the
 // catalogue types it. A column the catalogue does not know is taken as the one catalogue column the
@@ -684,8 +685,8 @@ QList<TablePlan> planTables(dao::Database& src)
         }
     }
     // A table that keeps its own definition keeps the indexes whose definitions read; one that does
-    // not read is made as the catalogue defines it, where the catalogue knows it and the file's table
-    // has its columns.
+    // not read, or that was lost with a damaged page of the definitions, is made as the catalogue
+    // defines it, where the catalogue knows it and the file's table has its columns.
     const auto indexesFor = [&](const QString& table) {
         QSet<QString> parsed;
         for (const auto& r : src.queryRows(QStringLiteral("SELECT name FROM pragma_index_list(?)"), {table})) {
@@ -697,17 +698,16 @@ QList<TablePlan> planTables(dao::Database& src)
         for (const auto& [name, sql] : indexesOf.value(table.toLower())) {
             if (parsed.contains(name.toLower())) {
                 sqls << sql;
-                continue;
             }
-            for (const dao::IndexDef& index : known ? known->indexes : QList<dao::IndexDef>()) {
-                if (!index.primary && known->sqlIndexName(index).compare(name, Qt::CaseInsensitive) == 0
-                    && std::all_of(index.columns.begin(), index.columns.end(), [&columns](const QString& c) {
-                           return columns.contains(c, Qt::CaseInsensitive);
-                       })) {
-                    dao::TableDef one = *known;
-                    one.indexes = {index};
-                    sqls << one.createIndexSql();
-                }
+        }
+        for (const dao::IndexDef& index : known ? known->indexes : QList<dao::IndexDef>()) {
+            if (!index.primary && !parsed.contains(known->sqlIndexName(index).toLower())
+                && std::all_of(index.columns.begin(), index.columns.end(), [&columns](const QString& c) {
+                       return columns.contains(c, Qt::CaseInsensitive);
+                   })) {
+                dao::TableDef one = *known;
+                one.indexes = {index};
+                sqls << one.createIndexSql();
             }
         }
         return sqls;
@@ -1006,21 +1006,22 @@ public:
             dao::Statement read(m_reader.source(), m_reader.sql());
             read.bindAll({from});
             std::optional<qint64> lastId;
-            // A damaged key above the range's end may stand before keys still in it: a smaller key
-            // after it goes on with the range, a larger one ends it. The key is read before the row.
-            std::optional<qint64> above;
+            // A damaged key above the range's end may stand before keys still in it, and so may other
+            // damaged keys after it: the range goes on with a key that comes back into it, and ends
+            // only where a page's worth of keys above it does not (TableReader::endsRange). The key
+            // is read before the row.
+            qint64 above = 0;
             try {
                 while (read.step()) {
                     const qint64 id = read.value(0).toLongLong();
                     if (id > last) {
-                        if (above && id > *above) {
+                        if (m_reader.endsRange(above)) {
                             break;
                         }
-                        above = id;
                         continue;
                     }
                     // The keys below the range that follow a damaged key above it are passed over.
-                    if (id < from && above && !lastId) {
+                    if (id < from && above > 0 && !lastId) {
                         continue;
                     }
                     // Damage can make a page give keys out of order; such a row is not taken twice.
@@ -1030,6 +1031,7 @@ public:
                     QVariantList row = read.row();
                     row.removeFirst();
                     lastId = id;
+                    above = 0;
                     writeRow(row);
                 }
             } catch (const dao::Error& e) {
@@ -1112,15 +1114,7 @@ bool hasIntegerKey(dao::Database& db, const QString& table)
     return key.size() == 1 && key.first().value(0).toString().compare(u"INTEGER", Qt::CaseInsensitive) == 0;
 }
 
-// The ranges of a large table are shared out among copiers on this many threads at most (none on a
-// machine of one processor); a share holds no fewer keys than MIN_KEYS_PER_SHARE.
-int copierThreads()
-{
-    constexpr int MOST = 8;
-    const int processors = int(std::thread::hardware_concurrency());
-    return processors < 2 ? 0 : std::min(processors, MOST);
-}
-
+// A share of a large table's ranges holds no fewer keys than this.
 constexpr quint64 MIN_KEYS_PER_SHARE = 512;
 
 // A side file beside the copy that one share of a table's ranges is copied into: the table as the
@@ -1162,8 +1156,8 @@ struct ShareCopied
 // with the table's indexes made there after its rows: copiers on threads of their own, each with
 // its own reading of the damaged file, take the shares in key order. The shares are handed over in
 // that order as each is copied (take), so that the copy takes in one while later ones are copied.
-// A copier that meets an error stops the others; the threads are joined and the side files removed
-// when it goes.
+// A copier that meets an error stops the others as they read, and every share answers with that
+// error; the threads are joined and the side files removed when it goes.
 class ShareCopiers
 {
 public:
@@ -1255,39 +1249,71 @@ private:
         try {
             dao::Database src;
             src.open(m_from, dao::Database::Mode::ReadDamaged);
+            lookForTheStop(src);
             for (size_t i = m_next++; i < m_done.size(); i = m_next++) {
                 copyShare(src, i);
             }
         } catch (...) {
             // The reading of the damaged file could not be opened: every share still to be copied
             // fails with it.
-            m_stop = true;
+            const std::exception_ptr cause = failure(std::current_exception());
             for (size_t i = m_next++; i < m_done.size(); i = m_next++) {
-                m_done[i].set_exception(std::current_exception());
+                m_done[i].set_exception(cause);
             }
         }
+    }
+
+    // Stops every copier. The first failure is the cause that each share failing after it answers
+    // with: those failed for it (stopped, or interrupted as they read).
+    std::exception_ptr failure(const std::exception_ptr& e)
+    {
+        const std::lock_guard<std::mutex> lock(m_failing);
+        if (!m_cause) {
+            m_cause = e;
+        }
+        m_stop = true;
+        return m_cause;
     }
 
     void copyShare(dao::Database& src, size_t i)
     {
         if (m_stop) {
-            m_done[i].set_exception(std::make_exception_ptr(dao::Error(SQLITE_ABORT, QStringLiteral("Stopped"))));
+            m_done[i].set_exception(
+                failure(std::make_exception_ptr(dao::Error(SQLITE_ABORT, QStringLiteral("Stopped")))));
             return;
         }
         try {
             dao::Database& side = m_sides[i]->db();
+            lookForTheStop(side);
             RangeCopier copier(src, side, m_table, m_columns);
             for (const KeyRange& r : m_shares.at(qsizetype(i))) {
+                if (m_stop) {
+                    throw dao::Error(SQLITE_ABORT, QStringLiteral("Stopped"));
+                }
                 copier.copyRange(r.first, r.last);
+                reached(QStringLiteral("share range copied"));
             }
             runDefinitions(side, m_indexes);
             side.close();
             m_done[i].set_value({copier.kept(), copier.gap()});
         } catch (...) {
-            m_stop = true;
-            m_done[i].set_exception(std::current_exception());
+            m_done[i].set_exception(failure(std::current_exception()));
         }
     }
+
+    // A copier looks at the stop as it reads and writes, as the check of a table's rules does: once
+    // one has failed, the repair's error waits for no other to copy the rest of its share.
+    void lookForTheStop(dao::Database& db)
+    {
+        sqlite3_progress_handler(db.handle(), STEPS_BETWEEN_LOOKS, &ShareCopiers::stopped, this);
+    }
+
+    static int stopped(void* self)
+    {
+        return static_cast<ShareCopiers*>(self)->m_stop ? 1 : 0;
+    }
+
+    static constexpr int STEPS_BETWEEN_LOOKS = 1000;
 
     const QString m_from;
     const QString m_table;
@@ -1299,6 +1325,8 @@ private:
     std::vector<std::future<ShareCopied>> m_copied;
     std::atomic<size_t> m_next {0};
     std::atomic<bool> m_stop {false};
+    std::mutex m_failing;
+    std::exception_ptr m_cause; // the first failure, under m_failing
     std::vector<std::thread> m_threads;
 };
 
@@ -1340,8 +1368,10 @@ public:
     void start()
     {
         if (m_columns.isEmpty()) {
-            // The file's definition of the table could not be read after all: nothing reads its rows.
+            // The file's definition of the table could not be read after all: nothing reads its rows,
+            // and the table is left empty with its indexes.
             m_gap = true;
+            runDefinitions(m_dst, m_plan.indexes);
             return;
         }
         try {
@@ -1365,7 +1395,7 @@ public:
         }
         QList<QVariantList> bounds;
         try {
-            bounds = m_src.queryRows(keyBoundsSql());
+            bounds = m_src.queryRows(keyBoundsByScanSql());
         } catch (const dao::Error& e) {
             if (!damagedRead(e)) {
                 throw;
@@ -1374,6 +1404,9 @@ public:
         const QList<KeyRange> ranges = bounds.isEmpty() || bounds.first().value(0).isNull()
             ? QList<KeyRange>()
             : keyRanges(bounds.first().value(0).toLongLong(), bounds.first().value(1).toLongLong());
+        if (!ranges.isEmpty()) {
+            m_keyBounds = KeyRange {ranges.first().first, ranges.last().last};
+        }
         runDefinitions(m_dst, unique);
         RangeCopier copier(m_src, m_dst, m_plan.name, m_columns);
         if (bounds.isEmpty()) {
@@ -1425,9 +1458,32 @@ public:
     std::optional<TableLoss> lost() const
     {
         if (m_gap || (m_before >= 0 && m_before != m_kept)) {
-            return TableLoss {m_plan.name, m_kept, m_before >= 0 ? std::max<qint64>(m_before - m_kept, 0) : -1};
+            return TableLoss {m_plan.name,
+                m_kept,
+                m_before >= 0 ? std::max<qint64>(m_before - m_kept, 0) : -1,
+                m_found,
+                m_fromDamagedPages};
         }
         return std::nullopt;
+    }
+
+    // The table's keys as far as they are known, for the rows its leaves may give back: the bounds
+    // read, or any key where none were.
+    LostTable toSeek() const
+    {
+        const KeyRange any {std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max()};
+        const KeyRange keys = m_keyBounds.value_or(any);
+        // Within them every key is looked for: a search of a damaged tree may pass over the rows under
+        // a damaged interior page without an error, in a range whose reading seemed whole.
+        return LostTable {m_plan.name, {{keys.first, keys.last}}, 0, {}};
+    }
+
+    // The rows found on the table's leaves, kept (findRowsOnLeaves).
+    void foundOnLeaves(const LostTable& sought)
+    {
+        m_kept += sought.found;
+        m_found += sought.found;
+        m_fromDamagedPages = sought.fromDamagedPages;
     }
 
 private:
@@ -1442,9 +1498,13 @@ private:
         return copied.has_value();
     }
 
-    // The smallest and largest key, read through an index where the table has one, which may be whole
-    // when the table is not: a key that damage gave a row at the table's end is then no bound.
-    QString keyBoundsSql() const
+    // The smallest and largest key as a scan of every entry reads them: asked for both at once, SQLite
+    // takes neither shortcut of a single min or max, and reads the table's smallest index from end to
+    // end where it has one. Such an index may be whole when the table's tree is not, and a key that
+    // damage gave a row at the table's end is then no bound; on a table without an index it is a scan
+    // of the damaged tree itself, which fails at a page that cannot be read. It takes as long as
+    // reading the index once: the copy in shares reads it side by side with the copying.
+    QString keyBoundsByScanSql() const
     {
         return QStringLiteral("SELECT min(rowid), max(rowid) FROM %1").arg(m_quoted);
     }
@@ -1471,9 +1531,9 @@ private:
 
     // A large table: moved at once when it reads whole, else copied in its shares side by side. A
     // search of a damaged tree may miss keys at its ends, so the first share reads from the smallest
-    // key there can be and the last up to the largest; the bounds of the keys as an index gives them
-    // (keyBoundsSql) are read side by side with the copying, and held to when the shares are taken in
-    // (finish).
+    // key there can be and the last up to the largest; the bounds of the keys as a scan of an index
+    // gives them (keyBoundsByScanSql) are read side by side with the copying, and held to when the
+    // shares are taken in (finish).
     void startInShares(QList<QList<KeyRange>> shares)
     {
         shares.first().first().first = std::numeric_limits<qint64>::min();
@@ -1481,7 +1541,7 @@ private:
         if (movedWhole(m_rules && sharesReadable(m_from, m_quoted, shares))) {
             return;
         }
-        m_bounds = std::async(std::launch::async, [from = m_from, sql = keyBoundsSql()] {
+        m_bounds = std::async(std::launch::async, [from = m_from, sql = keyBoundsByScanSql()] {
             dao::Database file;
             file.open(from, dao::Database::Mode::ReadDamaged);
             return file.queryRows(sql);
@@ -1525,7 +1585,9 @@ private:
             const QList<QVariantList> bounds = m_bounds.get();
             if (bounds.isEmpty() || bounds.first().value(0).isNull()) {
                 m_dst.execute(QStringLiteral("DELETE FROM main.%1").arg(m_quoted));
+                m_keyBounds = KeyRange {1, 0};
             } else {
+                m_keyBounds = KeyRange {bounds.first().value(0).toLongLong(), bounds.first().value(1).toLongLong()};
                 m_dst.execute(QStringLiteral("DELETE FROM main.%1 WHERE rowid < ? OR rowid > ?").arg(m_quoted),
                     {bounds.first().value(0), bounds.first().value(1)});
             }
@@ -1566,8 +1628,11 @@ private:
     std::unique_ptr<RulesCheck> m_rules; // while the table may still be moved whole
     std::unique_ptr<ShareCopiers> m_copiers;
     std::future<QList<QVariantList>> m_bounds; // of the keys, as an index gives them, for the shares
+    std::optional<KeyRange> m_keyBounds; // as they were read, to be held to
     qint64 m_before = -1;
     qint64 m_kept = 0;
+    qint64 m_found = 0; // of those kept, found on the table's leaves
+    QList<qint64> m_fromDamagedPages;
     bool m_gap = false;
 };
 
@@ -1630,6 +1695,17 @@ void settingsRow(dao::Database& dst)
 
 } // namespace
 
+int copierThreads()
+{
+    constexpr int MOST = 8;
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    const int processors = ::sched_getaffinity(0, sizeof allowed, &allowed) == 0
+        ? CPU_COUNT(&allowed)
+        : int(std::thread::hardware_concurrency());
+    return processors < 2 ? 0 : std::min(processors, MOST);
+}
+
 SalvageLosses salvageDatabase(const QString& source, const QString& target)
 {
     // Step one: the catalogue and the file's definitions, read with the errors of the definitions
@@ -1690,10 +1766,10 @@ SalvageLosses salvageDatabase(const QString& source, const QString& target)
             // A definition SQLite stopped reading before (a damaged cell on a page of the list of
             // definitions) lost the table as surely as one on a page that cannot be read at all.
             const bool lost = plan.lost || (!plan.orderUnknown && src.columnNames(plan.name).isEmpty());
-            if (lost) {
-                losses.definitionsLost << plan.name;
-            } else if (plan.orderUnknown) {
-                losses.orderUnknown << plan.name;
+            if (lost || plan.orderUnknown) {
+                (lost ? losses.definitionsLost : losses.orderUnknown) << plan.name;
+                // Built empty, it has its indexes all the same: nothing makes them later.
+                runDefinitions(dst, plan.indexes);
             } else {
                 movers.push_back(std::make_unique<RowMover>(src, dst, from, plan, whole));
             }
@@ -1702,11 +1778,22 @@ SalvageLosses salvageDatabase(const QString& source, const QString& target)
             mover->start();
         }
         // The tables copied side by side are taken in once every other table has been moved.
+        std::vector<RowMover*> lost;
+        QList<LostTable> sought;
         for (const std::unique_ptr<RowMover>& mover : movers) {
             mover->finish();
-            if (const std::optional<TableLoss> loss = mover->lost()) {
-                losses.tables << *loss;
+            if (mover->lost()) {
+                lost.push_back(mover.get());
+                sought << mover->toSeek();
             }
+        }
+        // The rows of the tables that lost rows that lie whole on leaves their trees no longer reach,
+        // or that the reading of their trees passed over.
+        losses.leavesLeft
+            = findRowsOnLeaves(from, src, dst, sought, losses.definitionsLost + losses.orderUnknown).lines;
+        for (size_t i = 0; i < lost.size(); ++i) {
+            lost[i]->foundOnLeaves(sought.at(qsizetype(i)));
+            losses.tables << *lost[i]->lost();
         }
         // Step four: the key counters, from the file's or from the keys and references kept.
         losses.counters = copyCounters(src, dst, tables);

@@ -1,6 +1,7 @@
 #include "maintenance/DatabaseFiles.h"
 
 #include <algorithm>
+#include <atomic>
 #include <functional>
 #include <random>
 #include <tuple>
@@ -27,6 +28,7 @@
 #include "games/GameEdit.h"
 #include "ingame/GameCommands.h"
 #include "ingame/GameOverPort.h"
+#include "maintenance/Salvage.h"
 #include "platform/UserFile.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Error.h"
@@ -40,6 +42,7 @@
 #include "support/TestDb.h"
 #include "support/TimeBound.h"
 
+#include <sched.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -756,7 +759,8 @@ RowsKept rowsKept(const RowsByPage& before, int first, int last, const QString& 
         if (after.size() < t->rows.size()) {
             kept.lacking << t.key();
         }
-        if (uncounted.contains(t.key()) || std::any_of(t->inner.begin(), t->inner.end(), touched)) {
+        // Rows under a damaged interior page are kept too: each lies whole on its leaf.
+        if (uncounted.contains(t.key())) {
             continue;
         }
         for (auto leaf = t->leaves.begin(); leaf != t->leaves.end(); ++leaf) {
@@ -779,6 +783,27 @@ RowsKept rowsKept(const RowsByPage& before, int first, int last, const QString& 
         }
     }
     return kept;
+}
+
+// The indexes the catalogue gives its tables that the database file at path lacks, named.
+QStringList catalogueIndexesLacking(const QString& path)
+{
+    dao::Database db;
+    db.open(path, dao::Database::Mode::ReadOnly);
+    QStringList lacking;
+    for (const dao::TableDef& t : frame::catalogue()->tables()) {
+        for (const dao::IndexDef& index : t.indexes) {
+            if (!index.primary
+                && db.queryValue(QStringLiteral("SELECT count(*) FROM sqlite_schema WHERE type = 'index' AND name = ? "
+                                                "COLLATE NOCASE"),
+                         {t.sqlIndexName(index)})
+                        .toInt()
+                    == 0) {
+                lacking << t.sqlIndexName(index);
+            }
+        }
+    }
+    return lacking;
 }
 
 // The tables whose rows the Repair question shown does not count: their definitions lost, or the
@@ -929,6 +954,19 @@ protected:
         db.open(copy, dao::Database::Mode::ReadOnly);
         return int(db.queryValue(
                          QStringLiteral("SELECT min(pageno) FROM dbstat WHERE name = ? AND pagetype = ?"), {name, kind})
+                       .toLongLong());
+    }
+
+    // The middle one of the leaves of Play of the pristine file.
+    int middlePlayLeaf()
+    {
+        const QString copy = QDir(layout.path()).filePath(QStringLiteral("pristine.mdb"));
+        writeText(copy, pristine);
+        dao::Database db;
+        db.open(copy, dao::Database::Mode::ReadOnly);
+        return int(db.queryValue(QStringLiteral("SELECT pageno FROM dbstat WHERE name = 'Play' AND pagetype = 'leaf' "
+                                                "ORDER BY pageno LIMIT 1 OFFSET (SELECT count(*) / 2 FROM dbstat WHERE "
+                                                "name = 'Play' AND pagetype = 'leaf')"))
                        .toLongLong());
     }
 
@@ -1374,6 +1412,80 @@ TEST_F(DamagedRepair, ACopyFailingAtAnyStatementEndsWhole)
         }
     }
     EXPECT_GT(refused, 0);
+}
+
+// Catches copiers side by side that go on copying their whole shares after one of them failed, so that
+// the repair's error waits for most of the table to be read: the plays of ten finalized games, a
+// middle leaf of them unreadable, and the first range a copier copies failing. The others stop at once: no more
+// ranges are copied after the failure than there were copiers at work, and the repair is refused
+// with the working file as it was.
+TEST_F(DamagedRepair, AFailingShareStopsTheOthers)
+{
+    ASSERT_NO_FATAL_FAILURE(tenFinalizedGames());
+    const int leaf = middlePlayLeaf();
+    damage(qint64(leaf - 1) * pageSize, QByteArray(pageSize, '\xA5'));
+    const QByteArray damaged = testsupport::fileBytes(dbPath);
+    std::atomic<int> ranges {0};
+    std::atomic<int> afterTheFailure {0};
+    maintenance::setFileStepHook([&](const QString& step) {
+        if (step != u"share range copied") {
+            return;
+        }
+        if (ranges++ == 0) {
+            throw dao::Error(SQLITE_IOERR, QStringLiteral("injected in a share"));
+        }
+        ++afterTheFailure;
+    });
+    auto user = std::make_shared<AgreeingUser>();
+    const auto previous = platform::setMsgBoxHandler(user);
+    bool repaired = false;
+    {
+        const testsupport::TimeBound bound(std::chrono::seconds(60), "a failing share");
+        repaired = maintenance::repairDatabase(false);
+    }
+    platform::setMsgBoxHandler(previous);
+    maintenance::setFileStepHook({});
+    APPGLOB::gmCloseDatabase();
+    frame::releaseDatabaseLock();
+
+    if (maintenance::filework::copierThreads() == 0) {
+        GTEST_SKIP() << "one processor: the table is copied here, in no shares";
+    }
+    ASSERT_GT(ranges.load(), 0) << "no range copied in shares";
+    EXPECT_FALSE(repaired);
+    EXPECT_TRUE(user->shown.join(u'|').contains(QStringLiteral("injected in a share")))
+        << user->shown.join(u'|').toStdString();
+    EXPECT_LT(afterTheFailure.load(), maintenance::filework::copierThreads());
+    EXPECT_EQ(testsupport::fileBytes(dbPath), damaged);
+    EXPECT_EQ(folderFiles(), QStringList {QStringLiteral("tally.mdb")});
+}
+
+// Catches copiers counted by the machine's processors, not by those the program may run on: under an
+// affinity of one processor the table is copied here, in no shares; under two, by two copiers.
+TEST(CopierThreads, FollowTheProcessorsTheProgramMayUse)
+{
+    cpu_set_t all;
+    ASSERT_EQ(::sched_getaffinity(0, sizeof all, &all), 0);
+    QList<int> allowed;
+    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
+        if (CPU_ISSET(cpu, &all)) {
+            allowed << cpu;
+        }
+    }
+    for (const int count : {1, 2}) {
+        if (allowed.size() < count) {
+            continue;
+        }
+        cpu_set_t some;
+        CPU_ZERO(&some);
+        for (int i = 0; i < count; ++i) {
+            CPU_SET(allowed.at(i), &some);
+        }
+        ASSERT_EQ(::sched_setaffinity(0, sizeof some, &some), 0);
+        const int threads = maintenance::filework::copierThreads();
+        ::sched_setaffinity(0, sizeof all, &all);
+        EXPECT_EQ(threads, count == 1 ? 0 : 2) << count << " processor(s)";
+    }
 }
 
 // The key counters of the database file at path, by table; none when they cannot be read.
@@ -1845,7 +1957,8 @@ protected:
 // of definitions, the settings' page), or a start-up that refuses such a file without offering Repair:
 // run the program's way, the next start accepts the repaired file, every table that the damaged file
 // reads (its definitions' errors passed over) is kept by column, a table whose definition was damaged
-// keeps every row, what was lost is named, and the damaged file is kept as it was.
+// keeps every row, what was lost is named, every table (those built empty too) has the indexes the
+// catalogue gives it, and the damaged file is kept as it was.
 TEST_P(DamagedDefinitions, AreRebuiltAndEveryReadableRowKept)
 {
     const DefinitionCase& c = GetParam();
@@ -1872,6 +1985,7 @@ TEST_P(DamagedDefinitions, AreRebuiltAndEveryReadableRowKept)
     EXPECT_EQ(run.refusal.toStdString(), "") << run.shown.join(u'|').toStdString();
     EXPECT_EQ(testsupport::fileBytes(file(QStringLiteral("Tallydamaged.mdb"))), broken);
     EXPECT_EQ(notKeptWhole(dbPath, readWhole).join(u' ').toStdString(), "");
+    EXPECT_EQ(catalogueIndexesLacking(dbPath).join(u' ').toStdString(), "");
     if (*c.rebuilt) {
         const QString table = QString::fromLatin1(c.rebuilt);
         EXPECT_EQ(notKeptWhole(dbPath, {{table, before.value(table)}}).join(u' ').toStdString(), "");
@@ -2046,7 +2160,8 @@ protected:
 // upgraded file's settings read as lost, the plays of a BattingOrder typed as text dropped. Run the
 // program's way: start, Repair, start; every value stands in its own column as the same file gives it
 // when started undamaged, a column the older file lacks holding what the upgrade gives it; where the
-// order of the file's columns cannot be known, the table is named and no value guessed.
+// order of the file's columns cannot be known, the table is named and no value guessed; and the table,
+// kept or built empty, has every index the catalogue gives it.
 TEST_P(ValuesByColumn, StayInTheirOwnColumns)
 {
     const ColumnCase& c = GetParam();
@@ -2075,6 +2190,8 @@ TEST_P(ValuesByColumn, StayInTheirOwnColumns)
     const std::string shown = run.shown.join(u'|').toStdString();
     ASSERT_TRUE(run.repaired) << shown;
     ASSERT_EQ(run.refusal.toStdString(), "") << shown;
+    // A table built empty keeps its indexes too, which no start makes again.
+    EXPECT_EQ(catalogueIndexesLacking(dbPath).join(u' ').toStdString(), "");
     dao::Database db;
     db.open(dbPath, dao::Database::Mode::ReadOnly);
     if (c.guessed) {
@@ -2217,6 +2334,257 @@ INSTANTIATE_TEST_SUITE_P(Cells,
     [](const auto& row) {
         return "Huge" + std::to_string(row.param.huge) + "Unreadable" + std::to_string(row.param.unreadable);
     });
+
+// Catches a salvage that takes a damaged key above a range's end, or a second one larger than the first,
+// for the end of the range's keys, and so loses the whole cells after them on their page and the rows
+// of the pages after: cells of a middle leaf of Play given keys above every key of the table (keys of
+// two bytes, as the others, so that every record stays whole), in rising order. Every other row is
+// kept with its values and the question counts only the damaged keys' rows as lost.
+struct DamagedKeysCase
+{
+    const char* name;
+    QList<int> cells; // the cells given damaged keys (from the page's end where negative)
+};
+
+class DamagedKeys : public DamagedRepair, public ::testing::WithParamInterface<DamagedKeysCase>
+{
+};
+
+TEST_P(DamagedKeys, LoseNoWholeCellAfterThem)
+{
+    const int page = middlePlayLeaf();
+    ASSERT_GT(page, 1);
+    const qint64 start = qint64(page - 1) * pageSize;
+    const auto byteAt = [&](qint64 at) {
+        return int(quint8(pristine.at(start + at)));
+    };
+    const int cells = byteAt(3) << 8 | byteAt(4);
+    QByteArray broken = pristine;
+    const QList<int>& damaged = GetParam().cells;
+    for (qsizetype n = 0; n < damaged.size(); ++n) {
+        const int c = damaged.at(n) < 0 ? cells + damaged.at(n) : damaged.at(n);
+        ASSERT_LT(c, cells);
+        const int cell = byteAt(8 + 2 * c) << 8 | byteAt(9 + 2 * c);
+        ASSERT_EQ(byteAt(cell + 2) & 0x80, 0x80);
+        ASSERT_EQ(byteAt(cell + 3) & 0x80, 0);
+        // 16000, 16100, ... and last 16383, the largest key of two bytes.
+        const int key = n == damaged.size() - 1 ? 16383 : 16000 + 100 * int(n);
+        broken[start + cell + 2] = char(0x80 | (key >> 7));
+        broken[start + cell + 3] = char(key & 0x7f);
+    }
+    damage(0, broken);
+
+    const ProgramRun run = runTheProgram(GetParam().name);
+
+    const std::string shown = run.shown.join(u'|').toStdString();
+    ASSERT_TRUE(run.repaired) << shown;
+    ASSERT_EQ(run.refusal.toStdString(), "") << shown;
+    const int lost = int(damaged.size());
+    EXPECT_TRUE(
+        run.shown.join(u'\n').contains(QStringLiteral("Play: %1 row(s) lost, %2 kept").arg(lost).arg(300 - lost)))
+        << shown;
+    dao::Database db;
+    db.open(dbPath, dao::Database::Mode::ReadOnly);
+    EXPECT_TRUE(db.integrityCheck());
+    EXPECT_EQ(db.queryValue(QStringLiteral("SELECT count(*) FROM Play WHERE ID BETWEEN 1001 AND 1300 AND \"Desc\" "
+                                           "LIKE 'row-' || ID || '-%'"))
+                  .toInt(),
+        300 - lost)
+        << shown;
+    EXPECT_EQ(db.queryValue(QStringLiteral("SELECT count(*) FROM Play")).toInt(), 300 - lost) << shown;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cells,
+    DamagedKeys,
+    ::testing::Values(DamagedKeysCase {"TwoRising", {2, 3}},
+        DamagedKeysCase {"ThreeRising", {2, 3, 4}},
+        DamagedKeysCase {"TwoApart", {2, 5}},
+        DamagedKeysCase {"FirstCell", {0}},
+        DamagedKeysCase {"ThirdFromTheEnd", {-3}},
+        DamagedKeysCase {"LastTwo", {-2, -1}}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+// How a page of the plays of ten finalized games, laid out on pages of 512 bytes so that Play's tree
+// has interior pages below its root, is damaged.
+struct TreeDamageCase
+{
+    const char* name;
+    const char* page; // "root", "interior" (the first below the root), "leaf" (a middle one)
+    char with; // the byte written over the whole page; 0 with cell: a cell's record made unreadable
+    bool cell = false;
+};
+
+class TreeDamage : public DamagedRepair, public ::testing::WithParamInterface<TreeDamageCase>
+{
+};
+
+// Catches a repair that loses the rows under a damaged interior page or root of a table, though each
+// lies whole on a leaf the damage did not touch, and a question that keeps quiet about rows kept from
+// a damaged leaf: run the program's way (start, Repair, start), every row of every leaf the damage did
+// not touch is kept with every value, the question counts the plays found on the leaves and names
+// those kept from a damaged leaf, and every catalogue index is there.
+TEST_P(TreeDamage, KeepsEveryRowOfTheUntouchedLeaves)
+{
+    const TreeDamageCase& c = GetParam();
+    ASSERT_NO_FATAL_FAILURE(tenFinalizedGames());
+    {
+        dao::Database db;
+        db.open(dbPath);
+        db.execute(QStringLiteral("PRAGMA page_size = 512"));
+        db.execute(QStringLiteral("VACUUM"));
+    }
+    pristine = testsupport::fileBytes(dbPath);
+    pageSize = int(quint8(pristine.at(16))) << 8 | quint8(pristine.at(17));
+    ASSERT_EQ(pageSize, 512);
+    const RowsByPage before = rowsByPage(pristine, pageSize);
+    const qint64 plays = before.tables.value(QStringLiteral("Play")).rows.size();
+    int page = 0;
+    {
+        const QString copy = QDir(layout.path()).filePath(QStringLiteral("pristine.mdb"));
+        writeText(copy, pristine);
+        dao::Database db;
+        db.open(copy, dao::Database::Mode::ReadOnly);
+        const int root
+            = db.queryValue(QStringLiteral("SELECT rootpage FROM sqlite_schema WHERE name = 'Play'")).toInt();
+        ASSERT_GE(db.queryValue(QStringLiteral("SELECT count(*) FROM dbstat WHERE name = 'Play' AND pagetype = "
+                                               "'internal' AND pageno <> ?"),
+                        {root})
+                      .toInt(),
+            2)
+            << "Play has no interior pages below its root";
+        const QByteArray which(c.page);
+        page = which == "root" ? root
+            : which == "interior"
+            ? db.queryValue(QStringLiteral("SELECT min(pageno) FROM dbstat WHERE name = 'Play' AND pagetype = "
+                                           "'internal' AND pageno <> ?"),
+                    {root})
+                  .toInt()
+            : middlePlayLeaf();
+    }
+    const qint64 start = qint64(page - 1) * pageSize;
+    qint64 lostOnThePage = 0;
+    if (c.cell) {
+        // The record of the page's third cell claims more than it holds.
+        const int cell = int(quint8(pristine.at(start + 12))) << 8 | quint8(pristine.at(start + 13));
+        qint64 at = start + cell;
+        readVarint(pristine, at);
+        const qint64 key = qint64(readVarint(pristine, at));
+        const qint64 typeAt = lastColumnTypeAt(page, key);
+        ASSERT_GE(typeAt, 0);
+        damage(typeAt, QByteArray(1, '\x7f'));
+        lostOnThePage = 1;
+    } else {
+        damage(start, QByteArray(pageSize, c.with));
+        const auto onPage = before.tables.value(QStringLiteral("Play")).leaves.value(page);
+        lostOnThePage = onPage.size();
+    }
+
+    const ProgramRun run = runTheProgram(c.name);
+
+    const QString said = run.shown.join(u'\n');
+    const std::string shown = run.shown.join(u'|').toStdString();
+    ASSERT_TRUE(run.repaired) << shown;
+    ASSERT_EQ(run.refusal.toStdString(), "") << shown;
+    const RowsKept kept = rowsKept(before, page, page, dbPath, {});
+    EXPECT_EQ(kept.changed.mid(0, 8).join(QStringLiteral("; ")).toStdString(), "")
+        << kept.changed.size() << " rows of untouched leaves not kept: " << shown;
+    EXPECT_TRUE(
+        said.contains(QStringLiteral("Play: %1 row(s) lost, %2 kept").arg(lostOnThePage).arg(plays - lostOnThePage)))
+        << shown;
+    EXPECT_TRUE(said.contains(QStringLiteral("Every row that could be read was saved"))) << shown;
+    if (c.cell) {
+        EXPECT_TRUE(said.contains(QStringLiteral("Play: %1 row(s), keys ")
+                                      .arg(before.tables.value(QStringLiteral("Play")).leaves.value(page).size() - 1)))
+            << shown;
+    } else if (QByteArray(c.page) != "leaf") {
+        EXPECT_TRUE(said.contains(QStringLiteral("of them found on pages the damaged table no longer reached")))
+            << shown;
+    }
+    EXPECT_EQ(catalogueIndexesLacking(dbPath).join(u' ').toStdString(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Pages,
+    TreeDamage,
+    ::testing::Values(TreeDamageCase {"RootZeroed", "root", '\0'},
+        TreeDamageCase {"RootOverwritten", "root", '\xA5'},
+        TreeDamageCase {"InteriorZeroed", "interior", '\0'},
+        TreeDamageCase {"InteriorOverwritten", "interior", '\xA5'},
+        TreeDamageCase {"LeafZeroed", "leaf", '\0'},
+        TreeDamageCase {"LeafRecordUnreadable", "leaf", '\0', true}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+// Stats and StatsYTD share one definition: a leaf of theirs that no tree reaches may be either's.
+struct TwinCase
+{
+    const char* name;
+    QStringList rootsZeroed;
+    bool told; // the leaves' table cannot be told: none of their rows is kept, and the question says so
+};
+
+class TwinTables : public DamagedRepair, public ::testing::WithParamInterface<TwinCase>
+{
+};
+
+// Catches a repair that guesses the table of a leaf no tree reaches where its records fit two tables
+// that both lost those keys, or one that gives up the leaves of the one table that lost them: with the
+// root of Stats zeroed its rows are all kept from its leaves, and the question says every row that
+// could be read was saved; with the roots of both zeroed none is kept, and the question names the
+// rows left and does not say that every row was saved.
+TEST_P(TwinTables, AreKeptOnlyWhereTheirTableIsKnown)
+{
+    const TwinCase& c = GetParam();
+    {
+        dao::Database db;
+        db.open(dbPath);
+        for (const char* stats : {"Stats", "StatsYTD"}) {
+            db.execute(QStringLiteral("WITH RECURSIVE c(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM c WHERE i < 60) "
+                                      "INSERT INTO %1 (GameID, TeamID, PlayerID, Type, PitchBatAvg) SELECT 1, 1, i, "
+                                      "'Game', i / 8.0 FROM c")
+                           .arg(QString::fromLatin1(stats)));
+        }
+    }
+    pristine = testsupport::fileBytes(dbPath);
+    const RowsByPage before = rowsByPage(pristine, pageSize);
+    QByteArray broken = pristine;
+    for (const QString& table : c.rootsZeroed) {
+        const QString copy = QDir(layout.path()).filePath(QStringLiteral("pristine.mdb"));
+        writeText(copy, pristine);
+        dao::Database db;
+        db.open(copy, dao::Database::Mode::ReadOnly);
+        const int root
+            = db.queryValue(QStringLiteral("SELECT rootpage FROM sqlite_schema WHERE name = ?"), {table}).toInt();
+        ASSERT_EQ(quint8(pristine.at(qint64(root - 1) * pageSize)), 0x05) << table.toStdString() << " has one page";
+        broken.replace(qint64(root - 1) * pageSize, pageSize, QByteArray(pageSize, '\0'));
+    }
+    damage(0, broken);
+
+    const ProgramRun run = runTheProgram(c.name);
+
+    const QString said = run.shown.join(u'\n');
+    const std::string shown = run.shown.join(u'|').toStdString();
+    ASSERT_TRUE(run.repaired) << shown;
+    ASSERT_EQ(run.refusal.toStdString(), "") << shown;
+    dao::Database db;
+    db.open(dbPath, dao::Database::Mode::ReadOnly);
+    if (c.told) {
+        EXPECT_TRUE(said.contains(QStringLiteral("Stats or StatsYTD: 120 row(s)"))) << shown;
+        EXPECT_FALSE(said.contains(QStringLiteral("Every row that could be read was saved"))) << shown;
+        EXPECT_EQ(db.queryValue(QStringLiteral("SELECT count(*) FROM Stats")).toInt(), 0);
+        EXPECT_EQ(db.queryValue(QStringLiteral("SELECT count(*) FROM StatsYTD")).toInt(), 0);
+    } else {
+        db.close();
+        const RowsKept kept = rowsKept(before, 0, 0, dbPath, {});
+        EXPECT_EQ(kept.changed.mid(0, 8).join(QStringLiteral("; ")).toStdString(), "") << shown;
+        EXPECT_EQ(kept.lacking.join(u' ').toStdString(), "") << shown;
+        EXPECT_TRUE(said.contains(QStringLiteral("Every row that could be read was saved"))) << shown;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Roots,
+    TwinTables,
+    ::testing::Values(TwinCase {"OneRootZeroed", {QStringLiteral("Stats")}, false},
+        TwinCase {"BothRootsZeroed", {QStringLiteral("Stats"), QStringLiteral("StatsYTD")}, true}),
+    [](const auto& row) { return std::string(row.param.name); });
 
 // Catches a restore whose check of its source passes a value its column's rule refuses (a game's
 // runs of an inning set to 40000 by another tool), so that the restored file is refused at every

@@ -1,0 +1,462 @@
+#include "maintenance/RowsOnLeaves.h"
+
+#include <algorithm>
+#include <future>
+#include <map>
+#include <memory>
+#include <set>
+#include <vector>
+
+#include <QHash>
+#include <QMap>
+#include <QSet>
+
+#include <sqlite3.h>
+
+#include "frame/Catalogue.h"
+#include "maintenance/LeafPages.h"
+#include "maintenance/Pulse.h"
+#include "platform/dao/Database.h"
+#include "platform/dao/Error.h"
+#include "platform/dao/ForeignFile.h"
+#include "platform/dao/Schema.h"
+#include "platform/dao/Statement.h"
+
+namespace maintenance::filework {
+
+namespace {
+
+// How a table's records hold its columns: in their order, each column's affinity, the key column
+// (stored empty in the record, the key being the cell's), and the fewest values a record holds (a
+// record written before columns were added at the table's end holds fewer).
+struct RecordShape
+{
+    QString table;
+    QStringList names;
+    QStringList affinities;
+    qsizetype key = -1;
+    qsizetype fewest = 0;
+
+    // Whether a record's values fit the shape: their number, the key column empty, and each value
+    // of a kind its column holds (a number is never stored in a column of text, nor text in a column
+    // of numbers, by the program's rules).
+    bool fits(const QVariantList& values) const
+    {
+        if (values.size() < fewest || values.size() > names.size()) {
+            return false;
+        }
+        for (qsizetype i = 0; i < values.size(); ++i) {
+            const QVariant& v = values.at(i);
+            if (i == key) {
+                if (!v.isNull()) {
+                    return false;
+                }
+                continue;
+            }
+            if (v.isNull()) {
+                continue;
+            }
+            const bool number = v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Double;
+            const QString& affinity = affinities.at(i);
+            if (affinity == u"TEXT" ? number : affinity != u"BLOB" && !number) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    // Whether the column count of a record may be this shape's.
+    bool mayHold(int columns) const
+    {
+        return columns >= fewest && columns <= names.size();
+    }
+};
+
+// The shape of a table as the copy read it from the file: its definition's columns (for a table
+// read through the catalogue, the order its records hold them, typed by the catalogue).
+RecordShape shapeInFile(dao::Database& src, const QString& table)
+{
+    RecordShape shape;
+    shape.table = table;
+    const dao::TableDef* known = frame::catalogue()->table(table);
+    const QList<QVariantList> columns
+        = src.queryRows(QStringLiteral("SELECT name, type, \"notnull\", dflt_value, pk FROM pragma_table_info(?) "
+                                       "ORDER BY cid"),
+            {table});
+    int keys = 0;
+    qsizetype optionalAtEnd = 0;
+    for (const QVariantList& c : columns) {
+        const QString name = c.value(0).toString();
+        const QString type = c.value(1).toString();
+        const dao::FieldDef* f = known ? known->field(name) : nullptr;
+        shape.names << name;
+        shape.affinities << (type.isEmpty() && f ? catalogueAffinity(*f)
+                : type.isEmpty()                 ? QStringLiteral("BLOB")
+                                                 : dao::declaredAffinity(type));
+        if (c.value(4).toLongLong() > 0) {
+            ++keys;
+            if (type.compare(u"INTEGER", Qt::CaseInsensitive) == 0) {
+                shape.key = shape.names.size() - 1;
+            }
+        }
+        const bool optional = c.value(2).toLongLong() == 0 || !c.value(3).isNull();
+        optionalAtEnd = optional ? optionalAtEnd + 1 : 0;
+    }
+    if (keys != 1) {
+        shape.key = -1;
+    }
+    shape.fewest = shape.names.size() - optionalAtEnd;
+    return shape;
+}
+
+// The shape of a catalogue table as the catalogue defines it: for a table whose definition was lost,
+// whose leaves may look like a lost table's.
+RecordShape shapeInCatalogue(const dao::TableDef& table)
+{
+    RecordShape shape;
+    shape.table = table.name;
+    qsizetype optionalAtEnd = 0;
+    for (const dao::FieldDef& f : table.fields) {
+        shape.names << f.name;
+        shape.affinities << catalogueAffinity(f);
+        if (f.type == dao::ColType::Counter) {
+            shape.key = shape.names.size() - 1;
+        }
+        const bool optional = !f.notNull || !f.defaultValue.isNull();
+        optionalAtEnd = optional ? optionalAtEnd + 1 : 0;
+    }
+    shape.fewest = shape.names.size() - optionalAtEnd;
+    return shape;
+}
+
+bool lostRowError(const dao::Error& e)
+{
+    const int code = e.number() & 0xff;
+    return code == SQLITE_CONSTRAINT || code == SQLITE_MISMATCH;
+}
+
+// A lost table as the leaves are read for it: its shape, the keys the copy holds, and the statements
+// that write what is found, by the number of values of the record.
+class Seeker
+{
+public:
+    Seeker(dao::Database& src, dao::Database& dst, LostTable& lost)
+        : m_dst(dst)
+        , m_lost(lost)
+        , m_shape(shapeInFile(src, lost.name))
+        , m_into(dst.columnNames(lost.name))
+    {
+        std::sort(m_lost.keys.begin(), m_lost.keys.end());
+        // In no order: SQLite then reads the keys from the table's smallest index where it has one,
+        // a small part of the pages its own tree takes. Read as they are stored, without a value made
+        // for each: a large table holds millions.
+        dao::Statement keys(dst, QStringLiteral("SELECT rowid FROM main.%1").arg(dao::quoteIdent(lost.name)));
+        while (keys.step()) {
+            const qint64 key = sqlite3_column_int64(keys.handle(), 0);
+            if (wantedRange(key, key)) {
+                m_held.push_back(key);
+            }
+        }
+        std::sort(m_held.begin(), m_held.end());
+    }
+
+    const RecordShape& shape() const
+    {
+        return m_shape;
+    }
+
+    // Whether the copy lacks a key of the ranges in which the table lost rows.
+    bool wants(qint64 key) const
+    {
+        return wantedRange(key, key) && !holds(key);
+    }
+
+    // Whether the keys from first to last lie in one range in which the table lost rows.
+    bool wantedRange(qint64 first, qint64 last) const
+    {
+        const auto after = std::upper_bound(
+            m_lost.keys.begin(), m_lost.keys.end(), first, [](qint64 k, const std::pair<qint64, qint64>& r) {
+                return k < r.first;
+            });
+        return after != m_lost.keys.begin() && last <= std::prev(after)->second;
+    }
+
+    bool holds(qint64 key) const
+    {
+        return std::binary_search(m_held.begin(), m_held.end(), key) || m_added.count(key) > 0;
+    }
+
+    // Whether the copy holds as many keys from a leaf's first key to its last as the leaf has cells,
+    // all within the keys looked for: then it holds every one of them, the leaf's keys rising as
+    // they do on a sound page, and the leaf need not be read further (most leaves of a large table).
+    bool holdsAll(const LeafSpan& span) const
+    {
+        if (span.first > span.last || !wantedRange(span.first, span.last)) {
+            return false;
+        }
+        const auto held = std::upper_bound(m_held.begin(), m_held.end(), span.last)
+            - std::lower_bound(m_held.begin(), m_held.end(), span.first);
+        const auto added = std::distance(m_added.lower_bound(span.first), m_added.upper_bound(span.last));
+        return quint64(held + added) == span.cells;
+    }
+
+    // Keeps the records of a leaf of the table that the copy lacks and that fit its shape; a record
+    // that does not is damage met on the page. Where damage was met, the rows kept from the page,
+    // by the tree or here, are told.
+    void take(const LeafPage& leaf)
+    {
+        bool damaged = leaf.damaged;
+        for (const LeafRecord& r : leaf.records) {
+            if (!wants(r.key)) {
+                continue;
+            }
+            if (!m_shape.fits(r.values)) {
+                damaged = true;
+                continue;
+            }
+            if (write(r)) {
+                m_added.insert(r.key);
+                ++m_lost.found;
+            }
+        }
+        if (damaged) {
+            for (const qint64 key : leaf.keys) {
+                if (holds(key) && !m_lost.fromDamagedPages.contains(key)) {
+                    m_lost.fromDamagedPages << key;
+                }
+            }
+        }
+    }
+
+private:
+    // Writes a row found, held to the table's rules; false when they refuse it.
+    bool write(const LeafRecord& r)
+    {
+        const qsizetype n = r.values.size();
+        std::unique_ptr<dao::Statement>& insert = m_inserts[n];
+        QList<qsizetype> taken;
+        QStringList columns {QStringLiteral("rowid")};
+        for (qsizetype i = 0; i < n; ++i) {
+            if (i != m_shape.key && m_into.contains(m_shape.names.at(i), Qt::CaseInsensitive)) {
+                taken << i;
+                columns << dao::quoteIdent(m_shape.names.at(i));
+            }
+        }
+        if (!insert) {
+            insert = std::make_unique<dao::Statement>(m_dst,
+                QStringLiteral("INSERT INTO main.%1 (%2) VALUES (%3)")
+                    .arg(dao::quoteIdent(m_lost.name),
+                        columns.join(QStringLiteral(", ")),
+                        QStringList(columns.size(), QStringLiteral("?")).join(QStringLiteral(", "))));
+        }
+        QVariantList values {r.key};
+        for (const qsizetype i : taken) {
+            values << r.values.at(i);
+        }
+        try {
+            insert->execute(values);
+            return true;
+        } catch (const dao::Error& e) {
+            if (!lostRowError(e)) {
+                throw;
+            }
+            return false;
+        }
+    }
+
+    dao::Database& m_dst;
+    LostTable& m_lost;
+    RecordShape m_shape;
+    QStringList m_into;
+    std::vector<qint64> m_held;
+    std::set<qint64> m_added;
+    std::map<qsizetype, std::unique_ptr<dao::Statement>> m_inserts;
+};
+
+bool keyColumnIsInteger(dao::Database& dst, const QString& table)
+{
+    const QList<QVariantList> key
+        = dst.queryRows(QStringLiteral("SELECT type FROM pragma_table_info(?) WHERE pk > 0"), {table});
+    return key.size() == 1 && key.first().value(0).toString().compare(u"INTEGER", Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
+
+QString catalogueAffinity(const dao::FieldDef& f)
+{
+    switch (f.type) {
+    case dao::ColType::Counter:
+    case dao::ColType::Long:
+    case dao::ColType::Integer:
+    case dao::ColType::YesNo:
+        return QStringLiteral("INTEGER");
+    case dao::ColType::Single:
+    case dao::ColType::Double:
+        return QStringLiteral("REAL");
+    case dao::ColType::DateTime:
+    case dao::ColType::Text:
+    case dao::ColType::Memo:
+        break;
+    }
+    return QStringLiteral("TEXT");
+}
+
+LeavesLeft findRowsOnLeaves(
+    const QString& from, dao::Database& src, dao::Database& dst, QList<LostTable>& lost, const QStringList& unreached)
+{
+    LeavesLeft left;
+    if (std::none_of(
+            lost.begin(), lost.end(), [&dst](const LostTable& t) { return keyColumnIsInteger(dst, t.name); })) {
+        return left;
+    }
+    // Where the file's list of tables and their root pages cannot be read, no leaf can be told to be
+    // one no tree reaches: none is read.
+    QList<std::pair<quint32, QString>> rootNames;
+    // The list of definitions itself, whose leaves are no table's of the copy.
+    QList<quint32> roots {1};
+    std::optional<LeafPages> pages;
+    try {
+        for (const QVariantList& r :
+            src.queryRows(QStringLiteral("SELECT name, rootpage FROM sqlite_schema WHERE type = 'table'"))) {
+            const quint32 root = quint32(r.value(1).toLongLong());
+            if (root > 0) {
+                roots << root;
+                rootNames.append({root, r.value(0).toString()});
+            }
+        }
+        pages.emplace(from);
+    } catch (const dao::Error&) {
+        return left;
+    }
+    QSet<quint32> lostRoots;
+    for (const auto& [root, name] : rootNames) {
+        if (std::any_of(lost.begin(), lost.end(), [&name](const LostTable& t) {
+                return t.name.compare(name, Qt::CaseInsensitive) == 0;
+            })) {
+            lostRoots.insert(root);
+        }
+    }
+
+    // The trees are walked and every page looked at once, while the keys the copy holds are read: the
+    // leaves of the lost tables' trees with their roots, and the leaves no tree reaches that are not
+    // free.
+    struct Leaves
+    {
+        QList<std::pair<quint32, quint32>> ofLostTrees;
+        QList<quint32> ofNone;
+    };
+
+    auto looked = std::async(std::launch::async, [&pages, roots, lostRoots] {
+        const QHash<quint32, quint32> reached = pages->leavesReached(roots);
+        const QSet<quint32> free = pages->freePages();
+        Leaves leaves;
+        for (quint32 page = 2; page <= pages->pageCount(); ++page) {
+            if (!pages->isTableLeaf(page)) {
+                continue;
+            }
+            if (const auto root = reached.find(page); root != reached.end()) {
+                if (lostRoots.contains(root.value())) {
+                    leaves.ofLostTrees.append({page, root.value()});
+                }
+            } else if (!free.contains(page)) {
+                leaves.ofNone << page;
+            }
+        }
+        return leaves;
+    });
+    std::vector<std::unique_ptr<Seeker>> seekers;
+    QHash<QString, Seeker*> byName;
+    for (LostTable& table : lost) {
+        if (keyColumnIsInteger(dst, table.name)) {
+            seekers.push_back(std::make_unique<Seeker>(src, dst, table));
+            byName.insert(table.name.toLower(), seekers.back().get());
+        }
+    }
+    QHash<quint32, Seeker*> ownerOf;
+    for (const auto& [root, name] : rootNames) {
+        ownerOf.insert(root, byName.value(name.toLower()));
+    }
+    QList<RecordShape> others;
+    for (const QString& name : unreached) {
+        if (const dao::TableDef* known = frame::catalogue()->table(name)) {
+            others << shapeInCatalogue(*known);
+        }
+    }
+    const Leaves leaves = looked.get();
+    constexpr int LEAVES_BETWEEN_PULSES = 4096;
+    int read = 0;
+    // A leaf of a lost table's own tree: only the records of the keys the copy lacks are read.
+    for (const auto& [page, root] : leaves.ofLostTrees) {
+        if (++read % LEAVES_BETWEEN_PULSES == 0) {
+            Pulse::now();
+        }
+        Seeker* seeker = ownerOf.value(root);
+        if (!seeker) {
+            continue;
+        }
+        if (const std::optional<LeafSpan> span = pages->keySpan(page); span && seeker->holdsAll(*span)) {
+            continue;
+        }
+        if (const std::optional<LeafPage> leaf
+            = pages->tableLeaf(page, [seeker](qint64 key) { return seeker->wants(key); })) {
+            seeker->take(*leaf);
+        }
+    }
+    QMap<QString, qint64> untold;
+    for (const quint32 page : leaves.ofNone) {
+        if (++read % LEAVES_BETWEEN_PULSES == 0) {
+            Pulse::now();
+        }
+        const int columns = pages->firstRecordColumns(page);
+        const auto mayHold = [columns](const RecordShape& s) {
+            return s.mayHold(columns);
+        };
+        if (std::none_of(seekers.begin(), seekers.end(), [&](const auto& s) { return mayHold(s->shape()); })
+            && std::none_of(others.begin(), others.end(), mayHold)) {
+            continue;
+        }
+        const std::optional<LeafPage> leaf = pages->tableLeaf(page);
+        if (!leaf || leaf->records.isEmpty()) {
+            continue;
+        }
+        const auto fitsAll = [&leaf](const RecordShape& s) {
+            return std::all_of(
+                leaf->records.begin(), leaf->records.end(), [&s](const LeafRecord& r) { return s.fits(r.values); });
+        };
+        QList<Seeker*> fitting;
+        QStringList tables;
+        for (const auto& s : seekers) {
+            if (fitsAll(s->shape())
+                && std::any_of(leaf->records.begin(), leaf->records.end(), [&s](const LeafRecord& r) {
+                       return s->wants(r.key);
+                   })) {
+                fitting << s.get();
+                tables << s->shape().table;
+            }
+        }
+        if (fitting.isEmpty()) {
+            continue;
+        }
+        for (const RecordShape& s : others) {
+            if (fitsAll(s)) {
+                tables << s.table;
+            }
+        }
+        if (tables.size() == 1) {
+            fitting.first()->take(*leaf);
+        } else {
+            tables.sort(Qt::CaseInsensitive);
+            untold[tables.join(QStringLiteral(" or "))] += leaf->records.size();
+            left.rows += leaf->records.size();
+        }
+    }
+    for (auto u = untold.begin(); u != untold.end(); ++u) {
+        left.lines << QStringLiteral("%1: %2 row(s)").arg(u.key()).arg(u.value());
+    }
+    for (LostTable& table : lost) {
+        std::sort(table.fromDamagedPages.begin(), table.fromDamagedPages.end());
+    }
+    return left;
+}
+
+} // namespace maintenance::filework

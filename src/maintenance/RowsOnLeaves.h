@@ -1,0 +1,53 @@
+#pragma once
+
+#include <utility>
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace dao {
+class Database;
+struct FieldDef;
+} // namespace dao
+
+namespace maintenance::filework {
+
+// A table of the copy that lost rows in the reading of its tree, whose leaves may give them back.
+struct LostTable
+{
+    QString name;
+    // The ranges of keys (first and last) in which it may have lost rows, in key order.
+    QList<std::pair<qint64, qint64>> keys;
+    // Filled in: the rows found on its leaves and kept, and the keys of the rows kept from a leaf on
+    // which damage was met (a cell that does not decode, keys out of order), whether the reading of
+    // the tree or of the leaf kept them.
+    qint64 found = 0;
+    QList<qint64> fromDamagedPages;
+};
+
+// What the reading of the leaves left: the rows on leaves whose table could not be told, each line
+// the tables their records fit and how many rows.
+struct LeavesLeft
+{
+    QStringList lines;
+    qint64 rows = 0;
+};
+
+// Finds the rows of the lost tables that lie whole on the leaf pages of the file at `from` (open in
+// src, its definitions as the copy read them; the copy dst holding every row its trees gave), each
+// page read once (LeafPages): a leaf a lost table's tree reaches through interior pages that read
+// gives it the rows of its keys the copy lacks; a leaf no tree reaches and not on the free list gives
+// them to the one lost table whose definition its records fit (the file's order of columns, the key
+// column empty, each value of a kind its column holds) and which lacks its keys; where they fit two
+// such tables, or a table whose definition was lost (`unreached`, by the catalogue's definition),
+// none of its rows is kept and the leaf is counted as left. Each row found is written held to its
+// table's rules, as every row of the copy is: one that breaks them stays lost. Only tables with a
+// key of their own (an INTEGER PRIMARY KEY), which a copied row keeps, are looked for.
+LeavesLeft findRowsOnLeaves(
+    const QString& from, dao::Database& src, dao::Database& dst, QList<LostTable>& lost, const QStringList& unreached);
+
+// The affinity SQLite gives a column of the catalogue's type.
+QString catalogueAffinity(const dao::FieldDef& f);
+
+} // namespace maintenance::filework
