@@ -101,18 +101,11 @@ std::vector<std::vector<Word>> wordsOf(const QString& pdf)
     return pages;
 }
 
-class ChineseNamesTest : public ::testing::TestWithParam<Printout>
+class ChineseNamesTest : public reportstest::StrikeoutGame, public ::testing::WithParamInterface<Printout>
 {
 protected:
     ChineseNamesTest()
-        : g(ScriptedGame::defaultVisitors(), ScriptedGame::defaultHome(), ScriptedGame::Storage::Memory)
-        , commands(g.engine(), port)
     {
-        m_boxes->onFailure = [](const QString& m) {
-            ADD_FAILURE() << m.toStdString();
-        };
-        reportstest::copyShippedLayouts();
-        commands.setGameLoader([this](qint32 id) { g.engine().fmLoadGame(id); });
         // Named in the team and player windows' saves.
         roster::TeamRecord team = roster::teams(QStringLiteral("Visitors")).front();
         team.name = TEAM;
@@ -123,7 +116,7 @@ protected:
         player.firstName = PLAYER_FIRST;
         roster::savePlayer(player.teamId, player);
         g.makeCurrent();
-        reportstest::strikeOutThreeInningsAndFinalize(g, commands, *m_boxes);
+        strikeOutThreeInningsAndFinalize();
     }
 
     // Prints the report; answers its markup file.
@@ -167,12 +160,6 @@ protected:
         reports::previewReport(db(), state);
         return APPGLOB::gsPrtFileName;
     }
-
-    testsupport::ScopedMsgBoxScript m_boxes;
-    testsupport::PrintCapture m_print;
-    ScriptedGame g;
-    testsupport::FirstPitchersDecide port;
-    ingame::GameCommands commands;
 };
 
 // Catches Chinese characters measured by a Latin estimate narrower than the face that draws them:

@@ -133,18 +133,11 @@ void PrintTo(const Printout& p, std::ostream* os)
     *os << p.name;
 }
 
-class DrawnNamesTest : public ::testing::TestWithParam<Printout>
+class DrawnNamesTest : public reportstest::StrikeoutGame, public ::testing::WithParamInterface<Printout>
 {
 protected:
     DrawnNamesTest()
-        : g(ScriptedGame::defaultVisitors(), ScriptedGame::defaultHome(), ScriptedGame::Storage::Memory)
-        , commands(g.engine(), port)
     {
-        m_boxes->onFailure = [](const QString& m) {
-            ADD_FAILURE() << m.toStdString();
-        };
-        reportstest::copyShippedLayouts();
-        commands.setGameLoader([this](qint32 id) { g.engine().fmLoadGame(id); });
         for (std::size_t i = 0; i < std::size(NAMES); ++i) {
             const qint32 id = i < 9 ? g.visitor(QString::fromLatin1(VISITORS_RENAMED[i]))
                                     : g.home(QString::fromLatin1(HOME_RENAMED[i - 9]));
@@ -154,7 +147,7 @@ protected:
             roster::savePlayer(player.teamId, player);
         }
         g.makeCurrent();
-        reportstest::strikeOutThreeInningsAndFinalize(g, commands, *m_boxes);
+        strikeOutThreeInningsAndFinalize();
     }
 
     QString print(const Printout& p)
@@ -179,12 +172,6 @@ protected:
         reports::previewReport(db(), state);
         return APPGLOB::gsPrtFileName;
     }
-
-    testsupport::ScopedMsgBoxScript m_boxes;
-    testsupport::PrintCapture m_print;
-    ScriptedGame g;
-    testsupport::FirstPitchersDecide port;
-    ingame::GameCommands commands;
 };
 
 // Catches names cut by a measure wider than the print program draws ("Granderson, C~" where

@@ -50,22 +50,11 @@ using Trio = std::array<const char*, 3>;
 // The shipped statistics layouts: "Season Batting", "Season Pitching" and "Season Batting Wide".
 const qint32 STATISTICS_LAYOUTS[] = {3, 4, 5};
 
-class LookAlikeTeamsTest : public ::testing::TestWithParam<Trio>
+class LookAlikeTeamsTest : public reportstest::StrikeoutGame, public ::testing::WithParamInterface<Trio>
 {
 protected:
-    LookAlikeTeamsTest()
-        : g(ScriptedGame::defaultVisitors(), ScriptedGame::defaultHome(), ScriptedGame::Storage::Memory)
-        , commands(g.engine(), port)
-    {
-    }
-
     void SetUp() override
     {
-        m_boxes->onFailure = [](const QString& m) {
-            ADD_FAILURE() << m.toStdString();
-        };
-        reportstest::copyShippedLayouts();
-        commands.setGameLoader([this](qint32 id) { g.engine().fmLoadGame(id); });
         m_teams = {g.visitorTeamId(), g.homeTeamId(), 0};
         for (int team = 0; team < 2; ++team) {
             roster::TeamRecord record = teamRecord(m_teams[team]);
@@ -145,7 +134,7 @@ protected:
     // The loaded game started, three innings of strikeouts, finalized.
     void playThreeInnings(qint32 game)
     {
-        reportstest::strikeOutThreeInningsAndFinalize(g, commands, *m_boxes);
+        strikeOutThreeInningsAndFinalize();
         ASSERT_EQ(g.current().gsGameStatus(), QStringLiteral("Final")) << "game " << game;
     }
 
@@ -219,11 +208,6 @@ protected:
         return pages;
     }
 
-    testsupport::ScopedMsgBoxScript m_boxes;
-    testsupport::PrintCapture m_print;
-    ScriptedGame g;
-    testsupport::FirstPitchersDecide port;
-    ingame::GameCommands commands;
     std::array<qint32, 3> m_teams {};
     std::array<qint32, 2> m_games {};
     qint32 m_league = 0;

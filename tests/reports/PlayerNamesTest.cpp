@@ -92,18 +92,11 @@ void PrintTo(const Printout& p, std::ostream* os)
     *os << p.name;
 }
 
-class PlayerNamesTest : public ::testing::TestWithParam<Printout>
+class PlayerNamesTest : public reportstest::StrikeoutGame, public ::testing::WithParamInterface<Printout>
 {
 protected:
     PlayerNamesTest()
-        : g(ScriptedGame::defaultVisitors(), ScriptedGame::defaultHome(), ScriptedGame::Storage::Memory)
-        , commands(g.engine(), port)
     {
-        m_boxes->onFailure = [](const QString& m) {
-            ADD_FAILURE() << m.toStdString();
-        };
-        reportstest::copyShippedLayouts();
-        commands.setGameLoader([this](qint32 id) { g.engine().fmLoadGame(id); });
         // Renamed in the player window's save.
         int visitors = 0;
         int home = 0;
@@ -119,7 +112,7 @@ protected:
         }
         // Three innings of strikeouts, so that every batter bats, and Finalize.
         g.makeCurrent();
-        reportstest::strikeOutThreeInningsAndFinalize(g, commands, *m_boxes);
+        strikeOutThreeInningsAndFinalize();
     }
 
     // Sets a layout's size as the designer saves it, with the most lines that fit.
@@ -185,12 +178,6 @@ protected:
         EXPECT_TRUE(file.open(QIODevice::ReadOnly));
         return pagerun::layoutMarkup(pagerun::decodeMarkup(file.readAll()));
     }
-
-    testsupport::ScopedMsgBoxScript m_boxes;
-    testsupport::PrintCapture m_print;
-    ScriptedGame g;
-    testsupport::FirstPitchersDecide port;
-    ingame::GameCommands commands;
 };
 
 // Where a report's name cells begin, in inches from the left margin, and where their room ends:
