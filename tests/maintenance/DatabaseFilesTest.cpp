@@ -1882,6 +1882,21 @@ enum class DefinitionDamage
     SettingsPage, // the settings table's one page unreadable
 };
 
+// Adds as many statistics lines of game 1 as rows to Stats and to StatsYTD alike, whose one definition
+// makes a leaf of one read as the other's.
+void addStatsLines(const QString& path, int rows)
+{
+    dao::Database db;
+    db.open(path);
+    for (const char* stats : {"Stats", "StatsYTD"}) {
+        db.execute(QStringLiteral("WITH RECURSIVE c(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM c WHERE i < ?) "
+                                  "INSERT INTO %1 (GameID, TeamID, PlayerID, Type, PitchBatAvg) SELECT 1, 1, i, "
+                                  "'Game', i / 8.0 FROM c")
+                       .arg(QString::fromLatin1(stats)),
+            {rows});
+    }
+}
+
 struct DefinitionCase
 {
     const char* name;
@@ -1962,16 +1977,7 @@ protected:
 TEST_P(DamagedDefinitions, AreRebuiltAndEveryReadableRowKept)
 {
     const DefinitionCase& c = GetParam();
-    {
-        dao::Database db;
-        db.open(dbPath);
-        for (const char* stats : {"Stats", "StatsYTD"}) {
-            db.execute(QStringLiteral("WITH RECURSIVE c(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM c WHERE i < 40) "
-                                      "INSERT INTO %1 (GameID, TeamID, PlayerID, Type, PitchBatAvg) SELECT 1, 1, i, "
-                                      "'Game', i / 8.0 FROM c")
-                           .arg(QString::fromLatin1(stats)));
-        }
-    }
+    addStatsLines(dbPath, 40);
     pristine = testsupport::fileBytes(dbPath);
     const QMap<QString, TableRows> before = tablesReadWhole(dbPath);
     const QByteArray broken = damaged(c.damage);
@@ -2533,16 +2539,7 @@ class TwinTables : public DamagedRepair, public ::testing::WithParamInterface<Tw
 TEST_P(TwinTables, AreKeptOnlyWhereTheirTableIsKnown)
 {
     const TwinCase& c = GetParam();
-    {
-        dao::Database db;
-        db.open(dbPath);
-        for (const char* stats : {"Stats", "StatsYTD"}) {
-            db.execute(QStringLiteral("WITH RECURSIVE c(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM c WHERE i < 60) "
-                                      "INSERT INTO %1 (GameID, TeamID, PlayerID, Type, PitchBatAvg) SELECT 1, 1, i, "
-                                      "'Game', i / 8.0 FROM c")
-                           .arg(QString::fromLatin1(stats)));
-        }
-    }
+    addStatsLines(dbPath, 60);
     pristine = testsupport::fileBytes(dbPath);
     const RowsByPage before = rowsByPage(pristine, pageSize);
     QByteArray broken = pristine;
