@@ -1454,10 +1454,11 @@ public:
         holdToBounds();
     }
 
-    // What the table lost, when it lost anything.
+    // What the table lost, when it lost anything or kept rows from a damaged page, which the user is
+    // told of even where its leaves gave back every row its tree lost.
     std::optional<TableLoss> lost() const
     {
-        if (m_gap || (m_before >= 0 && m_before != m_kept)) {
+        if (m_gap || (m_before >= 0 && m_before != m_kept) || !m_fromDamagedPages.isEmpty()) {
             return TableLoss {m_plan.name,
                 m_kept,
                 m_before >= 0 ? std::max<qint64>(m_before - m_kept, 0) : -1,
@@ -1793,7 +1794,10 @@ SalvageLosses salvageDatabase(const QString& source, const QString& target)
             = findRowsOnLeaves(from, src, dst, sought, losses.definitionsLost + losses.orderUnknown).lines;
         for (size_t i = 0; i < lost.size(); ++i) {
             lost[i]->foundOnLeaves(sought.at(qsizetype(i)));
-            losses.tables << *lost[i]->lost();
+            // A table whose leaves gave back every row it lost, none from a damaged page, lost nothing.
+            if (const std::optional<TableLoss> loss = lost[i]->lost()) {
+                losses.tables << *loss;
+            }
         }
         // Step four: the key counters, from the file's or from the keys and references kept.
         losses.counters = copyCounters(src, dst, tables);
