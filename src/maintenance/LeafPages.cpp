@@ -327,18 +327,29 @@ std::optional<QByteArray> LeafPages::payloadOf(const uchar* page, int cell, int 
     return payload;
 }
 
-std::optional<LeafPage> LeafPages::tableLeaf(quint32 page, const std::function<bool(qint64)>& wanted) const
+std::optional<LeafPages::LeafHead> LeafPages::leafHead(quint32 page) const
 {
     if (!isTableLeaf(page)) {
         return std::nullopt;
     }
-    const uchar* p = pageAt(page);
-    const int h = headerAt(page);
-    const quint32 cells = u16(p + h + 3);
-    const int headerEnd = h + 8 + 2 * int(cells);
-    if (quint32(headerEnd) > m_usable) {
+    LeafHead head;
+    head.p = pageAt(page);
+    head.h = headerAt(page);
+    head.cells = u16(head.p + head.h + 3);
+    head.headerEnd = head.h + 8 + 2 * int(head.cells);
+    if (quint32(head.headerEnd) > m_usable) {
         return std::nullopt;
     }
+    return head;
+}
+
+std::optional<LeafPage> LeafPages::tableLeaf(quint32 page, const std::function<bool(qint64)>& wanted) const
+{
+    const std::optional<LeafHead> head = leafHead(page);
+    if (!head) {
+        return std::nullopt;
+    }
+    const auto [p, h, cells, headerEnd] = *head;
     LeafPage leaf;
     leaf.page = page;
     for (quint32 i = 0; i < cells; ++i) {
@@ -369,16 +380,11 @@ std::optional<LeafPage> LeafPages::tableLeaf(quint32 page, const std::function<b
 
 std::optional<LeafSpan> LeafPages::keySpan(quint32 page) const
 {
-    if (!isTableLeaf(page)) {
+    const std::optional<LeafHead> head = leafHead(page);
+    if (!head || head->cells == 0) {
         return std::nullopt;
     }
-    const uchar* p = pageAt(page);
-    const int h = headerAt(page);
-    const quint32 cells = u16(p + h + 3);
-    const int headerEnd = h + 8 + 2 * int(cells);
-    if (cells == 0 || quint32(headerEnd) > m_usable) {
-        return std::nullopt;
-    }
+    const auto [p, h, cells, headerEnd] = *head;
     LeafSpan span;
     span.cells = cells;
     quint64 size = 0;

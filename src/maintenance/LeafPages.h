@@ -93,6 +93,20 @@ private:
         return n == 1 ? 100 : 0;
     }
 
+    // A table leaf's header as far as it reads: the page's bytes, where its b-tree header starts, its
+    // cell count and where its array of cell places ends.
+    struct LeafHead
+    {
+        const uchar* p = nullptr;
+        int h = 0;
+        quint32 cells = 0;
+        int headerEnd = 0;
+    };
+
+    // The page's header read as a table leaf's; nothing when its kind byte marks none or its cell
+    // places run past the page.
+    std::optional<LeafHead> leafHead(quint32 page) const;
+
     // The cell at `cell` of a table leaf: its payload's size and its key, and the bytes they take; 0
     // when they do not read.
     int cellHead(const uchar* page, int cell, int headerEnd, quint64& size, qint64& key) const;
