@@ -233,28 +233,27 @@ private:
     bool write(const LeafRecord& r)
     {
         const qsizetype n = r.values.size();
-        std::unique_ptr<dao::Statement>& insert = m_inserts[n];
-        QList<qsizetype> taken;
-        QStringList columns {QStringLiteral("rowid")};
-        for (qsizetype i = 0; i < n; ++i) {
-            if (i != m_shape.key && m_into.contains(m_shape.names.at(i), Qt::CaseInsensitive)) {
-                taken << i;
-                columns << dao::quoteIdent(m_shape.names.at(i));
+        Insert& insert = m_inserts[n];
+        if (!insert.statement) {
+            QStringList columns {QStringLiteral("rowid")};
+            for (qsizetype i = 0; i < n; ++i) {
+                if (i != m_shape.key && m_into.contains(m_shape.names.at(i), Qt::CaseInsensitive)) {
+                    insert.taken << i;
+                    columns << dao::quoteIdent(m_shape.names.at(i));
+                }
             }
-        }
-        if (!insert) {
-            insert = std::make_unique<dao::Statement>(m_dst,
+            insert.statement = std::make_unique<dao::Statement>(m_dst,
                 QStringLiteral("INSERT INTO main.%1 (%2) VALUES (%3)")
                     .arg(dao::quoteIdent(m_lost.name),
                         columns.join(QStringLiteral(", ")),
                         QStringList(columns.size(), QStringLiteral("?")).join(QStringLiteral(", "))));
         }
         QVariantList values {r.key};
-        for (const qsizetype i : taken) {
+        for (const qsizetype i : insert.taken) {
             values << r.values.at(i);
         }
         try {
-            insert->execute(values);
+            insert.statement->execute(values);
             return true;
         } catch (const dao::Error& e) {
             if (!lostRowError(e)) {
@@ -270,7 +269,16 @@ private:
     QStringList m_into;
     std::vector<qint64> m_held;
     std::set<qint64> m_added;
-    std::map<qsizetype, std::unique_ptr<dao::Statement>> m_inserts;
+
+    // The insert of a record of so many values, made at its first row, with the places of the values
+    // the copy's table takes.
+    struct Insert
+    {
+        std::unique_ptr<dao::Statement> statement;
+        QList<qsizetype> taken;
+    };
+
+    std::map<qsizetype, Insert> m_inserts;
 };
 
 bool keyColumnIsInteger(dao::Database& dst, const QString& table)
