@@ -9,8 +9,9 @@ PACKAGES=(
     libsqlite3-dev sqlite3 libfontconfig-dev libfreetype-dev
     googletest libgtest-dev libgmock-dev libbenchmark-dev
     fonts-dejavu-core clang-format poppler-utils
-    # Fonts of the printed-text tests only: Type 1 faces, a face for Chinese names, a variable face.
-    fonts-urw-base35 fonts-wqy-microhei fonts-inter-variable
+    # Fonts of the printed-text tests only: Type 1 faces, a face for Chinese names, a variable face,
+    # faces for other scripts and symbols (one that text drawing refuses for Thaana), a colour bitmap face.
+    fonts-urw-base35 fonts-wqy-microhei fonts-inter-variable fonts-noto-core fonts-noto-color-emoji
     xvfb twm openbox xdotool
 )
 missing=()

@@ -149,7 +149,9 @@ qint16 gmBeginPrintFile(const PrintFileSetup& setup)
     const bool portrait = gsPrtOrientation.toUpper() == QStringLiteral("PORTRAIT");
     giPrtLPP = setup.lpp > 0 ? setup.lpp : (portrait ? PORTRAIT_LPP : LANDSCAPE_LPP);
     gsPrtFont = setup.fontName.isEmpty() ? QStringLiteral("Arial") : setup.fontName;
-    // The report's text is measured in the font the print program draws it in.
+    // The report's text is measured in the font the print program draws it in, among the fonts
+    // installed now, as the print program started for it reads them.
+    platform::followInstalledFonts();
     platform::setPrintFont(gsPrtFont);
     giPrtFile = setup.fileNo != 0 ? setup.fileNo : DEFAULT_FILE_NO;
     gsPrtFileName = setup.fileName.isEmpty() ? gmGetTempFileName() : setup.fileName;
@@ -225,15 +227,20 @@ void gmPrintLine(const QString& text)
 
 namespace {
 
-// The size, at most pointSize, at which a bold heading fits the printable width: a tenth of a point
-// below the share that fits, so that the written size never rounds past it.
+// The size, at most pointSize, at which a bold heading fits the printable width as the print program
+// draws it in the report's font: a tenth of a point below the share that fits, and lower by tenths
+// while it is still wider, as whole dots an em do not scale evenly.
 double headingSize(const QString& text, double pointSize)
 {
-    const double wide = platform::textWidthInches(text, pointSize, true);
+    const double wide = platform::drawnWidthInches(text, pointSize, true);
     if (wide <= g_printableWidth) {
         return pointSize;
     }
-    return std::max(1.0, std::floor(pointSize * g_printableWidth / wide * 10) / 10);
+    double size = std::max(1.0, std::floor(pointSize * g_printableWidth / wide * 10) / 10);
+    while (size > 1.0 && platform::drawnWidthInches(text, size, true) > g_printableWidth) {
+        size = std::max(1.0, std::round((size - 0.1) * 10) / 10);
+    }
+    return size;
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include <QByteArray>
+#include <QChar>
 #include <QHash>
 #include <QList>
 #include <QMutex>
@@ -18,6 +19,8 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_ADVANCES_H
+#include FT_TRUETYPE_TABLES_H
+#include FT_TRUETYPE_TAGS_H
 
 namespace platform {
 
@@ -183,8 +186,46 @@ std::optional<FontFile> bestOf(const std::vector<FontFile>& faces, double weight
     return best ? std::optional<FontFile>(*best) : std::nullopt;
 }
 
-// The faces the configuration lists under family (of foundry, when one is named).
-std::vector<FontFile> facesOf(FcConfig* config, const FamilyName& name)
+// Whether font belongs to the family name as text drawing groups faces into families: a face is of
+// the family it names first, and of a further name it gives with a style of its own (a subfamily).
+// Any other further name is another name of its first family, which alias answers.
+bool isOfFamily(FcPattern* font, const QString& name, QString* alias)
+{
+    auto stringAt = [font](const char* object, int at) {
+        FcChar8* value = nullptr;
+        return FcPatternGetString(font, object, at, &value) == FcResultMatch
+            ? QString::fromUtf8(reinterpret_cast<const char*>(value))
+            : QString();
+    };
+    const QString first = stringAt(FC_FAMILY, 0);
+    if (first.compare(name, Qt::CaseInsensitive) == 0) {
+        return true;
+    }
+    for (int k = 1;; ++k) {
+        const QString further = stringAt(FC_FAMILY, k);
+        if (further.isNull()) {
+            return false;
+        }
+        if (further.compare(name, Qt::CaseInsensitive) != 0) {
+            continue;
+        }
+        const QString style = stringAt(FC_STYLE, k);
+        const QString lang = stringAt(FC_FAMILYLANG, k);
+        if ((lang.isNull() ? stringAt(FC_FAMILYLANG, 0) : lang) == stringAt(FC_FAMILYLANG, 0) && !style.isNull()
+            && style != stringAt(FC_STYLE, 0)) {
+            return true;
+        }
+        if (alias) {
+            *alias = first;
+        }
+        return false;
+    }
+}
+
+// The faces the configuration lists under family (of foundry, when one is named), as text drawing
+// groups them: a name that only some face gives as another name of its family ("DejaVu Sans Light"
+// of DejaVu Sans ExtraLight) stands for that whole family, bold and all.
+std::vector<FontFile> facesOf(FcConfig* config, const FamilyName& name, bool followAlias = true)
 {
     Pattern pattern(FcPatternCreate());
     const QByteArray family = name.family.toUtf8();
@@ -193,14 +234,21 @@ std::vector<FontFile> facesOf(FcConfig* config, const FamilyName& name)
         const QByteArray foundry = name.foundry.toUtf8();
         FcPatternAddString(pattern.get(), FC_FOUNDRY, reinterpret_cast<const FcChar8*>(foundry.constData()));
     }
-    std::unique_ptr<FcObjectSet, FcObjectSetFree> objects(
-        FcObjectSetBuild(FC_FILE, FC_INDEX, FC_WEIGHT, FC_SLANT, FC_WIDTH, FC_CHARSET, nullptr));
+    std::unique_ptr<FcObjectSet, FcObjectSetFree> objects(FcObjectSetBuild(
+        FC_FILE, FC_INDEX, FC_WEIGHT, FC_SLANT, FC_WIDTH, FC_CHARSET, FC_FAMILY, FC_STYLE, FC_FAMILYLANG, nullptr));
     FontSet set(FcFontList(config, pattern.get(), objects.get()));
     std::vector<FontFile> faces;
+    QString alias;
     for (int i = 0; set && i < set->nfont; ++i) {
+        if (!isOfFamily(set->fonts[i], name.family, &alias)) {
+            continue;
+        }
         if (std::optional<FontFile> f = fontFileOf(set->fonts[i])) {
             faces.push_back(std::move(*f));
         }
+    }
+    if (faces.empty() && !alias.isEmpty() && followAlias) {
+        return facesOf(config, {alias, name.foundry}, false);
     }
     return faces;
 }
@@ -238,9 +286,65 @@ struct FtFaceFree
     }
 };
 
+// The scripts whose text is drawn only in a face with OpenType layout for them; a face without it
+// is refused for their text, which is then drawn in another face that has it, or as boxes.
+bool needsLayout(QChar::Script script)
+{
+    return (script >= QChar::Script_Syriac && script <= QChar::Script_Sinhala) || script == QChar::Script_Khmer
+        || script == QChar::Script_Nko;
+}
+
+// The OpenType script tags a face's layout may hold for script, new and old.
+std::vector<quint32> layoutTags(QChar::Script script)
+{
+    auto tag = [](const char(&t)[5]) {
+        return quint32(quint8(t[0])) << 24 | quint32(quint8(t[1])) << 16 | quint32(quint8(t[2])) << 8 | quint8(t[3]);
+    };
+    switch (script) {
+    case QChar::Script_Syriac:
+        return {tag("syrc")};
+    case QChar::Script_Thaana:
+        return {tag("thaa")};
+    case QChar::Script_Devanagari:
+        return {tag("dev3"), tag("dev2"), tag("deva")};
+    case QChar::Script_Bengali:
+        return {tag("bng3"), tag("bng2"), tag("beng")};
+    case QChar::Script_Gurmukhi:
+        return {tag("gur3"), tag("gur2"), tag("guru")};
+    case QChar::Script_Gujarati:
+        return {tag("gjr3"), tag("gjr2"), tag("gujr")};
+    case QChar::Script_Oriya:
+        return {tag("ory3"), tag("ory2"), tag("orya")};
+    case QChar::Script_Tamil:
+        return {tag("tml3"), tag("tml2"), tag("taml")};
+    case QChar::Script_Telugu:
+        return {tag("tel3"), tag("tel2"), tag("telu")};
+    case QChar::Script_Kannada:
+        return {tag("knd3"), tag("knd2"), tag("knda")};
+    case QChar::Script_Malayalam:
+        return {tag("mlm3"), tag("mlm2"), tag("mlym")};
+    case QChar::Script_Sinhala:
+        return {tag("sinh")};
+    case QChar::Script_Khmer:
+        return {tag("khmr")};
+    case QChar::Script_Nko:
+        return {tag("nko ")};
+    default:
+        return {};
+    }
+}
+
+// Whether a box drawn for a character of script in place of a face gives a non-spacing mark no
+// width, as the shaping of these scripts does; the Indic scripts' and Khmer's keep it a box.
+bool marksWithoutWidth(QChar::Script script)
+{
+    return script == QChar::Script_Syriac || script == QChar::Script_Thaana || script == QChar::Script_Nko;
+}
+
 // One face opened by FreeType, every format it reads (TrueType, CFF, Type 1, a variable font's
-// named instance): the advances of its glyphs in ems, by character, read as they are asked for.
-// Finding a character's glyph and its advance costs the same whatever the font file holds.
+// named instance, a colour bitmap face): the advances of its glyphs in ems, by character, read as
+// they are asked for. Finding a character's glyph and its advance costs the same whatever the font
+// file holds.
 class Face
 {
 public:
@@ -252,9 +356,24 @@ public:
         }
         auto opened = std::make_shared<Face>();
         opened->m_face.reset(face);
-        if (face->units_per_EM == 0) {
+        if (face->units_per_EM != 0) {
+            return opened;
+        }
+        // A face of bitmaps alone (colour emoji) is drawn from its largest strike scaled to the size,
+        // an em being the strike's height.
+        if (!FT_HAS_FIXED_SIZES(face) || face->num_fixed_sizes < 1) {
             return nullptr;
         }
+        int strike = 0;
+        for (int i = 1; i < face->num_fixed_sizes; ++i) {
+            if (face->available_sizes[i].height > face->available_sizes[strike].height) {
+                strike = i;
+            }
+        }
+        if (face->available_sizes[strike].height <= 0 || FT_Select_Size(face, strike) != 0) {
+            return nullptr;
+        }
+        opened->m_strikeHeight = face->available_sizes[strike].height;
         return opened;
     }
 
@@ -279,9 +398,35 @@ public:
         return m_missing;
     }
 
+    // Whether text drawing takes this face for text of script: it has layout for it where the
+    // script needs it (OpenType's script list, or the tables of the other layout system).
+    bool draws(QChar::Script script)
+    {
+        if (!needsLayout(script)) {
+            return true;
+        }
+        if (!m_layoutRead) {
+            m_layoutRead = true;
+            readLayout();
+        }
+        if (m_otherLayout) {
+            return true;
+        }
+        const std::vector<quint32> tags = layoutTags(script);
+        return std::any_of(tags.begin(), tags.end(), [this](quint32 t) {
+            return std::find(m_scriptTags.begin(), m_scriptTags.end(), t) != m_scriptTags.end();
+        });
+    }
+
 private:
     double glyphAdvance(FT_UInt glyph) const
     {
+        if (m_strikeHeight > 0) {
+            if (FT_Load_Glyph(m_face.get(), glyph, FT_LOAD_COLOR | FT_LOAD_BITMAP_METRICS_ONLY) != 0) {
+                return -1;
+            }
+            return double(m_face->glyph->metrics.horiAdvance) / 64 / m_strikeHeight;
+        }
         FT_Fixed advance = 0;
         if (FT_Get_Advance(m_face.get(), glyph, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING, &advance) != 0) {
             return -1;
@@ -289,14 +434,56 @@ private:
         return double(advance) / m_face->units_per_EM;
     }
 
+    QByteArray table(FT_ULong tag) const
+    {
+        FT_ULong length = 0;
+        if (!FT_IS_SFNT(m_face.get()) || FT_Load_Sfnt_Table(m_face.get(), tag, 0, nullptr, &length) != 0
+            || length == 0) {
+            return {};
+        }
+        QByteArray bytes(qsizetype(length), Qt::Uninitialized);
+        if (FT_Load_Sfnt_Table(m_face.get(), tag, 0, reinterpret_cast<FT_Byte*>(bytes.data()), &length) != 0) {
+            return {};
+        }
+        return bytes;
+    }
+
+    // The script tags of the face's glyph substitution table, read within its bounds.
+    void readLayout()
+    {
+        m_otherLayout = !table(TTAG_mort).isEmpty() || !table(TTAG_morx).isEmpty();
+        const QByteArray gsub = table(TTAG_GSUB);
+        auto u16 = [&gsub](qsizetype at) {
+            return at + 2 <= gsub.size() ? quint32(quint8(gsub[at])) << 8 | quint8(gsub[at + 1]) : 0;
+        };
+        const qsizetype list = u16(4);
+        if (list == 0) {
+            return;
+        }
+        const quint32 count = u16(list);
+        for (quint32 i = 0; i < count; ++i) {
+            const qsizetype record = list + 2 + qsizetype(i) * 6;
+            if (record + 4 > gsub.size()) {
+                break;
+            }
+            m_scriptTags.push_back(u16(record) << 16 | u16(record + 2));
+        }
+    }
+
     std::unique_ptr<FT_FaceRec_, FtFaceFree> m_face;
     QHash<char32_t, double> m_ems;
     double m_missing = -1;
+    int m_strikeHeight = 0; // pixels, for a face of bitmaps alone
+    bool m_layoutRead = false;
+    bool m_otherLayout = false;
+    std::vector<quint32> m_scriptTags;
 };
 
 // The fonts text in one family text and weight is drawn in: the face the family resolves to, as the
 // print program's text drawing resolves it, and for a character that face lacks, the first face
-// of the families fontconfig sorts for it that covers it.
+// of the families fontconfig sorts for it that covers it. Text of a script that needs a face's
+// layout for it is drawn in the first of those faces that has it, or as boxes where none has. Holds
+// the configuration it was resolved in while it lives.
 class FontChain
 {
 public:
@@ -304,7 +491,7 @@ public:
         : m_library(library)
         , m_weight(bold ? BOLD_WEIGHT : REGULAR_WEIGHT)
     {
-        m_config = FcConfigGetCurrent();
+        m_config = FcConfigReference(nullptr);
         if (!m_config) {
             return;
         }
@@ -330,44 +517,65 @@ public:
         }
     }
 
+    ~FontChain()
+    {
+        if (m_config) {
+            FcConfigDestroy(m_config);
+        }
+    }
+
+    FontChain(const FontChain&) = delete;
+    FontChain& operator=(const FontChain&) = delete;
+
     bool valid() const
     {
         return m_primary != nullptr;
     }
 
-    // The advance of c in ems; nothing where no face holds it.
-    std::optional<double> advance(char32_t c)
+    // The advance of c in ems, in text of script where the first character of the script in it is
+    // first: in the face drawing that text, else in a face that covers c, else the face's glyph for
+    // a missing character; or nothing where the text is drawn as boxes.
+    std::optional<double> advance(char32_t c, QChar::Script script, char32_t first)
     {
-        if (std::optional<double> ems = m_primary->advance(c)) {
+        Face* face = m_primary.get();
+        if (needsLayout(script)) {
+            face = layoutFace(script, first);
+            if (!face) {
+                return std::nullopt;
+            }
+        }
+        if (std::optional<double> ems = face->advance(c)) {
             return ems;
         }
         if (auto it = m_fallen.constFind(c); it != m_fallen.cend()) {
-            return *it < 0 ? std::nullopt : std::optional<double>(*it);
+            return *it < 0 ? face->missing() : *it;
         }
         const std::optional<double> ems = fallbackAdvance(c);
         m_fallen.insert(c, ems.value_or(-1));
-        return ems;
-    }
-
-    double missing()
-    {
-        return m_primary->missing();
+        return ems ? *ems : face->missing();
     }
 
 private:
-    std::optional<double> fallbackAdvance(char32_t c)
+    void readFallbacks()
     {
-        if (!m_fallbacksRead) {
-            m_fallbacksRead = true;
-            for (const QString& family : sortedFamilies(m_config, m_family)) {
-                if (family.compare(m_family, Qt::CaseInsensitive) == 0) {
-                    continue;
-                }
-                if (std::optional<FontFile> f = bestOf(facesOf(m_config, {family, {}}), m_weight)) {
-                    m_fallbacks.push_back({*f, nullptr});
-                }
+        if (m_fallbacksRead) {
+            return;
+        }
+        m_fallbacksRead = true;
+        for (const QString& family : sortedFamilies(m_config, m_family)) {
+            if (family.compare(m_family, Qt::CaseInsensitive) == 0) {
+                continue;
+            }
+            if (std::optional<FontFile> f = bestOf(facesOf(m_config, {family, {}}), m_weight)) {
+                m_fallbacks.push_back({*f, nullptr});
             }
         }
+    }
+
+    // The fallback face that covers c, opened; null where none does.
+    template <typename Accept> Face* coveringFallback(char32_t c, Accept accept)
+    {
+        readFallbacks();
         for (Fallback& fallback : m_fallbacks) {
             if (!fallback.file.charset || !FcCharSetHasChar(fallback.file.charset.get(), c)) {
                 continue;
@@ -379,11 +587,35 @@ private:
                     continue;
                 }
             }
-            if (std::optional<double> ems = fallback.face->advance(c)) {
-                return ems;
+            if (fallback.face->advance(c) && accept(*fallback.face)) {
+                return fallback.face.get();
             }
         }
+        return nullptr;
+    }
+
+    std::optional<double> fallbackAdvance(char32_t c)
+    {
+        if (Face* face = coveringFallback(c, [](Face&) { return true; })) {
+            return face->advance(c);
+        }
         return std::nullopt;
+    }
+
+    // The face text of script is drawn in: the family's own where it has layout for the script,
+    // else the first face that covers the script's first character and has it.
+    Face* layoutFace(QChar::Script script, char32_t first)
+    {
+        if (m_primary->draws(script)) {
+            return m_primary.get();
+        }
+        const quint64 key = quint64(script) << 32 | first;
+        if (auto it = m_layoutFaces.constFind(key); it != m_layoutFaces.cend()) {
+            return *it;
+        }
+        Face* face = coveringFallback(first, [script](Face& f) { return f.draws(script); });
+        m_layoutFaces.insert(key, face);
+        return face;
     }
 
     struct Fallback
@@ -400,6 +632,7 @@ private:
     bool m_fallbacksRead = false;
     std::vector<Fallback> m_fallbacks;
     QHash<char32_t, double> m_fallen; // by character the face lacks: its fallback's advance, or -1
+    QHash<quint64, Face*> m_layoutFaces; // by script and its first character: the face drawing it, or null
 };
 
 QMutex g_mutex;
@@ -414,13 +647,22 @@ FT_Library freeType()
     return library;
 }
 
-// The fonts text in family is measured by, resolved once; null where the estimate measures it.
-// Called with g_mutex held.
+using Chains = QHash<QString, std::shared_ptr<FontChain>>;
+
+// The fonts of each family and weight, resolved in the current font configuration. Used with
+// g_mutex held.
+Chains& chains()
+{
+    static Chains resolved;
+    return resolved;
+}
+
+// The fonts text in family is measured by, resolved once a configuration; null where the estimate
+// measures it. Called with g_mutex held.
 FontChain* chainOf(const QString& family, bool bold)
 {
-    static QHash<QString, std::shared_ptr<FontChain>> chains;
     const QString key = family + (bold ? QStringLiteral("\nbold") : QString());
-    if (auto it = chains.constFind(key); it != chains.cend()) {
+    if (auto it = chains().constFind(key); it != chains().cend()) {
         return it->get();
     }
     std::shared_ptr<FontChain> chain;
@@ -430,8 +672,69 @@ FontChain* chainOf(const QString& family, bool bold)
             chain.reset();
         }
     }
-    chains.insert(key, chain);
+    chains().insert(key, chain);
     return chain.get();
+}
+
+// The code point at i of text, and how many UTF-16 units it takes.
+std::pair<char32_t, qsizetype> codePointAt(QStringView text, qsizetype i)
+{
+    const QChar c = text[i];
+    if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+        return {QChar::surrogateToUcs4(c, text[i + 1]), 2};
+    }
+    return {c.unicode(), 1};
+}
+
+// One code point of a text, with the script text drawing sets it in.
+struct Point
+{
+    char32_t c;
+    qsizetype units;
+    QChar::Script script;
+    char32_t first; // the first character of that script in its run
+};
+
+// The code points of text, in runs of one script as text drawing splits it: a character of no
+// script (a blank, a comma, a digit) and a combining mark go with the run before them, those at the
+// start with the first run.
+std::vector<Point> pointsOf(QStringView text)
+{
+    std::vector<Point> points;
+    for (qsizetype i = 0; i < text.size();) {
+        const auto [c, units] = codePointAt(text, i);
+        points.push_back({c, units, QChar::script(c), c});
+        i += units;
+    }
+    std::size_t start = 0;
+    QChar::Script script = QChar::Script_Common;
+    char32_t first = 0;
+    auto close = [&](std::size_t end) {
+        for (std::size_t k = start; k < end; ++k) {
+            points[k].script = script;
+            points[k].first = first;
+        }
+        start = end;
+    };
+    for (std::size_t k = 0; k < points.size(); ++k) {
+        const QChar::Script next = points[k].script;
+        if (next == script || next <= QChar::Script_Common) {
+            continue;
+        }
+        if (script <= QChar::Script_Common) {
+            script = next;
+            first = points[k].c;
+            continue;
+        }
+        if (QChar::isMark(points[k].c)) {
+            continue;
+        }
+        close(k);
+        script = next;
+        first = points[k].c;
+    }
+    close(points.size());
+    return points;
 }
 
 // Measures the characters of one text at one size, in inches: as drawn by its fonts, or estimated
@@ -452,18 +755,30 @@ public:
         }
     }
 
-    double operator()(char32_t c)
+    // The advances of text's code points, in inches.
+    std::vector<double> operator()(QStringView text)
     {
-        if (m_chain) {
-            std::optional<double> ems = m_chain->advance(c);
-            const double estimate = estimatedAdvance(c) * m_dotsPerEm;
-            const double dots = ems ? *ems * m_dotsPerEm : std::max(m_chain->missing() * m_dotsPerEm, estimate);
-            return (dots + ROUNDING_DOTS) / DEVICE_DPI;
+        std::vector<double> inches;
+        for (const Point& p : pointsOf(text)) {
+            inches.push_back(advance(p));
         }
-        return estimatedAdvance(c) * m_inchesPerEm * (m_bold ? BOLD_FACTOR : 1.0);
+        return inches;
     }
 
 private:
+    double advance(const Point& p)
+    {
+        if (m_chain) {
+            // Drawn in its face, or as a box an em wide where no face draws its script.
+            std::optional<double> ems = m_chain->advance(p.c, p.script, p.first);
+            if (!ems) {
+                ems = marksWithoutWidth(p.script) && QChar::category(p.c) == QChar::Mark_NonSpacing ? 0.0 : 1.0;
+            }
+            return (*ems * m_dotsPerEm + ROUNDING_DOTS) / DEVICE_DPI;
+        }
+        return estimatedAdvance(p.c) * m_inchesPerEm * (m_bold ? BOLD_FACTOR : 1.0);
+    }
+
     static double estimatedAdvance(char32_t c)
     {
         return c > 0xFFFF ? 1.0 : platform::estimatedAdvance(QChar(char16_t(c)));
@@ -476,22 +791,25 @@ private:
     double m_dotsPerEm = 0;
 };
 
-// The code point at i of text, and how many UTF-16 units it takes.
-std::pair<char32_t, qsizetype> codePointAt(QStringView text, qsizetype i)
-{
-    const QChar c = text[i];
-    if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
-        return {QChar::surrogateToUcs4(c, text[i + 1]), 2};
-    }
-    return {c.unicode(), 1};
-}
-
 } // namespace
 
 void setPrintFont(const QString& family)
 {
     QMutexLocker lock(&g_mutex);
     g_printFont = family.isEmpty() ? QStringLiteral("Arial") : family;
+}
+
+void followInstalledFonts()
+{
+    QMutexLocker lock(&g_mutex);
+    if (FcConfigUptoDate(nullptr)) {
+        return;
+    }
+    // A new configuration of what is installed now; the chains of the old one keep it, and the faces
+    // they opened, while any is in use.
+    if (FcInitReinitialize()) {
+        chains().clear();
+    }
 }
 
 QString printFont()
@@ -525,10 +843,8 @@ namespace {
 double widthBy(Measure& measure, QStringView text)
 {
     double width = 0;
-    for (qsizetype i = 0; i < text.size();) {
-        const auto [c, units] = codePointAt(text, i);
-        width += measure(c);
-        i += units;
+    for (double inches : measure(text)) {
+        width += inches;
     }
     return width;
 }
@@ -551,13 +867,14 @@ QString fitTextToWidth(const QString& text, double widthInches, double pointSize
 {
     Measure measure(pointSize, bold, true, family);
     double width = 0;
-    for (qsizetype i = 0; i < text.size();) {
-        const auto [c, units] = codePointAt(text, i);
-        width += measure(c);
+    qsizetype i = 0;
+    const std::vector<double> inches = measure(text);
+    for (double advance : inches) {
+        width += advance;
         if (width > widthInches + 1e-9) {
             return text.left(i);
         }
-        i += units;
+        i += codePointAt(text, i).second;
     }
     return text;
 }

@@ -6,19 +6,25 @@
 
 // The printed width of a text, for headless code (the report writers, the print program's page
 // model) that places columns, fits names into them and wraps text. Two measures: an estimate by the
-// advances of a wide sans-serif face, which text set in whichever common face fits, for the places
-// of columns; and the width the print program draws, for where a text is cut
-// or wrapped and what runs into its neighbour. For the latter a family is resolved as the print
-// program's text drawing resolves it through the system's font configuration (a foundry in brackets,
-// a list of families), and each character measured by FreeType in that face, or, where the face
-// lacks it, in the first face fontconfig sorts for the family that holds it, at the whole dots an em
-// of the print program's 600 dots an inch, with the half dot a glyph may gain from rounding; where
-// the configuration gives no face, by the estimate.
+// advances of a wide sans-serif face, for the places of columns; and the width the print program
+// draws, for where a text is cut or wrapped and what runs into its neighbour. For the latter a family
+// is resolved as the print program's text drawing resolves it (a foundry in brackets, a list of
+// families, another name of a family), and each character measured by FreeType in the face drawing
+// it: the family's, else the first face fontconfig sorts for the family that holds it, a colour
+// bitmap face by its strike; a run of a script that needs a face's layout for it in the first face
+// that has it, or as boxes an em wide where none has; a character no face holds by the face's glyph
+// for it. At the whole dots an em of the print program's 600 dots an inch, with the half dot a
+// glyph may gain from rounding; where the configuration gives no face, by the estimate.
 namespace platform {
 
 // The family text is measured in where no family is named: the report's font ("Arial" until set).
 void setPrintFont(const QString& family);
 QString printFont();
+
+// Before a report is measured: where the font configuration changed since its faces were resolved
+// (a font installed or removed while the program runs), resolves them again, as the print program,
+// started for each report, reads the fonts installed then. Faces in use stay valid.
+void followInstalledFonts();
 
 // The family a layout's font text names, as a family name alone: the first of a list ("Courier New,
 // Arial") that the font configuration has, or the first named where it has none, without quotes or

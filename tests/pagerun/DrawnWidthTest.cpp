@@ -17,6 +17,7 @@ const QString TYPE1 = QStringLiteral("/usr/share/fonts/X11/Type1/");
 const QString CJK = QStringLiteral("/usr/share/fonts/truetype/wqy/wqy-microhei.ttc");
 // A variable face with named instances from Thin to Black.
 const QString VARIABLE = QStringLiteral("/usr/share/fonts/truetype/inter-vf/Inter-roman.var.ttf");
+const QString NOTO = QStringLiteral("/usr/share/fonts/truetype/noto/");
 // The face whose character map the test rewrites.
 const QString CRAFTED = QStringLiteral("crafted");
 
@@ -72,6 +73,8 @@ struct Case
     double points;
     bool bold;
     const char* text;
+    QString later = {}; // a font installed after the first measure, before the second
+    double slack = 0.05; // how much wider than drawn the measure may be
 };
 
 void PrintTo(const Case& c, std::ostream* os)
@@ -86,7 +89,9 @@ class DrawnWidthTest : public ::testing::TestWithParam<Case>
 // Catches a measure narrower than the print program draws: a face of another format than the
 // reader knew (Type 1), a character the face lacks measured by an estimate rather than by the face
 // Qt draws it in, a bold the face has no weight for, a family named with its foundry or as a list
-// resolved to another face than Qt's; and a character map crafted to stall its reader.
+// resolved to another face than Qt's; a script no face draws, or only a face text drawing refuses
+// for it, drawn as boxes an em wide; a colour bitmap face; bold in a family named by a weight; a face
+// installed while the program runs; and a character map crafted to stall its reader.
 TEST_P(DrawnWidthTest, NeverNarrowerThanDrawn)
 {
     const Case& c = GetParam();
@@ -113,32 +118,47 @@ TEST_P(DrawnWidthTest, NeverNarrowerThanDrawn)
         + "</cachedir>\n" + c.rules + "\n</fontconfig>\n");
     conf.close();
 
-    QProcess probe;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("FONTCONFIG_FILE"), conf.fileName());
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    probe.setProcessEnvironment(env);
-    probe.start(QStringLiteral(TV_DRAWN_WIDTH_PROBE),
-        {QString::fromUtf8(c.family),
+    // "drawn measured ms" from the probe, with the font installed later when it is given.
+    auto run = [&](const QString& later) {
+        QProcess probe;
+        probe.setProcessEnvironment(env);
+        QStringList args {QString::fromUtf8(c.family),
             QString::number(c.points),
             c.bold ? QStringLiteral("bold") : QStringLiteral("regular"),
-            QString::fromUtf8(c.text)});
-    ASSERT_TRUE(probe.waitForFinished(60000));
-    const QString err = QString::fromLocal8Bit(probe.readAllStandardError());
-    ASSERT_EQ(probe.exitCode(), 0) << err.toStdString();
-    const QStringList out = QString::fromLatin1(probe.readAllStandardOutput()).split(u' ');
+            QString::fromUtf8(c.text)};
+        if (!later.isEmpty()) {
+            args << later << fonts;
+        }
+        probe.start(QStringLiteral(TV_DRAWN_WIDTH_PROBE), args);
+        EXPECT_TRUE(probe.waitForFinished(60000));
+        const QString err = QString::fromLocal8Bit(probe.readAllStandardError());
+        EXPECT_EQ(probe.exitCode(), 0) << err.toStdString();
+        return QString::fromLatin1(probe.readAllStandardOutput()).split(u' ');
+    };
+    const QStringList out = run(c.later);
     ASSERT_EQ(out.size(), 3);
-    const double drawn = out.at(0).toDouble();
+    double drawn = out.at(0).toDouble();
     const double measured = out.at(1).toDouble();
     const double ms = out.at(2).toDouble();
+    if (!c.later.isEmpty()) {
+        // The print program is started afresh for each report: it draws in the fonts installed now.
+        const QStringList again = run({});
+        ASSERT_EQ(again.size(), 3);
+        drawn = again.at(0).toDouble();
+    }
     EXPECT_GT(drawn, 0);
     EXPECT_GE(measured, drawn - 1e-6) << "drawn " << drawn << " in, measured " << measured << " in";
     // Measured by the face drawn, not by a rough guess that happens to be wide enough.
-    EXPECT_LE(measured, drawn * 1.05 + 0.01) << "drawn " << drawn << " in, measured " << measured << " in";
+    EXPECT_LE(measured, drawn * (1 + c.slack) + 0.01) << "drawn " << drawn << " in, measured " << measured << " in";
     EXPECT_LT(ms, 1000) << "measured in " << ms << " ms";
 }
 
 const char* const NAME = "Rodríguez-Villanueva, Alejandro W. Montgomery";
+const char* const DEVANAGARI = "\u0905\u092E\u093F\u0924 \u0936\u0930\u094D\u092E\u093E "
+                               "\u0935\u0930\u094D\u092E\u093E, \u0930\u093E\u091C";
 
 INSTANTIATE_TEST_SUITE_P(FontSetups,
     DrawnWidthTest,
@@ -210,7 +230,74 @@ INSTANTIATE_TEST_SUITE_P(FontSetups,
             false,
             NAME},
         Case {"UnknownFamily", {DEJAVU + "DejaVuSansMono.ttf"}, "", "Arial", 10, false, NAME},
-        Case {"CraftedCharacterMap", {CRAFTED}, "", "DejaVu Sans", 10, false, NAME}),
+        Case {"CraftedCharacterMap", {CRAFTED}, "", "DejaVu Sans", 10, false, NAME},
+        // Drawn as boxes an em wide, spaces and all: no face has Devanagari.
+        Case {"ScriptNoFaceCovers", {DEJAVU + "DejaVuSans.ttf"}, "", "DejaVu Sans", 8, false, DEVANAGARI},
+        // Noto Sans Thaana covers the letters but has no layout tables for the script, which text
+        // drawing asks of a face for it: boxes too, the vowel marks on their letters.
+        Case {"ScriptWhoseFaceIsRefused",
+            {DEJAVU + "DejaVuSans.ttf", NOTO + "NotoSansThaana-Regular.ttf"},
+            "",
+            "DejaVu Sans",
+            8,
+            false,
+            "Ali \u07A2\u07A6\u078D\u07A9 \u0799\u07A6\u0790\u07A6\u0782\u07B0"},
+        // In the face that has Devanagari, spaces and all; its letters joined as drawn are narrower than
+        // the sum of their parts, which the measure takes.
+        Case {"ScriptWithAFace",
+            {DEJAVU + "DejaVuSans.ttf", NOTO + "NotoSansDevanagari-Regular.ttf"},
+            "",
+            "DejaVu Sans",
+            8,
+            false,
+            DEVANAGARI,
+            {},
+            0.15},
+        Case {"RareSymbols",
+            {DEJAVU + "DejaVuSans.ttf", NOTO + "NotoSansSymbols2-Regular.ttf", NOTO + "NotoSansMath-Regular.ttf"},
+            "",
+            "DejaVu Sans",
+            10,
+            false,
+            "Ruiz \u25D4\u25D1 \U0001D400\U0001D401\U0001D402 \u26BE \U0001FA80"},
+        Case {"RareSymbolsNoFaceCovers",
+            {DEJAVU + "DejaVuSans.ttf"},
+            "",
+            "DejaVu Sans",
+            10,
+            false,
+            "Ruiz \U0001D400\U0001D401\U0001D402\U0001D403"},
+        Case {"ColourBitmapFace",
+            {DEJAVU + "DejaVuSans.ttf", NOTO + "NotoColorEmoji.ttf"},
+            "",
+            "Noto Color Emoji",
+            10,
+            false,
+            "0123456789"},
+        Case {"ColourBitmapFallback",
+            {DEJAVU + "DejaVuSans.ttf", NOTO + "NotoColorEmoji.ttf"},
+            "",
+            "DejaVu Sans",
+            10,
+            false,
+            "Ruiz \U0001F389\U0001F3C6\U0001F947"},
+        // The light face names a family of its own besides DejaVu Sans; bold in it is DejaVu Sans Bold.
+        Case {"WeightNamedFamilyBold",
+            {DEJAVU + "DejaVuSans.ttf", DEJAVU + "DejaVuSans-Bold.ttf", DEJAVU + "DejaVuSans-ExtraLight.ttf"},
+            "",
+            "DejaVu Sans Light",
+            10,
+            true,
+            NAME},
+        // DejaVu Sans, wider than the narrow face that stood in for it, installed while the program runs.
+        Case {"FaceInstalledAfterFirstMeasure",
+            {TYPE1 + "NimbusSansNarrow-Regular.pfb"},
+            "",
+            "DejaVu Sans",
+            10,
+            false,
+            NAME,
+            DEJAVU + "DejaVuSans.ttf"}),
     [](const ::testing::TestParamInfo<Case>& row) { return std::string(row.param.name); });
 
 } // namespace

@@ -1,11 +1,18 @@
 // Prints, for one text in one family, the width Qt gives it on the print program's 600 dpi PDF device
 // and the width platform::drawnWidthInches measures, in inches, with the time the measure took, under
-// whatever font configuration the process is given: "qt MEASURE ms".
-// Usage: drawn_width_probe FAMILY POINTS bold|regular TEXT
+// whatever font configuration the process is given: "qt MEASURE ms". Given a font file and the folder
+// of the configuration's fonts, it measures once, installs the font there, and measures again as a
+// report about to be written does.
+// Usage: drawn_width_probe FAMILY POINTS bold|regular TEXT [FONT FOLDER]
+#include <chrono>
 #include <cstdio>
+#include <thread>
 
 #include <QBuffer>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QGuiApplication>
@@ -15,8 +22,8 @@
 
 int main(int argc, char* argv[])
 {
-    if (argc != 5) {
-        std::fprintf(stderr, "usage: drawn_width_probe FAMILY POINTS bold|regular TEXT\n");
+    if (argc != 5 && argc != 7) {
+        std::fprintf(stderr, "usage: drawn_width_probe FAMILY POINTS bold|regular TEXT [FONT FOLDER]\n");
         return 2;
     }
     const QString family = QString::fromUtf8(argv[1]);
@@ -24,6 +31,17 @@ int main(int argc, char* argv[])
     const bool bold = qstrcmp(argv[3], "bold") == 0;
     const QString text = QString::fromUtf8(argv[4]);
 
+    if (argc == 7) {
+        platform::drawnWidthInches(text, points, bold, family);
+        // The font configuration tells a change by the time of its folders, in whole seconds.
+        std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+        const QString font = QString::fromUtf8(argv[5]);
+        if (!QFile::link(font, QDir(QString::fromUtf8(argv[6])).filePath(QFileInfo(font).fileName()))) {
+            std::fprintf(stderr, "cannot install %s\n", argv[5]);
+            return 2;
+        }
+        platform::followInstalledFonts();
+    }
     // The measure first, before Qt has read any font.
     QElapsedTimer clock;
     clock.start();

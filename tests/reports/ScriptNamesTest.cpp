@@ -1,0 +1,296 @@
+// Players named in scripts the machine has no face for, or only a face text drawing refuses for
+// them, and teams with long Chinese names: the team roster and the game sheet written, drawn to PDF
+// by the print program, and read back by poppler as words (pdftotext -bbox) and as a page image
+// (pdftoppm). Text drawn as boxes is no word; its ink is seen in the image.
+#include <cstdlib>
+
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include "ReportFixture.h"
+#include "StrikeoutGame.h"
+#include "frame/AppGlob.h"
+#include "pagerun/PageModel.h"
+#include "platform/TextWidth.h"
+#include "platform/dao/Database.h"
+#include "reports/GameSheet.h"
+#include "reports/ReportPreview.h"
+#include "reports/ReportRequest.h"
+#include "roster/PlayerRecords.h"
+#include "roster/TeamRecords.h"
+
+namespace {
+
+// The font configuration of this program and of the print program it starts, set before either
+// reads one: DejaVu, a face for Chinese, Noto Sans Thaana and no face for Devanagari.
+const bool SCRIPT_FONTS = [] {
+    return ::setenv("FONTCONFIG_FILE", TV_SCRIPT_FONTS_CONF, 1) == 0;
+}();
+
+dao::Database& db()
+{
+    return APPGLOB::gDatabase;
+}
+
+// Drawn as boxes an em wide: no face has Devanagari.
+const QString DEVANAGARI_LAST = QStringLiteral(u"अमित शर्मा वर्मा");
+const QString DEVANAGARI_FIRST = QStringLiteral(u"राज");
+// Drawn as boxes too: the one face with Thaana lacks the layout text drawing asks of it.
+const QString THAANA_LAST = QStringLiteral(u"ޢަލީ ޙަސަން ރަޝީދު");
+const QString THAANA_FIRST = QStringLiteral(u"މުޙައްމަދު");
+// Thirty characters each.
+const QString VISITORS = QStringLiteral(u"北京市海淀区中关村科技园区大学生棒球俱乐部联合代表队第一分队");
+const QString HOME = QStringLiteral(u"上海市浦东新区陆家嘴金融贸易区职工业余棒球协会联合代表第一队");
+
+constexpr double POINTS_PER_INCH = 72;
+constexpr int IMAGE_DPI = 144;
+
+struct Word
+{
+    QString text;
+    double left, top, right, bottom; // points
+};
+
+// A printed page as poppler reads it: its words, and its image in grey levels.
+struct PrintedPage
+{
+    double width = 0, height = 0; // points
+    std::vector<Word> words;
+    int columns = 0, rows = 0;
+    QByteArray grey; // a byte a pixel, row by row, at IMAGE_DPI
+
+    // Whether anything is drawn in the rectangle, in inches from the paper's corner.
+    bool inked(double left, double top, double right, double bottom) const
+    {
+        const int x0 = std::max(0, int(std::floor(left * IMAGE_DPI)));
+        const int x1 = std::min(columns, int(std::ceil(right * IMAGE_DPI)));
+        const int y0 = std::max(0, int(std::floor(top * IMAGE_DPI)));
+        const int y1 = std::min(rows, int(std::ceil(bottom * IMAGE_DPI)));
+        for (int y = y0; y < y1; ++y) {
+            for (int x = x0; x < x1; ++x) {
+                if (quint8(grey[qsizetype(y) * columns + x]) < 128) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    }
+};
+
+std::vector<PrintedPage> readPdf(const QString& pdf, const QString& dir)
+{
+    std::vector<PrintedPage> pages;
+    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    const QString pdftoppm = QStandardPaths::findExecutable(QStringLiteral("pdftoppm"));
+    EXPECT_FALSE(pdftotext.isEmpty() || pdftoppm.isEmpty()) << "pdftotext and pdftoppm (poppler-utils) are needed";
+    QProcess bbox;
+    bbox.start(pdftotext, {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+    bbox.waitForFinished(60000);
+    const QString html = QString::fromUtf8(bbox.readAllStandardOutput());
+    static const QRegularExpression page(QStringLiteral("<page width=\"([0-9.]+)\" height=\"([0-9.]+)\">.*?</page>"),
+        QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression word(QStringLiteral(
+        "<word xMin=\"([0-9.-]+)\" yMin=\"([0-9.-]+)\" xMax=\"([0-9.-]+)\" yMax=\"([0-9.-]+)\">([^<]*)</word>"));
+    for (auto p = page.globalMatch(html); p.hasNext();) {
+        const auto m = p.next();
+        PrintedPage& printed = pages.emplace_back();
+        printed.width = m.captured(1).toDouble();
+        printed.height = m.captured(2).toDouble();
+        for (auto w = word.globalMatch(m.captured(0)); w.hasNext();) {
+            const auto n = w.next();
+            printed.words.push_back({n.captured(5),
+                n.captured(1).toDouble(),
+                n.captured(2).toDouble(),
+                n.captured(3).toDouble(),
+                n.captured(4).toDouble()});
+        }
+    }
+    const QString root = QDir(dir).filePath(QStringLiteral("page"));
+    EXPECT_EQ(QProcess::execute(
+                  pdftoppm, {QStringLiteral("-r"), QString::number(IMAGE_DPI), QStringLiteral("-gray"), pdf, root}),
+        0);
+    for (std::size_t i = 0; i < pages.size(); ++i) {
+        // One image a page, numbered from 1 with as many digits as the last page's number.
+        QFile image(QStringLiteral("%1-%2.pgm")
+                        .arg(root)
+                        .arg(qulonglong(i + 1), int(QString::number(pages.size()).size()), 10, QChar(u'0')));
+        EXPECT_TRUE(image.open(QIODevice::ReadOnly)) << image.fileName().toStdString();
+        QList<QByteArray> header = image.readLine().trimmed().split(' ');
+        header += image.readLine().trimmed().split(' ');
+        image.readLine(); // the largest grey level
+        EXPECT_EQ(header, QList<QByteArray>({"P5", header.value(1), header.value(2)}));
+        if (header.size() == 3 && header[0] == "P5") {
+            pages[i].columns = header[1].toInt();
+            pages[i].rows = header[2].toInt();
+            pages[i].grey = image.readAll();
+            EXPECT_EQ(pages[i].grey.size(), qsizetype(pages[i].columns) * pages[i].rows);
+        }
+    }
+    return pages;
+}
+
+enum class Report
+{
+    TeamRoster,
+    GameSheet,
+};
+
+struct Printout
+{
+    const char* name;
+    Report report;
+};
+
+void PrintTo(const Printout& p, std::ostream* os)
+{
+    *os << p.name;
+}
+
+class ScriptNamesTest : public reportstest::StrikeoutGame, public ::testing::WithParamInterface<Printout>
+{
+protected:
+    ScriptNamesTest()
+    {
+        EXPECT_EQ(VISITORS.size(), 30);
+        EXPECT_EQ(HOME.size(), 30);
+        // Named in the team and player windows' saves.
+        for (const auto& [old, name] :
+            {std::pair {QStringLiteral("Visitors"), VISITORS}, std::pair {QStringLiteral("Home Team"), HOME}}) {
+            roster::TeamRecord team = roster::teams(old).front();
+            team.name = name;
+            EXPECT_NE(roster::saveTeam(team), 0);
+        }
+        rename(g.visitor(QStringLiteral("07")), DEVANAGARI_LAST, DEVANAGARI_FIRST);
+        rename(g.visitor(QStringLiteral("00")), THAANA_LAST, THAANA_FIRST);
+    }
+
+    static void rename(qint32 playerId, const QString& last, const QString& first)
+    {
+        roster::PlayerRecord player = roster::onePlayer(playerId).front();
+        player.lastName = last;
+        player.firstName = first;
+        roster::savePlayer(player.teamId, player);
+    }
+
+    // Prints the report; answers its markup file.
+    QString print(Report report)
+    {
+        if (report == Report::GameSheet) {
+            EXPECT_EQ(reports::printGameSheet(
+                          db(), g.gameId(), QStringLiteral("Game Sheet"), reports::gameSheetInfo(db(), g.gameId())),
+                reports::GameSheetOutcome::Printed);
+            return APPGLOB::gsPrtFileName;
+        }
+        reports::ReportState state = reportstest::stateFor(reports::teamReportRequest(g.visitorTeamId(), VISITORS), 6);
+        state.msTitle = QStringLiteral("Players");
+        state.msSubTitle = VISITORS + QStringLiteral(" vs ") + HOME;
+        reports::previewReport(db(), state);
+        return APPGLOB::gsPrtFileName;
+    }
+};
+
+bool namesSomeone(const QString& text)
+{
+    for (const QString& name : {DEVANAGARI_LAST, THAANA_LAST, VISITORS, HOME}) {
+        if (text.contains(name.left(2))) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Where an item's text begins on the left, in inches.
+double leftOf(const pagerun::Item& item)
+{
+    double width = 0;
+    for (const pagerun::TextRun& run : item.runs) {
+        width += platform::drawnWidthInches(run.text, run.pointSize, run.bold, run.fontName);
+    }
+    switch (item.align) {
+    case pagerun::Align::Left:
+        return item.x;
+    case pagerun::Align::Center:
+        return item.x - width / 2;
+    case pagerun::Align::Right:
+        return item.x - width;
+    }
+    return item.x;
+}
+
+// Catches text measured narrower than the print program draws it: boxes drawn for a script no face
+// draws ran over the roster's next columns, and the game sheet's sub-caption of two long Chinese
+// names, sized by a Latin estimate, ran off both sides of the paper. Every word lies on the paper,
+// and no ink lies in the gap just before any text that follows a name on its line.
+TEST_P(ScriptNamesTest, NamesKeepToTheirRoom)
+{
+    ASSERT_TRUE(SCRIPT_FONTS);
+    const QString markupFile = print(GetParam().report);
+    QFile file(markupFile);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const pagerun::Document doc = pagerun::layoutMarkup(pagerun::decodeMarkup(file.readAll()));
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("report.pdf"));
+    ASSERT_EQ(QProcess::execute(QStringLiteral(TV_PAGERUN), {markupFile, QStringLiteral("--pdf"), pdf}), 0);
+    const std::vector<PrintedPage> pages = readPdf(pdf, dir.path());
+    ASSERT_EQ(pages.size(), doc.pages.size());
+
+    QStringList found;
+    bool chinese = false;
+    int names = 0;
+    for (std::size_t p = 0; p < pages.size(); ++p) {
+        const PrintedPage& page = pages[p];
+        for (const Word& w : page.words) {
+            chinese = chinese || w.text.contains(VISITORS.front()) || w.text.contains(HOME.front());
+            if (w.left < 0 || w.right > page.width + 0.01) {
+                found << QStringLiteral("page %1: \"%2\" at %3-%4 pt, off the paper of %5 pt")
+                             .arg(p + 1)
+                             .arg(w.text)
+                             .arg(w.left)
+                             .arg(w.right)
+                             .arg(page.width);
+            }
+        }
+        const std::vector<pagerun::Item>& items = doc.pages[p].items;
+        for (const pagerun::Item& named : items) {
+            if (named.kind != pagerun::Item::Kind::Text || !namesSomeone(named.text())) {
+                continue;
+            }
+            ++names;
+            for (const pagerun::Item& next : items) {
+                if (next.kind != pagerun::Item::Kind::Text || &next == &named || std::abs(next.y - named.y) > 1e-6
+                    || next.text().trimmed().isEmpty()) {
+                    continue;
+                }
+                const double left = leftOf(next);
+                if (left <= named.x) {
+                    continue;
+                }
+                // The hair of paper before the next text's first letter: blank unless the name runs on.
+                if (page.inked(left - 1.2 / POINTS_PER_INCH,
+                        named.y + named.height * 0.1,
+                        left - 0.3 / POINTS_PER_INCH,
+                        named.y + named.height)) {
+                    found << QStringLiteral("page %1: \"%2\" runs into \"%3\" at %4 in")
+                                 .arg(p + 1)
+                                 .arg(named.text(), next.text())
+                                 .arg(left);
+                }
+            }
+        }
+    }
+    EXPECT_TRUE(chinese);
+    EXPECT_GT(names, 0);
+    EXPECT_TRUE(found.isEmpty()) << found.join(u'\n').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Reports,
+    ScriptNamesTest,
+    ::testing::Values(Printout {"TeamRoster", Report::TeamRoster}, Printout {"GameSheet", Report::GameSheet}),
+    [](const ::testing::TestParamInfo<Printout>& row) { return std::string(row.param.name); });
+
+} // namespace
