@@ -156,6 +156,8 @@ void tst_HandStatsReports::init()
                               "(?2, 1, 55, 'OUTS', 0), (?2, 2, 56, 'IP', 1), (?2, 3, 59, 'ER', 0)"),
         {COUNTS_LAYOUT, BOX_OUTS_LAYOUT});
 
+    // Scoring the game only sets the stage: its pitches need not each wait for the disk.
+    db.execute(QStringLiteral("PRAGMA synchronous = OFF"));
     m_game->makeCurrent();
     m_commands->mnuGameStart_Click();
     m_game->startFirstHalfInning();
@@ -166,6 +168,7 @@ void tst_HandStatsReports::init()
     }
     (*m_boxes)->expect(QStringLiteral("Game finalized"));
     m_commands->mnuFinalize_Click();
+    db.execute(QStringLiteral("PRAGMA synchronous = EXTRA"));
     QCOMPARE(
         APPGLOB::gDatabase.queryValue(QStringLiteral("SELECT Status FROM Game")).toString(), QStringLiteral("Final"));
 }
@@ -372,15 +375,14 @@ std::map<QString, QStringList> tst_HandStatsReports::printAll(qint32 gameId)
     box.mlGameID = gameId;
     box.pitchingReportID = BOX_OUTS_LAYOUT;
     printed[QStringLiteral("box score")] = print(box);
-    for (const auto& [team, id] : {std::pair {QStringLiteral("Visitors"), m_game->visitorTeamId()},
-             std::pair {QStringLiteral("Home Team"), m_game->homeTeamId()}}) {
-        for (const auto& [report, layout] : {std::pair {QStringLiteral(" batting"), 5},
-                 std::pair {QStringLiteral(" pitching"), 4},
-                 std::pair {QStringLiteral(" counts"), int(COUNTS_LAYOUT)}}) {
-            reports::ReportState state = reportstest::stateFor(reports::teamStatsRequest(id, team), layout);
-            state.msTitle = QStringLiteral("Team/Season Statistics");
-            printed[team + report] = print(state);
-        }
+    // The season reports of the Visitors, whose players the entries are for.
+    for (const auto& [report, layout] : {std::pair {QStringLiteral("Visitors batting"), 5},
+             std::pair {QStringLiteral("Visitors pitching"), 4},
+             std::pair {QStringLiteral("Visitors counts"), int(COUNTS_LAYOUT)}}) {
+        reports::ReportState state = reportstest::stateFor(
+            reports::teamStatsRequest(m_game->visitorTeamId(), QStringLiteral("Visitors")), layout);
+        state.msTitle = QStringLiteral("Team/Season Statistics");
+        printed[report] = print(state);
     }
     return printed;
 }
