@@ -98,7 +98,7 @@ Q_DECLARE_METATYPE(HandEntry)
 
 // Statistics entered or corrected by hand through the game window's View/Edit Player Stats must print
 // averages, innings and earned run averages worked out from the counts printed beside them: in the
-// box score of the game and in both teams' season reports, and again once the file is reopened.
+// box score of the game and in the season reports of the players' team, also once the file is reopened.
 class tst_HandStatsReports : public QObject
 {
     Q_OBJECT
@@ -116,7 +116,7 @@ private:
     // when it is scheduled, and the entry made in the viewer.
     void enterThroughGameWindow(qint32 gameId, bool scheduled, const HandEntry& hand);
     void enterInViewer(QWidget* modal, const HandEntry& hand);
-    // Every report of the game and the season, by name.
+    // The box score of the game and the Visitors' season reports, by name.
     std::map<QString, QStringList> printAll(qint32 gameId);
     // The problems of the figures of each printed line, and the names of the lines checked.
     QStringList checkFigures(const QStringList& lines, QStringList& checked);
