@@ -7,6 +7,7 @@
 #include "platform/dao/Database.h"
 #include "platform/dao/Transaction.h"
 #include "roster/GameRoster.h"
+#include "statistics/StatCalc.h"
 
 namespace games {
 
@@ -53,6 +54,9 @@ bool prepareHandStats(qint32 gameId)
                        "AND y.PlayerID = r.PlayerID AND y.EventID = 0 AND y.\"Type\" = 'Player' "
                        "AND y.Period = 'YTD')"),
         {now, gameId});
+    // The game's rows as the box score prints them: averages, innings and earned run averages worked out
+    // from their counts, also for rows whose counts an earlier version saved without them.
+    STATCALC::fmCalcDerivedStats(QStringLiteral("Stats.GameID = ?"), QStringLiteral("Stats"), {gameId});
     unit.commit();
     return changed;
 }

@@ -12,8 +12,9 @@ QString storedStatus(qint32 gameId);
 // gets both line-ups; a scored game keeps its rows, batting order and positions, newcomers join with
 // slot and position 0); a game not yet Final becomes Final, marked HandEntered (its rows count in
 // the season, no standings outcome is applied, so taking it out reverses none); every roster player
-// without a game row for it gets one, and every one without a season row gets one. Running it again
-// creates nothing more. Answers whether the status changed. Throws dao::Error; nothing is written then.
+// without a game row for it gets one, and every one without a season row gets one; the derived
+// columns of the game's rows are worked out from their counts. Running it again creates nothing more.
+// Answers whether the status changed. Throws dao::Error; nothing is written then.
 bool prepareHandStats(qint32 gameId);
 
 // The statistics viewer's query over the game's rows, by team and then player name.

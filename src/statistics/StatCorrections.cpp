@@ -12,6 +12,7 @@
 #include "platform/dao/Statement.h"
 #include "statistics/GameCount.h"
 #include "statistics/OneUnit.h"
+#include "statistics/StatCalc.h"
 #include "statistics/StatColumns.h"
 
 namespace statistics {
@@ -136,6 +137,10 @@ void save(dao::Database& db, const GameRowKey& key, const std::vector<StatCorrec
     checkFits(seasonAfter, QStringLiteral("season row"));
     writeRow(db, QStringLiteral("Stats"), gameAfter);
     writeRow(db, QStringLiteral("StatsYTD"), seasonAfter);
+    // The box score and the season reports print the stored averages, innings and earned run averages
+    // beside the counts; no count of the season follows for a game's rows, so they are worked out here.
+    STATCALC::fmCalcDerivedStats(QStringLiteral("Stats.StatsID = ?"), QStringLiteral("Stats"), {game->statsId});
+    STATCALC::fmCalcDerivedStats(QStringLiteral("StatsYTD.StatsID = ?"), QStringLiteral("StatsYTD"), {season->statsId});
 }
 
 void report(const dao::Error& e)

@@ -32,9 +32,10 @@ struct StatCorrection
 // strikeouts looking and swinging) and its hits to its singles, doubles, triples and home runs,
 // where they fell below. Grand slams take no part in either sum: each is already one of the home
 // runs. The season row then moves by exactly what the game row moved, so the season follows
-// the game. On any failure (a missing game or season row, a column that is not a counting column, a
-// value beyond the column) nothing is written, "Error applying stat changes" is shown (title
-// "Update Stats") and false comes back.
+// the game. The derived columns of both rows (averages, innings, earned run average ...) are then
+// worked out from their counts as they now stand, in the same transaction. On any failure (a missing
+// game or season row, a column that is not a counting column, a value beyond the column) nothing is
+// written, "Error applying stat changes" is shown (title "Update Stats") and false comes back.
 bool fmSaveStats(const GameRowKey& row, const std::vector<StatCorrection>& corrections, bool battingSet);
 
 } // namespace statistics

@@ -12,6 +12,7 @@
 #include "frame/AppGlob.h"
 #include "frame/ui/AppGlobUi.h"
 #include "maintenance/BoardGameReload.h"
+#include "maintenance/TypedStatements.h"
 #include "maintenance/ui/BrowserModel.h"
 #include "platform/MsgBox.h"
 #include "platform/dao/Database.h"
@@ -134,7 +135,7 @@ void frmBrowser::cmdQuery_Click()
             if (text.trimmed().isEmpty()) {
                 throw dao::Error(1, QStringLiteral("There is no statement to run."));
             }
-            APPGLOB::gDatabase.execute(text);
+            maintenance::runTypedStatements(APPGLOB::gDatabase, text);
             const int affected = APPGLOB::gDatabase.changes();
             lblCaption->setText(cboTables->currentText() + QStringLiteral(" : ") + QString::number(m_rows->records())
                 + QStringLiteral(" Records : ") + QString::number(affected) + QStringLiteral(" records affected."));

@@ -20,6 +20,7 @@
 #include "frame/GameStatus.h"
 #include "frame/ui/AppGlobUi.h"
 #include "maintenance/BoardGameReload.h"
+#include "maintenance/TypedStatements.h"
 #include "platform/MsgBox.h"
 #include "platform/Numbers.h"
 #include "platform/UserFile.h"
@@ -305,7 +306,7 @@ void frmTechSupp::cmdQuery_Click()
             // Only action statements run here; the browser shows rows.
             throw dao::Error(3065, QStringLiteral("Cannot execute a select query."));
         }
-        APPGLOB::gDatabase.execute(statement);
+        maintenance::runTypedStatements(APPGLOB::gDatabase, statement);
     } catch (const dao::Error& e) {
         error(QStringLiteral("Error executing query"), e.text());
         return;
