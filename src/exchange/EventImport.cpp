@@ -520,6 +520,29 @@ const QString& EventImport::problem() const
     return m_problem;
 }
 
+namespace {
+
+// Whether the file's game and the working game have plays and the same ones, in play order; player
+// ids are each database's own and are not compared.
+bool sameEventPlays(dao::Database& db, qint64 fileGameId, qint64 workingGameId)
+{
+    const auto plays = [&db](const QString& table, qint64 gameId) {
+        QStringList out;
+        for (const auto& r :
+            db.queryRows(QStringLiteral(
+                             "SELECT coalesce(Codes, ''), coalesce(\"Desc\", '') FROM %1 WHERE GameID = ? ORDER BY ID")
+                             .arg(table),
+                {gameId})) {
+            out << r.value(0).toString() + u'|' + r.value(1).toString();
+        }
+        return out;
+    };
+    const QStringList file = plays(QStringLiteral("src.Play"), fileGameId);
+    return !file.isEmpty() && file == plays(QStringLiteral("main.Play"), workingGameId);
+}
+
+} // namespace
+
 QList<ReplacedGame> EventImport::gamesToReplace()
 {
     dao::Database& db = APPGLOB::gDatabase;
@@ -564,7 +587,9 @@ QList<ReplacedGame> EventImport::gamesToReplace()
                 r.at(6).toLongLong() != 0};
             workingTimes << working.last().time;
         }
-        const OneDay matched = replacedOfOneDay(fileTimes, workingTimes);
+        const OneDay matched = replacedOfOneDay(fileTimes, workingTimes, [&](qsizetype f, qsizetype w) {
+            return sameEventPlays(db, fileGames.at(f).fileId, working.at(w).id);
+        });
         for (const qsizetype w : matched.replaced) {
             replaced << working.at(w);
         }

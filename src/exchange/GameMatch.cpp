@@ -86,20 +86,27 @@ bool hasPlays(dao::Database& db)
     return db.queryValue(QStringLiteral("SELECT count(*) FROM temp.imp_Play")).toLongLong() > 0;
 }
 
-// Whether the file's plays come to a batter (an at-bat row): plays enough to know a game by.
-bool hasBatter(dao::Database& db)
-{
-    return db.queryValue(QStringLiteral("SELECT count(*) FROM temp.imp_Play WHERE instr(coalesce(Codes, ''), 'B') > 0"))
-               .toLongLong()
-        > 0;
-}
-
-// Whether the working game keeps none of the plays the file's copy has: New Season's purge removed
-// them, so the plays tell nothing of whether the file's game is that game.
+// Whether the working game keeps none of the plays the file's copy has: it came without plays (a
+// result of the service, a final score) or New Season's purge removed them, so the plays tell nothing
+// of whether the file's game is that game.
 bool playsRemoved(dao::Database& db, qint64 gameId)
 {
     return hasPlays(db)
         && db.queryValue(QStringLiteral("SELECT count(*) FROM Play WHERE GameID = ?"), {gameId}).toLongLong() == 0;
+}
+
+// Whether a working game without plays had them once. New Season's purge takes the plays with the
+// statistics lines and leaves the line score and line-ups: a game with a line score, or with
+// line-ups but no statistics lines, had plays. A result of the service has neither, a final score
+// entered here its statistics lines.
+bool hadPlays(dao::Database& db, qint64 gameId)
+{
+    return db.queryValue(QStringLiteral("SELECT EXISTS (SELECT 1 FROM Inning WHERE GameID = ?1) OR (EXISTS (SELECT 1 "
+                                        "FROM Roster WHERE GameID = ?1) AND NOT EXISTS (SELECT 1 FROM Stats WHERE "
+                                        "GameID = ?1))"),
+                 {gameId})
+               .toLongLong()
+        != 0;
 }
 
 // Whether the working game's statistics lines are the file's: each line by its side and its
@@ -213,23 +220,28 @@ QStringList differences(dao::Database& db, const ExportedGame& checked, const Im
         if (!sameStatisticsLines(db, checked, gameId)) {
             out << QStringLiteral("statistics");
         }
-        // Two games entered as final scores of one day and score are told apart by what was written
-        // of them.
-        if (same.value(8).toLongLong() == 0) {
-            out << QStringLiteral("comments");
-        }
-        if (same.value(9).toLongLong() == 0) {
-            out << QStringLiteral("umpires");
-        }
+    }
+    // Two games of one day and score are told apart by what was written of them.
+    if (same.value(8).toLongLong() == 0) {
+        out << QStringLiteral("comments");
+    }
+    if (same.value(9).toLongLong() == 0) {
+        out << QStringLiteral("umpires");
     }
     return out;
 }
 
-// Whether a working game is the file's game its derived identity names: the same plays, or for a
-// game without plays the same everything the file holds of it.
-bool agrees(dao::Database& db, const ExportedGame& checked, const ImportTargets& targets, qint32 gameId)
+// Whether a working game equals the file's in everything the file holds of it: then the file's is
+// that game. A game that keeps none of the file's plays is not known to, nor one that carries an
+// identity of its own other than the file's own one (two final scores of a doubleheader, made here
+// and there with nothing written but their score).
+bool equalInEverything(dao::Database& db, const ExportedGame& checked, const ImportTargets& targets, qint32 gameId)
 {
-    return hasPlays(db) ? samePlays(db, gameId) : differences(db, checked, targets, gameId).isEmpty();
+    const QString held
+        = db.queryValue(QStringLiteral("SELECT coalesce(ImportedFrom, '') FROM Game WHERE ID = ?"), {gameId})
+              .toString();
+    return !(tellsApart(checked.identity) && tellsApart(held)) && !playsRemoved(db, gameId)
+        && differences(db, checked, targets, gameId).isEmpty();
 }
 
 // The items as a sentence lists them: "a", "a and b", "a, b and c".
@@ -239,8 +251,12 @@ QString listed(QStringList items)
     return items.isEmpty() ? last : items.join(QStringLiteral(", ")) + QStringLiteral(" and ") + last;
 }
 
-// What the messages say of a working game whose plays were removed, where the file's copy has plays.
-const QString PLAYS_REMOVED = QStringLiteral("its plays were removed, so the file's game may be that game");
+// What the messages say of a working game that keeps no plays, where the file's copy has plays.
+QString withoutPlays(dao::Database& db, qint64 gameId)
+{
+    return hadPlays(db, gameId) ? QStringLiteral("its plays were removed, so the file's game may be that game")
+                                : QStringLiteral("it came without plays, so the file's game may be that game");
+}
 
 // A held game as the user is told of it: its teams, their runs and when it was played.
 struct HeldGame
@@ -304,82 +320,37 @@ QVariantList fileGame(dao::Database& db, const ExportedGame& checked)
         .value(0);
 }
 
-// Whether the held game's runs are the file's, and its hits and errors where both hold them: a game
-// of another day whose plays are the file's is that game only where its score is too.
-bool sameScore(dao::Database& db, qint64 gameId)
-{
-    const QStringList inFile = tempColumns(db, QStringLiteral("imp_Game"));
-    QString sql = QStringLiteral("SELECT g.AR IS f.AR AND g.HR IS f.HR");
-    for (const char* c : {"AH", "HH", "AE", "HE"}) {
-        const QString column = QString::fromLatin1(c);
-        if (inFile.contains(column, Qt::CaseInsensitive)) {
-            sql += QStringLiteral(" AND (g.%1 IS NULL OR f.%1 IS NULL OR g.%1 = f.%1)").arg(column);
-        }
-    }
-    return db.queryValue(sql + QStringLiteral(" FROM main.Game g, temp.imp_Game f WHERE g.ID = ?"), {gameId})
-               .toLongLong()
-        != 0;
-}
-
-// Whether the file's own identity or service id names the held game: a copy of it with another day
-// is a file edited by hand, or another game given its identity.
-bool namedByIdentity(dao::Database& db, const ExportedGame& checked, qint32 gameId)
-{
-    const QVariantList held
-        = db.queryRows(QStringLiteral("SELECT coalesce(ImportedFrom, ''), trim(coalesce(RuvataID, '')) FROM Game "
-                                      "WHERE ID = ?"),
-                {gameId})
-              .value(0);
-    const QString service = fileGame(db, checked).value(4).toString().trimmed();
-    return (tellsApart(checked.identity) && held.value(0).toString() == checked.identity)
-        || (!service.isEmpty() && service != u"0" && held.value(1).toString() == service);
-}
-
-// Whether a time reads as an hour of 1 to 12 without saying which half of the day ("7:00"): the
-// morning's or the evening's.
-bool withoutHalf(const QString& time)
-{
-    const std::optional<QTime> read = APPGLOB::timeOfDay(time);
-    const QString t = time.toUpper();
-    return read && !t.contains(u'A') && !t.contains(u'P') && read->hour() >= 1 && read->hour() <= 12;
-}
-
 } // namespace
-
-bool timesMayAgree(const QString& a, const QString& b)
-{
-    const std::optional<QTime> x = APPGLOB::timeOfDay(a);
-    const std::optional<QTime> y = APPGLOB::timeOfDay(b);
-    if (!x || !y || *x == *y) {
-        return true;
-    }
-    const auto otherHalf = [](const QTime& read) {
-        return QTime((read.hour() + 12) % 24, read.minute(), read.second());
-    };
-    return (withoutHalf(a) || withoutHalf(b)) && otherHalf(*x) == *y;
-}
 
 QList<qint32> heldCandidates(dao::Database& db, const ExportedGame& checked, const ImportTargets& targets)
 {
+    // A derived identity names the held games derived alike too, whose teams may have been renamed
+    // here since.
     QList<qint32> out
         = frame::isDerivedGameIdentity(checked.identity) ? derivedNamesakes(db, checked) : QList<qint32> {};
     const QVariantList file = fileGame(db, checked);
     const QSet<qint64> visitors = workingTeamsOf(db, checked.aTeamId, targets.aTeam);
     const QSet<qint64> homes = workingTeamsOf(db, checked.hTeamId, targets.hTeam);
-    const bool fileTells = tellsApart(checked.identity);
-    for (const auto& r :
-        db.queryRows(QStringLiteral("SELECT ID, ATeamID, HTeamID, coalesce(WhenPlayedTime, ''), coalesce(ImportedFrom, "
-                                    "'') FROM Game WHERE substr(WhenPlayed, 1, 10) = substr(?, 1, 10) AND AR IS ? "
-                                    "AND HR IS ? ORDER BY ID"),
-            {file.value(0), file.value(2), file.value(3)})) {
+    const bool plays = hasPlays(db);
+    for (const auto& r : db.queryRows(
+             QStringLiteral("SELECT g.ID, g.ATeamID, g.HTeamID, coalesce(g.WhenPlayedTime, ''), substr(g.WhenPlayed, "
+                            "1, 10) = substr(f.WhenPlayed, 1, 10), g.AR IS f.AR AND g.HR IS f.HR FROM main.Game g, "
+                            "temp.imp_Game f WHERE f.ID = ? ORDER BY g.ID"),
+             {checked.gameId})) {
         const qint32 id = qint32(r.value(0).toLongLong());
-        // Two identities that tell their games apart are two games: a doubleheader's, whatever they hold.
-        if (out.contains(id) || (fileTells && tellsApart(r.value(4).toString()))
-            || !visitors.contains(r.value(1).toLongLong()) || !homes.contains(r.value(2).toLongLong())
-            || !timesMayAgree(file.value(1).toString(), r.value(3).toString())) {
+        if (out.contains(id) || !visitors.contains(r.value(1).toLongLong())
+            || !homes.contains(r.value(2).toLongLong())) {
             continue;
         }
-        out << id;
+        // Of its day at a time that may be its own, or at another time with its plays (the time
+        // corrected); of another day with its plays and runs (the day corrected).
+        const bool sameDay = r.value(4).toLongLong() != 0;
+        const bool mayBe = sameDay
+            ? frame::timesMayAgree(file.value(1).toString(), r.value(3).toString()) || (plays && samePlays(db, id))
+            : plays && r.value(5).toLongLong() != 0 && samePlays(db, id);
+        if (mayBe) {
+            out << id;
+        }
     }
     std::sort(out.begin(), out.end());
     return out;
@@ -397,7 +368,7 @@ qint32 sameGameId(dao::Database& db, const ExportedGame& checked, const ImportTa
             return qint32(id);
         }
     }
-    if (!frame::isDerivedGameIdentity(checked.identity)) {
+    if (tellsApart(checked.identity)) {
         if (const qint64 id = db.queryValue(QStringLiteral("SELECT ID FROM Game WHERE ImportedFrom = ? ORDER BY ID "
                                                            "LIMIT 1"),
                                     {checked.identity})
@@ -406,36 +377,8 @@ qint32 sameGameId(dao::Database& db, const ExportedGame& checked, const ImportTa
             return qint32(id);
         }
     }
-    const QList<qint32> candidates = heldCandidates(db, checked, targets);
-    for (const qint32 id : candidates) {
-        if (agrees(db, checked, targets, id)) {
-            return id;
-        }
-    }
-    // Equal plays are the game's on its day whatever the identities. On another day (a copy whose day
-    // was corrected) only plays that come to a batter are, and only where its score is the file's too
-    // and the file's game or the game here carries no identity that tells it apart: a few equal
-    // plays of a forfeit or a called game are no game's own.
-    if (!hasPlays(db)) {
-        return 0;
-    }
-    const bool acrossDays = hasBatter(db);
-    const QSet<qint64> visitors = workingTeamsOf(db, checked.aTeamId, targets.aTeam);
-    const QSet<qint64> homes = workingTeamsOf(db, checked.hTeamId, targets.hTeam);
-    const bool fileTells = tellsApart(checked.identity);
-    for (const auto& r : db.queryRows(QStringLiteral("SELECT ID, ATeamID, HTeamID, substr(WhenPlayed, 1, 10) = "
-                                                     "substr(?, 1, 10), coalesce(ImportedFrom, '') FROM Game WHERE "
-                                                     "(SELECT count(*) FROM Play p WHERE p.GameID = Game.ID) = (SELECT "
-                                                     "count(*) FROM temp.imp_Play) ORDER BY ID"),
-             {game.value(0)})) {
-        const qint32 id = qint32(r.value(0).toLongLong());
-        if (candidates.contains(id) || !visitors.contains(r.value(1).toLongLong())
-            || !homes.contains(r.value(2).toLongLong())) {
-            continue;
-        }
-        const bool sameDay = r.value(3).toLongLong() != 0;
-        if ((sameDay || (acrossDays && !(fileTells && tellsApart(r.value(4).toString())) && sameScore(db, id)))
-            && samePlays(db, id)) {
+    for (const qint32 id : heldCandidates(db, checked, targets)) {
+        if (equalInEverything(db, checked, targets, id)) {
             return id;
         }
     }
@@ -451,26 +394,17 @@ dao::Error alreadyThere(dao::Database& db, const ExportedGame& checked, const Im
         differs = QStringLiteral(" The file's copy differs in its %1.").arg(listed(fields));
     }
     if (playsRemoved(db, gameId)) {
-        differs += QStringLiteral(" That game keeps no plays: %1.").arg(PLAYS_REMOVED);
+        differs += QStringLiteral(" That game keeps no plays: %1.").arg(withoutPlays(db, gameId));
     }
     const QString held
         = QStringLiteral("game ID %1, %2 at %3 on %4.").arg(QString::number(gameId), g.visitors, g.home, g.when);
-    if (fields.contains(QStringLiteral("teams"))
-        || (fields.contains(QStringLiteral("day")) && namedByIdentity(db, checked, gameId))) {
+    // Only the game's own identity or service id names a game of other teams or another day: the
+    // file was edited by hand, or another game given that identity; nothing is advised that deletes.
+    if (fields.contains(QStringLiteral("teams")) || fields.contains(QStringLiteral("day"))) {
         return dao::Error(ERR_ALREADY_IMPORTED,
             QStringLiteral("The file's game is not imported. Its identity belongs to another game in the database: "
                            "%1%2")
                 .arg(held, differs));
-    }
-    if (fields.contains(QStringLiteral("day"))) {
-        // Its plays and score are that game's: a copy whose day was corrected.
-        differs.chop(1);
-        const QString day = APPGLOB::shortDate(fileGame(db, checked).value(0).toString());
-        return dao::Error(ERR_ALREADY_IMPORTED,
-            QStringLiteral("This game is already in the database: %1%2: it is that game, played on another day. It is "
-                           "not imported again; to take the file's day, set that game's date to %3 in the game "
-                           "window.")
-                .arg(held, differs, day));
     }
     return dao::Error(ERR_ALREADY_IMPORTED,
         QStringLiteral("This game is already in the database: %1%2 It is not imported again; to put the file's game "
@@ -482,24 +416,26 @@ QString anotherGameQuestion(
     dao::Database& db, const ExportedGame& checked, const ImportTargets& targets, const QList<qint32>& candidates)
 {
     QString text = checked.carriesIdentity
-        ? QStringLiteral("The file's game is known as none of the games in the database, but it has the day, teams "
-                         "and runs of these:")
-        : QStringLiteral("The file's game has no identity of its own. It has the day, teams and runs of these games "
-                         "in the database, but is not known as any of them:");
+        ? QStringLiteral("The file's game is known as none of the games in the database, but it may be one of these "
+                         "games of its teams:")
+        : QStringLiteral("The file's game has no identity of its own. It may be one of these games of its teams in "
+                         "the database, but is not known as any of them:");
     for (const qint32 id : candidates) {
         const HeldGame g = heldGame(db, id);
         text += QStringLiteral("\r\ngame ID %1, %2 %3 at %4 %5 on %6")
                     .arg(QString::number(id), g.visitors, g.visitorRuns, g.home, g.homeRuns, g.when);
-        if (playsRemoved(db, id)) {
-            text += QStringLiteral(": it keeps no plays; ") + PLAYS_REMOVED;
-        } else if (const QStringList fields = differences(db, checked, targets, id); !fields.isEmpty()) {
+        const QStringList fields = differences(db, checked, targets, id);
+        if (!fields.isEmpty()) {
             text += QStringLiteral(": the file's copy differs in its ") + listed(fields);
         }
+        if (playsRemoved(db, id)) {
+            text += (fields.isEmpty() ? QStringLiteral(": ") : QStringLiteral("; ")) + withoutPlays(db, id);
+        }
     }
-    return text + QStringLiteral("\r\nImport the file's game as another game of that day?");
+    return text + QStringLiteral("\r\nImport the file's game as another game?");
 }
 
-OneDay replacedOfOneDay(const QStringList& fileTimes, const QStringList& workingTimes)
+OneDay replacedOfOneDay(const QStringList& fileTimes, const QStringList& workingTimes, const SamePlays& samePlays)
 {
     // A time that does not read as one could be any time of that day.
     const auto untimed = [](const QString& a, const QString& b) {
@@ -510,8 +446,17 @@ OneDay replacedOfOneDay(const QStringList& fileTimes, const QStringList& working
     for (qsizetype f = 0; f < fileTimes.size(); ++f) {
         for (qsizetype w = 0; w < workingTimes.size(); ++w) {
             if (!untimed(fileTimes.at(f), workingTimes.at(w))
-                && withoutHalf(fileTimes.at(f)) == withoutHalf(workingTimes.at(w))
+                && frame::withoutHalfOfDay(fileTimes.at(f)) == frame::withoutHalfOfDay(workingTimes.at(w))
                 && APPGLOB::sameTimeOfDay(fileTimes.at(f), workingTimes.at(w))) {
+                fileMatched[f] = true;
+                workingMatched[w] = true;
+            }
+        }
+    }
+    // Equal plays are the game's, at whatever time either side writes.
+    for (qsizetype f = 0; samePlays && f < fileTimes.size(); ++f) {
+        for (qsizetype w = 0; !fileMatched.at(f) && w < workingTimes.size(); ++w) {
+            if (!workingMatched.at(w) && samePlays(f, w)) {
                 fileMatched[f] = true;
                 workingMatched[w] = true;
             }
@@ -525,8 +470,8 @@ OneDay replacedOfOneDay(const QStringList& fileTimes, const QStringList& working
     for (qsizetype f = 0; f < fileTimes.size(); ++f) {
         for (qsizetype w = 0; !fileMatched.at(f) && w < workingTimes.size(); ++w) {
             if (!workingMatched.at(w) && !untimed(fileTimes.at(f), workingTimes.at(w))
-                && withoutHalf(fileTimes.at(f)) != withoutHalf(workingTimes.at(w))
-                && timesMayAgree(fileTimes.at(f), workingTimes.at(w))) {
+                && frame::withoutHalfOfDay(fileTimes.at(f)) != frame::withoutHalfOfDay(workingTimes.at(w))
+                && frame::timesMayAgree(fileTimes.at(f), workingTimes.at(w))) {
                 halves[f] << w;
                 ++claims[w];
             }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <utility>
 
 #include <QList>
@@ -20,27 +21,20 @@ class Error;
 // working games of a day and teams the file's games of that day and teams stand for.
 namespace exchange {
 
-// The working game the file's game is, 0 when none. A game is the one of its identity or its
-// service id, whatever was corrected since (its day, time, location, runs or plays). Else it is the
-// one of heldCandidates that agrees with it: for a game with plays, equal plays; for a game
-// without, everything the file holds of it (time, location, hits, errors, statistics lines, and the
-// comments and umpires both hold). Else a game with plays that come to a batter is a game of the
-// same teams with equal plays: of its day, or of another day (a corrected day) where the runs, and
-// the hits and errors both hold, agree too and the two carry no pair of identities that tell games
-// apart: a few equal plays of a forfeit or a called game are no game's own.
+// The working game the file's game is, 0 when none: the one of its own identity or its service id,
+// whatever was corrected since (its day, time, location, runs or plays); else one of heldCandidates
+// that equals it in everything the file holds of it (and keeps the plays the file has). An identity
+// derived from an older file's day, time, teams and runs is no game's own: the two games of an older
+// installation's doubleheader share one.
 qint32 sameGameId(dao::Database& db, const ExportedGame& checked, const ImportTargets& targets);
 
-// The working games the file's game could be, by ID: those of its day, teams (chosen for the file's,
-// or of their names or service ids) and runs whose time of day may be its own (timesMayAgree),
-// whatever identity they carry, and for a derived identity the games whose derived identity may
-// name it (frame::mayBeOneGame). Two games that each carry an identity telling them apart (not a
-// derived one) are two games, the games of a doubleheader among them, and are no candidates.
+// The working games the file's game may be, by ID: those of its teams (chosen for the file's, or of
+// their names or service ids) in the same roles, of its day at a time of day that may be its own
+// (frame::timesMayAgree), of its day with its plays (a corrected time), or of another day with its
+// plays and runs (a corrected day); for a derived identity also the games whose derived identity
+// may name it (frame::mayBeOneGame). Identities never part two games; runs, hits, location,
+// comments, umpires, plays and statistics are no filters but the differences the question names.
 QList<qint32> heldCandidates(dao::Database& db, const ExportedGame& checked, const ImportTargets& targets);
-
-// Whether two times of a game's day may be one: either does not read as a time of day
-// (frame/TextUtil.h), they read as the same, or one is written without its half of the day ("7:00")
-// and is the other in either half.
-bool timesMayAgree(const QString& a, const QString& b);
 
 // The refusal of a game the working database holds already, naming that game so that the user can
 // find it and what the file's copy has otherwise. Where the copy is that game in its day and teams
@@ -49,8 +43,9 @@ bool timesMayAgree(const QString& a, const QString& b);
 // and nothing is advised that deletes.
 dao::Error alreadyThere(dao::Database& db, const ExportedGame& checked, const ImportTargets& targets, qint32 gameId);
 
-// The question whether the file's game, known as none of the games here, is another game of its day
-// than the candidates it could be, naming each of them and what the file's copy has otherwise.
+// The question whether the file's game, known as none of the games here, is another game than the
+// candidates it may be, naming each of them and what the file's copy has otherwise, and a game that
+// keeps none of the file's plays as one that came without plays or whose plays were removed.
 QString anotherGameQuestion(
     dao::Database& db, const ExportedGame& checked, const ImportTargets& targets, const QList<qint32>& candidates);
 
@@ -66,9 +61,12 @@ struct OneDay
 // times of day) pair; a time written without its half of the day ("7:00") pairs with the one game
 // left over at that hour of either half, and where there are two it is left out; where either side
 // has no time, or one that does not read as a time, only what is left over pairs, in order and as
-// many as there are of each, or else the one working game of that day and teams. A working game
-// whose time differs from every file game's stays. A file game left over that could be any of
-// several working games left over is left out.
-OneDay replacedOfOneDay(const QStringList& fileTimes, const QStringList& workingTimes);
+// many as there are of each, or else the one working game of that day and teams. A file game whose
+// plays equal a working game's (samePlays, by index: both have plays and they are equal) replaces
+// that game whatever their times say, the time being corrected. A working game whose time differs
+// from every file game's stays. A file game left over that could be any of several working games
+// left over is left out.
+using SamePlays = std::function<bool(qsizetype file, qsizetype working)>;
+OneDay replacedOfOneDay(const QStringList& fileTimes, const QStringList& workingTimes, const SamePlays& samePlays = {});
 
 } // namespace exchange

@@ -11,6 +11,7 @@
 
 #include "exchange/RecordWriter.h"
 #include "platform/Cp1252.h"
+#include "platform/Numbers.h"
 #include "platform/UserFile.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Error.h"
@@ -109,6 +110,7 @@ struct GameRow
     qint64 id = 0;
     QString exchangeId; // as stored, for the Stats and Inning records
     QString id16; // the game record's id
+    bool service = false; // it goes under the service's id
     QVariant awayRuns;
     QVariant homeRuns;
     QVariant whenPlayed;
@@ -123,6 +125,7 @@ struct GameRow
 struct LeagueRow
 {
     QString id16;
+    bool service = false; // it goes under the service's id
     QVariant name;
     QVariant innings;
     QVariant comments;
@@ -132,7 +135,14 @@ struct TeamRow
 {
     QString id16;
     QVariantList texts; // Name, Coach, City, Scorekeeper, Comments
+    bool service = false; // it goes under the service's id
 };
+
+// Whether a row goes under the service's id rather than its own ID here.
+bool byServiceId(const QVariant& ruvataId)
+{
+    return platform::val(ruvataId.isNull() ? QString() : ruvataId.toString()) != 0;
+}
 
 // An exchange id as the records write it: 16-bit digits, or the upload stops.
 QString id16(const QString& kind, qint64 localId, const QVariant& ruvataId)
@@ -221,7 +231,7 @@ public:
                 if (done.insert(leagueId).second) {
                     record(1,
                         {l.id16, textField(l.name), storedField(l.innings), textField(l.comments)},
-                        {QStringLiteral("L%1").arg(leagueId), QStringLiteral("League ") + quoted(l.name)});
+                        {QStringLiteral("L%1").arg(leagueId), QStringLiteral("League ") + quoted(l.name), l.service});
                 }
             }
         }
@@ -241,7 +251,9 @@ public:
                     }
                     record(2,
                         values,
-                        {QStringLiteral("T%1").arg(teamId), QStringLiteral("Team ") + quoted(t.texts.value(0))});
+                        {QStringLiteral("T%1").arg(teamId),
+                            QStringLiteral("Team ") + quoted(t.texts.value(0)),
+                            t.service});
                 }
             }
         }
@@ -313,15 +325,19 @@ private:
     }
 
     // A record of a league, team, player or game row: key tells the rows apart, what is how the user
-    // knows the row.
+    // knows the row, service whether it goes under the service's id.
     struct Row
     {
         QString key;
         QString what;
+        bool service = false;
     };
 
     void record(int type, const QStringList& values, const Row& row, qsizetype blankFrom = -1)
     {
+        if (type >= 1 && type <= 4) {
+            claim(type, values.value(0), row);
+        }
         if (m_faults) {
             for (qsizetype i = 0; i < values.size(); ++i) {
                 if (!platform::fitsCp1252(values.at(i))) {
@@ -332,6 +348,26 @@ private:
         if (m_out) {
             m_out->record(type, values, blankFrom);
         }
+    }
+
+    // A row that goes under its own ID here, where another row of its kind goes under the service's
+    // id of that number, would be taken by the service for its own row of that id: the one's
+    // statistics sent as the other's. The upload stops before anything is put in place.
+    void claim(int type, const QString& id, const Row& row)
+    {
+        const auto [at, added] = m_claimed.emplace(std::pair {type, id}, row);
+        if (added || at->second.key == row.key || at->second.service == row.service) {
+            return;
+        }
+        const Row& service = row.service ? row : at->second;
+        const Row& local = row.service ? at->second : row;
+        static const char* const kinds[] = {"league", "team", "player", "game"};
+        const QString kind = QLatin1String(kinds[type - 1]);
+        throw Refused {
+            QStringLiteral("%1 has the service's %3 id %4, and %2, which has no service id, would be sent "
+                           "under its number here, %4: the service would take it for its own %3 %4. The "
+                           "roster download gives a %3 %5 service id. Nothing was written.")
+                .arg(service.what, local.what, kind, id, type == 3 ? QStringLiteral("his") : QStringLiteral("its"))};
     }
 
     void noteFault(const Row& row, const QString& field)
@@ -352,7 +388,8 @@ private:
             QStringLiteral("Game of %1, %2 at %3")
                 .arg(dateField(g.whenPlayed),
                     quoted(team(g.aTeam, g, QStringLiteral("visiting")).texts.value(0)),
-                    quoted(team(g.hTeam, g, QStringLiteral("home")).texts.value(0)))};
+                    quoted(team(g.hTeam, g, QStringLiteral("home")).texts.value(0))),
+            g.service};
     }
 
     QList<QVariantList> rows(const QString& sql, const QVariantList& params)
@@ -380,7 +417,7 @@ private:
                                .arg(QString::number(game.id), side, QString::number(id))};
         }
         const QVariantList& r = found.first();
-        LeagueRow row {id16(QStringLiteral("League"), id, r.at(1)), r.at(2), r.at(3), r.at(4)};
+        LeagueRow row {id16(QStringLiteral("League"), id, r.at(1)), byServiceId(r.at(1)), r.at(2), r.at(3), r.at(4)};
         return m_leagues.emplace(id, std::move(row)).first->second;
     }
 
@@ -398,7 +435,7 @@ private:
                                .arg(QString::number(game.id), side, QString::number(id))};
         }
         const QVariantList& r = found.first();
-        TeamRow row {id16(QStringLiteral("Team"), id, r.at(1)), r.mid(2)};
+        TeamRow row {id16(QStringLiteral("Team"), id, r.at(1)), r.mid(2), byServiceId(r.at(1))};
         return m_teams.emplace(id, std::move(row)).first->second;
     }
 
@@ -454,7 +491,9 @@ private:
                     storedField(p.at(9)),
                     textField(p.at(10)),
                     textField(p.at(11))},
-                {QStringLiteral("P%1").arg(p.at(0).toLongLong()), QStringLiteral("Player ") + quoted(p.at(12)) + of});
+                {QStringLiteral("P%1").arg(p.at(0).toLongLong()),
+                    QStringLiteral("Player ") + quoted(p.at(12)) + of,
+                    byServiceId(p.at(1))});
         }
     }
 
@@ -507,6 +546,7 @@ private:
     RecordWriter* m_out;
     std::vector<UploadTextFault>* m_faults;
     std::map<QString, size_t> m_faultIndex; // entry of m_faults by Row::key
+    std::map<std::pair<int, QString>, Row> m_claimed; // the row each record type's id goes out for
     std::map<qint64, LeagueRow> m_leagues;
     std::map<qint64, TeamRow> m_teams;
 };
@@ -528,6 +568,7 @@ std::vector<GameRow> readGames(dao::Database& db, const std::vector<qint32>& gam
             g.id = r.at(0).toLongLong();
             g.exchangeId = exchangeId(r.at(1), g.id);
             g.id16 = id16(QStringLiteral("Game"), g.id, r.at(1));
+            g.service = byServiceId(r.at(1));
             g.awayRuns = r.at(2);
             g.homeRuns = r.at(3);
             g.whenPlayed = r.at(4);

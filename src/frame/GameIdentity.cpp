@@ -102,15 +102,28 @@ QList<Reading> readings(const QString& identity, const QStringList& names)
     return out;
 }
 
-// A time that does not read as one could be any time of the day.
+} // namespace
+
+bool withoutHalfOfDay(const QString& time)
+{
+    const std::optional<QTime> read = APPGLOB::timeOfDay(time);
+    const QString t = time.toUpper();
+    return read && !t.contains(u'A') && !t.contains(u'P') && !t.contains(QStringLiteral("NOON")) && read->hour() >= 1
+        && read->hour() <= 12;
+}
+
 bool timesMayAgree(const QString& a, const QString& b)
 {
     const std::optional<QTime> x = APPGLOB::timeOfDay(a);
     const std::optional<QTime> y = APPGLOB::timeOfDay(b);
-    return !x || !y || *x == *y;
+    if (!x || !y || *x == *y) {
+        return true;
+    }
+    const auto otherHalf = [](const QTime& read) {
+        return QTime((read.hour() + 12) % 24, read.minute(), read.second());
+    };
+    return (withoutHalfOfDay(a) || withoutHalfOfDay(b)) && otherHalf(*x) == *y;
 }
-
-} // namespace
 
 bool mayBeOneGame(
     const QString& identity, const QStringList& names, const QString& other, const QStringList& otherNames)

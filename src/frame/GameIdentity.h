@@ -28,12 +28,21 @@ QString derivedGameIdentity(const QString& serviceId,
 // games that would share one. Such an identity names the games that agree in those, not one game.
 bool isDerivedGameIdentity(const QString& identity);
 
+// Whether two times of one day may be one game's: they contradict only where both read as times of
+// day (frame/TextUtil.h) and differ, a time written without its half of the day ("7:00") agreeing
+// with that hour of either half. A missing or unreadable time never contradicts. The one rule for
+// every path that asks which game a game is.
+bool timesMayAgree(const QString& a, const QString& b);
+
+// Whether a time reads as an hour of 1 to 12 without saying which half of the day ("7:00"): the
+// morning's or the evening's.
+bool withoutHalfOfDay(const QString& time);
+
 // Whether two derived identities may name one game: of the same day, the same two teams and the
-// same runs, at the same time of day, a time that does not read as one (frame/TextUtil.h) being
-// possibly any time of that day. Each comes with the names its game's teams have now (visitors,
-// home): a team name may hold "|", the separator of the identity's fields, so an identity may read
-// in several ways; the reading whose teams are those names is the one taken, and two identities read
-// so are compared team by team, whole.
+// same runs, at times of day that may agree (timesMayAgree). Each comes with the names its game's teams have now
+// (visitors, home): a team name may hold "|", the separator of the identity's fields, so an identity may read in
+// several ways; the reading whose teams are those names is the one taken, and two identities read so are compared team
+// by team, whole.
 bool mayBeOneGame(
     const QString& identity, const QStringList& names, const QString& other, const QStringList& otherNames);
 

@@ -202,6 +202,13 @@ std::optional<QTime> timeOfDay(const QString& text)
     // "p.m." and "a.m." are the same halves as "PM" and "AM"; a point between digits separates the
     // hour from its minutes as a colon does ("7.30"), and is never dropped: "1.0 pm" is no 10 PM.
     QString t = text.trimmed().toUpper();
+    // The two hours written as words: noon is 12:00 PM and midnight 12:00 AM, never any time.
+    if (t == u"NOON") {
+        return QTime(12, 0);
+    }
+    if (t == u"MIDNIGHT") {
+        return QTime(0, 0);
+    }
     for (qsizetype i = t.size() - 1; i >= 0; --i) {
         if (t.at(i) != u'.') {
             continue;

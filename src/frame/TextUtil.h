@@ -44,7 +44,8 @@ std::optional<QString> gmFixDateYear(const QString& text); // with this year
 QString shortDate(const QString& stored);
 
 // The time of day a text names ("7:00 PM", "7:00PM", "07:00 pm", "7 PM", "7:00 p.m.", "7 p.m.",
-// "19:00", "7.30 pm", seconds allowed); no value for an empty text or any other ("1.0 pm" included).
+// "19:00", "7.30 pm", seconds allowed; "noon" and "midnight" as 12:00 PM and 12:00 AM); no value for an
+// empty text or any other ("1.0 pm" included).
 std::optional<QTime> timeOfDay(const QString& text);
 
 // Whether two times of day as typed are the same: compared as times when both read as one, else

@@ -2,6 +2,7 @@
 #include <memory>
 #include <optional>
 #include <tuple>
+#include <vector>
 
 #include <QDate>
 #include <QDir>
@@ -299,8 +300,9 @@ void correct(qint32 gameId, const std::function<void(games::GameEdit&)>& change)
 }
 
 // Imports the file as the import window does with the choices it preselects: each team and league
-// the database holds by the file's name (letter case counting), else created from the file.
-exchange::ImportOutcome importAsPreselected(const QString& file)
+// the database holds by the file's name (letter case counting), else created from the file; ask
+// answers the question whether it is another game.
+exchange::ImportOutcome importAsPreselected(const QString& file, const exchange::AnotherGameQuestion& ask = {})
 {
     const exchange::ExportedGame game = exchange::readGameExport(file);
     const auto named = [](const char* table, const QString& name) {
@@ -315,7 +317,9 @@ exchange::ImportOutcome importAsPreselected(const QString& file)
         {named("Team", game.aTeam),
             named("League", game.aLeague),
             named("Team", game.hTeam),
-            named("League", game.hLeague)});
+            named("League", game.hLeague)},
+        {},
+        ask);
 }
 
 qint64 count(const QString& sql, const QVariantList& params = {})
@@ -388,6 +392,9 @@ struct ResentCase
     // What the refusal of again.mdb says differs; nullptr when it imports.
     const char* differs;
     int games; // games of the receiving database at the end
+    // again.mdb is asked about (answered Yes): a game the held one may be, as its times do not say
+    // otherwise.
+    bool asked = false;
 };
 
 void PrintTo(const ResentCase& c, std::ostream* os)
@@ -428,8 +435,12 @@ TEST_P(ResentGame, IsOneGameHoweverItWasCorrected)
         c.receiver();
     }
     const QString before = testsupport::dumpDatabase(APPGLOB::gDatabase);
+    int asked = 0;
     try {
-        importAsPreselected(file(dir, "again.mdb"));
+        importAsPreselected(file(dir, "again.mdb"), [&asked](const QString&) {
+            ++asked;
+            return true;
+        });
         EXPECT_EQ(c.differs, nullptr) << "the game was imported a second time";
     } catch (const dao::Error& e) {
         ASSERT_NE(c.differs, nullptr) << e.text().toStdString();
@@ -441,6 +452,7 @@ TEST_P(ResentGame, IsOneGameHoweverItWasCorrected)
             << e.text().toStdString();
         EXPECT_EQ(testsupport::dumpDatabase(APPGLOB::gDatabase), before);
     }
+    EXPECT_EQ(asked, c.asked ? 1 : 0);
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Game")), c.games);
     EXPECT_EQ(boxes->pending(), 0);
     APPGLOB::gDatabase.close();
@@ -535,7 +547,8 @@ INSTANTIATE_TEST_SUITE_P(Cases,
             {},
             nullptr,
             2},
-        ResentCase {"doubleheaderEnteredByHand", enteredByHand(""), false, {}, nullptr, 2},
+        // Two final scores of one day without times: either may be the other, so the user is asked.
+        ResentCase {"doubleheaderEnteredByHand", enteredByHand(""), false, {}, nullptr, 2, true},
         ResentCase {"deletedAndImportedAgain",
             scoredThen("first.mdb", {}),
             false,
@@ -1071,7 +1084,8 @@ class OlderCopy : public Installations, public ::testing::WithParamInterface<Old
 };
 
 // Catches an older file's copy of a held game counted twice without a word (its time written another
-// way, a pitch corrected, its day corrected), a copy of another game refused as the held one (the
+// way, a pitch corrected, its day corrected: asked about, never refused), a copy of another game
+// refused as the held one (the
 // second game of a doubleheader without plays told apart only by hits and a statistics line, teams
 // whose names hold "|"), and a copy of a game whose plays New Season removed asked about or refused
 // as differing in plays it was never compared in.
@@ -1193,7 +1207,8 @@ INSTANTIATE_TEST_SUITE_P(Cases,
         OlderCopyCase {"hourOnly", timeWritten("7 PM"), Copy::Refused},
         OlderCopyCase {"withDots", timeWritten("7:00 p.m."), Copy::Refused},
         OlderCopyCase {"hourOnlyWithDots", timeWritten("7 p.m."), Copy::Refused},
-        OlderCopyCase {"unread", timeWritten("after the first game"), Copy::Refused},
+        // A time that does not read as one may be the game's, but it is not the held game's time.
+        OlderCopyCase {"unread", timeWritten("after the first game"), Copy::Asked, "differs in its time"},
         OlderCopyCase {"onTheClockPitchCorrected", timeWritten("19:00", u"S"), Copy::Asked},
         OlderCopyCase {"withAZeroPitchCorrected", timeWritten("07:00 PM", u"S"), Copy::Asked},
         OlderCopyCase {"hourOnlyPitchCorrected", timeWritten("7 PM", u"S"), Copy::Asked},
@@ -1208,7 +1223,7 @@ INSTANTIATE_TEST_SUITE_P(Cases,
                 correct(game, [](games::GameEdit& g) { g.date = QStringLiteral("5/12/2024"); });
                 exportAsOlderFile(x, game, file(dir, "copy.mdb"));
             },
-            Copy::Refused,
+            Copy::Asked,
             "differs in its day"},
         OlderCopyCase {"withoutPlaysOnOtherDays",
             [](Scorekeeper& x, const QDir& dir) {
@@ -1547,8 +1562,8 @@ class DifferentGames : public Installations, public ::testing::WithParamInterfac
 // Catches two games refused as one because their few plays are equal (one batter, as a forfeit or a
 // called game looks) though their days, times, fields and runs differ, whichever of them carries an
 // identity of its own; and two games entered as final scores with equal scores refused as one though
-// their comments and umpires differ. A copy whose day alone was corrected stays that game, and the
-// refusal says so and how to take the file's day.
+// their comments and umpires differ. A copy whose day alone was corrected may be that game: the user
+// is asked, naming the day as what differs, and never told to move the held game's day.
 TEST_P(DifferentGames, AreNeverRefusedAsOne)
 {
     const DifferentCase& c = GetParam();
@@ -1638,9 +1653,8 @@ INSTANTIATE_TEST_SUITE_P(Cases,
                 correct(game, [](games::GameEdit& g) { g.date = QStringLiteral("5/12/2024"); });
                 exportAsOlderFile(x, game, file(dir, "copy.mdb"));
             },
-            Copy::Refused,
-            "differs in its day: it is that game, played on another day. It is not imported again; to take the "
-            "file's day, set that game's date to 5/12/2024 in the game window."}),
+            Copy::Asked,
+            "game ID 1, Visitors 0 at Home Team 0 on 5/11/2024 at 7:00 PM: the file's copy differs in its day"}),
     [](const ::testing::TestParamInfo<DifferentCase>& row) { return std::string(row.param.name); });
 
 class ServiceIdWritten : public Installations, public ::testing::WithParamInterface<const char*>
@@ -1706,5 +1720,463 @@ TEST_P(ServiceIdWritten, IsStoredAsTheNumberItIs)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ServiceIdWritten, ::testing::Values("601", "601.0", "0601", " 601", "+601"));
+
+// What becomes of a file's game at an installation that holds a game the file's may be.
+enum class Outcome
+{
+    Refused, // refused naming the held game; nothing changed
+    Asked, // asked whether it is another game: No changes nothing, Yes imports it
+    Imported, // imported without a question
+};
+
+// Imports the file as importAsPreselected does, answering every question with answer.
+ImportSeen importPreselectedAnswering(const QString& path, bool answer)
+{
+    ImportSeen seen;
+    try {
+        importAsPreselected(path, [&seen, answer](const QString& question) {
+            seen.asked << question;
+            return answer;
+        });
+        seen.imported = true;
+    } catch (const dao::Error& e) {
+        seen.refusalNumber = e.number();
+        seen.refusal = e.description();
+        seen.refusalText = e.text().toStdString();
+    }
+    return seen;
+}
+
+// The statistics lines a game export file holds.
+qint64 statisticsLinesOf(const QString& path)
+{
+    dao::Database f;
+    f.open(path);
+    return f.queryValue(QStringLiteral("SELECT count(*) FROM Stats")).toLongLong();
+}
+
+void recalcEveryLeague()
+{
+    for (const auto& r : APPGLOB::gDatabase.queryRows(QStringLiteral("SELECT ID FROM League"))) {
+        roster::recalcStandings(qint32(r.value(0).toLongLong()));
+    }
+}
+
+// Imports the file at the receiving installation and checks what becomes of it: a question
+// answered No first changes nothing, then Yes imports. Counts the games, statistics lines and the
+// standings (as stored and as the Final games say, before and after Calc) afterwards. Answers the
+// questions asked.
+QStringList expectOutcome(const QString& path, Outcome expected)
+{
+    const qint64 games = count(QStringLiteral("SELECT count(*) FROM Game"));
+    const qint64 lines = count(QStringLiteral("SELECT count(*) FROM Stats"));
+    const QString before = testsupport::dumpDatabase(APPGLOB::gDatabase);
+    if (expected == Outcome::Asked) {
+        const ImportSeen no = importPreselectedAnswering(path, false);
+        EXPECT_EQ(no.refusalNumber, exchange::ERR_NOT_ANOTHER_GAME) << no.refusalText;
+        EXPECT_EQ(no.asked.size(), 1);
+        EXPECT_EQ(testsupport::dumpDatabase(APPGLOB::gDatabase), before);
+    }
+    const ImportSeen seen = importPreselectedAnswering(path, true);
+    EXPECT_EQ(seen.imported, expected != Outcome::Refused) << seen.refusalText;
+    EXPECT_EQ(seen.asked.size(), expected == Outcome::Asked ? 1 : 0) << seen.asked.join(u'\n').toStdString();
+    if (expected == Outcome::Refused) {
+        EXPECT_EQ(seen.refusalNumber, exchange::ERR_ALREADY_IMPORTED) << seen.refusalText;
+        EXPECT_TRUE(seen.refusal.contains(QStringLiteral(" in the database: game ID 1, "))) << seen.refusalText;
+        EXPECT_EQ(testsupport::dumpDatabase(APPGLOB::gDatabase), before);
+    }
+    const bool added = expected != Outcome::Refused;
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Game")), games + (added ? 1 : 0));
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Stats")), lines + (added ? statisticsLinesOf(path) : 0));
+    const auto [stored, counted] = standingsAndCountedGames();
+    EXPECT_EQ(stored, counted);
+    recalcEveryLeague();
+    const auto [afterCalc, countedAfterCalc] = standingsAndCountedGames();
+    EXPECT_EQ(afterCalc, countedAfterCalc);
+    return seen.asked;
+}
+
+// How the receiving installation came to hold the scorekeeper's game (5/4/2024 at 7:00 PM, the
+// Visitors at the Home Team, 0 to 0) before his file of it comes in.
+enum class HeldKind
+{
+    OwnIdentity, // from the scorekeeper's file: the game's own identity
+    OlderFile, // from the scorekeeper's file as an older version wrote it: an identity derived from it
+    Download, // the service's result of it, from the roster download: no plays, its own service id
+    GameWindow, // its final score entered here in the game window, without a time: no plays
+};
+
+// What the scorekeeper changed in the game before he wrote the file that comes in.
+enum class Change
+{
+    None,
+    OnePitch, // a pitch added to Abel's at-bat
+    RunsCorrected, // the visitors' runs corrected in the game window
+    TimeCorrected, // 7:05 PM
+    DayCorrected, // 5/5/2024
+    Location, // Field 2
+    FinalScoreCorrected, // a game entered as a final score (no plays), the visitors' runs corrected by one
+};
+
+struct WhichGameCase
+{
+    HeldKind held;
+    bool fileOwnIdentity; // the file carries the game's identity; else as an older version wrote it
+    Change change;
+    Outcome outcome;
+};
+
+std::string whichGameName(const WhichGameCase& c)
+{
+    static const char* const held[] = {"heldOwnIdentity", "heldOlderFile", "heldDownload", "heldGameWindow"};
+    static const char* const change[]
+        = {"none", "onePitch", "runsCorrected", "timeCorrected", "dayCorrected", "location", "finalScoreCorrected"};
+    return std::string(held[int(c.held)]) + (c.fileOwnIdentity ? "_fileOwnIdentity_" : "_fileOlder_")
+        + change[int(c.change)];
+}
+
+void PrintTo(const WhichGameCase& c, std::ostream* os)
+{
+    *os << whichGameName(c);
+}
+
+class WhichGame : public Installations, public ::testing::WithParamInterface<WhichGameCase>
+{
+};
+
+// The service's played game of the scorekeeper's game, service id 7: 0 to 0, the Home Team won.
+const char* const DOWNLOADED_GAME
+    = "4,\"7\",\"0\",\"0\",\"5/4/2024\",\"7:00 PM\",\"1001\",\"501\",\"1001\",\"502\",\"502\",\"Field 1\"\r\n";
+
+// Catches one game counted twice (a held game that came from the roster download or was entered in
+// the game window skipped because both games carry identities, a held game whose runs were
+// corrected never compared) and a game refused that differs from the held game in anything; and
+// catches a held game without plays said to have had its plays removed. Every held game the file's
+// may be is asked about (No keeps one game, Yes makes two); a copy equal in everything, or one
+// carrying the held game's identity, is refused; a game of another time or day that cannot be the
+// held one is imported.
+TEST_P(WhichGame, IsOneRuleForEveryPath)
+{
+    const WhichGameCase& c = GetParam();
+    {
+        Scorekeeper x(*boxes);
+        qint32 game = x.game().gameId();
+        if (c.change == Change::FinalScoreCorrected) {
+            game = finalScore(x, "5/4/2024", "7:00 PM");
+        } else {
+            x.score(game, u"B");
+        }
+        x.exportTo(game, file(dir, "held.mdb"));
+        exportAsOlderFile(x, game, file(dir, "heldOlder.mdb"));
+        switch (c.change) {
+        case Change::None:
+            break;
+        case Change::OnePitch:
+            x.addPitchToTheSingle(u"B");
+            break;
+        case Change::RunsCorrected:
+            correct(game, [](games::GameEdit& g) { g.ar = 1; });
+            break;
+        case Change::TimeCorrected:
+            correct(game, atFivePast);
+            break;
+        case Change::DayCorrected:
+            correct(game, [](games::GameEdit& g) { g.date = QStringLiteral("5/5/2024"); });
+            break;
+        case Change::Location:
+            correct(game, [](games::GameEdit& g) { g.location = QStringLiteral("Field 2"); });
+            break;
+        case Change::FinalScoreCorrected:
+            correct(game, [](games::GameEdit& g) { ++g.ar; });
+            break;
+        }
+        writeAs(x, game, c.fileOwnIdentity, file(dir, "copy.mdb"));
+    }
+    testsupport::TestDb receiver;
+    openAsWorking(receiver.path());
+    switch (c.held) {
+    case HeldKind::OwnIdentity:
+        ASSERT_EQ(importAsPreselected(file(dir, "held.mdb")).gameId, 1);
+        break;
+    case HeldKind::OlderFile:
+        ASSERT_EQ(importAsPreselected(file(dir, "heldOlder.mdb")).gameId, 1);
+        break;
+    case HeldKind::Download:
+        ASSERT_TRUE(downloadRecords(QString::fromLatin1(DOWNLOADED_GAME)));
+        break;
+    case HeldKind::GameWindow: {
+        ASSERT_TRUE(downloadRecords(QString()));
+        games::GameEdit g;
+        g.date = QStringLiteral("5/4/2024");
+        g.visitorId = qint32(count(QStringLiteral("SELECT ID FROM Team WHERE Name = 'Visitors'")));
+        g.homeId = qint32(count(QStringLiteral("SELECT ID FROM Team WHERE Name = 'Home Team'")));
+        g.homeSide = QStringLiteral("L");
+        ASSERT_EQ(games::saveGame(g), 1);
+        ASSERT_TRUE(games::prepareHandStats(1));
+        break;
+    }
+    }
+    const QStringList asked = expectOutcome(file(dir, "copy.mdb"), c.outcome);
+    for (const QString& question : asked) {
+        EXPECT_TRUE(question.contains(QStringLiteral("\r\ngame ID 1, "))) << question.toStdString();
+        EXPECT_FALSE(question.contains(QStringLiteral("were removed"))) << question.toStdString();
+        const bool withoutPlays = c.held == HeldKind::Download || c.held == HeldKind::GameWindow;
+        EXPECT_EQ(question.contains(QStringLiteral("it came without plays")),
+            withoutPlays && c.change != Change::FinalScoreCorrected)
+            << question.toStdString();
+    }
+    if (c.held == HeldKind::Download) {
+        // The service's game travels under its service id, the file's game as a game of its own.
+        std::vector<qint32> ids;
+        for (const auto& r : APPGLOB::gDatabase.queryRows(QStringLiteral("SELECT ID FROM Game ORDER BY ID"))) {
+            ids.push_back(qint32(r.value(0).toLongLong()));
+        }
+        const QString path = file(dir, "Ruvata.txt");
+        ASSERT_EQ(exchange::writeUpload(APPGLOB::gDatabase, ids, path).failure, QString());
+        QFile upload(path);
+        ASSERT_TRUE(upload.open(QIODevice::ReadOnly));
+        QStringList sent;
+        for (const QByteArray& line : upload.readAll().split('\n')) {
+            if (line.startsWith("4,")) {
+                sent << QString::fromLatin1(line.left(line.indexOf(',', 2)));
+            }
+        }
+        QStringList expected {QStringLiteral("4,\"7\"")};
+        if (c.outcome != Outcome::Refused) {
+            expected << QStringLiteral("4,\"%1\"").arg(ids.at(1));
+        }
+        EXPECT_EQ(sent, expected);
+    }
+    EXPECT_EQ(boxes->pending(), 0);
+    APPGLOB::gDatabase.close();
+    APPGLOB::resetState();
+}
+
+constexpr WhichGameCase whichGame(HeldKind held, bool own, Change change, Outcome outcome)
+{
+    return {held, own, change, outcome};
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases,
+    WhichGame,
+    ::testing::Values(
+        // The file of the held game's own identity is that game: refused, naming what differs.
+        whichGame(HeldKind::OwnIdentity, true, Change::None, Outcome::Refused),
+        whichGame(HeldKind::OwnIdentity, true, Change::OnePitch, Outcome::Refused),
+        whichGame(HeldKind::OwnIdentity, true, Change::RunsCorrected, Outcome::Refused),
+        whichGame(HeldKind::OwnIdentity, true, Change::TimeCorrected, Outcome::Refused),
+        whichGame(HeldKind::OwnIdentity, true, Change::DayCorrected, Outcome::Refused),
+        whichGame(HeldKind::OwnIdentity, true, Change::Location, Outcome::Refused),
+        whichGame(HeldKind::OwnIdentity, true, Change::FinalScoreCorrected, Outcome::Refused),
+        whichGame(HeldKind::OwnIdentity, false, Change::None, Outcome::Refused),
+        whichGame(HeldKind::OwnIdentity, false, Change::OnePitch, Outcome::Asked),
+        whichGame(HeldKind::OwnIdentity, false, Change::RunsCorrected, Outcome::Asked),
+        whichGame(HeldKind::OwnIdentity, false, Change::TimeCorrected, Outcome::Asked),
+        whichGame(HeldKind::OwnIdentity, false, Change::DayCorrected, Outcome::Asked),
+        whichGame(HeldKind::OwnIdentity, false, Change::Location, Outcome::Asked),
+        whichGame(HeldKind::OwnIdentity, false, Change::FinalScoreCorrected, Outcome::Asked),
+        whichGame(HeldKind::OlderFile, true, Change::None, Outcome::Refused),
+        whichGame(HeldKind::OlderFile, true, Change::OnePitch, Outcome::Asked),
+        whichGame(HeldKind::OlderFile, true, Change::RunsCorrected, Outcome::Asked),
+        whichGame(HeldKind::OlderFile, true, Change::TimeCorrected, Outcome::Asked),
+        whichGame(HeldKind::OlderFile, true, Change::DayCorrected, Outcome::Asked),
+        whichGame(HeldKind::OlderFile, true, Change::Location, Outcome::Asked),
+        whichGame(HeldKind::OlderFile, true, Change::FinalScoreCorrected, Outcome::Asked),
+        whichGame(HeldKind::OlderFile, false, Change::None, Outcome::Refused),
+        whichGame(HeldKind::OlderFile, false, Change::OnePitch, Outcome::Asked),
+        whichGame(HeldKind::OlderFile, false, Change::RunsCorrected, Outcome::Asked),
+        whichGame(HeldKind::OlderFile, false, Change::TimeCorrected, Outcome::Asked),
+        whichGame(HeldKind::OlderFile, false, Change::DayCorrected, Outcome::Asked),
+        whichGame(HeldKind::OlderFile, false, Change::Location, Outcome::Asked),
+        whichGame(HeldKind::OlderFile, false, Change::FinalScoreCorrected, Outcome::Asked),
+        // The service's result has no plays: the file's game, pitch by pitch, is asked about unless
+        // its time or day says it is another game.
+        whichGame(HeldKind::Download, true, Change::None, Outcome::Asked),
+        whichGame(HeldKind::Download, true, Change::OnePitch, Outcome::Asked),
+        whichGame(HeldKind::Download, true, Change::RunsCorrected, Outcome::Asked),
+        whichGame(HeldKind::Download, true, Change::TimeCorrected, Outcome::Imported),
+        whichGame(HeldKind::Download, true, Change::DayCorrected, Outcome::Imported),
+        whichGame(HeldKind::Download, true, Change::Location, Outcome::Asked),
+        whichGame(HeldKind::Download, true, Change::FinalScoreCorrected, Outcome::Asked),
+        whichGame(HeldKind::Download, false, Change::None, Outcome::Asked),
+        whichGame(HeldKind::Download, false, Change::OnePitch, Outcome::Asked),
+        whichGame(HeldKind::Download, false, Change::RunsCorrected, Outcome::Asked),
+        whichGame(HeldKind::Download, false, Change::TimeCorrected, Outcome::Imported),
+        whichGame(HeldKind::Download, false, Change::DayCorrected, Outcome::Imported),
+        whichGame(HeldKind::Download, false, Change::Location, Outcome::Asked),
+        whichGame(HeldKind::Download, false, Change::FinalScoreCorrected, Outcome::Asked),
+        // A final score without a time: any time of its day may be its own.
+        whichGame(HeldKind::GameWindow, true, Change::None, Outcome::Asked),
+        whichGame(HeldKind::GameWindow, true, Change::OnePitch, Outcome::Asked),
+        whichGame(HeldKind::GameWindow, true, Change::RunsCorrected, Outcome::Asked),
+        whichGame(HeldKind::GameWindow, true, Change::TimeCorrected, Outcome::Asked),
+        whichGame(HeldKind::GameWindow, true, Change::DayCorrected, Outcome::Imported),
+        whichGame(HeldKind::GameWindow, true, Change::Location, Outcome::Asked),
+        whichGame(HeldKind::GameWindow, true, Change::FinalScoreCorrected, Outcome::Asked),
+        whichGame(HeldKind::GameWindow, false, Change::None, Outcome::Asked),
+        whichGame(HeldKind::GameWindow, false, Change::OnePitch, Outcome::Asked),
+        whichGame(HeldKind::GameWindow, false, Change::RunsCorrected, Outcome::Asked),
+        whichGame(HeldKind::GameWindow, false, Change::TimeCorrected, Outcome::Asked),
+        whichGame(HeldKind::GameWindow, false, Change::DayCorrected, Outcome::Imported),
+        whichGame(HeldKind::GameWindow, false, Change::Location, Outcome::Asked),
+        whichGame(HeldKind::GameWindow, false, Change::FinalScoreCorrected, Outcome::Asked)),
+    [](const ::testing::TestParamInfo<WhichGameCase>& row) { return whichGameName(row.param); });
+
+struct RealGamesCase
+{
+    const char* name;
+    // The second game of the scorekeeper's two, after the first: the scripted game's 5/4/2024,
+    // Abel's ball and single, at the first time and location given.
+    const char* firstTime;
+    const char* firstLocation;
+    const char* secondDate;
+    const char* secondTime;
+    const char* secondLocation;
+    const char* secondPitches; // Abel's pitches before his single in the second game
+    qint32 visitorRuns; // of both games, given in the game window (a forfeit 9 to 0)
+    const char* comments; // of the second game; the first's is "Forfeit"
+    Outcome outcome;
+};
+
+void PrintTo(const RealGamesCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class RealGames : public Installations, public ::testing::WithParamInterface<std::tuple<bool, RealGamesCase>>
+{
+};
+
+// Catches two real games refused as one (a short doubleheader of one batter each told apart only by
+// equal plays, forfeits a week apart refused as that game played on another day), or imported as one
+// only after a question though their times say they are two ("noon" read as no time). Written with
+// their own identities or as an older version wrote them, they are always two games after Yes.
+TEST_P(RealGames, AreTwoGamesAfterYesAndNeverRefused)
+{
+    const auto& [own, c] = GetParam();
+    {
+        Scorekeeper x(*boxes);
+        const qint32 first = x.game().gameId();
+        const qint32 second = x.newGame(QString::fromLatin1(c.secondDate), QString::fromLatin1(c.secondTime));
+        for (const qint32 game : {first, second}) {
+            const bool isFirst = game == first;
+            x.score(game, isFirst ? QStringLiteral("B") : QString::fromLatin1(c.secondPitches));
+            correct(game, [&c, isFirst](games::GameEdit& g) {
+                if (isFirst) {
+                    g.time = QString::fromLatin1(c.firstTime);
+                }
+                g.location = QString::fromLatin1(isFirst ? c.firstLocation : c.secondLocation);
+                g.ar = c.visitorRuns;
+                g.comments = isFirst ? QStringLiteral("Forfeit") : QString::fromLatin1(c.comments);
+            });
+            writeAs(x, game, own, file(dir, isFirst ? "held.mdb" : "copy.mdb"));
+        }
+    }
+    testsupport::TestDb receiver;
+    openAsWorking(receiver.path());
+    ASSERT_EQ(importAsPreselected(file(dir, "held.mdb")).gameId, 1);
+    expectOutcome(file(dir, "copy.mdb"), c.outcome);
+    EXPECT_EQ(boxes->pending(), 0);
+    APPGLOB::gDatabase.close();
+    APPGLOB::resetState();
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases,
+    RealGames,
+    ::testing::Combine(::testing::Bool(),
+        ::testing::Values(RealGamesCase {"shortDoubleheader",
+                              "1:00 PM",
+                              "Field 1",
+                              "5/4/2024",
+                              "7:00 PM",
+                              "Field 2",
+                              "B",
+                              0,
+                              "",
+                              Outcome::Asked},
+            RealGamesCase {"forfeitsAWeekApart",
+                "7:00 PM",
+                "Field 1",
+                "5/11/2024",
+                "7:00 PM",
+                "Field 2",
+                "B",
+                9,
+                "Forfeit: no umpire came",
+                Outcome::Asked},
+            RealGamesCase {
+                "noonAndSix", "noon", "Field 1", "5/4/2024", "6:00 PM", "Field 1", "S", 0, "", Outcome::Imported},
+            RealGamesCase {
+                "oneAndSix", "1:00 PM", "Field 1", "5/4/2024", "6:00 PM", "Field 1", "S", 0, "", Outcome::Imported},
+            RealGamesCase {"withoutTimes", "", "Field 1", "5/4/2024", "", "Field 1", "S", 0, "", Outcome::Asked})),
+    [](const ::testing::TestParamInfo<std::tuple<bool, RealGamesCase>>& row) {
+        return std::string(std::get<0>(row.param) ? "ownIdentity_" : "olderFiles_") + std::get<1>(row.param).name;
+    });
+
+// Catches the upload writing a player the roster download brought with the service's id 7 and a
+// player the game import added, whose ID here is 7, both as player 7: the service would count the
+// second's line of the game for its own player 7. The upload refuses, naming both, and writes nothing.
+TEST_F(Installations, UploadRefusesALocalIdThatIsAServiceId)
+{
+    {
+        Scorekeeper x(*boxes);
+        x.score(x.game().gameId(), u"B");
+        x.exportTo(x.game().gameId(), file(dir, "game.mdb"));
+    }
+    testsupport::TestDb receiver;
+    openAsWorking(receiver.path());
+    ASSERT_TRUE(
+        downloadRecords(QStringLiteral("3,\"7\",\"Zimmer\",\"Kai\",\"31\",\"501\",\"1\",\"9\",\"R\",\"R\",\"M\"\r\n")));
+    const qint32 game = importAsPreselected(file(dir, "game.mdb")).gameId;
+    const QVariantList local = APPGLOB::gDatabase
+                                   .queryRows(QStringLiteral("SELECT p.WholeName, t.Name FROM Player p JOIN Team t ON "
+                                                             "t.ID = p.TeamID WHERE p.ID = 7 AND p.RuvataID = '0'"))
+                                   .value(0);
+    ASSERT_EQ(local.size(), 2) << "the import added no player 7";
+    const QString path = file(dir, "Ruvata.txt");
+    const exchange::UploadResult sent = exchange::writeUpload(APPGLOB::gDatabase, {game}, path);
+    EXPECT_EQ(sent.failure,
+        QStringLiteral("Player \"Kai Zimmer\" of \"Visitors\" has the service's player id 7, and Player \"%1\" of "
+                       "\"%2\", which has no service id, would be sent under its number here, 7: the service would "
+                       "take it for its own player 7. The roster download gives a player his service id. Nothing was "
+                       "written.")
+            .arg(local.value(0).toString(), local.value(1).toString()));
+    EXPECT_EQ(sent.games, 0);
+    EXPECT_FALSE(QFile::exists(path));
+    EXPECT_EQ(boxes->pending(), 0);
+    APPGLOB::gDatabase.close();
+    APPGLOB::resetState();
+}
+
+// Catches an event file's game whose only change is its time (7:00 PM written 7:05 PM) added beside
+// the held game as a second game, replacing none: its plays are the held game's, so it replaces it.
+TEST_F(Installations, AnEventGameOfTheHeldGamesPlaysReplacesItAtAnotherTime)
+{
+    {
+        Scorekeeper x(*boxes);
+        const qint32 game = x.game().gameId();
+        x.score(game, u"B");
+        x.exportTo(game, file(dir, "held.mdb"));
+        correct(game, atFivePast);
+        exportAsEventFile(x, game, dir);
+    }
+    testsupport::TestDb receiver;
+    openAsWorking(receiver.path());
+    ASSERT_EQ(importAsPreselected(file(dir, "held.mdb")).gameId, 1);
+    exchange::EventImport event(dir.filePath(QStringLiteral("event/") + exchange::EVENT_FILE_NAME));
+    ASSERT_TRUE(event.problem().isEmpty()) << event.problem().toStdString();
+    QList<qint32> replaced;
+    for (const exchange::ReplacedGame& r : event.gamesToReplace()) {
+        replaced << r.id;
+    }
+    EXPECT_EQ(replaced, QList<qint32> {1});
+    event.run();
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Game")), 1);
+    EXPECT_EQ(APPGLOB::gDatabase.queryValue(QStringLiteral("SELECT WhenPlayedTime FROM Game")).toString(),
+        QStringLiteral("7:05 PM"));
+    EXPECT_EQ(boxes->pending(), 0);
+    APPGLOB::gDatabase.close();
+    APPGLOB::resetState();
+}
 
 } // namespace

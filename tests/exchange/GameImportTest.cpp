@@ -309,12 +309,13 @@ protected:
 };
 
 // Catches a game the database holds counted a second time when it comes in again through the real
-// export and import: sent again after the exporter corrected its time of day, runs, service id or a
-// play, the export of a game the database scored itself (or another scorekeeper's copy of it) or of
-// a copy that went through another installation, a game of the same service id, teams matched by the
-// exporter's ids instead of by name or service id, a game imported before the exporter's upgrade
-// gave it the identity it was recorded under; and catches the second game of a doubleheader, a game
-// of another date, plays or teams, or a game without plays at another time refused.
+// export and import: sent again after the exporter corrected its time of day, day, runs, service id or
+// a play (refused when equal in everything or of the game's identity, else asked about), the export of
+// a game the database scored itself (or another scorekeeper's copy of it) or of a copy that went
+// through another installation, a game of the same service id, teams matched by the exporter's ids
+// instead of by name or service id, a game imported before the exporter's upgrade gave it the
+// identity it was recorded under; and catches the second game of a doubleheader, a game of other
+// plays or teams, or a game without plays at another time refused.
 TEST_P(GameImportDuplicate, RefusesAGameTheDatabaseAlreadyHolds)
 {
     const DuplicateCase& c = GetParam();
@@ -369,22 +370,36 @@ TEST_P(GameImportDuplicate, RefusesAGameTheDatabaseAlreadyHolds)
 INSTANTIATE_TEST_SUITE_P(Cases,
     GameImportDuplicate,
     ::testing::Values(DuplicateCase {"sameExport", Held::Imported, "", "", "", false, true},
-        DuplicateCase {"otherTime", Held::Imported, "", "", "UPDATE Game SET WhenPlayedTime = '7:10 PM'", false, true},
+        // A copy that differs in anything is asked about (here with no one to answer Yes), never refused.
+        DuplicateCase {"otherTime",
+            Held::Imported,
+            "",
+            "",
+            "UPDATE Game SET WhenPlayedTime = '7:10 PM'",
+            false,
+            true,
+            false,
+            exchange::ERR_NOT_ANOTHER_GAME},
         DuplicateCase {"otherTimeRunsAndPlace",
             Held::Imported,
             "",
             "",
             "UPDATE Game SET WhenPlayedTime = '', AR = 2, AH = 5, Location = 'Field 2', Comments = 'Corrected'",
             false,
-            true},
+            true,
+            false,
+            exchange::ERR_NOT_ANOTHER_GAME},
         DuplicateCase {"serviceIdGivenSince", Held::Imported, "", "", "UPDATE Game SET RuvataID = 'G77'", false, true},
+        // Its plays and runs on another day: the day corrected.
         DuplicateCase {"otherDate",
             Held::Imported,
             "",
             "",
             "UPDATE Game SET WhenPlayed = '2026-05-03', JulDate = JulDate + 1",
             false,
-            false},
+            true,
+            false,
+            exchange::ERR_NOT_ANOTHER_GAME},
         // Of the identity the file's game still has, derived from its day, time, teams and runs.
         DuplicateCase {"onePlayChanged",
             Held::Imported,
@@ -419,8 +434,15 @@ INSTANTIATE_TEST_SUITE_P(Cases,
             "UPDATE Game SET WhenPlayedTime = '19:05'",
             false,
             true},
-        DuplicateCase {
-            "noPlaysOtherRuns", Held::Scored, "DELETE FROM Play", "", "UPDATE Game SET AR = 5", false, false},
+        DuplicateCase {"noPlaysOtherRuns",
+            Held::Scored,
+            "DELETE FROM Play",
+            "",
+            "UPDATE Game SET AR = 5",
+            false,
+            true,
+            false,
+            exchange::ERR_NOT_ANOTHER_GAME},
         // Imported before the exporter's upgrade gave the game its identity, the one recorded here,
         // which is derived.
         DuplicateCase {"noPlaysOtherTimeAfterTheExporterUpgraded",
@@ -434,8 +456,15 @@ INSTANTIATE_TEST_SUITE_P(Cases,
             exchange::ERR_NOT_ANOTHER_GAME},
         DuplicateCase {"throughAnotherInstallation", Held::Scored, "", "", "", true, true},
         DuplicateCase {"ownScoredGame", Held::Scored, "", "", "", false, true},
-        DuplicateCase {
-            "ownScoredGameOtherTime", Held::Scored, "", "UPDATE Game SET WhenPlayedTime = '1:05 PM'", "", false, true},
+        DuplicateCase {"ownScoredGameOtherTime",
+            Held::Scored,
+            "",
+            "UPDATE Game SET WhenPlayedTime = '1:05 PM'",
+            "",
+            false,
+            true,
+            false,
+            exchange::ERR_NOT_ANOTHER_GAME},
         DuplicateCase {"sameServiceId",
             Held::Scored,
             "",

@@ -428,6 +428,28 @@ INSTANTIATE_TEST_SUITE_P(Upload,
         Refusal {"InningOfAMissingTeam",
             "UPDATE Inning SET TeamID = 9 WHERE Runs = 4",
             "An inning of game 15 names team 9, which does not exist."},
+        // A row going under its own ID that the service would read as its row of that id.
+        Refusal {"LeagueServiceIdIsAnotherLeaguesId",
+            "UPDATE League SET RuvataID = '1' WHERE ID = 2",
+            "League \"South\" has the service's league id 1, and League \"North League\", which has no service id, "
+            "would be sent under its number here, 1: the service would take it for its own league 1. The roster "
+            "download gives a league its service id. Nothing was written."},
+        Refusal {"TeamServiceIdIsAnotherTeamsId",
+            "UPDATE Team SET RuvataID = '3' WHERE ID = 2",
+            "Team \"Blues\" has the service's team id 3, and Team \"Greens\", which has no service id, would be "
+            "sent under its number here, 3: the service would take it for its own team 3. The roster download gives "
+            "a team its service id. Nothing was written."},
+        Refusal {"PlayerServiceIdIsAnotherPlayersId",
+            "UPDATE Player SET RuvataID = '004' WHERE ID = 3",
+            "Player \"Brown\" of \"Blues\" has the service's player id 4, and Player \"Garcia\" of \"Greens\", "
+            "which has no service id, would be sent under its number here, 4: the service would take it for its own "
+            "player 4. The roster download gives a player his service id. Nothing was written."},
+        Refusal {"GameServiceIdIsAnotherGamesId",
+            "UPDATE Game SET RuvataID = '12' WHERE ID = 15",
+            "Game of 6/1/2024, \"Greens\" at \"Reds\" has the service's game id 12, and Game of 5/4/2024, "
+            "\"Reds\" at \"Blues\", which has no service id, would be sent under its number here, 12: the service "
+            "would take it for its own game 12. The roster download gives a game its service id. Nothing was "
+            "written."},
         Refusal {"GameKeyBeyond16Bits",
             "UPDATE Game SET ID = 40000, RuvataID = '0' WHERE ID = 15",
             "Game 40000 cannot be sent: its id \"40000\" is not a whole number from -32768 to 32767."}),

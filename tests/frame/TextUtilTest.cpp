@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "frame/GameIdentity.h"
+
 namespace {
 
 struct ParenCase
@@ -207,5 +209,56 @@ TEST(GetWindowsVersion, NamesThisSystem)
 {
     EXPECT_FALSE(APPGLOB::gmGetWindowsVersion().isEmpty());
 }
+
+struct TimesCase
+{
+    const char* name;
+    const char* a;
+    const char* b;
+    bool mayAgree;
+};
+
+void PrintTo(const TimesCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class TimesMayAgree : public ::testing::TestWithParam<TimesCase>
+{
+};
+
+// Catches two times of one day read as one game's where both read and differ ("noon" read as no time
+// at all, so agreeing with every time), and the game import and the derived identities disagreeing
+// on a time written without its half of the day.
+TEST_P(TimesMayAgree, Table)
+{
+    const TimesCase& c = GetParam();
+    const QString a = QString::fromLatin1(c.a);
+    const QString b = QString::fromLatin1(c.b);
+    EXPECT_EQ(frame::timesMayAgree(a, b), c.mayAgree);
+    EXPECT_EQ(frame::timesMayAgree(b, a), c.mayAgree);
+    // Two derived identities of one day, teams and runs are one game's where their times may agree.
+    const QStringList teams {QStringLiteral("Visitors"), QStringLiteral("Home Team")};
+    const auto identity = [&teams](const QString& time) {
+        return frame::derivedGameIdentity(
+            QString(), QStringLiteral("2024-05-04"), time, teams.at(0), teams.at(1), 1, 0);
+    };
+    EXPECT_EQ(frame::mayBeOneGame(identity(a), teams, identity(b), teams), c.mayAgree);
+}
+
+INSTANTIATE_TEST_SUITE_P(GameIdentity,
+    TimesMayAgree,
+    ::testing::Values(TimesCase {"equal", "7:00 PM", "19:00", true},
+        TimesCase {"differ", "1:00 PM", "7:00 PM", false},
+        TimesCase {"withoutHalfEvening", "7:00", "7:00 PM", true},
+        TimesCase {"withoutHalfMorning", "7:00", "7:00 AM", true},
+        TimesCase {"withoutHalfOtherHour", "7:00", "8:00 PM", false},
+        TimesCase {"missing", "", "7:00 PM", true},
+        TimesCase {"unread", "after the first game", "7:00 PM", true},
+        TimesCase {"noonAndSix", "noon", "6:00 PM", false},
+        TimesCase {"noonIsTwelve", "Noon", "12:00 PM", true},
+        TimesCase {"midnightIsTwelveAm", "midnight", "12:00 AM", true},
+        TimesCase {"midnightAndNoon", "midnight", "noon", false}),
+    [](const ::testing::TestParamInfo<TimesCase>& row) { return std::string(row.param.name); });
 
 } // namespace

@@ -1170,8 +1170,13 @@ protected:
         QFile::setPermissions(dbPath, QFile::ReadOwner | QFile::WriteOwner);
         ASSERT_TRUE(frame::startDatabase(work.path()).ok);
         exchange::ImportTargets targets;
+        // Every game is of the scripted game's day, time and teams: the import asks whether each is
+        // another game than those before it, and it is.
+        const auto anotherGame = [](const QString&) {
+            return true;
+        };
         for (const QString& exported : files) {
-            targets = exchange::importGameExport(exchange::readGameExport(exported), targets).targets;
+            targets = exchange::importGameExport(exchange::readGameExport(exported), targets, {}, anotherGame).targets;
         }
         EXPECT_EQ(
             APPGLOB::gDatabase.queryValue(QStringLiteral("SELECT count(*) FROM Game WHERE Status = 'Final'")).toInt(),
