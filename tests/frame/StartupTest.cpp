@@ -1024,9 +1024,15 @@ TEST_F(StartDatabase, RemovesCopiesLeftByAProgramThatEndedAndKeepsOneInUse)
     }
     int status = 0;
     ::waitpid(killed, &status, 0);
+    const QStringList left = copies();
     const dao::ForeignCopy inUse(dbPath);
-    const QString inUseFolder = QFileInfo(QFileInfo(inUse.path()).absolutePath()).fileName();
-    ASSERT_EQ(copies().size(), 2);
+    QStringList made = copies();
+    for (const QString& folder : left) {
+        made.removeOne(folder);
+    }
+    ASSERT_EQ(left.size(), 1);
+    ASSERT_EQ(made.size(), 1);
+    const QString inUseFolder = made.constFirst();
 
     ASSERT_TRUE(frame::startDatabase(work.path()).ok);
 
