@@ -22,6 +22,7 @@
 #include "frame/Upgrade.h"
 #include "platform/FileKind.h"
 #include "platform/Numbers.h"
+#include "platform/Paths.h"
 #include "platform/Profile.h"
 #include "platform/UserFile.h"
 #include "platform/dao/Database.h"
@@ -330,11 +331,18 @@ QString alreadyRunningMessage()
 std::unique_ptr<QLockFile> acquireSingleInstance(const QString& lockDir)
 {
     QString dir = lockDir;
-    if (dir.isEmpty()) {
-        dir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    // The user's runtime folder only when the session names it and Qt finds it the user's own; else
+    // the settings folder, also the user's own. Qt's fallback without XDG_RUNTIME_DIR, like any fixed
+    // name in the shared temporary folder, is a name another user can take first.
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (dir.isEmpty() && !runtime.isEmpty()) {
+        const QString location = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+        if (!location.isEmpty() && QDir::cleanPath(location) == QDir::cleanPath(runtime)) {
+            dir = location;
+        }
     }
     if (dir.isEmpty()) {
-        dir = QDir::tempPath();
+        dir = platform::configDir();
     }
     QDir().mkpath(dir);
     return lockAt(QDir(dir).filePath(LOCK_FILE));

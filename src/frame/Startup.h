@@ -20,9 +20,9 @@ namespace frame {
 // "Tally already running".
 QString alreadyRunningMessage();
 
-// Takes the program's instance lock ("tallyvane.lock" in the user's runtime folder, or in lockDir
-// when given). Returns the held lock, to be kept for the life of the program, or null when another
-// instance holds it (or the lock cannot be written).
+// Takes the program's instance lock ("tallyvane.lock" in the user's runtime folder as XDG_RUNTIME_DIR
+// names it, else in the settings folder, or in lockDir when given). Returns the held lock, to be kept for the life of
+// the program, or null when another instance holds it (or the lock cannot be written).
 std::unique_ptr<QLockFile> acquireSingleInstance(const QString& lockDir = {});
 
 // ---- One program per database file -------------------------------------------------------------------

@@ -29,10 +29,13 @@
 #include "platform/dao/ForeignFile.h"
 #include "support/EnvGuard.h"
 #include "support/FullDisk.h"
+#include "support/OrdinaryUser.h"
 #include "support/SpecialFiles.h"
 #include "support/TestDb.h"
 #include "support/TimeBound.h"
 
+#include <pwd.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -48,6 +51,51 @@ TEST(SingleInstance, SecondAttemptFailsWhileTheFirstHolds)
     first.reset();
     EXPECT_NE(frame::acquireSingleInstance(dir.path()), nullptr);
     EXPECT_EQ(frame::alreadyRunningMessage(), QStringLiteral("Tally already running"));
+}
+
+// Catches an instance lock another user could take: without XDG_RUNTIME_DIR (su, sudo -u, ssh) Qt
+// refused the runtime folder the other user had made under the user's name, and the lock fell back
+// to one fixed name in the shared temporary folder, which the other user then held: every start said
+// "Tally already running". Without the session's runtime folder the lock lives in the user's own
+// settings folder; two starts of the user's own still meet there.
+TEST(SingleInstance, WithoutARuntimeFolderTheLockIsInTheUsersOwnFolder)
+{
+    const testsupport::EnvGuard runtimeGuard("XDG_RUNTIME_DIR");
+    const testsupport::EnvGuard tmpGuard("TMPDIR");
+    const testsupport::EnvGuard configGuard("XDG_CONFIG_HOME");
+    QTemporaryDir shared;
+    QTemporaryDir config;
+    ASSERT_EQ(::chmod(QFile::encodeName(shared.path()).constData(), 01777), 0);
+    qunsetenv("XDG_RUNTIME_DIR");
+    qputenv("TMPDIR", QFile::encodeName(shared.path()));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
+
+    // The other user's runtime folder under the user's name, and a program of the other user's
+    // holding the lock of the old fixed name.
+    const passwd* user = ::getpwuid(::geteuid());
+    ASSERT_NE(user, nullptr);
+    const QString runtime
+        = QDir(shared.path()).filePath(QStringLiteral("runtime-") + QString::fromLocal8Bit(user->pw_name));
+    if (::geteuid() == 0) {
+        ASSERT_TRUE(QDir().mkdir(runtime));
+        ASSERT_EQ(::chmod(QFile::encodeName(runtime).constData(), 0700), 0);
+        ASSERT_EQ(
+            ::chown(
+                QFile::encodeName(runtime).constData(), testsupport::OTHER_ORDINARY_ID, testsupport::OTHER_ORDINARY_ID),
+            0);
+    } else {
+        QFile notAFolder(runtime);
+        ASSERT_TRUE(notAFolder.open(QIODevice::WriteOnly));
+    }
+    QLockFile others(QDir(shared.path()).filePath(QStringLiteral("tallyvane.lock")));
+    ASSERT_TRUE(others.tryLock(0));
+
+    auto first = frame::acquireSingleInstance();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(QFileInfo(first->fileName()).absolutePath(), QFileInfo(platform::configDir()).absoluteFilePath());
+    EXPECT_EQ(frame::acquireSingleInstance(), nullptr);
+    first.reset();
+    EXPECT_NE(frame::acquireSingleInstance(), nullptr);
 }
 
 struct RepairCase
