@@ -41,6 +41,10 @@ public:
 
     // Whether the lock is on the file that path names now (a restore or repair puts a new file in place).
     bool covers(const QString& path) const;
+    // Whether another connection, of this program or another, holds SQLite's reserved, pending or
+    // exclusive lock on the file: it is in a write, and a journal beside the file is that write's
+    // own. Asked as SQLite asks before it calls a journal hot, without taking or dropping any lock.
+    bool writerHolds() const;
 
 private:
     int m_fd;
