@@ -31,6 +31,7 @@ using detail::refuseNonDatabase;
 using detail::refuseOver;
 
 const QString OWNER_FILE = QStringLiteral("owner");
+const QString OWNER_BEING_MADE = QStringLiteral("owner-new");
 const QString COPY_FILE = QStringLiteral("copy.db");
 const QString COPY_FOLDER_PREFIX = QStringLiteral("tallyvane-read-");
 
@@ -119,12 +120,19 @@ ForeignCopy::ForeignCopy(const QString& path, qint64 maxBytes)
     try {
         makeFolder();
         // The lock on the owner file is held while the copy lives, and released by the system when
-        // the program ends in any way.
+        // the program ends in any way. The file is locked under a name no copy has, which makes
+        // another program's sweep pass the folder over, and only then takes its name: a sweep never
+        // finds it unlocked.
         m_owner = ::openat(m_folder,
-            QFile::encodeName(OWNER_FILE).constData(),
+            QFile::encodeName(OWNER_BEING_MADE).constData(),
             O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
             0600);
-        if (m_owner < 0 || ::flock(m_owner, LOCK_EX | LOCK_NB) != 0) {
+        if (m_owner < 0 || ::flock(m_owner, LOCK_EX | LOCK_NB) != 0
+            || ::renameat(m_folder,
+                   QFile::encodeName(OWNER_BEING_MADE).constData(),
+                   m_folder,
+                   QFile::encodeName(OWNER_FILE).constData())
+                != 0) {
             cannotMakeCopy(errno);
         }
         copying = true;
@@ -211,6 +219,7 @@ void ForeignCopy::removeFolder()
             }
         }
         if (m_owner >= 0) {
+            ::unlinkat(m_folder, QFile::encodeName(OWNER_BEING_MADE).constData(), 0);
             ::unlinkat(m_folder, QFile::encodeName(OWNER_FILE).constData(), 0);
         }
     }
