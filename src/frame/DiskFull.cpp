@@ -24,21 +24,25 @@ QString diskFullFolder(const QString& path)
     return QFileInfo(resolved.isEmpty() ? file.absoluteFilePath() : resolved).absolutePath();
 }
 
-FullDiskWords fullDiskWords(const QString& path)
+FullDiskWords fullDiskWords(const QString& path, DiskStep step)
 {
     const QString working = diskFullFolder(path);
     const QString temporary = platform::sqliteTempDir();
-    const QString temporaryNamed
-        = QStringLiteral("%1, the folder for SQLite's temporary files (TMPDIR)").arg(temporary);
-    const qint64 need = QFileInfo(path.isEmpty() ? APPGLOB::gDatabase.path() : path).size();
+    const QString variable = platform::sqliteTempDirVariable();
+    const QString temporaryNamed = variable.isEmpty()
+        ? QStringLiteral("%1, the folder for SQLite's temporary files").arg(temporary)
+        : QStringLiteral("%1, the folder for SQLite's temporary files (%2)").arg(temporary, variable);
+    const qint64 fileSize = QFileInfo(path.isEmpty() ? APPGLOB::gDatabase.path() : path).size();
+    const qint64 workingNeed = step == DiskStep::Upgrade ? 2 * fileSize : fileSize;
+    const qint64 temporaryNeed = fileSize;
     qint64 workingRoom = 0;
     qint64 temporaryRoom = 0;
     quint64 workingDisk = 0;
     quint64 temporaryDisk = 0;
     const bool told = platform::fileCalls().diskRoom(working, &workingRoom, &workingDisk)
         && platform::fileCalls().diskRoom(temporary, &temporaryRoom, &temporaryDisk);
-    const bool workingShort = workingRoom < need;
-    const bool temporaryShort = temporaryRoom < need;
+    const bool workingShort = workingRoom < workingNeed;
+    const bool temporaryShort = temporaryRoom < temporaryNeed;
     // One disk holds both, or nothing else can be told: the file's own disk.
     if (!told || workingDisk == temporaryDisk || (workingShort && !temporaryShort)) {
         return {
@@ -46,7 +50,8 @@ FullDiskWords fullDiskWords(const QString& path)
     }
     if (temporaryShort && !workingShort) {
         return {QStringLiteral("the disk that holds %1, is full").arg(temporaryNamed),
-            QStringLiteral("make room on that disk, or name a folder on a disk with room in TMPDIR")};
+            QStringLiteral("make room on that disk, or name a folder on a disk with room in %1")
+                .arg(variable.isEmpty() ? QStringLiteral("TMPDIR") : variable)};
     }
     return {QStringLiteral("the disk that holds %1, or the one that holds %2, is full").arg(working, temporaryNamed),
         QStringLiteral("make room on both disks")};

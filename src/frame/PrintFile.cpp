@@ -12,6 +12,7 @@
 #include <QProcess>
 
 #include "frame/AppGlob.h"
+#include "platform/FileKind.h"
 #include "platform/Paths.h"
 #include "platform/TextWidth.h"
 #include "platform/UserFile.h"
@@ -88,9 +89,10 @@ QString gmGetTempFileName(const QString& extension)
     const QDir folder(platform::tempDir());
     for (qint64 counter = 10000;; ++counter) {
         // Anything of that name, a folder too, makes the name taken: the report file could not be
-        // created there.
+        // created there. So does a link, dangling or not, looked at without following it: in a
+        // folder every user shares, another user's link cannot be replaced by ours.
         const QString candidate = folder.filePath(QStringLiteral("TVN%1").arg(counter) + suffix);
-        if (!QFileInfo::exists(candidate)) {
+        if (platform::fileKind(candidate, false) == platform::FileKind::None) {
             return candidate;
         }
     }
@@ -165,7 +167,8 @@ qint16 gmBeginPrintFile(const PrintFileSetup& setup)
     g_printableWidth
         = (landscape ? PAPER_LONG_SIDE : PAPER_SHORT_SIDE) - double(setup.leftMargin) - double(setup.rightMargin);
 
-    auto file = std::make_unique<platform::UserFile>(gsPrtFileName);
+    // The report names players and their ages, and is left in a folder other users may read.
+    auto file = std::make_unique<platform::UserFile>(gsPrtFileName, platform::UserFile::Access::Owner);
     if (!file->open()) {
         throw PrintFileError(QStringLiteral("The report file %1 cannot be created: %2")
                                  .arg(QDir::toNativeSeparators(gsPrtFileName), file->errorString()));

@@ -22,6 +22,7 @@
 #include "frame/Upgrade.h"
 #include "platform/FileKind.h"
 #include "platform/Numbers.h"
+#include "platform/Paths.h"
 #include "platform/Profile.h"
 #include "platform/UserFile.h"
 #include "platform/dao/Database.h"
@@ -136,9 +137,19 @@ struct Leftovers
     }
 };
 
+// A journal beside a file another connection is writing (its reserved, pending or exclusive lock
+// held) is that write's own, not one a crash left: SQLite leaves it alone, and so does start-up.
+// Only the program's own lock on the file can ask, without a descriptor of its own whose closing
+// would drop this process's SQLite locks.
+bool journalOfAWriter(const QString& path)
+{
+    const HeldLock& held = heldDatabaseLock();
+    return held.lock && held.lock->covers(path) && held.lock->writerHolds();
+}
+
 Leftovers leftoversOf(const QString& path)
 {
-    return {hasContent(journalOf(path)), hasContent(logOf(path))};
+    return {hasContent(journalOf(path)) && !journalOfAWriter(path), hasContent(logOf(path))};
 }
 
 // The names the file and what lay beside it are kept under before SQLite rolls it in: the journal
@@ -238,9 +249,9 @@ QString rolledInNotice(const QString& path, const Leftovers& found, const KeptFi
 }
 
 // Start-up must write to the file (its stamp, its upgrade, a refilled address) and the disk is full.
-QString diskFullAtStart(const QString& path)
+QString diskFullAtStart(const QString& path, DiskStep step)
 {
-    const FullDiskWords full = fullDiskWords(path);
+    const FullDiskWords full = fullDiskWords(path, step);
     return QStringLiteral("The database file %1 could not be made ready for this version of Tallyvane: %2.\nThe file "
                           "has not been changed; %3, then start Tallyvane again.")
         .arg(path, full.cause, full.remedy);
@@ -260,15 +271,16 @@ bool writeUndone(dao::Database& db, const QString& path, qint64 formerSize)
     } catch (const dao::Error&) {
         // What is on disk says whether the journal was rolled back.
     }
-    return QFileInfo(resolvedPath(path)).size() == formerSize && !hasContent(journalOf(path));
+    return QFileInfo(resolvedPath(path)).size() == formerSize && !leftoversOf(path).journal;
 }
 
 // A write start-up gave up on (e) whose journal could not be rolled back: the file is changed, and
 // only with its journal beside it is it what it was.
-QString changedAtStart(const QString& path, const dao::Error& e)
+QString changedAtStart(const QString& path, const dao::Error& e, DiskStep step)
 {
     const bool full = isDiskFull(e);
-    const FullDiskWords words = full ? fullDiskWords(path) : FullDiskWords {e.text(), QStringLiteral("mend that")};
+    const FullDiskWords words
+        = full ? fullDiskWords(path, step) : FullDiskWords {e.text(), QStringLiteral("mend that")};
     return QStringLiteral("The database file %1 could not be made ready for this version of Tallyvane: %2.\nThe "
                           "file has been changed part way, and the journal beside it (%3) holds what undoes that: it "
                           "belongs to the file and must stay with it. Never move, copy or delete the file without "
@@ -290,6 +302,42 @@ QString lockedByAnother(const QString& path, const QString& what)
     return QStringLiteral("The database file %1 is locked by another program, which is changing it, and %2.\nClose "
                           "that program, then try again; nothing has been changed.")
         .arg(path, reason);
+}
+
+// A write start-up makes to the file, once it has decided to: what it writes, in words for the user,
+// and the file's size before it.
+struct StartWrite
+{
+    QString what;
+    qint64 formerSize = -1; // -1: nothing begun
+    DiskStep step = DiskStep::Write;
+
+    void begin(const QString& path, const QString& written, DiskStep kind)
+    {
+        what = written;
+        step = kind;
+        formerSize = QFileInfo(resolvedPath(path)).size();
+    }
+};
+
+// Start-up gave up on the file at path for e, with or without a write begun: the connection is
+// closed, and what the user is told when the cause is the write's (the file left changed part way,
+// a full disk, another program's lock); empty for the caller to say the rest.
+QString gaveUpWriting(dao::Database& db, const QString& path, const StartWrite& w, const dao::Error& e, bool* diskFull)
+{
+    // The file is said to be unchanged only once it is seen to be.
+    if (w.formerSize >= 0 && !writeUndone(db, path, w.formerSize)) {
+        return changedAtStart(path, e, w.step);
+    }
+    db.close();
+    if (isDiskFull(e)) {
+        *diskFull = true;
+        return diskFullAtStart(path, w.step);
+    }
+    if (isBusy(e)) {
+        return lockedByAnother(path, w.what);
+    }
+    return {};
 }
 
 // Missing tables first (they say more about a file), then missing columns.
@@ -330,11 +378,18 @@ QString alreadyRunningMessage()
 std::unique_ptr<QLockFile> acquireSingleInstance(const QString& lockDir)
 {
     QString dir = lockDir;
-    if (dir.isEmpty()) {
-        dir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    // The user's runtime folder only when the session names it and Qt finds it the user's own; else
+    // the settings folder, also the user's own. Qt's fallback without XDG_RUNTIME_DIR, like any fixed
+    // name in the shared temporary folder, is a name another user can take first.
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (dir.isEmpty() && !runtime.isEmpty()) {
+        const QString location = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+        if (!location.isEmpty() && QDir::cleanPath(location) == QDir::cleanPath(runtime)) {
+            dir = location;
+        }
     }
     if (dir.isEmpty()) {
-        dir = QDir::tempPath();
+        dir = platform::configDir();
     }
     QDir().mkpath(dir);
     return lockAt(QDir(dir).filePath(LOCK_FILE));
@@ -356,6 +411,29 @@ bool DatabaseLock::covers(const QString& path) const
     struct stat now = {};
     return ::fstat(m_fd, &held) == 0 && ::stat(QFile::encodeName(path).constData(), &now) == 0
         && held.st_dev == now.st_dev && held.st_ino == now.st_ino;
+}
+
+bool DatabaseLock::writerHolds() const
+{
+    // SQLite's lock bytes: pending, reserved, then the shared range an exclusive lock writes whole.
+    constexpr off_t PENDING_BYTE = 0x40000000;
+    constexpr off_t RESERVED_BYTE = PENDING_BYTE + 1;
+    constexpr off_t SHARED_FIRST = PENDING_BYTE + 2;
+    constexpr off_t SHARED_SIZE = 510;
+    const std::pair<off_t, off_t> ranges[] = {{RESERVED_BYTE, 1}, {PENDING_BYTE, 1}, {SHARED_FIRST, SHARED_SIZE}};
+    for (const auto& [start, length] : ranges) {
+        // A lock of the open file is told every other lock, this process's own SQLite locks too;
+        // a reader's brief read lock on these bytes is not a write.
+        struct flock asked = {};
+        asked.l_type = F_WRLCK;
+        asked.l_whence = SEEK_SET;
+        asked.l_start = start;
+        asked.l_len = length;
+        if (::fcntl(m_fd, F_OFD_GETLK, &asked) == 0 && asked.l_type == F_WRLCK) {
+            return true;
+        }
+    }
+    return false;
 }
 
 std::unique_ptr<DatabaseLock> acquireDatabaseLock(const QString& dbPath, bool* heldElsewhere)
@@ -484,8 +562,7 @@ OpenResult openDatabaseFile(dao::Database& db, const QString& path, OpenCheck ch
         r.message = QStringLiteral("The database file %1 could not be opened.\n%2").arg(path, e.text());
         return r;
     }
-    QString writing; // what the opening writes, once it has decided to
-    qint64 formerSize = -1; // the file's size before the opening wrote to it
+    StartWrite writing;
     bool upgradeFailed = false;
     try {
         // Everything is decided before anything is written.
@@ -532,10 +609,11 @@ OpenResult openDatabaseFile(dao::Database& db, const QString& path, OpenCheck ch
         }
         const QString repairRow = QStringLiteral("repair its Setup row");
         const QString upgrade = QStringLiteral("bring it up to date for this version");
-        writing = !setupRowMissing               ? upgrade
-            : state == SchemaState::NeedsUpgrade ? repairRow + QStringLiteral(" and ") + upgrade
-                                                 : repairRow;
-        formerSize = QFileInfo(resolvedPath(path)).size();
+        writing.begin(path,
+            !setupRowMissing                         ? upgrade
+                : state == SchemaState::NeedsUpgrade ? repairRow + QStringLiteral(" and ") + upgrade
+                                                     : repairRow,
+            state == SchemaState::NeedsUpgrade ? DiskStep::Upgrade : DiskStep::Write);
         dao::Transaction tx(db);
         repairSetupRow(db);
         if (state == SchemaState::NeedsUpgrade) {
@@ -552,19 +630,11 @@ OpenResult openDatabaseFile(dao::Database& db, const QString& path, OpenCheck ch
         }
         tx.commit();
     } catch (const dao::Error& e) {
-        // The file is said to be unchanged only once it is seen to be.
-        if (formerSize >= 0 && !writeUndone(db, path, formerSize)) {
-            return fail(changedAtStart(path, e));
+        if (const QString told = gaveUpWriting(db, path, writing, e, &r.diskFull); !told.isEmpty()) {
+            return fail(told);
         }
         if ((e.number() & 0xff) == SQLITE_CORRUPT) {
             return damaged(e.text());
-        }
-        if (isDiskFull(e)) {
-            r.diskFull = true;
-            return fail(diskFullAtStart(path));
-        }
-        if (isBusy(e)) {
-            return fail(lockedByAnother(path, writing));
         }
         if (upgradeFailed) {
             return fail(QStringLiteral("The database file %1 could not be brought up to date; it has not been "
@@ -654,8 +724,8 @@ StartupResult startDatabase(const QString& workDir)
     if (!r.keptCopy.isEmpty()) {
         r.notices << rolledInNotice(path, found, kept);
     }
-    QStringList writing; // what start-up writes to the file, once it has decided to
-    qint64 formerSize = -1; // the file's size before start-up wrote to it
+    QStringList writes; // what start-up writes to the file, once it has decided to
+    StartWrite writing;
     try {
         const auto rows = gDatabase.queryRows(QStringLiteral(
             "SELECT Batters, Fielders, Type, InningRecap, DisplayStats, WebAddr, WebAddrGet, TeamID, InningsPerGame, "
@@ -688,15 +758,15 @@ StartupResult startDatabase(const QString& workDir)
         const bool stamped = !s.value(15).isNull() && float(s.value(15).toDouble()) == PROGRAM_VERSION
             && s.value(16).toLongLong() == PROGRAM_BUILD;
         if (refillAddress || refillAddressGet) {
-            writing << QStringLiteral("refill its upload address");
+            writes << QStringLiteral("refill its upload address");
         }
         if (!stamped) {
-            writing << QStringLiteral("stamp this version into it");
+            writes << QStringLiteral("stamp this version into it");
         }
         // A file that needs none of it is not written, so that another program's write transaction
         // does not keep it from being used.
-        if (!writing.isEmpty()) {
-            formerSize = QFileInfo(resolvedPath(path)).size();
+        if (!writes.isEmpty()) {
+            writing.begin(path, writes.join(QStringLiteral(" and ")), DiskStep::Write);
             dao::Transaction tx(gDatabase);
             if (refillAddress) {
                 gsWebAddr = BUILTIN_UPLOAD_ADDRESS;
@@ -714,16 +784,9 @@ StartupResult startDatabase(const QString& workDir)
         }
     } catch (const dao::Error& e) {
         r.problem = StartupProblem::Unusable;
-        if (formerSize >= 0 && !writeUndone(gDatabase, path, formerSize)) {
-            r.message = changedAtStart(path, e);
-            return r;
-        }
-        gDatabase.close();
-        if (isDiskFull(e)) {
-            r.message = diskFullAtStart(path);
-        } else if (isBusy(e)) {
-            r.message = lockedByAnother(path, writing.join(QStringLiteral(" and ")));
-        } else {
+        bool diskFull = false;
+        r.message = gaveUpWriting(gDatabase, path, writing, e, &diskFull);
+        if (r.message.isEmpty()) {
             r.message = QStringLiteral("The settings could not be read from %1.\n%2").arg(path, e.text());
         }
         return r;

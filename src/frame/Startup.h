@@ -20,9 +20,9 @@ namespace frame {
 // "Tally already running".
 QString alreadyRunningMessage();
 
-// Takes the program's instance lock ("tallyvane.lock" in the user's runtime folder, or in lockDir
-// when given). Returns the held lock, to be kept for the life of the program, or null when another
-// instance holds it (or the lock cannot be written).
+// Takes the program's instance lock ("tallyvane.lock" in the user's runtime folder as XDG_RUNTIME_DIR
+// names it, else in the settings folder, or in lockDir when given). Returns the held lock, to be kept for the life of
+// the program, or null when another instance holds it (or the lock cannot be written).
 std::unique_ptr<QLockFile> acquireSingleInstance(const QString& lockDir = {});
 
 // ---- One program per database file -------------------------------------------------------------------
@@ -41,6 +41,10 @@ public:
 
     // Whether the lock is on the file that path names now (a restore or repair puts a new file in place).
     bool covers(const QString& path) const;
+    // Whether another connection, of this program or another, holds SQLite's reserved, pending or
+    // exclusive lock on the file: it is in a write, and a journal beside the file is that write's
+    // own. Asked as SQLite asks before it calls a journal hot, without taking or dropping any lock.
+    bool writerHolds() const;
 
 private:
     int m_fd;

@@ -112,7 +112,7 @@ struct Restore
     // The backup (of an earlier version) could not be brought up to date in its copy for want of room.
     void upgradeDoesNotFit() const
     {
-        const frame::FullDiskWords full = frame::fullDiskWords(copy);
+        const frame::FullDiskWords full = frame::fullDiskWords(copy, frame::DiskStep::Upgrade);
         failed(QStringLiteral("The backup %1 could not be brought up to date for this version of Tallyvane: %2.\n%3; "
                               "%4, then restore the backup again.")
                    .arg(source,

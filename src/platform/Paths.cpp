@@ -28,22 +28,42 @@ QString tempDir()
     return temp.isEmpty() ? QDir::tempPath() : QDir::cleanPath(temp);
 }
 
-QString sqliteTempDir()
+namespace {
+
+struct TempFolder
 {
-    const QString candidates[] = {qEnvironmentVariable("SQLITE_TMPDIR"),
-        qEnvironmentVariable("TMPDIR"),
-        QStringLiteral("/var/tmp"),
-        QStringLiteral("/usr/tmp"),
-        QStringLiteral("/tmp")};
-    for (const QString& folder : candidates) {
+    QString folder;
+    QString variable;
+};
+
+TempFolder sqliteTempFolder()
+{
+    const TempFolder candidates[] = {{qEnvironmentVariable("SQLITE_TMPDIR"), QStringLiteral("SQLITE_TMPDIR")},
+        {qEnvironmentVariable("TMPDIR"), QStringLiteral("TMPDIR")},
+        {QStringLiteral("/var/tmp"), {}},
+        {QStringLiteral("/usr/tmp"), {}},
+        {QStringLiteral("/tmp"), {}}};
+    for (const TempFolder& c : candidates) {
         struct stat st = {};
-        const QByteArray name = QFile::encodeName(folder);
-        if (!folder.isEmpty() && ::stat(name.constData(), &st) == 0 && S_ISDIR(st.st_mode)
+        const QByteArray name = QFile::encodeName(c.folder);
+        if (!c.folder.isEmpty() && ::stat(name.constData(), &st) == 0 && S_ISDIR(st.st_mode)
             && ::access(name.constData(), W_OK | X_OK) == 0) {
-            return QDir::cleanPath(folder);
+            return {QDir::cleanPath(c.folder), c.variable};
         }
     }
-    return QDir::currentPath();
+    return {QDir::currentPath(), {}};
+}
+
+} // namespace
+
+QString sqliteTempDir()
+{
+    return sqliteTempFolder().folder;
+}
+
+QString sqliteTempDirVariable()
+{
+    return sqliteTempFolder().variable;
 }
 
 } // namespace platform

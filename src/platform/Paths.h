@@ -20,4 +20,8 @@ QString tempDir();
 // folder it may write in, else the current folder.
 QString sqliteTempDir();
 
+// The environment variable that named sqliteTempDir() ("SQLITE_TMPDIR" or "TMPDIR"), or the empty
+// text when neither did (a folder of the system's).
+QString sqliteTempDirVariable();
+
 } // namespace platform

@@ -221,7 +221,7 @@ void syncPath(const QString& path, bool folder)
     }
 }
 
-void takeMode(const QString& file, const QString& replacing)
+void takeMode(const QString& file, const QString& replacing, bool ownerOnly)
 {
     if (QFileInfo::exists(replacing)) {
         QFile::setPermissions(file, QFile::permissions(replacing));
@@ -229,7 +229,7 @@ void takeMode(const QString& file, const QString& replacing)
     }
     const mode_t mask = ::umask(0);
     ::umask(mask);
-    ::chmod(QFile::encodeName(file).constData(), 0666 & ~mask);
+    ::chmod(QFile::encodeName(file).constData(), (ownerOnly ? 0600 : 0666) & ~mask);
 }
 
 void replaceFile(const QString& from, const QString& to)
@@ -341,8 +341,9 @@ bool sameFile(const QString& path, const QString& other)
     return identity && identity == identityOf(other);
 }
 
-UserFile::UserFile(QString target)
+UserFile::UserFile(QString target, Access access)
     : m_target(std::move(target))
+    , m_access(access)
 {
 }
 
@@ -442,7 +443,7 @@ bool UserFile::commit()
             }
         }
         syncPath(m_work, false);
-        takeMode(m_work, m_target);
+        takeMode(m_work, m_target, m_access == Access::Owner);
         // The target may have become a link to the database while the file was written.
         if (const QString refused = refusedUserFile(m_target); !refused.isEmpty()) {
             throw dao::Error(SQLITE_PERM, refused);

@@ -47,8 +47,8 @@ QString besideWorkPath(const QString& target);
 // passed over (as SQLite passes it over): what was done in it stays done.
 void syncPath(const QString& path, bool folder);
 // Gives file the permissions of the file it will replace, or when there is none those the user's
-// new files get.
-void takeMode(const QString& file, const QString& replacing);
+// new files get (with ownerOnly, readable and writable by the user alone).
+void takeMode(const QString& file, const QString& replacing, bool ownerOnly = false);
 // Renames the complete file from over to in one step (a link at to is replaced, not followed) and
 // flushes the folder. Throws only when the rename fails: once it has happened, the file is in place.
 void replaceFile(const QString& from, const QString& to);
@@ -78,7 +78,14 @@ bool sameFile(const QString& path, const QString& other);
 class UserFile
 {
 public:
-    explicit UserFile(QString target);
+    // Who may read a new file (one that replaces another takes that file's permissions).
+    enum class Access
+    {
+        Shared, // as the user's umask lets others
+        Owner, // the user only
+    };
+
+    explicit UserFile(QString target, Access access = Access::Shared);
     ~UserFile(); // cancels an uncommitted file
     UserFile(const UserFile&) = delete;
     UserFile& operator=(const UserFile&) = delete;
@@ -109,6 +116,7 @@ private:
     int create();
 
     QString m_target;
+    Access m_access;
     QString m_work;
     std::unique_ptr<QFile> m_file;
     QString m_error;

@@ -21,9 +21,14 @@
 #include "maintenance/DatabaseFiles.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Error.h"
+#include "support/EnvGuard.h"
 #include "support/HostileJournal.h"
 #include "support/MsgBoxScript.h"
+#include "support/OrdinaryUser.h"
 #include "support/TestDb.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -1303,6 +1308,89 @@ TEST_F(GameImport, AFileChangedAfterItsCheckIsRefusedAtImport)
     exchange::importGameExport(file, ImportTargets {});
     EXPECT_EQ(value(QStringLiteral("SELECT count(*) FROM Team WHERE Name = 'Others'")).toLongLong(), 0);
     EXPECT_EQ(value(QStringLiteral("SELECT count(*) FROM Stats WHERE StatHits = 'lots'")).toLongLong(), 0);
+}
+
+// Catches a private copy reached by its name in a folder for work files that another user may rename
+// in (made by that user, open to all, without the sticky bit): once the copy was made, the other
+// user moved its folder away and put at its name a link to a folder of the user's, or a folder of
+// his own holding another export as copy.db. The import then read the other export and said it had
+// imported it, or called the picked file damaged and, ending, deleted every file in the linked
+// folder. The copy is reached only through the folder it made and holds: the picked game alone is
+// imported and nothing of the user's or the other user's changes.
+TEST_F(GameImport, ThePrivateCopyIsReachedOnlyThroughItsOwnFolder)
+{
+    constexpr uid_t OTHER = testsupport::OTHER_ORDINARY_ID;
+    const bool root = ::geteuid() == 0;
+
+    const struct
+    {
+        const char* name;
+        bool otherExport; // a folder of the other user's holding another export; else a link to the user's folder
+    } cases[] = {
+        {"a link to a folder of the user's", false},
+        {"a folder of the other user's with another export", true},
+    };
+
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const testsupport::EnvGuard temp("TEMP");
+        QTemporaryDir shared;
+        const QString work = QDir(shared.path()).filePath(QStringLiteral("work"));
+        ASSERT_TRUE(QDir().mkpath(work));
+        ASSERT_EQ(::chmod(QFile::encodeName(work).constData(), 0777), 0);
+        if (root) {
+            ASSERT_EQ(::chown(QFile::encodeName(work).constData(), OTHER, OTHER), 0);
+        }
+        qputenv("TEMP", QFile::encodeName(work));
+        const QString letters = QDir(shared.path()).filePath(QStringLiteral("letters"));
+        ASSERT_TRUE(QDir().mkpath(letters));
+        for (const char* name : {"letter.txt", "copy.db"}) {
+            QFile f(QDir(letters).filePath(QLatin1String(name)));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("Dear A,\n");
+        }
+        const QStringList lettersBefore = entriesOf(letters);
+
+        ExportedGame file = checked();
+        const QStringList copies
+            = QDir(work).entryList({QStringLiteral("tallyvane-read-*")}, QDir::Dirs | QDir::System | QDir::Hidden);
+        ASSERT_EQ(copies.size(), 1);
+        const QString copyFolder = QDir(work).filePath(copies.constFirst());
+        ASSERT_TRUE(QDir().rename(copyFolder, QDir(work).filePath(QStringLiteral("moved"))));
+        if (c.otherExport) {
+            ASSERT_TRUE(QDir().mkdir(copyFolder));
+            const QString others = QDir(copyFolder).filePath(QStringLiteral("copy.db"));
+            ASSERT_TRUE(QFile::copy(exportPath(), others));
+            dao::Database f;
+            f.open(others);
+            f.execute(QStringLiteral("UPDATE Team SET Name = 'Bees'"));
+            f.close();
+            if (root) {
+                for (const QString& path : {copyFolder, others}) {
+                    ASSERT_EQ(::chown(QFile::encodeName(path).constData(), OTHER, OTHER), 0);
+                }
+            }
+        } else {
+            ASSERT_TRUE(QFile::link(letters, copyFolder));
+        }
+        const QStringList placed = c.otherExport ? entriesOf(copyFolder) : QStringList();
+
+        try {
+            EXPECT_NE(exchange::importGameExport(file, ImportTargets {}).gameId, 0);
+        } catch (const dao::Error& e) {
+            ADD_FAILURE() << e.text().toStdString();
+        }
+        file.copy.reset();
+        EXPECT_EQ(value(QStringLiteral("SELECT count(*) FROM Team WHERE Name = 'Bees'")).toLongLong(), 0);
+        EXPECT_GT(value(QStringLiteral("SELECT count(*) FROM Team WHERE Name = 'Cubs'")).toLongLong(), 0);
+        EXPECT_EQ(entriesOf(letters), lettersBefore);
+        if (c.otherExport) {
+            EXPECT_EQ(entriesOf(copyFolder), placed);
+        } else {
+            EXPECT_EQ(QFileInfo(copyFolder).symLinkTarget(), letters);
+        }
+        exec(QStringLiteral("DELETE FROM Game"));
+    }
 }
 
 } // namespace

@@ -9,8 +9,10 @@
 
 #include "frame/AppGlob.h"
 #include "platform/UserFile.h"
+#include "support/OrdinaryUser.h"
 #include "support/PrintCapture.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -58,6 +60,72 @@ TEST_F(PrintFileTest, TempFileNameIsNewInTemp)
     EXPECT_EQ(APPGLOB::gsPrtFileName, folder.filePath(QStringLiteral("TVN10002.TMP")));
     APPGLOB::gmEndPrintFile(9, false);
     EXPECT_EQ(APPGLOB::gmGetTempFileName(), folder.filePath(QStringLiteral("TVN10003.TMP")));
+}
+
+// Catches a report file name another user could take in the folder for work files, which users may
+// share: a dangling link at the next name counted as free (the name was looked up through links), and
+// every report then failed ("Could not put ... in place: Operation not permitted"); and a report,
+// which names players and their ages, left there readable by all. Anything at a name, a link looked
+// at as it stands, makes it taken; what stands there is left as it was; a report file is the user's
+// alone.
+TEST_F(PrintFileTest, ANameAnotherUserTookIsPassedOverAndAReportIsTheUsersAlone)
+{
+    const struct
+    {
+        const char* name;
+        const char* linkTo; // empty: a file of the other user's
+    } cases[] = {
+        {"a dangling link", "/nowhere/at/all"},
+        {"a link to the other user's file", "other.txt"},
+        {"a file of the other user's", ""},
+    };
+
+    const QDir folder(m_print.tempDir());
+    const QString taken = folder.filePath(QStringLiteral("TVN10000.TMP"));
+    const QString next = folder.filePath(QStringLiteral("TVN10001.TMP"));
+    const QString others = folder.filePath(QStringLiteral("other.txt"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const QString& path : {others, *c.linkTo ? QString() : taken}) {
+            if (path.isEmpty()) {
+                continue;
+            }
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("the other user's\n");
+            f.close();
+            if (::geteuid() == 0) {
+                ASSERT_EQ(::chown(QFile::encodeName(path).constData(),
+                              testsupport::OTHER_ORDINARY_ID,
+                              testsupport::OTHER_ORDINARY_ID),
+                    0);
+            }
+        }
+        if (*c.linkTo) {
+            ASSERT_TRUE(QFile::link(QLatin1String(c.linkTo), taken));
+        }
+
+        EXPECT_EQ(APPGLOB::gmGetTempFileName(), next);
+        try {
+            APPGLOB::gmBeginPrintFile();
+            APPGLOB::gmPrint(QStringLiteral("Lo Cal, 12"));
+            APPGLOB::gmEndPrintFile(9, false);
+        } catch (const APPGLOB::PrintFileError& e) {
+            ADD_FAILURE() << e.description().toStdString();
+        }
+        EXPECT_EQ(APPGLOB::gsPrtFileName, next);
+        struct stat st = {};
+        ASSERT_EQ(::stat(QFile::encodeName(next).constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, 0600u);
+        EXPECT_EQ(QFileInfo(taken).symLinkTarget().isEmpty(), !*c.linkTo);
+        EXPECT_EQ(readAll(others), QStringLiteral("the other user's\n"));
+        if (!*c.linkTo) {
+            EXPECT_EQ(readAll(taken), QStringLiteral("the other user's\n"));
+        }
+        for (const QString& path : {taken, next, others}) {
+            QFile::remove(path);
+        }
+    }
 }
 
 // Catches a wrong default, a margin written in the wrong slot or with float noise, the line count
@@ -196,16 +264,18 @@ TEST_F(PrintFileTest, FailuresReachTheWriter)
     EXPECT_TRUE(readAll(setup.fileName).endsWith(QStringLiteral("{Portrait}kept\r\n")));
 }
 
-// Catches a report file written through a link: one planted at the next free name in TEMP would
-// have the report written wherever it points, one to the database would cut the database.
+// Catches a report file written through a link: one planted at a name in TEMP would have the
+// report written wherever it points, one to the database would cut the database. The planted link
+// takes its name, and stays as it is.
 TEST_F(PrintFileTest, ReportFileIsNeverWrittenThroughALink)
 {
     const QString planted = tempFile(QStringLiteral("planted.txt"));
     ASSERT_TRUE(QFile::link(planted, tempFile(QStringLiteral("TVN10000.TMP"))));
     APPGLOB::gmBeginPrintFile();
     APPGLOB::gmEndPrintFile(9, false);
-    EXPECT_EQ(APPGLOB::gsPrtFileName, tempFile(QStringLiteral("TVN10000.TMP")));
+    EXPECT_EQ(APPGLOB::gsPrtFileName, tempFile(QStringLiteral("TVN10001.TMP")));
     EXPECT_FALSE(QFileInfo(APPGLOB::gsPrtFileName).isSymLink());
+    EXPECT_TRUE(QFileInfo(tempFile(QStringLiteral("TVN10000.TMP"))).isSymLink());
     EXPECT_FALSE(QFile::exists(planted));
 
     const QString db = tempFile(QStringLiteral("tally.mdb"));

@@ -29,10 +29,13 @@
 #include "platform/dao/ForeignFile.h"
 #include "support/EnvGuard.h"
 #include "support/FullDisk.h"
+#include "support/OrdinaryUser.h"
 #include "support/SpecialFiles.h"
 #include "support/TestDb.h"
 #include "support/TimeBound.h"
 
+#include <pwd.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -48,6 +51,51 @@ TEST(SingleInstance, SecondAttemptFailsWhileTheFirstHolds)
     first.reset();
     EXPECT_NE(frame::acquireSingleInstance(dir.path()), nullptr);
     EXPECT_EQ(frame::alreadyRunningMessage(), QStringLiteral("Tally already running"));
+}
+
+// Catches an instance lock another user could take: without XDG_RUNTIME_DIR (su, sudo -u, ssh) Qt
+// refused the runtime folder the other user had made under the user's name, and the lock fell back
+// to one fixed name in the shared temporary folder, which the other user then held: every start said
+// "Tally already running". Without the session's runtime folder the lock lives in the user's own
+// settings folder; two starts of the user's own still meet there.
+TEST(SingleInstance, WithoutARuntimeFolderTheLockIsInTheUsersOwnFolder)
+{
+    const testsupport::EnvGuard runtimeGuard("XDG_RUNTIME_DIR");
+    const testsupport::EnvGuard tmpGuard("TMPDIR");
+    const testsupport::EnvGuard configGuard("XDG_CONFIG_HOME");
+    QTemporaryDir shared;
+    QTemporaryDir config;
+    ASSERT_EQ(::chmod(QFile::encodeName(shared.path()).constData(), 01777), 0);
+    qunsetenv("XDG_RUNTIME_DIR");
+    qputenv("TMPDIR", QFile::encodeName(shared.path()));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
+
+    // The other user's runtime folder under the user's name, and a program of the other user's
+    // holding the lock of the old fixed name.
+    const passwd* user = ::getpwuid(::geteuid());
+    ASSERT_NE(user, nullptr);
+    const QString runtime
+        = QDir(shared.path()).filePath(QStringLiteral("runtime-") + QString::fromLocal8Bit(user->pw_name));
+    if (::geteuid() == 0) {
+        ASSERT_TRUE(QDir().mkdir(runtime));
+        ASSERT_EQ(::chmod(QFile::encodeName(runtime).constData(), 0700), 0);
+        ASSERT_EQ(
+            ::chown(
+                QFile::encodeName(runtime).constData(), testsupport::OTHER_ORDINARY_ID, testsupport::OTHER_ORDINARY_ID),
+            0);
+    } else {
+        QFile notAFolder(runtime);
+        ASSERT_TRUE(notAFolder.open(QIODevice::WriteOnly));
+    }
+    QLockFile others(QDir(shared.path()).filePath(QStringLiteral("tallyvane.lock")));
+    ASSERT_TRUE(others.tryLock(0));
+
+    auto first = frame::acquireSingleInstance();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(QFileInfo(first->fileName()).absolutePath(), QFileInfo(platform::configDir()).absoluteFilePath());
+    EXPECT_EQ(frame::acquireSingleInstance(), nullptr);
+    first.reset();
+    EXPECT_NE(frame::acquireSingleInstance(), nullptr);
 }
 
 struct RepairCase
@@ -495,6 +543,8 @@ struct FullPlaceCase
     const char* name;
     testsupport::DiskPlace place;
     const char* said; // %1 the file, %2 the working folder, %3 the folder for SQLite's temporary files
+    const char* variable = "TMPDIR"; // what names the folder for SQLite's temporary files; "" none
+    double roomShare = 0; // the room left on the full disks, as a share of the file's size
 };
 
 class FullPlaceStart : public StartDatabase, public ::testing::WithParamInterface<FullPlaceCase>
@@ -504,16 +554,28 @@ class FullPlaceStart : public StartDatabase, public ::testing::WithParamInterfac
 // Catches an upgrade refused for want of room that blamed the working folder's disk when only the
 // folder SQLite writes a rebuild's temporary files to (TMPDIR) was full: the user freed room in the
 // wrong place and still could not start. The full one is named, both when it cannot be told which.
+// Also catches a disk counted short only below the file's size, where the upgrade writes about twice
+// that to it ("make room on both disks" where only the working folder's was short), and the
+// temporary folder called TMPDIR where SQLITE_TMPDIR chose it or no variable did.
 TEST_P(FullPlaceStart, NamesThePlaceThatIsFull)
 {
     const FullPlaceCase& c = GetParam();
+    const testsupport::EnvGuard sqliteTmp("SQLITE_TMPDIR");
+    const testsupport::EnvGuard tmp("TMPDIR");
+    QTemporaryDir temporary;
+    qunsetenv("SQLITE_TMPDIR");
+    qunsetenv("TMPDIR");
+    if (*c.variable) {
+        qputenv(c.variable, QFile::encodeName(temporary.path()));
+    }
     testsupport::installDiskLayer();
     writeLargeOldShapeDb(dbPath);
     const QByteArray before = testsupport::fileBytes(dbPath);
 
     frame::StartupResult r;
     {
-        const testsupport::FullDisk full(0, c.place);
+        const testsupport::FullDisk full(
+            static_cast<long long>(double(QFileInfo(dbPath).size()) * c.roomShare), c.place);
         r = frame::startDatabase(work.path());
     }
 
@@ -543,7 +605,26 @@ INSTANTIATE_TEST_SUITE_P(Places,
             testsupport::DiskPlace::Both,
             "The database file %1 could not be made ready for this version of Tallyvane: the disk that holds %2, or "
             "the one that holds %3, the folder for SQLite's temporary files (TMPDIR), is full.\nThe file has not "
-            "been changed; make room on both disks, then start Tallyvane again."}),
+            "been changed; make room on both disks, then start Tallyvane again."},
+        FullPlaceCase {"WorkingFolderShortOfTheUpgradeNotOfTheFile",
+            testsupport::DiskPlace::Working,
+            "The database file %1 could not be made ready for this version of Tallyvane: the disk that "
+            "holds %2 is full.\nThe file has not been changed; make room on that disk, then start "
+            "Tallyvane again.",
+            "TMPDIR",
+            1.2},
+        FullPlaceCase {"TemporaryFolderOfSqliteTmpdir",
+            testsupport::DiskPlace::Temporary,
+            "The database file %1 could not be made ready for this version of Tallyvane: the disk that holds %3, the "
+            "folder for SQLite's temporary files (SQLITE_TMPDIR), is full.\nThe file has not been changed; make room "
+            "on that disk, or name a folder on a disk with room in SQLITE_TMPDIR, then start Tallyvane again.",
+            "SQLITE_TMPDIR"},
+        FullPlaceCase {"TemporaryFolderNamedByNoVariable",
+            testsupport::DiskPlace::Temporary,
+            "The database file %1 could not be made ready for this version of Tallyvane: the disk that holds %3, the "
+            "folder for SQLite's temporary files, is full.\nThe file has not been changed; make room on that disk, or "
+            "name a folder on a disk with room in TMPDIR, then start Tallyvane again.",
+            ""}),
     [](const auto& row) { return std::string(row.param.name); });
 
 struct CleanCloseCase
@@ -753,6 +834,72 @@ TEST_F(StartDatabase, AnExclusiveLockIsToldAsTheOtherProgramsLock)
         EXPECT_TRUE(testsupport::fileBytes(dbPath) == before);
     }
 }
+
+struct HeldWriteCase
+{
+    const char* name;
+    const char* begin; // how the other program began its write
+    const char* sql; // run on the file after a first start
+    const char* says; // what the refusal says; "" when start-up goes on
+};
+
+class StartBesideAHeldWrite : public StartDatabase, public ::testing::WithParamInterface<HeldWriteCase>
+{
+};
+
+// Catches a start-up that took another program's open write for a crash: its journal was called
+// one a crash left, "rolled into the file" though nothing was, with the file and journal kept as
+// Tallykept.mdb and Tallykept.journal (a new full copy at every try, under an exclusive lock), while
+// the other program's commit landed afterwards. The journal of a held write is that write's own:
+// nothing is copied, no roll-in is told, start-up goes on as beside that lock, and the other
+// program's commit is kept.
+TEST_P(StartBesideAHeldWrite, LeavesTheOtherProgramsJournalToIt)
+{
+    const HeldWriteCase& c = GetParam();
+    copyShipped();
+    ASSERT_TRUE(frame::startDatabase(work.path()).ok);
+    APPGLOB::gmCloseDatabase();
+    frame::releaseDatabaseLock();
+    edit(QStringLiteral("INSERT INTO League (Name, Innings) VALUES ('Local', 9)"));
+    if (*c.sql) {
+        edit(QString::fromUtf8(c.sql));
+    }
+    dao::Database writer;
+    writer.open(dbPath);
+    writer.execute(QString::fromUtf8(c.begin));
+    writer.execute(QStringLiteral("UPDATE League SET Name = 'Renamed'"));
+    ASSERT_GT(QFileInfo(dbPath + QStringLiteral("-journal")).size(), 0);
+
+    const frame::StartupResult r = frame::startDatabase(work.path());
+
+    EXPECT_EQ(r.keptCopy, QString());
+    EXPECT_EQ(QDir(work.path()).entryList({QStringLiteral("Tallykept*")}, QDir::Files), QStringList());
+    for (const QString& told : r.notices + QStringList {r.message}) {
+        EXPECT_FALSE(told.contains(QStringLiteral("rolled"))) << told.toStdString();
+    }
+    if (*c.says) {
+        EXPECT_FALSE(r.ok);
+        EXPECT_TRUE(r.message.contains(QStringLiteral("is locked by another program"))) << r.message.toStdString();
+        EXPECT_TRUE(r.message.contains(QString::fromUtf8(c.says))) << r.message.toStdString();
+        EXPECT_TRUE(r.message.contains(QStringLiteral("nothing has been changed"))) << r.message.toStdString();
+    } else {
+        EXPECT_TRUE(r.ok) << r.message.toStdString();
+    }
+    writer.execute(QStringLiteral("COMMIT"));
+    writer.close();
+    APPGLOB::gmCloseDatabase();
+    dao::Database after;
+    after.open(dbPath);
+    EXPECT_EQ(after.queryValue(QStringLiteral("SELECT Name FROM League")).toString(), QStringLiteral("Renamed"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Locks,
+    StartBesideAHeldWrite,
+    ::testing::Values(HeldWriteCase {"ReservedOnACurrentFile", "BEGIN IMMEDIATE", "", ""},
+        HeldWriteCase {
+            "ReservedOnAFileToStamp", "BEGIN IMMEDIATE", "UPDATE Setup SET Version = 13, Build = 3", "version"},
+        HeldWriteCase {"Exclusive", "BEGIN EXCLUSIVE", "", "could not be read"}),
+    [](const auto& row) { return std::string(row.param.name); });
 
 struct RefusedCase
 {
@@ -1024,9 +1171,15 @@ TEST_F(StartDatabase, RemovesCopiesLeftByAProgramThatEndedAndKeepsOneInUse)
     }
     int status = 0;
     ::waitpid(killed, &status, 0);
+    const QStringList left = copies();
     const dao::ForeignCopy inUse(dbPath);
-    const QString inUseFolder = QFileInfo(QFileInfo(inUse.path()).absolutePath()).fileName();
-    ASSERT_EQ(copies().size(), 2);
+    QStringList made = copies();
+    for (const QString& folder : left) {
+        made.removeOne(folder);
+    }
+    ASSERT_EQ(left.size(), 1);
+    ASSERT_EQ(made.size(), 1);
+    const QString inUseFolder = made.constFirst();
 
     ASSERT_TRUE(frame::startDatabase(work.path()).ok);
 

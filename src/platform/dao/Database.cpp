@@ -1,5 +1,7 @@
 #include "platform/dao/Database.h"
 
+#include <cstring>
+
 #include <QFileInfo>
 
 #include <sqlite3.h>
@@ -14,6 +16,45 @@ namespace dao {
 
 namespace {
 
+const char HELD_FOLDER_PREFIX[] = "/proc/self/fd/";
+
+sqlite3_vfs g_names; // the default file layer, with the full names below
+int (*g_baseFullName)(sqlite3_vfs*, const char*, int, char*) = nullptr;
+sqlite3_vfs* g_base = nullptr;
+
+// A name within a folder the program holds open (/proc/self/fd/N/name) is kept as it is given: the
+// system reaches the folder through the descriptor, wherever the folder is now and whatever stands at
+// its old name. SQLite's own full name would follow the descriptor's link to the folder's name and
+// open that name instead, and so would the journal it makes beside the file.
+int fullName(sqlite3_vfs*, const char* name, int size, char* out)
+{
+    if (std::strncmp(name, HELD_FOLDER_PREFIX, sizeof HELD_FOLDER_PREFIX - 1) != 0) {
+        return g_baseFullName(g_base, name, size, out);
+    }
+    const size_t length = std::strlen(name);
+    if (length >= size_t(size)) {
+        return SQLITE_CANTOPEN;
+    }
+    std::memcpy(out, name, length + 1);
+    return SQLITE_OK;
+}
+
+// Makes the default file layer one that keeps the names of files in held folders as they are given;
+// every other call is the default layer's own.
+bool keepHeldFolderNames()
+{
+    g_base = sqlite3_vfs_find(nullptr);
+    if (!g_base) {
+        return false;
+    }
+    g_baseFullName = g_base->xFullPathname;
+    g_names = *g_base;
+    g_names.zName = "tallyvane";
+    g_names.pNext = nullptr;
+    g_names.xFullPathname = fullName;
+    return sqlite3_vfs_register(&g_names, 1) == SQLITE_OK;
+}
+
 // SQLite counts every allocation under one lock unless told not to, which keeps connections working
 // on threads of their own (the salvage's copiers) waiting for each other; nothing here reads the
 // count. It can be told only before the library starts, which the first connection does.
@@ -21,6 +62,8 @@ void configureLibrary()
 {
     static const bool configured = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0) == SQLITE_OK;
     Q_UNUSED(configured);
+    static const bool held = keepHeldFolderNames();
+    Q_UNUSED(held);
 }
 
 } // namespace

@@ -2,10 +2,10 @@
 
 #include <chrono>
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
-#include <QTemporaryDir>
 
 struct sqlite3;
 
@@ -110,9 +110,10 @@ QString foreignFileError(const Error& e, const QString& kind = {});
 // copied: the file's header (a file that is no database throws SQLITE_NOTADB), and with maxBytes
 // (0: any size) the size of the file and of the journal or log it brings (SQLITE_TOOBIG, saying
 // the bound). The copy is the program's own (owner read-write), held for this program while it
-// lives (removeLeftCopies passes it over), and goes with the object. Throws dao::Error when the
-// file or its journal or log is refused or cannot be copied, saying which, or when SQLite cannot
-// open the copy (for foreignFileError).
+// lives (removeLeftCopies passes it over), reached only through its folder as the program made it
+// (never a name looked up again in the shared folder for work files), and goes with the object. Throws dao::Error when
+// the file or its journal or log is refused or cannot be copied, saying which, or when SQLite cannot open the copy (for
+// foreignFileError).
 class ForeignCopy
 {
 public:
@@ -125,10 +126,15 @@ public:
     const QString& path() const;
 
 private:
+    void makeFolder();
+    void removeFolder();
+
     QStringList m_logs; // what is copied with the file, checked before anything is made
-    QTemporaryDir m_folder;
+    int m_temp = -1; // the folder for work files, as it was when the copy was made
+    QByteArray m_folderName; // the copy's own folder in it
+    int m_folder = -1; // that folder, held from its making to its removal
     int m_owner = -1; // the held lock that marks the folder as in use
-    QString m_path;
+    QString m_path; // the copy, through the held folder
 };
 
 // Removes the private folders of copies (ForeignCopy) in the folder for work files that no running
