@@ -150,8 +150,13 @@ void tst_frmMainDrag::moveTo(QPointF at)
     if (onX()) {
         const QPoint p = devicePixel(at);
         QVERIFY(xdotool({QStringLiteral("mousemove"), QString::number(p.x()), QString::number(p.y())}));
-        const QPoint target = board().mapToGlobal(at).toPoint();
-        QTRY_VERIFY((QCursor::pos() - target).manhattanLength() <= 1);
+        const QPoint target = (QPointF(p) / board().devicePixelRatioF()).toPoint();
+        QTRY_VERIFY2((QCursor::pos() - target).manhattanLength() <= 1,
+            qPrintable(QStringLiteral("pointer at %1,%2 for %3,%4")
+                           .arg(QCursor::pos().x())
+                           .arg(QCursor::pos().y())
+                           .arg(target.x())
+                           .arg(target.y())));
     } else {
         QTest::mouseMove(board().windowHandle(), at.toPoint());
     }
@@ -206,6 +211,12 @@ void tst_frmMainDrag::runnerOnThirdScoresFromEveryRowOfThePlate()
     if (size.isValid()) {
         board().resize(size);
         QTRY_COMPARE(board().size(), size);
+        // A window manager may move the window it has grown: the mouse goes where it stands at last.
+        QRect placed;
+        for (int wait = 0; wait < 20 && board().geometry() != placed; ++wait) {
+            placed = board().geometry();
+            QTest::qWait(100);
+        }
     }
     QVERIFY(off(5)->isVisible());
     QVERIFY(off(2)->isVisible());
@@ -246,7 +257,7 @@ void tst_frmMainDrag::runnerOnThirdScoresFromEveryRowOfThePlate()
             QVERIFY(!outline()->isVisible());
         }
     }
-    QCOMPARE(refused, QStringList());
+    QCOMPARE(refused.join(QStringLiteral("; ")), QString());
     QCOMPARE(int(game().playRows().size()), before); // every panel was cancelled
     QVERIFY(model().lblOff[5].visible);
 }
