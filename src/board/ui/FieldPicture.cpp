@@ -65,19 +65,26 @@ void paintFieldPicture(QPainter& hdc, const FieldGeometry& g, qint16 sportType, 
     fdDrawBox(hdc, g.at(home, -6, -2), i16(g.ft(6)), i16(g.ft(12)), lineWidth, 4, 0, line);
     fdDrawBox(hdc, g.at(home, 6, -2), i16(g.ft(6)), i16(g.ft(12)), lineWidth, 4, 0, line);
 
-    // Bases: squares turned 45 degrees standing on their lowest corner, then home plate for a
-    // scoring runner as a flat rectangle.
-    const qint16 b = i16(g.ft(4));
-    fdDrawBar(hdc, home, b, b, 45, line);
-    fdDrawBar(hdc, g.at(first, 0, 1), b, b, 45, line);
-    fdDrawBar(hdc, g.at(second, 0, 3), b, b, 45, line);
-    fdDrawBar(hdc, g.at(third, 1.5, 1.5), b, b, 45, line);
-    const POINTAPI plate {
-        qint32(platform::roundHalfEven(home.x - b / 2.0 - 1)), qint32(platform::roundHalfEven(home.y - b / 2.0))};
-    fdDrawBar(hdc, plate, i16(b + 2), b, 0, line);
+    paintBases(hdc, g, line);
 
     fdDrawPie(hdc, g.at(home, -30, 15), i16(g.ft(11)), 0, 0, dirt);
     fdDrawPie(hdc, g.at(home, 30, 15), i16(g.ft(11)), 0, 0, dirt);
+}
+
+void paintBases(QPainter& hdc, const FieldGeometry& g, qint32 color)
+{
+    using namespace FLDDRAW;
+    const POINTAPI home = g.ptSpot[2];
+    // Squares turned 45 degrees standing on their lowest corner, then home plate for a scoring runner
+    // as a flat rectangle.
+    const qint16 b = i16(g.ft(4));
+    fdDrawBar(hdc, home, b, b, 45, color);
+    fdDrawBar(hdc, g.at(g.ptSpot[3], 0, 1), b, b, 45, color);
+    fdDrawBar(hdc, g.at(g.ptSpot[4], 0, 3), b, b, 45, color);
+    fdDrawBar(hdc, g.at(g.ptSpot[5], 1.5, 1.5), b, b, 45, color);
+    const POINTAPI plate {
+        qint32(platform::roundHalfEven(home.x - b / 2.0 - 1)), qint32(platform::roundHalfEven(home.y - b / 2.0))};
+    fdDrawBar(hdc, plate, i16(b + 2), b, 0, color);
 }
 
 void paintDugouts(QPainter& hdc, const FieldGeometry& g, const QString& homeSide, qint32 homeBack, qint32 visitorBack)

@@ -781,6 +781,7 @@ void frmMain::fmArrangeField()
         QPainter p(&m_surface->image());
         board::paintFieldPicture(p, m_field, APPGLOB::giSportType, {GRASS_COLOR, DIRT_COLOR, LINE_COLOR});
     }
+    m_drawnBases = board::DrawnBases(m_field);
     m_arranged = true;
     placeFieldLabels();
     m_engine->gmSetGameColors();

@@ -7,6 +7,7 @@
 
 #include <QMainWindow>
 #include <QPoint>
+#include <QPointF>
 #include <QString>
 
 #include "board/BoardRulesState.h"
@@ -14,6 +15,7 @@
 #include "board/FieldGeometry.h"
 #include "board/KeyTable.h"
 #include "board/Windows.h"
+#include "board/ui/DrawnBases.h"
 #include "scoring/BoardObserver.h"
 
 class QAction;
@@ -232,7 +234,9 @@ private:
     bool baseLabelEvent(qint16 index, QEvent* event);
     bool fielderLabelEvent(qint16 index, QEvent* event);
     bool lineupGridEvent(platform::Grid* grid, QEvent* event);
-    void endRunnerDrag(const QPoint& surfacePos);
+    void endRunnerDrag(const QPointF& surfacePos);
+    // Ends the runner drag under way, if any: nothing is dropped and its outline goes.
+    void cancelRunnerDrag();
     board::BoardRulesState rulesState() const;
     board::PlateLabels plateLabels() const;
     void carryOut(const board::DropDecision& decision);
@@ -321,6 +325,7 @@ private:
     scoring::ScoringEngine* m_engine = nullptr;
     BoardSurface* m_surface = nullptr;
     board::FieldGeometry m_field;
+    board::DrawnBases m_drawnBases; // the bases of the field picture, which take drops wherever drawn
     bool m_arranged = false;
     bool m_activated = false; // the first activation has completed the board
     bool m_hintShown = false;

@@ -90,6 +90,24 @@ template <size_t N> qint16 indexOf(const std::array<QLabel*, N>& labels, const Q
     return 0;
 }
 
+// Whether a key's action ends a runner drag under way: every move, out and command does (they change
+// the runners or open a window, which would take the drag's release), showing or hiding a panel does not.
+bool endsRunnerDrag(const board::KeyAction& action)
+{
+    using board::BoardCommand;
+    switch (action.outcome) {
+    case board::KeyOutcome::Drop:
+    case board::KeyOutcome::Out:
+        return true;
+    case board::KeyOutcome::Command:
+        return action.command == BoardCommand::Undo || action.command == BoardCommand::Comments
+            || action.command == BoardCommand::SkipBatter;
+    case board::KeyOutcome::Nothing:
+        return false;
+    }
+    return false;
+}
+
 } // namespace
 
 void frmMain::installInputHandlers()
@@ -159,6 +177,12 @@ bool frmMain::boardInputFilter(QObject* watched, QEvent* event)
     if (!watched->isWidgetType() || static_cast<QWidget*>(watched)->window() != this) {
         return false;
     }
+    if (event->type() == QEvent::WindowBlocked && watched == this) {
+        // A window opened over the board takes the mouse, and with it the release of a drag under way:
+        // the drag ends here, with nothing dropped, and never carries into the next one.
+        cancelRunnerDrag();
+        return false;
+    }
     if (blocksInput(watched, event)) {
         // A runner is running: no click, key or menu starts anything in the middle of the move.
         event->accept();
@@ -171,6 +195,10 @@ bool frmMain::boardInputFilter(QObject* watched, QEvent* event)
         return keyEvent(static_cast<QKeyEvent*>(event), false);
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
+        // Every press starts afresh: a drag whose release never came back to the board ends here
+        // with nothing dropped; a press on a runner label then starts his own drag.
+        cancelRunnerDrag();
+        break;
     case QEvent::MouseButtonRelease:
     case QEvent::MouseMove:
         break;
@@ -239,12 +267,12 @@ bool frmMain::runnerLabelEvent(qint16 index, QEvent* event)
 {
     auto* me = static_cast<QMouseEvent*>(event);
     QLabel* label = lblOff[size_t(index)];
-    const QPoint onSurface = label->mapTo(m_surface, me->position().toPoint());
+    const QPointF onSurface = label->mapTo(m_surface, me->position());
     switch (event->type()) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
         // The drag starts at once; the label itself gets no clicks.
-        if (me->button() == Qt::LeftButton && label->isVisible() && m_dragSource == 0) {
+        if (me->button() == Qt::LeftButton && label->isVisible()) {
             m_dragSource = index;
             m_dragGrab = me->position().toPoint();
             m_dragOutline->setGeometry(label->geometry());
@@ -254,7 +282,7 @@ bool frmMain::runnerLabelEvent(qint16 index, QEvent* event)
         return true;
     case QEvent::MouseMove:
         if (m_dragSource != 0) {
-            m_dragOutline->move(onSurface - m_dragGrab);
+            m_dragOutline->move(onSurface.toPoint() - m_dragGrab);
         } else if (me->buttons() == Qt::NoButton) {
             lblOff_MouseMove(index);
         }
@@ -269,17 +297,33 @@ bool frmMain::runnerLabelEvent(qint16 index, QEvent* event)
     }
 }
 
-void frmMain::endRunnerDrag(const QPoint& p)
+void frmMain::cancelRunnerDrag()
+{
+    m_dragSource = 0;
+    if (m_dragOutline) {
+        m_dragOutline->hide();
+    }
+}
+
+void frmMain::endRunnerDrag(const QPointF& at)
 {
     const qint16 source = m_dragSource;
-    m_dragSource = 0;
-    m_dragOutline->hide();
+    cancelRunnerDrag();
+    const QPoint p = at.toPoint();
     if (!m_surface->rect().contains(p)) {
         return; // dropped off the board
     }
     const auto x = float(p.x());
     const auto y = float(p.y());
     QWidget* under = m_surface->childAt(p);
+    // A base or home plate takes the drop wherever it is drawn, also beyond its label; only the labels
+    // that show through (the base labels and the fielders' numbers) may lie over it there.
+    if (!under || indexOf(lblBase, under) || indexOf(lblDef, under)) {
+        if (const qint16 spot = m_drawnBases.spotAt(at)) {
+            lblBase_DragDrop(spot, source, x, y);
+            return;
+        }
+    }
     if (!under) {
         Form_DragDrop(source, x, y);
         return;
@@ -726,6 +770,9 @@ void frmMain::Form_KeyDown(int key, Qt::KeyboardModifiers modifiers)
         return;
     }
     const board::KeyAction action = board::formKeyDown(state, key, modifiers);
+    if (endsRunnerDrag(action)) {
+        cancelRunnerDrag();
+    }
     switch (action.outcome) {
     case board::KeyOutcome::Drop: {
         const QLabel* target = lblOff[size_t(action.target)];
@@ -758,6 +805,7 @@ bool frmMain::pressAccessKey(int key)
         const QKeySequence mnemonic = QKeySequence::mnemonic(b->text());
         if (!mnemonic.isEmpty() && mnemonic[0].key() == Qt::Key(key)) {
             if (b->isEnabled() && b->isVisible()) {
+                cancelRunnerDrag(); // a pitch may bring up a play, the Subst button opens its window
                 b->click();
             }
             return true;
