@@ -1,3 +1,4 @@
+#include <cstdlib>
 #include <functional>
 #include <map>
 #include <memory>
@@ -11,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -37,7 +39,9 @@
 #include "platform/ui/Grid.h"
 #include "platform/ui/WheelNeedsFocus.h"
 #include "reports/ReportRequest.h"
+#include "reports/ui/frmNewRpt.h"
 #include "reports/ui/frmPrtRep.h"
+#include "reports/ui/frmReports.h"
 #include "roster/ui/frmLeague.h"
 #include "roster/ui/frmPlayer.h"
 #include "roster/ui/frmTeam.h"
@@ -176,6 +180,17 @@ void notchThroughTheWindowSystem(QWidget* control, bool down)
     QTRY_VERIFY(arrived.turns() > 0);
 }
 
+// A click of the left button in the middle of a control: through the X server on one, else straight
+// to the control.
+void clickThroughTheWindowSystem(QWidget* control)
+{
+    if (onX()) {
+        clickThroughTheServer(control, "1");
+    } else {
+        QTest::mouseClick(control, Qt::LeftButton, {}, control->rect().center());
+    }
+}
+
 // A click on a drop-down, which opens its list, and Escape, which closes it again.
 void clickDropDown(QComboBox* choice)
 {
@@ -191,6 +206,13 @@ void clickDropDown(QComboBox* choice)
         QTest::keyClick(choice->view(), Qt::Key_Escape);
     }
     QTRY_VERIFY(!choice->view()->isVisible());
+    if (!onX()) {
+        // The offscreen platform activates the list's window late, once it has closed, and leaves the
+        // keyboard there; a window system gives it back to the window the list belongs to.
+        QCoreApplication::processEvents();
+        choice->window()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(choice->window()));
+    }
     QTRY_VERIFY(choice->hasFocus());
 }
 
@@ -219,6 +241,10 @@ private slots:
     void closeAfterAStrayNotchStoresNothing();
     void listKeysFromNoEntry_data();
     void listKeysFromNoEntry();
+    void notchAfterTheAccessKey_data();
+    void notchAfterTheAccessKey();
+    void notchTurnsTheEditedListFromItsText_data();
+    void notchTurnsTheEditedListFromItsText();
 
 private:
     using Opener = std::function<QWidget*(tst_TabKey&)>;
@@ -860,6 +886,109 @@ void tst_TabKey::listKeysFromNoEntry()
     const QString shown = w->findChild<QLineEdit*>(field)->text();
     QVERIFY(!shown.isEmpty());
     QVERIFY2(entries->item(row)->text().contains(shown), qPrintable(entries->item(row)->text() + u'/' + shown));
+}
+
+void tst_TabKey::notchAfterTheAccessKey_data()
+{
+    QTest::addColumn<bool>("heldBefore"); // the pitcher list held the keyboard before the access key
+    QTest::newRow("the list held the keyboard") << true;
+    QTest::newRow("the keyboard elsewhere") << false;
+}
+
+// Catches a drop-down the user reached by its access key that the wheel then does not turn because
+// it held the keyboard already (end-of-game dialog: a click on Winning Pitcher, Escape, a click on the
+// Date/Time caption, Alt+W): the access key takes it whether or not the keyboard moved. On an X
+// server the clicks, the keys and the notch go through the server.
+void tst_TabKey::notchAfterTheAccessKey()
+{
+    QFETCH(bool, heldBefore);
+    if (onX() && QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()) {
+        QSKIP("xdotool is not installed: no key or notch can go through the X server");
+    }
+    m_game->startFirstHalfInning();
+    m_game->answer({.play = QStringLiteral("Strike Out-S")});
+    m_game->batterUp();
+    m_game->pitches(u"SSS");
+    QWidget* w = openers().at(QStringLiteral("end of game"))(*this);
+    w->show();
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    auto* winner = w->findChild<QComboBox*>(QStringLiteral("cboWinner"));
+    auto* comments = w->findChild<QPlainTextEdit*>(QStringLiteral("txtComments"));
+    QLabel* caption = nullptr;
+    for (QLabel* l : w->findChildren<QLabel*>()) {
+        caption = l->text() == u"Date/Time" ? l : caption;
+    }
+    QVERIFY(winner && comments && caption);
+    QVERIFY2(winner->count() >= 2, qPrintable(QString::number(winner->count())));
+    if (heldBefore) {
+        clickDropDown(winner);
+    } else {
+        clickThroughTheWindowSystem(comments->viewport());
+        QTRY_COMPARE(focusName(), QStringLiteral("txtComments"));
+    }
+    clickThroughTheWindowSystem(caption);
+    if (onX()) {
+        QVERIFY(xdotool({QStringLiteral("key"), QStringLiteral("alt+w")}));
+    } else {
+        press(Qt::Key_W, Qt::AltModifier);
+    }
+    QTRY_COMPARE(focusName(), QStringLiteral("cboWinner"));
+    const int before = winner->currentIndex();
+    notchThroughTheWindowSystem(winner, before < winner->count() - 1);
+    QTRY_VERIFY(winner->currentIndex() != before);
+    QCOMPARE(std::abs(winner->currentIndex() - before), 1);
+}
+
+void tst_TabKey::notchTurnsTheEditedListFromItsText_data()
+{
+    QTest::addColumn<QString>("typed"); // typed into the Font Size box after the click; none when empty
+    QTest::addColumn<QString>("turned"); // what one notch down leaves there
+    QTest::newRow("the new layout's 12") << QString() << QStringLiteral("13");
+    QTest::newRow("20 typed") << QStringLiteral("20") << QStringLiteral("21");
+}
+
+// Catches an editable drop-down whose text names an entry the list has not chosen, which one notch
+// of the wheel turns from the list's own place instead of from what it shows (the report designer's
+// Font Size "12" of a new layout jumping to 5, the list's first entry, after a click into it).
+void tst_TabKey::notchTurnsTheEditedListFromItsText()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, turned);
+    if (onX() && QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()) {
+        QSKIP("xdotool is not installed: no click or notch can go through the X server");
+    }
+    auto* designer = new frmReports(APPGLOB::gDatabase);
+    keep(designer);
+    designer->show();
+    designer->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(designer));
+    const bool chosen = testsupport::answerModal<frmNewRpt>(
+        [designer] {
+            testsupport::chooseMenuItem(designer->findChild<QMenuBar*>(), designer->mnuReports, designer->mnuNew);
+        },
+        [](frmNewRpt* chooser) {
+            QListWidget* list = chooser->List1;
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
+            QTest::mouseClick(chooser->cmdSelect, Qt::LeftButton);
+        });
+    QVERIFY(chosen);
+    designer->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(designer));
+    QComboBox* size = designer->cboFontSize;
+    QCOMPARE(size->currentText(), QStringLiteral("12"));
+    clickThroughTheWindowSystem(size->lineEdit());
+    QTRY_VERIFY(size->hasFocus());
+    if (!typed.isEmpty() && onX()) {
+        QVERIFY(xdotool({QStringLiteral("key"), QStringLiteral("ctrl+a")}));
+        QVERIFY(xdotool({QStringLiteral("type"), typed}));
+    } else if (!typed.isEmpty()) {
+        QTest::keyClick(size->lineEdit(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(size->lineEdit(), typed);
+    }
+    QTRY_COMPARE(size->currentText(), typed.isEmpty() ? QStringLiteral("12") : typed);
+    notchThroughTheWindowSystem(size, true);
+    QTRY_COMPARE(size->currentText(), turned);
 }
 
 QTEST_MAIN(tst_TabKey)

@@ -6,6 +6,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QWindow>
 #include <QtTest>
@@ -15,6 +16,7 @@
 #include "board/ui/frmMain.h"
 #include "frame/AppGlob.h"
 #include "platform/Twips.h"
+#include "platform/ui/Colors.h"
 #include "platform/ui/Grid.h"
 #include "scoring/BoardModel.h"
 #include "scoring/GameRecord.h"
@@ -114,6 +116,8 @@ private slots:
     void numbersReadOnEveryUniform();
     void lineUpGridsReadOnTheirBackground_data();
     void lineUpGridsReadOnTheirBackground();
+    void fieldersNumbersReadOnTheField_data();
+    void fieldersNumbersReadOnTheField();
 
 private:
     // The fixture game: first half-inning begun, lead-off batter "07" up, count 1-1, two visitor runs
@@ -977,9 +981,10 @@ void tst_frmMain::numbersReadOnEveryUniform_data()
 }
 
 // Catches a team whose stored uniform and number colours are equal or too close (a downloaded team
-// left black on black) drawn as solid squares on the board: the runner, due-up and fielder labels
-// must draw the number in black or white, whichever reads, while a pair that reads is drawn as
-// stored, and no stored colour changes.
+// left black on black) drawn as solid squares on the board: the runner and due-up labels must draw
+// the number in black or white, whichever reads on the uniform, the transparent fielder labels
+// whichever reads on the field, while a pair that reads is drawn as stored, and no stored colour
+// changes.
 void tst_frmMain::numbersReadOnEveryUniform()
 {
     QFETCH(qint32, uniform);
@@ -1009,8 +1014,16 @@ void tst_frmMain::numbersReadOnEveryUniform()
         const auto* label = child<QLabel>(name);
         QVERIFY(label && label->isVisible());
         const QColor text = label->palette().color(QPalette::WindowText);
-        if (contrast(text, label->palette().color(QPalette::Window)) < 2.0 || (asStored && text != stored)) {
-            faults << name + QStringLiteral(": ") + drawn(label);
+        // A fielder's transparent label shows the field behind its number, not the uniform.
+        QList<QColor> grounds = {label->palette().color(QPalette::Window)};
+        if (!label->autoFillBackground()) {
+            grounds = {platform::colorFromOle(m_board->lGrassColor()), platform::colorFromOle(m_board->lDirtColor())};
+        }
+        for (const QColor& ground : grounds) {
+            if (contrast(text, ground) < 2.0 || (asStored && text != stored)) {
+                faults << name + QStringLiteral(": ") + drawn(label) + QStringLiteral(" on the ground ")
+                        + ground.name();
+            }
         }
     }
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("; "))));
@@ -1076,6 +1089,117 @@ void tst_frmMain::lineUpGridsReadOnTheirBackground()
     const auto colors = APPGLOB::gDatabase.queryRows(QStringLiteral("SELECT DISTINCT BackColor, ForeColor FROM Team"));
     QCOMPARE(colors.size(), 1);
     QCOMPARE(colors.at(0).at(0).toLongLong(), qint64(0x800000));
+    QCOMPARE(colors.at(0).at(1).toLongLong(), qint64(number));
+}
+
+namespace {
+
+// The board's field as drawn at a display scale (device pixels to a window pixel): with every label
+// on it, as the user sees it, or the picture alone.
+QImage drawnField(QWidget* surface, int scale, bool labels)
+{
+    QImage image(surface->size() * scale, QImage::Format_RGB32);
+    image.setDevicePixelRatio(scale);
+    image.fill(Qt::magenta);
+    surface->render(&image, QPoint(), QRegion(), labels ? QWidget::DrawChildren : QWidget::RenderFlags());
+    return image;
+}
+
+} // namespace
+
+void tst_frmMain::fieldersNumbersReadOnTheField_data()
+{
+    QTest::addColumn<qint32>("uniform"); // the fielding team's, 0x00BBGGRR
+    QTest::addColumn<qint32>("number");
+    QTest::addColumn<bool>("asStored"); // the stored number colour reads on the field
+    QTest::addColumn<int>("scale");
+    for (const int scale : {1, 2}) {
+        QTest::addRow("light grey on black, scale %d", scale) << qint32(0) << qint32(0xD3D3D3) << false << scale;
+        QTest::addRow("pale blue on navy, scale %d", scale) << qint32(0x800000) << qint32(0xE6D8AD) << false << scale;
+        QTest::addRow("black on black, scale %d", scale) << qint32(0) << qint32(0) << true << scale;
+        QTest::addRow("white on red, scale %d", scale) << qint32(0x0000FF) << qint32(0xFFFFFF) << true << scale;
+    }
+}
+
+// Catches a fielder's number drawn in a colour that does not read on the grass and dirt it stands on
+// (light grey numbers of a black uniform at 1.6:1 on the field): the fielder labels are transparent,
+// so the number must read at 2:1 on what lies behind it in the drawn board, in the stored colour
+// where that reads there; the labels stay transparent and no stored colour changes.
+void tst_frmMain::fieldersNumbersReadOnTheField()
+{
+    QFETCH(qint32, uniform);
+    QFETCH(qint32, number);
+    QFETCH(bool, asStored);
+    QFETCH(int, scale);
+    testsupport::FixtureTeam visitors = lineUpOf(QStringLiteral("Vis"), 9, 1);
+    testsupport::FixtureTeam home = lineUpOf(QStringLiteral("Hom"), 9, 51);
+    home.backColor = uniform;
+    home.foreColor = number;
+    m_game.reset();
+    m_game = std::make_unique<testsupport::ScriptedGame>(visitors, home);
+    m_game->makeCurrent();
+    m_game->startFirstHalfInning();
+    showBoard();
+    auto* surface = child<QWidget>(QStringLiteral("picClient"));
+    QVERIFY(surface);
+    const QImage drawn = drawnField(surface, scale, true);
+    const QImage field = drawnField(surface, scale, false);
+    const QColor stored = QColor::fromRgb(qRgb(number & 0xFF, (number >> 8) & 0xFF, (number >> 16) & 0xFF));
+    QStringList faults;
+    int fielders = 0;
+    for (int i = 1; i <= 10; ++i) {
+        const auto* label = child<QLabel>(indexed("lblDef", i));
+        if (!label->isVisible()) {
+            continue;
+        }
+        ++fielders;
+        QVERIFY(!label->autoFillBackground());
+        const QRect at(label->mapTo(surface, QPoint()) * scale, label->size() * scale);
+        // The number is what the label adds to the field; its ink the pixel that stands out most
+        // from the field beneath it, read against every colour of the field under the number.
+        QColor ink;
+        double inkContrast = 0;
+        int numberPixels = 0;
+        QSet<QRgb> grounds;
+        for (int y = at.top(); y <= at.bottom(); ++y) {
+            for (int x = at.left(); x <= at.right(); ++x) {
+                const QColor over = drawn.pixelColor(x, y);
+                const QColor under = field.pixelColor(x, y);
+                if (over == under) {
+                    continue;
+                }
+                ++numberPixels;
+                grounds.insert(under.rgb());
+                if (contrast(over, under) > inkContrast) {
+                    inkContrast = contrast(over, under);
+                    ink = over;
+                }
+            }
+        }
+        QVERIFY2(numberPixels > 0 && numberPixels < at.width() * at.height() / 2,
+            qPrintable(QStringLiteral("%1: %2 of %3 pixels drawn over the field")
+                           .arg(label->objectName())
+                           .arg(numberPixels)
+                           .arg(at.width() * at.height())));
+        double least = 21;
+        QColor worst;
+        for (const QRgb ground : grounds) {
+            if (contrast(ink, QColor(ground)) < least) {
+                least = contrast(ink, QColor(ground));
+                worst = QColor(ground);
+            }
+        }
+        if (least < 2.0 || (asStored && ink != stored)) {
+            faults << QStringLiteral("%1: %2 on %3, contrast %4")
+                          .arg(label->objectName(), ink.name(), worst.name(), QString::number(least, 'f', 2));
+        }
+    }
+    QCOMPARE(fielders, 9);
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("; "))));
+    const auto colors = APPGLOB::gDatabase.queryRows(
+        QStringLiteral("SELECT BackColor, ForeColor FROM Team WHERE ID = ?"), {m_game->homeTeamId()});
+    QCOMPARE(colors.size(), 1);
+    QCOMPARE(colors.at(0).at(0).toLongLong(), qint64(uniform));
     QCOMPARE(colors.at(0).at(1).toLongLong(), qint64(number));
 }
 

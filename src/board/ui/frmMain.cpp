@@ -1225,8 +1225,8 @@ void frmMain::drawControls()
 void frmMain::drawColors()
 {
     const scoring::BoardModel& board = m_engine->board();
-    // A team's number colour too close to its uniform's is drawn in black or white; the stored pair,
-    // which the engine compares to tell its labels apart, stays as it is.
+    // On the opaque runner labels a number colour too close to the uniform's is drawn in black or
+    // white; the stored pair, which the engine compares to tell its labels apart, stays as it is.
     const auto paintLabel = [](QLabel* label, const scoring::BoardLabel& model) {
         setBackColor(label, model.backColor);
         setForeColor(label, platform::readableInk(model.backColor, model.foreColor));
@@ -1234,8 +1234,12 @@ void frmMain::drawColors()
     for (int i = 1; i <= scoring::SPOT_LAST; ++i) {
         paintLabel(lblOff[size_t(i)], board.lblOff[size_t(i)]);
     }
+    // A fielder's label is transparent: its number stands on the field, on grass or dirt, and never
+    // on the uniform, so it is on those that it must read.
     for (int i = 1; i <= scoring::FIELDER_COUNT; ++i) {
-        paintLabel(lblDef[size_t(i)], board.lblDef[size_t(i)]);
+        const scoring::BoardLabel& model = board.lblDef[size_t(i)];
+        setBackColor(lblDef[size_t(i)], model.backColor);
+        setForeColor(lblDef[size_t(i)], platform::readableInk({GRASS_COLOR, DIRT_COLOR}, model.foreColor));
     }
     setBackColor(shpBattingColor, board.shpBattingColor);
     setBackColor(shpDefenseColor, board.shpDefenseColor);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "platform/Twips.h"
 
@@ -39,10 +40,22 @@ QColor colorFromOle(qint32 ole)
 
 qint32 readableInk(qint32 ground, qint32 ink)
 {
-    if (contrast(ground, ink) >= LEAST_CONTRAST) {
+    return readableInk({ground}, ink);
+}
+
+qint32 readableInk(std::initializer_list<qint32> grounds, qint32 ink)
+{
+    const auto leastContrast = [grounds](qint32 colour) {
+        double least = std::numeric_limits<double>::infinity();
+        for (const qint32 ground : grounds) {
+            least = std::min(least, contrast(ground, colour));
+        }
+        return least;
+    };
+    if (leastContrast(ink) >= LEAST_CONTRAST) {
         return ink;
     }
-    return contrast(ground, BLACK) >= contrast(ground, WHITE) ? BLACK : WHITE;
+    return leastContrast(BLACK) >= leastContrast(WHITE) ? BLACK : WHITE;
 }
 
 qint32 oleFromColor(const QColor& color)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <initializer_list>
+
 #include <QColor>
 
 namespace platform {
@@ -13,5 +15,10 @@ qint32 oleFromColor(const QColor& color);
 // (a contrast ratio of relative luminances of at least 2:1), else black or white, whichever reads
 // better on the ground. Both are 0x00BBGGRR.
 qint32 readableInk(qint32 ground, qint32 ink);
+
+// The same for a text that stands on several grounds at once (a transparent label over the field):
+// ink itself where it reads on every ground, else black or white, whichever reads better on the
+// ground it reads worst on.
+qint32 readableInk(std::initializer_list<qint32> grounds, qint32 ink);
 
 } // namespace platform

@@ -6,9 +6,11 @@
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QWheelEvent>
 
 namespace platform {
@@ -78,12 +80,19 @@ protected:
                 noteUserAt(control);
             }
             return false;
+        case QEvent::Shortcut:
+            noteAccessKey(control);
+            return false;
         case QEvent::Wheel:
             break;
         default:
             return false;
         }
-        if (!wheelTurnsValue(control) || taken(control)) {
+        if (!wheelTurnsValue(control)) {
+            return false;
+        }
+        if (taken(control)) {
+            turnFromTheShownEntry(control);
             return false;
         }
         passOn(control, *static_cast<QWheelEvent*>(event));
@@ -120,6 +129,37 @@ private:
     {
         if (!inPopup(w)) {
             m_taken = w;
+        }
+    }
+
+    // An access key takes the control it names: a caption's buddy, or the control that carries the
+    // key. Qt moves the keyboard there with the shortcut reason, seen above, only when the control
+    // does not hold it already; holding it, the control is taken by the key all the same.
+    void noteAccessKey(QWidget* receiver)
+    {
+        QWidget* named = receiver;
+        if (const auto* caption = qobject_cast<const QLabel*>(receiver)) {
+            named = caption->buddy();
+        }
+        if (named && named->hasFocus() && !inPopup(named)) {
+            m_taken = named;
+        }
+    }
+
+    // The text of an editable drop-down can name an entry the list has not chosen (the program set
+    // the text, or the user typed it): the wheel turns from the entry the user sees, not from the
+    // list's last choice, which may be none, so that a notch moves one entry on from what is shown.
+    static void turnFromTheShownEntry(QWidget* control)
+    {
+        auto* list = qobject_cast<QComboBox*>(control);
+        if (!list || !list->isEditable()) {
+            return;
+        }
+        const int shown = list->findText(list->currentText(), Qt::MatchExactly | Qt::MatchCaseSensitive);
+        if (shown >= 0 && shown != list->currentIndex()) {
+            // The text stays as it is: nothing has changed for those who listen.
+            const QSignalBlocker quiet(list);
+            list->setCurrentIndex(shown);
         }
     }
 
