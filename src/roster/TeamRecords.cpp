@@ -7,6 +7,7 @@
 #include "platform/Numbers.h"
 #include "platform/dao/Transaction.h"
 #include "roster/GameDeletion.h"
+#include "roster/PlayerRecords.h"
 #include "roster/Rows.h"
 
 namespace roster {
@@ -149,8 +150,9 @@ TeamDeletion deleteTeam(qint32 teamId, qint32 currentGameId)
         }
     }
     if (!finalSeen) {
-        db.execute(QStringLiteral("DELETE FROM Player WHERE TeamID = ?"), {teamId});
+        // His statistics rows first: a player traded away whose games a kept team counts stays.
         db.execute(QStringLiteral("DELETE FROM Stats WHERE TeamID = ?"), {teamId});
+        deleteTeamPlayers(db, {teamId});
         db.execute(QStringLiteral("DELETE FROM Team WHERE ID = ?"), {teamId});
     }
     unit.commit();

@@ -61,8 +61,9 @@ enum class TeamDeletion
 };
 
 // Deletes every game of the team that is not Final (through deleteGame), then, when it had no Final
-// game, its players, its game statistics rows and the team. currentGameId is the game on the scoring
-// board (0 for none), which is never deleted.
+// game, its game statistics rows, its players (deleteTeamPlayers: one whose rows a team that stays
+// counts keeps his row, on no team) and the team. currentGameId is the game on the scoring board (0
+// for none), which is never deleted.
 TeamDeletion deleteTeam(qint32 teamId, qint32 currentGameId);
 
 } // namespace roster
