@@ -107,6 +107,12 @@ void deleteTeamPlayers(dao::Database& db, const std::vector<qint32>& teamIds)
     db.execute(QStringLiteral("DELETE FROM Player WHERE TeamID = 0 AND NOT ") + NAMED_BY_A_ROW);
 }
 
+QString jerseyInUseMessage(const QString& num, const QStringList& wearers)
+{
+    return QStringLiteral("Number already in use!\n#") + num + QStringLiteral(" would be worn by:\n")
+        + wearers.join(u'\n');
+}
+
 void addSeasonRow(dao::Database& db, qint32 teamId, qint64 playerId)
 {
     db.cached(QStringLiteral("INSERT INTO StatsYTD (GameID, TeamID, PlayerID, EventID, \"Type\", Period) "

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include <QString>
+#include <QStringList>
 
 namespace dao {
 class Database;
@@ -45,6 +46,11 @@ std::vector<PlayerRecord> onePlayer(qint64 playerId);
 
 // The first of the team's listed players (not deleted, by last name) wearing exactly that jersey; 0 when none.
 qint64 playerWearing(qint32 teamId, const QString& num);
+
+// The refusal of a jersey that two players of one team would wear, as the player window words it,
+// naming the jersey and its wearers: "Number already in use!", then "#07 would be worn by:" and
+// each wearer's whole name on a line of its own.
+QString jerseyInUseMessage(const QString& num, const QStringList& wearers);
 
 // Writes the player (a new one when record.id is 0) and answers his key. A new player is active, of
 // teamId, and gets an empty season row in StatsYTD. Age is stored as its number. Editing a player
