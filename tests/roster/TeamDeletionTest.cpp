@@ -3,10 +3,14 @@
 #include <map>
 #include <vector>
 
+#include <QFile>
+#include <QRegularExpression>
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include "exchange/Upload.h"
 #include "frame/AppGlob.h"
 #include "ingame/GameCommands.h"
 #include "maintenance/SeasonPurge.h"
@@ -63,6 +67,7 @@ public:
         commands.mnuFinalize_Click();
         EXPECT_EQ(g.current().gsGameStatus(), QStringLiteral("Final"));
         before = reportsOfTheTeams();
+        uploadBefore = upload();
     }
 
     // Team X, without games, in the game's league; added the first time it is asked for.
@@ -162,6 +167,16 @@ public:
         return out;
     }
 
+    // The results upload of the game, line by line.
+    QStringList upload()
+    {
+        const QString path = m_files.filePath(QStringLiteral("Ruvata.txt"));
+        EXPECT_EQ(exchange::writeUpload(db(), {g.gameId()}, path).failure, QString());
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+        return QString::fromLatin1(file.readAll()).split(QStringLiteral("\r\n"));
+    }
+
     qint64 rowsWithoutTheirPlayer()
     {
         qint64 n = 0;
@@ -194,12 +209,14 @@ public:
 
     testsupport::ScopedMsgBoxScript m_boxes;
     testsupport::PrintCapture m_print;
+    QTemporaryDir m_files;
     ScriptedGame g;
     testsupport::FirstPitchersDecide port;
     ingame::GameCommands commands;
     qint32 league = 0;
     qint32 otherLeague = 0;
     Printed before; // printed once the game was finalized
+    QStringList uploadBefore;
     qint32 x = 0;
     qint32 y = 0;
 };
@@ -245,6 +262,27 @@ TEST_P(TeamDeletion, KeepsEveryFigureOfTheTeamsThatStay)
             }
         }
     }
+    // The game's upload is as before but for the player records (section 3), which describe the
+    // players as they are now; each player its statistics records name is described.
+    const QStringList uploadNow = f.upload();
+    const auto records = [](const QStringList& lines, const QString& type) {
+        return lines.filter(QRegularExpression(QStringLiteral("^") + type + QStringLiteral(",")));
+    };
+    const auto others = [](QStringList lines) {
+        lines.removeIf([](const QString& l) { return l.startsWith(QStringLiteral("3,")); });
+        return lines;
+    };
+    EXPECT_EQ(others(uploadNow).join(u'\n').toStdString(), others(f.uploadBefore).join(u'\n').toStdString());
+    QStringList described;
+    for (const QString& r : records(uploadNow, QStringLiteral("3"))) {
+        described << r.section(u',', 1, 1);
+    }
+    EXPECT_FALSE(records(uploadNow, QStringLiteral("5")).isEmpty());
+    for (const QString& r : records(uploadNow, QStringLiteral("5"))) {
+        EXPECT_TRUE(described.contains(r.section(u',', 3, 3))) << r.toStdString();
+    }
+    EXPECT_EQ(records(uploadNow, QStringLiteral("3")).size(), records(f.uploadBefore, QStringLiteral("3")).size());
+
     const qint32 added = f.addTeam(QStringLiteral("Newcomers"), f.league);
     ASSERT_GT(added, 0);
     for (const qint64 player : traded) {
