@@ -47,12 +47,6 @@ PurgeOutcome purgeSeason(const PurgeOptions& options, const std::function<void(c
     if (options.leagues) {
         purge("League");
     }
-    // A player kept on no team when his team was deleted, for the games another team counted him
-    // in: once those games' rows are gone nothing shows him any more.
-    db.execute(QStringLiteral("DELETE FROM Player WHERE TeamID = 0 "
-                              "AND NOT EXISTS (SELECT 1 FROM Roster WHERE Roster.PlayerID = Player.ID) "
-                              "AND NOT EXISTS (SELECT 1 FROM Game WHERE Player.ID IN (Game.WinningPitcherID, "
-                              "Game.LosingPitcherID, Game.SavePitcherID))"));
     tx.commit();
     return outcome;
 }

@@ -28,9 +28,8 @@ enum class PurgeOutcome
 // Empties the chosen tables of APPGLOB::gDatabase in one transaction, in this order: Stats,
 // StatsYTD, Event, EventGame, Play; with games: Game, then Setup.CurrentGameID 0, then Roster and
 // Inning, then every team's Wins, Losses, Ties and WinPct set to 0; then Player, Team, League as
-// chosen; last the players on no team (kept by a team's deletion for another team's games) whom no
-// game's roster or pitcher decision names any more. status is told "Purging <table>s..." before and "Purged all records
-// in <table>" after each table. Nothing is purged unless plays is chosen. Throws dao::Error on failure, with nothing
+// chosen. status is told "Purging <table>s..." before and "Purged all records in <table>" after
+// each table. Nothing is purged unless plays is chosen. Throws dao::Error on failure, with nothing
 // changed.
 PurgeOutcome purgeSeason(const PurgeOptions& options, const std::function<void(const QString&)>& status = {});
 

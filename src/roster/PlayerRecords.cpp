@@ -103,8 +103,6 @@ void deleteTeamPlayers(dao::Database& db, const std::vector<qint32>& teamIds)
             {teamId});
         db.execute(QStringLiteral("DELETE FROM Player WHERE TeamID = ?"), {teamId});
     }
-    // A player kept by an earlier deletion whose last rows went with these teams.
-    db.execute(QStringLiteral("DELETE FROM Player WHERE TeamID = 0 AND NOT ") + NAMED_BY_A_ROW);
 }
 
 QString jerseyInUseMessage(const QString& num, const QStringList& wearers)

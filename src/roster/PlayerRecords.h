@@ -66,12 +66,11 @@ void deletePlayer(qint64 playerId);
 // (StatsYTD) keep the team each was counted for. A trade to the team he is on changes nothing.
 void tradePlayer(qint64 playerId, qint32 newTeamId);
 
-// Deletes the Player rows of deleted teams inside the caller's unit, once the teams' games and the
-// statistics rows that go with them are gone. A player whom a remaining statistics or game roster
-// row or a game's pitcher decision still names (traded away from a team that stays, whose games
-// count him) keeps his row on no team (TeamID 0, no position or slot): on no team's list or
-// line-up, and still in every report of the teams his rows are counted for. A player on no team
-// whom nothing names any more goes as well.
+// Deletes the Player rows of deleted teams inside the caller's unit, once the teams' games and their
+// game and season statistics rows are gone. A player whom a remaining statistics or game roster row
+// or a game's pitcher decision still names (traded away from a team that stays, whose games count
+// him) keeps his row on no team (TeamID 0, no position or slot): on no team's list or line-up, and
+// still in every report of the teams his rows are counted for.
 void deleteTeamPlayers(dao::Database& db, const std::vector<qint32>& teamIds);
 
 // Adds the empty season row (GameID 0, EventID 0, Type "Player", Period "YTD") of a new player,

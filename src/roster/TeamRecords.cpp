@@ -150,8 +150,10 @@ TeamDeletion deleteTeam(qint32 teamId, qint32 currentGameId)
         }
     }
     if (!finalSeen) {
-        // His statistics rows first: a player traded away whose games a kept team counts stays.
+        // Its statistics rows first, season rows too, which would otherwise name players who are
+        // gone: a player traded away whose games a kept team counts stays.
         db.execute(QStringLiteral("DELETE FROM Stats WHERE TeamID = ?"), {teamId});
+        db.execute(QStringLiteral("DELETE FROM StatsYTD WHERE TeamID = ?"), {teamId});
         deleteTeamPlayers(db, {teamId});
         db.execute(QStringLiteral("DELETE FROM Team WHERE ID = ?"), {teamId});
     }

@@ -327,27 +327,23 @@ const DeletionCase DELETIONS[] = {
         }},
 };
 
-// Catches a player kept on no team by a team's deletion who outlives the games that kept him: the
-// new season's purge of the games leaves nothing that names him, and so takes his row too, while a
-// purge that keeps the games keeps him for their rosters.
-TEST(TeamDeletionThenPurge, TakesThePlayerOnNoTeamWithTheLastGameThatNamesHim)
+// Catches a team's deletion that leaves the rows of a game it does not delete naming a player who is
+// gone: after the new season's purge of the plays (the games and their rosters kept) and of the
+// games, no row is without its player, and the player kept on no team is on no team's list.
+TEST(TeamDeletionThenPurge, LeavesNoRowWithoutItsPlayer)
 {
     FinalizedGame f;
     const qint64 p = f.g.visitor(QStringLiteral("07"));
     roster::tradePlayer(p, f.teamX());
     ASSERT_EQ(roster::deleteTeam(f.x, 0), roster::TeamDeletion::Deleted);
-    const auto players = [](const QString& where, const QVariantList& params) {
-        return db().queryValue(QStringLiteral("SELECT count(*) FROM Player WHERE ") + where, params).toLongLong();
-    };
-    const qint64 visitors = players(QStringLiteral("TeamID = ?"), {f.g.visitorTeamId()});
 
     maintenance::purgeSeason({.plays = true});
-    EXPECT_EQ(players(QStringLiteral("ID = ?"), {p}), 1) << "the kept game's roster names him";
     EXPECT_EQ(f.rowsWithoutTheirPlayer(), 0);
+    EXPECT_FALSE(f.listedOnATeam(p));
 
     maintenance::purgeSeason({.games = true, .plays = true});
-    EXPECT_EQ(players(QStringLiteral("ID = ?"), {p}), 0);
-    EXPECT_EQ(players(QStringLiteral("TeamID = ?"), {f.g.visitorTeamId()}), visitors);
+    EXPECT_EQ(f.rowsWithoutTheirPlayer(), 0);
+    EXPECT_FALSE(f.listedOnATeam(p));
 }
 
 INSTANTIATE_TEST_SUITE_P(
