@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include <QHash>
 #include <QSet>
 
 #include "frame/AppGlob.h"
@@ -9,6 +10,7 @@
 #include "platform/Numbers.h"
 #include "platform/dao/Error.h"
 #include "platform/dao/Transaction.h"
+#include "roster/PlayerRecords.h"
 #include "scoring/Jersey.h"
 
 namespace ingame {
@@ -177,33 +179,65 @@ std::optional<SubsMessage> fmValidateRoster(const QList<SubsRow>& rows, qint16 s
 
 std::optional<SubsMessage> jerseyInUse(const QList<SubsRow>& rows, qint32 teamId)
 {
-    QSet<QString> worn;
-    QSet<qint32> lined;
-    const auto wear = [&worn](const QString& num) {
-        const QString jersey = trimmedRight(num);
-        if (worn.contains(jersey)) {
-            return false;
-        }
-        worn.insert(jersey);
-        return true;
+    struct Stored
+    {
+        QString num;
+        QString name;
+        bool deleted = false;
     };
+
+    QHash<qint32, Stored> team;
+    QList<qint32> byName;
+    for (const QVariantList& p : APPGLOB::gDatabase.queryRows(
+             QStringLiteral("SELECT ID, Num, WholeName, DeleteCode FROM Player WHERE TeamID = ? ORDER BY Name, ID"),
+             {teamId})) {
+        byName << qint32(p.value(0).toLongLong());
+        team.insert(byName.last(),
+            {p.value(1).isNull() ? QString() : p.value(1).toString(), p.value(2).toString(), p.value(3).toInt() != 0});
+    }
+
+    struct Wearer
+    {
+        QString num;
+        QString name;
+        bool given = false; // a jersey this save gives: typed into a new line or changed in the grid
+    };
+
+    std::vector<Wearer> wearers;
+    QSet<qint32> lined;
     for (const SubsRow& row : rows) {
         if (!row.taken()) {
             continue; // not saved: the player keeps the jersey he has
         }
-        if (!wear(row.num)) {
-            return SubsMessage {QStringLiteral("Number already in use!"), QString()};
-        }
+        const auto stored = team.constFind(row.playerId);
+        const bool given = row.playerId == 0 || stored == team.constEnd() || stored->num.trimmed() != row.num.trimmed();
         if (row.playerId != 0) {
             lined.insert(row.playerId);
         }
+        wearers.push_back({trimmedRight(row.num), roster::wholeName(row.lastName, row.firstName), given});
     }
-    for (const QVariantList& player : APPGLOB::gDatabase.queryRows(
-             QStringLiteral("SELECT ID, Num FROM Player WHERE TeamID = ? AND DeleteCode = 0"), {teamId})) {
-        const QVariant& num = player.value(1);
-        if (!lined.contains(qint32(player.value(0).toLongLong())) && !num.isNull()
-            && !trimmedRight(num.toString()).isEmpty() && !wear(num.toString())) {
-            return SubsMessage {QStringLiteral("Number already in use!"), QString()};
+    for (const qint32 id : byName) {
+        const Stored& p = team[id];
+        const QString num = trimmedRight(p.num);
+        if (!lined.contains(id) && !p.deleted && !num.isEmpty()) {
+            wearers.push_back({num, p.name, false});
+        }
+    }
+    // Only a jersey this save gives is judged: two players who already share one (a file written
+    // before, or by a version whose line-up editor stored it) keep it through a substitution that
+    // gives nobody a number.
+    for (size_t i = 0; i < wearers.size(); ++i) {
+        if (!wearers[i].given) {
+            continue;
+        }
+        QStringList names {wearers[i].name};
+        for (size_t j = 0; j < wearers.size(); ++j) {
+            if (j != i && wearers[j].num.compare(wearers[i].num, Qt::CaseInsensitive) == 0) {
+                names << wearers[j].name;
+            }
+        }
+        if (names.size() > 1) {
+            return SubsMessage {roster::jerseyInUseMessage(wearers[i].num, names), QString()};
         }
     }
     return std::nullopt;

@@ -71,10 +71,12 @@ qint64 subsCellNumber(const QString& text);
 // Returns the first failure found, or nothing when the line-up passes.
 std::optional<SubsMessage> fmValidateRoster(const QList<SubsRow>& rows, qint16 setupFielders, qint16 setupBatters);
 
-// A jersey two players of the team would wear once the lines are saved, judged on the final
-// numbers: the taken lines' jerseys as typed (lines may swap jerseys) and those of the team's other
-// players who are not deleted. Returns the player window's "Number already in use!", or nothing.
-// Throws dao::Error when the team's players cannot be read.
+// A jersey this save gives (typed into a new line, or changed from the one stored) that another
+// player of the team would wear too, judged on the final numbers: the taken lines' jerseys as typed
+// (lines may swap jerseys) and those of the team's other players who are not deleted, trailing
+// blanks and case aside. Two players who already share a jersey keep it through a save that gives
+// nobody a number. Returns the player window's message naming the jersey and its wearers, or
+// nothing. Throws dao::Error when the team's players cannot be read.
 std::optional<SubsMessage> jerseyInUse(const QList<SubsRow>& rows, qint32 teamId);
 
 // Records a jersey change; a second change of the same player keeps his first old jersey.

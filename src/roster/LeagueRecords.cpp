@@ -11,6 +11,7 @@
 #include "platform/dao/Error.h"
 #include "platform/dao/Transaction.h"
 #include "roster/GameDeletion.h"
+#include "roster/PlayerRecords.h"
 #include "roster/Rows.h"
 #include "roster/TeamRecords.h"
 #include "statistics/StatCalc.h"
@@ -172,10 +173,15 @@ LeagueDeletion deleteLeague(qint32 leagueId, qint32 currentGameId)
                     QStringLiteral("The game (ID %1) could not be taken out of the season.").arg(gameId));
             }
         }
+        // Every team's statistics rows before any player: a player traded between two of its teams
+        // is named by no row once both teams' rows are gone, one traded to a team that stays is.
         for (qint32 teamId : plan.teams) {
-            for (const char* table : {"Player", "Stats", "StatsYTD"}) {
+            for (const char* table : {"Stats", "StatsYTD"}) {
                 db.execute(QStringLiteral("DELETE FROM %1 WHERE TeamID = ?").arg(QLatin1String(table)), {teamId});
             }
+        }
+        deleteTeamPlayers(db, plan.teams);
+        for (qint32 teamId : plan.teams) {
             db.execute(QStringLiteral("DELETE FROM Team WHERE ID = ?"), {teamId});
         }
         if (plan.teamKept) {

@@ -62,9 +62,10 @@ enum class LeagueDeletion
     RefusedCurrentGame, // a game it would delete is the one on the scoring board: nothing changed
 };
 
-// Deletes the league's teams with their players and statistics, and the teams' games (through
-// deleteGame) except a Final game with another league on either side, which keeps its team and the
-// league. currentGameId is the game on the scoring board (0 for none), which is never deleted.
+// Deletes the league's teams with their statistics and players (deleteTeamPlayers: one whose rows a
+// team that stays counts keeps his row, on no team), and the teams' games (through deleteGame)
+// except a Final game with another league on either side, which keeps its team and the league. currentGameId is the
+// game on the scoring board (0 for none), which is never deleted.
 LeagueDeletion deleteLeague(qint32 leagueId, qint32 currentGameId);
 
 } // namespace roster

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <set>
 
+#include <QStringList>
 #include <QVariant>
 
 #include "frame/AppGlob.h"
@@ -234,10 +236,52 @@ LineUp loadLineUp(qint32 teamId, LineUpSort sort)
     return rows;
 }
 
+std::optional<LineUpFault> checkLineUpJerseys(qint32 teamId, const LineUp& rows)
+{
+    struct Wearer
+    {
+        QString num;
+        QString name;
+    };
+
+    std::vector<Wearer> wearers;
+    std::set<qint64> held;
+    for (const LineUpRow& r : rows) {
+        if (isCountedRow(r)) {
+            wearers.push_back({trimmedRight(r.cell(ColNum)), wholeName(r.cell(ColLastName), r.cell(ColFirstName))});
+            held.insert(r.playerId);
+        }
+    }
+    const size_t counted = wearers.size();
+    for (const auto& p : APPGLOB::gDatabase.queryRows(
+             QStringLiteral("SELECT ID, Num, WholeName FROM Player WHERE TeamID = ? AND DeleteCode = 0 ORDER BY Name"),
+             {teamId})) {
+        const QString num = trimmedRight(detail::textOf(p.at(1)));
+        if (held.count(p.at(0).toLongLong()) == 0 && !num.isEmpty()) {
+            wearers.push_back({num, detail::textOf(p.at(2))});
+        }
+    }
+    for (size_t i = 0; i < counted; ++i) {
+        QStringList names {wearers[i].name};
+        for (size_t j = 0; j < wearers.size(); ++j) {
+            if (j != i && wearers[j].num.compare(wearers[i].num, Qt::CaseInsensitive) == 0) {
+                names << wearers[j].name;
+            }
+        }
+        if (names.size() > 1) {
+            return LineUpFault {jerseyInUseMessage(wearers[i].num, names), QString()};
+        }
+    }
+    return std::nullopt;
+}
+
 LineUpSave saveLineUp(qint32 teamId, const LineUp& rows, qint16 setupFielders, qint16 setupBatters)
 {
     LineUpSave result;
     result.refused = checkLineUpRange(rows, setupFielders, setupBatters);
+    if (!result.refused) {
+        result.refused = checkLineUpJerseys(teamId, rows);
+    }
     if (result.refused) {
         return result;
     }

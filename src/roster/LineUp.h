@@ -89,6 +89,13 @@ void createDefaultLineUp(LineUp& rows, qint16 setupFielders);
 // as the empty text. Throws dao::Error.
 LineUp loadLineUp(qint32 teamId, LineUpSort sort);
 
+// A jersey two players of the team would wear once the line-up is stored: a counted row's "#"
+// (trailing blanks and case aside, as the player window compares) worn by another counted row or by
+// a player of the team who is not deleted and whom no counted row holds (a row that is not counted
+// leaves its player's jersey as stored). The first such row in grid order is the fault, with the
+// player window's message naming the jersey and its wearers. Throws dao::Error.
+std::optional<LineUpFault> checkLineUpJerseys(qint32 teamId, const LineUp& rows);
+
 // A new Player row the save added: the index of its row in the line-up and its key.
 struct AddedPlayer
 {
@@ -98,14 +105,15 @@ struct AddedPlayer
 
 struct LineUpSave
 {
-    std::optional<LineUpFault> refused; // a value outside the limits: nothing was stored
+    std::optional<LineUpFault> refused; // a value outside the limits or a jersey worn twice: nothing was stored
     std::vector<AddedPlayer> added; // filled only once the unit is committed
 };
 
-// Stores every counted row in one transaction: a row with a key rewrites its Player row's jersey,
-// names, description, position, slot, Active and WholeName; a row without one becomes a new player
-// of the team (bats and throws "R") with an empty season row in StatsYTD. A row whose Player row is
-// gone fails the whole save. Throws dao::Error, after which nothing was stored.
+// Stores every counted row in one transaction, unless a position or slot lies outside the limits or
+// a jersey would be worn twice (checkLineUpJerseys), which is refused with nothing stored: a row with a key rewrites
+// its Player row's jersey, names, description, position, slot, Active and WholeName; a row without one becomes a new
+// player of the team (bats and throws "R") with an empty season row in StatsYTD. A row whose Player row is gone fails
+// the whole save. Throws dao::Error, after which nothing was stored.
 LineUpSave saveLineUp(qint32 teamId, const LineUp& rows, qint16 setupFielders, qint16 setupBatters);
 
 } // namespace roster

@@ -48,6 +48,14 @@ std::vector<PlayerRecord> readPlayers(const QString& where, const QVariantList& 
     return players;
 }
 
+// The rows that name a player (Player.ID) and keep him once his team is gone.
+const QString NAMED_BY_A_ROW
+    = QStringLiteral("(EXISTS (SELECT 1 FROM Stats WHERE Stats.PlayerID = Player.ID) "
+                     "OR EXISTS (SELECT 1 FROM StatsYTD WHERE StatsYTD.PlayerID = Player.ID) "
+                     "OR EXISTS (SELECT 1 FROM Roster WHERE Roster.PlayerID = Player.ID) "
+                     "OR EXISTS (SELECT 1 FROM Game WHERE Player.ID IN (Game.WinningPitcherID, Game.LosingPitcherID, "
+                     "Game.SavePitcherID)))");
+
 qint64 ageValue(const QString& age)
 {
     return platform::roundHalfEven(platform::val(age));
@@ -85,6 +93,22 @@ qint64 playerWearing(qint32 teamId, const QString& num)
                        "ORDER BY Name LIMIT 1"),
         {teamId, num});
     return rows.isEmpty() ? 0 : rows.first().at(0).toLongLong();
+}
+
+void deleteTeamPlayers(dao::Database& db, const std::vector<qint32>& teamIds)
+{
+    for (const qint32 teamId : teamIds) {
+        db.execute(
+            QStringLiteral("UPDATE Player SET TeamID = 0, Pos = 0, Ord = 0 WHERE TeamID = ? AND ") + NAMED_BY_A_ROW,
+            {teamId});
+        db.execute(QStringLiteral("DELETE FROM Player WHERE TeamID = ?"), {teamId});
+    }
+}
+
+QString jerseyInUseMessage(const QString& num, const QStringList& wearers)
+{
+    return QStringLiteral("Number already in use!\n#") + num + QStringLiteral(" would be worn by:\n")
+        + wearers.join(u'\n');
 }
 
 void addSeasonRow(dao::Database& db, qint32 teamId, qint64 playerId)

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include <QString>
+#include <QStringList>
 
 namespace dao {
 class Database;
@@ -46,6 +47,11 @@ std::vector<PlayerRecord> onePlayer(qint64 playerId);
 // The first of the team's listed players (not deleted, by last name) wearing exactly that jersey; 0 when none.
 qint64 playerWearing(qint32 teamId, const QString& num);
 
+// The refusal of a jersey that two players of one team would wear, as the player window words it,
+// naming the jersey and its wearers: "Number already in use!", then "#07 would be worn by:" and
+// each wearer's whole name on a line of its own.
+QString jerseyInUseMessage(const QString& num, const QStringList& wearers);
+
 // Writes the player (a new one when record.id is 0) and answers his key. A new player is active, of
 // teamId, and gets an empty season row in StatsYTD. Age is stored as its number. Editing a player
 // whose row is gone is an error.
@@ -59,6 +65,13 @@ void deletePlayer(qint64 playerId);
 // team yet, and his old team keeps a gap). His game rows (Stats) and his season and event rows
 // (StatsYTD) keep the team each was counted for. A trade to the team he is on changes nothing.
 void tradePlayer(qint64 playerId, qint32 newTeamId);
+
+// Deletes the Player rows of deleted teams inside the caller's unit, once the teams' games and their
+// game and season statistics rows are gone. A player whom a remaining statistics or game roster row
+// or a game's pitcher decision still names (traded away from a team that stays, whose games count
+// him) keeps his row on no team (TeamID 0, no position or slot): on no team's list or line-up, and
+// still in every report of the teams his rows are counted for.
+void deleteTeamPlayers(dao::Database& db, const std::vector<qint32>& teamIds);
 
 // Adds the empty season row (GameID 0, EventID 0, Type "Player", Period "YTD") of a new player,
 // inside the caller's unit.

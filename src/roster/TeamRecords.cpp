@@ -7,6 +7,7 @@
 #include "platform/Numbers.h"
 #include "platform/dao/Transaction.h"
 #include "roster/GameDeletion.h"
+#include "roster/PlayerRecords.h"
 #include "roster/Rows.h"
 
 namespace roster {
@@ -149,8 +150,11 @@ TeamDeletion deleteTeam(qint32 teamId, qint32 currentGameId)
         }
     }
     if (!finalSeen) {
-        db.execute(QStringLiteral("DELETE FROM Player WHERE TeamID = ?"), {teamId});
+        // Its statistics rows first, season rows too, which would otherwise name players who are
+        // gone: a player traded away whose games a kept team counts stays.
         db.execute(QStringLiteral("DELETE FROM Stats WHERE TeamID = ?"), {teamId});
+        db.execute(QStringLiteral("DELETE FROM StatsYTD WHERE TeamID = ?"), {teamId});
+        deleteTeamPlayers(db, {teamId});
         db.execute(QStringLiteral("DELETE FROM Team WHERE ID = ?"), {teamId});
     }
     unit.commit();

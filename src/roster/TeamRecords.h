@@ -55,14 +55,15 @@ void deleteTeamStats(qint32 teamId);
 
 enum class TeamDeletion
 {
-    Deleted, // the team, its players and its game statistics rows are gone (season rows stay)
+    Deleted, // the team, its players and its statistics rows are gone
     KeptForFinalGames, // a Final game keeps the team; its other games are gone
     RefusedCurrentGame, // a game it would delete is the one on the scoring board: nothing changed
 };
 
 // Deletes every game of the team that is not Final (through deleteGame), then, when it had no Final
-// game, its players, its game statistics rows and the team. currentGameId is the game on the scoring
-// board (0 for none), which is never deleted.
+// game, its game and season statistics rows, its players (deleteTeamPlayers: one whose rows a team
+// that stays counts keeps his row, on no team) and the team. currentGameId is the game on the scoring board (0
+// for none), which is never deleted.
 TeamDeletion deleteTeam(qint32 teamId, qint32 currentGameId);
 
 } // namespace roster

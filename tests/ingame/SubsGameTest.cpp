@@ -486,48 +486,54 @@ TEST_F(SubsGame, ConfirmedSaveIsStoredWholeOrNotAtAll)
     expectReloadGivesTheSameBoard();
 }
 
-// Catches a jersey two players of a team would wear: the message of the player window, judged on the
-// numbers the lines end with (two players may swap theirs) and on the team's players not in the grid.
+// Catches a jersey two players of a team would wear: the message of the player window naming the
+// jersey and its wearers, judged on the numbers the lines end with (two players may swap theirs) and
+// on the team's players not in the grid.
 TEST_F(SubsGame, JerseyInUseIsJudgedOnTheFinalNumbers)
 {
     const struct
     {
         const char* name;
         std::function<void(QList<SubsRow>&)> edit;
-        bool refused;
+        const char* refused; // the message, or nothing
     } cases[] = {
-        {"unchanged", [](QList<SubsRow>&) {}, false},
-        {"two lines, one jersey", [](QList<SubsRow>& rows) { line(rows, "12").num = QStringLiteral("07"); }, true},
+        {"unchanged", [](QList<SubsRow>&) {}, nullptr},
+        {"two lines, one jersey",
+            [](QList<SubsRow>& rows) { line(rows, "12").num = QStringLiteral("07"); },
+            "Number already in use!\n#07 would be worn by:\nDunn, Pat\nAbel, Pat"},
         {"two players swap",
             [](QList<SubsRow>& rows) {
                 line(rows, "12").num = QStringLiteral("07");
                 line(rows, "07").num = QStringLiteral("12");
             },
-            false},
+            nullptr},
         {"a new line with a jersey in use",
-            [](QList<SubsRow>& rows) { rows.append(newLine("23", "Smith", "", 0, 0)); },
-            true},
+            [](QList<SubsRow>& rows) { rows.append(newLine("23", "Smith", "Ann", 0, 0)); },
+            "Number already in use!\n#23 would be worn by:\nSmith, Ann\nFord, Pat"},
         {"the jersey of a player not in the game", // "88" is inactive, not on the game's roster
             [](QList<SubsRow>& rows) { line(rows, "12").num = QStringLiteral("88"); },
-            true},
+            "Number already in use!\n#88 would be worn by:\nDunn, Pat\nBench, Pat"},
         {"a blanked line keeps his jersey",
             [](QList<SubsRow>& rows) {
                 line(rows, "12").lastName.clear();
                 rows.append(newLine("12", "Smith", "", 0, 0));
             },
-            true},
+            "Number already in use!\n#12 would be worn by:\nSmith\nDunn, Pat"},
         {"trailing blanks do not tell jerseys apart",
             [](QList<SubsRow>& rows) { line(rows, "12").num = QStringLiteral("07 "); },
-            true},
+            "Number already in use!\n#07 would be worn by:\nDunn, Pat\nAbel, Pat"},
+        {"nor does case",
+            [](QList<SubsRow>& rows) { line(rows, "12").num = QStringLiteral("a1"); },
+            "Number already in use!\n#a1 would be worn by:\nDunn, Pat\nAmes, Pat"},
     };
 
     for (const auto& c : cases) {
         QList<SubsRow> rows = open(game.visitorTeamId());
         c.edit(rows);
         const auto refused = ingame::jerseyInUse(rows, game.visitorTeamId());
-        EXPECT_EQ(bool(refused), c.refused) << c.name;
-        if (refused) {
-            EXPECT_EQ(refused->text, QStringLiteral("Number already in use!")) << c.name;
+        EXPECT_EQ(bool(refused), c.refused != nullptr) << c.name;
+        if (refused && c.refused) {
+            EXPECT_EQ(refused->text.toStdString(), c.refused) << c.name;
         }
     }
 }

@@ -37,6 +37,8 @@ private slots:
     void newPlayerIsSavedWithHisRows();
     void failedSaveKeepsTheEdits();
     void jerseyInUseIsRefused();
+    void sharedJerseyBlocksOnlyAClashTheSaveMakes_data();
+    void sharedJerseyBlocksOnlyAClashTheSaveMakes();
     void jerseyChangesRewriteThePlayersRows();
     void incompleteLineUpCanStayOpen();
     void closingWithoutChangesAsksNothing();
@@ -293,7 +295,7 @@ void tst_frmSubsNew::jerseyInUseIsRefused()
     clickCell(2, 0); // Park "5" takes Stone's "0"
     type(QStringLiteral("0\t"));
     (*m_msg)->expect(QStringLiteral("Save Changes?"), platform::MsgAnswer::Yes);
-    (*m_msg)->expect(QStringLiteral("Number already in use!"));
+    (*m_msg)->expect(QStringLiteral("Number already in use!\n#0 would be worn by:\nPark, Pat\nStone, Pat"));
     (*m_msg)->expect(QStringLiteral("Roster not complete...\nTry Again?"), platform::MsgAnswer::Yes);
     QTest::mouseClick(w.cmdOK, Qt::LeftButton);
     QVERIFY(w.isVisible());
@@ -306,6 +308,54 @@ void tst_frmSubsNew::jerseyInUseIsRefused()
     QVERIFY(w.result().reload);
     QCOMPARE(value(QStringLiteral("SELECT Num FROM Player WHERE ID = ?"), {m_game->home("0")}).toString(),
         QStringLiteral("5"));
+}
+
+void tst_frmSubsNew::sharedJerseyBlocksOnlyAClashTheSaveMakes_data()
+{
+    QTest::addColumn<QStringList>("edits"); // "row,column,typed", each clicked and typed with a Tab
+    QTest::addColumn<QString>("message"); // empty: saved
+    QTest::newRow("positions swapped, no number given")
+        << QStringList {QStringLiteral("2,1,3"), QStringLiteral("3,1,2")} << QString();
+    QTest::newRow("a third player given the shared number") << QStringList {
+        QStringLiteral("2,0,3")} << "Number already in use!\n#3 would be worn by:\nPark, Pat\nLowe, Pat\nKent, Pat";
+}
+
+// Catches a file whose team already has two players with one jersey (Kent and Lowe wear "3", as a
+// line-up editor without the check stored them) blocking every substitution of that team, and a
+// refusal that names neither the jersey nor its wearers. Sorted by position, Park "5" is in row 2
+// and Moss "12" in row 3.
+void tst_frmSubsNew::sharedJerseyBlocksOnlyAClashTheSaveMakes()
+{
+    QFETCH(QStringList, edits);
+    QFETCH(QString, message);
+    testsupport::FixtureTeam home = testsupport::ScriptedGame::defaultHome();
+    home.players[1].num = QStringLiteral("3"); // Lowe
+    m_game.reset();
+    m_game = std::make_unique<testsupport::ScriptedGame>(
+        testsupport::ScriptedGame::defaultVisitors(), home, testsupport::ScriptedGame::Storage::Memory);
+    m_game->makeCurrent();
+    m_game->startFirstHalfInning();
+    m_game->batterUp();
+    APPGLOB::giSetupFielders = 9;
+    APPGLOB::giSetupBatters = 0;
+    const qint32 park = m_game->home(QStringLiteral("5"));
+
+    frmSubsNew& w = open();
+    for (const QString& edit : edits) {
+        const QStringList parts = edit.split(u',');
+        clickCell(parts.at(0).toInt(), parts.at(1).toInt());
+        type(parts.at(2) + QStringLiteral("\t"));
+    }
+    (*m_msg)->expect(QStringLiteral("Save Changes?"), platform::MsgAnswer::Yes);
+    if (!message.isEmpty()) {
+        (*m_msg)->expect(message);
+        (*m_msg)->expect(QStringLiteral("Roster not complete...\nTry Again?"), platform::MsgAnswer::Yes);
+    }
+    QTest::mouseClick(w.cmdOK, Qt::LeftButton);
+    QCOMPARE(w.isVisible(), !message.isEmpty());
+    QCOMPARE(w.result().update, message.isEmpty());
+    QCOMPARE(value(QStringLiteral("SELECT Num FROM Player WHERE ID = ?"), {park}).toString(), QStringLiteral("5"));
+    QCOMPARE((*m_msg)->pending(), 0);
 }
 
 // Catches a jersey rewritten in a comment or another player's row, a change made twice in one

@@ -241,7 +241,8 @@ TEST_F(FinalGameDeletion, aFailureAnywhereLeavesTheDatabaseUnchanged)
     EXPECT_EQ(snapshot(), before);
 }
 
-// Catches a deletion that keeps the team's players or game rows, or takes its season rows.
+// Catches a deletion that keeps the team's players, game rows or season rows (which would name
+// players who are gone).
 TEST_F(TeamRecords, teamWithoutGamesGoesWithItsPlayers)
 {
     const qint64 ann = addPlayer(REDS, QStringLiteral("5"), QStringLiteral("Smith"));
@@ -253,7 +254,7 @@ TEST_F(TeamRecords, teamWithoutGamesGoesWithItsPlayers)
     EXPECT_EQ(count(QStringLiteral("Team"), QStringLiteral("ID = 1")), 0);
     EXPECT_EQ(count(QStringLiteral("Player"), QStringLiteral("TeamID = 1")), 0);
     EXPECT_EQ(count(QStringLiteral("Stats"), QStringLiteral("TeamID = 1")), 0);
-    EXPECT_EQ(count(QStringLiteral("StatsYTD"), QStringLiteral("TeamID = 1")), 1);
+    EXPECT_EQ(count(QStringLiteral("StatsYTD"), QStringLiteral("TeamID = 1")), 0);
 }
 
 // Catches a team removed although a Final game needs it, or its unfinished games kept.

@@ -37,6 +37,8 @@ private slots:
     void incompleteLineUpCanStayOpen();
     void ownMessageLeavesTheBoxInItsCell();
     void enterAfterAFaultStoresNothing();
+    void jerseyWornTwiceIsRefused_data();
+    void jerseyWornTwiceIsRefused();
     void resetClearsPlacesUntilSaved();
     void playerWindowRefillsTheGrid();
     void lineUpReportPrintsWhatIsStored();
@@ -248,6 +250,57 @@ void tst_frmRoster::failedSaveKeepsTheWindowAndItsEdits()
     key(Qt::Key_Return);
     QVERIFY(!w.isVisible());
     QCOMPARE(players(), QStringLiteral("4|1|1|Smith"));
+}
+
+void tst_frmRoster::jerseyWornTwiceIsRefused_data()
+{
+    QTest::addColumn<QStringList>("rows"); // typed from "#" of rows 1, 2, ...
+    QTest::addColumn<QString>("message"); // empty: saved
+    QTest::addColumn<QString>("stored");
+    const QString before = QStringLiteral("07|1|1|Abel,5|2|2|Baker,8|0|0|Gone");
+    QTest::newRow("a teammate's number") << QStringList {QString(), QStringLiteral("07")}
+                                         << "Number already in use!\n#07 would be worn by:\nAbel\nBaker" << before;
+    QTest::newRow("a new player with a teammate's number")
+        << QStringList {QString(), QString(), QStringLiteral("5\t0\t0\tSmith")}
+        << "Number already in use!\n#5 would be worn by:\nBaker\nSmith" << before;
+    QTest::newRow("two players swap") << QStringList {QStringLiteral("5"), QStringLiteral("07")} << QString()
+                                      << QStringLiteral("5|1|1|Abel,07|2|2|Baker,8|0|0|Gone");
+    QTest::newRow("a deleted player's number") << QStringList {QString(), QStringLiteral("8")} << QString()
+                                               << QStringLiteral("07|1|1|Abel,8|2|2|Baker,8|0|0|Gone");
+}
+
+// Catches a line-up that gives one jersey to two players of the team, which the player window
+// refuses: Save & Close stores nothing and names the jersey and both players. A swap of two jerseys
+// and the jersey of a deleted player are no clash.
+void tst_frmRoster::jerseyWornTwiceIsRefused()
+{
+    QFETCH(QStringList, rows);
+    QFETCH(QString, message);
+    QFETCH(QString, stored);
+    APPGLOB::giSetupFielders = 2;
+    APPGLOB::giSetupBatters = 2;
+    m_scratch->addPlayer(RosterWindows::REDS, QStringLiteral("07"), QStringLiteral("Abel"), 1, 1);
+    m_scratch->addPlayer(RosterWindows::REDS, QStringLiteral("5"), QStringLiteral("Baker"), 2, 2);
+    const qint64 gone = m_scratch->addPlayer(RosterWindows::REDS, QStringLiteral("8"), QStringLiteral("Gone"));
+    m_scratch->exec(QStringLiteral("UPDATE Player SET DeleteCode = -1 WHERE ID = ?"), {gone});
+    frmRoster& w = open();
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        if (i > 0) {
+            key(Qt::Key_Down);
+            key(Qt::Key_Home);
+        }
+        type(rows.at(i));
+    }
+    if (!message.isEmpty()) {
+        m_scratch->boxes().expect(message);
+    }
+    key(Qt::Key_Return);
+    QCOMPARE(w.isVisible(), !message.isEmpty());
+    QCOMPARE(players(), stored);
+    if (!message.isEmpty()) {
+        QCOMPARE(m_scratch->boxes().titles().last(), QStringLiteral("Tallyvane32"));
+        QVERIFY(w.lineUpChanged());
+    }
 }
 
 // Catches a close that saves without asking, or asks when nothing changed.

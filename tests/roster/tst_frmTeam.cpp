@@ -267,7 +267,8 @@ void tst_frmTeam::deletionFollowsTheGames_data()
 }
 
 // Catches a team deleted with a Final game, the board's game deleted, or a deletion that keeps the
-// team's players and game rows or takes its season rows.
+// team's players, game rows or season rows (which would name players who are gone), or takes the
+// rows of a team it keeps.
 void tst_frmTeam::deletionFollowsTheGames()
 {
     QFETCH(QString, status);
@@ -294,7 +295,7 @@ void tst_frmTeam::deletionFollowsTheGames()
     QCOMPARE(m_scratch->count(QStringLiteral("Team"), QStringLiteral("ID = 1")), teamGone ? 0 : 1);
     QCOMPARE(m_scratch->count(QStringLiteral("Player")), teamGone ? 0 : 1);
     QCOMPARE(m_scratch->count(QStringLiteral("Stats")), teamGone ? 0 : 1);
-    QCOMPARE(m_scratch->count(QStringLiteral("StatsYTD")), 1);
+    QCOMPARE(m_scratch->count(QStringLiteral("StatsYTD")), teamGone ? 0 : 1);
     QCOMPARE(m_scratch->count(QStringLiteral("Play")), gameGone || status.isEmpty() ? 0 : 1);
     QCOMPARE(w.lstTeams->count(), teamGone ? 1 : 2);
     frame::setCurrentGameSource(nullptr);

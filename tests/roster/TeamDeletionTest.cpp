@@ -1,0 +1,354 @@
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <vector>
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include "exchange/Upload.h"
+#include "frame/AppGlob.h"
+#include "ingame/GameCommands.h"
+#include "maintenance/SeasonPurge.h"
+#include "platform/dao/Database.h"
+#include "reports/LeagueReport.h"
+#include "reports/ReportFixture.h"
+#include "reports/ReportPreview.h"
+#include "reports/ReportRequest.h"
+#include "roster/LeagueRecords.h"
+#include "roster/LineUp.h"
+#include "roster/PlayerRecords.h"
+#include "roster/TeamRecords.h"
+#include "scoring/RunnerSpots.h"
+#include "support/FirstPitchersDecide.h"
+#include "support/MsgBoxScript.h"
+#include "support/PrintCapture.h"
+#include "support/ScriptedGame.h"
+
+namespace {
+
+using testsupport::PanelChoice;
+using testsupport::ScriptedGame;
+
+dao::Database& db()
+{
+    return APPGLOB::gDatabase;
+}
+
+// Every printed report, by name, as its markup lines.
+using Printed = std::map<std::string, QStringList>;
+
+// One finalized game of the Visitors at the Home Team, scored on the engine: "07" and the Home
+// Team's "3" single, the Visitors' "17" homers, everybody else strikes out; 1-0 for the Visitors.
+// Its reports are printed before anything else is added.
+class FinalizedGame
+{
+public:
+    FinalizedGame()
+        : g(ScriptedGame::defaultVisitors(), ScriptedGame::defaultHome(), ScriptedGame::Storage::Memory)
+        , commands(g.engine(), port)
+    {
+        m_boxes->onFailure = [](const QString& m) {
+            ADD_FAILURE() << m.toStdString();
+        };
+        reportstest::copyShippedLayouts();
+        commands.setGameLoader([this](qint32 id) { g.engine().fmLoadGame(id); });
+        league = qint32(db().queryValue(QStringLiteral("SELECT LeagueID FROM Team WHERE ID = ?"), {g.visitorTeamId()})
+                            .toLongLong());
+        g.makeCurrent();
+        commands.mnuGameStart_Click();
+        g.startFirstHalfInning();
+        play();
+        m_boxes->expect(QStringLiteral("Game finalized"));
+        commands.mnuFinalize_Click();
+        EXPECT_EQ(g.current().gsGameStatus(), QStringLiteral("Final"));
+        before = reportsOfTheTeams();
+        uploadBefore = upload();
+    }
+
+    // Team X, without games, in the game's league; added the first time it is asked for.
+    qint32 teamX()
+    {
+        if (x == 0) {
+            x = addTeam(QStringLiteral("X"), league);
+        }
+        return x;
+    }
+
+    // Team Y, without games, in a league of its own; added the first time it is asked for.
+    qint32 teamY()
+    {
+        if (y == 0) {
+            otherLeague = roster::saveLeague({0, QStringLiteral("Other"), 9, QString(), QString()});
+            y = addTeam(QStringLiteral("Y"), otherLeague);
+        }
+        return y;
+    }
+
+    void bat(QStringView pitches, int toBase, const PanelChoice& choice)
+    {
+        g.batterUp();
+        g.pitches(pitches);
+        EXPECT_TRUE(g.move(scoring::SPOT_AT_BAT, qint16(toBase), choice)) << choice.play.toStdString();
+    }
+
+    void strikeOuts(int count)
+    {
+        for (int i = 0; i < count; ++i) {
+            g.answer({.play = QStringLiteral("Strike Out-S")});
+            g.batterUp();
+            g.pitches(u"SSS");
+        }
+    }
+
+    void play()
+    {
+        bat(u"B", scoring::SPOT_FIRST, {.play = QStringLiteral("Single"), .defense = QStringLiteral("8")});
+        strikeOuts(3);
+        bat(u"", scoring::SPOT_FIRST, {.play = QStringLiteral("Single"), .defense = QStringLiteral("7")});
+        strikeOuts(3 + 3 + 3 + 1);
+        bat(u"BS", scoring::SPOT_SCORED, {.play = QStringLiteral("Home Run")});
+        strikeOuts(2 + 3);
+        statistics::GameOverDecisions d;
+        d.AR = 1;
+        d.AH = 2;
+        d.HH = 1;
+        port.lineScore = d;
+    }
+
+    qint32 addTeam(const QString& name, qint32 leagueId)
+    {
+        roster::TeamRecord team;
+        team.name = name;
+        team.leagueId = leagueId;
+        return roster::saveTeam(team);
+    }
+
+    QStringList printedFile()
+    {
+        return reportstest::ReportFixture::fileLines(APPGLOB::gsPrtFileName);
+    }
+
+    QStringList statistics(const reports::ReportRequest& request, qint32 layout, bool byTeam)
+    {
+        reports::ReportState state = reportstest::stateFor(request, layout);
+        state.byTeam = byTeam;
+        state.msTitle = QStringLiteral("Players");
+        EXPECT_EQ(reports::previewReport(db(), state), reports::PreviewOutcome::Printed);
+        return printedFile();
+    }
+
+    // Every report of the game's two teams: the box score and game statistics of the game, each
+    // team's season statistics, the league's season statistics and standings.
+    Printed reportsOfTheTeams()
+    {
+        Printed out;
+        const qint32 game = g.gameId();
+        reports::copyBoxOrder(db(), game);
+        reports::ReportState box = reportstest::stateFor(reports::boxScoreRequest(db(), game), 1);
+        box.msTitle = QStringLiteral("Boxscore");
+        box.mlGameID = game;
+        box.pitchingReportID = 2;
+        EXPECT_EQ(reports::previewReport(db(), box), reports::PreviewOutcome::Close);
+        out["box score"] = printedFile();
+        out["game statistics"] = statistics(reports::gameStatsRequest(db(), game), 3, true);
+        for (const qint32 team : {g.visitorTeamId(), g.homeTeamId()}) {
+            const QString name
+                = db().queryValue(QStringLiteral("SELECT Name FROM Team WHERE ID = ?"), {team}).toString();
+            out["season " + name.toStdString()] = statistics(reports::teamStatsRequest(team, name), 1, false);
+        }
+        out["league season"] = statistics(reports::leagueStatsRequest(league, QStringLiteral("Test League")), 3, true);
+        reports::printStandings(db(), league);
+        out["standings"] = printedFile();
+        return out;
+    }
+
+    // The results upload of the game, line by line.
+    QStringList upload()
+    {
+        const QString path = m_files.filePath(QStringLiteral("Ruvata.txt"));
+        EXPECT_EQ(exchange::writeUpload(db(), {g.gameId()}, path).failure, QString());
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+        return QString::fromLatin1(file.readAll()).split(QStringLiteral("\r\n"));
+    }
+
+    qint64 rowsWithoutTheirPlayer()
+    {
+        qint64 n = 0;
+        for (const char* table : {"Stats", "StatsYTD", "Roster"}) {
+            n += db().queryValue(QStringLiteral("SELECT count(*) FROM %1 WHERE PlayerID NOT IN (SELECT ID FROM Player)")
+                                     .arg(QLatin1String(table)))
+                     .toLongLong();
+        }
+        return n;
+    }
+
+    // Whether any remaining team lists the player (player window or line-up editor).
+    bool listedOnATeam(qint64 playerId)
+    {
+        for (const auto& t : db().queryRows(QStringLiteral("SELECT ID FROM Team"))) {
+            const qint32 team = qint32(t.at(0).toLongLong());
+            for (const roster::PlayerRecord& p : roster::teamPlayers(team)) {
+                if (p.id == playerId) {
+                    return true;
+                }
+            }
+            for (const roster::LineUpRow& r : roster::loadLineUp(team, roster::LineUpSort::Name)) {
+                if (r.playerId == playerId) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    }
+
+    testsupport::ScopedMsgBoxScript m_boxes;
+    testsupport::PrintCapture m_print;
+    QTemporaryDir m_files;
+    ScriptedGame g;
+    testsupport::FirstPitchersDecide port;
+    ingame::GameCommands commands;
+    qint32 league = 0;
+    qint32 otherLeague = 0;
+    Printed before; // printed once the game was finalized
+    QStringList uploadBefore;
+    qint32 x = 0;
+    qint32 y = 0;
+};
+
+struct DeletionCase
+{
+    const char* name;
+    // Trades and deletes; answers the players traded.
+    std::vector<qint64> (*run)(FinalizedGame&);
+};
+
+void PrintTo(const DeletionCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class TeamDeletion : public ::testing::TestWithParam<DeletionCase>
+{
+};
+
+// Catches a team or league deletion that takes a traded player along with his Player row while his
+// rows of the game are counted for a team that stays: his line drops out of that team's box score
+// (its totals then disagree with the line score), game statistics and season reports, and his rows
+// point at nobody. Also catches such a player kept on a team's list, or on the list of a team
+// added afterwards.
+TEST_P(TeamDeletion, KeepsEveryFigureOfTheTeamsThatStay)
+{
+    FinalizedGame f;
+    ASSERT_EQ(f.rowsWithoutTheirPlayer(), 0);
+    ASSERT_GT(f.before.at("box score").filter(QStringLiteral("Abel")).size(), 0) << "the fixture's '07'";
+
+    const std::vector<qint64> traded = GetParam().run(f);
+
+    EXPECT_EQ(f.rowsWithoutTheirPlayer(), 0);
+    const Printed after = f.reportsOfTheTeams();
+    for (const auto& [report, lines] : f.before) {
+        EXPECT_EQ(after.at(report).size(), lines.size()) << report;
+        for (qsizetype i = 0; i < std::min(lines.size(), after.at(report).size()); ++i) {
+            if (after.at(report).at(i) != lines.at(i)) {
+                ADD_FAILURE() << report << ", line " << i << ": " << after.at(report).at(i).toStdString()
+                              << "\n  was: " << lines.at(i).toStdString();
+                break;
+            }
+        }
+    }
+    // The game's upload is as before but for the player records (section 3), which describe the
+    // players as they are now; each player its statistics records name is described.
+    const QStringList uploadNow = f.upload();
+    const auto records = [](const QStringList& lines, const QString& type) {
+        return lines.filter(QRegularExpression(QStringLiteral("^") + type + QStringLiteral(",")));
+    };
+    const auto others = [](QStringList lines) {
+        lines.removeIf([](const QString& l) { return l.startsWith(QStringLiteral("3,")); });
+        return lines;
+    };
+    EXPECT_EQ(others(uploadNow).join(u'\n').toStdString(), others(f.uploadBefore).join(u'\n').toStdString());
+    QStringList described;
+    for (const QString& r : records(uploadNow, QStringLiteral("3"))) {
+        described << r.section(u',', 1, 1);
+    }
+    EXPECT_FALSE(records(uploadNow, QStringLiteral("5")).isEmpty());
+    for (const QString& r : records(uploadNow, QStringLiteral("5"))) {
+        EXPECT_TRUE(described.contains(r.section(u',', 3, 3))) << r.toStdString();
+    }
+    EXPECT_EQ(records(uploadNow, QStringLiteral("3")).size(), records(f.uploadBefore, QStringLiteral("3")).size());
+
+    const qint32 added = f.addTeam(QStringLiteral("Newcomers"), f.league);
+    ASSERT_GT(added, 0);
+    for (const qint64 player : traded) {
+        EXPECT_FALSE(f.listedOnATeam(player)) << "player " << player;
+    }
+    EXPECT_TRUE(roster::teamPlayers(added).empty());
+}
+
+const DeletionCase DELETIONS[] = {
+    {"VisitorTradedToXThenXDeleted",
+        [](FinalizedGame& f) {
+            const qint64 p = f.g.visitor(QStringLiteral("07"));
+            roster::tradePlayer(p, f.teamX());
+            EXPECT_EQ(roster::deleteTeam(f.x, 0), roster::TeamDeletion::Deleted);
+            return std::vector<qint64> {p};
+        }},
+    {"VisitorTradedToYThenItsLeagueDeleted",
+        [](FinalizedGame& f) {
+            const qint64 p = f.g.visitor(QStringLiteral("07"));
+            roster::tradePlayer(p, f.teamY());
+            EXPECT_EQ(roster::deleteLeague(f.otherLeague, 0), roster::LeagueDeletion::Deleted);
+            return std::vector<qint64> {p};
+        }},
+    {"VisitorTradedToXAndBackThenXDeleted",
+        [](FinalizedGame& f) {
+            const qint64 p = f.g.visitor(QStringLiteral("07"));
+            roster::tradePlayer(p, f.teamX());
+            roster::tradePlayer(p, f.g.visitorTeamId());
+            EXPECT_EQ(roster::deleteTeam(f.x, 0), roster::TeamDeletion::Deleted);
+            EXPECT_EQ(db().queryValue(QStringLiteral("SELECT TeamID FROM Player WHERE ID = ?"), {p}).toLongLong(),
+                f.g.visitorTeamId());
+            return std::vector<qint64> {};
+        }},
+    {"HomePlayerTradedToXThenYThenBothDeleted",
+        [](FinalizedGame& f) {
+            const qint64 p = f.g.home(QStringLiteral("3"));
+            roster::tradePlayer(p, f.teamX());
+            roster::tradePlayer(p, f.teamY());
+            EXPECT_EQ(roster::deleteTeam(f.x, 0), roster::TeamDeletion::Deleted);
+            EXPECT_EQ(roster::deleteLeague(f.otherLeague, 0), roster::LeagueDeletion::Deleted);
+            return std::vector<qint64> {p};
+        }},
+};
+
+// Catches a team's deletion that leaves the rows of a game it does not delete naming a player who is
+// gone: after the new season's purge of the plays (the games and their rosters kept) and of the
+// games, no row is without its player, and the player kept on no team is on no team's list.
+TEST(TeamDeletionThenPurge, LeavesNoRowWithoutItsPlayer)
+{
+    FinalizedGame f;
+    const qint64 p = f.g.visitor(QStringLiteral("07"));
+    roster::tradePlayer(p, f.teamX());
+    ASSERT_EQ(roster::deleteTeam(f.x, 0), roster::TeamDeletion::Deleted);
+
+    maintenance::purgeSeason({.plays = true});
+    EXPECT_EQ(f.rowsWithoutTheirPlayer(), 0);
+    EXPECT_FALSE(f.listedOnATeam(p));
+
+    maintenance::purgeSeason({.games = true, .plays = true});
+    EXPECT_EQ(f.rowsWithoutTheirPlayer(), 0);
+    EXPECT_FALSE(f.listedOnATeam(p));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TeamDeletion, ::testing::ValuesIn(DELETIONS), [](const ::testing::TestParamInfo<DeletionCase>& row) {
+        return std::string(row.param.name);
+    });
+
+} // namespace
