@@ -83,32 +83,54 @@ bool agreeToReplace(const SalvageLosses& losses, const QString& keptAs)
     const bool whole = losses.definitionsLost.isEmpty() && losses.orderUnknown.isEmpty() && losses.leavesLeft.isEmpty();
     text += whole ? QStringLiteral(" Every row that could be read was saved in a repaired copy")
                   : QStringLiteral("Every other row that could be read was saved in the repaired copy");
-    if (losses.tables.isEmpty()) {
-        text += u'.';
-    } else {
-        QStringList lines;
-        QStringList toCheck;
-        for (const auto& l : losses.tables) {
-            QString line = l.lost >= 0
-                ? QStringLiteral("%1: %2 row(s) lost, %3 kept").arg(l.table).arg(l.lost).arg(l.kept)
-                : QStringLiteral("%1: some rows lost (how many is not known), %2 kept").arg(l.table).arg(l.kept);
-            if (l.found > 0) {
-                line += QStringLiteral(" (%1 of them found on pages the damaged table no longer reached)").arg(l.found);
-            }
-            lines << line;
-            if (!l.fromDamagedPages.isEmpty()) {
-                toCheck << QStringLiteral("%1: %2 row(s), keys %3")
-                               .arg(l.table)
-                               .arg(l.fromDamagedPages.size())
-                               .arg(keysNamed(l.fromDamagedPages));
-            }
+    // Only a table that lost rows is told among those that did; one whose rows cut off from its tree
+    // were all found on its leaves was read whole, and is told so.
+    QStringList lostLines;
+    QStringList wholeLines;
+    QStringList toCheck;
+    QStringList deleted;
+    for (const auto& l : losses.tables) {
+        if (!l.possiblyDeleted.isEmpty()) {
+            deleted << QStringLiteral("%1: %2 row(s), keys %3")
+                           .arg(l.table)
+                           .arg(l.possiblyDeleted.size())
+                           .arg(keysNamed(l.possiblyDeleted));
         }
-        text += QStringLiteral("; these tables lost rows:\n") + lines.join(u'\n');
-        if (!toCheck.isEmpty()) {
-            text += QStringLiteral("\n\nThese rows were kept from damaged parts of the file; their values may be "
-                                   "damaged too, so check them in the technical-support editor:\n")
-                + toCheck.join(u'\n');
+        const QString found = l.found > 0
+            ? QStringLiteral(" (%1 of them found on pages the damaged table no longer reached)").arg(l.found)
+            : QString();
+        if (l.lost < 0) {
+            lostLines << QStringLiteral("%1: some rows lost (how many is not known), %2 kept").arg(l.table).arg(l.kept)
+                    + found;
+        } else if (l.lost > 0) {
+            lostLines << QStringLiteral("%1: %2 row(s) lost, %3 kept").arg(l.table).arg(l.lost).arg(l.kept) + found;
+        } else if (l.found > 0) {
+            wholeLines << QStringLiteral("%1: %2 row(s)").arg(l.table).arg(l.kept) + found;
         }
+        if (!l.fromDamagedPages.isEmpty()) {
+            toCheck << QStringLiteral("%1: %2 row(s), keys %3")
+                           .arg(l.table)
+                           .arg(l.fromDamagedPages.size())
+                           .arg(keysNamed(l.fromDamagedPages));
+        }
+    }
+    text += lostLines.isEmpty() ? QStringLiteral(".")
+                                : QStringLiteral("; these tables lost rows:\n") + lostLines.join(u'\n');
+    if (!wholeLines.isEmpty()) {
+        text += QStringLiteral("\n\nThese tables were read whole from their leaves, though the damage had cut some of "
+                               "their rows off from the rest:\n")
+            + wholeLines.join(u'\n');
+    }
+    if (!toCheck.isEmpty()) {
+        text += QStringLiteral("\n\nThese rows were kept from damaged parts of the file; their values may be "
+                               "damaged too, so check them in the technical-support editor:\n")
+            + toCheck.join(u'\n');
+    }
+    if (!deleted.isEmpty()) {
+        text += QStringLiteral("\n\nThese rows were found on parts of the file that no table reaches any more, and no "
+                               "index of their table names them: they may be rows that were deleted, so they were "
+                               "left out:\n")
+            + deleted.join(u'\n');
     }
     if (!losses.leftOut.isEmpty()) {
         text += QStringLiteral("\n\nThese definitions, which Tallyvane never makes and which stand in the way of its "

@@ -207,19 +207,22 @@ QSet<quint32> LeafPages::freePages() const
 QHash<quint32, quint32> LeafPages::leavesReached(const QList<quint32>& roots) const
 {
     QHash<quint32, quint32> reached;
-    QSet<quint32> seen;
     QList<std::pair<quint32, quint32>> toRead; // page, root
+    // A page is queued only the first time the survey meets it (as a root, a child, or a page read
+    // before), so the queue never holds more pages than the file, whatever its interior pages name:
+    // the walk ends on trees that damage made into loops or into pages named many times over.
+    const auto queue = [&](quint32 page, quint32 root) {
+        if (pageAt(page) && !m_used.contains(page)) {
+            m_used.insert(page, quint64(page) << 32);
+            toRead.append({page, root});
+        }
+    };
     for (const quint32 root : roots) {
-        toRead.append({root, root});
+        queue(root, root);
     }
-    // Every page is read once at most, so the walk ends on trees that damage made into loops.
     while (!toRead.isEmpty()) {
         const auto [n, root] = toRead.takeLast();
         const uchar* p = pageAt(n);
-        if (!p || seen.contains(n)) {
-            continue;
-        }
-        seen.insert(n);
         const int h = headerAt(n);
         const uchar kind = p[h];
         if (kind == LEAF_TABLE) {
@@ -249,7 +252,7 @@ QHash<quint32, quint32> LeafPages::leavesReached(const QList<quint32>& roots) co
         // The children of an interior page that does not read whole may be any pages at all.
         if (sound) {
             for (const quint32 child : children) {
-                toRead.append({child, root});
+                queue(child, root);
             }
         }
     }
@@ -310,14 +313,21 @@ std::optional<QByteArray> LeafPages::payloadOf(const uchar* page, int cell, int 
     }
     quint32 next = u32(p + local);
     qint64 rest = qint64(size) - local;
-    // A run of overflow pages takes each page once: one that comes back on itself is damage (its
-    // bytes read twice would make a value that was never written).
+    // Each page of a sound file has one place: a run of overflow pages that comes back on itself, or
+    // enters a page the survey met in another place (a page of a tree, another cell's overflow page),
+    // is damage (its bytes read twice would make a value that was never written). The pages a run
+    // takes are kept for the whole survey, so that all the runs together read no page twice.
+    const quint64 owner = quint64((page - m_map) / m_pageSize + 1) << 32 | quint64(cell);
     QSet<quint32> run;
     while (rest > 0) {
         const uchar* o = pageAt(next);
         if (!o || next < 2 || run.contains(next)) {
             return std::nullopt;
         }
+        if (const auto used = m_used.constFind(next); used != m_used.constEnd() && used.value() != owner) {
+            return std::nullopt;
+        }
+        m_used.insert(next, owner);
         run.insert(next);
         const qint64 piece = std::min<qint64>(rest, u - 4);
         payload.append(reinterpret_cast<const char*>(o + 4), int(piece));

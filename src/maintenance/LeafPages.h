@@ -64,6 +64,7 @@ public:
 
     // The table leaves that the trees of the given root pages reach through interior pages that
     // read whole (their kind, cell places and child pages sound), each with the root that reaches it.
+    // Each page is walked once in the whole survey: one met before, in any place, is not walked again.
     QHash<quint32, quint32> leavesReached(const QList<quint32>& roots) const;
 
     // Whether a page is marked as a table's leaf by its kind byte.
@@ -118,6 +119,9 @@ private:
     quint32 m_pageSize = 0;
     quint32 m_usable = 0;
     quint32 m_pages = 0;
+    // The pages the survey has met, each with its place: a page of a tree (its number, shifted up
+    // 32 bits), or an overflow page of a cell (its leaf's number, shifted, and the cell's offset).
+    mutable QHash<quint32, quint64> m_used;
 };
 
 // Decodes an SQLite record (its header of serial types, then the values); nothing when it does not

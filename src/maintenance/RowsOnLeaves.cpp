@@ -4,6 +4,7 @@
 #include <future>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -141,7 +142,8 @@ class Seeker
 {
 public:
     Seeker(dao::Database& src, dao::Database& dst, LostTable& lost)
-        : m_dst(dst)
+        : m_src(src)
+        , m_dst(dst)
         , m_lost(lost)
         , m_shape(shapeInFile(src, lost.name))
         , m_into(dst.columnNames(lost.name))
@@ -228,7 +230,70 @@ public:
         }
     }
 
+    // Keeps the records of a leaf that no tree reaches and that is on no free list that reads, as take
+    // does, but only those whose keys an index of the table that reads whole holds. Such a leaf may be
+    // a page freed when the user deleted its rows, its bytes left as they were (SQLite clears a freed
+    // page only where it is told to), whose place on the free list was lost with a damaged trunk: only
+    // an index that reads tells its live rows from deleted ones. A record that fits and that no such
+    // index holds is left out, its key told.
+    void takeUnreached(const LeafPage& leaf)
+    {
+        const std::optional<std::vector<qint64>>& live = indexedKeys();
+        LeafPage held = leaf;
+        held.records.clear();
+        for (const LeafRecord& r : leaf.records) {
+            if (!wants(r.key) || !m_shape.fits(r.values)) {
+                held.records << r;
+            } else if (live && std::binary_search(live->begin(), live->end(), r.key)) {
+                held.records << r;
+            } else {
+                m_left.insert(r.key);
+            }
+        }
+        take(held);
+    }
+
+    // Tells the keys left out as possibly deleted that no leaf gave the copy after all, in order.
+    void tellLeft()
+    {
+        for (const qint64 key : m_left) {
+            if (!holds(key)) {
+                m_lost.possiblyDeleted << key;
+            }
+        }
+    }
+
 private:
+    // The keys of the table's rows as the first of its indexes that reads whole holds them (a partial
+    // index holds only some), in order; nothing when none does. Read once, when first asked for.
+    const std::optional<std::vector<qint64>>& indexedKeys()
+    {
+        if (m_indexRead) {
+            return m_indexed;
+        }
+        m_indexRead = true;
+        const QList<QVariantList> indexes = m_src.queryRows(
+            QStringLiteral("SELECT name FROM pragma_index_list(?) WHERE partial = 0 ORDER BY name"), {m_lost.name});
+        for (const QVariantList& index : indexes) {
+            try {
+                // Only the index's own pages are read: it covers the key.
+                dao::Statement keys(m_src,
+                    QStringLiteral("SELECT rowid FROM main.%1 INDEXED BY %2")
+                        .arg(dao::quoteIdent(m_lost.name), dao::quoteIdent(index.value(0).toString())));
+                std::vector<qint64> read;
+                while (keys.step()) {
+                    read.push_back(sqlite3_column_int64(keys.handle(), 0));
+                }
+                std::sort(read.begin(), read.end());
+                m_indexed = std::move(read);
+                break;
+            } catch (const dao::Error&) {
+                // This index does not read whole: the next one may.
+            }
+        }
+        return m_indexed;
+    }
+
     // Writes a row found, held to the table's rules; false when they refuse it.
     bool write(const LeafRecord& r)
     {
@@ -263,9 +328,13 @@ private:
         }
     }
 
+    dao::Database& m_src;
     dao::Database& m_dst;
     LostTable& m_lost;
     RecordShape m_shape;
+    std::set<qint64> m_left; // the keys takeUnreached left out
+    bool m_indexRead = false;
+    std::optional<std::vector<qint64>> m_indexed;
     QStringList m_into;
     std::vector<qint64> m_held;
     std::set<qint64> m_added;
@@ -451,7 +520,7 @@ LeavesLeft findRowsOnLeaves(
             }
         }
         if (tables.size() == 1) {
-            fitting.first()->take(*leaf);
+            fitting.first()->takeUnreached(*leaf);
         } else {
             tables.sort(Qt::CaseInsensitive);
             untold[tables.join(QStringLiteral(" or "))] += leaf->records.size();
@@ -460,6 +529,9 @@ LeavesLeft findRowsOnLeaves(
     }
     for (auto u = untold.begin(); u != untold.end(); ++u) {
         left.lines << QStringLiteral("%1: %2 row(s)").arg(u.key()).arg(u.value());
+    }
+    for (const auto& s : seekers) {
+        s->tellLeft();
     }
     for (LostTable& table : lost) {
         std::sort(table.fromDamagedPages.begin(), table.fromDamagedPages.end());

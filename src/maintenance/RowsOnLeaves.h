@@ -24,6 +24,9 @@ struct LostTable
     // the tree or of the leaf kept them.
     qint64 found = 0;
     QList<qint64> fromDamagedPages;
+    // The keys of rows found only on leaves no tree reaches that no index of the table that reads
+    // whole holds: rows the user may have deleted, whose freed pages kept their bytes. Left out.
+    QList<qint64> possiblyDeleted;
 };
 
 // What the reading of the leaves left: the rows on leaves whose table could not be told, each line
@@ -39,11 +42,13 @@ struct LeavesLeft
 // page read once (LeafPages): a leaf a lost table's tree reaches through interior pages that read
 // gives it the rows of its keys the copy lacks; a leaf no tree reaches and not on the free list gives
 // them to the one lost table whose definition its records fit (the file's order of columns, the key
-// column empty, each value of a kind its column holds) and which lacks its keys; where they fit two
-// such tables, or a table whose definition was lost (`unreached`, by the catalogue's definition),
-// none of its rows is kept and the leaf is counted as left. Each row found is written held to its
-// table's rules, as every row of the copy is: one that breaks them stays lost. Only tables with a
-// key of their own (an INTEGER PRIMARY KEY), which a copied row keeps, are looked for.
+// column empty, each value of a kind its column holds) and which lacks its keys, each row only where
+// an index of that table that reads whole holds its key (the others may be rows the user deleted,
+// left on a freed page whose place on the free list is lost: they are left out and their keys told);
+// where they fit two such tables, or a table whose definition was lost (`unreached`, by the
+// catalogue's definition), none of its rows is kept and the leaf is counted as left. Each row found is written held to
+// its table's rules, as every row of the copy is: one that breaks them stays lost. Only tables with a key of their own
+// (an INTEGER PRIMARY KEY), which a copied row keeps, are looked for.
 LeavesLeft findRowsOnLeaves(
     const QString& from, dao::Database& src, dao::Database& dst, QList<LostTable>& lost, const QStringList& unreached);
 

@@ -102,35 +102,60 @@ public:
         return m_src;
     }
 
-    // Whether the first row from rowid `from` on reads whole (true too when there is none).
-    bool readableFrom(qint64 from)
+    // What a search for the first row from rowid `from` on found: whether that row reads whole, with
+    // a key not below `from` (a search that lands below its key has met damage as surely as one that
+    // fails), and its key; no key when there is no row from `from` on.
+    struct Probe
+    {
+        bool readable = false;
+        std::optional<qint64> key;
+    };
+
+    Probe probeFrom(qint64 from)
     {
         try {
             m_probe.bindAll({from});
+            Probe found {true, {}};
             if (m_probe.step()) {
+                const qint64 key = m_probe.value(0).toLongLong();
                 m_probe.row();
+                found = Probe {key >= from, key};
             }
-            return true;
+            m_probe.reset();
+            return found;
         } catch (const dao::Error&) {
-            return false;
+            m_probe.reset();
+            return {};
         }
     }
 
-    // The first rowid after `failedAfter` from which the table reads again, or nothing when no row
-    // after it can be read: a widening search for a readable start, narrowed back to the first one.
-    // Always above failedAfter, so that a salvage that goes on from it moves forward.
+    // The key of the first row from `from` on that reads, or nothing when none does.
+    std::optional<qint64> firstReadable(qint64 from)
+    {
+        if (const Probe p = probeFrom(from); p.readable) {
+            return p.key;
+        }
+        return from == std::numeric_limits<qint64>::max() ? std::nullopt : nextReadable(from);
+    }
+
+    // The key of the first row after `failedAfter` that reads, or nothing when no row after it can be
+    // read: a widening search for a readable start, narrowed back to the first one. The key is that of
+    // a row the search found, never a key merely above the last one tried, so that a salvage that goes
+    // on from it moves on by at least a row, and a range whose first readable key lies above its end
+    // is done at once, however many keys lie between.
     std::optional<qint64> nextReadable(qint64 failedAfter)
     {
         constexpr qint64 LAST = std::numeric_limits<qint64>::max();
         qint64 bad = failedAfter; // reading from bad + 1 failed
         qint64 step = 1;
         qint64 good = 0;
+        Probe found;
         for (;;) {
             if (bad >= LAST - step) {
                 return std::nullopt;
             }
             const qint64 at = bad + step;
-            if (readableFrom(at)) {
+            if (found = probeFrom(at); found.readable) {
                 good = at;
                 break;
             }
@@ -140,13 +165,14 @@ public:
         qint64 lo = bad + 1;
         while (lo < good) {
             const qint64 mid = lo + (good - lo) / 2;
-            if (readableFrom(mid)) {
+            if (const Probe p = probeFrom(mid); p.readable) {
                 good = mid;
+                found = p;
             } else {
                 lo = mid + 1;
             }
         }
-        return good;
+        return found.key;
     }
 
 private:
@@ -972,7 +998,9 @@ public:
     }
 
     // Copies the rows with keys from first to last in one statement; when that cannot be done (an
-    // unreadable page, a value its column's rule refuses), in halves, down to row by row.
+    // unreadable page, a value its column's rule refuses), from the range's first key that reads, in
+    // halves, down to row by row. A range whose first readable key lies above its end is done, however
+    // many keys lie between (a range below every key of the table is not halved key by key).
     void copyRange(qint64 first, qint64 last)
     {
         try {
@@ -984,6 +1012,16 @@ public:
             if (!damagedRead(e) && !lostRowError(e)) {
                 throw;
             }
+        }
+        const std::optional<qint64> from = m_reader.firstReadable(first);
+        if (!from || *from > last) {
+            // What stopped the reading may be a row of the range that does not read.
+            m_gap = true;
+            return;
+        }
+        if (*from > first) {
+            copyRange(*from, last);
+            return;
         }
         const quint64 span = quint64(last) - quint64(first);
         if (span < ROW_BY_ROW_KEYS) {
@@ -1458,12 +1496,14 @@ public:
     // told of even where its leaves gave back every row its tree lost.
     std::optional<TableLoss> lost() const
     {
-        if (m_gap || (m_before >= 0 && m_before != m_kept) || !m_fromDamagedPages.isEmpty()) {
+        if (m_gap || (m_before >= 0 && m_before != m_kept) || !m_fromDamagedPages.isEmpty()
+            || !m_possiblyDeleted.isEmpty()) {
             return TableLoss {m_plan.name,
                 m_kept,
                 m_before >= 0 ? std::max<qint64>(m_before - m_kept, 0) : -1,
                 m_found,
-                m_fromDamagedPages};
+                m_fromDamagedPages,
+                m_possiblyDeleted};
         }
         return std::nullopt;
     }
@@ -1476,7 +1516,7 @@ public:
         const KeyRange keys = m_keyBounds.value_or(any);
         // Within them every key is looked for: a search of a damaged tree may pass over the rows under
         // a damaged interior page without an error, in a range whose reading seemed whole.
-        return LostTable {m_plan.name, {{keys.first, keys.last}}, 0, {}};
+        return LostTable {m_plan.name, {{keys.first, keys.last}}, 0, {}, {}};
     }
 
     // The rows found on the table's leaves, kept (findRowsOnLeaves).
@@ -1485,6 +1525,7 @@ public:
         m_kept += sought.found;
         m_found += sought.found;
         m_fromDamagedPages = sought.fromDamagedPages;
+        m_possiblyDeleted = sought.possiblyDeleted;
     }
 
 private:
@@ -1634,6 +1675,7 @@ private:
     qint64 m_kept = 0;
     qint64 m_found = 0; // of those kept, found on the table's leaves
     QList<qint64> m_fromDamagedPages;
+    QList<qint64> m_possiblyDeleted;
     bool m_gap = false;
 };
 

@@ -17,6 +17,9 @@ struct TableLoss
     // The keys of the rows kept from a leaf page on which damage was met (a cell that does not
     // decode, keys out of order), whose values may be damaged as well: for the user to check.
     QList<qint64> fromDamagedPages;
+    // The keys of rows found only on pages no tree reaches that no index of the table that reads
+    // whole holds: rows the user may have deleted, left out, for the user to know of.
+    QList<qint64> possiblyDeleted;
 };
 
 // What a salvage could not bring over whole.

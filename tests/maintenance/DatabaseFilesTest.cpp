@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdio>
 #include <functional>
 #include <random>
 #include <tuple>
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMap>
 #include <QRegularExpression>
 #include <QSet>
@@ -33,6 +35,7 @@
 #include "platform/dao/Database.h"
 #include "platform/dao/Error.h"
 #include "platform/dao/TestHooks.h"
+#include "roster/GameDeletion.h"
 #include "roster/GamePitchers.h"
 #include "support/FullDisk.h"
 #include "support/HostileJournal.h"
@@ -855,11 +858,10 @@ public:
 // Scores a nine-inning game of the scripted game's two teams as a scorekeeper does, its plays drawn
 // from random: a half-inning may open with a home run and a single, and ends with three outs of any
 // kind; the home side wins in the last half-inning if it must. The game is finalized with the line
-// score it had and exported to target.
-void scoreFinalizedGame(std::mt19937& random, const QString& target)
+// score it had.
+void playFinalizedGame(std::mt19937& random, testsupport::ScriptedGame& g)
 {
     using Choice = testsupport::PanelChoice;
-    testsupport::ScriptedGame g;
     // The settings row start-up gives a file without one.
     frame::repairSetupRow(APPGLOB::gDatabase);
     LineScoreGameOver port;
@@ -920,6 +922,13 @@ void scoreFinalizedGame(std::mt19937& random, const QString& target)
     commands.mnuFinalize_Click();
     platform::setMsgBoxHandler(previous);
     EXPECT_EQ(user->shown.join(u'|').toStdString(), "Game finalized");
+}
+
+// The same game in a file of its own, exported to target.
+void scoreFinalizedGame(std::mt19937& random, const QString& target)
+{
+    testsupport::ScriptedGame g;
+    playFinalizedGame(random, g);
     EXPECT_TRUE(maintenance::exportGame(g.gameId(), target));
 }
 
@@ -1028,13 +1037,13 @@ protected:
         QString refusal; // the last start's message; empty when it was accepted
     };
 
-    ProgramRun runTheProgram(const std::string& what)
+    ProgramRun runTheProgram(const std::string& what, std::chrono::seconds limit = std::chrono::seconds(60))
     {
         ProgramRun run;
         auto user = std::make_shared<AgreeingUser>();
         const auto previous = platform::setMsgBoxHandler(user);
         {
-            const testsupport::TimeBound bound(std::chrono::seconds(60), what);
+            const testsupport::TimeBound bound(limit, what);
             frame::StartupResult started = frame::startDatabase(work.path());
             if (started.problem == frame::StartupProblem::Damaged) {
                 run.offered = true;
@@ -2433,7 +2442,8 @@ class TreeDamage : public DamagedRepair, public ::testing::WithParamInterface<Tr
 // lies whole on a leaf the damage did not touch, and a question that keeps quiet about rows kept from
 // a damaged leaf: run the program's way (start, Repair, start), every row of every leaf the damage did
 // not touch is kept with every value, the question counts the plays found on the leaves and names
-// those kept from a damaged leaf, and every catalogue index is there.
+// those kept from a damaged leaf, a Play that lost none is told as read whole from its leaves and not
+// among the tables that lost rows, and every catalogue index is there.
 TEST_P(TreeDamage, KeepsEveryRowOfTheUntouchedLeaves)
 {
     const TreeDamageCase& c = GetParam();
@@ -2499,17 +2509,27 @@ TEST_P(TreeDamage, KeepsEveryRowOfTheUntouchedLeaves)
     const RowsKept kept = rowsKept(before, page, page, dbPath, {});
     EXPECT_EQ(kept.changed.mid(0, 8).join(QStringLiteral("; ")).toStdString(), "")
         << kept.changed.size() << " rows of untouched leaves not kept: " << shown;
-    EXPECT_TRUE(
-        said.contains(QStringLiteral("Play: %1 row(s) lost, %2 kept").arg(lostOnThePage).arg(plays - lostOnThePage)))
-        << shown;
     EXPECT_TRUE(said.contains(QStringLiteral("Every row that could be read was saved"))) << shown;
     if (c.cell) {
         EXPECT_TRUE(said.contains(QStringLiteral("Play: %1 row(s), keys ")
                                       .arg(before.tables.value(QStringLiteral("Play")).leaves.value(page).size() - 1)))
             << shown;
-    } else if (QByteArray(c.page) != "leaf") {
-        EXPECT_TRUE(said.contains(QStringLiteral("of them found on pages the damaged table no longer reached")))
+    }
+    if (lostOnThePage > 0) {
+        EXPECT_TRUE(said.contains(
+            QStringLiteral("Play: %1 row(s) lost, %2 kept").arg(lostOnThePage).arg(plays - lostOnThePage)))
             << shown;
+    } else {
+        // Every play was found: none is told as lost, and Play is told as read whole from its leaves.
+        EXPECT_FALSE(said.contains(QStringLiteral("lost rows"))) << shown;
+        EXPECT_FALSE(said.contains(QStringLiteral("row(s) lost"))) << shown;
+        static const QRegularExpression whole(QStringLiteral(
+            "These tables were read whole from their leaves[^\\n]*\\nPlay: (\\d+) row\\(s\\) \\((\\d+) of them "
+            "found on pages the damaged table no longer reached\\)"));
+        const QRegularExpressionMatch m = whole.match(said);
+        ASSERT_TRUE(m.hasMatch()) << shown;
+        EXPECT_EQ(m.captured(1).toLongLong(), plays) << shown;
+        EXPECT_GT(m.captured(2).toLongLong(), 0) << shown;
     }
     EXPECT_EQ(catalogueIndexesLacking(dbPath).join(u' ').toStdString(), "");
 }
@@ -2522,6 +2542,272 @@ INSTANTIATE_TEST_SUITE_P(Pages,
         TreeDamageCase {"InteriorOverwritten", "interior", '\xA5'},
         TreeDamageCase {"LeafZeroed", "leaf", '\0'},
         TreeDamageCase {"LeafRecordUnreadable", "leaf", '\0', true}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+// How a page of a table of the file of finalized games is damaged: one of its first leaves in key
+// order written over, or a child pointer of its root, an interior page, set to the file's first page.
+struct LeafDamageCase
+{
+    std::string name;
+    QString table;
+    int leaf = -1; // 0 the first leaf in key order; -1 the root
+    enum class How
+    {
+        A5, // every byte of the page A5
+        Zeros,
+        CellCount, // only the cell count, 65535
+        FirstChild, // the first cell's child pointer 1
+        RightChild, // the right-most child pointer 1
+    } how
+        = How::A5;
+};
+
+std::vector<LeafDamageCase> leafDamageCases()
+{
+    using How = LeafDamageCase::How;
+    std::vector<LeafDamageCase> cases;
+    for (const char* table : {"Play", "Roster", "Stats"}) {
+        for (int leaf = 0; leaf < 5; ++leaf) {
+            for (const auto& [how, name] :
+                {std::pair {How::A5, "A5"}, std::pair {How::Zeros, "Zeros"}, std::pair {How::CellCount, "CellCount"}}) {
+                cases.push_back({std::string(table) + "Leaf" + std::to_string(leaf + 1) + name,
+                    QString::fromLatin1(table),
+                    leaf,
+                    how});
+            }
+        }
+        cases.push_back(
+            {std::string(table) + "RootFirstChildIsPageOne", QString::fromLatin1(table), -1, How::FirstChild});
+    }
+    cases.push_back({"StatsRootRightChildIsPageOne", QStringLiteral("Stats"), -1, How::RightChild});
+    return cases;
+}
+
+// The working file of finalized games, scored pitch by pitch one after the other into a copy of the
+// shipped file on its own 4 KB pages, made once and copied into each case's working folder: enough
+// games that Play, Roster and Stats each hold more than five leaves and keys enough to be copied in
+// shares side by side.
+class FinalizedGamesFile : public DamagedRepair
+{
+protected:
+    void SetUp() override
+    {
+        // The games alone, without the rows the other damage tests add.
+        DatabaseFiles::SetUp();
+        if (HasFatalFailure()) {
+            return;
+        }
+        APPGLOB::gmCloseDatabase();
+        frame::releaseDatabaseLock();
+        static const QByteArray games = gamesFile();
+        ASSERT_FALSE(games.isEmpty());
+        pristine = games;
+        pageSize = int(quint8(pristine.at(16))) << 8 | quint8(pristine.at(17));
+        writeText(dbPath, pristine);
+    }
+
+    // Scored once for all the cases, which ctest runs each in a program of its own: the file is kept
+    // beside the test program and scored again only when the program is newer than it.
+    static QByteArray gamesFile()
+    {
+        const QFileInfo program(QFile::symLinkTarget(QStringLiteral("/proc/self/exe")));
+        const QString kept = QDir(program.absolutePath()).filePath(QStringLiteral("finalized-games.mdb"));
+        if (const QFileInfo k(kept); k.exists() && k.lastModified() >= program.lastModified()) {
+            return testsupport::fileBytes(kept);
+        }
+        const QByteArray games = scoredGames();
+        // Whole or not at all, beside cases that score it at the same time.
+        const QString part = kept + QStringLiteral(".%1").arg(::getpid());
+        QFile out(part);
+        if (!games.isEmpty() && out.open(QIODevice::WriteOnly) && out.write(games) == games.size() && out.flush()) {
+            out.close();
+            ::rename(QFile::encodeName(part).constData(), QFile::encodeName(kept).constData());
+        }
+        QFile::remove(part);
+        return games;
+    }
+
+    static QByteArray scoredGames()
+    {
+        constexpr int GAMES = 60;
+        QTemporaryDir dir;
+        const QString path = QDir(dir.path()).filePath(QStringLiteral("tally.mdb"));
+        if (!QFile::copy(testsupport::shippedDbPath(), path)) {
+            return {};
+        }
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+        std::mt19937 random(20261217);
+        for (int game = 0; game < GAMES; ++game) {
+            testsupport::ScriptedGame g(path);
+            // Made once, never kept: no write of the fixture waits for the disk.
+            APPGLOB::gDatabase.execute(QStringLiteral("PRAGMA synchronous = OFF"));
+            APPGLOB::gDatabase.execute(QStringLiteral("PRAGMA journal_mode = MEMORY"));
+            playFinalizedGame(random, g);
+        }
+        return testsupport::fileBytes(path);
+    }
+
+    // The page of the table's leaf in key order, or its root.
+    int pageOfLeaf(const QString& table, int leaf)
+    {
+        const QString copy = QDir(layout.path()).filePath(QStringLiteral("pristine.mdb"));
+        writeText(copy, pristine);
+        dao::Database db;
+        db.open(copy, dao::Database::Mode::ReadOnly);
+        if (leaf < 0) {
+            return db.queryValue(QStringLiteral("SELECT rootpage FROM sqlite_schema WHERE name = ?"), {table}).toInt();
+        }
+        return db
+            .queryValue(QStringLiteral("SELECT pageno FROM dbstat WHERE name = ? AND pagetype = 'leaf' ORDER BY path "
+                                       "LIMIT 1 OFFSET ?"),
+                {table, leaf})
+            .toInt();
+    }
+};
+
+class DamagedLeaves : public FinalizedGamesFile, public ::testing::WithParamInterface<LeafDamageCase>
+{
+};
+
+// Catches a repair that never ends where one of a large table's first leaves cannot be read (its
+// reading stepping one key at a time through the keys below the table's smallest, or a leaf read as
+// the table's that is none of its pages), or that loses or changes a row of a page the damage did
+// not touch: run the program's way (start, Repair, start), it ends within seconds, the file starts,
+// and every row of every other leaf is kept with every value.
+TEST_P(DamagedLeaves, RepairEndsKeepingEveryOtherPagesRows)
+{
+    using How = LeafDamageCase::How;
+    const LeafDamageCase& c = GetParam();
+    ASSERT_EQ(pageSize, 4096);
+    const RowsByPage before = rowsByPage(pristine, pageSize);
+    ASSERT_GT(before.tables.value(c.table).leaves.size(), 5) << c.table.toStdString();
+    const int page = pageOfLeaf(c.table, c.leaf);
+    ASSERT_GT(page, 1);
+    const qint64 start = qint64(page - 1) * pageSize;
+    QByteArray broken = pristine;
+    const auto write = [&broken](qint64 at, QByteArrayView bytes) {
+        broken.replace(at, bytes.size(), bytes.toByteArray());
+    };
+    switch (c.how) {
+    case How::A5:
+        write(start, QByteArray(pageSize, '\xA5'));
+        break;
+    case How::Zeros:
+        write(start, QByteArray(pageSize, '\0'));
+        break;
+    case How::CellCount:
+        write(start + 3, QByteArrayLiteral("\xff\xff"));
+        break;
+    case How::FirstChild: {
+        ASSERT_EQ(quint8(pristine.at(start)), 0x05);
+        const int cell = int(quint8(pristine.at(start + 12))) << 8 | quint8(pristine.at(start + 13));
+        write(start + cell, QByteArrayLiteral("\0\0\0\1"));
+        break;
+    }
+    case How::RightChild:
+        ASSERT_EQ(quint8(pristine.at(start)), 0x05);
+        write(start + 8, QByteArrayLiteral("\0\0\0\1"));
+        break;
+    }
+    damage(0, broken);
+
+    const ProgramRun run = runTheProgram(c.name, std::chrono::seconds(20));
+
+    const std::string shown = run.shown.join(u'|').toStdString();
+    ASSERT_TRUE(run.repaired) << shown;
+    ASSERT_EQ(run.refusal.toStdString(), "") << shown;
+    const int damaged = c.leaf >= 0 ? page : 0;
+    const RowsKept kept = rowsKept(before, damaged, damaged, dbPath, {});
+    EXPECT_EQ(kept.changed.mid(0, 8).join(QStringLiteral("; ")).toStdString(), "")
+        << kept.changed.size() << " rows of untouched pages not kept: " << shown;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pages, DamagedLeaves, ::testing::ValuesIn(leafDamageCases()), [](const auto& row) { return row.param.name; });
+
+// Games deleted on a connection that leaves freed pages as they were, as an older build did, so that
+// their rows still stand on pages of the free list; then the interior pages of one table zeroed and
+// the free list's trunk overwritten, so that those pages look like leaves no tree reaches.
+struct DeletionCase
+{
+    const char* name;
+    QString table; // whose interior pages are zeroed
+};
+
+class DeletedGames : public FinalizedGamesFile, public ::testing::WithParamInterface<DeletionCase>
+{
+};
+
+// Catches a repair that brings back rows the user deleted: rows found on leaves no tree reaches are
+// kept only where an index of their table holds their keys, so no row of a deleted game comes back,
+// every row of the games kept is kept with every value, and the question names the rows left out as
+// possibly deleted.
+TEST_P(DeletedGames, StayDeletedAfterRepair)
+{
+    const DeletionCase& c = GetParam();
+    ASSERT_TRUE(frame::startDatabase(work.path()).ok);
+    APPGLOB::gDatabase.execute(QStringLiteral("PRAGMA secure_delete = OFF"));
+    QVariantList deleted;
+    for (const QVariantList& game :
+        APPGLOB::gDatabase.queryRows(QStringLiteral("SELECT ID FROM Game ORDER BY ID LIMIT 20 OFFSET 10"))) {
+        deleted << game.value(0);
+        ASSERT_TRUE(roster::deleteGame(game.value(0).toInt()));
+    }
+    APPGLOB::gmCloseDatabase();
+    frame::releaseDatabaseLock();
+    pristine = testsupport::fileBytes(dbPath);
+    const RowsByPage before = rowsByPage(pristine, pageSize);
+    const auto u32At = [this](qint64 at) {
+        return quint32(quint8(pristine.at(at))) << 24 | quint32(quint8(pristine.at(at + 1))) << 16
+            | quint32(quint8(pristine.at(at + 2))) << 8 | quint32(quint8(pristine.at(at + 3)));
+    };
+    const quint32 trunk = u32At(32);
+    ASSERT_GT(trunk, 1u) << "no page was freed";
+    ASSERT_GT(u32At(36), 4u) << "too few pages were freed";
+    QByteArray broken = pristine;
+    broken.replace(qint64(trunk - 1) * pageSize, pageSize, QByteArray(pageSize, '\xA5'));
+    const QSet<int>& inner = before.tables.value(c.table).inner;
+    ASSERT_FALSE(inner.isEmpty());
+    for (const int page : inner) {
+        broken.replace(qint64(page - 1) * pageSize, pageSize, QByteArray(pageSize, '\0'));
+    }
+    damage(0, broken);
+
+    const ProgramRun run = runTheProgram(c.name, std::chrono::seconds(20));
+
+    const QString said = run.shown.join(u'\n');
+    const std::string shown = run.shown.join(u'|').toStdString();
+    ASSERT_TRUE(run.repaired) << shown;
+    ASSERT_EQ(run.refusal.toStdString(), "") << shown;
+    {
+        dao::Database db;
+        db.open(dbPath, dao::Database::Mode::ReadOnly);
+        QStringList marks(deleted.size(), QStringLiteral("?"));
+        const QString in = marks.join(QStringLiteral(", "));
+        for (const char* table : {"Play", "Stats", "Roster", "Inning"}) {
+            EXPECT_EQ(db.queryValue(QStringLiteral("SELECT count(*) FROM %1 WHERE GameID IN (%2)")
+                                        .arg(QString::fromLatin1(table), in),
+                            deleted)
+                          .toInt(),
+                0)
+                << table << " rows of deleted games came back: " << shown;
+        }
+        EXPECT_EQ(
+            db.queryValue(QStringLiteral("SELECT count(*) FROM Game WHERE ID IN (%1)").arg(in), deleted).toInt(), 0)
+            << shown;
+    }
+    const RowsKept kept = rowsKept(before, 0, 0, dbPath, {});
+    EXPECT_EQ(kept.changed.mid(0, 8).join(QStringLiteral("; ")).toStdString(), "")
+        << kept.changed.size() << " rows of the games kept not kept: " << shown;
+    EXPECT_TRUE(
+        said.contains(QStringLiteral("they may be rows that were deleted, so they were left out:\n%1: ").arg(c.table)))
+        << shown;
+}
+
+INSTANTIATE_TEST_SUITE_P(Tables,
+    DeletedGames,
+    ::testing::Values(DeletionCase {"PlayInteriorPages", QStringLiteral("Play")},
+        DeletionCase {"StatsInteriorPages", QStringLiteral("Stats")}),
     [](const auto& row) { return std::string(row.param.name); });
 
 // Stats and StatsYTD share one definition: a leaf of theirs that no tree reaches may be either's.

@@ -12,6 +12,8 @@
 #include "support/TestDb.h"
 #include "support/TimeBound.h"
 
+#include <sys/resource.h>
+
 namespace {
 
 using maintenance::filework::decodeRecord;
@@ -197,6 +199,60 @@ TEST_F(LeafPagesTest, DamageOfAnyKindEndsWithTheRowsThatRead)
             EXPECT_GT(read.size(), rows.size() / 2);
         }
     }
+}
+
+// Catches a walk of the trees whose work list grows with every child an interior page names rather
+// than with the pages of the file: a file grown by thousands of interior pages, each naming hundreds
+// of the others, is walked with no more memory than a small part of the file's size, and no leaf is
+// found among them.
+TEST_F(LeafPagesTest, WalkOfInteriorPagesNamingEachOtherStaysWithinTheFile)
+{
+    constexpr quint32 ADDED = 8000;
+    const quint32 first = quint32(bytes.size() / pageSize) + 1;
+    const int cells = (pageSize - 12) / 7;
+    {
+        QByteArray grown = bytes;
+        grown.reserve(bytes.size() + qint64(ADDED) * pageSize);
+        for (quint32 n = 0; n < ADDED; ++n) {
+            QByteArray page(pageSize, '\0');
+            const auto put32 = [&page](int at, quint32 v) {
+                for (int i = 0; i < 4; ++i) {
+                    page[at + i] = char(v >> (24 - 8 * i));
+                }
+            };
+            page[0] = char(0x05);
+            page[3] = char(cells >> 8);
+            page[4] = char(cells & 0xff);
+            const int content = 12 + 2 * cells;
+            page[5] = char(content >> 8);
+            page[6] = char(content & 0xff);
+            put32(8, first + (n + 1) % ADDED);
+            for (int i = 0; i < cells; ++i) {
+                const int cell = content + 5 * i;
+                page[12 + 2 * i] = char(cell >> 8);
+                page[13 + 2 * i] = char(cell & 0xff);
+                put32(cell, first + (n + quint32(i) + 2) % ADDED);
+                page[cell + 4] = char(i & 0x7f);
+            }
+            grown += page;
+        }
+        write(grown);
+    }
+    const LeafPages pages(path);
+    ASSERT_EQ(pages.pageCount(), first + ADDED - 1);
+    const auto peakKiB = [] {
+        rusage usage {};
+        getrusage(RUSAGE_SELF, &usage);
+        return qint64(usage.ru_maxrss);
+    };
+    const qint64 before = peakKiB();
+
+    const QHash<quint32, quint32> reached = pages.leavesReached({first});
+
+    EXPECT_TRUE(reached.isEmpty());
+    const qint64 fileKiB = qint64(pages.pageCount()) * pageSize / 1024;
+    EXPECT_LT(peakKiB() - before, fileKiB / 2)
+        << "the walk took " << peakKiB() - before << " KiB for a file of " << fileKiB << " KiB";
 }
 
 // Catches a record decoded from bytes that are no record: a type that is none, a header longer than

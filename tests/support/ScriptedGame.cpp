@@ -87,6 +87,20 @@ ScriptedGame::ScriptedGame(const FixtureTeam& visitors, const FixtureTeam& home,
         APPGLOB::gDatabase.setSchema(frame::catalogue());
         frame::createSchema(APPGLOB::gDatabase);
     }
+    start(visitors, home);
+}
+
+ScriptedGame::ScriptedGame(const QString& path)
+    : m_path(path)
+{
+    APPGLOB::resetState();
+    APPGLOB::gDatabase.open(path);
+    APPGLOB::gDatabase.setSchema(frame::catalogue());
+    start(defaultVisitors(), defaultHome());
+}
+
+void ScriptedGame::start(const FixtureTeam& visitors, const FixtureTeam& home)
+{
     APPGLOB::giSetupInnings = 9;
     APPGLOB::giSportType = 1;
     APPGLOB::gmInitPlayCodes();
@@ -187,7 +201,7 @@ qint32 ScriptedGame::home(const QString& jersey) const
 
 QString ScriptedGame::databasePath() const
 {
-    return m_file ? m_file->path() : QString();
+    return m_file ? m_file->path() : m_path;
 }
 
 void ScriptedGame::makeCurrent()

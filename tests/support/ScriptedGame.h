@@ -93,6 +93,9 @@ public:
 
     explicit ScriptedGame(Storage storage = Storage::TempFile);
     ScriptedGame(const FixtureTeam& visitors, const FixtureTeam& home, Storage storage = Storage::TempFile);
+    // The default teams' game in the database file at path, which holds the schema: games scored one
+    // after another pile up in one file, as they do in a working file.
+    explicit ScriptedGame(const QString& path);
     ~ScriptedGame() override;
     ScriptedGame(const ScriptedGame&) = delete;
     ScriptedGame& operator=(const ScriptedGame&) = delete;
@@ -167,10 +170,12 @@ public:
     int recapShows() const;
 
 private:
+    void start(const FixtureTeam& visitors, const FixtureTeam& home);
     void buildFixture(const FixtureTeam& visitors, const FixtureTeam& home);
     qint32 addTeam(qint32 leagueId, const FixtureTeam& team, QHash<QString, qint32>& jerseys);
 
     std::unique_ptr<TestDb> m_file;
+    QString m_path; // of a file given
     scoring::ScoringEngine m_engine;
     qint32 m_gameId = 0;
     qint32 m_visitorTeamId = 0;

@@ -146,6 +146,9 @@ void Database::open(const QString& path, Mode mode)
         // without it a power cut soon after the commit can bring the journal back, and the next
         // open rolls the committed unit out of the file again.
         execute(QStringLiteral("PRAGMA synchronous = EXTRA"));
+        // A page freed by a deletion is cleared, on this file and on every file attached to it, so
+        // that no deleted row lingers in the file for a repair to read back as a live one.
+        execute(QStringLiteral("PRAGMA secure_delete = ON"));
         execute(QStringLiteral("PRAGMA foreign_keys = OFF"));
         registerJetFunctions(raw);
         registerAlphabet(raw);
