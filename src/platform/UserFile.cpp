@@ -399,13 +399,56 @@ int UserFile::create()
     return -1;
 }
 
+namespace {
+
+// The new file as the writer sees it: every write goes to the disk at once through the file rule's
+// own calls, and the first one that fails is kept with its error. QFile's own buffer would carry a
+// write the disk cut short without an error of its own, and a later write clears the error of an
+// earlier one: either way a full disk would be told as "Unknown error", or not at all.
+class WrittenFile : public QFile
+{
+public:
+    using QFile::QFile;
+
+    // The error of the first write that failed; 0 when none has.
+    int writeError() const
+    {
+        return m_error;
+    }
+
+protected:
+    qint64 writeData(const char* data, qint64 size) override
+    {
+        if (m_error != 0) {
+            return -1;
+        }
+        for (qint64 put = 0; put < size;) {
+            const ssize_t n = fileCalls().write(int(handle()), data + put, size_t(size - put));
+            if (n < 0 && errno == EINTR) {
+                continue;
+            }
+            if (n <= 0) {
+                m_error = n < 0 ? errno : EIO;
+                return -1;
+            }
+            put += n;
+        }
+        return size;
+    }
+
+private:
+    int m_error = 0;
+};
+
+} // namespace
+
 bool UserFile::open()
 {
     const int fd = create();
     if (fd < 0) {
         return false;
     }
-    m_file = std::make_unique<QFile>(m_work);
+    m_file = std::make_unique<WrittenFile>(m_work);
     if (!m_file->open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
         m_error
             = QStringLiteral("%1 cannot be written: %2").arg(QDir::toNativeSeparators(m_target), m_file->errorString());
@@ -438,6 +481,17 @@ bool UserFile::commit()
             const bool flushed = m_file->flush();
             const QString why = m_file->errorString();
             m_file->close();
+            if (const int error = static_cast<WrittenFile&>(*m_file).writeError(); error != 0) {
+                if (error == ENOSPC || error == EDQUOT) {
+                    throw dao::Error(SQLITE_FULL,
+                        QStringLiteral("%1 was not written: the disk that holds %2 is full.\nNothing has been "
+                                       "changed; make room on that disk, then save it again.")
+                            .arg(QDir::toNativeSeparators(m_target),
+                                QDir::toNativeSeparators(QFileInfo(m_target).absolutePath())));
+                }
+                fileError(QStringLiteral("%1 cannot be written: %2")
+                              .arg(QDir::toNativeSeparators(m_target), systemError(error)));
+            }
             if (!flushed || m_file->error() != QFileDevice::NoError) {
                 fileError(QStringLiteral("%1 cannot be written: %2").arg(QDir::toNativeSeparators(m_target), why));
             }

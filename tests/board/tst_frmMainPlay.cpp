@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -19,6 +20,7 @@
 #include "ingame/ui/frmSubsNew.h"
 #include "platform/ui/Grid.h"
 #include "scoring/BoardModel.h"
+#include "support/FullDisk.h"
 #include "support/MsgBoxScript.h"
 
 using boardtest::Row;
@@ -76,6 +78,9 @@ private slots:
     void keypadDigitsAndUnknownKeysOnlyMoveTheFocus();
     void undoAndSkipKeysWaitForThePanel();
     void undoKeyTakesBackThePlay();
+
+    // A full disk.
+    void pitchOnAFullDiskNamesItAndRecordsNothing();
 
     // Hints, pop-ups and clicks.
     void hoverHintsNameThePlayer();
@@ -617,6 +622,53 @@ void tst_frmMainPlay::undoKeyTakesBackThePlay()
     QVERIFY(off(2)->isVisible());
     QCOMPARE(off(2)->text(), QStringLiteral("07"));
     QCOMPARE(child<platform::Grid>(QStringLiteral("GrdRHE"))->textMatrix(1, scoring::RHE_HITS), QStringLiteral("0"));
+}
+
+// ---- A full disk ---------------------------------------------------------------------------------------
+
+// Catches a refused pitch told in SQLite's bare words ("database or disk is full"): the user is told
+// which disk is full and that nothing was recorded, the game's Play rows and the count stay as they
+// were, and the pitch is taken once there is room.
+void tst_frmMainPlay::pitchOnAFullDiskNamesItAndRecordsNothing()
+{
+    // The game on a file under the disk layer, which must be in place before the file is opened.
+    tearDown();
+    testsupport::installDiskLayer();
+    setUp(testsupport::ScriptedGame::Storage::TempFile);
+    game().makeCurrent();
+    game().startFirstHalfInning();
+    showBoard();
+    drag(off(1), at(base(6)));
+    QVERIFY(model().lblOff[2].visible);
+    click(widget(QStringLiteral("cmdBall")));
+    QCOMPARE(model().iBalls, qint16(1));
+    const auto rows = [this] {
+        QStringList out;
+        for (const auto& r : game().playRows()) {
+            out << QStringLiteral("%1|%2|%3|%4|%5|%6")
+                       .arg(r.id)
+                       .arg(r.codes, r.desc)
+                       .arg(r.num)
+                       .arg(r.baseFrom)
+                       .arg(r.baseTo);
+        }
+        return out;
+    };
+    const QStringList before = rows();
+    const QString folder = QFileInfo(APPGLOB::gDatabase.path()).absolutePath();
+    boxes()->expect(QStringLiteral("The ball could not be recorded: the disk that holds %1 is full.\nNothing has "
+                                   "been changed; make room on that disk, then enter it again.")
+                        .arg(folder));
+    {
+        const testsupport::FullDisk full;
+        click(widget(QStringLiteral("cmdBall")));
+    }
+    QCOMPARE(boxes()->pending(), 0);
+    QCOMPARE(rows(), before);
+    QCOMPARE(model().iBalls, qint16(1));
+    click(widget(QStringLiteral("cmdBall")));
+    QCOMPARE(model().iBalls, qint16(2));
+    QVERIFY(rows() != before);
 }
 
 // ---- Hints, pop-ups and clicks -------------------------------------------------------------------------

@@ -14,6 +14,7 @@
 #include "pagerun/PageModel.h"
 #include "pagerun/PreviewWindow.h"
 #include "support/DialogScript.h"
+#include "support/FileRuleLayer.h"
 #include "support/MsgBoxScript.h"
 #include "support/UiTest.h"
 
@@ -225,6 +226,52 @@ private slots:
         QCOMPARE(boxes->failures(), QStringList());
         QCOMPARE(bytesOf(oldPdf), QByteArray("%PDF-1.4\nthe old report\n"));
         QCOMPARE(dir.entryList({QStringLiteral(".*.tv-new*")}, QDir::Files | QDir::Hidden), QStringList());
+    }
+
+    void saveOntoAFullDiskNamesItAndChangesNothing_data()
+    {
+        QTest::addColumn<bool>("oldPdf");
+        QTest::newRow("over an old PDF") << true;
+        QTest::newRow("a new file") << false;
+    }
+
+    // Catches a Save as PDF onto a disk that fills up told as "Unknown error" (a write cut short
+    // carries no error of its own) or in words that do not say which disk is full or that the old
+    // PDF is as it was: the disk that holds the PDF's folder is named, and the folder holds what it
+    // held before.
+    void saveOntoAFullDiskNamesItAndChangesNothing()
+    {
+        QFETCH(bool, oldPdf);
+        const QDir dir(m_dir->path());
+        QVERIFY(dir.mkpath(QStringLiteral("reports")));
+        const QString folder = dir.filePath(QStringLiteral("reports"));
+        const QString path = dir.filePath(QStringLiteral("reports/stats.pdf"));
+        if (oldPdf) {
+            QVERIFY(writeFile(path, "%PDF-1.4\nthe old report\n"));
+        }
+        const QStringList before = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+
+        pagerun::PreviewWindow window(threePages(), QStringLiteral("TVN10000.TMP"));
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        auto* bar = window.findChild<QToolBar*>(QStringLiteral("tbReport"));
+        QVERIFY(bar);
+        testsupport::ScopedDialogScript dialogs;
+        testsupport::ScopedMsgBoxScript boxes;
+        dialogs->expectFile(path, QStringLiteral("Save as PDF"));
+        boxes->expect(QStringLiteral("The PDF was not saved.\n%1 was not written: the disk that holds %2 is full.\n"
+                                     "Nothing has been changed; make room on that disk, then save it again.")
+                          .arg(path, folder));
+        {
+            const testsupport::FileRuleLayer full({.copyError = ENOSPC});
+            QTest::mouseClick(bar->widgetForAction(window.actSavePdf), Qt::LeftButton);
+        }
+        QCOMPARE(boxes->pending(), 0);
+        QCOMPARE(boxes->failures(), QStringList());
+        QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), before);
+        if (oldPdf) {
+            QCOMPARE(bytesOf(path), QByteArray("%PDF-1.4\nthe old report\n"));
+        }
     }
 
     // Catches a report cut at the page limit without a word to the reader.

@@ -27,6 +27,7 @@
 #include "frame/AppGlob.h"
 #include "frame/CloseDatabase.h"
 #include "frame/CurrentGameId.h"
+#include "frame/DiskFull.h"
 #include "frame/Startup.h"
 #include "frame/StartupCheck.h"
 #include "frame/ui/AppGlobUi.h"
@@ -954,10 +955,18 @@ void frmMain::runCommand(const QString& title, const std::function<void()>& comm
     try {
         command();
     } catch (const dao::Error& e) {
-        platform::msgBox(QStringLiteral("The database refused the change.\n") + e.text(),
-            platform::MsgButtons::Ok,
-            platform::MsgIcon::Exclamation,
-            title);
+        // A full disk is told as such, naming it: the engine's write is undone whole, so the game is
+        // as it was and the same entry can be made again once there is room.
+        QString text;
+        if (frame::isDiskFull(e)) {
+            const frame::FullDiskWords full = frame::fullDiskWords();
+            text = QStringLiteral("The %1 could not be recorded: %2.\nNothing has been changed; %3, then enter it "
+                                  "again.")
+                       .arg(title.toLower(), full.cause, full.remedy);
+        } else {
+            text = QStringLiteral("The database refused the change.\n") + e.text();
+        }
+        platform::msgBox(text, platform::MsgButtons::Ok, platform::MsgIcon::Exclamation, title);
     }
 }
 
