@@ -359,12 +359,13 @@ struct ImportSeen
     std::string refusalText; // its whole text, for a failure's message
 };
 
-// Imports the game, answering every question it asks with answer.
-ImportSeen importAnswering(const exchange::ExportedGame& game, bool answer)
+// Runs an import, giving it a question that answers every question with answer, and tells what it
+// showed.
+ImportSeen seenImporting(const std::function<void(const exchange::AnotherGameQuestion&)>& importing, bool answer)
 {
     ImportSeen seen;
     try {
-        exchange::importGameExport(game, {}, {}, [&seen, answer](const QString& question) {
+        importing([&seen, answer](const QString& question) {
             seen.asked << question;
             return answer;
         });
@@ -375,6 +376,13 @@ ImportSeen importAnswering(const exchange::ExportedGame& game, bool answer)
         seen.refusalText = e.text().toStdString();
     }
     return seen;
+}
+
+// Imports the game, answering every question it asks with answer.
+ImportSeen importAnswering(const exchange::ExportedGame& game, bool answer)
+{
+    return seenImporting(
+        [&game](const exchange::AnotherGameQuestion& ask) { exchange::importGameExport(game, {}, {}, ask); }, answer);
 }
 
 // A game of the scorekeeper sent twice to a receiving installation, first.mdb and then again.mdb.
@@ -1732,19 +1740,7 @@ enum class Outcome
 // Imports the file as importAsPreselected does, answering every question with answer.
 ImportSeen importPreselectedAnswering(const QString& path, bool answer)
 {
-    ImportSeen seen;
-    try {
-        importAsPreselected(path, [&seen, answer](const QString& question) {
-            seen.asked << question;
-            return answer;
-        });
-        seen.imported = true;
-    } catch (const dao::Error& e) {
-        seen.refusalNumber = e.number();
-        seen.refusal = e.description();
-        seen.refusalText = e.text().toStdString();
-    }
-    return seen;
+    return seenImporting([&path](const exchange::AnotherGameQuestion& ask) { importAsPreselected(path, ask); }, answer);
 }
 
 // The statistics lines a game export file holds.

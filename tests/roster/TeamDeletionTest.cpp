@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "OneNilGame.h"
 #include "exchange/Upload.h"
 #include "frame/AppGlob.h"
 #include "ingame/GameCommands.h"
@@ -23,7 +24,6 @@
 #include "roster/LineUp.h"
 #include "roster/PlayerRecords.h"
 #include "roster/TeamRecords.h"
-#include "scoring/RunnerSpots.h"
 #include "support/FirstPitchersDecide.h"
 #include "support/MsgBoxScript.h"
 #include "support/PrintCapture.h"
@@ -31,7 +31,6 @@
 
 namespace {
 
-using testsupport::PanelChoice;
 using testsupport::ScriptedGame;
 
 dao::Database& db()
@@ -89,35 +88,9 @@ public:
         return y;
     }
 
-    void bat(QStringView pitches, int toBase, const PanelChoice& choice)
-    {
-        g.batterUp();
-        g.pitches(pitches);
-        EXPECT_TRUE(g.move(scoring::SPOT_AT_BAT, qint16(toBase), choice)) << choice.play.toStdString();
-    }
-
-    void strikeOuts(int count)
-    {
-        for (int i = 0; i < count; ++i) {
-            g.answer({.play = QStringLiteral("Strike Out-S")});
-            g.batterUp();
-            g.pitches(u"SSS");
-        }
-    }
-
     void play()
     {
-        bat(u"B", scoring::SPOT_FIRST, {.play = QStringLiteral("Single"), .defense = QStringLiteral("8")});
-        strikeOuts(3);
-        bat(u"", scoring::SPOT_FIRST, {.play = QStringLiteral("Single"), .defense = QStringLiteral("7")});
-        strikeOuts(3 + 3 + 3 + 1);
-        bat(u"BS", scoring::SPOT_SCORED, {.play = QStringLiteral("Home Run")});
-        strikeOuts(2 + 3);
-        statistics::GameOverDecisions d;
-        d.AR = 1;
-        d.AH = 2;
-        d.HH = 1;
-        port.lineScore = d;
+        port.lineScore = rostertest::playOneNilGame(g);
     }
 
     qint32 addTeam(const QString& name, qint32 leagueId)

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "OneNilGame.h"
 #include "exchange/Upload.h"
 #include "frame/AppGlob.h"
 #include "frame/Catalogue.h"
@@ -36,7 +37,6 @@
 namespace {
 
 using testsupport::FixtureTeam;
-using testsupport::PanelChoice;
 using testsupport::ScriptedGame;
 
 // Counting columns of one statistics row, in catalogue order.
@@ -125,37 +125,11 @@ public:
         ASSERT_EQ(g.current().gsGameStatus(), QStringLiteral("Final")) << "game " << gameId;
     }
 
-    void bat(QStringView pitches, int toBase, const PanelChoice& choice)
-    {
-        g.batterUp();
-        g.pitches(pitches);
-        EXPECT_TRUE(g.move(scoring::SPOT_AT_BAT, qint16(toBase), choice)) << choice.play.toStdString();
-    }
-
-    void strikeOuts(int count)
-    {
-        for (int i = 0; i < count; ++i) {
-            g.answer({.play = QStringLiteral("Strike Out-S")});
-            g.batterUp();
-            g.pitches(u"SSS");
-        }
-    }
-
     // 1-0 for the visitors in three innings: "07" and "3" single, Irwin ("17") homers in the 3rd,
     // every other batter strikes out.
     void playOldGame()
     {
-        bat(u"B", scoring::SPOT_FIRST, {.play = QStringLiteral("Single"), .defense = QStringLiteral("8")});
-        strikeOuts(3);
-        bat(u"", scoring::SPOT_FIRST, {.play = QStringLiteral("Single"), .defense = QStringLiteral("7")});
-        strikeOuts(3 + 3 + 3 + 1);
-        bat(u"BS", scoring::SPOT_SCORED, {.play = QStringLiteral("Home Run")});
-        strikeOuts(2 + 3);
-        statistics::GameOverDecisions d;
-        d.AR = 1;
-        d.AH = 2;
-        d.HH = 1;
-        port.lineScores[oldGame] = d;
+        port.lineScores[oldGame] = rostertest::playOneNilGame(g);
     }
 
     // A new game of the Visitors at the Home Team in which "17" pitches for the team he is on now and
@@ -179,9 +153,9 @@ public:
         APPGLOB::gmBuildGameRoster(game);
         g.engine().fmLoadGame(game);
         start(game, [this, game] {
-            strikeOuts(3);
-            bat(u"S", scoring::SPOT_SCORED, {.play = QStringLiteral("Home Run")});
-            strikeOuts(3);
+            rostertest::strikeOuts(g, 3);
+            rostertest::bat(g, u"S", scoring::SPOT_SCORED, {.play = QStringLiteral("Home Run")});
+            rostertest::strikeOuts(g, 3);
             statistics::GameOverDecisions d;
             d.HR = 1;
             d.HH = 1;
