@@ -8,12 +8,15 @@
 
 #include "frame/Catalogue.h"
 #include "maintenance/FileSteps.h"
+#include "platform/SqliteFileFormat.h"
 #include "platform/UserFile.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Error.h"
 #include "platform/dao/Schema.h"
 
 namespace maintenance::filework {
+
+using namespace platform::sqlitefile;
 
 namespace {
 
@@ -56,27 +59,23 @@ void emptyUnreadableDefinitionPages(const QString& scratch)
     if (!file.open(QIODevice::ReadWrite)) {
         fileError(QStringLiteral("Could not open %1").arg(scratch));
     }
-    const QByteArray first = file.read(112 + 2 * 4096);
-    if (first.size() < 112) {
+    const QByteArray first = file.read(HEADER_BYTES + 12 + 2 * 4096);
+    if (first.size() < HEADER_BYTES + 12) {
         return;
     }
-    const auto byteAt = [&first](qsizetype at) {
-        return quint32(quint8(first.at(at)));
-    };
-    const quint32 stored = byteAt(16) << 8 | byteAt(17);
-    const qint64 pageSize = stored == 1 ? 65536 : stored;
-    constexpr quint8 INTERIOR_TABLE = 0x05;
-    constexpr quint8 LEAF_TABLE = 0x0d;
-    if (byteAt(100) != INTERIOR_TABLE || pageSize < 512) {
+    const auto* bytes = reinterpret_cast<const uchar*>(first.constData());
+    const qint64 pageSize = pageSizeOf(u16(bytes + PAGE_SIZE_AT));
+    if (bytes[HEADER_BYTES] != INTERIOR_TABLE || !isPageSize(quint32(pageSize))) {
         return;
     }
+    const qint64 usable = usableSize(quint32(pageSize), bytes[RESERVED_AT]);
     const qint64 pages = file.size() / pageSize;
-    const quint32 cells = byteAt(103) << 8 | byteAt(104);
-    QList<qint64> children {qint64(byteAt(108) << 24 | byteAt(109) << 16 | byteAt(110) << 8 | byteAt(111))};
-    for (quint32 i = 0; i < cells && 112 + 2 * qsizetype(i) + 1 < first.size(); ++i) {
-        const qsizetype cell = qsizetype(byteAt(112 + 2 * i) << 8 | byteAt(113 + 2 * i));
-        if (cell + 4 <= first.size() && cell + 4 <= pageSize) {
-            children << qint64(byteAt(cell) << 24 | byteAt(cell + 1) << 16 | byteAt(cell + 2) << 8 | byteAt(cell + 3));
+    const quint32 cells = u16(bytes + HEADER_BYTES + 3);
+    QList<qint64> children {qint64(u32(bytes + HEADER_BYTES + 8))};
+    for (quint32 i = 0; i < cells && HEADER_BYTES + 12 + 2 * qsizetype(i) + 1 < first.size(); ++i) {
+        const qsizetype cell = qsizetype(u16(bytes + HEADER_BYTES + 12 + 2 * i));
+        if (cell + 4 <= first.size() && cell + 4 <= usable) {
+            children << qint64(u32(bytes + cell));
         }
     }
     for (const qint64 child : children) {
