@@ -17,6 +17,7 @@
 #include "frame/Catalogue.h"
 #include "maintenance/LeafPages.h"
 #include "maintenance/Pulse.h"
+#include "maintenance/TableReader.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Error.h"
 #include "platform/dao/ForeignFile.h"
@@ -128,12 +129,6 @@ RecordShape shapeInCatalogue(const dao::TableDef& table)
     }
     shape.fewest = shape.names.size() - optionalAtEnd;
     return shape;
-}
-
-bool lostRowError(const dao::Error& e)
-{
-    const int code = e.number() & 0xff;
-    return code == SQLITE_CONSTRAINT || code == SQLITE_MISMATCH;
 }
 
 // A lost table as the leaves are read for it: its shape, the keys the copy holds, and the statements
