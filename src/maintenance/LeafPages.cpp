@@ -4,47 +4,14 @@
 
 #include <sqlite3.h>
 
+#include "platform/SqliteFileFormat.h"
 #include "platform/dao/Error.h"
 
 namespace maintenance::filework {
 
+using namespace platform::sqlitefile;
+
 namespace {
-
-constexpr uchar INTERIOR_INDEX = 0x02;
-constexpr uchar INTERIOR_TABLE = 0x05;
-constexpr uchar LEAF_TABLE = 0x0d;
-
-quint32 u16(const uchar* p)
-{
-    return quint32(p[0]) << 8 | quint32(p[1]);
-}
-
-quint32 u32(const uchar* p)
-{
-    return quint32(p[0]) << 24 | quint32(p[1]) << 16 | quint32(p[2]) << 8 | quint32(p[3]);
-}
-
-// Reads a varint of at most nine bytes from p, of which `left` may be read: the bytes it takes, 0
-// when it runs past them.
-int varint(const uchar* p, qint64 left, quint64& v)
-{
-    v = 0;
-    for (int i = 0; i < 9; ++i) {
-        if (i >= left) {
-            return 0;
-        }
-        const uchar c = p[i];
-        if (i == 8) {
-            v = (v << 8) | c;
-            return 9;
-        }
-        v = (v << 7) | (c & 0x7f);
-        if (!(c & 0x80)) {
-            return i + 1;
-        }
-    }
-    return 0;
-}
 
 // The size of a value of a serial type in a record's body; -1 for the types that are none.
 qint64 valueSize(quint64 type)
@@ -163,19 +130,18 @@ LeafPages::LeafPages(const QString& path)
         throw dao::Error(SQLITE_CANTOPEN, QStringLiteral("Could not open %1").arg(path));
     }
     m_size = m_file.size();
-    m_map = m_size >= 100 ? m_file.map(0, m_size) : nullptr;
-    if (!m_map || std::memcmp(m_map, "SQLite format 3", 16) != 0) {
+    m_map = m_size >= HEADER_BYTES ? m_file.map(0, m_size) : nullptr;
+    if (!m_map || !hasMagic(QByteArray::fromRawData(reinterpret_cast<const char*>(m_map), HEADER_BYTES))) {
         throw dao::Error(SQLITE_NOTADB, QStringLiteral("%1 is no database file").arg(path));
     }
-    const quint32 stored = u16(m_map + 16);
-    m_pageSize = stored == 1 ? 65536 : stored;
-    const quint32 reserved = m_map[20];
-    const quint32 encoding = u32(m_map + 56);
-    if (m_pageSize < 512 || m_pageSize > 65536 || (m_pageSize & (m_pageSize - 1)) != 0 || m_pageSize - reserved < 480
+    m_pageSize = pageSizeOf(u16(m_map + PAGE_SIZE_AT));
+    const quint32 reserved = m_map[RESERVED_AT];
+    const quint32 encoding = u32(m_map + TEXT_ENCODING_AT);
+    if (!isPageSize(m_pageSize) || usableSize(m_pageSize, reserved) < SMALLEST_USABLE
         || (encoding != 0 && encoding != 1)) {
         throw dao::Error(SQLITE_NOTADB, QStringLiteral("%1 holds pages of no kind read here").arg(path));
     }
-    m_usable = m_pageSize - reserved;
+    m_usable = usableSize(m_pageSize, reserved);
     m_pages = quint32(m_size / m_pageSize);
 }
 
@@ -187,7 +153,7 @@ const uchar* LeafPages::pageAt(quint32 n) const
 QSet<quint32> LeafPages::freePages() const
 {
     QSet<quint32> free;
-    quint32 trunk = u32(m_map + 32);
+    quint32 trunk = u32(m_map + FREE_LIST_TRUNK_AT);
     // Each trunk is taken once: a list that comes back on itself ends.
     while (trunk >= 2 && trunk <= m_pages && !free.contains(trunk)) {
         free.insert(trunk);
@@ -296,13 +262,7 @@ std::optional<QByteArray> LeafPages::payloadOf(const uchar* page, int cell, int 
     const uchar* p = page + cell + head;
     const qint64 left = qint64(m_usable) - cell - head;
     const qint64 u = m_usable;
-    const qint64 most = u - 35;
-    qint64 local = qint64(size);
-    if (local > most) {
-        const qint64 least = (u - 12) * 32 / 255 - 23;
-        const qint64 k = least + (qint64(size) - least) % (u - 4);
-        local = k <= most ? k : least;
-    }
+    const qint64 local = localPayload(size, m_usable);
     const bool overflows = local < qint64(size);
     if (local + (overflows ? 4 : 0) > left) {
         return std::nullopt;

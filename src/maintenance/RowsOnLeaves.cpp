@@ -17,6 +17,7 @@
 #include "frame/Catalogue.h"
 #include "maintenance/LeafPages.h"
 #include "maintenance/Pulse.h"
+#include "maintenance/TableReader.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Error.h"
 #include "platform/dao/ForeignFile.h"
@@ -128,12 +129,6 @@ RecordShape shapeInCatalogue(const dao::TableDef& table)
     }
     shape.fewest = shape.names.size() - optionalAtEnd;
     return shape;
-}
-
-bool lostRowError(const dao::Error& e)
-{
-    const int code = e.number() & 0xff;
-    return code == SQLITE_CONSTRAINT || code == SQLITE_MISMATCH;
 }
 
 // A lost table as the leaves are read for it: its shape, the keys the copy holds, and the statements
@@ -357,113 +352,77 @@ bool keyColumnIsInteger(dao::Database& dst, const QString& table)
     return key.size() == 1 && key.first().value(0).toString().compare(u"INTEGER", Qt::CaseInsensitive) == 0;
 }
 
-} // namespace
-
-QString catalogueAffinity(const dao::FieldDef& f)
+// The file's tables by their root pages, as its list of definitions gives them: every root (the list
+// of definitions itself, whose leaves are no table's of the copy, first), each table's name, and the
+// roots of the lost tables.
+struct TableRoots
 {
-    switch (f.type) {
-    case dao::ColType::Counter:
-    case dao::ColType::Long:
-    case dao::ColType::Integer:
-    case dao::ColType::YesNo:
-        return QStringLiteral("INTEGER");
-    case dao::ColType::Single:
-    case dao::ColType::Double:
-        return QStringLiteral("REAL");
-    case dao::ColType::DateTime:
-    case dao::ColType::Text:
-    case dao::ColType::Memo:
-        break;
-    }
-    return QStringLiteral("TEXT");
-}
+    QList<quint32> all {1};
+    QList<std::pair<quint32, QString>> named;
+    QSet<quint32> lost;
+};
 
-LeavesLeft findRowsOnLeaves(
-    const QString& from, dao::Database& src, dao::Database& dst, QList<LostTable>& lost, const QStringList& unreached)
+// Throws dao::Error when the list cannot be read.
+TableRoots tableRoots(dao::Database& src, const QList<LostTable>& lost)
 {
-    LeavesLeft left;
-    if (std::none_of(
-            lost.begin(), lost.end(), [&dst](const LostTable& t) { return keyColumnIsInteger(dst, t.name); })) {
-        return left;
-    }
-    // Where the file's list of tables and their root pages cannot be read, no leaf can be told to be
-    // one no tree reaches: none is read.
-    QList<std::pair<quint32, QString>> rootNames;
-    // The list of definitions itself, whose leaves are no table's of the copy.
-    QList<quint32> roots {1};
-    std::optional<LeafPages> pages;
-    try {
-        for (const QVariantList& r :
-            src.queryRows(QStringLiteral("SELECT name, rootpage FROM sqlite_schema WHERE type = 'table'"))) {
-            const quint32 root = quint32(r.value(1).toLongLong());
-            if (root > 0) {
-                roots << root;
-                rootNames.append({root, r.value(0).toString()});
-            }
+    TableRoots roots;
+    for (const QVariantList& r :
+        src.queryRows(QStringLiteral("SELECT name, rootpage FROM sqlite_schema WHERE type = 'table'"))) {
+        const quint32 root = quint32(r.value(1).toLongLong());
+        if (root > 0) {
+            roots.all << root;
+            roots.named.append({root, r.value(0).toString()});
         }
-        pages.emplace(from);
-    } catch (const dao::Error&) {
-        return left;
     }
-    QSet<quint32> lostRoots;
-    for (const auto& [root, name] : rootNames) {
+    for (const auto& [root, name] : roots.named) {
         if (std::any_of(lost.begin(), lost.end(), [&name](const LostTable& t) {
                 return t.name.compare(name, Qt::CaseInsensitive) == 0;
             })) {
-            lostRoots.insert(root);
+            roots.lost.insert(root);
         }
     }
+    return roots;
+}
 
-    // The trees are walked and every page looked at once, while the keys the copy holds are read: the
-    // leaves of the lost tables' trees with their roots, and the leaves no tree reaches that are not
-    // free.
-    struct Leaves
-    {
-        QList<std::pair<quint32, quint32>> ofLostTrees;
-        QList<quint32> ofNone;
-    };
+// The leaves worth reading: those of the lost tables' trees with their roots, and those no tree
+// reaches that are not free.
+struct Leaves
+{
+    QList<std::pair<quint32, quint32>> ofLostTrees;
+    QList<quint32> ofNone;
+};
 
-    auto looked = std::async(std::launch::async, [&pages, roots, lostRoots] {
-        const QHash<quint32, quint32> reached = pages->leavesReached(roots);
-        const QSet<quint32> free = pages->freePages();
-        Leaves leaves;
-        for (quint32 page = 2; page <= pages->pageCount(); ++page) {
-            if (!pages->isTableLeaf(page)) {
-                continue;
+// Walks the trees and looks at every page once.
+Leaves leavesToRead(const LeafPages& pages, const QList<quint32>& roots, const QSet<quint32>& lostRoots)
+{
+    const QHash<quint32, quint32> reached = pages.leavesReached(roots);
+    const QSet<quint32> free = pages.freePages();
+    Leaves leaves;
+    for (quint32 page = 2; page <= pages.pageCount(); ++page) {
+        if (!pages.isTableLeaf(page)) {
+            continue;
+        }
+        if (const auto root = reached.find(page); root != reached.end()) {
+            if (lostRoots.contains(root.value())) {
+                leaves.ofLostTrees.append({page, root.value()});
             }
-            if (const auto root = reached.find(page); root != reached.end()) {
-                if (lostRoots.contains(root.value())) {
-                    leaves.ofLostTrees.append({page, root.value()});
-                }
-            } else if (!free.contains(page)) {
-                leaves.ofNone << page;
-            }
-        }
-        return leaves;
-    });
-    std::vector<std::unique_ptr<Seeker>> seekers;
-    QHash<QString, Seeker*> byName;
-    for (LostTable& table : lost) {
-        if (keyColumnIsInteger(dst, table.name)) {
-            seekers.push_back(std::make_unique<Seeker>(src, dst, table));
-            byName.insert(table.name.toLower(), seekers.back().get());
+        } else if (!free.contains(page)) {
+            leaves.ofNone << page;
         }
     }
-    QHash<quint32, Seeker*> ownerOf;
-    for (const auto& [root, name] : rootNames) {
-        ownerOf.insert(root, byName.value(name.toLower()));
-    }
-    QList<RecordShape> others;
-    for (const QString& name : unreached) {
-        if (const dao::TableDef* known = frame::catalogue()->table(name)) {
-            others << shapeInCatalogue(*known);
-        }
-    }
-    const Leaves leaves = looked.get();
-    constexpr int LEAVES_BETWEEN_PULSES = 4096;
-    int read = 0;
-    // A leaf of a lost table's own tree: only the records of the keys the copy lacks are read.
-    for (const auto& [page, root] : leaves.ofLostTrees) {
+    return leaves;
+}
+
+constexpr int LEAVES_BETWEEN_PULSES = 4096;
+
+// Reads the leaves of the lost tables' own trees: only the records of the keys the copy lacks are
+// read. `read` counts the leaves read, for the window's pulse.
+void readLeavesOfLostTrees(const LeafPages& pages,
+    const QList<std::pair<quint32, quint32>>& ofLostTrees,
+    const QHash<quint32, Seeker*>& ownerOf,
+    int& read)
+{
+    for (const auto& [page, root] : ofLostTrees) {
         if (++read % LEAVES_BETWEEN_PULSES == 0) {
             Pulse::now();
         }
@@ -471,20 +430,32 @@ LeavesLeft findRowsOnLeaves(
         if (!seeker) {
             continue;
         }
-        if (const std::optional<LeafSpan> span = pages->keySpan(page); span && seeker->holdsAll(*span)) {
+        if (const std::optional<LeafSpan> span = pages.keySpan(page); span && seeker->holdsAll(*span)) {
             continue;
         }
         if (const std::optional<LeafPage> leaf
-            = pages->tableLeaf(page, [seeker](qint64 key) { return seeker->wants(key); })) {
+            = pages.tableLeaf(page, [seeker](qint64 key) { return seeker->wants(key); })) {
             seeker->take(*leaf);
         }
     }
+}
+
+// Reads the leaves no tree reaches: a leaf goes to the one lost table whose records it fits and
+// which lacks its keys; one that fits two tables (`others` the tables whose definitions were lost)
+// is counted in `left`. `read` counts the leaves read, for the window's pulse.
+void readLeavesOfNoTree(const LeafPages& pages,
+    const QList<quint32>& ofNone,
+    const std::vector<std::unique_ptr<Seeker>>& seekers,
+    const QList<RecordShape>& others,
+    LeavesLeft& left,
+    int& read)
+{
     QMap<QString, qint64> untold;
-    for (const quint32 page : leaves.ofNone) {
+    for (const quint32 page : ofNone) {
         if (++read % LEAVES_BETWEEN_PULSES == 0) {
             Pulse::now();
         }
-        const int columns = pages->firstRecordColumns(page);
+        const int columns = pages.firstRecordColumns(page);
         const auto mayHold = [columns](const RecordShape& s) {
             return s.mayHold(columns);
         };
@@ -492,7 +463,7 @@ LeavesLeft findRowsOnLeaves(
             && std::none_of(others.begin(), others.end(), mayHold)) {
             continue;
         }
-        const std::optional<LeafPage> leaf = pages->tableLeaf(page);
+        const std::optional<LeafPage> leaf = pages.tableLeaf(page);
         if (!leaf || leaf->records.isEmpty()) {
             continue;
         }
@@ -530,6 +501,73 @@ LeavesLeft findRowsOnLeaves(
     for (auto u = untold.begin(); u != untold.end(); ++u) {
         left.lines << QStringLiteral("%1: %2 row(s)").arg(u.key()).arg(u.value());
     }
+}
+
+} // namespace
+
+QString catalogueAffinity(const dao::FieldDef& f)
+{
+    switch (f.type) {
+    case dao::ColType::Counter:
+    case dao::ColType::Long:
+    case dao::ColType::Integer:
+    case dao::ColType::YesNo:
+        return QStringLiteral("INTEGER");
+    case dao::ColType::Single:
+    case dao::ColType::Double:
+        return QStringLiteral("REAL");
+    case dao::ColType::DateTime:
+    case dao::ColType::Text:
+    case dao::ColType::Memo:
+        break;
+    }
+    return QStringLiteral("TEXT");
+}
+
+LeavesLeft findRowsOnLeaves(
+    const QString& from, dao::Database& src, dao::Database& dst, QList<LostTable>& lost, const QStringList& unreached)
+{
+    LeavesLeft left;
+    if (std::none_of(
+            lost.begin(), lost.end(), [&dst](const LostTable& t) { return keyColumnIsInteger(dst, t.name); })) {
+        return left;
+    }
+    // Where the file's list of tables and their root pages cannot be read, no leaf can be told to be
+    // one no tree reaches: none is read.
+    TableRoots roots;
+    std::optional<LeafPages> pages;
+    try {
+        roots = tableRoots(src, lost);
+        pages.emplace(from);
+    } catch (const dao::Error&) {
+        return left;
+    }
+
+    // The trees are walked and every page looked at once, while the keys the copy holds are read.
+    auto looked = std::async(std::launch::async,
+        [&pages, all = roots.all, lostRoots = roots.lost] { return leavesToRead(*pages, all, lostRoots); });
+    std::vector<std::unique_ptr<Seeker>> seekers;
+    QHash<QString, Seeker*> byName;
+    for (LostTable& table : lost) {
+        if (keyColumnIsInteger(dst, table.name)) {
+            seekers.push_back(std::make_unique<Seeker>(src, dst, table));
+            byName.insert(table.name.toLower(), seekers.back().get());
+        }
+    }
+    QHash<quint32, Seeker*> ownerOf;
+    for (const auto& [root, name] : roots.named) {
+        ownerOf.insert(root, byName.value(name.toLower()));
+    }
+    QList<RecordShape> others;
+    for (const QString& name : unreached) {
+        if (const dao::TableDef* known = frame::catalogue()->table(name)) {
+            others << shapeInCatalogue(*known);
+        }
+    }
+    const Leaves leaves = looked.get();
+    int read = 0;
+    readLeavesOfLostTrees(*pages, leaves.ofLostTrees, ownerOf, read);
+    readLeavesOfNoTree(*pages, leaves.ofNone, seekers, others, left, read);
     for (const auto& s : seekers) {
         s->tellLeft();
     }

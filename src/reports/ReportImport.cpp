@@ -10,6 +10,7 @@
 #include <QVariant>
 
 #include "platform/FileKind.h"
+#include "platform/SqliteFileFormat.h"
 #include "platform/StorableText.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Error.h"
@@ -325,7 +326,8 @@ ReportImportResult importReportFile(dao::Database& db, const QString& path)
     {
         // Attaching a file that is not a database, or an empty one, would not fail by itself.
         QFile file(path);
-        if (!platform::openRegularFile(file, nullptr) || file.read(16) != QByteArray("SQLite format 3\0", 16)) {
+        if (!platform::openRegularFile(file, nullptr)
+            || !platform::sqlitefile::hasMagic(file.read(platform::sqlitefile::magic().size()))) {
             result.refused = QStringLiteral("The file %1 is not a report definition database.").arg(path);
             return result;
         }

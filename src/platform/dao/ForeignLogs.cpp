@@ -8,6 +8,7 @@
 #include <sqlite3.h>
 
 #include "platform/FileKind.h"
+#include "platform/SqliteFileFormat.h"
 #include "platform/UserFile.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Error.h"
@@ -24,9 +25,6 @@ constexpr qint64 SUPER_JOURNAL_TAIL = 16;
 constexpr quint32 LOG_MAGIC = 0x377f0682; // the low bit says in which byte order the sums are taken
 constexpr quint32 LOG_VERSION = 3007000;
 constexpr qint64 LOG_HEADER_BYTES = 32;
-constexpr quint32 SMALLEST_PAGE = 512;
-constexpr quint32 LARGEST_PAGE = 65536;
-const QByteArray DATABASE_MAGIC("SQLite format 3", 16); // with its NUL
 
 quint32 bigEndianAt(const QByteArray& bytes, qint64 at)
 {
@@ -88,8 +86,8 @@ bool soundLogHeader(const QString& log)
     }
     const quint32 magic = bigEndianAt(header, 0);
     const quint32 page = bigEndianAt(header, 8);
-    if ((magic & ~1u) != LOG_MAGIC || bigEndianAt(header, 4) != LOG_VERSION || page < SMALLEST_PAGE
-        || page > LARGEST_PAGE || (page & (page - 1)) != 0) {
+    if ((magic & ~1u) != LOG_MAGIC || bigEndianAt(header, 4) != LOG_VERSION
+        || !platform::sqlitefile::isPageSize(page)) {
         return false;
     }
     const bool bigEndianSums = (magic & 1u) != 0;
@@ -111,13 +109,12 @@ qint64 journalBound(const QString& path, const QString& journal)
 {
     constexpr qint64 LARGEST_SECTOR = 65536;
     constexpr qint64 RECORD_OVERHEAD = 8;
-    const QByteArray pageField = bytesOf(path, 16, 2);
-    qint64 page = pageField.size() == 2 ? qFromBigEndian<quint16>(pageField.constData()) : 0;
-    if (page == 1) {
-        page = LARGEST_PAGE;
-    }
-    if (page < SMALLEST_PAGE || page > LARGEST_PAGE || (page & (page - 1)) != 0) {
-        page = SMALLEST_PAGE;
+    const QByteArray pageField = bytesOf(path, platform::sqlitefile::PAGE_SIZE_AT, 2);
+    qint64 page = pageField.size() == 2 ? platform::sqlitefile::pageSizeOf(
+                      platform::sqlitefile::u16(reinterpret_cast<const uchar*>(pageField.constData())))
+                                        : 0;
+    if (!platform::sqlitefile::isPageSize(quint32(page))) {
+        page = platform::sqlitefile::SMALLEST_PAGE;
     }
     const QByteArray sectorField = bytesOf(journal, 20, 4);
     qint64 sector = sectorField.size() == 4 ? bigEndianAt(sectorField, 0) : 0;
@@ -172,8 +169,9 @@ void refuseOver(const QString& what, qint64 size, qint64 maxBytes)
 // its header for a damaged one.
 void refuseNonDatabase(const QString& path)
 {
-    const QByteArray header = bytesOf(path, 0, DATABASE_MAGIC.size());
-    if (!header.isEmpty() && !DATABASE_MAGIC.startsWith(header)) {
+    const QByteArray magic = platform::sqlitefile::magic();
+    const QByteArray header = bytesOf(path, 0, magic.size());
+    if (!header.isEmpty() && !magic.startsWith(header)) {
         throw Error(SQLITE_NOTADB, QStringLiteral("it is not a database"));
     }
 }
