@@ -1,9 +1,22 @@
 #pragma once
 
+#include <vector>
+
+#include <QFile>
+#include <QStringList>
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
+#include "exchange/Upload.h"
+#include "frame/AppGlob.h"
+#include "ingame/GameCommands.h"
+#include "reports/ReportFixture.h"
 #include "scoring/RunnerSpots.h"
 #include "statistics/GameOverDecisions.h"
+#include "support/FirstPitchersDecide.h"
+#include "support/MsgBoxScript.h"
+#include "support/PrintCapture.h"
 #include "support/ScriptedGame.h"
 
 namespace rostertest {
@@ -43,5 +56,40 @@ inline statistics::GameOverDecisions playOneNilGame(testsupport::ScriptedGame& g
     d.HH = 1;
     return d;
 }
+
+// A game of the visitors given at the fixture's Home Team in memory, scored on the engine and run
+// through the Game menu's commands, with the shipped layouts, every box expected by the test itself
+// and reports printed to a capture.
+class ScoredGameFixture
+{
+public:
+    explicit ScoredGameFixture(const testsupport::FixtureTeam& visitors)
+        : g(visitors, testsupport::ScriptedGame::defaultHome(), testsupport::ScriptedGame::Storage::Memory)
+        , commands(g.engine(), port)
+    {
+        m_boxes->onFailure = [](const QString& m) {
+            ADD_FAILURE() << m.toStdString();
+        };
+        reportstest::copyShippedLayouts();
+        commands.setGameLoader([this](qint32 id) { g.engine().fmLoadGame(id); });
+    }
+
+    // The results upload of the games, line by line.
+    QStringList upload(const std::vector<qint32>& gameIds)
+    {
+        const QString path = m_files.filePath(QStringLiteral("Ruvata.txt"));
+        EXPECT_EQ(exchange::writeUpload(APPGLOB::gDatabase, gameIds, path).failure, QString());
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+        return QString::fromLatin1(file.readAll()).split(QStringLiteral("\r\n"));
+    }
+
+    testsupport::ScopedMsgBoxScript m_boxes;
+    testsupport::PrintCapture m_print;
+    QTemporaryDir m_files;
+    testsupport::ScriptedGame g;
+    testsupport::FirstPitchersDecide port;
+    ingame::GameCommands commands;
+};
 
 } // namespace rostertest

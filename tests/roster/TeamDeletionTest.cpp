@@ -44,18 +44,12 @@ using Printed = std::map<std::string, QStringList>;
 // One finalized game of the Visitors at the Home Team, scored on the engine: "07" and the Home
 // Team's "3" single, the Visitors' "17" homers, everybody else strikes out; 1-0 for the Visitors.
 // Its reports are printed before anything else is added.
-class FinalizedGame
+class FinalizedGame : public rostertest::ScoredGameFixture
 {
 public:
     FinalizedGame()
-        : g(ScriptedGame::defaultVisitors(), ScriptedGame::defaultHome(), ScriptedGame::Storage::Memory)
-        , commands(g.engine(), port)
+        : ScoredGameFixture(ScriptedGame::defaultVisitors())
     {
-        m_boxes->onFailure = [](const QString& m) {
-            ADD_FAILURE() << m.toStdString();
-        };
-        reportstest::copyShippedLayouts();
-        commands.setGameLoader([this](qint32 id) { g.engine().fmLoadGame(id); });
         league = qint32(db().queryValue(QStringLiteral("SELECT LeagueID FROM Team WHERE ID = ?"), {g.visitorTeamId()})
                             .toLongLong());
         g.makeCurrent();
@@ -143,11 +137,7 @@ public:
     // The results upload of the game, line by line.
     QStringList upload()
     {
-        const QString path = m_files.filePath(QStringLiteral("Ruvata.txt"));
-        EXPECT_EQ(exchange::writeUpload(db(), {g.gameId()}, path).failure, QString());
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
-        return QString::fromLatin1(file.readAll()).split(QStringLiteral("\r\n"));
+        return ScoredGameFixture::upload({g.gameId()});
     }
 
     qint64 rowsWithoutTheirPlayer()
@@ -180,12 +170,6 @@ public:
         return false;
     }
 
-    testsupport::ScopedMsgBoxScript m_boxes;
-    testsupport::PrintCapture m_print;
-    QTemporaryDir m_files;
-    ScriptedGame g;
-    testsupport::FirstPitchersDecide port;
-    ingame::GameCommands commands;
     qint32 league = 0;
     qint32 otherLeague = 0;
     Printed before; // printed once the game was finalized

@@ -87,18 +87,12 @@ FixtureTeam visitorsWithARelief()
 // The Visitors' pitcher "17" (Irwin), who bats ninth, wins the old game 1-0 at the Home Team with a
 // home run and is then traded to the Home Team. The old game is in an event; everything of it is
 // captured before the trade: its printed box score, its upload records, his season and event rows.
-class TradedPitcher
+class TradedPitcher : public rostertest::ScoredGameFixture
 {
 public:
     TradedPitcher()
-        : g(visitorsWithARelief(), ScriptedGame::defaultHome(), ScriptedGame::Storage::Memory)
-        , commands(g.engine(), port)
+        : ScoredGameFixture(visitorsWithARelief())
     {
-        m_boxes->onFailure = [](const QString& m) {
-            ADD_FAILURE() << m.toStdString();
-        };
-        reportstest::copyShippedLayouts();
-        commands.setGameLoader([this](qint32 id) { g.engine().fmLoadGame(id); });
         pitcher = g.visitor(QStringLiteral("17"));
 
         oldGame = g.gameId();
@@ -262,22 +256,6 @@ public:
         return reportstest::ReportFixture::fileLines(APPGLOB::gsPrtFileName);
     }
 
-    // The upload file of the games, line by line.
-    QStringList upload(const std::vector<qint32>& gameIds)
-    {
-        const QString path = m_files.filePath(QStringLiteral("Ruvata.txt"));
-        EXPECT_EQ(exchange::writeUpload(db(), gameIds, path).failure, QString());
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
-        return QString::fromLatin1(file.readAll()).split(QStringLiteral("\r\n"));
-    }
-
-    testsupport::ScopedMsgBoxScript m_boxes;
-    testsupport::PrintCapture m_print;
-    QTemporaryDir m_files;
-    ScriptedGame g;
-    testsupport::FirstPitchersDecide port;
-    ingame::GameCommands commands;
     qint32 pitcher = 0;
     qint32 oldGame = 0;
     qint32 event = 0;
