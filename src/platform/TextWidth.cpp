@@ -866,17 +866,27 @@ double drawnWidthInches(QStringView text, double pointSize, bool bold, const QSt
 QString fitTextToWidth(const QString& text, double widthInches, double pointSize, bool bold, const QString& family)
 {
     Measure measure(pointSize, bold, true, family);
-    double width = 0;
-    qsizetype i = 0;
-    const std::vector<double> inches = measure(text);
-    for (double advance : inches) {
-        width += advance;
-        if (width > widthInches + 1e-9) {
-            return text.left(i);
+    // A beginning of the text, twice as long each time it fits whole, so that wrapping a long text
+    // measures about what each line takes, never the whole rest again for every line. A character's
+    // run is settled by what stands before it, so it measures in a beginning as in the whole text.
+    for (qsizetype length = 256;; length *= 2) {
+        if (length < text.size() && text.at(length - 1).isHighSurrogate()) {
+            ++length;
         }
-        i += codePointAt(text, i).second;
+        const bool whole = length >= text.size();
+        double width = 0;
+        qsizetype i = 0;
+        for (double advance : measure(QStringView(text).left(whole ? text.size() : length))) {
+            width += advance;
+            if (width > widthInches + 1e-9) {
+                return text.left(i);
+            }
+            i += codePointAt(text, i).second;
+        }
+        if (whole) {
+            return text;
+        }
     }
-    return text;
 }
 
 QStringList wrapText(const QString& text, double widthInches, double pointSize, bool bold, const QString& family)

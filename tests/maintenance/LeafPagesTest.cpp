@@ -240,19 +240,23 @@ TEST_F(LeafPagesTest, WalkOfInteriorPagesNamingEachOtherStaysWithinTheFile)
     }
     const LeafPages pages(path);
     ASSERT_EQ(pages.pageCount(), first + ADDED - 1);
-    const auto peakKiB = [] {
+    [[maybe_unused]] const auto peakKiB = [] {
         rusage usage {};
         getrusage(RUSAGE_SELF, &usage);
         return qint64(usage.ru_maxrss);
     };
-    const qint64 before = peakKiB();
+    [[maybe_unused]] const qint64 before = peakKiB();
 
     const QHash<quint32, quint32> reached = pages.leavesReached({first});
 
     EXPECT_TRUE(reached.isEmpty());
+#ifndef __SANITIZE_ADDRESS__
+    // Not under the address sanitizer: it keeps every freed block aside for a while and pads each one,
+    // so the peak says more of it than of the walk.
     const qint64 fileKiB = qint64(pages.pageCount()) * pageSize / 1024;
     EXPECT_LT(peakKiB() - before, fileKiB / 2)
         << "the walk took " << peakKiB() - before << " KiB for a file of " << fileKiB << " KiB";
+#endif
 }
 
 // Catches a record decoded from bytes that are no record: a type that is none, a header longer than
