@@ -869,7 +869,7 @@ QString fitTextToWidth(const QString& text, double widthInches, double pointSize
     // A beginning of the text, twice as long each time it fits whole, so that wrapping a long text
     // measures about what each line takes, never the whole rest again for every line. A character's
     // run is settled by what stands before it, so it measures in a beginning as in the whole text.
-    for (qsizetype length = 256;; length *= 2) {
+    for (qsizetype length = 16;; length *= 2) {
         if (length < text.size() && text.at(length - 1).isHighSurrogate()) {
             ++length;
         }
