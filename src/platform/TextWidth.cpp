@@ -863,12 +863,14 @@ double drawnWidthInches(QStringView text, double pointSize, bool bold, const QSt
     return widthBy(measure, text);
 }
 
-QString fitTextToWidth(const QString& text, double widthInches, double pointSize, bool bold, const QString& family)
+namespace {
+
+// How many code units of the beginning of text fit in the width. A beginning of the text, twice as
+// long each time it fits whole, is measured, so that wrapping a long text measures about what each
+// line takes, never the whole rest again for every line. A character's run is settled by what stands
+// before it, so it measures in a beginning as in the whole text.
+qsizetype fittingLength(Measure& measure, QStringView text, double widthInches)
 {
-    Measure measure(pointSize, bold, true, family);
-    // A beginning of the text, twice as long each time it fits whole, so that wrapping a long text
-    // measures about what each line takes, never the whole rest again for every line. A character's
-    // run is settled by what stands before it, so it measures in a beginning as in the whole text.
     for (qsizetype length = 16;; length *= 2) {
         if (length < text.size() && text.at(length - 1).isHighSurrogate()) {
             ++length;
@@ -876,32 +878,42 @@ QString fitTextToWidth(const QString& text, double widthInches, double pointSize
         const bool whole = length >= text.size();
         double width = 0;
         qsizetype i = 0;
-        for (double advance : measure(QStringView(text).left(whole ? text.size() : length))) {
+        for (double advance : measure(text.left(whole ? text.size() : length))) {
             width += advance;
             if (width > widthInches + 1e-9) {
-                return text.left(i);
+                return i;
             }
             i += codePointAt(text, i).second;
         }
         if (whole) {
-            return text;
+            return text.size();
         }
     }
 }
 
+} // namespace
+
+QString fitTextToWidth(const QString& text, double widthInches, double pointSize, bool bold, const QString& family)
+{
+    Measure measure(pointSize, bold, true, family);
+    return text.left(fittingLength(measure, text, widthInches));
+}
+
 QStringList wrapText(const QString& text, double widthInches, double pointSize, bool bold, const QString& family)
 {
+    Measure measure(pointSize, bold, true, family);
     QStringList lines;
-    QString rest = text;
+    // The rest is a view of the text, so that a long text is not copied again for every line.
+    QStringView rest(text);
     while (!rest.isEmpty()) {
-        const QString fits = fitTextToWidth(rest, widthInches, pointSize, bold, family);
-        if (fits.size() == rest.size()) {
-            lines << rest;
+        const qsizetype fits = fittingLength(measure, rest, widthInches);
+        if (fits == rest.size()) {
+            lines << rest.toString();
             break;
         }
-        const qsizetype blank = fits.lastIndexOf(u' ');
-        const qsizetype take = blank >= 0 ? blank : std::max<qsizetype>(1, fits.size());
-        lines << rest.left(take);
+        const qsizetype blank = rest.left(fits).lastIndexOf(u' ');
+        const qsizetype take = blank >= 0 ? blank : std::max<qsizetype>(1, fits);
+        lines << rest.left(take).toString();
         rest = rest.mid(blank >= 0 ? blank + 1 : take);
     }
     return lines;
