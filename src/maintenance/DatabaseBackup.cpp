@@ -34,7 +34,7 @@ bool backupDatabase(const QString& target)
         copyDatabase(workingDatabasePath(), out.workPath());
         reached(QStringLiteral("backup written"));
         progressTo(2, 2, QStringLiteral("Checking the backup..."));
-        verify(out.workPath());
+        flushAndVerify(out.workPath(), CopyCheck::Whole);
         commit(out);
     } catch (const dao::Error& e) {
         out.cancel();

@@ -216,10 +216,9 @@ QString compactedCopy(const QString& dbPath, const QString& work)
     progressTo(2, 3, QStringLiteral("Compacting the database..."));
     copyDatabase(dbPath, work);
     const QString leftOut = leaveOutStrayDefinitions(work);
-    syncPath(work, false);
     reached(QStringLiteral("work copy written"));
     progressTo(3, 3, QStringLiteral("Checking the compacted copy..."));
-    verify(work);
+    flushAndVerify(work, CopyCheck::Whole);
     return leftOut;
 }
 

@@ -22,6 +22,7 @@
 #include "platform/UserFile.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Error.h"
+#include "platform/dao/WholeFileCheck.h"
 
 namespace maintenance {
 
@@ -210,18 +211,14 @@ QString programFileProblem(dao::Database& db)
 QString checkCopy(const QString& path, CopyCheck what)
 {
     try {
+        dao::WholeFileCheck check;
+        check.rules = what == CopyCheck::Whole;
+        check.waiting = &Pulse::now;
+        if (const QStringList problems = dao::checkWholeFile(path, check); !problems.isEmpty()) {
+            return QStringLiteral("The file is damaged: ") + problems.join(u'\n');
+        }
         dao::Database db;
         db.open(path, dao::Database::Mode::Check);
-        if (what == CopyCheck::RulesHeld) {
-            db.execute(QStringLiteral("PRAGMA ignore_check_constraints = ON"));
-        }
-        QString detail;
-        {
-            const Pulse pulse(db);
-            if (!db.quickCheck(&detail)) {
-                return QStringLiteral("The file is damaged: ") + detail;
-            }
-        }
         return programFileProblem(db);
     } catch (const dao::Error& e) {
         return e.text();
@@ -248,6 +245,9 @@ void copyDatabase(const QString& source, const QString& target)
 {
     dao::Database src;
     src.open(source);
+    // VACUUM INTO writes and flushes the copy as the reading connection's setting says: the copy
+    // is flushed once, by whoever puts it in place, while it is checked.
+    src.execute(QStringLiteral("PRAGMA synchronous = OFF"));
     {
         const Pulse pulse(src);
         src.copyTo(target);

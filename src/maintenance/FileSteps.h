@@ -108,8 +108,8 @@ void flushAndVerify(const QString& path, CopyCheck what);
 
 // A consistent, compacted copy of a database file (VACUUM INTO), read through a connection of its
 // own. That connection may write, though it writes nothing: SQLite's VACUUM INTO from a read-only
-// connection takes twice as long. The copy is not flushed to disk (VACUUM INTO writes it unsynced):
-// whoever puts it in place flushes it first.
+// connection takes twice as long. The copy is not flushed to disk: whoever puts it in place flushes
+// it first (flushAndVerify).
 void copyDatabase(const QString& source, const QString& target);
 
 // Tells the tests' hook that the file work has reached step.

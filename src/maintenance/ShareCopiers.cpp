@@ -8,9 +8,9 @@
 #include "maintenance/FileSteps.h"
 #include "maintenance/Pulse.h"
 #include "maintenance/Salvage.h"
+#include "platform/Processors.h"
 #include "platform/dao/Error.h"
 
-#include <sched.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -128,11 +128,7 @@ void ShareCopiers::lookForTheStop(dao::Database& db)
 int copierThreads()
 {
     constexpr int MOST = 8;
-    cpu_set_t allowed;
-    CPU_ZERO(&allowed);
-    const int processors = ::sched_getaffinity(0, sizeof allowed, &allowed) == 0
-        ? CPU_COUNT(&allowed)
-        : int(std::thread::hardware_concurrency());
+    const int processors = platform::processorsAllowed();
     return processors < 2 ? 0 : std::min(processors, MOST);
 }
 

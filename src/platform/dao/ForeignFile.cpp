@@ -11,6 +11,7 @@
 #include "platform/dao/Database.h"
 #include "platform/dao/Error.h"
 #include "platform/dao/Schema.h"
+#include "platform/dao/WholeFileCheck.h"
 
 namespace dao {
 
@@ -54,8 +55,32 @@ struct Problem
     QString reason;
 };
 
-QString checkedFile(
-    Database& db, const QString& schemaName, const QList<ForeignTable>& tables, FileCheck check, Views views)
+// Whether the file attached as schemaName passes the check. A file opened on its own that the
+// connection may write is checked in parts side by side (checkWholeFile), under the same limit and
+// held to its CHECK rules as the PRAGMA on that connection holds it.
+bool soundFile(Database& db, const QString& schemaName, FileCheck check, std::chrono::milliseconds limit)
+{
+    const QByteArray schema = schemaName.toUtf8();
+    const char* file = sqlite3_db_filename(db.handle(), schema.constData());
+    if (schemaName == u"main" && file && *file && sqlite3_db_readonly(db.handle(), schema.constData()) == 0) {
+        WholeFileCheck whole;
+        whole.indexes = check == FileCheck::Full;
+        whole.limit = limit;
+        return checkWholeFile(QString::fromUtf8(file), whole).isEmpty();
+    }
+    const auto checked = db.queryRows(
+        QStringLiteral("PRAGMA %1.%2(20)")
+            .arg(quoteIdent(schemaName),
+                check == FileCheck::Full ? QStringLiteral("integrity_check") : QStringLiteral("quick_check")));
+    return checked.size() == 1 && checked.constFirst().value(0).toString() == u"ok";
+}
+
+QString checkedFile(Database& db,
+    const QString& schemaName,
+    const QList<ForeignTable>& tables,
+    FileCheck check,
+    Views views,
+    std::chrono::milliseconds limit)
 {
     const QString schema = quoteIdent(schemaName);
     // Reading the schema fails at once on a file that is no database, or whose schema is damaged.
@@ -83,10 +108,7 @@ QString checkedFile(
                                namedFew(running))};
     }
 
-    const auto checked = db.queryRows(
-        QStringLiteral("PRAGMA %1.%2(20)")
-            .arg(schema, check == FileCheck::Full ? QStringLiteral("integrity_check") : QStringLiteral("quick_check")));
-    if (checked.size() != 1 || checked.constFirst().value(0).toString() != u"ok") {
+    if (!soundFile(db, schemaName, check, limit)) {
         throw Problem {QStringLiteral("it is damaged")};
     }
 
@@ -204,7 +226,7 @@ QString foreignFileProblem(Database& db,
 {
     const Deadline limit(db, foreignFileTimeLimit(path));
     try {
-        return checkedFile(db, schemaName, tables, check, views);
+        return checkedFile(db, schemaName, tables, check, views, foreignFileTimeLimit(path));
     } catch (const Problem& p) {
         return p.reason;
     } catch (const Error& e) {

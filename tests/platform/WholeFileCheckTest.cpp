@@ -1,0 +1,284 @@
+#include "platform/dao/WholeFileCheck.h"
+
+#include <functional>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include "platform/dao/Database.h"
+#include "platform/dao/Error.h"
+
+namespace {
+
+// ---- The rules read from a table's definition ---------------------------------------------------
+
+struct RulesCase
+{
+    const char* name;
+    const char* sql;
+    std::optional<QStringList> rules;
+};
+
+class RulesOf : public testing::TestWithParam<RulesCase>
+{
+};
+
+TEST_P(RulesOf, AreTheCheckExpressionsAsWritten)
+{
+    EXPECT_EQ(dao::checkRulesOf(QString::fromUtf8(GetParam().sql)), GetParam().rules);
+}
+
+INSTANTIATE_TEST_SUITE_P(Definitions,
+    RulesOf,
+    testing::Values(
+        RulesCase {"ColumnRules",
+            R"(CREATE TABLE "Play" ("ID" INTEGER PRIMARY KEY AUTOINCREMENT, "GameID" INTEGER DEFAULT 0 CHECK ("GameID" BETWEEN -2147483648 AND 2147483647), "Codes" TEXT COLLATE NOCASE CHECK (length("Codes") <= 255)))",
+            QStringList {R"("GameID" BETWEEN -2147483648 AND 2147483647)", R"(length("Codes") <= 255)"}},
+        RulesCase {"LowerCaseWithoutSpace", "CREATE TABLE t (x INT check(x>0))", QStringList {"x>0"}},
+        RulesCase {"NestedInConstraint",
+            "CREATE TABLE t (a INT, CONSTRAINT c CHECK (a IN (1, (2))))",
+            QStringList {"a IN (1, (2))"}},
+        RulesCase {"ParenthesisInText",
+            "CREATE TABLE t (t TEXT DEFAULT 'CHECK (1)' CHECK (t <> ')'))",
+            QStringList {"t <> ')'"}},
+        RulesCase {
+            "QuotedNames", R"(CREATE TABLE t ("check" INT, [check] INT, `check` INT, "a""check" INT))", QStringList {}},
+        RulesCase {"WordsThatHoldIt", "CREATE TABLE t (checked INT, rechecks INT, check_x INT)", QStringList {}},
+        RulesCase {"Comments",
+            "CREATE TABLE t (x INT /* CHECK (x) */, y INT -- CHECK (y)\n, z INT CHECK /* why */ (z < 9))",
+            QStringList {"z < 9"}},
+        RulesCase {"LeftOpen", "CREATE TABLE t (x INT CHECK (x > (1)", std::nullopt},
+        RulesCase {"TextLeftOpen", "CREATE TABLE t (x TEXT CHECK (x <> 'a))", std::nullopt},
+        RulesCase {"NoParenthesis", "CREATE TABLE t (x INT CHECK x > 1)", std::nullopt}),
+    [](const testing::TestParamInfo<RulesCase>& p) { return std::string(p.param.name); });
+
+// ---- The check in parts beside SQLite's own --------------------------------------------------------
+
+constexpr int PAGE = 1024;
+constexpr qint64 KEY_STEP = 10; // keys 10 apart, so that the rules are read in several ranges
+constexpr int ROWS = 20000;
+
+// A file of small pages: a large table with rules, an index and a NOT NULL column; a table without
+// rowid, with a rule; and two tables of one shape with an index each, whose indexes a case may swap.
+void makeFile(const QString& path)
+{
+    dao::Database db;
+    db.open(path, dao::Database::Mode::Create);
+    db.execute(QStringLiteral("PRAGMA page_size = %1").arg(PAGE));
+    db.execute(QStringLiteral("CREATE TABLE Big (ID INTEGER PRIMARY KEY, G INTEGER CHECK (G BETWEEN 0 AND 1000), "
+                              "T TEXT CHECK (length(T) <= 20), N TEXT NOT NULL DEFAULT '')"));
+    db.execute(QStringLiteral("CREATE INDEX Big_G ON Big (G, ID)"));
+    db.execute(QStringLiteral("CREATE TABLE Keyed (K TEXT PRIMARY KEY, V INTEGER CHECK (V >= 0)) WITHOUT ROWID"));
+    db.execute(QStringLiteral("CREATE TABLE One (ID INTEGER PRIMARY KEY, V INTEGER)"));
+    db.execute(QStringLiteral("CREATE TABLE Two (ID INTEGER PRIMARY KEY, V INTEGER)"));
+    db.execute(QStringLiteral("CREATE INDEX One_V ON One (V)"));
+    db.execute(QStringLiteral("CREATE INDEX Two_V ON Two (V)"));
+    db.execute(QStringLiteral("BEGIN"));
+    db.execute(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+                              "INSERT INTO Big SELECT i * ?, i % 1000, 'row ' || i, 'n' FROM n"),
+        {ROWS, KEY_STEP});
+    db.execute(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 500) "
+                              "INSERT INTO Keyed SELECT 'k' || i, i FROM n"));
+    db.execute(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 300) "
+                              "INSERT INTO One SELECT i, i FROM n"));
+    db.execute(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 300) "
+                              "INSERT INTO Two SELECT i, 1000 - i FROM n"));
+    db.execute(QStringLiteral("COMMIT"));
+}
+
+// Changes a file the program's way, with its rules and constraints set aside as another program
+// could set them aside.
+void changeAside(const QString& path, const QStringList& statements)
+{
+    dao::Database db;
+    db.open(path);
+    db.execute(QStringLiteral("PRAGMA ignore_check_constraints = ON"));
+    sqlite3_db_config(db.handle(), SQLITE_DBCONFIG_DEFENSIVE, 0, nullptr);
+    sqlite3_db_config(db.handle(), SQLITE_DBCONFIG_WRITABLE_SCHEMA, 1, nullptr);
+    for (const QString& sql : statements) {
+        db.execute(sql);
+    }
+}
+
+qint64 pageOf(const QString& path, const QString& tree, const QString& type, int nth)
+{
+    dao::Database db;
+    db.open(path, dao::Database::Mode::ReadOnly);
+    return db
+        .queryValue(QStringLiteral("SELECT pageno FROM dbstat WHERE name = ? AND pagetype = ? ORDER BY pageno "
+                                   "LIMIT 1 OFFSET ?"),
+            {tree, type, nth})
+        .toLongLong();
+}
+
+QByteArray bigEndian(quint32 v)
+{
+    QByteArray bytes(4, '\0');
+    for (int i = 0; i < 4; ++i) {
+        bytes[i] = char((v >> (24 - 8 * i)) & 0xff);
+    }
+    return bytes;
+}
+
+void overwritePage(const QString& path, qint64 page, char byte)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.seek((page - 1) * PAGE));
+    ASSERT_EQ(f.write(QByteArray(PAGE, byte)), PAGE);
+}
+
+struct FileCase
+{
+    const char* name;
+    std::function<void(const QString&)> change;
+    bool rules;
+    bool indexes;
+    bool damaged;
+    const char* told = ""; // a part of a problem told, where one must be
+};
+
+class WholeFileCheck : public testing::TestWithParam<FileCase>
+{
+};
+
+// What SQLite's one PRAGMA finds in the file, checked as the check in parts is asked to check it.
+QStringList pragmaFinds(const QString& path, bool rules, bool indexes)
+{
+    dao::Database db;
+    db.open(path, dao::Database::Mode::Check);
+    db.execute(rules ? QStringLiteral("PRAGMA ignore_check_constraints = OFF")
+                     : QStringLiteral("PRAGMA ignore_check_constraints = ON"));
+    QStringList found;
+    try {
+        for (const QVariantList& r :
+            db.queryRows(indexes ? QStringLiteral("PRAGMA integrity_check") : QStringLiteral("PRAGMA quick_check"))) {
+            if (r.value(0).toString() != u"ok") {
+                found << r.value(0).toString();
+            }
+        }
+    } catch (const dao::Error& e) {
+        found << e.description();
+    }
+    return found;
+}
+
+// Catches a part of the check left out, or one that reads too little: each kind of damage or broken
+// rule is found by the check in parts exactly where SQLite's whole check finds it, with three
+// connections side by side (so the large table's rules are read in ranges) and with one.
+TEST_P(WholeFileCheck, FindsWhatSQLitesOwnCheckFinds)
+{
+    const FileCase& c = GetParam();
+    QTemporaryDir dir;
+    const QString path = QDir(dir.path()).filePath(QStringLiteral("check.db"));
+    makeFile(path);
+    c.change(path);
+    ASSERT_EQ(!pragmaFinds(path, c.rules, c.indexes).isEmpty(), c.damaged)
+        << pragmaFinds(path, c.rules, c.indexes).join(u'\n').toStdString();
+    for (const int threads : {3, 1}) {
+        dao::WholeFileCheck what;
+        what.rules = c.rules;
+        what.indexes = c.indexes;
+        what.threads = threads;
+        const QStringList found = dao::checkWholeFile(path, what);
+        EXPECT_EQ(!found.isEmpty(), c.damaged) << threads << " connections: " << found.join(u'\n').toStdString();
+        if (threads > 1 && *c.told) {
+            EXPECT_TRUE(found.join(u'\n').contains(QLatin1String(c.told))) << found.join(u'\n').toStdString();
+        }
+    }
+}
+
+const auto NOTHING = [](const QString&) {
+};
+const auto RULE_BROKEN_MID_TABLE = [](const QString& path) {
+    changeAside(path, {QStringLiteral("UPDATE Big SET G = 5000 WHERE ID = %1").arg(ROWS / 2 * KEY_STEP)});
+};
+const auto RULE_BROKEN_LAST_KEY = [](const QString& path) {
+    changeAside(
+        path, {QStringLiteral("UPDATE Big SET T = 'far longer than twenty' WHERE ID = %1").arg(ROWS * KEY_STEP)});
+};
+const auto RULE_BROKEN_WITHOUT_ROWID = [](const QString& path) {
+    changeAside(path, {QStringLiteral("UPDATE Keyed SET V = -1 WHERE K = 'k250'")});
+};
+// The definition without its NOT NULL while a row loses its value, then with it again.
+const auto NULL_IN_NOT_NULL = [](const QString& path) {
+    changeAside(
+        path, {QStringLiteral("UPDATE sqlite_schema SET sql = replace(sql, 'NOT NULL', '') WHERE name = 'Big'")});
+    changeAside(path,
+        {QStringLiteral("UPDATE Big SET N = NULL WHERE ID = 70"),
+            QStringLiteral("UPDATE sqlite_schema SET sql = replace(sql, 'N TEXT  DEFAULT', 'N TEXT NOT NULL DEFAULT') "
+                           "WHERE name = 'Big'")});
+};
+// Each index of two tables of one shape takes the other's tree: every entry is sound, none is its
+// table's.
+const auto INDEXES_SWAPPED = [](const QString& path) {
+    qint64 one = 0;
+    qint64 two = 0;
+    {
+        dao::Database db;
+        db.open(path, dao::Database::Mode::ReadOnly);
+        one = db.queryValue(QStringLiteral("SELECT rootpage FROM sqlite_schema WHERE name = 'One_V'")).toLongLong();
+        two = db.queryValue(QStringLiteral("SELECT rootpage FROM sqlite_schema WHERE name = 'Two_V'")).toLongLong();
+    }
+    changeAside(path,
+        {QStringLiteral("UPDATE sqlite_schema SET rootpage = %1 WHERE name = 'One_V'").arg(two),
+            QStringLiteral("UPDATE sqlite_schema SET rootpage = %1 WHERE name = 'Two_V'").arg(one)});
+};
+// A page at the end of the file that no tree names, the header counting it.
+const auto PAGE_NEVER_USED = [](const QString& path) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    const qint64 pages = f.size() / PAGE + 1;
+    ASSERT_TRUE(f.seek(f.size()));
+    ASSERT_EQ(f.write(QByteArray(PAGE, '\0')), PAGE);
+    ASSERT_TRUE(f.seek(28));
+    const QByteArray count = bigEndian(quint32(pages));
+    ASSERT_EQ(f.write(count), 4);
+};
+// A leaf of one table made the second of another's: the table it left has lost it, and another
+// page becomes one no tree names.
+const auto PAGE_IN_TWO_TREES = [](const QString& path) {
+    const qint64 interior = pageOf(path, QStringLiteral("Big"), QStringLiteral("internal"), 0);
+    const qint64 stranger = pageOf(path, QStringLiteral("One"), QStringLiteral("leaf"), 0);
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    // The interior page's right-most child, in the bytes after its kind, free block, count and start.
+    ASSERT_TRUE(f.seek((interior - 1) * PAGE + (interior == 1 ? 100 : 0) + 8));
+    const QByteArray pointer = bigEndian(quint32(stranger));
+    ASSERT_EQ(f.write(pointer), 4);
+};
+const auto LEAF_OVERWRITTEN = [](const QString& path) {
+    overwritePage(path, pageOf(path, QStringLiteral("Big"), QStringLiteral("leaf"), 40), '\xA5');
+};
+// Rows deleted leave pages on the free list: the one PRAGMA checks such a file.
+const auto FREE_PAGES = [](const QString& path) {
+    changeAside(path, {QStringLiteral("DELETE FROM Big WHERE ID BETWEEN 1000 AND 60000")});
+};
+const auto FREE_PAGES_AND_RULE_BROKEN = [](const QString& path) {
+    changeAside(path,
+        {QStringLiteral("DELETE FROM Big WHERE ID BETWEEN 1000 AND 60000"),
+            QStringLiteral("UPDATE Big SET G = -1 WHERE ID = 150000")});
+};
+
+INSTANTIATE_TEST_SUITE_P(Damage,
+    WholeFileCheck,
+    testing::Values(FileCase {"Sound", NOTHING, true, true, false},
+        FileCase {"RuleBrokenMidTable", RULE_BROKEN_MID_TABLE, true, false, true, "CHECK constraint failed in Big"},
+        FileCase {"RuleBrokenRulesNotAsked", RULE_BROKEN_MID_TABLE, false, false, false},
+        FileCase {"RuleBrokenAtTheLastKey", RULE_BROKEN_LAST_KEY, true, false, true, "CHECK constraint failed in Big"},
+        FileCase {"RuleBrokenWithoutRowid", RULE_BROKEN_WITHOUT_ROWID, true, false, true},
+        FileCase {"NullInNotNull", NULL_IN_NOT_NULL, false, false, true},
+        FileCase {"IndexesSwapped", INDEXES_SWAPPED, true, true, true},
+        FileCase {"IndexesSwappedQuick", INDEXES_SWAPPED, true, false, false},
+        FileCase {"PageNeverUsed", PAGE_NEVER_USED, false, false, true, "is never used"},
+        FileCase {"PageInTwoTrees", PAGE_IN_TWO_TREES, false, false, true},
+        FileCase {"LeafOverwritten", LEAF_OVERWRITTEN, false, false, true},
+        FileCase {"FreePages", FREE_PAGES, true, true, false},
+        FileCase {"FreePagesAndRuleBroken", FREE_PAGES_AND_RULE_BROKEN, true, false, true}),
+    [](const testing::TestParamInfo<FileCase>& p) { return std::string(p.param.name); });
+
+} // namespace
