@@ -242,7 +242,10 @@ class RowMover
 {
 public:
     // A table that may be moved whole has its records checked against the rules in the file from
-    // now on, side by side with the moving of the tables before it.
+    // now on, side by side with the moving of the tables before it. On a machine with processors to
+    // spare that holds for a large table too, which is copied in shares unless it reads whole; on
+    // one with few, its check begins once it is known to read whole, so that the check of a damaged
+    // table takes no processor from the copying of its shares.
     RowMover(dao::Database& src, dao::Database& dst, const QString& from, const TablePlan& plan, bool whole)
         : m_src(src)
         , m_dst(dst)
@@ -256,7 +259,8 @@ public:
                 m_columns << dao::quoteIdent(c);
             }
         }
-        if (whole && !plan.fromCatalogue && !m_columns.isEmpty()) {
+        m_whole = whole && !plan.fromCatalogue && !m_columns.isEmpty();
+        if (m_whole && (copierThreads() > FEW_PROCESSORS || sharesOfTable().size() < 2)) {
             m_rules = std::make_unique<RulesCheck>(from, m_quoted);
         }
     }
@@ -285,13 +289,11 @@ public:
         for (const QString& sql : m_plan.indexes) {
             (uniqueIndex(sql) ? unique : m_after) << sql;
         }
-        if (QList<QList<KeyRange>> shares
-            = unique.isEmpty() && hasIntegerKey(m_dst, m_plan.name) ? sharesOf(keysFound()) : QList<QList<KeyRange>>();
-            shares.size() > 1) {
+        if (QList<QList<KeyRange>> shares = sharesOfTable(); shares.size() > 1) {
             startInShares(shares);
             return;
         }
-        if (movedWhole(m_rules && pagesReadable(m_src, m_quoted))) {
+        if (movedWhole(m_whole && pagesReadable(m_src, m_quoted))) {
             return;
         }
         QList<QVariantList> bounds;
@@ -396,6 +398,9 @@ private:
     // page of it reads; answers whether it was. The check of its rules ends either way.
     bool movedWhole(bool readable)
     {
+        if (readable && !m_rules) {
+            m_rules = std::make_unique<RulesCheck>(m_from, m_quoted);
+        }
         const std::optional<qint64> copied
             = readable ? copyWholeTable(m_dst, m_quoted, m_columns.last(), m_plan.indexes, *m_rules) : std::nullopt;
         m_rules.reset();
@@ -443,7 +448,7 @@ private:
     {
         shares.first().first().first = std::numeric_limits<qint64>::min();
         shares.last().last().last = std::numeric_limits<qint64>::max();
-        if (movedWhole(m_rules && sharesReadable(m_from, m_quoted, shares))) {
+        if (movedWhole(m_whole && sharesReadable(m_from, m_quoted, shares))) {
             return;
         }
         m_bounds = std::async(std::launch::async, [from = m_from, sql = keyBoundsByScanSql()] {
@@ -505,6 +510,14 @@ private:
         }
     }
 
+    // The shares the table's keys are copied in: one where it has a unique index (its rows then go
+    // in one by one, in key order) or no integer key.
+    QList<QList<KeyRange>> sharesOfTable()
+    {
+        const bool uniqueKeys = std::any_of(m_plan.indexes.begin(), m_plan.indexes.end(), uniqueIndex);
+        return !uniqueKeys && hasIntegerKey(m_dst, m_plan.name) ? sharesOf(keysFound()) : QList<QList<KeyRange>>();
+    }
+
     // The ranges in shares of neighbouring ranges, one for each thread to copy them side by side; one
     // share, to be copied here, where the table has few keys or the machine one processor.
     static QList<QList<KeyRange>> sharesOf(const QList<KeyRange>& ranges)
@@ -530,6 +543,10 @@ private:
     const QString m_quoted;
     QStringList m_columns;
     QStringList m_after; // the indexes made after the rows
+    // As few processors as this leave none to spare for the check of a table that may be damaged.
+    static constexpr int FEW_PROCESSORS = 2;
+
+    bool m_whole = false; // the table may be moved whole, once its records are checked
     std::unique_ptr<RulesCheck> m_rules; // while the table may still be moved whole
     std::unique_ptr<ShareCopiers> m_copiers;
     std::future<QList<QVariantList>> m_bounds; // of the keys, as an index gives them, for the shares
