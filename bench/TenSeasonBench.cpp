@@ -371,9 +371,10 @@ BENCHMARK(purgeAllGames)->Unit(benchmark::kMillisecond)->UseRealTime()->Iteratio
 namespace {
 
 // The goals are ratios: backup and restore beside SQLite's backup API of the same file and beside a
-// VACUUM INTO of it, the repair of one damaged page beside a VACUUM INTO of it. On a machine that is busy with other
-// work a single run says little, so each ratio is taken in RATIO_RUNS runs, the two sides of a run measured one right
-// after the other, and the median and the spread of the runs are reported.
+// VACUUM INTO of it, the repair of one damaged page beside a VACUUM INTO of it. On a machine that is
+// busy with other work a single run says little, so each ratio is taken in RATIO_RUNS runs, the two
+// sides of a run measured one right after the other, and the median and the spread of the runs are
+// reported.
 constexpr int RATIO_RUNS = 5;
 
 struct Ratio

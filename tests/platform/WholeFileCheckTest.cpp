@@ -34,10 +34,11 @@ TEST_P(RulesOf, AreTheCheckExpressionsAsWritten)
 
 INSTANTIATE_TEST_SUITE_P(Definitions,
     RulesOf,
-    testing::Values(
-        RulesCase {"ColumnRules",
-            R"(CREATE TABLE "Play" ("ID" INTEGER PRIMARY KEY AUTOINCREMENT, "GameID" INTEGER DEFAULT 0 CHECK ("GameID" BETWEEN -2147483648 AND 2147483647), "Codes" TEXT COLLATE NOCASE CHECK (length("Codes") <= 255)))",
-            QStringList {R"("GameID" BETWEEN -2147483648 AND 2147483647)", R"(length("Codes") <= 255)"}},
+    testing::Values(RulesCase {"ColumnRules",
+                        R"(CREATE TABLE "Play" ("ID" INTEGER PRIMARY KEY AUTOINCREMENT, )"
+                        R"("GameID" INTEGER DEFAULT 0 CHECK ("GameID" BETWEEN -2147483648 AND 2147483647), )"
+                        R"("Codes" TEXT COLLATE NOCASE CHECK (length("Codes") <= 255)))",
+                        QStringList {R"("GameID" BETWEEN -2147483648 AND 2147483647)", R"(length("Codes") <= 255)"}},
         RulesCase {"LowerCaseWithoutSpace", "CREATE TABLE t (x INT check(x>0))", QStringList {"x>0"}},
         RulesCase {"NestedInConstraint",
             "CREATE TABLE t (a INT, CONSTRAINT c CHECK (a IN (1, (2))))",
