@@ -438,6 +438,20 @@ qsizetype pastQuoted(const QString& sql, qsizetype i)
     return i;
 }
 
+// The first character at or after i that belongs to the SQL itself, past quoted names, texts and
+// comments: sql.size() at the end, -1 where a quoted stretch or a comment is left open.
+qsizetype nextInSql(const QString& sql, qsizetype i)
+{
+    while (i < sql.size()) {
+        const qsizetype past = pastQuoted(sql, i);
+        if (past <= i) {
+            return past;
+        }
+        i = past;
+    }
+    return i;
+}
+
 bool isNameChar(QChar c)
 {
     return c.isLetterOrNumber() || c == u'_' || c == u'$' || c.unicode() > 0x7f;
@@ -447,63 +461,41 @@ bool isNameChar(QChar c)
 
 std::optional<QStringList> checkRulesOf(const QString& createSql)
 {
+    const QString& sql = createSql;
     QStringList rules;
-    const QString sql = createSql;
+    // Each CHECK keyword of the SQL itself, and the parenthesised expression after it.
     qsizetype i = 0;
-    // Each CHECK keyword outside quotes and comments, and the parenthesised expression after it.
-    while (i < sql.size()) {
-        const qsizetype past = pastQuoted(sql, i);
-        if (past < 0) {
-            return std::nullopt;
-        }
-        if (past != i) {
-            i = past;
-            continue;
-        }
+    while ((i = nextInSql(sql, i)) >= 0 && i < sql.size()) {
         const bool keyword = sql.mid(i, 5).compare(u"CHECK", Qt::CaseInsensitive) == 0
             && (i == 0 || !isNameChar(sql.at(i - 1))) && (i + 5 >= sql.size() || !isNameChar(sql.at(i + 5)));
         if (!keyword) {
             ++i;
             continue;
         }
+        // Only white space or a comment stands between the keyword and its parenthesis.
         i += 5;
-        while (i < sql.size()) {
-            const qsizetype skipped = sql.at(i).isSpace() ? i + 1 : pastQuoted(sql, i);
-            if (skipped < 0) {
-                return std::nullopt;
-            }
-            // Only a comment or white space may stand between the keyword and its parenthesis.
-            if (skipped == i || (sql.at(i) != u'-' && sql.at(i) != u'/' && !sql.at(i).isSpace())) {
-                break;
-            }
-            i = skipped;
+        while ((i = nextInSql(sql, i)) >= 0 && i < sql.size() && sql.at(i).isSpace()) {
+            ++i;
         }
-        if (i >= sql.size() || sql.at(i) != u'(') {
+        if (i < 0 || i >= sql.size() || sql.at(i) != u'(') {
             return std::nullopt;
         }
         const qsizetype open = i;
-        int depth = 0;
-        while (i < sql.size()) {
-            const qsizetype skipped = pastQuoted(sql, i);
-            if (skipped < 0) {
+        for (int depth = 0;; ++i) {
+            if ((i = nextInSql(sql, i)) < 0 || i >= sql.size()) {
                 return std::nullopt;
-            }
-            if (skipped != i) {
-                i = skipped;
-                continue;
             }
             if (sql.at(i) == u'(') {
                 ++depth;
             } else if (sql.at(i) == u')' && --depth == 0) {
                 break;
             }
-            ++i;
-        }
-        if (i >= sql.size()) {
-            return std::nullopt;
         }
         rules << sql.mid(open + 1, i - open - 1).trimmed();
         ++i;
+    }
+    if (i < 0) {
+        return std::nullopt;
     }
     return rules;
 }
