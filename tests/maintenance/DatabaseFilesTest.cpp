@@ -2732,6 +2732,9 @@ struct DeletionCase
 {
     const char* name;
     QString table; // whose interior pages are zeroed
+    // Each game's comments made long in the game editor first, so that the Game table takes a page
+    // for a few games and the deleted games free whole pages of it.
+    bool longComments = false;
 };
 
 class DeletedGames : public FinalizedGamesFile, public ::testing::WithParamInterface<DeletionCase>
@@ -2746,6 +2749,14 @@ TEST_P(DeletedGames, StayDeletedAfterRepair)
 {
     const DeletionCase& c = GetParam();
     ASSERT_TRUE(frame::startDatabase(work.path()).ok);
+    if (c.longComments) {
+        for (const QVariantList& game : APPGLOB::gDatabase.queryRows(QStringLiteral("SELECT ID FROM Game"))) {
+            std::optional<games::GameEdit> edited = games::loadGame(game.value(0).toInt());
+            ASSERT_TRUE(edited);
+            edited->comments = QStringLiteral("Rain delay in the third; ").repeated(24);
+            games::saveGame(*edited);
+        }
+    }
     APPGLOB::gDatabase.execute(QStringLiteral("PRAGMA secure_delete = OFF"));
     QVariantList deleted;
     for (const QVariantList& game :
@@ -2807,7 +2818,8 @@ TEST_P(DeletedGames, StayDeletedAfterRepair)
 INSTANTIATE_TEST_SUITE_P(Tables,
     DeletedGames,
     ::testing::Values(DeletionCase {"PlayInteriorPages", QStringLiteral("Play")},
-        DeletionCase {"StatsInteriorPages", QStringLiteral("Stats")}),
+        DeletionCase {"StatsInteriorPages", QStringLiteral("Stats")},
+        DeletionCase {"GameRootPage", QStringLiteral("Game"), true}),
     [](const auto& row) { return std::string(row.param.name); });
 
 // Stats and StatsYTD share one definition: a leaf of theirs that no tree reaches may be either's.
