@@ -519,15 +519,20 @@ private:
     }
 
     // The ranges in shares of neighbouring ranges, one for each thread to copy them side by side; one
-    // share, to be copied here, where the table has few keys or the machine one processor.
+    // share, to be copied here, where the table has few keys or the machine one processor. With few
+    // processors, the thread that takes every share in would wait while the copiers copy, and they
+    // while it takes in: each copier then copies several shares, and the first are taken in while
+    // the last are copied.
     static QList<QList<KeyRange>> sharesOf(const QList<KeyRange>& ranges)
     {
-        if (ranges.isEmpty() || copierThreads() == 0) {
+        const int copiers = copierThreads();
+        if (ranges.isEmpty() || copiers == 0) {
             return {ranges};
         }
+        const qsizetype most = copiers * (copiers <= FEW_PROCESSORS ? SHARES_PER_COPIER_ON_FEW : 1);
         const quint64 keys = quint64(ranges.last().last) - quint64(ranges.first().first);
-        const qsizetype shares = qsizetype(std::clamp<quint64>(
-            keys / MIN_KEYS_PER_SHARE, 1, quint64(std::min<qsizetype>(copierThreads(), ranges.size()))));
+        const qsizetype shares = qsizetype(
+            std::clamp<quint64>(keys / MIN_KEYS_PER_SHARE, 1, quint64(std::min<qsizetype>(most, ranges.size()))));
         QList<QList<KeyRange>> split;
         const qsizetype per = (ranges.size() + shares - 1) / shares;
         for (qsizetype at = 0; at < ranges.size(); at += per) {
@@ -545,6 +550,7 @@ private:
     QStringList m_after; // the indexes made after the rows
     // As few processors as this leave none to spare for the check of a table that may be damaged.
     static constexpr int FEW_PROCESSORS = 2;
+    static constexpr int SHARES_PER_COPIER_ON_FEW = 4;
 
     bool m_whole = false; // the table may be moved whole, once its records are checked
     std::unique_ptr<RulesCheck> m_rules; // while the table may still be moved whole
