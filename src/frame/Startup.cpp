@@ -551,7 +551,7 @@ OpenResult openDatabaseFile(dao::Database& db, const QString& path, OpenCheck ch
         db.setSchema(catalogue());
     } catch (const dao::Error& e) {
         // A file cut short or with a damaged header is no database to SQLite any more.
-        if ((e.number() & 0xff) == SQLITE_CORRUPT || (e.number() & 0xff) == SQLITE_NOTADB) {
+        if (dao::isDamage(e)) {
             return damaged(e.text());
         }
         // Another program's exclusive lock keeps even the first read off while it writes its changes.

@@ -349,11 +349,6 @@ bool isBusy(const dao::Error& e)
     return (e.number() & 0xff) == SQLITE_BUSY || (e.number() & 0xff) == SQLITE_LOCKED;
 }
 
-bool isDamage(const dao::Error& e)
-{
-    return (e.number() & 0xff) == SQLITE_CORRUPT || (e.number() & 0xff) == SQLITE_NOTADB;
-}
-
 QString busyMessage(const QString& path)
 {
     return QStringLiteral("The database file %1 is locked by another program, which is changing it.\nClose that "

@@ -9,10 +9,10 @@
 
 #include "frame/Startup.h"
 #include "maintenance/DatabaseFiles.h"
+#include "platform/dao/Error.h"
 
 namespace dao {
 class Database;
-class Error;
 } // namespace dao
 
 namespace platform {
@@ -147,7 +147,7 @@ void undoReplacement();
 
 bool isBusy(const dao::Error& e);
 
-bool isDamage(const dao::Error& e);
+using dao::isDamage;
 
 QString busyMessage(const QString& path);
 

@@ -289,7 +289,7 @@ public:
         for (const QString& sql : m_plan.indexes) {
             (uniqueIndex(sql) ? unique : m_after) << sql;
         }
-        if (QList<QList<KeyRange>> shares = sharesOfTable(); shares.size() > 1) {
+        if (const QList<QList<KeyRange>>& shares = sharesOfTable(); shares.size() > 1) {
             startInShares(shares);
             return;
         }
@@ -511,11 +511,15 @@ private:
     }
 
     // The shares the table's keys are copied in: one where it has a unique index (its rows then go
-    // in one by one, in key order) or no integer key.
-    QList<QList<KeyRange>> sharesOfTable()
+    // in one by one, in key order) or no integer key. Found once.
+    const QList<QList<KeyRange>>& sharesOfTable()
     {
-        const bool uniqueKeys = std::any_of(m_plan.indexes.begin(), m_plan.indexes.end(), uniqueIndex);
-        return !uniqueKeys && hasIntegerKey(m_dst, m_plan.name) ? sharesOf(keysFound()) : QList<QList<KeyRange>>();
+        if (!m_shares) {
+            const bool uniqueKeys = std::any_of(m_plan.indexes.begin(), m_plan.indexes.end(), uniqueIndex);
+            m_shares
+                = !uniqueKeys && hasIntegerKey(m_dst, m_plan.name) ? sharesOf(keysFound()) : QList<QList<KeyRange>>();
+        }
+        return *m_shares;
     }
 
     // The ranges in shares of neighbouring ranges, one for each thread to copy them side by side; one
@@ -557,6 +561,7 @@ private:
     std::unique_ptr<ShareCopiers> m_copiers;
     std::future<QList<QVariantList>> m_bounds; // of the keys, as an index gives them, for the shares
     std::optional<KeyRange> m_keyBounds; // as they were read, to be held to
+    std::optional<QList<QList<KeyRange>>> m_shares; // of its keys, once found
     qint64 m_before = -1;
     qint64 m_kept = 0;
     qint64 m_found = 0; // of those kept, found on the table's leaves

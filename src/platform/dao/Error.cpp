@@ -1,5 +1,7 @@
 #include "platform/dao/Error.h"
 
+#include <sqlite3.h>
+
 namespace dao {
 
 Error::Error(int number, QString description, QString sql)
@@ -36,6 +38,11 @@ QString Error::text() const
 const char* Error::what() const noexcept
 {
     return m_what.constData();
+}
+
+bool isDamage(const Error& e)
+{
+    return (e.number() & 0xff) == SQLITE_CORRUPT || (e.number() & 0xff) == SQLITE_NOTADB;
 }
 
 } // namespace dao

@@ -41,4 +41,7 @@ private:
     QByteArray m_what;
 };
 
+// Whether the error is damage to the file read: its pages or its header do not read as a database's.
+bool isDamage(const Error& e);
+
 } // namespace dao

@@ -35,12 +35,6 @@ constexpr qint64 SMALLEST_IN_PARTS = 2048;
 // The page that holds the byte at 1 GiB (where SQLite takes its locks) belongs to no tree.
 constexpr qint64 LOCK_BYTE = 0x40000000;
 
-bool isDamage(const Error& e)
-{
-    const int code = e.number() & 0xff;
-    return code == SQLITE_CORRUPT || code == SQLITE_NOTADB;
-}
-
 // What the parts found, shared by the connections that run them; each connection's statements look
 // at it (look) and stop once enough problems are found or the time is up.
 class Findings
@@ -311,10 +305,8 @@ TableShape shapeOf(Database& db, const QString& table, const QString& sql, bool 
         if (!ends.isEmpty() && !ends.first().value(0).isNull()) {
             shape.keys = std::pair {ends.first().value(0).toLongLong(), ends.first().value(1).toLongLong()};
         }
-    } catch (const Error& e) {
-        if (isDamage(e)) {
-            throw;
-        }
+    } catch (const Error&) {
+        // Ends that do not read leave the rules to the table's own part, which tells what it meets.
     }
     return shape;
 }
