@@ -25,6 +25,8 @@ enum Kind
 };
 
 std::atomic<long long> g_grown[KINDS] {};
+std::atomic<int> g_synced[KINDS] {};
+std::atomic<int> g_folderSyncs {0};
 sqlite3_vfs* g_base = nullptr;
 sqlite3_vfs g_layer;
 sqlite3_io_methods g_methods;
@@ -94,6 +96,7 @@ int layerTruncate(sqlite3_file* f, sqlite3_int64 size)
 
 int layerSync(sqlite3_file* f, int flags)
 {
+    ++g_synced[reinterpret_cast<LayerFile*>(f)->kind];
     return baseOf(f)->pMethods->xSync(baseOf(f), flags);
 }
 
@@ -180,6 +183,14 @@ int layerOpen(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, i
     const int rc = g_base->xOpen(g_base, name, layer->base, flags, outFlags);
     f->pMethods = layer->base->pMethods ? &g_methods : nullptr;
     return rc;
+}
+
+int layerDelete(sqlite3_vfs*, const char* name, int syncDir)
+{
+    if (syncDir) {
+        ++g_folderSyncs;
+    }
+    return g_base->xDelete(g_base, name, syncDir);
 }
 
 // The disks as the program sees them while a FullDisk lives: the folder for SQLite's temporary files
@@ -275,6 +286,7 @@ void installDiskLayer()
     g_layer.zName = "tv-full-disk";
     g_layer.pNext = nullptr;
     g_layer.xOpen = layerOpen;
+    g_layer.xDelete = layerDelete;
     sqlite3_vfs_register(&g_layer, 1);
 }
 
@@ -300,6 +312,10 @@ DiskUse::DiskUse()
     for (auto& grown : g_grown) {
         grown = 0;
     }
+    for (auto& synced : g_synced) {
+        synced = 0;
+    }
+    g_folderSyncs = 0;
 }
 
 long long DiskUse::database() const
@@ -315,6 +331,21 @@ long long DiskUse::journal() const
 long long DiskUse::temporary() const
 {
     return g_grown[TEMPORARY];
+}
+
+int DiskUse::databaseSyncs() const
+{
+    return g_synced[DATABASE];
+}
+
+int DiskUse::journalSyncs() const
+{
+    return g_synced[JOURNAL];
+}
+
+int DiskUse::folderSyncs() const
+{
+    return g_folderSyncs;
 }
 
 } // namespace testsupport

@@ -52,6 +52,13 @@ public:
     long long database() const; // the database files
     long long journal() const; // their rollback journals
     long long temporary() const; // SQLite's temporary files
+
+    // The syncs asked of the layer since then: of the database files, of their rollback journals,
+    // and of folders (a file deleted with its folder synced after, as a commit at synchronous EXTRA
+    // deletes its journal).
+    int databaseSyncs() const;
+    int journalSyncs() const;
+    int folderSyncs() const;
 };
 
 } // namespace testsupport

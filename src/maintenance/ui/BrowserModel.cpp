@@ -66,23 +66,21 @@ void BrowserModel::showTable(const QString& table)
     endResetModel();
 }
 
-void BrowserModel::showQuery(const QString& sql)
+maintenance::TypedResult BrowserModel::showQuery(const QString& text)
 {
-    dao::Statement st(APPGLOB::gDatabase, sql);
-    QList<QVariantList> rows;
-    while (st.step()) {
-        rows << st.row();
-    }
+    maintenance::TypedResult result = maintenance::runTypedStatements(text, maintenance::TypedRows::Kept);
     beginResetModel();
     m_table.clear();
-    m_columns = columnNames(st);
+    m_columns = result.columns;
     m_tableRows = 0;
     m_anchors.clear();
-    m_queryRows = std::move(rows);
+    m_queryRows = std::move(result.rows);
+    result.rows.clear();
     m_pages.clear();
     m_pageUse.clear();
     m_rowsRead = m_queryRows.size();
     endResetModel();
+    return result;
 }
 
 qint64 BrowserModel::records() const

@@ -7,11 +7,14 @@
 #include <QStringList>
 #include <QVariantList>
 
+#include "maintenance/TypedStatements.h"
+
 // The rows the database browser shows. A table is read in row id order a page at a time as the grid
 // asks for its rows, so a table of millions of rows opens at once and costs little memory: a few
 // pages of values, and the row ids where the pages read begin and end, from which the next page is
 // found (or from the table's end, whichever is nearer). Its values can be changed in place; each
-// change writes that one row. A typed SELECT is read whole and shown read-only.
+// change writes that one row. A typed text that selects is run whole (each of its statements) and the
+// rows of its last statement that returns rows are read whole and shown read-only.
 class BrowserModel : public QAbstractTableModel
 {
     Q_OBJECT
@@ -22,8 +25,10 @@ public:
     // Shows the rows of a table of the working database, editable. Throws dao::Error; the rows shown
     // before stay when it fails.
     void showTable(const QString& table);
-    // Shows the rows of a query, read-only. Throws dao::Error; the rows shown before stay when it fails.
-    void showQuery(const QString& sql);
+    // Runs a typed text (maintenance::runTypedStatements) and shows, read-only, the rows of its last
+    // statement that returns rows; answers what the text did. Throws dao::Error; the rows shown before
+    // stay when it fails.
+    maintenance::TypedResult showQuery(const QString& text);
 
     qint64 records() const; // rows of the table or query shown; 0 before any
     qint64 rowsRead() const; // rows read from the file since the table or query was shown

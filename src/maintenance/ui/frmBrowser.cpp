@@ -129,16 +129,20 @@ void frmBrowser::cmdQuery_Click()
     const QString text = txtQuery->toPlainText();
     try {
         if (text.trimmed().toUpper().startsWith(QStringLiteral("SELECT"))) {
-            m_rows->showQuery(text);
+            const maintenance::TypedResult result = m_rows->showQuery(text);
             lblCaption->setText(QString::number(m_rows->records()) + QStringLiteral(" Records ") + text);
+            if (result.wrote) {
+                maintenance::reloadBoardGame(m_loadGame); // statements after the select changed the data
+            }
         } else {
             if (text.trimmed().isEmpty()) {
                 throw dao::Error(1, QStringLiteral("There is no statement to run."));
             }
-            maintenance::runTypedStatements(APPGLOB::gDatabase, text);
-            const int affected = APPGLOB::gDatabase.changes();
+            const maintenance::TypedResult result
+                = maintenance::runTypedStatements(text, maintenance::TypedRows::Dropped);
             lblCaption->setText(cboTables->currentText() + QStringLiteral(" : ") + QString::number(m_rows->records())
-                + QStringLiteral(" Records : ") + QString::number(affected) + QStringLiteral(" records affected."));
+                + QStringLiteral(" Records : ") + QString::number(result.changes)
+                + QStringLiteral(" records affected."));
             maintenance::reloadBoardGame(m_loadGame);
         }
     } catch (const dao::Error& e) {

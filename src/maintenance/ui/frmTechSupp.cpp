@@ -306,7 +306,7 @@ void frmTechSupp::cmdQuery_Click()
             // Only action statements run here; the browser shows rows.
             throw dao::Error(3065, QStringLiteral("Cannot execute a select query."));
         }
-        maintenance::runTypedStatements(APPGLOB::gDatabase, statement);
+        maintenance::runTypedStatements(statement, maintenance::TypedRows::Dropped);
     } catch (const dao::Error& e) {
         error(QStringLiteral("Error executing query"), e.text());
         return;
