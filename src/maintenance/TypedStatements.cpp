@@ -107,8 +107,8 @@ QString refusal(Refused refused, const QString& statement)
     case Refused::Nothing:
         break;
     }
-    return QStringLiteral("\"%1\" was not run: a query box does not compact the file. Repair does, with "
-                          "\"Compact Database File (Remove deleted records)\" ticked.")
+    return QStringLiteral("\"%1\" was not run: a query box does not compact the file. Repair (File, Utilities) "
+                          "does, with \"Compact Database File (Remove deleted records)\" ticked.")
         .arg(statement);
 }
 

@@ -302,6 +302,7 @@ void tst_QueryBoxes::noTextTakesTheProgramsSaves_data()
         row("synchronous off") << QStringLiteral("PRAGMA synchronous=0") << false << QString() << QString();
         row("journal off") << QStringLiteral("PRAGMA journal_mode=OFF") << false << journalMode << QString();
         row("journal in a log") << QStringLiteral("PRAGMA journal_mode=WAL") << false << journalMode << QString();
+        row("the journal mode read") << QStringLiteral("PRAGMA journal_mode") << false << QString() << QString();
         row("secure delete off") << QStringLiteral("PRAGMA secure_delete=0") << false << QString() << QString();
         row("exclusive locking") << QStringLiteral("PRAGMA locking_mode=EXCLUSIVE") << false << QString() << QString();
         row("query only") << QStringLiteral("PRAGMA query_only=1") << false << QString() << QString();
@@ -341,6 +342,7 @@ void tst_QueryBoxes::noTextTakesTheProgramsSaves()
     QCOMPARE(APPGLOB::gDatabase.queryValue(QStringLiteral("PRAGMA synchronous")).toInt(), 3);
     QCOMPARE(APPGLOB::gDatabase.queryValue(QStringLiteral("PRAGMA secure_delete")).toInt(), 1);
     QCOMPARE(roster::teams().size(), size_t(2)); // the team window lists the teams
+    QCOMPARE(team(QStringLiteral("V")).coach, coach); // the program reads what the text stored
 
     saveTeamAndPlayer();
     QCOMPARE(team(QStringLiteral("V")).city, QStringLiteral("Town1"));
