@@ -16,52 +16,6 @@
 
 namespace {
 
-// ---- The rules read from a table's definition ---------------------------------------------------
-
-struct RulesCase
-{
-    const char* name;
-    const char* sql;
-    std::optional<QStringList> rules;
-};
-
-class RulesOf : public testing::TestWithParam<RulesCase>
-{
-};
-
-TEST_P(RulesOf, AreTheCheckExpressionsAsWritten)
-{
-    EXPECT_EQ(dao::checkRulesOf(QString::fromUtf8(GetParam().sql)), GetParam().rules);
-}
-
-INSTANTIATE_TEST_SUITE_P(Definitions,
-    RulesOf,
-    testing::Values(RulesCase {"ColumnRules",
-                        R"(CREATE TABLE "Play" ("ID" INTEGER PRIMARY KEY AUTOINCREMENT, )"
-                        R"("GameID" INTEGER DEFAULT 0 CHECK ("GameID" BETWEEN -2147483648 AND 2147483647), )"
-                        R"("Codes" TEXT COLLATE NOCASE CHECK (length("Codes") <= 255)))",
-                        QStringList {R"("GameID" BETWEEN -2147483648 AND 2147483647)", R"(length("Codes") <= 255)"}},
-        RulesCase {"LowerCaseWithoutSpace", "CREATE TABLE t (x INT check(x>0))", QStringList {"x>0"}},
-        RulesCase {"NestedInConstraint",
-            "CREATE TABLE t (a INT, CONSTRAINT c CHECK (a IN (1, (2))))",
-            QStringList {"a IN (1, (2))"}},
-        RulesCase {"ParenthesisInText",
-            "CREATE TABLE t (t TEXT DEFAULT 'CHECK (1)' CHECK (t <> ')'))",
-            QStringList {"t <> ')'"}},
-        RulesCase {
-            "QuotedNames", R"(CREATE TABLE t ("check" INT, [check] INT, `check` INT, "a""check" INT))", QStringList {}},
-        RulesCase {"WordsThatHoldIt", "CREATE TABLE t (checked INT, rechecks INT, check_x INT)", QStringList {}},
-        RulesCase {"Comments",
-            "CREATE TABLE t (x INT /* CHECK (x) */, y INT -- CHECK (y)\n, z INT CHECK /* why */ (z < 9))",
-            QStringList {"z < 9"}},
-        RulesCase {"CommentToTheLineEnd",
-            "CREATE TABLE t (v INT CHECK (v >= 0 -- never negative\n))",
-            QStringList {"v >= 0 -- never negative"}},
-        RulesCase {"LeftOpen", "CREATE TABLE t (x INT CHECK (x > (1)", std::nullopt},
-        RulesCase {"TextLeftOpen", "CREATE TABLE t (x TEXT CHECK (x <> 'a))", std::nullopt},
-        RulesCase {"NoParenthesis", "CREATE TABLE t (x INT CHECK x > 1)", std::nullopt}),
-    [](const testing::TestParamInfo<RulesCase>& p) { return std::string(p.param.name); });
-
 // ---- The check in parts beside SQLite's own --------------------------------------------------------
 
 constexpr int PAGE = 1024;

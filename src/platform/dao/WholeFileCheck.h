@@ -40,8 +40,4 @@ struct WholeFileCheck
 // the file is sound. Throws the Error a part met that is no damage (an interruption, an I/O error).
 QStringList checkWholeFile(const QString& path, const WholeFileCheck& what);
 
-// The CHECK rules of a table's definition (its CREATE TABLE text), each expression as written;
-// nothing when the text cannot be read for them with certainty (a quote or a parenthesis left open).
-std::optional<QStringList> checkRulesOf(const QString& createSql);
-
 } // namespace dao
