@@ -85,13 +85,13 @@ QStringList firstWords(const QString& sql, int count)
 
 DefinitionKind definitionKind(const QString& createSql)
 {
-    const QStringList words = firstWords(createSql, 4);
+    const QStringList words = firstWords(createSql, 3);
     if (words.value(0) != u"CREATE") {
         return DefinitionKind::Other;
     }
-    const qsizetype at = words.value(1) == u"TEMP" || words.value(1) == u"TEMPORARY" ? 2 : 1;
-    const QString kind = words.value(at);
-    const QString next = words.value(at + 1);
+    // A file's own definitions are never of TEMP objects, which live in no file.
+    const QString kind = words.value(1);
+    const QString next = words.value(2);
     if (kind == u"TABLE") {
         return DefinitionKind::Table;
     }

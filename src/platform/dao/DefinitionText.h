@@ -17,7 +17,7 @@ enum class DefinitionKind
     UniqueIndex,
     View,
     Trigger,
-    Other, // no CREATE statement, or one of no kind named here
+    Other, // no CREATE statement, one of no kind named here, or of a TEMP object
 };
 
 DefinitionKind definitionKind(const QString& createSql);
