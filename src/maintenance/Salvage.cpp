@@ -9,7 +9,6 @@
 #include <vector>
 
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QUrl>
 
 #include <sqlite3.h>
@@ -26,6 +25,7 @@
 #include "maintenance/TableReader.h"
 #include "maintenance/WorkFile.h"
 #include "platform/dao/Database.h"
+#include "platform/dao/DefinitionText.h"
 #include "platform/dao/Error.h"
 #include "platform/dao/ForeignFile.h"
 #include "platform/dao/Statement.h"
@@ -217,9 +217,7 @@ void buildTables(dao::Database& dst, const QList<TablePlan>& plans)
 // Whether an index's definition makes a unique index.
 bool uniqueIndex(const QString& sql)
 {
-    static const QRegularExpression unique(
-        QStringLiteral("^\\s*CREATE\\s+UNIQUE\\s"), QRegularExpression::CaseInsensitiveOption);
-    return unique.match(sql).hasMatch();
+    return dao::definitionKind(sql) == dao::DefinitionKind::UniqueIndex;
 }
 
 // Whether a table of db keeps its rows under a key of its own (an INTEGER PRIMARY KEY), which a
@@ -587,8 +585,6 @@ QList<QVariantList> triggersAndViews(dao::Database& src)
 // out, named.
 QString carryViews(dao::Database& dst, const QList<QVariantList>& definitions)
 {
-    static const QRegularExpression view(
-        QStringLiteral("^\\s*CREATE\\s+VIEW\\s"), QRegularExpression::CaseInsensitiveOption);
     QList<frame::StrayDefinition> left;
     for (const QVariantList& d : definitions) {
         const QString name = d.value(1).toString();
@@ -597,7 +593,7 @@ QString carryViews(dao::Database& dst, const QList<QVariantList>& definitions)
             continue;
         }
         try {
-            if (!view.match(d.value(2).toString()).hasMatch()) {
+            if (dao::definitionKind(d.value(2).toString()) != dao::DefinitionKind::View) {
                 throw dao::Error(SQLITE_ERROR, QStringLiteral("its definition is no view's"));
             }
             // A prepared statement runs the one definition, never text after it.

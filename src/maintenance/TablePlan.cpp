@@ -5,7 +5,6 @@
 #include <optional>
 
 #include <QHash>
-#include <QRegularExpression>
 #include <QSet>
 
 #include <sqlite3.h>
@@ -15,6 +14,7 @@
 #include "maintenance/RowsOnLeaves.h"
 #include "maintenance/TableReader.h"
 #include "platform/dao/Database.h"
+#include "platform/dao/DefinitionText.h"
 #include "platform/dao/Error.h"
 #include "platform/dao/Schema.h"
 
@@ -203,14 +203,19 @@ QList<QVariantList> readableDefinitions(dao::Database& src)
 // catalogue does not know keeps the file's definition, when it reads.
 QList<TablePlan> planTables(dao::Database& src)
 {
-    static const QRegularExpression create(
-        QStringLiteral("^\\s*CREATE\\s+(TABLE|(UNIQUE\\s+)?INDEX)\\s"), QRegularExpression::CaseInsensitiveOption);
+    // The definitions the copy runs as they are: a table's or an index's (a virtual table's would run
+    // its module).
+    const auto create = [](const QString& sql) {
+        const dao::DefinitionKind kind = dao::definitionKind(sql);
+        return kind == dao::DefinitionKind::Table || kind == dao::DefinitionKind::Index
+            || kind == dao::DefinitionKind::UniqueIndex;
+    };
     const QList<QVariantList> definitions = readableDefinitions(src);
     // Each table's indexes (name and definition) as the file defines them.
     QHash<QString, QList<std::pair<QString, QString>>> indexesOf;
     for (const auto& d : definitions) {
         const QString sql = d.value(2).toString();
-        if (d.value(0).toString() == u"index" && create.match(sql).hasMatch()) {
+        if (d.value(0).toString() == u"index" && create(sql)) {
             indexesOf[d.value(3).toString().toLower()] << std::pair {d.value(1).toString(), sql};
         }
     }
@@ -257,7 +262,7 @@ QList<TablePlan> planTables(dao::Database& src)
             || named.contains(table.toLower())) {
             continue;
         }
-        const bool readable = create.match(sql).hasMatch() && !src.columnNames(table).isEmpty();
+        const bool readable = create(sql) && !src.columnNames(table).isEmpty();
         const dao::TableDef* known = frame::catalogue()->table(table);
         if (known && (!readable || lacking(table) || ownColumns(src, *known, table).otherTypes)) {
             plans << readThroughOrder(src, *known, table, readable);

@@ -235,6 +235,50 @@ INSTANTIATE_TEST_SUITE_P(Sources,
             "Its table Play declares column GameID as TEXT"}),
     [](const auto& row) { return std::string(row.param.name); });
 
+// Catches a check in parts that leaves out the schema's own tree: a backup large enough to be
+// checked in parts, whose first schema leaf says its free space begins past its end, is refused,
+// and the working file stays as it was to the byte.
+TEST_F(DatabaseFiles, RestoreRefusesABackupDamagedOnTheSchemasPages)
+{
+    const QString source = file(QStringLiteral("offered.bak"));
+    ASSERT_TRUE(QFile::copy(testsupport::shippedDbPath(), source));
+    QFile::setPermissions(source, QFile::ReadOwner | QFile::WriteOwner);
+    qint64 leaf = 0;
+    qint64 pageSize = 0;
+    {
+        dao::Database db;
+        db.open(source);
+        // Teams with long comments, enough for a file of more than 2,048 pages.
+        db.execute(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2500) "
+                                  "INSERT INTO Team (LeagueID, Name, Comments) "
+                                  "SELECT 1, 'Team ' || i, replace(hex(zeroblob(1500)), '0', 'x') FROM n"));
+        ASSERT_GE(db.queryValue(QStringLiteral("PRAGMA page_count")).toLongLong(), 2048);
+        ASSERT_EQ(db.queryValue(QStringLiteral("PRAGMA freelist_count")).toLongLong(), 0);
+        pageSize = db.queryValue(QStringLiteral("PRAGMA page_size")).toLongLong();
+        leaf = db.queryValue(QStringLiteral("SELECT min(pageno) FROM dbstat WHERE name = 'sqlite_schema' AND "
+                                            "pagetype = 'leaf'"))
+                   .toLongLong();
+        ASSERT_GT(leaf, 1);
+    }
+    {
+        QFile f(source);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.seek((leaf - 1) * pageSize + 1));
+        ASSERT_EQ(f.write(QByteArray::fromHex("0fa0")), 2); // the first free block at 4000
+    }
+    const QByteArray before = readAll(dbPath);
+    ASSERT_FALSE(before.isEmpty());
+
+    msg->expectPrefix(QStringLiteral("You have chosen to restore a backup."), MsgAnswer::Yes);
+    msg->expectPrefix(
+        QStringLiteral("The selected file (offered.bak) is not a Tallyvane database that can be restored."));
+    EXPECT_FALSE(maintenance::restoreDatabase(QStringLiteral("offered.bak"), maintenance::RestoreKind::Restore));
+
+    ASSERT_TRUE(APPGLOB::gDatabase.isOpen());
+    EXPECT_TRUE(readAll(dbPath) == before) << "the working file was changed";
+    EXPECT_FALSE(QFile::exists(file(QStringLiteral("Tallybak.mdb"))));
+}
+
 // The menu's restore refuses the working file and the system backup, and a No changes nothing.
 TEST_F(DatabaseFiles, RestoreRefusesTheWorkingFileTheSystemBackupAndANo)
 {

@@ -102,6 +102,15 @@ TEST(ForeignFile, RefusesWhatAReaderCannotTakeSayingWhy)
         {"a computed column",
             {QStringLiteral("CREATE TABLE Team (ID, Name, Average, Notes AS (Name || Name))")},
             "its table Team computes column Notes"},
+        {"a virtual table in the table's place",
+            {QStringLiteral("CREATE VIRTUAL TABLE Team USING fts5(ID, Name, Average, Notes)")},
+            "(virtual table Team)"},
+        // A definition written into the schema by hand, as SQLite itself would not keep it.
+        {"a virtual table behind a comment",
+            {QStringLiteral("CREATE VIRTUAL TABLE Team USING fts5(ID, Name, Average, Notes)"),
+                QStringLiteral("UPDATE sqlite_schema SET sql = 'CREATE /* by hand */ VIRTUAL TABLE Team USING "
+                               "fts5(ID, Name, Average, Notes)' WHERE name = 'Team'")},
+            "(virtual table Team)"},
         {"the optional table with a bad column", {good, QStringLiteral("CREATE TABLE Extra (ID TEXT)")}, "Extra"},
         {"not a database", {}, "it is not a database"},
     };
@@ -117,6 +126,8 @@ TEST(ForeignFile, RefusesWhatAReaderCannotTakeSayingWhy)
         } else {
             dao::Database file;
             file.open(path, dao::Database::Mode::Create);
+            sqlite3_db_config(file.handle(), SQLITE_DBCONFIG_DEFENSIVE, 0, nullptr);
+            sqlite3_db_config(file.handle(), SQLITE_DBCONFIG_WRITABLE_SCHEMA, 1, nullptr);
             for (const QString& sql : c.sql) {
                 file.execute(sql);
             }

@@ -1,6 +1,7 @@
 #include "platform/dao/WholeFileCheck.h"
 
 #include <functional>
+#include <limits>
 
 #include <QDir>
 #include <QFile>
@@ -11,51 +12,9 @@
 
 #include "platform/dao/Database.h"
 #include "platform/dao/Error.h"
+#include "support/TimeBound.h"
 
 namespace {
-
-// ---- The rules read from a table's definition ---------------------------------------------------
-
-struct RulesCase
-{
-    const char* name;
-    const char* sql;
-    std::optional<QStringList> rules;
-};
-
-class RulesOf : public testing::TestWithParam<RulesCase>
-{
-};
-
-TEST_P(RulesOf, AreTheCheckExpressionsAsWritten)
-{
-    EXPECT_EQ(dao::checkRulesOf(QString::fromUtf8(GetParam().sql)), GetParam().rules);
-}
-
-INSTANTIATE_TEST_SUITE_P(Definitions,
-    RulesOf,
-    testing::Values(RulesCase {"ColumnRules",
-                        R"(CREATE TABLE "Play" ("ID" INTEGER PRIMARY KEY AUTOINCREMENT, )"
-                        R"("GameID" INTEGER DEFAULT 0 CHECK ("GameID" BETWEEN -2147483648 AND 2147483647), )"
-                        R"("Codes" TEXT COLLATE NOCASE CHECK (length("Codes") <= 255)))",
-                        QStringList {R"("GameID" BETWEEN -2147483648 AND 2147483647)", R"(length("Codes") <= 255)"}},
-        RulesCase {"LowerCaseWithoutSpace", "CREATE TABLE t (x INT check(x>0))", QStringList {"x>0"}},
-        RulesCase {"NestedInConstraint",
-            "CREATE TABLE t (a INT, CONSTRAINT c CHECK (a IN (1, (2))))",
-            QStringList {"a IN (1, (2))"}},
-        RulesCase {"ParenthesisInText",
-            "CREATE TABLE t (t TEXT DEFAULT 'CHECK (1)' CHECK (t <> ')'))",
-            QStringList {"t <> ')'"}},
-        RulesCase {
-            "QuotedNames", R"(CREATE TABLE t ("check" INT, [check] INT, `check` INT, "a""check" INT))", QStringList {}},
-        RulesCase {"WordsThatHoldIt", "CREATE TABLE t (checked INT, rechecks INT, check_x INT)", QStringList {}},
-        RulesCase {"Comments",
-            "CREATE TABLE t (x INT /* CHECK (x) */, y INT -- CHECK (y)\n, z INT CHECK /* why */ (z < 9))",
-            QStringList {"z < 9"}},
-        RulesCase {"LeftOpen", "CREATE TABLE t (x INT CHECK (x > (1)", std::nullopt},
-        RulesCase {"TextLeftOpen", "CREATE TABLE t (x TEXT CHECK (x <> 'a))", std::nullopt},
-        RulesCase {"NoParenthesis", "CREATE TABLE t (x INT CHECK x > 1)", std::nullopt}),
-    [](const testing::TestParamInfo<RulesCase>& p) { return std::string(p.param.name); });
 
 // ---- The check in parts beside SQLite's own --------------------------------------------------------
 
@@ -64,7 +23,8 @@ constexpr qint64 KEY_STEP = 10; // keys 10 apart, so that the rules are read in 
 constexpr int ROWS = 20000;
 
 // A file of small pages: a large table with rules, an index and a NOT NULL column; a table without
-// rowid, with a rule; and two tables of one shape with an index each, whose indexes a case may swap.
+// rowid, with a rule; two tables of one shape with an index each, whose indexes a case may swap; a
+// small table whose rule ends in a comment; and definitions enough to spread the schema over pages.
 void makeFile(const QString& path)
 {
     dao::Database db;
@@ -78,6 +38,23 @@ void makeFile(const QString& path)
     db.execute(QStringLiteral("CREATE TABLE Two (ID INTEGER PRIMARY KEY, V INTEGER)"));
     db.execute(QStringLiteral("CREATE INDEX One_V ON One (V)"));
     db.execute(QStringLiteral("CREATE INDEX Two_V ON Two (V)"));
+    // A rule whose comment runs to the end of its line, as a definition typed by hand may hold.
+    db.execute(QStringLiteral("CREATE TABLE C (ID INTEGER PRIMARY KEY, V INTEGER CHECK (V >= 0 -- never negative\n))"));
+    // Definitions long enough for the schema's own tree to have an interior page, several leaves and
+    // an overflow page.
+    for (int t = 1; t <= 8; ++t) {
+        QStringList columns;
+        for (int c = 1; c <= 12; ++c) {
+            columns << QStringLiteral("C%1 INTEGER CHECK (C%1 BETWEEN -2147483648 AND 2147483647)").arg(c);
+        }
+        db.execute(QStringLiteral("CREATE TABLE Wide%1 (ID INTEGER PRIMARY KEY, %2)").arg(t).arg(columns.join(u',')));
+    }
+    QStringList codes;
+    for (int c = 0; c < 400; ++c) {
+        codes << QString::number(c);
+    }
+    db.execute(QStringLiteral("CREATE TABLE Coded (ID INTEGER PRIMARY KEY, V INTEGER CHECK (V IN (%1)))")
+                   .arg(codes.join(u',')));
     db.execute(QStringLiteral("BEGIN"));
     db.execute(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
                               "INSERT INTO Big SELECT i * ?, i % 1000, 'row ' || i, 'n' FROM n"),
@@ -88,6 +65,7 @@ void makeFile(const QString& path)
                               "INSERT INTO One SELECT i, i FROM n"));
     db.execute(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 300) "
                               "INSERT INTO Two SELECT i, 1000 - i FROM n"));
+    db.execute(QStringLiteral("INSERT INTO C VALUES (1, 0), (2, 5), (3, 9)"));
     db.execute(QStringLiteral("COMMIT"));
 }
 
@@ -123,6 +101,31 @@ QByteArray bigEndian(quint32 v)
         bytes[i] = char((v >> (24 - 8 * i)) & 0xff);
     }
     return bytes;
+}
+
+// Changes the big-endian field of width bytes at offset from the start of a page's b-tree header
+// (past the file's header on page 1), answering what it held.
+quint32 changeField(const QString& path, qint64 page, int offset, int width, const std::function<quint32(quint32)>& to)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadWrite)) {
+        ADD_FAILURE() << "cannot open " << path.toStdString();
+        return 0;
+    }
+    const qint64 at = (page - 1) * PAGE + (page == 1 ? 100 : 0) + offset;
+    f.seek(at);
+    quint32 held = 0;
+    for (const char b : f.read(width)) {
+        held = held << 8 | uchar(b);
+    }
+    const quint32 value = to(held);
+    QByteArray bytes;
+    for (int i = width - 1; i >= 0; --i) {
+        bytes.append(char((value >> (8 * i)) & 0xff));
+    }
+    f.seek(at);
+    EXPECT_EQ(f.write(bytes), width);
+    return held;
 }
 
 void overwritePage(const QString& path, qint64 page, char byte)
@@ -168,9 +171,10 @@ QStringList pragmaFinds(const QString& path, bool rules, bool indexes)
     return found;
 }
 
-// Catches a part of the check left out, or one that reads too little: each kind of damage or broken
-// rule is found by the check in parts exactly where SQLite's whole check finds it, with three
-// connections side by side (so the large table's rules are read in ranges) and with one.
+// Catches a part of the check left out, one that reads too little, or a plan that never ends: each
+// kind of damage or broken rule is found by the check in parts exactly where SQLite's whole check
+// finds it, with three connections side by side (so the large table's rules are read in ranges) and
+// with one, within seconds.
 TEST_P(WholeFileCheck, FindsWhatSQLitesOwnCheckFinds)
 {
     const FileCase& c = GetParam();
@@ -185,6 +189,8 @@ TEST_P(WholeFileCheck, FindsWhatSQLitesOwnCheckFinds)
         what.rules = c.rules;
         what.indexes = c.indexes;
         what.threads = threads;
+        what.limit = std::chrono::seconds(20);
+        const testsupport::TimeBound bound(std::chrono::seconds(40), c.name);
         const QStringList found = dao::checkWholeFile(path, what);
         EXPECT_EQ(!found.isEmpty(), c.damaged) << threads << " connections: " << found.join(u'\n').toStdString();
         if (threads > 1 && *c.told) {
@@ -265,6 +271,77 @@ const auto FREE_PAGES_AND_RULE_BROKEN = [](const QString& path) {
             QStringLiteral("UPDATE Big SET G = -1 WHERE ID = 150000")});
 };
 
+// The fields of the schema's own pages, changed where only a check of that tree finds them.
+const auto SCHEMA_ROOT_FREE_BLOCK = [](const QString& path) {
+    changeField(path, 1, 1, 2, [](quint32) { return 1000; });
+};
+const auto SCHEMA_LEAF_FREE_BLOCK = [](const QString& path) {
+    changeField(path, pageOf(path, QStringLiteral("sqlite_schema"), QStringLiteral("leaf"), 0), 1, 2, [](quint32) {
+        return 1000;
+    });
+};
+const auto SCHEMA_ROOT_FRAGMENTS = [](const QString& path) {
+    changeField(path, 1, 7, 1, [](quint32 held) { return held + 20; });
+};
+const auto SCHEMA_LEAF_FRAGMENTS = [](const QString& path) {
+    changeField(path, pageOf(path, QStringLiteral("sqlite_schema"), QStringLiteral("leaf"), 1), 7, 1, [](quint32 held) {
+        return held + 20;
+    });
+};
+// The key of page 1's first divider (a one-byte varint after the child's page number) made larger
+// than the keys after it.
+const auto SCHEMA_DIVIDER_KEY = [](const QString& path) {
+    const quint32 cell = changeField(path, 1, 12, 2, [](quint32 held) { return held; });
+    changeField(path, 1, int(cell) + 4 - 100, 1, [](quint32) { return 127; });
+};
+const auto SCHEMA_LEAF_CONTENT_START = [](const QString& path) {
+    changeField(path, pageOf(path, QStringLiteral("sqlite_schema"), QStringLiteral("leaf"), 2), 5, 2, [](quint32 held) {
+        return held + 40;
+    });
+};
+// The last overflow page of a long definition made to go on to another page.
+const auto SCHEMA_OVERFLOW_NEXT = [](const QString& path) {
+    changeField(path, pageOf(path, QStringLiteral("sqlite_schema"), QStringLiteral("overflow"), 0), 0, 4, [](quint32) {
+        return 3;
+    });
+};
+// Keys as far apart as keys go, in a table with rules.
+const auto FAR_KEYS = [](const QString& path) {
+    dao::Database db;
+    db.open(path);
+    db.execute(QStringLiteral("INSERT INTO C VALUES (?, 1), (?, 2)"), {qint64(-1), std::numeric_limits<qint64>::max()});
+};
+const auto FARTHEST_KEYS = [](const QString& path) {
+    dao::Database db;
+    db.open(path);
+    db.execute(QStringLiteral("INSERT INTO C VALUES (?, 1), (?, 2)"),
+        {std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max()});
+};
+const auto COMMENTED_RULE_BROKEN = [](const QString& path) {
+    changeAside(path, {QStringLiteral("UPDATE C SET V = -1 WHERE ID = 2")});
+};
+// A table's root made that of another table of its shape, its own root (the file's last page) cut
+// off: every page reads and every record fits, but two tables name one tree.
+const auto TREE_NAMED_TWICE = [](const QString& path) {
+    changeAside(path, {QStringLiteral("CREATE TABLE B (ID INTEGER PRIMARY KEY, V INTEGER)")});
+    qint64 one = 0;
+    qint64 pages = 0;
+    {
+        dao::Database db;
+        db.open(path, dao::Database::Mode::ReadOnly);
+        one = db.queryValue(QStringLiteral("SELECT rootpage FROM sqlite_schema WHERE name = 'One'")).toLongLong();
+        pages = db.queryValue(QStringLiteral("PRAGMA page_count")).toLongLong();
+        ASSERT_EQ(
+            db.queryValue(QStringLiteral("SELECT rootpage FROM sqlite_schema WHERE name = 'B'")).toLongLong(), pages);
+    }
+    changeAside(path, {QStringLiteral("UPDATE sqlite_schema SET rootpage = %1 WHERE name = 'B'").arg(one)});
+    ASSERT_TRUE(QFile::resize(path, (pages - 1) * PAGE));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.seek(28));
+    ASSERT_EQ(f.write(bigEndian(quint32(pages - 1))), 4);
+};
+
 INSTANTIATE_TEST_SUITE_P(Damage,
     WholeFileCheck,
     testing::Values(FileCase {"Sound", NOTHING, true, true, false},
@@ -279,7 +356,18 @@ INSTANTIATE_TEST_SUITE_P(Damage,
         FileCase {"PageInTwoTrees", PAGE_IN_TWO_TREES, false, false, true},
         FileCase {"LeafOverwritten", LEAF_OVERWRITTEN, false, false, true},
         FileCase {"FreePages", FREE_PAGES, true, true, false},
-        FileCase {"FreePagesAndRuleBroken", FREE_PAGES_AND_RULE_BROKEN, true, false, true}),
+        FileCase {"FreePagesAndRuleBroken", FREE_PAGES_AND_RULE_BROKEN, true, false, true},
+        FileCase {"SchemaRootFreeBlock", SCHEMA_ROOT_FREE_BLOCK, false, false, true, "Page 1"},
+        FileCase {"SchemaLeafFreeBlock", SCHEMA_LEAF_FREE_BLOCK, false, false, true},
+        FileCase {"SchemaRootFragments", SCHEMA_ROOT_FRAGMENTS, false, false, true, "on page 1"},
+        FileCase {"SchemaLeafFragments", SCHEMA_LEAF_FRAGMENTS, false, false, true},
+        FileCase {"SchemaDividerKey", SCHEMA_DIVIDER_KEY, false, false, true},
+        FileCase {"SchemaLeafContentStart", SCHEMA_LEAF_CONTENT_START, false, false, true},
+        FileCase {"SchemaOverflowNext", SCHEMA_OVERFLOW_NEXT, false, false, true},
+        FileCase {"FarKeys", FAR_KEYS, true, true, false},
+        FileCase {"FarthestKeys", FARTHEST_KEYS, true, true, false},
+        FileCase {"CommentedRuleBroken", COMMENTED_RULE_BROKEN, true, false, true, "CHECK constraint failed in C"},
+        FileCase {"TreeNamedTwice", TREE_NAMED_TWICE, false, false, true, "2nd reference to page"}),
     [](const testing::TestParamInfo<FileCase>& p) { return std::string(p.param.name); });
 
 } // namespace

@@ -9,6 +9,7 @@
 #include <sqlite3.h>
 
 #include "platform/dao/Database.h"
+#include "platform/dao/DefinitionText.h"
 #include "platform/dao/Error.h"
 #include "platform/dao/Schema.h"
 #include "platform/dao/WholeFileCheck.h"
@@ -91,7 +92,7 @@ QString checkedFile(Database& db,
     for (const auto& o : objects) {
         const QString type = o.value(0).toString();
         const QString name = o.value(1).toString();
-        const bool isVirtual = o.value(2).toString().trimmed().startsWith(u"CREATE VIRTUAL", Qt::CaseInsensitive);
+        const bool isVirtual = definitionKind(o.value(2).toString()) == DefinitionKind::VirtualTable;
         if ((type == u"view" && views == Views::Refused) || type == u"trigger") {
             running << type + u' ' + name;
         } else if (type == u"table" && isVirtual) {

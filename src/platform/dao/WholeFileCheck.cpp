@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <future>
+#include <limits>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "platform/Processors.h"
 #include "platform/SqliteFileFormat.h"
 #include "platform/dao/Database.h"
+#include "platform/dao/DefinitionText.h"
 #include "platform/dao/Error.h"
 #include "platform/dao/Schema.h"
 
@@ -29,7 +31,7 @@ constexpr int STEPS_BETWEEN_LOOKS = 1000;
 constexpr auto TELL_EVERY = std::chrono::milliseconds(100);
 // A large table's values are held to its rules in ranges of about this many keys, at most as many
 // ranges as there are connections.
-constexpr qint64 KEYS_PER_RANGE = 50000;
+constexpr quint64 KEYS_PER_RANGE = 50000;
 // The fewest pages of a file checked in parts when the number of connections is left to the check.
 constexpr qint64 SMALLEST_IN_PARTS = 2048;
 // The page that holds the byte at 1 GiB (where SQLite takes its locks) belongs to no tree.
@@ -128,6 +130,40 @@ private:
     QStringList m_problems;
     std::vector<std::vector<quint32>> m_pages;
 };
+
+// Looks at the findings for the one connection of the calling thread (the plan, or the one PRAGMA),
+// telling the caller that it still waits about every tenth of a second.
+class Watch
+{
+public:
+    Watch(Findings& found, const std::function<void()>& waiting)
+        : m_found(found)
+        , m_waiting(waiting)
+        , m_last(Clock::now())
+    {
+    }
+
+    static int look(void* self)
+    {
+        auto* w = static_cast<Watch*>(self);
+        if (w->m_waiting && Clock::now() - w->m_last >= TELL_EVERY) {
+            w->m_last = Clock::now();
+            w->m_waiting();
+        }
+        return Findings::look(&w->m_found);
+    }
+
+private:
+    Findings& m_found;
+    const std::function<void()>& m_waiting;
+    Clock::time_point m_last;
+};
+
+// Whether e is the stop of a connection (enough found, another part failed, or the time up).
+bool isInterruption(const Error& e)
+{
+    return (e.number() & 0xff) == SQLITE_INTERRUPT;
+}
 
 enum class PartKind
 {
@@ -248,7 +284,7 @@ void runParts(
             try {
                 runPart(db, parts[i], indexes, rulesOn, found);
             } catch (const Error& e) {
-                if ((e.number() & 0xff) == SQLITE_INTERRUPT && !found.late()) {
+                if (isInterruption(e) && !found.late()) {
                     return; // stopped: enough was found, or another part failed
                 }
                 if (!isDamage(e)) {
@@ -305,17 +341,27 @@ TableShape shapeOf(Database& db, const QString& table, const QString& sql, bool 
         if (!ends.isEmpty() && !ends.first().value(0).isNull()) {
             shape.keys = std::pair {ends.first().value(0).toLongLong(), ends.first().value(1).toLongLong()};
         }
-    } catch (const Error&) {
+    } catch (const Error& e) {
+        if (isInterruption(e)) {
+            throw;
+        }
         // Ends that do not read leave the rules to the table's own part, which tells what it meets.
     }
     return shape;
+}
+
+// How much a part reads that holds width + 1 keys, roughly.
+qint64 weightOf(quint64 width)
+{
+    return width >= quint64(std::numeric_limits<qint64>::max()) ? std::numeric_limits<qint64>::max()
+                                                                : qint64(width) + 1;
 }
 
 // The parts of the check, those that read most first.
 std::vector<Part> partsOf(Database& db, const WholeFileCheck& what, int threads)
 {
     std::vector<Part> parts;
-    QHash<QString, qint64> weightOf; // by table, lower case
+    QHash<QString, qint64> weightByTable; // lower case
     const QList<QVariantList> objects
         = db.queryRows(QStringLiteral("SELECT type, name, tbl_name, sql FROM sqlite_schema WHERE rootpage > 0"));
     for (const QVariantList& o : objects) {
@@ -323,10 +369,11 @@ std::vector<Part> partsOf(Database& db, const WholeFileCheck& what, int threads)
             continue;
         }
         const TableShape t = shapeOf(db, o.value(1).toString(), o.value(3).toString(), what.rules);
-        const qint64 span = t.keys ? std::max<qint64>(t.keys->second - t.keys->first, 0) + 1 : 1;
-        weightOf.insert(t.name.toLower(), span);
+        // Keys far apart span more than a key holds: the width (the keys less one) is unsigned.
+        const quint64 width = t.keys ? quint64(t.keys->second) - quint64(t.keys->first) : 0;
+        weightByTable.insert(t.name.toLower(), weightOf(width));
         const bool inRanges = t.rules && t.keys;
-        Part table(PartKind::Table, t.name, span);
+        Part table(PartKind::Table, t.name, weightOf(width));
         table.rulesHere = what.rules && !inRanges;
         parts.push_back(table);
         if (!inRanges || t.rules->isEmpty()) {
@@ -334,163 +381,54 @@ std::vector<Part> partsOf(Database& db, const WholeFileCheck& what, int threads)
         }
         QStringList broken;
         for (const QString& rule : *t.rules) {
-            broken << QStringLiteral("NOT (%1)").arg(rule);
+            // On a line of its own, the parenthesis closes a rule that ends in a comment.
+            broken << QStringLiteral("NOT (%1\n)").arg(rule);
         }
-        const qint64 ranges = std::clamp<qint64>(span / KEYS_PER_RANGE, 1, threads);
-        const qint64 per = (span + ranges - 1) / ranges;
-        for (qint64 first = t.keys->first; first <= t.keys->second; first += per) {
-            Part range(PartKind::Rules, t.name, per);
+        // At most one range more than the connections: each holds the keys from its first to step
+        // past it, counted from the smallest key, and the last ends at the largest.
+        const quint64 ranges = std::clamp<quint64>(width / KEYS_PER_RANGE, 1, quint64(threads));
+        const quint64 step = width / ranges;
+        for (quint64 from = 0;;) {
+            const quint64 to = width - from <= step ? width : from + step;
+            Part range(PartKind::Rules, t.name, weightOf(to - from));
             range.broken = broken.join(QStringLiteral(" OR "));
-            range.first = first;
-            range.last = std::min(t.keys->second, first + per - 1);
+            range.first = qint64(quint64(t.keys->first) + from);
+            range.last = qint64(quint64(t.keys->first) + to);
             parts.push_back(range);
-            if (range.last == t.keys->second) {
+            if (to == width) {
                 break;
             }
+            from = to + 1;
         }
     }
+    // The schema's own tree is no row of itself: its pages and records are a part of their own.
+    parts.emplace_back(PartKind::Table, QStringLiteral("sqlite_schema"), 1);
     parts.emplace_back(PartKind::Pages, QStringLiteral("sqlite_schema"), 1);
     for (const QVariantList& o : objects) {
         const QString name = o.value(1).toString();
-        parts.emplace_back(PartKind::Pages, name, weightOf.value(o.value(2).toString().toLower(), 1));
+        parts.emplace_back(PartKind::Pages, name, weightByTable.value(o.value(2).toString().toLower(), 1));
     }
     std::stable_sort(parts.begin(), parts.end(), [](const Part& a, const Part& b) { return a.weight > b.weight; });
     return parts;
 }
 
-// The check by the one PRAGMA, on db, told of while it runs.
+// The check by the one PRAGMA, on db (watched by the caller).
 QStringList checkWhole(Database& db, const WholeFileCheck& what, Findings& found)
 {
-    struct Telling
-    {
-        Findings* found;
-        const std::function<void()>* waiting;
-        Clock::time_point last;
-
-        static int look(void* self)
-        {
-            auto* t = static_cast<Telling*>(self);
-            if (*t->waiting && Clock::now() - t->last >= TELL_EVERY) {
-                t->last = Clock::now();
-                (*t->waiting)();
-            }
-            return Findings::look(t->found);
-        }
-    } telling {&found, &what.waiting, Clock::now()};
-
     db.execute(what.rules ? QStringLiteral("PRAGMA ignore_check_constraints = OFF")
                           : QStringLiteral("PRAGMA ignore_check_constraints = ON"));
-    sqlite3_progress_handler(db.handle(), STEPS_BETWEEN_LOOKS, &Telling::look, &telling);
     try {
         found.add(problemsOf(db, QStringLiteral("PRAGMA %1(%2)").arg(checkPragma(what.indexes)).arg(what.problems)));
     } catch (const Error& e) {
-        sqlite3_progress_handler(db.handle(), 0, nullptr, nullptr);
         if (!isDamage(e)) {
             throw;
         }
         found.add({e.description()});
     }
-    sqlite3_progress_handler(db.handle(), 0, nullptr, nullptr);
     return found.problems();
 }
 
-// Where the text of an SQL definition is at: in a quoted name or text, a comment, or the SQL itself.
-// Answers the index just past the quoted stretch or comment that begins at i, i itself where none
-// begins there, or -1 where one is left open.
-qsizetype pastQuoted(const QString& sql, qsizetype i)
-{
-    const QChar c = sql.at(i);
-    const auto closing = [&](QChar close) -> qsizetype {
-        for (qsizetype j = i + 1; j < sql.size(); ++j) {
-            if (sql.at(j) == close) {
-                // A doubled quote stands for itself inside the quotes.
-                if (close != u']' && j + 1 < sql.size() && sql.at(j + 1) == close) {
-                    ++j;
-                    continue;
-                }
-                return j + 1;
-            }
-        }
-        return -1;
-    };
-    if (c == u'\'' || c == u'"' || c == u'`') {
-        return closing(c);
-    }
-    if (c == u'[') {
-        return closing(u']');
-    }
-    if (c == u'-' && i + 1 < sql.size() && sql.at(i + 1) == u'-') {
-        const qsizetype end = sql.indexOf(u'\n', i);
-        return end < 0 ? sql.size() : end + 1;
-    }
-    if (c == u'/' && i + 1 < sql.size() && sql.at(i + 1) == u'*') {
-        const qsizetype end = sql.indexOf(QStringLiteral("*/"), i + 2);
-        return end < 0 ? -1 : end + 2;
-    }
-    return i;
-}
-
-// The first character at or after i that belongs to the SQL itself, past quoted names, texts and
-// comments: sql.size() at the end, -1 where a quoted stretch or a comment is left open.
-qsizetype nextInSql(const QString& sql, qsizetype i)
-{
-    while (i < sql.size()) {
-        const qsizetype past = pastQuoted(sql, i);
-        if (past <= i) {
-            return past;
-        }
-        i = past;
-    }
-    return i;
-}
-
-bool isNameChar(QChar c)
-{
-    return c.isLetterOrNumber() || c == u'_' || c == u'$' || c.unicode() > 0x7f;
-}
-
 } // namespace
-
-std::optional<QStringList> checkRulesOf(const QString& createSql)
-{
-    const QString& sql = createSql;
-    QStringList rules;
-    // Each CHECK keyword of the SQL itself, and the parenthesised expression after it.
-    qsizetype i = 0;
-    while ((i = nextInSql(sql, i)) >= 0 && i < sql.size()) {
-        const bool keyword = sql.mid(i, 5).compare(u"CHECK", Qt::CaseInsensitive) == 0
-            && (i == 0 || !isNameChar(sql.at(i - 1))) && (i + 5 >= sql.size() || !isNameChar(sql.at(i + 5)));
-        if (!keyword) {
-            ++i;
-            continue;
-        }
-        // Only white space or a comment stands between the keyword and its parenthesis.
-        i += 5;
-        while ((i = nextInSql(sql, i)) >= 0 && i < sql.size() && sql.at(i).isSpace()) {
-            ++i;
-        }
-        if (i < 0 || i >= sql.size() || sql.at(i) != u'(') {
-            return std::nullopt;
-        }
-        const qsizetype open = i;
-        for (int depth = 0;; ++i) {
-            if ((i = nextInSql(sql, i)) < 0 || i >= sql.size()) {
-                return std::nullopt;
-            }
-            if (sql.at(i) == u'(') {
-                ++depth;
-            } else if (sql.at(i) == u')' && --depth == 0) {
-                break;
-            }
-        }
-        rules << sql.mid(open + 1, i - open - 1).trimmed();
-        ++i;
-    }
-    if (i < 0) {
-        return std::nullopt;
-    }
-    return rules;
-}
 
 QStringList checkWholeFile(const QString& path, const WholeFileCheck& what)
 {
@@ -502,6 +440,20 @@ QStringList checkWholeFile(const QString& path, const WholeFileCheck& what)
         end = Clock::now() + *what.limit;
     }
     Findings found(what.problems, end);
+    // The plan, however the keys lie, and the one PRAGMA are read under the parts' limit.
+    Watch watch(found, what.waiting);
+    sqlite3_progress_handler(db.handle(), STEPS_BETWEEN_LOOKS, &Watch::look, &watch);
+
+    const struct Unwatch
+    {
+        Database& db;
+
+        ~Unwatch()
+        {
+            sqlite3_progress_handler(db.handle(), 0, nullptr, nullptr);
+        }
+    } unwatch {db};
+
     const qint64 pageCount = db.queryValue(QStringLiteral("PRAGMA page_count")).toLongLong();
     // A small file is read by one connection before more connections would have opened it.
     const bool small = what.threads == 0 && pageCount < SMALLEST_IN_PARTS;

@@ -32,15 +32,12 @@ struct WholeFileCheck
 // The check PRAGMA quick_check (integrity_check with indexes) makes of the database at path, made
 // in parts that read side by side, each on a connection of its own that writes nothing: each table
 // with its indexes on its own (its pages and records, NOT NULL columns and, with indexes, the index
-// entries of every row), the values of a large table against its CHECK rules in ranges of its keys,
-// and the pages of each tree, which together must name every page of the file once. A file with
+// entries of every row), the schema's own tree, the values of a table against its CHECK rules in a
+// bounded number of ranges of its keys, and the pages of each tree, which together must name every
+// page of the file once. The limit holds over the reading of the plan as over the parts. A file with
 // pages on its free list, one that keeps pointer maps (auto_vacuum) or a process on one processor
 // is checked by the one PRAGMA instead. Answers the problems found, in SQLite's words; none when
 // the file is sound. Throws the Error a part met that is no damage (an interruption, an I/O error).
 QStringList checkWholeFile(const QString& path, const WholeFileCheck& what);
-
-// The CHECK rules of a table's definition (its CREATE TABLE text), each expression as written;
-// nothing when the text cannot be read for them with certainty (a quote or a parenthesis left open).
-std::optional<QStringList> checkRulesOf(const QString& createSql);
 
 } // namespace dao
