@@ -36,6 +36,9 @@ bool xdotool(const QStringList& arguments)
     return QProcess::execute(QStringLiteral("xdotool"), arguments) == 0;
 }
 
+// The text of the box a timer opens while a runner is dragged.
+constexpr char TIMER_BOX[] = "The board was told something while you dragged";
+
 // Counts the mouse buttons' presses and releases the board's window receives.
 class ButtonCounter : public QObject
 {
@@ -290,6 +293,8 @@ void tst_frmMainDrag::dragCutShortByAWindowLeavesNothingBehind_data()
     QTest::newRow("Alt+U, the substitutions")
         << "alt+u" << int(Qt::Key_U) << Qt::KeyboardModifiers(Qt::AltModifier) << "frmSubsNew"
         << "close";
+    // No key: a box that a timer opens takes the release, and only the board's being blocked tells it.
+    QTest::newRow("a box from a timer") << "" << 0 << Qt::KeyboardModifiers() << QString(TIMER_BOX) << "OK";
 }
 
 // Catches a drag that carries into the next one when a window a key opened took its release: the
@@ -358,7 +363,9 @@ void tst_frmMainDrag::dragCutShortByAWindowLeavesNothingBehind()
         }
     });
     poll.start();
-    if (onX()) {
+    if (keys.isEmpty()) {
+        QTimer::singleShot(0, this, [] { platform::msgBox(QString::fromLatin1(TIMER_BOX)); });
+    } else if (onX()) {
         QVERIFY(xdotool({QStringLiteral("key"), keys}));
     } else {
         key(keyCode, modifiers);
