@@ -24,6 +24,7 @@
 #include "platform/dao/Schema.h"
 #include "platform/dao/Statement.h"
 #include "platform/dao/Transaction.h"
+#include "roster/PlayerRecords.h"
 #include "roster/TeamRecords.h"
 #include "statistics/StatCalc.h"
 
@@ -458,6 +459,11 @@ public:
         }
     }
 
+    const std::vector<qint64>& playersWritten() const
+    {
+        return m_playersWritten;
+    }
+
     void apply(const Record& r)
     {
         switch (r.type) {
@@ -599,6 +605,7 @@ private:
                 .execute(values << (sex ? 1 : 0) << sexLetter << found);
         }
         m_players.put(found, r.f[2], key);
+        m_playersWritten.push_back(found);
     }
 
     // A game this installation scored or has on the board is left as it is: any status but "Sched",
@@ -696,6 +703,7 @@ private:
     TableIndex m_teams;
     TableIndex m_players;
     TableIndex m_games;
+    std::vector<qint64> m_playersWritten; // every player a record wrote, in file order
 };
 
 QString lineMessage(const LineError& e)
@@ -777,6 +785,7 @@ RosterImportResult importRosterFile(dao::Database& db,
             }
         }
         unit.commit();
+        result.sharedJerseys = roster::sharedJerseys(db, importer.playersWritten());
     } catch (const LineError& e) {
         result.message = lineMessage(e);
         return result;

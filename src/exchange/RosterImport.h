@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 namespace dao {
 class Database;
@@ -36,6 +37,10 @@ struct RosterImportResult
     bool ok = false;
     QString message; // when refused or failed: the text for the user, naming the line
     int records = 0; // league, team, player and game records imported
+    // After an import: the jerseys two players of a team now share, where the download wrote one of
+    // them (roster::sharedJerseys); the file is taken as the service sent it, and the line-up editor
+    // refuses such a team's line-up until each wears his own.
+    QStringList sharedJerseys;
 };
 
 // The roster and schedule download of the web statistics service (record types 1 league, 2 team,

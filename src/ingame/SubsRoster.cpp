@@ -210,15 +210,16 @@ std::optional<SubsMessage> jerseyInUse(const QList<SubsRow>& rows, qint32 teamId
             continue; // not saved: the player keeps the jersey he has
         }
         const auto stored = team.constFind(row.playerId);
-        const bool given = row.playerId == 0 || stored == team.constEnd() || stored->num.trimmed() != row.num.trimmed();
+        const QString num = roster::storedJersey(row.num);
+        const bool given = row.playerId == 0 || stored == team.constEnd() || roster::storedJersey(stored->num) != num;
         if (row.playerId != 0) {
             lined.insert(row.playerId);
         }
-        wearers.push_back({trimmedRight(row.num), roster::wholeName(row.lastName, row.firstName), given});
+        wearers.push_back({num, roster::wholeName(row.lastName, row.firstName), given});
     }
     for (const qint32 id : byName) {
         const Stored& p = team[id];
-        const QString num = trimmedRight(p.num);
+        const QString num = roster::storedJersey(p.num);
         if (!lined.contains(id) && !p.deleted && !num.isEmpty()) {
             wearers.push_back({num, p.name, false});
         }
@@ -266,7 +267,7 @@ std::optional<SubsMessage> fmSaveRoster(
             if (!row.taken()) {
                 continue;
             }
-            const QString num = row.num.trimmed();
+            const QString num = roster::storedJersey(row.num);
             const qint64 pos = subsCellNumber(row.pos);
             const qint64 ord = subsCellNumber(row.ord);
             const QString first = row.firstName;

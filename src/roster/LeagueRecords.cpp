@@ -28,7 +28,8 @@ qint32 idOf(const QVariant& v)
 }
 
 // What a league's deletion takes: the games to delete (each once, though a game between two of its
-// teams is met for both) and, per team, whether a Final game against another league keeps it.
+// teams is met for both) and, per team, whether a Final game against another league (stored with the
+// game, or its opponent's league now) keeps it.
 struct DeletionPlan
 {
     std::vector<qint32> games;
@@ -44,12 +45,18 @@ DeletionPlan planDeletion(dao::Database& db, qint32 leagueId)
     for (const auto& t : teams) {
         const qint32 teamId = idOf(t.at(0));
         bool deletable = true;
-        const auto games = db.queryRows(QStringLiteral("SELECT ID, ALeagueID, HLeagueID, Status FROM Game "
-                                                       "WHERE ATeamID = ? OR HTeamID = ? ORDER BY ID"),
-            {teamId, teamId});
+        // A team moved to another league since (the team window changes no game's stored leagues)
+        // keeps the Final games it played here: they count in its season and standings there.
+        const auto games = db.queryRows(
+            QStringLiteral(
+                "SELECT g.ID, g.ALeagueID, g.HLeagueID, g.Status, "
+                "EXISTS (SELECT 1 FROM Team t WHERE t.ID IN (g.ATeamID, g.HTeamID) AND t.LeagueID IS NOT ?2) "
+                "FROM Game g WHERE g.ATeamID = ?1 OR g.HTeamID = ?1 ORDER BY g.ID"),
+            {teamId, leagueId});
         for (const auto& g : games) {
             const bool final = frame::isGameStatus(textOf(g.at(3)), frame::GameStatus::Final);
-            const bool ownLeague = g.at(1).toLongLong() == leagueId && g.at(2).toLongLong() == leagueId;
+            const bool ownLeague
+                = g.at(1).toLongLong() == leagueId && g.at(2).toLongLong() == leagueId && g.at(4).toLongLong() == 0;
             if (!final || ownLeague) {
                 if (seen.insert(idOf(g.at(0))).second) {
                     plan.games.push_back(idOf(g.at(0)));

@@ -248,7 +248,7 @@ std::optional<LineUpFault> checkLineUpJerseys(qint32 teamId, const LineUp& rows)
     std::set<qint64> held;
     for (const LineUpRow& r : rows) {
         if (isCountedRow(r)) {
-            wearers.push_back({trimmedRight(r.cell(ColNum)), wholeName(r.cell(ColLastName), r.cell(ColFirstName))});
+            wearers.push_back({storedJersey(r.cell(ColNum)), wholeName(r.cell(ColLastName), r.cell(ColFirstName))});
             held.insert(r.playerId);
         }
     }
@@ -256,7 +256,7 @@ std::optional<LineUpFault> checkLineUpJerseys(qint32 teamId, const LineUp& rows)
     for (const auto& p : APPGLOB::gDatabase.queryRows(
              QStringLiteral("SELECT ID, Num, WholeName FROM Player WHERE TeamID = ? AND DeleteCode = 0 ORDER BY Name"),
              {teamId})) {
-        const QString num = trimmedRight(detail::textOf(p.at(1)));
+        const QString num = storedJersey(detail::textOf(p.at(1)));
         if (held.count(p.at(0).toLongLong()) == 0 && !num.isEmpty()) {
             wearers.push_back({num, detail::textOf(p.at(2))});
         }
@@ -293,7 +293,7 @@ LineUpSave saveLineUp(qint32 teamId, const LineUp& rows, qint16 setupFielders, q
         if (!isCountedRow(r)) {
             continue;
         }
-        const QVariantList values {trimmedRight(r.cell(ColNum)),
+        const QVariantList values {storedJersey(r.cell(ColNum)),
             r.cell(ColLastName),
             r.cell(ColDesc),
             r.cell(ColFirstName),

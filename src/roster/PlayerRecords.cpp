@@ -1,5 +1,8 @@
 #include "roster/PlayerRecords.h"
 
+#include <map>
+#include <set>
+
 #include <QVariant>
 
 #include "frame/AppGlob.h"
@@ -86,12 +89,18 @@ std::vector<PlayerRecord> onePlayer(qint64 playerId)
     return readPlayers(QStringLiteral("ID = ?"), {playerId});
 }
 
+QString storedJersey(const QString& typed)
+{
+    return typed.trimmed();
+}
+
 qint64 playerWearing(qint32 teamId, const QString& num)
 {
+    // SQL's trim cuts blanks alone, as the one-line number box lets no other white space in.
     const auto rows = APPGLOB::gDatabase.queryRows(
-        QStringLiteral("SELECT ID FROM Player WHERE TeamID = ? AND DeleteCode = 0 AND Num = ? "
+        QStringLiteral("SELECT ID FROM Player WHERE TeamID = ? AND DeleteCode = 0 AND trim(Num) = ? COLLATE NOCASE "
                        "ORDER BY Name LIMIT 1"),
-        {teamId, num});
+        {teamId, storedJersey(num)});
     return rows.isEmpty() ? 0 : rows.first().at(0).toLongLong();
 }
 
@@ -103,6 +112,49 @@ void deleteTeamPlayers(dao::Database& db, const std::vector<qint32>& teamIds)
             {teamId});
         db.execute(QStringLiteral("DELETE FROM Player WHERE TeamID = ?"), {teamId});
     }
+}
+
+QStringList sharedJerseys(dao::Database& db, const std::vector<qint64>& playerIds)
+{
+    const std::set<qint64> given(playerIds.begin(), playerIds.end());
+    std::set<qint32> teams;
+    for (const qint64 id : given) {
+        const QVariant team = db.queryValue(QStringLiteral("SELECT TeamID FROM Player WHERE ID = ?"), {id});
+        if (!team.isNull()) {
+            teams.insert(qint32(team.toLongLong()));
+        }
+    }
+    QStringList lines;
+    for (const qint32 team : teams) {
+        struct Jersey
+        {
+            QString shown;
+            QStringList wearers;
+            bool given = false;
+        };
+
+        std::map<QString, Jersey> jerseys; // by the jersey as stored, case folded
+        for (const auto& p : db.queryRows(QStringLiteral("SELECT ID, Num, WholeName FROM Player WHERE TeamID = ? AND "
+                                                         "DeleteCode = 0 ORDER BY Name, ID"),
+                 {team})) {
+            const QString num = storedJersey(textOf(p.at(1)));
+            if (num.isEmpty()) {
+                continue;
+            }
+            Jersey& j = jerseys[num.toCaseFolded()];
+            j.shown = num;
+            j.wearers << textOf(p.at(2));
+            j.given = j.given || given.count(p.at(0).toLongLong()) != 0;
+        }
+        const QString name = textOf(db.queryValue(QStringLiteral("SELECT Name FROM Team WHERE ID = ?"), {team}));
+        for (const auto& [key, j] : jerseys) {
+            if (j.given && j.wearers.size() > 1) {
+                lines << u'#' + j.shown + QStringLiteral(" (") + name + QStringLiteral("): ")
+                        + j.wearers.join(QStringLiteral("; "));
+            }
+        }
+    }
+    return lines;
 }
 
 QString jerseyInUseMessage(const QString& num, const QStringList& wearers)
@@ -121,7 +173,7 @@ void addSeasonRow(dao::Database& db, qint32 teamId, qint64 playerId)
 qint64 savePlayer(qint32 teamId, const PlayerRecord& record)
 {
     const QVariantList values {teamId,
-        record.num,
+        storedJersey(record.num),
         record.lastName,
         record.desc,
         record.bats,

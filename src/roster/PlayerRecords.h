@@ -44,8 +44,18 @@ std::vector<PlayerRecord> teamPlayers(qint32 teamId);
 // The one player, whatever his team or deletion mark; empty when there is no such row.
 std::vector<PlayerRecord> onePlayer(qint64 playerId);
 
-// The first of the team's listed players (not deleted, by last name) wearing exactly that jersey; 0 when none.
+// A jersey number as a Player row keeps it: blanks cut on both sides. Every save stores it so and
+// every check of a jersey worn twice compares it so, typed and stored numbers alike (without case;
+// "07" stays apart from "7").
+QString storedJersey(const QString& typed);
+
+// The first of the team's listed players (not deleted, by last name) wearing that jersey as stored; 0 when none.
 qint64 playerWearing(qint32 teamId, const QString& num);
+
+// The jerseys that two or more listed players of one team wear (as stored, without case), among the
+// teams of the players given, where one of those players is a wearer: a line each, "#7 (Visitors): "
+// and the wearers' whole names joined by "; ", by team and jersey.
+QStringList sharedJerseys(dao::Database& db, const std::vector<qint64>& playerIds);
 
 // The refusal of a jersey that two players of one team would wear, as the player window words it,
 // naming the jersey and its wearers: "Number already in use!", then "#07 would be worn by:" and

@@ -1,7 +1,9 @@
 #include <cmath>
+#include <functional>
 
 #include <QApplication>
 #include <QCursor>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMessageBox>
@@ -30,11 +32,49 @@ bool onX()
     return QGuiApplication::platformName() == u"xcb";
 }
 
-// Runs xdotool on the test's X server; false when it failed.
+// Gives xdotool a command on the test's X server; false when it could not be given. One xdotool
+// runs for the whole test and reads its commands as they come (a failed command ends it, and the
+// wait for what the command does then fails): the start of a program, once for every press, move
+// and release, took most of the test's time, and more the busier the machine was.
 bool xdotool(const QStringList& arguments)
 {
-    return QProcess::execute(QStringLiteral("xdotool"), arguments) == 0;
+    static QProcess* running = nullptr;
+    if (!running || running->state() != QProcess::Running) {
+        delete running;
+        running = new QProcess(qApp);
+        running->setProcessChannelMode(QProcess::ForwardedChannels);
+        running->start(QStringLiteral("xdotool"), {QStringLiteral("-")});
+        if (!running->waitForStarted()) {
+            return false;
+        }
+    }
+    running->write(arguments.join(u' ').toUtf8() + '\n');
+    running->waitForBytesWritten();
+    return running->state() == QProcess::Running;
 }
+
+// Lets events run until done() holds, looking again as each event arrives (and every few
+// milliseconds, for what comes by no event of this process, such as the pointer's place), so that a
+// wait lasts as long as the X server and the window manager take and no longer; false when 10 s
+// pass first.
+bool waitFor(const std::function<bool()>& done)
+{
+    QElapsedTimer clock;
+    clock.start();
+    QTimer wake;
+    wake.start(5);
+    while (!done()) {
+        if (clock.hasExpired(10000)) {
+            return false;
+        }
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    return true;
+}
+
+// The text of the box a timer opens while a runner is dragged.
+constexpr char TIMER_BOX[] = "The board was told something while you dragged";
 
 // Counts the mouse buttons' presses and releases the board's window receives.
 class ButtonCounter : public QObject
@@ -137,12 +177,15 @@ void tst_frmMainDrag::press(QPointF at)
     const int before = m_buttons.presses;
     if (onX()) {
         const QPoint p = devicePixel(at);
-        QVERIFY(xdotool({QStringLiteral("mousemove"), QString::number(p.x()), QString::number(p.y())}));
-        QVERIFY(xdotool({QStringLiteral("mousedown"), QStringLiteral("1")}));
+        QVERIFY(xdotool({QStringLiteral("mousemove"),
+            QString::number(p.x()),
+            QString::number(p.y()),
+            QStringLiteral("mousedown"),
+            QStringLiteral("1")}));
     } else {
         QTest::mousePress(board().windowHandle(), Qt::LeftButton, {}, at.toPoint());
     }
-    QTRY_VERIFY(m_buttons.presses > before);
+    QVERIFY(waitFor([&] { return m_buttons.presses > before; }));
 }
 
 void tst_frmMainDrag::moveTo(QPointF at)
@@ -151,7 +194,7 @@ void tst_frmMainDrag::moveTo(QPointF at)
         const QPoint p = devicePixel(at);
         QVERIFY(xdotool({QStringLiteral("mousemove"), QString::number(p.x()), QString::number(p.y())}));
         const QPoint target = (QPointF(p) / board().devicePixelRatioF()).toPoint();
-        QTRY_VERIFY2((QCursor::pos() - target).manhattanLength() <= 1,
+        QVERIFY2(waitFor([&] { return (QCursor::pos() - target).manhattanLength() <= 1; }),
             qPrintable(QStringLiteral("pointer at %1,%2 for %3,%4")
                            .arg(QCursor::pos().x())
                            .arg(QCursor::pos().y())
@@ -166,18 +209,23 @@ void tst_frmMainDrag::release(QPointF at, bool blocked)
 {
     const int before = m_buttons.releases;
     if (onX()) {
-        moveTo(at);
-        QVERIFY(xdotool({QStringLiteral("mouseup"), QStringLiteral("1")}));
+        // The X server hands the move on before the release: the drop is made where the pointer went.
+        const QPoint p = devicePixel(at);
+        QVERIFY(xdotool({QStringLiteral("mousemove"),
+            QString::number(p.x()),
+            QString::number(p.y()),
+            QStringLiteral("mouseup"),
+            QStringLiteral("1")}));
     } else {
         QTest::mouseRelease(board().windowHandle(), Qt::LeftButton, {}, at.toPoint());
     }
     if (blocked) {
         // The release goes to the window the button was pressed on, which drops it while it is blocked.
-        QTRY_COMPARE(QGuiApplication::mouseButtons(), Qt::NoButton);
+        QVERIFY(waitFor([] { return QGuiApplication::mouseButtons() == Qt::NoButton; }));
         QTest::qWait(50);
         QCOMPARE(m_buttons.releases, before);
     } else {
-        QTRY_VERIFY(m_buttons.releases > before);
+        QVERIFY(waitFor([&] { return m_buttons.releases > before; }));
     }
 }
 
@@ -290,6 +338,8 @@ void tst_frmMainDrag::dragCutShortByAWindowLeavesNothingBehind_data()
     QTest::newRow("Alt+U, the substitutions")
         << "alt+u" << int(Qt::Key_U) << Qt::KeyboardModifiers(Qt::AltModifier) << "frmSubsNew"
         << "close";
+    // No key: a box that a timer opens takes the release, and only the board's being blocked tells it.
+    QTest::newRow("a box from a timer") << "" << 0 << Qt::KeyboardModifiers() << QString(TIMER_BOX) << "OK";
 }
 
 // Catches a drag that carries into the next one when a window a key opened took its release: the
@@ -358,16 +408,18 @@ void tst_frmMainDrag::dragCutShortByAWindowLeavesNothingBehind()
         }
     });
     poll.start();
-    if (onX()) {
+    if (keys.isEmpty()) {
+        QTimer::singleShot(0, this, [] { platform::msgBox(QString::fromLatin1(TIMER_BOX)); });
+    } else if (onX()) {
         QVERIFY(xdotool({QStringLiteral("key"), keys}));
     } else {
         key(keyCode, modifiers);
     }
-    QTRY_VERIFY(!opened.isEmpty());
+    QVERIFY(waitFor([&] { return !opened.isEmpty(); }));
     poll.stop();
     platform::setMsgBoxHandler(previous);
     QCOMPARE(opened, window);
-    QTRY_VERIFY(!QApplication::activeModalWidget());
+    QVERIFY(waitFor([] { return !QApplication::activeModalWidget(); }));
     QVERIFY(!outline()->isVisible());
     const auto afterWindow = game().playRows();
     if (answer == u"Yes") {

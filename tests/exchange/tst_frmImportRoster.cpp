@@ -17,6 +17,7 @@
 #include "maintenance/WorkingDbFixture.h"
 #include "platform/Cp1252.h"
 #include "platform/ui/ShellOpen.h"
+#include "roster/LineUp.h"
 #include "support/DialogScript.h"
 #include "support/SpecialFiles.h"
 #include "support/TimeBound.h"
@@ -96,6 +97,7 @@ private slots:
     void aNameThatIsNoFileIsRefusedAtOnce();
     void aGameScoredHereIsLeftAlone_data();
     void aGameScoredHereIsLeftAlone();
+    void twoPlayersOfATeamWithOneJerseyAreNamed();
     void goToOpensTheFetchPageOnly();
     void progressShowsWhileImporting();
 
@@ -341,6 +343,26 @@ void tst_frmImportRoster::aGameScoredHereIsLeftAlone()
 
 // Catches the go-to button opening the upload page, or an address that is no web page handed to
 // the desktop.
+// Catches a download that gives two players of one team one jersey without a word, so that the user
+// first learns of it when the line-up editor refuses the team's line-up.
+void tst_frmImportRoster::twoPlayersOfATeamWithOneJerseyAreNamed()
+{
+    m_db.msg().expect(COMPLETE);
+    QVERIFY(runImport(writeFile(SEASON)));
+    m_db.msg().expect(COMPLETE
+        + QStringLiteral("\n\nThese players of one team now share a jersey number; the line-up editor will refuse "
+                         "the team's line-up until each wears his own:\n#07 (Hawks): Al Smith, Jr.; Cy Young"));
+    QVERIFY(runImport(writeFile({QStringLiteral(R"(3,"503","Young","Cy","07","7","0","0","R","R","M")")})));
+    const qint32 hawks = value(QStringLiteral("SELECT ID FROM Team WHERE Name = 'Hawks'")).toInt();
+    const roster::LineUpSave saved
+        = roster::saveLineUp(hawks, roster::loadLineUp(hawks, roster::LineUpSort::Name), 0, 0);
+    QVERIFY(saved.refused.has_value());
+    QVERIFY(saved.refused->message.startsWith(QStringLiteral("Number already in use!\n#07 would be worn by:")));
+    // A download that writes neither wearer names nothing.
+    m_db.msg().expect(COMPLETE);
+    QVERIFY(runImport(writeFile({QStringLiteral(R"(2,"8","12","Owls","","","","")")})));
+}
+
 void tst_frmImportRoster::goToOpensTheFetchPageOnly()
 {
     QList<QUrl> opened;

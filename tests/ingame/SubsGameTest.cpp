@@ -21,6 +21,7 @@
 #include "platform/Numbers.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/TestHooks.h"
+#include "roster/LineUp.h"
 #include "scoring/GameStatus.h"
 #include "scoring/ReplayFixture.h"
 #include "scoring/RunnerSpots.h"
@@ -536,6 +537,76 @@ TEST_F(SubsGame, JerseyInUseIsJudgedOnTheFinalNumbers)
             EXPECT_EQ(refused->text.toStdString(), c.refused) << c.name;
         }
     }
+}
+
+// Catches a jersey typed with a blank before it (or around it) that passes the check of the line-up
+// editor or of the substitutions because the check compared it untrimmed while the save stores it
+// trimmed: two players of one team then wear one number. Also an older file's " 12" beside "12".
+TEST_F(SubsGame, AJerseyIsCheckedAsItIsStored)
+{
+    const qint32 team = game.visitorTeamId();
+    const auto wearersOf12 = [team] {
+        return APPGLOB::gDatabase
+            .queryValue(QStringLiteral("SELECT count(*) FROM Player WHERE TeamID = ? AND DeleteCode = 0 AND "
+                                       "trim(Num) = '12'"),
+                {team})
+            .toLongLong();
+    };
+    const auto expectRefused = [](const std::optional<QString>& message, const char* other, const std::string& why) {
+        ASSERT_TRUE(message.has_value()) << why;
+        EXPECT_TRUE(message->startsWith(QStringLiteral("Number already in use!\n#12 would be worn by:\n"))) << why;
+        EXPECT_TRUE(message->contains(QStringLiteral("Dunn, Pat"))) << why << ": " << message->toStdString();
+        EXPECT_TRUE(message->contains(QLatin1String(other))) << why << ": " << message->toStdString();
+    };
+    const auto lineUpSave = [team](roster::LineUp rows) -> std::optional<QString> {
+        const roster::LineUpSave saved
+            = roster::saveLineUp(team, rows, APPGLOB::giSetupFielders, APPGLOB::giSetupBatters);
+        return saved.refused ? std::optional(saved.refused->message) : std::nullopt;
+    };
+    const auto subsSave = [this, team](QList<SubsRow> rows) -> std::optional<QString> {
+        if (const auto refused = ingame::jerseyInUse(rows, team)) {
+            return refused->text;
+        }
+        QList<ingame::JerseyChange> changes;
+        EXPECT_FALSE(ingame::fmSaveRoster(rows, game.gameId(), team, changes));
+        return std::nullopt;
+    };
+    const QStringList before = storedRows(APPGLOB::gDatabase);
+    for (const char* typed : {" 12", "12 ", " 12 "}) {
+        const std::string t = std::string("'") + typed + "'";
+        // The line-up editor: a new line, and Ford's number changed.
+        roster::LineUp added = roster::loadLineUp(team, roster::LineUpSort::Name);
+        roster::LineUpRow smith;
+        smith.cells = {QLatin1String(typed),
+            QStringLiteral("0"),
+            QStringLiteral("0"),
+            QStringLiteral("Smith"),
+            QStringLiteral("Ann"),
+            QString()};
+        added.push_back(smith);
+        expectRefused(lineUpSave(added), "Smith, Ann", "line-up, new line " + t);
+        roster::LineUp changed = roster::loadLineUp(team, roster::LineUpSort::Name);
+        for (roster::LineUpRow& r : changed) {
+            if (r.cell(roster::ColNum) == QLatin1String("23")) {
+                r.cell(roster::ColNum) = QLatin1String(typed);
+            }
+        }
+        expectRefused(lineUpSave(changed), "Ford, Pat", "line-up, changed number " + t);
+        // The substitutions: a new line, and Ford's number changed.
+        QList<SubsRow> lines = open(team);
+        lines.append(newLine(typed, "Smith", "Ann", 0, 0));
+        expectRefused(subsSave(lines), "Smith, Ann", "substitutions, new line " + t);
+        lines = open(team);
+        line(lines, "23").num = QLatin1String(typed);
+        expectRefused(subsSave(lines), "Ford, Pat", "substitutions, changed number " + t);
+        EXPECT_EQ(wearersOf12(), 1) << t;
+    }
+    EXPECT_EQ(storedRows(APPGLOB::gDatabase), before);
+
+    // A file an earlier version wrote, holding " 12" beside "12": the line-up editor refuses it as
+    // it stands, naming the number and both players.
+    APPGLOB::gDatabase.execute(QStringLiteral("UPDATE Player SET Num = ' 12' WHERE TeamID = ? AND Num = '23'"), {team});
+    expectRefused(lineUpSave(roster::loadLineUp(team, roster::LineUpSort::Name)), "Ford, Pat", "older file");
 }
 
 // The child of the kill test: with TV_SUBS_KILL_DB set it loads that file's game, tells the parent

@@ -11,8 +11,10 @@
 #include <gtest/gtest.h>
 
 #include "OneNilGame.h"
+#include "RosterRows.h"
 #include "exchange/Upload.h"
 #include "frame/AppGlob.h"
+#include "games/GameEdit.h"
 #include "ingame/GameCommands.h"
 #include "maintenance/SeasonPurge.h"
 #include "platform/dao/Database.h"
@@ -305,6 +307,113 @@ TEST(TeamDeletionThenPurge, LeavesNoRowWithoutItsPlayer)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, TeamDeletion, ::testing::ValuesIn(DELETIONS), [](const ::testing::TestParamInfo<DeletionCase>& row) {
+        return std::string(row.param.name);
+    });
+
+// How the game's teams are moved before their old league is deleted.
+struct MoveCase
+{
+    const char* name;
+    void (*move)(FinalizedGame&, qint32 newLeague);
+    bool scheduledAfter; // a game of the Visitors at the Home Team scheduled after the move
+    roster::LeagueDeletion expected;
+};
+
+void PrintTo(const MoveCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+void moveTeam(qint32 teamId, qint32 leagueId)
+{
+    for (roster::TeamRecord t : roster::teams()) {
+        if (t.id == teamId) {
+            t.leagueId = leagueId;
+            ASSERT_EQ(roster::saveTeam(t), teamId);
+        }
+    }
+}
+
+class LeagueDeletionAfterAMove : public ::testing::TestWithParam<MoveCase>
+{
+};
+
+// Catches a league deletion that takes a Final game, and the other team's figures with it, because
+// the game's stored leagues are both the league although one of its teams has since moved to
+// another league; a team moved away and back is deleted with its games as any other.
+TEST_P(LeagueDeletionAfterAMove, KeepsTheFinalGameOfATeamNowElsewhere)
+{
+    FinalizedGame f;
+    const MoveCase& c = GetParam();
+    const qint32 moved = roster::saveLeague({0, QStringLiteral("Moved"), 9, QString(), QString()});
+    c.move(f, moved);
+    const auto recalcAll = [] {
+        for (const roster::LeagueRecord& l : roster::leagueRecords()) {
+            roster::recalcStandings(l.id);
+        }
+    };
+    recalcAll();
+    const QStringList before = rostertest::snapshotRows();
+    if (c.scheduledAfter) {
+        // Its rows are in the snapshot's past: the deletion must take them.
+        games::GameEdit game;
+        game.date = QStringLiteral("5/11/2024");
+        game.time = QStringLiteral("7:00 PM");
+        game.visitorId = f.g.visitorTeamId();
+        game.homeId = f.g.homeTeamId();
+        game.homeSide = QStringLiteral("L");
+        ASSERT_GT(games::saveGame(game), 0);
+    }
+    const auto standingOf = [](qint32 team) {
+        return db()
+            .queryValue(QStringLiteral("SELECT Wins || '-' || Losses FROM Team WHERE ID = ?"), {team})
+            .toString();
+    };
+    ASSERT_EQ(standingOf(f.g.visitorTeamId()), QStringLiteral("1-0"));
+    ASSERT_EQ(standingOf(f.g.homeTeamId()), QStringLiteral("0-1"));
+
+    EXPECT_EQ(roster::deleteLeague(f.league, 0), c.expected);
+    recalcAll();
+
+    const QStringList after = rostertest::snapshotRows();
+    if (c.expected == roster::LeagueDeletion::Deleted) {
+        for (const char* table : {"Game", "Stats", "StatsYTD", "Player", "Play", "Inning", "Roster"}) {
+            EXPECT_EQ(rostertest::countRows(QLatin1String(table)), 0) << table;
+        }
+        EXPECT_EQ(rostertest::countRows(QStringLiteral("League"), QStringLiteral("ID = ?"), {f.league}), 0);
+        return;
+    }
+    EXPECT_EQ(after.join(u'\n').toStdString(), before.join(u'\n').toStdString());
+    EXPECT_EQ(standingOf(f.g.visitorTeamId()), QStringLiteral("1-0"));
+    EXPECT_EQ(standingOf(f.g.homeTeamId()), QStringLiteral("0-1"));
+    EXPECT_EQ(f.reportsOfTheTeams().at("box score"), f.before.at("box score"));
+    EXPECT_EQ(f.upload(), f.uploadBefore);
+}
+
+const MoveCase MOVES[] = {
+    {"VisitorsMoved",
+        [](FinalizedGame& f, qint32 league) { moveTeam(f.g.visitorTeamId(), league); },
+        false,
+        roster::LeagueDeletion::KeptTeams},
+    {"HomeTeamMoved",
+        [](FinalizedGame& f, qint32 league) { moveTeam(f.g.homeTeamId(), league); },
+        false,
+        roster::LeagueDeletion::KeptTeams},
+    {"VisitorsMovedAndBack",
+        [](FinalizedGame& f, qint32 league) {
+            moveTeam(f.g.visitorTeamId(), league);
+            moveTeam(f.g.visitorTeamId(), f.league);
+        },
+        false,
+        roster::LeagueDeletion::Deleted},
+    {"VisitorsMovedThenAGameScheduled",
+        [](FinalizedGame& f, qint32 league) { moveTeam(f.g.visitorTeamId(), league); },
+        true,
+        roster::LeagueDeletion::KeptTeams},
+};
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LeagueDeletionAfterAMove, ::testing::ValuesIn(MOVES), [](const ::testing::TestParamInfo<MoveCase>& row) {
         return std::string(row.param.name);
     });
 

@@ -134,9 +134,12 @@ void frmImportRoster::cmdImport_Click()
         return;
     }
     m_imported = true;
-    platform::msgBox(QStringLiteral("Import process Complete!"),
-        platform::MsgButtons::Ok,
-        platform::MsgIcon::Exclamation,
-        QStringLiteral("Import"));
+    QString done = QStringLiteral("Import process Complete!");
+    if (!result.sharedJerseys.isEmpty()) {
+        done += QStringLiteral("\n\nThese players of one team now share a jersey number; the line-up editor "
+                               "will refuse the team's line-up until each wears his own:\n")
+            + result.sharedJerseys.join(u'\n');
+    }
+    platform::msgBox(done, platform::MsgButtons::Ok, platform::MsgIcon::Exclamation, QStringLiteral("Import"));
     accept();
 }
