@@ -335,6 +335,7 @@ struct LogKind
     const char* from;
     const char* to;
     std::function<QString(const QString& path)> read; // what it says besides its message boxes
+    bool asks = false; // it asks before it reads the file, and whether to roll in the owner's journal
 };
 
 // Whose journal or log lies beside the picked file, and which.
@@ -420,9 +421,11 @@ TEST_P(LogBesideAPickedFile, IsTakenInOnlyWhenItIsOfTheFilesOwner)
     const QString renamed
         = QStringLiteral("SELECT count(*) FROM %1 WHERE Name = '%2'").arg(QLatin1String(k.table), QLatin1String(k.to));
     ASSERT_EQ(APPGLOB::gDatabase.queryValue(renamed).toInt(), 0);
-    m_msg->expectPrefix(QStringLiteral("You have chosen to restore a backup."), platform::MsgAnswer::Yes);
-    if (!c.othersUser) {
-        m_msg->expectPrefix(QStringLiteral("A "), platform::MsgAnswer::Yes);
+    if (k.asks) {
+        m_msg->expectPrefix(QStringLiteral("You have chosen to restore a backup."), platform::MsgAnswer::Yes);
+        if (!c.othersUser) {
+            m_msg->expectPrefix(QStringLiteral("A journal (%1) lies beside").arg(log), platform::MsgAnswer::Yes);
+        }
     }
 
     QString said = k.read(path);
@@ -438,6 +441,7 @@ TEST_P(LogBesideAPickedFile, IsTakenInOnlyWhenItIsOfTheFilesOwner)
         EXPECT_GT(APPGLOB::gDatabase.queryValue(renamed).toInt(), 0) << said.toStdString();
         EXPECT_FALSE(said.contains(QStringLiteral("another user"))) << said.toStdString();
     }
+    EXPECT_EQ(m_msg->pending(), 0) << said.toStdString();
     // Nothing of either user's beside the file changed.
     EXPECT_EQ(QDir(shared).entryList(QDir::Files | QDir::Hidden),
         QStringList({QStringLiteral("picked.mdb"), QStringLiteral("picked.mdb") + QLatin1String(c.suffix)}));
@@ -520,7 +524,8 @@ INSTANTIATE_TEST_SUITE_P(Readers,
                 "Team",
                 "Hawks",
                 "Bears",
-                RESTORE_SOURCE}),
+                RESTORE_SOURCE,
+                true}),
         ::testing::Values(LogCase {"OthersJournal", true, "-journal"},
             LogCase {"OthersLog", true, "-wal"},
             LogCase {"OwnJournal", false, "-journal"})),

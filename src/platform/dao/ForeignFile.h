@@ -151,12 +151,11 @@ void removeLeftCopies();
 // having opened nothing but these: SQLITE_PERM, having opened nothing at all, when one that is not
 // empty is not of the file's owner (another user put it there, where he may write: his journal
 // would make the file read as he wrote it), saying whose it is and that it may be moved away; when
-// one is there but is no regular file (a folder, a pipe),
-// which SQLite could not use; SQLITE_FORMAT when the journal names a super-journal, a file of its
-// own that SQLite would read and then delete (no file of this program is written in a transaction
-// over several files); SQLITE_TOOBIG when one is larger than maxBytes (0: any size), or a journal
-// larger than one of that file can be (a record of a page for each page of the file, and their
-// headers).
+// one is there but is no regular file (a folder, a pipe), which SQLite could not use;
+// SQLITE_FORMAT when the journal names a super-journal, a file of its own that SQLite would read
+// and then delete (no file of this program is written in a transaction over several files);
+// SQLITE_TOOBIG when one is larger than maxBytes (0: any size), or a journal larger than one of
+// that file can be (a record of a page for each page of the file, and their headers).
 QStringList logsBeside(const QString& path, qint64 maxBytes = 0);
 
 // A copy of the closed file source at target, with the logs of source named (logsBeside), made fit to

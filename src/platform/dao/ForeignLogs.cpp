@@ -142,7 +142,7 @@ void refuseOverJournalBound(const QString& path, const QString& journal)
     }
 }
 
-// The user uid is, for the user: the login name, or the number where the machine gives it none.
+// The user of id uid as people know him: his login name, or the number where the machine has none.
 QString userName(uid_t uid)
 {
     struct passwd entry = {};
