@@ -9,6 +9,8 @@
 #include <QSet>
 #include <QUrl>
 
+#include <sqlite3.h>
+
 #include "exchange/GameImport.h"
 #include "exchange/GameMatch.h"
 #include "exchange/ImportCopies.h"
@@ -426,6 +428,15 @@ namespace {
 // The largest event file read, far above what the games of an event come to.
 constexpr qint64 MAX_EVENT_FILE_BYTES = qint64(1) << 30;
 
+// Why the file at path could not be read, for the user. A journal or log another user put beside it
+// says nothing of the file itself, which is then no less an event file.
+QString unreadableEventFile(const QString& path, const dao::Error& e)
+{
+    const QString words = e.number() == SQLITE_PERM ? QStringLiteral("The file %1 cannot be imported: %2.")
+                                                    : QStringLiteral("The file %1 is not an event file: %2.");
+    return words.arg(path, dao::foreignFileError(e));
+}
+
 } // namespace
 
 EventFileInfo readEventFile(const QString& path)
@@ -472,7 +483,7 @@ EventFileInfo readEventFile(const QString& path)
         info.ok = true;
         info.copy = copy;
     } catch (const dao::Error& e) {
-        info.problem = QStringLiteral("The file %1 is not an event file: %2.").arg(path, dao::foreignFileError(e));
+        info.problem = unreadableEventFile(path, e);
     }
     return info;
 }
@@ -500,7 +511,7 @@ EventImport::EventImport(const QString& path, std::shared_ptr<const dao::Foreign
         m_attached = true;
         m_problem = structureProblem(db, SRC, path);
     } catch (const dao::Error& e) {
-        m_problem = QStringLiteral("The file %1 is not an event file: %2.").arg(path, dao::foreignFileError(e));
+        m_problem = unreadableEventFile(path, e);
     }
 }
 

@@ -147,9 +147,53 @@ bool journalOfAWriter(const QString& path)
     return held.lock && held.lock->covers(path) && held.lock->writerHolds();
 }
 
+// SQLite's locks in the index of a write-ahead log (-shm): every connection that has the file open in
+// log mode holds a read lock on the byte past the eight lock bytes for as long as it is open, and the
+// connection writing holds the first of them.
+constexpr off_t LOG_INDEX_WRITER_BYTE = 120;
+constexpr off_t LOG_INDEX_OPEN_BYTE = 128;
+
+// Whether another connection holds the byte of the log's index at path (a write lock when
+// writeLock): asked of a descriptor of the index's own, never created. Closing it would drop any
+// lock this process's SQLite held on the index; it holds none, as the program never opens a file in
+// log mode.
+bool logIndexLockHeld(const QString& path, off_t byte, bool writeLock)
+{
+    const int fd
+        = ::open(QFile::encodeName(logIndexOf(path)).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        return false;
+    }
+    struct stat st = {};
+    struct flock asked = {};
+    asked.l_type = F_WRLCK;
+    asked.l_whence = SEEK_SET;
+    asked.l_start = byte;
+    asked.l_len = 1;
+    const bool held = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::fcntl(fd, F_OFD_GETLK, &asked) == 0
+        && asked.l_type != F_UNLCK && (!writeLock || asked.l_type == F_WRLCK);
+    ::close(fd);
+    return held;
+}
+
+// A log whose index another program holds open is that program's, as a journal beside a held write
+// lock is: it is in use, not left by a crash, and that program folds it into the file itself.
+bool logOfAnOpenProgram(const QString& path)
+{
+    return logIndexLockHeld(path, LOG_INDEX_OPEN_BYTE, false);
+}
+
+// Whether another program holds a write lock on the file: a write begun in its journal, or one
+// begun in its log.
+bool anotherProgramWrites(const QString& path)
+{
+    return journalOfAWriter(path) || logIndexLockHeld(path, LOG_INDEX_WRITER_BYTE, true);
+}
+
 Leftovers leftoversOf(const QString& path)
 {
-    return {hasContent(journalOf(path)) && !journalOfAWriter(path), hasContent(logOf(path))};
+    return {
+        hasContent(journalOf(path)) && !journalOfAWriter(path), hasContent(logOf(path)) && !logOfAnOpenProgram(path)};
 }
 
 // The names the file and what lay beside it are kept under before SQLite rolls it in: the journal
@@ -294,13 +338,20 @@ bool isBusy(const dao::Error& e)
 }
 
 // Another program's lock kept the file from being written (what must be written to it before it can
-// be used), or from being read when what is empty.
+// be used), or from being opened when what is empty. That program is said to be changing the file
+// only when it holds a write lock; one that only has the file open (a reader, or an idle one in log
+// mode, out of which the file cannot be taken while it is open) is not. The caller's own connection
+// to the file is closed.
 QString lockedByAnother(const QString& path, const QString& what)
 {
-    const QString reason = what.isEmpty() ? QStringLiteral("it could not be read")
-                                          : QStringLiteral("Tallyvane must %1 before it can be used").arg(what);
-    return QStringLiteral("The database file %1 is locked by another program, which is changing it, and %2.\nClose "
-                          "that program, then try again; nothing has been changed.")
+    const bool writing = anotherProgramWrites(path);
+    const QString reason = !what.isEmpty() ? QStringLiteral("Tallyvane must %1 before it can be used").arg(what)
+        : writing                          ? QStringLiteral("it could not be read")
+                                           : QStringLiteral("Tallyvane cannot use it while that program has it open");
+    return (writing ? QStringLiteral("The database file %1 is locked by another program, which is changing it, and "
+                                     "%2.\nClose that program, then try again; nothing has been changed.")
+                    : QStringLiteral("The database file %1 is open in another program, and %2.\nClose that program, "
+                                     "then try again; nothing has been changed."))
         .arg(path, reason);
 }
 
@@ -556,6 +607,7 @@ OpenResult openDatabaseFile(dao::Database& db, const QString& path, OpenCheck ch
         }
         // Another program's exclusive lock keeps even the first read off while it writes its changes.
         if (isBusy(e)) {
+            db.close();
             return fail(lockedByAnother(path, {}));
         }
         db.close();
@@ -687,9 +739,10 @@ StartupResult startDatabase(const QString& workDir)
     const QStringList backupNotices = checkSystemBackup(path);
     // A journal may not be the file's own (a backup copied over the file by hand), and a log is never
     // this program's: whatever rolling them in does, the file as it was found is kept with them. An
-    // index of a log with no log holds nothing and goes.
+    // index of a log with no log holds nothing and goes, unless another program has it open. A
+    // journal or log another program is using is left to it.
     const Leftovers found = leftoversOf(path);
-    if (!QFileInfo::exists(logOf(path)) && QFileInfo::exists(logIndexOf(path))) {
+    if (!QFileInfo::exists(logOf(path)) && QFileInfo::exists(logIndexOf(path)) && !logOfAnOpenProgram(path)) {
         QFile::remove(logIndexOf(path));
     }
     KeptFiles kept;

@@ -156,9 +156,21 @@ bool refuseBackup(const QString& source, const QString& problem)
     return false;
 }
 
+// Tells the user that a journal or log another user put beside the backup keeps it from being
+// restored (its words say whose it is and that it may be moved away); always false.
+bool refuseOthersLog(const QString& source, const QString& problem)
+{
+    platform::msgBox(QStringLiteral("The selected file (%1) cannot be restored: %2.").arg(source, problem),
+        MsgButtons::Ok,
+        MsgIcon::Exclamation,
+        TITLE_RESTORE);
+    return false;
+}
+
 // The questions and refusals before anything is closed or changed: the backup must exist; the
 // menu's restore asks first and refuses the working file and the system backup; a journal or log
-// beside the backup is rolled in only when the user agrees. True when the restore goes on.
+// beside the backup is rolled in only when the user agrees, and is never asked about when it is not
+// of the backup's owner (another user's, refused unread). True when the restore goes on.
 bool accepted(Restore& r)
 {
     if (const platform::FileKind found = platform::fileKind(r.path); found != platform::FileKind::Regular) {
@@ -192,6 +204,9 @@ bool accepted(Restore& r)
     try {
         logs = dao::logsBeside(r.path);
     } catch (const dao::Error& e) {
+        if (e.number() == SQLITE_PERM) {
+            return refuseOthersLog(r.source, e.description());
+        }
         return refuseBackup(r.source, e.description());
     }
     if (!logs.isEmpty() && !agreeToRollIn(r.source, logs)) {
@@ -248,6 +263,10 @@ bool copyChecked(Restore& r)
         // while the question was open: refused as it is before the question, never waited on.
         if (e.number() == platform::NOT_A_FILE_ERROR) {
             return refuseSource(e.description());
+        }
+        // Another user put a journal or log of his at the name while the question was open.
+        if (e.number() == SQLITE_PERM) {
+            return refuseOthersLog(r.source, e.description());
         }
         // The copy could not be written in the working folder: the folder's fault, not the backup's.
         if (isUnwritable(e)) {

@@ -32,6 +32,7 @@
 #include "scoring/ScoringEngine.h"
 #include "support/DialogScript.h"
 #include "support/MsgBoxScript.h"
+#include "support/OtherProgram.h"
 #include "support/TestDb.h"
 #include "support/UiTest.h"
 
@@ -680,9 +681,8 @@ void tst_Startup::startBesideAnotherProgramsWrite()
     if (!sql.isEmpty()) {
         edit(sql);
     }
-    dao::Database writer;
-    writer.open(dbPath());
-    writer.execute(QStringLiteral("BEGIN IMMEDIATE"));
+    testsupport::OtherProgram writer(dbPath(), "BEGIN IMMEDIATE", "UPDATE Setup SET Batters = 12 WHERE ID = 1; COMMIT");
+    QVERIFY(writer.ready());
     if (!starts) {
         (*m_msg)->expectPrefix(QStringLiteral("The database file %1 is locked by another program").arg(dbPath()));
     }
@@ -694,8 +694,7 @@ void tst_Startup::startBesideAnotherProgramsWrite()
     if (starts) {
         QVERIFY(m_board->isVisible());
     }
-    writer.execute(QStringLiteral("UPDATE Setup SET Batters = 12 WHERE ID = 1"));
-    writer.execute(QStringLiteral("COMMIT"));
+    QVERIFY(writer.end());
     QCOMPARE(setupValue("Batters").toInt(), 12);
 }
 

@@ -30,6 +30,7 @@
 #include "support/EnvGuard.h"
 #include "support/FullDisk.h"
 #include "support/OrdinaryUser.h"
+#include "support/OtherProgram.h"
 #include "support/SpecialFiles.h"
 #include "support/TestDb.h"
 #include "support/TimeBound.h"
@@ -899,6 +900,99 @@ INSTANTIATE_TEST_SUITE_P(Locks,
         HeldWriteCase {
             "ReservedOnAFileToStamp", "BEGIN IMMEDIATE", "UPDATE Setup SET Version = 13, Build = 3", "version"},
         HeldWriteCase {"Exclusive", "BEGIN EXCLUSIVE", "", "could not be read"}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+struct OtherProgramCase
+{
+    const char* name;
+    const char* sql; // run on the file after a first start
+    const char* holding; // what the other program does and stays with
+    const char* ending; // what it does before it closes the file
+    bool writing; // it holds a write lock
+    const char* needs; // what start-up says it must do to the file; "" when it cannot open it
+};
+
+class StartBesideAnotherProgram : public StartDatabase, public ::testing::WithParamInterface<OtherProgramCase>
+{
+};
+
+// Catches a start-up beside another program that only has the file open, idle in write-ahead-log
+// mode with a commit not yet folded into the file: each start kept a full copy of the file and the
+// log (Tallykept.mdb and .wal, then Tallykept1, one more at every try) as if a crash had left the
+// log, and said the program "is changing it"; a reader's transaction (BEGIN; SELECT) was "changing
+// it" too when start-up had to write. The log of an index another program holds is that program's:
+// nothing is copied, the file is said to be open in that program, "changing it" only beside a
+// write lock, and the other program's change is in the file once it closes.
+TEST_P(StartBesideAnotherProgram, KeepsNothingAndSaysWhetherItIsChangingTheFile)
+{
+    const OtherProgramCase& c = GetParam();
+    const auto kept = [this] {
+        return QDir(work.path()).entryList({QStringLiteral("Tallykept*")}, QDir::Files).join(u' ').toStdString();
+    };
+    copyShipped();
+    ASSERT_TRUE(frame::startDatabase(work.path()).ok);
+    APPGLOB::gmCloseDatabase();
+    frame::releaseDatabaseLock();
+    if (*c.sql) {
+        edit(QString::fromUtf8(c.sql));
+    }
+    testsupport::OtherProgram other(dbPath, c.holding, c.ending);
+    ASSERT_TRUE(other.ready());
+
+    for (int start = 1; start <= 3; ++start) {
+        SCOPED_TRACE(start);
+        const frame::StartupResult r = frame::startDatabase(work.path());
+
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(r.problem, frame::StartupProblem::Unusable);
+        EXPECT_EQ(r.keptCopy.toStdString(), "");
+        EXPECT_EQ(kept(), "");
+        const QString says = c.writing
+            ? QStringLiteral("The database file %1 is locked by another program, which is changing it, and ")
+            : QStringLiteral("The database file %1 is open in another program, and ");
+        EXPECT_TRUE(r.message.startsWith(says.arg(dbPath))) << r.message.toStdString();
+        if (*c.needs) {
+            EXPECT_TRUE(r.message.contains(QString::fromUtf8(c.needs))) << r.message.toStdString();
+        }
+        EXPECT_TRUE(r.message.contains(QStringLiteral("nothing has been changed"))) << r.message.toStdString();
+        for (const QString& told : r.notices) {
+            EXPECT_FALSE(told.contains(QStringLiteral("rolled"))) << told.toStdString();
+        }
+        EXPECT_FALSE(APPGLOB::gDatabase.isOpen());
+    }
+
+    ASSERT_TRUE(other.end());
+    const frame::StartupResult r = frame::startDatabase(work.path());
+    ASSERT_TRUE(r.ok) << r.message.toStdString();
+    EXPECT_EQ(APPGLOB::gDatabase.queryValue(QStringLiteral("SELECT max(Batters) FROM Setup")).toInt(), 12);
+    if (c.writing) {
+        EXPECT_EQ(APPGLOB::gDatabase.queryValue(QStringLiteral("SELECT max(Fielders) FROM Setup")).toInt(), 11);
+    }
+    EXPECT_EQ(kept(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs,
+    StartBesideAnotherProgram,
+    ::testing::Values(
+        OtherProgramCase {"LogModeIdleWithACommitNotFoldedIn",
+            "",
+            "PRAGMA journal_mode = WAL; PRAGMA wal_autocheckpoint = 0; UPDATE Setup SET Batters = 12 WHERE ID = 1",
+            "",
+            false,
+            ""},
+        OtherProgramCase {"LogModeWriting",
+            "",
+            "PRAGMA journal_mode = WAL; PRAGMA wal_autocheckpoint = 0; UPDATE Setup SET Batters = 12 WHERE ID = 1; "
+            "BEGIN IMMEDIATE; UPDATE Setup SET Fielders = 11 WHERE ID = 1",
+            "COMMIT",
+            true,
+            ""},
+        OtherProgramCase {"ReaderWhileTheSetupRowMustBeRepaired",
+            "UPDATE Setup SET ID = 5",
+            "BEGIN; SELECT count(*) FROM Setup",
+            "COMMIT; UPDATE Setup SET Batters = 12",
+            false,
+            "repair its Setup row"}),
     [](const auto& row) { return std::string(row.param.name); });
 
 struct RefusedCase

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "exchange/EventFile.h"
 #include "exchange/EventImport.h"
 #include "exchange/GameImport.h"
 #include "exchange/RosterImport.h"
@@ -26,11 +27,13 @@
 #include "reports/ReportImport.h"
 #include "support/FileRuleLayer.h"
 #include "support/MsgBoxScript.h"
+#include "support/OrdinaryUser.h"
 #include "support/SpecialFiles.h"
 #include "support/TestDb.h"
 #include "support/TimeBound.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -321,5 +324,211 @@ INSTANTIATE_TEST_SUITE_P(Writers,
             PRINTOUT,
             "The report file %2 cannot be created: The folder %1 cannot be written: Permission denied."}),
     [](const auto& row) { return std::string(row.param.name); });
+
+// A file of each kind that is read through a private copy, where the second user's names would
+// reach the working database: its table holds "from" in Name, which he renames "to" (as long).
+struct LogKind
+{
+    const char* name;
+    std::function<bool(const QString& path)> make;
+    const char* table;
+    const char* from;
+    const char* to;
+    std::function<QString(const QString& path)> read; // what it says besides its message boxes
+    bool asks = false; // it asks before it reads the file, and whether to roll in the owner's journal
+};
+
+// Whose journal or log lies beside the picked file, and which.
+struct LogCase
+{
+    const char* name;
+    bool othersUser; // the second user's; else the file owner's own
+    const char* suffix;
+};
+
+class LogBesideAPickedFile : public OutsideFile, public ::testing::WithParamInterface<std::tuple<LogKind, LogCase>>
+{
+};
+
+// The bytes of a journal or log that, beside the file at path, make it read with the names of
+// table renamed from "from" to "to": made from a copy of the file, as a second user makes his. The
+// journal is a hot one, that of a write stopped half way, which undoes it into the renamed copy.
+QByteArray renamingLog(const QString& path, const LogKind& k, const QString& suffix)
+{
+    const QString work = path + QStringLiteral(".b");
+    QByteArray bytes;
+    if (!QFile::copy(path, work)) {
+        return bytes;
+    }
+    const QString rename = QStringLiteral("UPDATE %1 SET Name = '%2' WHERE Name = '%3'")
+                               .arg(QLatin1String(k.table), QLatin1String(k.to), QLatin1String(k.from));
+    {
+        dao::Database db;
+        db.open(work);
+        if (suffix == u"-wal") {
+            db.execute(QStringLiteral("PRAGMA journal_mode = WAL; PRAGMA wal_autocheckpoint = 0"));
+            db.execute(rename);
+            bytes = testsupport::fileBytes(work + suffix);
+        } else {
+            db.execute(rename);
+            // A small cache spills the write to the file, its journal (the renamed pages) synced first.
+            db.execute(QStringLiteral("PRAGMA cache_size = 1"));
+            db.execute(QStringLiteral("BEGIN IMMEDIATE"));
+            db.execute(QStringLiteral("UPDATE %1 SET Name = upper(Name)").arg(QLatin1String(k.table)));
+            db.execute(QStringLiteral("CREATE TABLE pad (x); INSERT INTO pad VALUES (zeroblob(200000))"));
+            bytes = testsupport::fileBytes(work + suffix);
+            db.execute(QStringLiteral("ROLLBACK"));
+        }
+    }
+    for (const char* leftover : {"", "-journal", "-wal", "-shm"}) {
+        QFile::remove(work + QLatin1String(leftover));
+    }
+    return bytes;
+}
+
+// Catches another user's journal or write-ahead log taken in as the picked file's own: beside the
+// first user's file in a folder every user may write to (sticky, as /tmp), the second user put a
+// journal or log made from a copy in which he renamed the teams (or layouts); the import said
+// "imported", and the restore asked to roll it in without a word of whose it was, and the first
+// user's database then held the second user's names. One that is not of the file's owner is refused
+// unread, in words naming it, its owner and that it may be moved away; the owner's own is still
+// rolled in (the restore asking first).
+TEST_P(LogBesideAPickedFile, IsTakenInOnlyWhenItIsOfTheFilesOwner)
+{
+    const auto& [k, c] = GetParam();
+    if (c.othersUser && ::geteuid() != 0) {
+        GTEST_SKIP() << "the second user's files are made as root";
+    }
+    const QString shared = QDir(m_work.path()).filePath(QStringLiteral("pub"));
+    ASSERT_TRUE(QDir().mkpath(shared));
+    ASSERT_EQ(::chmod(QFile::encodeName(shared).constData(), 01777), 0);
+    const QString path = QDir(shared).filePath(QStringLiteral("picked.mdb"));
+    ASSERT_TRUE(k.make(path));
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0644), 0);
+    const QString log = path + QLatin1String(c.suffix);
+    {
+        const QByteArray bytes = renamingLog(path, k, QLatin1String(c.suffix));
+        ASSERT_FALSE(bytes.isEmpty());
+        QFile f(log);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_EQ(f.write(bytes), bytes.size());
+    }
+    if (c.othersUser) {
+        ASSERT_EQ(
+            ::chown(QFile::encodeName(log).constData(), testsupport::OTHER_ORDINARY_ID, testsupport::OTHER_ORDINARY_ID),
+            0);
+    }
+    const QString renamed
+        = QStringLiteral("SELECT count(*) FROM %1 WHERE Name = '%2'").arg(QLatin1String(k.table), QLatin1String(k.to));
+    ASSERT_EQ(APPGLOB::gDatabase.queryValue(renamed).toInt(), 0);
+    if (k.asks) {
+        m_msg->expectPrefix(QStringLiteral("You have chosen to restore a backup."), platform::MsgAnswer::Yes);
+        if (!c.othersUser) {
+            m_msg->expectPrefix(QStringLiteral("A journal (%1) lies beside").arg(log), platform::MsgAnswer::Yes);
+        }
+    }
+
+    QString said = k.read(path);
+    said += u'\n' + told();
+
+    ASSERT_TRUE(APPGLOB::gDatabase.isOpen()) << said.toStdString();
+    if (c.othersUser) {
+        EXPECT_EQ(APPGLOB::gDatabase.queryValue(renamed).toInt(), 0) << said.toStdString();
+        EXPECT_TRUE(said.contains(QStringLiteral("(%1) belongs to another user").arg(log))) << said.toStdString();
+        EXPECT_TRUE(said.contains(QStringLiteral("moved away"))) << said.toStdString();
+        EXPECT_FALSE(said.contains(QStringLiteral("Backup restored"))) << said.toStdString();
+    } else {
+        EXPECT_GT(APPGLOB::gDatabase.queryValue(renamed).toInt(), 0) << said.toStdString();
+        EXPECT_FALSE(said.contains(QStringLiteral("another user"))) << said.toStdString();
+    }
+    EXPECT_EQ(m_msg->pending(), 0) << said.toStdString();
+    // Nothing of either user's beside the file changed.
+    EXPECT_EQ(QDir(shared).entryList(QDir::Files | QDir::Hidden),
+        QStringList({QStringLiteral("picked.mdb"), QStringLiteral("picked.mdb") + QLatin1String(c.suffix)}));
+}
+
+QString importGameExport(const QString& path)
+{
+    try {
+        const exchange::ExportedGame file = exchange::readGameExport(path);
+        exchange::importGameExport(file, exchange::ImportTargets {});
+    } catch (const dao::Error& e) {
+        return e.text();
+    }
+    return {};
+}
+
+QString importEventFile(const QString& path)
+{
+    const exchange::EventFileInfo info = exchange::readEventFile(path);
+    if (!info.ok) {
+        return info.problem;
+    }
+    exchange::EventImport import(path, info.copy);
+    if (!import.problem().isEmpty()) {
+        return import.problem();
+    }
+    try {
+        import.run();
+    } catch (const std::exception& e) {
+        return QString::fromUtf8(e.what());
+    }
+    return {};
+}
+
+INSTANTIATE_TEST_SUITE_P(Readers,
+    LogBesideAPickedFile,
+    ::testing::Combine(
+        ::testing::Values(LogKind {"GameImport",
+                              [](const QString& p) {
+                                  maintenance::exportGame(1, p);
+                                  return QFileInfo::exists(p);
+                              },
+                              "Team",
+                              "Hawks",
+                              "Bears",
+                              importGameExport},
+            LogKind {"EventImport",
+                [](const QString& p) { return testsupport::writeEventFile(p, 1, {}); },
+                "Team",
+                "Hawks",
+                "Bears",
+                importEventFile},
+            LogKind {"ReportLayoutImport",
+                [](const QString& p) {
+                    try {
+                        dao::Database f;
+                        f.open(p, dao::Database::Mode::Create);
+                        f.execute(QStringLiteral(
+                            "CREATE TABLE CustomReports (ReportID INTEGER PRIMARY KEY, Name TEXT, Type TEXT, FontName "
+                            "TEXT, FontSize, ColumnWidth, Orientation, LPP, Header1 TEXT, Header2 TEXT); CREATE TABLE "
+                            "Columns (ReportID, \"Column\", Col_StatisticID, Caption, DecPositions); INSERT INTO "
+                            "CustomReports VALUES (5, 'Imported Batting', 'Statistics', 'Arial', 10, 0.5, 1, 40, "
+                            "'Batting', NULL); INSERT INTO Columns VALUES (5, 1, 1, 'AB', 0), (5, 2, 4, 'H', 0)"));
+                    } catch (const dao::Error&) {
+                        return false;
+                    }
+                    return true;
+                },
+                "CustomReports",
+                "Imported Batting",
+                "Smuggled Batting",
+                [](const QString& p) {
+                    return reports::importReportFile(APPGLOB::gDatabase, p).refused;
+                }},
+            LogKind {"Restore",
+                [](const QString& p) {
+                    maintenance::backupDatabase(p);
+                    return QFileInfo::exists(p);
+                },
+                "Team",
+                "Hawks",
+                "Bears",
+                RESTORE_SOURCE,
+                true}),
+        ::testing::Values(LogCase {"OthersJournal", true, "-journal"},
+            LogCase {"OthersLog", true, "-wal"},
+            LogCase {"OwnJournal", false, "-journal"})),
+    [](const auto& row) { return std::string(std::get<0>(row.param).name) + std::get<1>(row.param).name; });
 
 } // namespace

@@ -148,12 +148,14 @@ void removeLeftCopies();
 // What SQLite would roll into a copy of the file at path: the suffixes ("-journal", "-wal") of the
 // journal and log beside it that it would use, a journal only when it is hot (its first byte is
 // not zero) and a log only with a sound header ("-shm" alone holds no data). Throws dao::Error,
-// having opened nothing but these: when one is there but is no regular file (a folder, a pipe),
-// which SQLite could not use; SQLITE_FORMAT when the journal names a super-journal, a file of its
-// own that SQLite would read and then delete (no file of this program is written in a transaction
-// over several files); SQLITE_TOOBIG when one is larger than maxBytes (0: any size), or a journal
-// larger than one of that file can be (a record of a page for each page of the file, and their
-// headers).
+// having opened nothing but these: SQLITE_PERM, having opened nothing at all, when one that is not
+// empty is not of the file's owner (another user put it there, where he may write: his journal
+// would make the file read as he wrote it), saying whose it is and that it may be moved away; when
+// one is there but is no regular file (a folder, a pipe), which SQLite could not use;
+// SQLITE_FORMAT when the journal names a super-journal, a file of its own that SQLite would read
+// and then delete (no file of this program is written in a transaction over several files);
+// SQLITE_TOOBIG when one is larger than maxBytes (0: any size), or a journal larger than one of
+// that file can be (a record of a page for each page of the file, and their headers).
 QStringList logsBeside(const QString& path, qint64 maxBytes = 0);
 
 // A copy of the closed file source at target, with the logs of source named (logsBeside), made fit to
@@ -161,7 +163,8 @@ QStringList logsBeside(const QString& path, qint64 maxBytes = 0);
 // ends the log mode, all on the copy. Nothing is created beside the source. The copy and its logs
 // are the program's own files (owner read-write), whatever the source's permissions. A source whose
 // header is not a database's is refused before it is copied (SQLITE_NOTADB), and a journal that
-// names a super-journal is refused, once copied, before SQLite sees it (as logsBeside). The copy is
+// names a super-journal is refused, once copied, before SQLite sees it (as logsBeside), and so is a
+// journal or log another user put at the name since it was looked at (SQLITE_PERM). The copy is
 // on disk when it is made (the byte copy flushes it), and so is whatever SQLite writes to it since.
 void snapshotOf(const QString& source, const QString& target, const QStringList& logs);
 

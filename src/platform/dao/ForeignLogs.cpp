@@ -14,6 +14,10 @@
 #include "platform/dao/Error.h"
 #include "platform/dao/ForeignFile.h"
 
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace dao {
 
 namespace {
@@ -138,6 +142,18 @@ void refuseOverJournalBound(const QString& path, const QString& journal)
     }
 }
 
+// The user of id uid as people know him: his login name, or the number where the machine has none.
+QString userName(uid_t uid)
+{
+    struct passwd entry = {};
+    struct passwd* found = nullptr;
+    char buffer[4096];
+    if (::getpwuid_r(uid, &entry, buffer, sizeof buffer, &found) == 0 && found) {
+        return QString::fromLocal8Bit(found->pw_name);
+    }
+    return QStringLiteral("user %1").arg(uid);
+}
+
 // Whether SQLite takes the journal for a hot one, which it rolls back: its first byte is not zero.
 bool hotJournal(const QString& journal)
 {
@@ -176,10 +192,38 @@ void refuseNonDatabase(const QString& path)
     }
 }
 
+// In a folder every user may write to (such as /tmp, even with its sticky bit), anyone can put a
+// journal or a log beside a file that is not his, and SQLite rolls it into whatever reads the file:
+// the file would read as he wrote it. Only one of the file's own owner belongs to the file. A name
+// another user put there is his, whatever file it leads to; a link of the owner's is judged by the
+// file it reaches. Nothing of the journal or log is opened here.
+void refuseOthersLog(const QString& path, const QString& suffix)
+{
+    const QString log = path + suffix;
+    struct stat file = {};
+    struct stat named = {};
+    if (::stat(QFile::encodeName(path).constData(), &file) != 0
+        || ::lstat(QFile::encodeName(log).constData(), &named) != 0) {
+        return; // nothing there is read; what cannot be looked at is said by the copy
+    }
+    uid_t owner = named.st_uid;
+    struct stat reached = {};
+    if (owner == file.st_uid && S_ISLNK(named.st_mode) && ::stat(QFile::encodeName(log).constData(), &reached) == 0) {
+        owner = reached.st_uid;
+    }
+    if (owner != file.st_uid) {
+        throw Error(SQLITE_PERM,
+            QStringLiteral("its %1 (%2) belongs to another user, %3, not to the file's owner, %4, so it is not read; "
+                           "the file can be read once the %1 is moved away from it")
+                .arg(logName(suffix), log, userName(owner), userName(file.st_uid)));
+    }
+}
+
 } // namespace detail
 
 using detail::logName;
 using detail::refuseNonDatabase;
+using detail::refuseOthersLog;
 using detail::refuseOver;
 
 QStringList logsBeside(const QString& path, qint64 maxBytes)
@@ -195,7 +239,12 @@ QStringList logsBeside(const QString& path, qint64 maxBytes)
             throw Error(SQLITE_IOERR_READ,
                 QStringLiteral("its %1 (%2) is not a file, and SQLite cannot use it").arg(logName(suffix), log));
         }
-        if (QFile readable(log); QFileInfo(log).size() > 0 && !platform::openRegularFile(readable, nullptr)) {
+        // An empty one holds nothing SQLite would take.
+        if (QFileInfo(log).size() == 0) {
+            continue;
+        }
+        refuseOthersLog(path, suffix);
+        if (QFile readable(log); !platform::openRegularFile(readable, nullptr)) {
             throw Error(SQLITE_IOERR_READ, QStringLiteral("its %1 (%2) cannot be read").arg(logName(suffix), log));
         }
         // SQLite rolls back a journal whose first byte is not zero, and reads a log by its header.
@@ -216,6 +265,10 @@ QStringList logsBeside(const QString& path, qint64 maxBytes)
 void snapshotOf(const QString& source, const QString& target, const QStringList& logs)
 {
     refuseNonDatabase(source);
+    // Judged again just before the copy: another user may have put his own at the name since.
+    for (const QString& suffix : logs) {
+        refuseOthersLog(source, suffix);
+    }
     platform::copyFileBytes(source, target, platform::CopyMode::Private);
     for (const QString& suffix : logs) {
         platform::copyFileBytes(source + suffix, target + suffix, platform::CopyMode::Private);

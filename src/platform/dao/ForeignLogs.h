@@ -13,6 +13,10 @@ QString logName(const QString& suffix);
 // SQLITE_TOOBIG, saying the bound.
 void refuseOver(const QString& what, qint64 size, qint64 maxBytes);
 
+// Refuses the journal or log of the suffix beside the file at path when it is not of the file's
+// owner (SQLITE_PERM, naming it, whose it is and that it may be moved away), before any of it is read.
+void refuseOthersLog(const QString& path, const QString& suffix);
+
 // Refuses a file whose first bytes are not a database's header (SQLITE_NOTADB).
 void refuseNonDatabase(const QString& path);
 
