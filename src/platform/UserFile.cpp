@@ -438,8 +438,8 @@ bool UserFile::create()
             if (m_fd >= 0) {
                 m_workName = name;
                 m_work = QDir(fi.absolutePath()).filePath(QFile::decodeName(name));
-                m_writePath = QLatin1String(HELD_FOLDER_PREFIX) + QString::number(m_folder) + u'/'
-                    + QFile::decodeName(name);
+                m_writePath
+                    = QLatin1String(HELD_FOLDER_PREFIX) + QString::number(m_folder) + u'/' + QFile::decodeName(name);
                 fileCalls().done(FileStep::NewFile, m_work, {});
                 return true;
             }
