@@ -626,6 +626,7 @@ bool UserFile::commit()
     m_file.reset();
     release();
     m_work.clear();
+    m_writePath.clear();
     m_committed = true;
     return true;
 }
@@ -661,6 +662,7 @@ void UserFile::cancel()
             ::unlinkat(m_folder, QByteArray(m_workName + "-journal").constData(), 0);
         }
         m_work.clear();
+        m_writePath.clear();
     }
     release();
 }
