@@ -218,8 +218,12 @@ void gmPrint(const QString& text)
     QFile& file = openFile();
     const QByteArray bytes = text.toUtf8();
     if (file.write(bytes) != bytes.size()) {
-        throw PrintFileError(QStringLiteral("The report file %1 cannot be written: %2")
-                                 .arg(QDir::toNativeSeparators(file.fileName()), file.errorString()));
+        // The file rule keeps the disk's own error (a full disk named as one); the file written is
+        // the report file, whatever name the rule's new file has while it is written.
+        const QString why = g_file->writeError();
+        throw PrintFileError(
+            QStringLiteral("The report file %1 cannot be written: %2.")
+                .arg(QDir::toNativeSeparators(g_file->target()), why.isEmpty() ? file.errorString() : why));
     }
 }
 

@@ -31,10 +31,10 @@ bool backupDatabase(const QString& target)
     try {
         reserve(out);
         progressTo(1, 2, QStringLiteral("Copying the database..."));
-        copyDatabase(workingDatabasePath(), out.workPath());
+        copyDatabase(workingDatabasePath(), out.writePath());
         reached(QStringLiteral("backup written"));
         progressTo(2, 2, QStringLiteral("Checking the backup..."));
-        flushAndVerify(out.workPath(), CopyCheck::Whole);
+        flushAndVerify(out.writePath(), CopyCheck::Whole);
         commit(out);
     } catch (const dao::Error& e) {
         out.cancel();

@@ -161,8 +161,8 @@ bool exportGame(qint32 gameId, const QString& target)
     platform::UserFile out(path);
     try {
         reserve(out);
-        writeGameExport(gameId, APPGLOB::gDatabase.path(), out.workPath());
-        verifyExport(out.workPath(), gameId);
+        writeGameExport(gameId, APPGLOB::gDatabase.path(), out.writePath());
+        verifyExport(out.writePath(), gameId);
         commit(out);
     } catch (const std::exception& e) {
         out.cancel();

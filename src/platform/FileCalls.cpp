@@ -21,9 +21,9 @@ std::shared_ptr<FileCalls>& current()
 
 } // namespace
 
-int FileCalls::createFile(const char* path, mode_t mode)
+int FileCalls::createFile(int folder, const char* path, mode_t mode)
 {
-    return ::open(path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+    return ::openat(folder, path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
 }
 
 ssize_t FileCalls::write(int fd, const void* data, size_t size)

@@ -30,9 +30,9 @@ class FileCalls
 public:
     virtual ~FileCalls() = default;
 
-    // As open(2) of a new file for writing (O_CREAT | O_EXCL, a link at path not followed): a
-    // descriptor, or -1 with errno set.
-    virtual int createFile(const char* path, mode_t mode);
+    // As openat(2) of a new file for writing (O_CREAT | O_EXCL, a link at path not followed) in the
+    // folder open as folder (AT_FDCWD: path as it is): a descriptor, or -1 with errno set.
+    virtual int createFile(int folder, const char* path, mode_t mode);
     // As write(2): the number of bytes written, or -1 with errno set.
     virtual ssize_t write(int fd, const void* data, size_t size);
     // As fsync(2) of fd, open on the file path (on the folder path when folder is set): 0, or -1 with

@@ -18,6 +18,7 @@
 #include "platform/Descriptor.h"
 #include "platform/FileCalls.h"
 #include "platform/FileKind.h"
+#include "platform/Paths.h"
 #include "platform/dao/Error.h"
 
 #include <fcntl.h>
@@ -221,15 +222,39 @@ void syncPath(const QString& path, bool folder)
     }
 }
 
-void takeMode(const QString& file, const QString& replacing, bool ownerOnly)
+namespace {
+
+// The permissions of a new file that replaces the file replaced (as lstat(2) tells it; none: no file
+// is there). Only a regular file of the user's own lends its permissions: a file another user left
+// at the name, open to all, must not open the user's file to all, and neither may a link whoever
+// made it. A file for the user alone is so whatever stood at its name.
+mode_t replacingMode(const struct stat* replaced, bool ownerOnly)
 {
-    if (QFileInfo::exists(replacing)) {
-        QFile::setPermissions(file, QFile::permissions(replacing));
-        return;
+    if (ownerOnly) {
+        return 0600;
+    }
+    if (replaced && S_ISREG(replaced->st_mode) && replaced->st_uid == ::geteuid()) {
+        return replaced->st_mode & 07777;
     }
     const mode_t mask = ::umask(0);
     ::umask(mask);
-    ::chmod(QFile::encodeName(file).constData(), (ownerOnly ? 0600 : 0666) & ~mask);
+    return 0666 & ~mask;
+}
+
+} // namespace
+
+void takeMode(const QString& file, const QString& replacing, bool ownerOnly)
+{
+    struct stat replaced
+    {
+    };
+
+    const bool there = ::lstat(QFile::encodeName(replacing).constData(), &replaced) == 0;
+    // A link put at the file's name is not followed: the file it reaches is not the one made.
+    ::fchmodat(AT_FDCWD,
+        QFile::encodeName(file).constData(),
+        replacingMode(there ? &replaced : nullptr, ownerOnly),
+        AT_SYMLINK_NOFOLLOW);
 }
 
 void replaceFile(const QString& from, const QString& to)
@@ -258,13 +283,20 @@ QString systemError(int error)
     throw dao::Error(SQLITE_IOERR_READ, QStringLiteral("Could not read %1: %2").arg(source, systemError(error)));
 }
 
-// The copy could not be written: the fault is its folder's, and a full disk is named as one.
+// The prefix of a name reached through a folder the program holds open.
+const char HELD_FOLDER_PREFIX[] = "/proc/self/fd/";
+
+// The copy could not be written: the fault is its folder's, and a full disk is named as one. A folder
+// held open is the folder for work files (a private copy's), named as the user knows it: its
+// descriptor's name tells nothing.
 [[noreturn]] void unwritable(const QString& target, int error)
 {
     const QFileInfo fi(target);
+    const QString folder = target.startsWith(QLatin1String(HELD_FOLDER_PREFIX))
+        ? QStringLiteral("for work files (%1)").arg(QDir::toNativeSeparators(tempDir()))
+        : QDir::toNativeSeparators(fi.absolutePath());
     throw dao::Error(error == ENOSPC || error == EDQUOT ? SQLITE_FULL : SQLITE_IOERR_WRITE,
-        QStringLiteral("Could not write %1 in the folder %2: %3")
-            .arg(fi.fileName(), QDir::toNativeSeparators(fi.absolutePath()), systemError(error)));
+        QStringLiteral("Could not write %1 in the folder %2: %3").arg(fi.fileName(), folder, systemError(error)));
 }
 
 // The bytes of the open file in, all of them, into the open file out: a short write goes on with the
@@ -314,7 +346,9 @@ void copyFileBytes(const QString& source, const QString& target, CopyMode copyMo
         unreadable(source, errno);
     }
     const mode_t mode = copyMode == CopyMode::Private ? mode_t(0600) : st.st_mode & 07777;
-    Descriptor out(fileCalls().createFile(QFile::encodeName(target).constData(), mode));
+    // The user's alone while it is written: one who opened it then would keep reading it whatever
+    // mode it ends with.
+    Descriptor out(fileCalls().createFile(AT_FDCWD, QFile::encodeName(target).constData(), 0600));
     if (out.fd() < 0) {
         unwritable(target, errno);
     }
@@ -361,42 +395,78 @@ const QString& UserFile::target() const
 
 bool UserFile::reserve()
 {
-    const int fd = create();
-    if (fd < 0) {
-        return false;
-    }
-    ::close(fd);
-    return true;
+    return create();
 }
 
-int UserFile::create()
+// The new file is made here, for every writer (one that writes a database into it takes an empty file
+// as a new one): a folder the user cannot write is found before anything is written, and named,
+// rather than in the words of whatever writer would have made the file. Made exclusively, so that a
+// link planted at the name is not followed, and for the user alone, so that nobody else can open it
+// while it is written: a descriptor opened then would read all that is written after. The target's
+// folder may be one where others may rename files: the new file and its folder are held open until
+// the rename, and every later step works on them, never on a name looked up again.
+bool UserFile::create()
 {
     cancel();
     m_error = refusedUserFile(m_target);
     if (!m_error.isEmpty()) {
-        return -1;
+        return false;
     }
-    // The new file is made here, for every writer (one that writes a database into it takes an empty
-    // file as a new one): a folder the user cannot write is found before anything is written, and
-    // named, rather than in the words of whatever writer would have made the file. Made exclusively,
-    // so that a link planted at the name is not followed.
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        const QString work = besideWorkPath(m_target);
-        const int fd = fileCalls().createFile(QFile::encodeName(work).constData(), 0666);
-        if (fd >= 0) {
-            m_work = work;
-            fileCalls().done(FileStep::NewFile, m_work, {});
-            return fd;
-        }
-        if (errno != EEXIST) {
-            break;
+    const QFileInfo fi(m_target);
+    const QByteArray folderName = QFile::encodeName(fi.absolutePath());
+    m_folder = fileCalls().openFolder(folderName.constData());
+    m_folderFlushable = m_folder >= 0;
+    if (m_folder < 0) {
+        // A folder the user may write and search but not list is held all the same; its entries'
+        // flush is passed over, as SQLite passes it over.
+        m_folder = ::open(folderName.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    }
+    if (m_folder >= 0) {
+        m_targetName = QFile::encodeName(fi.fileName());
+        for (int n = 1, taken = 0; taken < 100; ++n) {
+            const QByteArray name = QFile::encodeName(workFileName(fi.fileName(), n));
+
+            struct stat st
+            {
+            };
+
+            // A dangling link is a taken name too.
+            if (::fstatat(m_folder, name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
+                continue;
+            }
+            m_fd = fileCalls().createFile(m_folder, name.constData(), 0600);
+            if (m_fd >= 0) {
+                m_workName = name;
+                m_work = QDir(fi.absolutePath()).filePath(QFile::decodeName(name));
+                m_writePath
+                    = QLatin1String(HELD_FOLDER_PREFIX) + QString::number(m_folder) + u'/' + QFile::decodeName(name);
+                fileCalls().done(FileStep::NewFile, m_work, {});
+                return true;
+            }
+            if (errno != EEXIST) {
+                break;
+            }
+            ++taken;
         }
     }
-    const QString folder = QDir::toNativeSeparators(QFileInfo(m_target).absolutePath());
-    m_error = errno == EACCES || errno == EPERM || errno == EROFS
-        ? QStringLiteral("The folder %1 cannot be written: %2.").arg(folder, systemError(errno))
-        : QStringLiteral("%1 cannot be written: %2.").arg(QDir::toNativeSeparators(m_target), systemError(errno));
-    return -1;
+    const int error = errno;
+    release();
+    const QString folder = QDir::toNativeSeparators(fi.absolutePath());
+    m_error = error == EACCES || error == EPERM || error == EROFS
+        ? QStringLiteral("The folder %1 cannot be written: %2.").arg(folder, systemError(error))
+        : QStringLiteral("%1 cannot be written: %2.").arg(QDir::toNativeSeparators(m_target), systemError(error));
+    return false;
+}
+
+void UserFile::release()
+{
+    if (m_fd >= 0) {
+        ::close(std::exchange(m_fd, -1));
+    }
+    if (m_folder >= 0) {
+        ::close(std::exchange(m_folder, -1));
+    }
+    m_folderFlushable = false;
 }
 
 namespace {
@@ -442,21 +512,39 @@ private:
 
 } // namespace
 
+namespace {
+
+// Why writing failed with error: a full disk (no space, or the user's quota) named as one.
+QString writeFailure(const QString& target, int error)
+{
+    if (error == ENOSPC || error == EDQUOT) {
+        return QStringLiteral("the disk that holds %1 is full")
+            .arg(QDir::toNativeSeparators(QFileInfo(target).absolutePath()));
+    }
+    return systemError(error);
+}
+
+} // namespace
+
 bool UserFile::open()
 {
-    const int fd = create();
-    if (fd < 0) {
+    if (!create()) {
         return false;
     }
+    // The descriptor stays the rule's own: it is flushed and renamed after the writer is done.
     m_file = std::make_unique<WrittenFile>(m_work);
-    if (!m_file->open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
+    if (!m_file->open(m_fd, QIODevice::WriteOnly, QFileDevice::DontCloseHandle)) {
         m_error
             = QStringLiteral("%1 cannot be written: %2").arg(QDir::toNativeSeparators(m_target), m_file->errorString());
-        ::close(fd);
         cancel();
         return false;
     }
     return true;
+}
+
+const QString& UserFile::writePath() const
+{
+    return m_writePath;
 }
 
 QFile& UserFile::file()
@@ -496,22 +584,66 @@ bool UserFile::commit()
                 fileError(QStringLiteral("%1 cannot be written: %2").arg(QDir::toNativeSeparators(m_target), why));
             }
         }
-        syncPath(m_work, false);
-        takeMode(m_work, m_target, m_access == Access::Owner);
+        if (fileCalls().sync(m_fd, m_work, false) != 0) {
+            fileError(QStringLiteral("Could not flush %1 to disk").arg(m_work));
+        }
+
+        struct stat replaced
+        {
+        };
+
+        const bool there = ::fstatat(m_folder, m_targetName.constData(), &replaced, AT_SYMLINK_NOFOLLOW) == 0;
+        if (::fchmod(m_fd, replacingMode(there ? &replaced : nullptr, m_access == Access::Owner)) != 0) {
+            fileError(QStringLiteral("Could not set the permissions of %1").arg(m_work),
+                std::error_code(errno, std::generic_category()));
+        }
         // The target may have become a link to the database while the file was written.
         if (const QString refused = refusedUserFile(m_target); !refused.isEmpty()) {
             throw dao::Error(SQLITE_PERM, refused);
         }
-        replaceFile(m_work, m_target);
+        // In a folder where others may rename files, the new file's name may have been given to
+        // something else while it was written (a link to another of the user's files): only the file
+        // made here is put in place.
+        if (!stillMade()) {
+            throw dao::Error(SQLITE_PERM,
+                QStringLiteral("%1 was not written: its new file %2 was moved or replaced while it was written, by "
+                               "another user or program.\nNothing has been put in its place.")
+                    .arg(QDir::toNativeSeparators(m_target), QDir::toNativeSeparators(m_work)));
+        }
+        if (::renameat(m_folder, m_workName.constData(), m_folder, m_targetName.constData()) != 0) {
+            fileError(QStringLiteral("Could not put %1 in place").arg(m_target),
+                std::error_code(errno, std::generic_category()));
+        }
+        fileCalls().done(FileStep::Replaced, m_work, m_target);
+        if (m_folderFlushable) {
+            fileCalls().sync(m_folder, QFileInfo(m_target).absolutePath(), true);
+        }
     } catch (const dao::Error& e) {
         m_error = e.description();
         cancel();
         return false;
     }
     m_file.reset();
+    release();
     m_work.clear();
+    m_writePath.clear();
     m_committed = true;
     return true;
+}
+
+bool UserFile::stillMade() const
+{
+    struct stat made
+    {
+    };
+
+    struct stat named
+    {
+    };
+
+    return m_fd >= 0 && ::fstat(m_fd, &made) == 0
+        && ::fstatat(m_folder, m_workName.constData(), &named, AT_SYMLINK_NOFOLLOW) == 0 && made.st_dev == named.st_dev
+        && made.st_ino == named.st_ino;
 }
 
 void UserFile::cancel()
@@ -521,15 +653,34 @@ void UserFile::cancel()
         m_file.reset();
     }
     if (!m_work.isEmpty()) {
-        QFile::remove(m_work);
-        QFile::remove(m_work + QStringLiteral("-journal"));
+        // Only the file made here goes, with the journal a database writer may have left beside it;
+        // whatever else stands at its name now is not the user's to remove.
+        if (stillMade()) {
+            ::unlinkat(m_folder, m_workName.constData(), 0);
+        }
+        if (m_folder >= 0) {
+            ::unlinkat(m_folder, QByteArray(m_workName + "-journal").constData(), 0);
+        }
         m_work.clear();
+        m_writePath.clear();
     }
+    release();
 }
 
 QString UserFile::errorString() const
 {
     return m_error;
+}
+
+QString UserFile::writeError() const
+{
+    if (!m_file) {
+        return {};
+    }
+    if (const int error = static_cast<const WrittenFile&>(*m_file).writeError(); error != 0) {
+        return writeFailure(m_target, error);
+    }
+    return m_file->error() == QFileDevice::NoError ? QString() : m_file->errorString();
 }
 
 } // namespace platform

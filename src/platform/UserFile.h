@@ -46,8 +46,9 @@ QString besideWorkPath(const QString& target);
 // Flushes a file, or with folder set a folder's entries, to disk. A folder that cannot be opened is
 // passed over (as SQLite passes it over): what was done in it stays done.
 void syncPath(const QString& path, bool folder);
-// Gives file the permissions of the file it will replace, or when there is none those the user's
-// new files get (with ownerOnly, readable and writable by the user alone).
+// Gives file the permissions of the file it will replace when that is (not followed) a regular file
+// of the user's own, otherwise those the user's new files get; with ownerOnly, readable and writable
+// by the user alone whatever stands at replacing. A link at file is not followed.
 void takeMode(const QString& file, const QString& replacing, bool ownerOnly = false);
 // Renames the complete file from over to in one step (a link at to is replaced, not followed) and
 // flushes the folder. Throws only when the rename fails: once it has happened, the file is in place.
@@ -56,7 +57,8 @@ void replaceFile(const QString& from, const QString& to);
 inline constexpr int NOT_A_FILE_ERROR = 10101;
 
 // A byte copy of a closed file (one that may be damaged, so it is not read as a database) at the new
-// name target, with the source's permissions (or the owner's alone, CopyMode::Private), flushed to disk. Every byte is
+// name target, with the source's permissions (or the owner's alone, CopyMode::Private), flushed to disk. The copy is
+// the owner's alone until it is complete: nobody else can open it while it is written. Every byte is
 // read and written by the program itself, so that a copy cut short is never taken for a whole one and the disk's own
 // error is seen. The source is opened as openRegular opens a file: a pipe or a device at its name is refused at once,
 // never waited on or copied without end. Throws dao::Error, leaving no copy behind: NOT_A_FILE_ERROR with
@@ -101,23 +103,43 @@ public:
     bool reserve();
     QFile& file();
     const QString& workPath() const;
+    // The new file's name through its held folder (/proc/self/fd/N/name), for a database writer: it
+    // reaches the folder the file was made in wherever that folder is now, and SQLite's own open
+    // never follows a link put at the name. Messages name workPath().
+    const QString& writePath() const;
 
     // Puts the complete new file in place: flushes it to disk, gives it the target's permissions
-    // (or a new file's), checks the target again and renames the new file over it. False with
+    // (or a new file's), checks the target again and renames the new file over it. Every step works on
+    // the file that was made, through its descriptor, in the folder held since: a new file another
+    // user renamed away or replaced while it was written is refused, never put in place. False with
     // errorString() and the new file removed; the target is then as it was.
     bool commit();
     // Removes the new file and the journal a database writer may have left beside it.
     void cancel();
 
     QString errorString() const;
+    // Why a write through file() failed, in the words commit gives it (a full disk named as one);
+    // empty when none has.
+    QString writeError() const;
 
 private:
-    // The new file created beside the target, open for writing: its descriptor, or -1 with m_error.
-    int create();
+    // Creates the new file beside the target, readable and writable by the user alone, and holds it
+    // and its folder open: false with m_error.
+    bool create();
+    // Closes what create() holds.
+    void release();
+    // Whether the new file's name in the held folder still reaches the file made there.
+    bool stillMade() const;
 
     QString m_target;
     Access m_access;
     QString m_work;
+    int m_fd = -1; // the new file, held from its making to its rename
+    int m_folder = -1; // the target's folder, as it was when the new file was made in it
+    bool m_folderFlushable = false; // opened for reading, so that its entries can be flushed
+    QByteArray m_workName; // the new file's name in m_folder
+    QString m_writePath;
+    QByteArray m_targetName; // the target's name in m_folder
     std::unique_ptr<QFile> m_file;
     QString m_error;
     bool m_committed = false;

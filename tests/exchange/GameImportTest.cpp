@@ -1,5 +1,6 @@
 #include "exchange/GameImport.h"
 
+#include <cerrno>
 #include <functional>
 
 #include <QDate>
@@ -19,9 +20,11 @@
 #include "frame/Upgrade.h"
 #include "frame/UpgradeFixture.h"
 #include "maintenance/DatabaseFiles.h"
+#include "platform/Paths.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Error.h"
 #include "support/EnvGuard.h"
+#include "support/FileRuleLayer.h"
 #include "support/HostileJournal.h"
 #include "support/MsgBoxScript.h"
 #include "support/OrdinaryUser.h"
@@ -1352,6 +1355,14 @@ TEST_F(GameImport, ThePrivateCopyIsReachedOnlyThroughItsOwnFolder)
         const QStringList lettersBefore = entriesOf(letters);
 
         ExportedGame file = checked();
+        // The copy is attached by its name through the held folder, kept as it is given: a name that
+        // SQLite resolves itself leads to the folder's name and to whatever stands there when the
+        // copy is opened.
+        exec(QStringLiteral("ATTACH ? AS probe"), {file.copy->path()});
+        EXPECT_TRUE(value(QStringLiteral("SELECT file FROM pragma_database_list WHERE name = 'probe'"))
+                        .toString()
+                        .startsWith(QStringLiteral("/proc/self/fd/")));
+        exec(QStringLiteral("DETACH probe"));
         const QStringList copies
             = QDir(work).entryList({QStringLiteral("tallyvane-read-*")}, QDir::Dirs | QDir::System | QDir::Hidden);
         ASSERT_EQ(copies.size(), 1);
@@ -1390,6 +1401,26 @@ TEST_F(GameImport, ThePrivateCopyIsReachedOnlyThroughItsOwnFolder)
             EXPECT_EQ(QFileInfo(copyFolder).symLinkTarget(), letters);
         }
         exec(QStringLiteral("DELETE FROM Game"));
+    }
+}
+
+// Catches a full folder for work files named by the descriptor the copy's folder is held through
+// ("Could not write copy.db in the folder /proc/self/fd/7"): the folder is named as the user knows
+// it, TEMP, with the full disk.
+TEST_F(GameImport, AFullFolderForWorkFilesIsNamedAsTheUserKnowsIt)
+{
+    const testsupport::EnvGuard temp("TEMP");
+    const QTemporaryDir work;
+    qputenv("TEMP", QFile::encodeName(work.path()));
+    const testsupport::FileRuleLayer full({.copyError = ENOSPC});
+    try {
+        checked();
+        ADD_FAILURE() << "read with no room for its copy";
+    } catch (const dao::Error& e) {
+        EXPECT_FALSE(e.text().contains(QStringLiteral("/proc/self/fd/"))) << e.text().toStdString();
+        EXPECT_TRUE(e.text().contains(QStringLiteral("the folder for work files (%1)").arg(platform::tempDir())))
+            << e.text().toStdString();
+        EXPECT_TRUE(e.text().contains(QStringLiteral("No space left on device"))) << e.text().toStdString();
     }
 }
 

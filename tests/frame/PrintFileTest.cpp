@@ -1,5 +1,7 @@
 #include "frame/PrintFile.h"
 
+#include <cerrno>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -9,6 +11,7 @@
 
 #include "frame/AppGlob.h"
 #include "platform/UserFile.h"
+#include "support/FileRuleLayer.h"
 #include "support/OrdinaryUser.h"
 #include "support/PrintCapture.h"
 
@@ -126,6 +129,33 @@ TEST_F(PrintFileTest, ANameAnotherUserTookIsPassedOverAndAReportIsTheUsersAlone)
             QFile::remove(path);
         }
     }
+}
+
+// Catches a full disk under TEMP told as "The report file  cannot be written: Unknown error": the
+// report file's name left out and the disk's own error lost. The message names the report file and
+// the full disk, and no report file is left.
+TEST_F(PrintFileTest, AFullDiskIsToldWithTheReportFilesName)
+{
+    const QString report = tempFile(QStringLiteral("TVN10000.TMP"));
+    QString said;
+    {
+        const testsupport::FileRuleLayer full({.copyError = ENOSPC});
+        try {
+            APPGLOB::gmBeginPrintFile();
+            for (int i = 0; i < 2000; ++i) {
+                APPGLOB::gmPrintLine(QStringLiteral("Lo Cal, 12, a line long enough that the report fills a buffer"));
+            }
+            APPGLOB::gmEndPrintFile(9, false);
+        } catch (const APPGLOB::PrintFileError& e) {
+            said = e.description();
+        }
+        APPGLOB::gmAbandonPrintFile();
+    }
+    EXPECT_TRUE(said.contains(QStringLiteral("The report file %1 cannot be written").arg(report)))
+        << said.toStdString();
+    EXPECT_TRUE(said.contains(QStringLiteral("is full"))) << said.toStdString();
+    EXPECT_FALSE(said.contains(QStringLiteral("Unknown error"))) << said.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(report));
 }
 
 // Catches a wrong default, a margin written in the wrong slot or with float noise, the line count

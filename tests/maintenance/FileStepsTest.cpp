@@ -2,7 +2,9 @@
 #include <chrono>
 #include <csignal>
 #include <cstring>
+#include <functional>
 #include <optional>
+#include <thread>
 
 #include <QDir>
 #include <QFile>
@@ -15,8 +17,10 @@
 
 #include "WorkingFolderTest.h"
 #include "exchange/ExportGameRows.h"
+#include "exchange/Upload.h"
 #include "frame/AppGlob.h"
 #include "frame/CloseDatabase.h"
+#include "frame/PrintFile.h"
 #include "frame/Startup.h"
 #include "frame/UpgradeFixture.h"
 #include "maintenance/DatabaseFiles.h"
@@ -26,6 +30,8 @@
 #include "platform/dao/Error.h"
 #include "support/FileRuleLayer.h"
 #include "support/MsgBoxScript.h"
+#include "support/OrdinaryUser.h"
+#include "support/PrintCapture.h"
 #include "support/TestDb.h"
 #include "support/TimeBound.h"
 
@@ -487,9 +493,9 @@ public:
     {
     }
 
-    int createFile(const char* path, mode_t mode) override
+    int createFile(int folder, const char* path, mode_t mode) override
     {
-        return m_layer->createFile(path, mode);
+        return m_layer->createFile(folder, path, mode);
     }
 
     ssize_t write(int fd, const void* data, size_t size) override
@@ -597,5 +603,302 @@ INSTANTIATE_TEST_SUITE_P(Operations,
         DurableCase {"Export", Operation::Export, true},
         DurableCase {"Pdf", Operation::Pdf, true}),
     [](const auto& row) { return std::string(row.param.name); });
+
+// The file rule's calls, watched: the permissions of each new file as it is made and of each work
+// file (".<name>.tv-new<n>") as it is flushed. With swapIn set, a second user's hand in a folder both
+// may rename in (open to all, without the sticky bit): at the work file's last flush, the one the
+// step makes to put it in place, the work file is moved away and a link of that user's to swapIn put
+// at its name; with othersAt set, a file of that user's, open to all, stands at othersAt by then.
+class SecondUser : public platform::FileCalls
+{
+public:
+    explicit SecondUser(QString swapIn = {}, QString othersAt = {})
+        : m_swapIn(std::move(swapIn))
+        , m_othersAt(std::move(othersAt))
+    {
+    }
+
+    int createFile(int folder, const char* path, mode_t mode) override
+    {
+        const int fd = FileCalls::createFile(folder, path, mode);
+        made << modeOf(fd);
+        return fd;
+    }
+
+    int sync(int fd, const QString& path, bool folder) override
+    {
+        const int rc = FileCalls::sync(fd, path, folder);
+        if (folder || !QFileInfo(path).fileName().contains(QStringLiteral(".tv-new"))) {
+            return rc;
+        }
+        flushed << modeOf(fd);
+        // A check's flush runs on a thread of its own, or reaches the file through its held folder;
+        // the step's own last flush comes after it, on the step's thread.
+        if (!m_swapIn.isEmpty() && !swapped && std::this_thread::get_id() == m_thread
+            && !path.startsWith(QStringLiteral("/proc/"))) {
+            swapped = true;
+            const QByteArray work = QFile::encodeName(path);
+            EXPECT_EQ(::rename(work.constData(), QFile::encodeName(path + QStringLiteral(".moved")).constData()), 0);
+            EXPECT_EQ(::symlink(QFile::encodeName(m_swapIn).constData(), work.constData()), 0);
+            ::lchown(work.constData(), testsupport::OTHER_ORDINARY_ID, testsupport::OTHER_ORDINARY_ID);
+            if (!m_othersAt.isEmpty() && !QFileInfo::exists(m_othersAt)) {
+                putOthersFile(m_othersAt);
+            }
+        }
+        return rc;
+    }
+
+    // A file of the second user's at path, open to all.
+    static void putOthersFile(const QString& path)
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("B's own\n");
+        f.close();
+        ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0666), 0);
+        if (::geteuid() == 0) {
+            ASSERT_EQ(::chown(QFile::encodeName(path).constData(),
+                          testsupport::OTHER_ORDINARY_ID,
+                          testsupport::OTHER_ORDINARY_ID),
+                0);
+        }
+    }
+
+    static mode_t modeOf(int fd)
+    {
+        struct stat st = {};
+        return fd >= 0 && ::fstat(fd, &st) == 0 ? st.st_mode & 07777 : mode_t(07777);
+    }
+
+    QList<mode_t> made;
+    QList<mode_t> flushed;
+    bool swapped = false;
+
+private:
+    QString m_swapIn;
+    QString m_othersAt;
+    std::thread::id m_thread = std::this_thread::get_id();
+};
+
+// The file rule's calls in force replaced for the life of the object.
+class CallsInPlace
+{
+public:
+    explicit CallsInPlace(std::shared_ptr<platform::FileCalls> calls)
+        : m_previous(platform::setFileCalls(std::move(calls)))
+    {
+    }
+
+    ~CallsInPlace()
+    {
+        platform::setFileCalls(std::move(m_previous));
+    }
+
+    CallsInPlace(const CallsInPlace&) = delete;
+    CallsInPlace& operator=(const CallsInPlace&) = delete;
+
+private:
+    std::shared_ptr<platform::FileCalls> m_previous;
+};
+
+// A step that writes a file for the user.
+enum class Written
+{
+    Export,
+    Backup,
+    Report,
+    Upload,
+};
+
+class WrittenFiles : public FileSteps
+{
+protected:
+    void TearDown() override
+    {
+        APPGLOB::gmAbandonPrintFile();
+        FileSteps::TearDown();
+    }
+
+    // The file step writes in folder.
+    static QString targetIn(Written step, const QString& folder)
+    {
+        return QDir(folder).filePath(step == Written::Report ? QStringLiteral("TVN10000.TMP")
+                : step == Written::Backup                    ? QStringLiteral("league.mdb")
+                : step == Written::Upload                    ? QStringLiteral("games.txt")
+                                                             : QStringLiteral("game.exp"));
+    }
+
+    // Runs step into folder (a report: folder is TEMP), as the user asks for it: empty when it said it
+    // succeeded, otherwise what it said. beforeEnd runs before a report is ended.
+    QString write(Written step, const QString& folder, const std::function<void()>& beforeEnd = {})
+    {
+        const QString target = targetIn(step, folder);
+        QString said;
+        msg->onShow = [&said](const QString& text) {
+            said = text;
+        };
+        switch (step) {
+        case Written::Export:
+            msg->expectPrefix(QStringLiteral("Error occurred during export process.\n"));
+            if (maintenance::exportGame(game, target)) {
+                msg->clearPending();
+                return {};
+            }
+            return said;
+        case Written::Backup:
+            msg->expectPrefix(QStringLiteral("Error during backup\n"));
+            if (maintenance::backupDatabase(target)) {
+                msg->clearPending();
+                return {};
+            }
+            return said;
+        case Written::Report: {
+            const testsupport::PrintCapture capture;
+            const testsupport::EnvGuard temp("TEMP");
+            qputenv("TEMP", QFile::encodeName(folder));
+            try {
+                APPGLOB::gmBeginPrintFile();
+                EXPECT_EQ(APPGLOB::gsPrtFileName, target);
+                APPGLOB::gmPrintLine(QStringLiteral("Lo Cal, 12"));
+                if (beforeEnd) {
+                    beforeEnd();
+                }
+                APPGLOB::gmEndPrintFile(9, false);
+            } catch (const APPGLOB::PrintFileError& e) {
+                return e.description();
+            }
+            return {};
+        }
+        case Written::Upload:
+            return exchange::writeUpload(APPGLOB::gDatabase, {game}, target).failure;
+        }
+        return QStringLiteral("no step");
+    }
+};
+
+struct SwapCase
+{
+    const char* name;
+    Written step;
+    bool othersFile; // a file of the second user's, open to all, at the target
+};
+
+class SwappedWorkFile : public WrittenFiles, public ::testing::WithParamInterface<SwapCase>
+{
+};
+
+// Catches a file step that, in a folder another user may rename in, works on its new file by name
+// after making it: the other user renamed the work file away at its last flush and put a link to a
+// private file of the user's at its name; the step made the private file open to all (taking the
+// mode of the other user's file at the target, or the user's usual one), put the link at the target
+// and said it succeeded. Every step works on the file it made: the private file keeps its mode and
+// bytes, and the step is refused in words naming the file, never "succeeded" with a link there.
+TEST_P(SwappedWorkFile, GivesAwayNothingOfTheUsers)
+{
+    const SwapCase& c = GetParam();
+    const QString xfer = file(QStringLiteral("xfer"));
+    ASSERT_TRUE(QDir().mkpath(xfer));
+    ASSERT_EQ(::chmod(QFile::encodeName(xfer).constData(), 0777), 0);
+    const QString secret = file(QStringLiteral("secret"));
+    {
+        QFile f(secret);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("A's own\n");
+    }
+    ASSERT_EQ(::chmod(QFile::encodeName(secret).constData(), 0600), 0);
+    const QString target = targetIn(c.step, xfer);
+    if (c.othersFile && c.step != Written::Report) {
+        SecondUser::putOthersFile(target);
+    }
+
+    const auto other = std::make_shared<SecondUser>(secret, c.othersFile ? target : QString());
+    QString said;
+    {
+        const CallsInPlace calls(other);
+        said = write(c.step, xfer);
+    }
+    EXPECT_TRUE(other->swapped) << "the work file was never flushed";
+
+    struct stat st = {};
+    ASSERT_EQ(::stat(QFile::encodeName(secret).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
+    EXPECT_EQ(testsupport::fileBytes(secret), QByteArray("A's own\n"));
+    EXPECT_FALSE(said.isEmpty()) << "said it succeeded";
+    EXPECT_TRUE(said.contains(QDir::toNativeSeparators(target))) << said.toStdString();
+    EXPECT_TRUE(said.contains(QStringLiteral("moved or replaced while it was written"))) << said.toStdString();
+    EXPECT_FALSE(QFileInfo(target).isSymLink());
+    if (c.othersFile) {
+        EXPECT_EQ(testsupport::fileBytes(target), QByteArray("B's own\n"));
+    } else {
+        EXPECT_FALSE(QFileInfo::exists(target));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps,
+    SwappedWorkFile,
+    ::testing::Values(SwapCase {"Export", Written::Export, false},
+        SwapCase {"ExportOverOthersFile", Written::Export, true},
+        SwapCase {"Backup", Written::Backup, false},
+        SwapCase {"BackupOverOthersFile", Written::Backup, true},
+        SwapCase {"Report", Written::Report, false},
+        SwapCase {"ReportOverOthersFile", Written::Report, true},
+        SwapCase {"Upload", Written::Upload, false},
+        SwapCase {"UploadOverOthersFile", Written::Upload, true}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+// Catches a work file made open to others and closed to them only when it is put in place: another
+// user who opened it as it appeared read the whole report (players' names and ages) through his
+// descriptor. Every work file, and a byte copy, is the user's alone from its making to its end; only
+// then does it get the mode it must have: a report the user's alone, an export the user's usual mode
+// (a file of another user's at its name lends none), a byte copy its source's.
+TEST_F(WrittenFiles, AWorkFileIsTheUsersAloneUntilItIsInPlace)
+{
+    const mode_t mask = ::umask(022);
+    const auto watched = std::make_shared<SecondUser>();
+    const CallsInPlace calls(watched);
+
+    const QString temp = file(QStringLiteral("temp"));
+    ASSERT_TRUE(QDir().mkpath(temp));
+    mode_t beforeEnd = 0;
+    EXPECT_EQ(write(Written::Report,
+                  temp,
+                  [&] {
+                      const QStringList works
+                          = QDir(temp).entryList({QStringLiteral(".TVN10000.TMP.tv-new*")}, QDir::Files | QDir::Hidden);
+                      ASSERT_EQ(works.size(), 1);
+                      struct stat st = {};
+                      ASSERT_EQ(::stat(QFile::encodeName(QDir(temp).filePath(works.constFirst())).constData(), &st), 0);
+                      beforeEnd = st.st_mode & 07777;
+                  }),
+        QString());
+    EXPECT_EQ(beforeEnd, 0600u);
+    const auto modeAt = [](const QString& path) {
+        struct stat st = {};
+        return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode & 07777 : mode_t(07777);
+    };
+    EXPECT_EQ(modeAt(targetIn(Written::Report, temp)), 0600u);
+
+    const QString xfer = file(QStringLiteral("xfer"));
+    ASSERT_TRUE(QDir().mkpath(xfer));
+    SecondUser::putOthersFile(targetIn(Written::Export, xfer));
+    EXPECT_EQ(write(Written::Export, xfer), QString());
+    // Root's test has the file made the other user's, which lends no mode; an ordinary user's is his own.
+    EXPECT_EQ(modeAt(targetIn(Written::Export, xfer)), ::geteuid() == 0 ? 0644u : 0666u);
+
+    const QString source = file(QStringLiteral("source.bin"));
+    {
+        QFile f(source);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(100000, 'x'));
+    }
+    ASSERT_EQ(::chmod(QFile::encodeName(source).constData(), 0664), 0);
+    const QString copy = file(QStringLiteral("copy.bin"));
+    platform::copyFileBytes(source, copy);
+    EXPECT_EQ(modeAt(copy), 0664u);
+    ::umask(mask);
+
+    EXPECT_EQ(watched->made, (QList<mode_t> {0600, 0600, 0600}));
+    EXPECT_EQ(watched->flushed, (QList<mode_t> {0600, 0600}));
+}
 
 } // namespace

@@ -18,13 +18,13 @@ public:
     {
     }
 
-    int createFile(const char* path, mode_t mode) override
+    int createFile(int folder, const char* path, mode_t mode) override
     {
         if (m_faults.createError != 0) {
             errno = m_faults.createError;
             return -1;
         }
-        return FileCalls::createFile(path, mode);
+        return FileCalls::createFile(folder, path, mode);
     }
 
     ssize_t write(int fd, const void* data, size_t size) override

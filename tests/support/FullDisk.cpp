@@ -206,9 +206,9 @@ public:
     {
     }
 
-    int createFile(const char* path, mode_t mode) override
+    int createFile(int folder, const char* path, mode_t mode) override
     {
-        return m_previous->createFile(path, mode);
+        return m_previous->createFile(folder, path, mode);
     }
 
     ssize_t write(int fd, const void* data, size_t size) override
