@@ -2992,6 +2992,9 @@ struct LostStatsCase
     const char* name;
     bool gameRows;
     bool seasonRows;
+    // With the Stats leaf, the Play leaf that holds the middle play of the first game whose rows it
+    // held: that game cannot be counted again, and is named.
+    bool playsToo = false;
 };
 
 class LostStatistics : public FinalizedGamesFile, public ::testing::WithParamInterface<LostStatsCase>
@@ -3105,6 +3108,37 @@ TEST_P(LostStatistics, AreCountedAgainFromThePlays)
         }
     }
     ASSERT_FALSE(games.isEmpty());
+    QSet<qint32> shortGames; // the games whose plays were lost too
+    if (c.playsToo) {
+        dao::Database db;
+        db.open(copy, dao::Database::Mode::ReadOnly);
+        const qint32 first = *std::min_element(games.begin(), games.end());
+        const qint64 middle
+            = db.queryValue(QStringLiteral("SELECT ID FROM Play WHERE GameID = ? ORDER BY ID LIMIT 1 OFFSET (SELECT "
+                                           "count(*) / 2 FROM Play WHERE GameID = ?)"),
+                    {first, first})
+                  .toLongLong();
+        const auto& leaves = before.tables.value(QStringLiteral("Play")).leaves;
+        for (auto leaf = leaves.begin(); leaf != leaves.end(); ++leaf) {
+            if (!leaf.value().contains(middle)) {
+                continue;
+            }
+            broken.replace(qint64(leaf.key() - 1) * pageSize, pageSize, QByteArray(pageSize, '\xA5'));
+            for (const qint64 key : leaf.value()) {
+                shortGames.insert(
+                    qint32(db.queryValue(QStringLiteral("SELECT GameID FROM Play WHERE ID = ?"), {key}).toLongLong()));
+            }
+        }
+        ASSERT_TRUE(shortGames.contains(first));
+    }
+    // The rows of the games whose plays were lost are held apart: those kept stay as they were.
+    const auto apart = [&shortGames](QStringList keys) {
+        keys.removeIf([&shortGames](const QString& key) {
+            return shortGames.contains(key.section(u'/', 0, 0).toInt())
+                || (key.startsWith(QStringLiteral("game ")) && shortGames.contains(key.section(u' ', 1, 1).toInt()));
+        });
+        return keys;
+    };
     damage(0, broken);
 
     const ProgramRun run = runTheProgram(c.name, std::chrono::seconds(30));
@@ -3113,12 +3147,21 @@ TEST_P(LostStatistics, AreCountedAgainFromThePlays)
     const std::string shown = run.shown.join(u'|').toStdString();
     ASSERT_TRUE(run.repaired) << shown;
     ASSERT_EQ(run.refusal.toStdString(), "") << shown;
-    EXPECT_EQ(differing(gameRows, statRows(dbPath, QStringLiteral("Stats"))).mid(0, 8).join(u' ').toStdString(), "")
-        << shown;
+    const QMap<QString, QString> repairedRows = statRows(dbPath, QStringLiteral("Stats"));
+    EXPECT_EQ(apart(differing(gameRows, repairedRows)).mid(0, 8).join(u' ').toStdString(), "") << shown;
+    for (auto row = repairedRows.begin(); row != repairedRows.end(); ++row) {
+        EXPECT_EQ(row.value().toStdString(), gameRows.value(row.key()).toStdString()) << row.key().toStdString();
+    }
     EXPECT_EQ(
         differing(seasonRows, statRows(dbPath, QStringLiteral("StatsYTD"))).mid(0, 8).join(u' ').toStdString(), "")
         << shown;
-    EXPECT_EQ(totalsOffTheLineScore(dbPath).join(u'\n').toStdString(), "") << shown;
+    EXPECT_EQ(apart(totalsOffTheLineScore(dbPath)).join(u'\n').toStdString(), "") << shown;
+    for (const qint32 game : shortGames) {
+        static const QRegularExpression named(QStringLiteral("could not be counted again[^\n]*games ([0-9, ]+)\\."));
+        const QRegularExpressionMatch m = named.match(said);
+        EXPECT_TRUE(m.hasMatch() && m.captured(1).split(QStringLiteral(", ")).contains(QString::number(game)))
+            << "game " << game << " not named: " << shown;
+    }
     if (c.gameRows) {
         EXPECT_TRUE(said.contains(QStringLiteral("counted again from their plays"))) << shown;
     }
@@ -3141,6 +3184,9 @@ TEST_P(LostStatistics, AreCountedAgainFromThePlays)
         QList<qint32> ordered(games.begin(), games.end());
         std::sort(ordered.begin(), ordered.end());
         for (const qint32 game : ordered) {
+            if (shortGames.contains(game)) {
+                continue;
+            }
             const QVariantList r = APPGLOB::gDatabase
                                        .queryRows(QStringLiteral("SELECT ATeamID, HTeamID, AR, AH, AE, HR, HH, HE "
                                                                  "FROM Game WHERE ID = ?"),
@@ -3159,22 +3205,24 @@ TEST_P(LostStatistics, AreCountedAgainFromThePlays)
             commands.mnuFinalize_Click();
         }
         platform::setMsgBoxHandler(previous);
-        EXPECT_EQ(user->shown.filter(QStringLiteral("Game finalized")).size(), ordered.size())
+        EXPECT_EQ(user->shown.filter(QStringLiteral("Game finalized")).size(), ordered.size() - shortGames.size())
             << user->shown.join(u'|').toStdString();
         APPGLOB::gmCloseDatabase();
     }
     QMap<QString, QString> gamesAfter = statRows(dbPath, QStringLiteral("Stats"));
     QMap<QString, QString> seasonAfter = statRows(dbPath, QStringLiteral("StatsYTD"));
-    EXPECT_EQ(differing(gameRows, gamesAfter).mid(0, 8).join(u' ').toStdString(), "") << "after finalizing again";
+    EXPECT_EQ(apart(differing(gameRows, gamesAfter)).mid(0, 8).join(u' ').toStdString(), "")
+        << "after finalizing again";
     EXPECT_EQ(differing(seasonRows, seasonAfter).mid(0, 8).join(u' ').toStdString(), "") << "after finalizing again";
-    EXPECT_EQ(totalsOffTheLineScore(dbPath).join(u'\n').toStdString(), "") << "after finalizing again";
+    EXPECT_EQ(apart(totalsOffTheLineScore(dbPath)).join(u'\n').toStdString(), "") << "after finalizing again";
 }
 
 INSTANTIATE_TEST_SUITE_P(Leaves,
     LostStatistics,
     ::testing::Values(LostStatsCase {"StatsLeaf", true, false},
         LostStatsCase {"StatsYTDLeaf", false, true},
-        LostStatsCase {"BothLeaves", true, true}),
+        LostStatsCase {"BothLeaves", true, true},
+        LostStatsCase {"StatsAndPlayLeaves", true, false, true}),
     [](const auto& row) { return std::string(row.param.name); });
 
 // Stats and StatsYTD share one definition: a leaf of theirs that no tree reaches may be either's.
