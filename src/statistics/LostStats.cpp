@@ -29,8 +29,8 @@ qint64 number(const QVariant& v)
     return v.isNull() ? 0 : v.toLongLong();
 }
 
-// The counting columns of rows read from table (Stats or StatsYTD) under condition, by their key
-// column values (PlayerID, or PlayerID and TeamID) as the first columns selected.
+// Rows read by sql, whose first two columns are the row's key in the map, its third a number kept
+// with it (its StatsID) and the rest its counting columns; of two rows of one key the first is kept.
 std::map<std::pair<qint64, qint64>, std::pair<qint64, std::vector<qint64>>> countsOf(
     dao::Database& db, const QString& sql, const QVariantList& params)
 {
@@ -42,7 +42,7 @@ std::map<std::pair<qint64, qint64>, std::pair<qint64, std::vector<qint64>>> coun
         for (qsizetype i = 3; i < r.size(); ++i) {
             counts.push_back(number(r.at(i)));
         }
-        // The first row of a player is his, as the season accumulation takes it.
+        // The first season row of a player is his, as the season accumulation takes it.
         rows.emplace(std::pair {number(r.at(0)), number(r.at(1))}, std::pair {number(r.at(2)), std::move(counts)});
     }
     return rows;
