@@ -12,13 +12,14 @@ namespace maintenance {
 
 namespace {
 
-QString numbers(const QList<qint32>& ids)
+// "game 7" or "games 7, 8".
+QString gamesNamed(const QList<qint32>& ids)
 {
     QStringList named;
     for (const qint32 id : ids) {
         named << QString::number(id);
     }
-    return named.join(QStringLiteral(", "));
+    return (ids.size() == 1 ? QStringLiteral("game ") : QStringLiteral("games ")) + named.join(QStringLiteral(", "));
 }
 
 // The decisions finalizing counted the game with: those its Game row recorded, and every pitcher of
@@ -64,19 +65,19 @@ QString StatsRecounted::told() const
     }
     if (!games.isEmpty()) {
         lines << QStringLiteral("The statistics of these games were counted again from their plays and the %1 "
-                                "row(s) they had lost put back: games %2.")
+                                "row(s) they had lost put back: %2.")
                      .arg(rowsPutBack)
-                     .arg(numbers(games));
+                     .arg(gamesNamed(games));
     }
     if (!shortGames.isEmpty()) {
         lines << QStringLiteral("These games could not be counted again, their plays being lost or changed too; "
-                                "if they lost statistics rows, their figures are short: games %1.")
-                     .arg(numbers(shortGames));
+                                "if they lost statistics rows, their figures are short: %1.")
+                     .arg(gamesNamed(shortGames));
     }
     if (!handEntered.isEmpty()) {
         lines << QStringLiteral("The statistics of these games were entered by hand and cannot be counted again; if "
-                                "they lost rows, their figures are short: games %1.")
-                     .arg(numbers(handEntered));
+                                "they lost rows, their figures are short: %1.")
+                     .arg(gamesNamed(handEntered));
     }
     if (!teams.isEmpty()) {
         lines << QStringLiteral("The season statistics of these teams were made again from their games: %1.")
@@ -123,8 +124,10 @@ StatsRecounted recountLostStatistics(bool gameRowsLost, bool seasonRowsLost, boo
                                     "ORDER BY Stats.TeamID"),
                      {finalText})) {
                 if (statistics::mendSeasonRows(qint32(t.at(0).toLongLong()))) {
+                    // Teams may share a name: the id tells them apart.
                     const QString name = t.at(1).toString().trimmed();
-                    done.teams << (name.isEmpty() ? QStringLiteral("team ID %1").arg(t.at(0).toLongLong()) : name);
+                    done.teams << (name.isEmpty() ? QStringLiteral("team ID %1").arg(t.at(0).toLongLong())
+                                                  : QStringLiteral("%1 (ID %2)").arg(name).arg(t.at(0).toLongLong()));
                 }
             }
         }

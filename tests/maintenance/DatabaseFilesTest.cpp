@@ -3157,7 +3157,7 @@ TEST_P(LostStatistics, AreCountedAgainFromThePlays)
         << shown;
     EXPECT_EQ(apart(totalsOffTheLineScore(dbPath)).join(u'\n').toStdString(), "") << shown;
     for (const qint32 game : shortGames) {
-        static const QRegularExpression named(QStringLiteral("could not be counted again[^\n]*games ([0-9, ]+)\\."));
+        static const QRegularExpression named(QStringLiteral("could not be counted again[^\n]*games? ([0-9, ]+)\\."));
         const QRegularExpressionMatch m = named.match(said);
         EXPECT_TRUE(m.hasMatch() && m.captured(1).split(QStringLiteral(", ")).contains(QString::number(game)))
             << "game " << game << " not named: " << shown;
