@@ -713,7 +713,6 @@ SalvageLosses salvageDatabase(const QString& source, const QString& target)
         for (const std::unique_ptr<RowMover>& mover : movers) {
             mover->start();
         }
-        // The tables copied side by side are taken in once every other table has been moved.
         // A damaged interior page may name a page of another tree, whose rows the reading of the
         // table's tree then gave as the table's.
         QHash<QString, QSet<quint32>> otherTrees;
@@ -722,6 +721,7 @@ SalvageLosses salvageDatabase(const QString& source, const QString& target)
         } catch (const dao::Error&) {
             // The list of tables cannot be read: no tree can be told from another.
         }
+        // The tables copied side by side are taken in once every other table has been moved.
         std::vector<RowMover*> lost;
         QList<LostTable> sought;
         for (const std::unique_ptr<RowMover>& mover : movers) {
