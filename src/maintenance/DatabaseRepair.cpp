@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <memory>
 #include <optional>
 
@@ -11,6 +12,7 @@
 #include "maintenance/DatabaseFiles.h"
 #include "maintenance/FileSteps.h"
 #include "maintenance/Salvage.h"
+#include "maintenance/StatsRecount.h"
 #include "maintenance/WorkingFileLock.h"
 #include "platform/MsgBox.h"
 #include "platform/UserFile.h"
@@ -145,6 +147,19 @@ bool agreeToReplace(const SalvageLosses& losses, const QString& keptAs)
     text += QStringLiteral("\n\nReplace the working database with the repaired copy? The damaged file is kept as %1.")
                 .arg(keptAs);
     return platform::msgBox(text, MsgButtons::YesNo, MsgIcon::Question, TITLE_REPAIR) == MsgAnswer::Yes;
+}
+
+// Whether the salvage lost rows of a table, or all of them with its definition.
+bool lostRows(const SalvageLosses& losses, const QString& table)
+{
+    const auto named = [&table](const QString& name) {
+        return name.compare(table, Qt::CaseInsensitive) == 0;
+    };
+    return std::any_of(losses.tables.begin(),
+               losses.tables.end(),
+               [&named](const TableLoss& l) { return named(l.table) && l.lost != 0; })
+        || std::any_of(losses.definitionsLost.begin(), losses.definitionsLost.end(), named)
+        || std::any_of(losses.orderUnknown.begin(), losses.orderUnknown.end(), named);
 }
 
 // The whole-file check of the working file, and what start-up also holds it to: a definition that
@@ -334,6 +349,7 @@ bool repairDatabase(bool compact)
     QString leftOut;
     std::unique_ptr<frame::DatabaseLock> copyLock;
     Salvaged salvaged;
+    SalvageLosses losses;
     if (rebuild) {
         QString& work = salvaged.work;
         try {
@@ -347,7 +363,7 @@ bool repairDatabase(bool compact)
                 reached(QStringLiteral("working file replaced"));
             } else {
                 progressTo(2, 3, QStringLiteral("Saving every row that can be read..."));
-                const SalvageLosses losses = salvageDatabase(dbPath, work);
+                losses = salvageDatabase(dbPath, work);
                 progressTo(3, 3, QStringLiteral("Checking the repaired copy..."));
                 // Every value the salvage wrote was held to its column's rules as it was written.
                 flushAndVerify(work, CopyCheck::RulesHeld);
@@ -379,6 +395,9 @@ bool repairDatabase(bool compact)
         }
     }
     lock.reset();
+    // The statistics rows the salvage lost are counted again from the plays on the repaired file,
+    // once it is the working file: the figures of the games and seasons then agree again.
+    StatsRecounted recounted;
     if (salvaged.replaced) {
         // The salvaged copy is opened as start-up opens a file; one that would not open gives its place
         // back to the damaged file, and the user is told so. Its check was made (verify) on these very
@@ -389,6 +408,9 @@ bool repairDatabase(bool compact)
             return failed(
                 true, QStringLiteral("The repaired copy could not be opened.\n") + opened.message + u'\n' + told);
         }
+        recounted = recountLostStatistics(lostRows(losses, QStringLiteral("Stats")),
+            lostRows(losses, QStringLiteral("StatsYTD")),
+            lostRows(losses, QStringLiteral("Play")));
     } else if (!reopen()) {
         if (copyLock && damage.isEmpty()) {
             // The compacted file would not open: the working file it replaced goes back.
@@ -418,6 +440,9 @@ bool repairDatabase(bool compact)
         repaired += QStringLiteral("\n\nThese definitions, which Tallyvane never makes and which stood in the way of "
                                    "its work, were left out of the repaired file: %1.")
                         .arg(leftOut);
+    }
+    if (const QString counted = recounted.told(); !counted.isEmpty()) {
+        repaired += QStringLiteral("\n\n") + counted;
     }
     platform::msgBox(repaired, MsgButtons::Ok, MsgIcon::Exclamation, TITLE_REPAIR);
     return true;

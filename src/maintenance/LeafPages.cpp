@@ -225,6 +225,54 @@ QHash<quint32, quint32> LeafPages::leavesReached(const QList<quint32>& roots) co
     return reached;
 }
 
+QList<TreeLeaf> LeafPages::treeLeaves(quint32 root) const
+{
+    QList<TreeLeaf> leaves;
+    QSet<quint32> met;
+    QList<TreeLeaf> toRead;
+    // Each page is queued once, so the walk ends on a tree that damage made into a loop.
+    const auto queue = [&](const TreeLeaf& at) {
+        if (pageAt(at.page) && !met.contains(at.page)) {
+            met.insert(at.page);
+            toRead.append(at);
+        }
+    };
+    queue({root, std::nullopt, std::nullopt});
+    while (!toRead.isEmpty()) {
+        const TreeLeaf at = toRead.takeLast();
+        const uchar* p = pageAt(at.page);
+        const int h = headerAt(at.page);
+        const uchar kind = p[h];
+        if (kind == LEAF_TABLE) {
+            leaves << at;
+            continue;
+        }
+        if (kind != INTERIOR_TABLE) {
+            continue;
+        }
+        const quint32 cells = u16(p + h + 3);
+        const quint32 pointers = quint32(h) + 12 + 2 * cells;
+        if (pointers > m_usable) {
+            continue;
+        }
+        std::optional<qint64> low = at.low;
+        for (quint32 i = 0; i < cells; ++i) {
+            const quint32 cell = u16(p + h + 12 + 2 * i);
+            if (cell < pointers || cell + 5 > m_usable) {
+                break;
+            }
+            quint64 key = 0;
+            if (varint(p + cell + 4, qint64(m_usable) - cell - 4, key) == 0) {
+                break;
+            }
+            queue({u32(p + cell), low, qint64(key)});
+            low = qint64(key);
+        }
+        queue({u32(p + h + 8), low, at.high});
+    }
+    return leaves;
+}
+
 bool LeafPages::isTableLeaf(quint32 page) const
 {
     const uchar* p = pageAt(page);

@@ -29,6 +29,20 @@ struct LeafSpan
     qint64 last = 0;
 };
 
+// A table leaf as one tree reaches it, with the keys the interior pages above it give it: above low
+// (none when it is the first of its tree) and up to high (none when it is the last).
+struct TreeLeaf
+{
+    quint32 page = 0;
+    std::optional<qint64> low;
+    std::optional<qint64> high;
+
+    bool bounds(qint64 key) const
+    {
+        return (!low || key > *low) && (!high || key <= *high);
+    }
+};
+
 // A table's leaf page as its bytes read, without the help of the tree above it.
 struct LeafPage
 {
@@ -66,6 +80,11 @@ public:
     // read whole (their kind, cell places and child pages sound), each with the root that reaches it.
     // Each page is walked once in the whole survey: one met before, in any place, is not walked again.
     QHash<quint32, quint32> leavesReached(const QList<quint32>& roots) const;
+
+    // The table leaves one tree reaches as SQLite follows it, every child an interior page names
+    // taken (the first page too), each page once, each leaf with the keys its parents give it.
+    // Independent of the survey of leavesReached.
+    QList<TreeLeaf> treeLeaves(quint32 root) const;
 
     // Whether a page is marked as a table's leaf by its kind byte.
     bool isTableLeaf(quint32 page) const;

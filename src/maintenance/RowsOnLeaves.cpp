@@ -131,6 +131,90 @@ RecordShape shapeInCatalogue(const dao::TableDef& table)
     return shape;
 }
 
+// The shape of the records of the list of definitions (sqlite_schema), whose tree has no key column.
+RecordShape shapeOfDefinitions()
+{
+    RecordShape shape;
+    shape.table = QStringLiteral("sqlite_schema");
+    shape.names = QStringList {QStringLiteral("type"),
+        QStringLiteral("name"),
+        QStringLiteral("tbl_name"),
+        QStringLiteral("rootpage"),
+        QStringLiteral("sql")};
+    shape.affinities = QStringList {QStringLiteral("TEXT"),
+        QStringLiteral("TEXT"),
+        QStringLiteral("TEXT"),
+        QStringLiteral("INTEGER"),
+        QStringLiteral("TEXT")};
+    shape.fewest = shape.names.size();
+    return shape;
+}
+
+// Whether a value the copy holds is the one a record stored: numbers by value (a column of reals
+// keeps an integer as a real), everything else as text or bytes.
+bool sameValue(const QVariant& held, const QVariant& stored)
+{
+    if (held.isNull() || stored.isNull()) {
+        return held.isNull() == stored.isNull();
+    }
+    const auto number = [](const QVariant& v) {
+        return v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Double;
+    };
+    if (number(held) && number(stored)) {
+        return held.typeId() == QMetaType::LongLong && stored.typeId() == QMetaType::LongLong
+            ? held.toLongLong() == stored.toLongLong()
+            : held.toDouble() == stored.toDouble();
+    }
+    if (held.typeId() == QMetaType::QByteArray || stored.typeId() == QMetaType::QByteArray) {
+        return held.toByteArray() == stored.toByteArray();
+    }
+    return held.toString() == stored.toString();
+}
+
+// Takes out of the copy's table the rows the reading of its tree took from leaves not its own: a row
+// whose key stands on such a leaf and whose values are that leaf's record. Answers how many.
+qint64 dropRowsOfOtherTrees(
+    const LeafPages& pages, dao::Database& dst, const RecordShape& shape, const QSet<quint32>& notItsOwn)
+{
+    const QStringList into = dst.columnNames(shape.table);
+    const QString quoted = dao::quoteIdent(shape.table);
+    qint64 dropped = 0;
+    for (const quint32 page : notItsOwn) {
+        const std::optional<LeafPage> leaf = pages.tableLeaf(page);
+        if (!leaf) {
+            continue;
+        }
+        for (const LeafRecord& r : leaf->records) {
+            QList<qsizetype> taken;
+            QStringList columns;
+            for (qsizetype i = 0; i < r.values.size() && i < shape.names.size(); ++i) {
+                if (i != shape.key && into.contains(shape.names.at(i), Qt::CaseInsensitive)) {
+                    taken << i;
+                    columns << dao::quoteIdent(shape.names.at(i));
+                }
+            }
+            if (columns.isEmpty()) {
+                continue;
+            }
+            const QList<QVariantList> held = dst.queryRows(QStringLiteral("SELECT %1 FROM main.%2 WHERE rowid = ?")
+                                                               .arg(columns.join(QStringLiteral(", ")), quoted),
+                {r.key});
+            if (held.isEmpty()) {
+                continue;
+            }
+            bool same = true;
+            for (qsizetype c = 0; c < taken.size() && same; ++c) {
+                same = sameValue(held.first().value(c), r.values.at(taken.at(c)));
+            }
+            if (same) {
+                dst.execute(QStringLiteral("DELETE FROM main.%1 WHERE rowid = ?").arg(quoted), {r.key});
+                ++dropped;
+            }
+        }
+    }
+    return dropped;
+}
+
 // A lost table as the leaves are read for it: its shape, the keys the copy holds, and the statements
 // that write what is found, by the number of values of the record.
 class Seeker
@@ -160,6 +244,12 @@ public:
     const RecordShape& shape() const
     {
         return m_shape;
+    }
+
+    // Whether the page is one the table's tree reaches that is not its own.
+    bool notItsOwn(quint32 page) const
+    {
+        return m_lost.notItsOwn.contains(page);
     }
 
     // Whether the copy lacks a key of the ranges in which the table lost rows.
@@ -427,7 +517,7 @@ void readLeavesOfLostTrees(const LeafPages& pages,
             Pulse::now();
         }
         Seeker* seeker = ownerOf.value(root);
-        if (!seeker) {
+        if (!seeker || seeker->notItsOwn(page)) {
             continue;
         }
         if (const std::optional<LeafSpan> span = pages.keySpan(page); span && seeker->holdsAll(*span)) {
@@ -550,6 +640,12 @@ LeavesLeft findRowsOnLeaves(
     QHash<QString, Seeker*> byName;
     for (LostTable& table : lost) {
         if (keyColumnIsInteger(dst, table.name)) {
+            // What the reading of its tree took from another tree's pages goes first: the keys it
+            // held are then looked for on the table's own leaves.
+            if (!table.notItsOwn.isEmpty()) {
+                RecordShape shape = shapeInFile(src, table.name);
+                table.dropped = dropRowsOfOtherTrees(*pages, dst, shape, table.notItsOwn);
+            }
             seekers.push_back(std::make_unique<Seeker>(src, dst, table));
             byName.insert(table.name.toLower(), seekers.back().get());
         }
@@ -575,6 +671,61 @@ LeavesLeft findRowsOnLeaves(
         std::sort(table.fromDamagedPages.begin(), table.fromDamagedPages.end());
     }
     return left;
+}
+
+QHash<QString, QSet<quint32>> leavesOfOtherTrees(const QString& from, dao::Database& src)
+{
+    const TableRoots roots = tableRoots(src, {});
+    const LeafPages pages(from);
+
+    // Every tree's leaves as SQLite reaches them, each tree with its shape: the list of definitions
+    // first.
+    struct Tree
+    {
+        QString name;
+        RecordShape shape;
+        QList<TreeLeaf> leaves;
+    };
+
+    std::vector<Tree> trees;
+    trees.push_back({QString(), shapeOfDefinitions(), pages.treeLeaves(1)});
+    for (const auto& [root, name] : roots.named) {
+        if (root >= 2 && !src.columnNames(name).isEmpty()) {
+            trees.push_back({name, shapeInFile(src, name), pages.treeLeaves(root)});
+        }
+    }
+    QHash<quint32, QList<std::pair<size_t, TreeLeaf>>> reachedBy;
+    for (size_t t = 0; t < trees.size(); ++t) {
+        for (const TreeLeaf& leaf : trees[t].leaves) {
+            reachedBy[leaf.page].append({t, leaf});
+        }
+    }
+    const QSet<quint32> free = pages.freePages();
+    // Whether a leaf's keys lie within the bounds a tree gives it and its records fit the tree's shape.
+    const auto belongs = [](const LeafPage& leaf, const TreeLeaf& at, const RecordShape& shape) {
+        return std::all_of(leaf.keys.begin(), leaf.keys.end(), [&at](qint64 key) { return at.bounds(key); })
+            && std::all_of(leaf.records.begin(), leaf.records.end(), [&shape](const LeafRecord& r) {
+                   return shape.fits(r.values);
+               });
+    };
+    QHash<QString, QSet<quint32>> notTheirs;
+    for (size_t t = 1; t < trees.size(); ++t) {
+        for (const TreeLeaf& at : trees[t].leaves) {
+            const QList<std::pair<size_t, TreeLeaf>>& all = reachedBy.value(at.page);
+            bool foreign = at.page == 1 || free.contains(at.page);
+            if (!foreign && all.size() > 1) {
+                const std::optional<LeafPage> leaf = pages.tableLeaf(at.page);
+                foreign = !leaf || !belongs(*leaf, at, trees[t].shape)
+                    || std::any_of(all.begin(), all.end(), [&](const std::pair<size_t, TreeLeaf>& o) {
+                           return o.first != t && belongs(*leaf, o.second, trees[o.first].shape);
+                       });
+            }
+            if (foreign) {
+                notTheirs[trees[t].name.toLower()].insert(at.page);
+            }
+        }
+    }
+    return notTheirs;
 }
 
 } // namespace maintenance::filework

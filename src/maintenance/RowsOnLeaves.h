@@ -2,7 +2,9 @@
 
 #include <utility>
 
+#include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -27,7 +29,20 @@ struct LostTable
     // The keys of rows found only on leaves no tree reaches that no index of the table that reads
     // whole holds: rows the user may have deleted, whose freed pages kept their bytes. Left out.
     QList<qint64> possiblyDeleted;
+    // The leaves its tree reaches that are not its own (leavesOfOtherTrees): the rows the reading of
+    // its tree took from them are taken out of the copy (counted in dropped), and none is found there.
+    QSet<quint32> notItsOwn;
+    qint64 dropped = 0;
 };
+
+// The leaves each table's tree reaches as SQLite reads it (every child taken) that are not the
+// table's, by table name in lower case, for the tables that reach any: the file's first page, a page
+// on the free list, and a leaf that another tree reaches too (the tree of definitions included),
+// unless its keys lie within the bounds the table's interior pages give it and its records fit the
+// table's definition, while they do not both lie within the other tree's bounds and fit its
+// definition. A damaged interior page that names such a page would otherwise give the table the rows
+// of another tree as its own. Throws dao::Error when the file's list of tables cannot be read.
+QHash<QString, QSet<quint32>> leavesOfOtherTrees(const QString& from, dao::Database& src);
 
 // What the reading of the leaves left: the rows on leaves whose table could not be told, each line
 // the tables their records fit and how many rows.

@@ -360,7 +360,7 @@ public:
     std::optional<TableLoss> lost() const
     {
         if (m_gap || (m_before >= 0 && m_before != m_kept) || !m_fromDamagedPages.isEmpty()
-            || !m_possiblyDeleted.isEmpty()) {
+            || !m_possiblyDeleted.isEmpty() || !m_notItsOwn.isEmpty()) {
             return TableLoss {m_plan.name,
                 m_kept,
                 m_before >= 0 ? std::max<qint64>(m_before - m_kept, 0) : -1,
@@ -379,13 +379,25 @@ public:
         const KeyRange keys = m_keyBounds.value_or(any);
         // Within them every key is looked for: a search of a damaged tree may pass over the rows under
         // a damaged interior page without an error, in a range whose reading seemed whole.
-        return LostTable {m_plan.name, {{keys.first, keys.last}}, 0, {}, {}};
+        return LostTable {m_plan.name, {{keys.first, keys.last}}, 0, {}, {}, m_notItsOwn, 0};
+    }
+
+    // The leaves the table's tree reaches that are not its own (leavesOfOtherTrees): the rows its
+    // reading took from them are not kept.
+    void reachesOtherTrees(const QSet<quint32>& pages)
+    {
+        m_notItsOwn = pages;
+    }
+
+    const QString& name() const
+    {
+        return m_plan.name;
     }
 
     // The rows found on the table's leaves, kept (findRowsOnLeaves).
     void foundOnLeaves(const LostTable& sought)
     {
-        m_kept += sought.found;
+        m_kept += sought.found - sought.dropped;
         m_found += sought.found;
         m_fromDamagedPages = sought.fromDamagedPages;
         m_possiblyDeleted = sought.possiblyDeleted;
@@ -565,6 +577,7 @@ private:
     qint64 m_found = 0; // of those kept, found on the table's leaves
     QList<qint64> m_fromDamagedPages;
     QList<qint64> m_possiblyDeleted;
+    QSet<quint32> m_notItsOwn;
     bool m_gap = false;
 };
 
@@ -696,11 +709,20 @@ SalvageLosses salvageDatabase(const QString& source, const QString& target)
         for (const std::unique_ptr<RowMover>& mover : movers) {
             mover->start();
         }
+        // A damaged interior page may name a page of another tree, whose rows the reading of the
+        // table's tree then gave as the table's.
+        QHash<QString, QSet<quint32>> otherTrees;
+        try {
+            otherTrees = leavesOfOtherTrees(from, src);
+        } catch (const dao::Error&) {
+            // The list of tables cannot be read: no tree can be told from another.
+        }
         // The tables copied side by side are taken in once every other table has been moved.
         std::vector<RowMover*> lost;
         QList<LostTable> sought;
         for (const std::unique_ptr<RowMover>& mover : movers) {
             mover->finish();
+            mover->reachesOtherTrees(otherTrees.value(mover->name().toLower()));
             if (mover->lost()) {
                 lost.push_back(mover.get());
                 sought << mover->toSeek();

@@ -2866,6 +2866,409 @@ INSTANTIATE_TEST_SUITE_P(Tables,
         DeletionCase {"GameRootPage", QStringLiteral("Game"), true}),
     [](const auto& row) { return std::string(row.param.name); });
 
+// Where a child pointer of a table's interior page is made to point after games were deleted the
+// program's way: at the file's first page, at a leaf of another table, or at a page of an index.
+struct ForeignChildCase
+{
+    std::string name;
+    QString table; // whose root, an interior page, has its right-most child pointer changed
+    QString target; // "first", the name of another table (one of its leaves), or "index" (one of the table's)
+    bool rightMost = false; // the right-most child; else the one whose keys take in the first key deleted
+};
+
+std::vector<ForeignChildCase> foreignChildCases()
+{
+    std::vector<ForeignChildCase> cases;
+    for (const auto& [table, other] :
+        {std::pair {"Game", "Roster"}, std::pair {"Play", "Roster"}, std::pair {"Stats", "StatsYTD"}}) {
+        for (const QString& target : {QStringLiteral("first"), QString::fromLatin1(other), QStringLiteral("index")}) {
+            const QString named = target == u"first" ? QStringLiteral("FirstPage")
+                : target == u"index"                 ? QStringLiteral("IndexPage")
+                                                     : target + QStringLiteral("Leaf");
+            cases.push_back({std::string(table) + "ChildIs" + named.toStdString(), QString::fromLatin1(table), target});
+        }
+    }
+    cases.push_back({"GameRightChildIsFirstPage", QStringLiteral("Game"), QStringLiteral("first"), true});
+    cases.push_back({"GameRightChildIsRosterLeaf", QStringLiteral("Game"), QStringLiteral("Roster"), true});
+    return cases;
+}
+
+class ForeignChild : public FinalizedGamesFile, public ::testing::WithParamInterface<ForeignChildCase>
+{
+};
+
+// Catches a repair that takes the rows of a page of another tree (the schema's first page, another
+// table's leaf, an index page) reached through a damaged interior page as the damaged table's own, so
+// that a deleted game comes back filled from another tree's record: no deleted key of the table comes
+// back, every row the repaired file holds is the row the file held, and the question's counts of the
+// table are those of the repaired file.
+TEST_P(ForeignChild, GivesTheTableNoRowOfAnotherTree)
+{
+    const ForeignChildCase& c = GetParam();
+    ASSERT_TRUE(frame::startDatabase(work.path()).ok);
+    // Long comments, so that Game takes an interior page above its leaves.
+    for (const QVariantList& game : APPGLOB::gDatabase.queryRows(QStringLiteral("SELECT ID FROM Game"))) {
+        std::optional<games::GameEdit> edited = games::loadGame(game.value(0).toInt());
+        ASSERT_TRUE(edited);
+        edited->comments = QStringLiteral("Rain delay in the third; ").repeated(24);
+        games::saveGame(*edited);
+    }
+    const QList<int> deletedGames {5, 6, 7, 9};
+    const QString keyOf = c.table == u"Game" ? QStringLiteral("ID")
+        : c.table == u"Play"                 ? QStringLiteral("ID")
+                                             : QStringLiteral("StatsID");
+    QVariantList deletedKeys;
+    for (const int game : deletedGames) {
+        if (c.table == u"Game") {
+            deletedKeys << game;
+        } else {
+            for (const QVariantList& r : APPGLOB::gDatabase.queryRows(
+                     QStringLiteral("SELECT %1 FROM %2 WHERE GameID = ?").arg(keyOf, c.table), {game})) {
+                deletedKeys << r.value(0);
+            }
+        }
+        ASSERT_TRUE(roster::deleteGame(game));
+    }
+    ASSERT_FALSE(deletedKeys.isEmpty());
+    APPGLOB::gmCloseDatabase();
+    frame::releaseDatabaseLock();
+    pristine = testsupport::fileBytes(dbPath);
+    int root = 0;
+    int target = 1;
+    {
+        const QString copy = QDir(layout.path()).filePath(QStringLiteral("pristine.mdb"));
+        writeText(copy, pristine);
+        dao::Database db;
+        db.open(copy, dao::Database::Mode::ReadOnly);
+        root = db.queryValue(QStringLiteral("SELECT rootpage FROM sqlite_schema WHERE name = ?"), {c.table}).toInt();
+        if (c.target == u"index") {
+            target = db.queryValue(QStringLiteral("SELECT min(pageno) FROM dbstat WHERE name IN (SELECT name FROM "
+                                                  "sqlite_schema WHERE type = 'index' AND tbl_name = ?)"),
+                           {c.table})
+                         .toInt();
+        } else if (c.target != u"first") {
+            target
+                = db.queryValue(QStringLiteral("SELECT min(pageno) FROM dbstat WHERE name = ? AND pagetype = 'leaf'"),
+                        {c.target})
+                      .toInt();
+        }
+    }
+    ASSERT_GT(root, 1);
+    ASSERT_GE(target, 1);
+    ASSERT_EQ(quint8(pristine.at(qint64(root - 1) * pageSize)), 0x05) << c.table.toStdString() << " has one page";
+    // The child pointer whose keys take in the first key deleted: the first cell's whose divider key
+    // is not below it, or the right-most one.
+    const qint64 start = qint64(root - 1) * pageSize;
+    qint64 pointerAt = start + 8;
+    const qint64 firstDeleted
+        = std::min_element(deletedKeys.begin(), deletedKeys.end(), [](const auto& a, const auto& b) {
+              return a.toLongLong() < b.toLongLong();
+          })->toLongLong();
+    const int cells = int(quint8(pristine.at(start + 3))) << 8 | quint8(pristine.at(start + 4));
+    for (int i = 0; i < cells && !c.rightMost; ++i) {
+        const qint64 cell
+            = start + (int(quint8(pristine.at(start + 12 + 2 * i))) << 8 | quint8(pristine.at(start + 13 + 2 * i)));
+        qint64 at = cell + 4;
+        if (qint64(readVarint(pristine, at)) >= firstDeleted) {
+            pointerAt = cell;
+            break;
+        }
+    }
+    QByteArray broken = pristine;
+    const char child[4] = {char(target >> 24), char(target >> 16), char(target >> 8), char(target)};
+    broken.replace(pointerAt, 4, QByteArray(child, 4));
+    damage(0, broken);
+    const RowsByPage before = rowsByPage(pristine, pageSize);
+
+    const ProgramRun run = runTheProgram(c.name, std::chrono::seconds(30));
+
+    const QString said = run.shown.join(u'\n');
+    const std::string shown = run.shown.join(u'|').toStdString();
+    ASSERT_TRUE(run.repaired) << shown;
+    ASSERT_EQ(run.refusal.toStdString(), "") << shown;
+    dao::Database db;
+    db.open(dbPath, dao::Database::Mode::ReadOnly);
+    QStringList marks(deletedKeys.size(), QStringLiteral("?"));
+    EXPECT_EQ(db.queryValue(QStringLiteral("SELECT count(*) FROM %1 WHERE rowid IN (%2)")
+                                .arg(c.table, marks.join(QStringLiteral(", "))),
+                    deletedKeys)
+                  .toInt(),
+        0)
+        << "deleted keys came back: " << shown;
+    const QMap<qint64, QMap<QString, QString>> was = before.tables.value(c.table).rows;
+    const QMap<qint64, QMap<QString, QString>> now = valuesOf(db, c.table);
+    QStringList changed;
+    for (auto row = now.begin(); row != now.end(); ++row) {
+        if (row.value() != was.value(row.key())) {
+            changed << QString::number(row.key());
+        }
+    }
+    EXPECT_EQ(changed.mid(0, 8).join(u' ').toStdString(), "") << changed.size() << " rows not the file's: " << shown;
+    const qint64 kept = now.size();
+    const qint64 lost = was.size() - kept;
+    static const QRegularExpression counted(
+        QStringLiteral("(?:^|\\n)(\\w+): (?:(\\d+) row\\(s\\) lost, (\\d+) kept|(\\d+) row\\(s\\) \\()"));
+    bool told = false;
+    for (auto m = counted.globalMatch(said); m.hasNext();) {
+        const QRegularExpressionMatch line = m.next();
+        if (line.captured(1) != c.table) {
+            continue;
+        }
+        told = true;
+        if (!line.captured(2).isEmpty()) {
+            EXPECT_EQ(line.captured(2).toLongLong(), lost) << shown;
+            EXPECT_EQ(line.captured(3).toLongLong(), kept) << shown;
+        } else {
+            EXPECT_EQ(lost, 0) << shown;
+            EXPECT_EQ(line.captured(4).toLongLong(), kept) << shown;
+        }
+    }
+    EXPECT_TRUE(told || lost == 0) << lost << " rows lost, untold: " << shown;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pointers, ForeignChild, ::testing::ValuesIn(foreignChildCases()), [](const auto& row) { return row.param.name; });
+
+// Which statistics leaves of the file of finalized games are lost: a leaf of Stats, of StatsYTD, or
+// one of each, every byte written over.
+struct LostStatsCase
+{
+    const char* name;
+    bool gameRows;
+    bool seasonRows;
+    // With the Stats leaf, the Play leaf that holds the middle play of the first game whose rows it
+    // held: that game cannot be counted again, and is named.
+    bool playsToo = false;
+};
+
+class LostStatistics : public FinalizedGamesFile, public ::testing::WithParamInterface<LostStatsCase>
+{
+protected:
+    // Every row of the table (Stats or StatsYTD) by its game, team and player: its counting columns.
+    static QMap<QString, QString> statRows(const QString& path, const QString& table)
+    {
+        dao::Database db;
+        db.open(path, dao::Database::Mode::ReadOnly);
+        QStringList columns;
+        for (const QString& c : frame::statsCountingColumns()) {
+            columns << dao::quoteIdent(c);
+        }
+        QMap<QString, QString> rows;
+        for (const QVariantList& r : db.queryRows(QStringLiteral("SELECT GameID, TeamID, PlayerID, %1 FROM %2")
+                                                      .arg(columns.join(QStringLiteral(", ")), table))) {
+            QStringList cells;
+            for (qsizetype i = 3; i < r.size(); ++i) {
+                cells << cellText(r.at(i));
+            }
+            const QString key
+                = QStringLiteral("%1/%2/%3").arg(r.at(0).toString(), r.at(1).toString(), r.at(2).toString());
+            EXPECT_FALSE(rows.contains(key)) << table.toStdString() << " row " << key.toStdString() << " twice";
+            rows.insert(key, cells.join(u' '));
+        }
+        return rows;
+    }
+
+    // The keys of rows whose values are not those of before (or that either lacks), of the rows before
+    // holds and of the rows of the games and teams it names.
+    static QStringList differing(const QMap<QString, QString>& before, const QMap<QString, QString>& after)
+    {
+        QStringList differ;
+        for (auto row = before.begin(); row != before.end(); ++row) {
+            if (after.value(row.key(), QStringLiteral("(none)")) != row.value()) {
+                differ << row.key();
+            }
+        }
+        return differ;
+    }
+
+    // Each game whose box score's Team Totals (the runs and hits of its players' rows) are not its line
+    // score (the game totals of its Inning rows), with what each shows.
+    static QStringList totalsOffTheLineScore(const QString& path)
+    {
+        dao::Database db;
+        db.open(path, dao::Database::Mode::ReadOnly);
+        QStringList off;
+        for (const QVariantList& r : db.queryRows(QStringLiteral(
+                 "SELECT i.GameID, i.TeamID, i.Runs, i.Hits, (SELECT sum(StatRuns) FROM Stats s WHERE s.GameID = "
+                 "i.GameID AND s.TeamID = i.TeamID), (SELECT sum(StatHits) FROM Stats s WHERE s.GameID = i.GameID AND "
+                 "s.TeamID = i.TeamID) FROM Inning i JOIN Game g ON g.ID = i.GameID WHERE i.Num = 0 AND g.Status = "
+                 "'Final'"))) {
+            if (r.at(2).toLongLong() != r.at(4).toLongLong() || r.at(3).toLongLong() != r.at(5).toLongLong()) {
+                off << QStringLiteral("game %1 team %2: line %3 R %4 H, totals %5 R %6 H")
+                           .arg(r.at(0).toString(),
+                               r.at(1).toString(),
+                               r.at(2).toString(),
+                               r.at(3).toString(),
+                               cellText(r.at(4)),
+                               cellText(r.at(5)));
+            }
+        }
+        return off;
+    }
+};
+
+// Catches a repair that leaves the figures of the statistics rows it lost wrong, so that a game's box
+// score and a player's season disagree and Unfinalize/Finalize counts the lost rows twice: after
+// Repair every game's rows and every season row are those of the undamaged file, each box score's
+// Team Totals are its line score, the words name the games and teams counted again, and so it stays
+// after each game concerned is unfinalized and finalized again.
+TEST_P(LostStatistics, AreCountedAgainFromThePlays)
+{
+    const LostStatsCase& c = GetParam();
+    ASSERT_EQ(pageSize, 4096);
+    const QString copy = QDir(layout.path()).filePath(QStringLiteral("undamaged.mdb"));
+    writeText(copy, pristine);
+    const QMap<QString, QString> gameRows = statRows(copy, QStringLiteral("Stats"));
+    const QMap<QString, QString> seasonRows = statRows(copy, QStringLiteral("StatsYTD"));
+    ASSERT_EQ(totalsOffTheLineScore(copy).join(u'\n').toStdString(), "");
+    const RowsByPage before = rowsByPage(pristine, pageSize);
+    QByteArray broken = pristine;
+    QSet<qint32> games; // the games concerned
+    {
+        dao::Database db;
+        db.open(copy, dao::Database::Mode::ReadOnly);
+        for (const auto& [table, wanted] :
+            {std::pair {QStringLiteral("Stats"), c.gameRows}, std::pair {QStringLiteral("StatsYTD"), c.seasonRows}}) {
+            if (!wanted) {
+                continue;
+            }
+            const int page = pageOfLeaf(table, 5);
+            ASSERT_GT(page, 1);
+            broken.replace(qint64(page - 1) * pageSize, pageSize, QByteArray(pageSize, '\xA5'));
+            for (const qint64 key : before.tables.value(table).leaves.value(page)) {
+                const QVariantList r
+                    = db.queryRows(QStringLiteral("SELECT GameID, TeamID FROM %1 WHERE StatsID = ?").arg(table), {key})
+                          .value(0);
+                if (table == u"Stats") {
+                    games.insert(qint32(r.value(0).toLongLong()));
+                } else {
+                    for (const QVariantList& g :
+                        db.queryRows(QStringLiteral("SELECT ID FROM Game WHERE ATeamID = ? OR HTeamID = ?"),
+                            {r.value(1), r.value(1)})) {
+                        games.insert(qint32(g.value(0).toLongLong()));
+                    }
+                }
+            }
+        }
+    }
+    ASSERT_FALSE(games.isEmpty());
+    QSet<qint32> shortGames; // the games whose plays were lost too
+    if (c.playsToo) {
+        dao::Database db;
+        db.open(copy, dao::Database::Mode::ReadOnly);
+        const qint32 first = *std::min_element(games.begin(), games.end());
+        const qint64 middle
+            = db.queryValue(QStringLiteral("SELECT ID FROM Play WHERE GameID = ? ORDER BY ID LIMIT 1 OFFSET (SELECT "
+                                           "count(*) / 2 FROM Play WHERE GameID = ?)"),
+                    {first, first})
+                  .toLongLong();
+        const auto& leaves = before.tables.value(QStringLiteral("Play")).leaves;
+        for (auto leaf = leaves.begin(); leaf != leaves.end(); ++leaf) {
+            if (!leaf.value().contains(middle)) {
+                continue;
+            }
+            broken.replace(qint64(leaf.key() - 1) * pageSize, pageSize, QByteArray(pageSize, '\xA5'));
+            for (const qint64 key : leaf.value()) {
+                shortGames.insert(
+                    qint32(db.queryValue(QStringLiteral("SELECT GameID FROM Play WHERE ID = ?"), {key}).toLongLong()));
+            }
+        }
+        ASSERT_TRUE(shortGames.contains(first));
+    }
+    // The rows of the games whose plays were lost are held apart: those kept stay as they were.
+    const auto apart = [&shortGames](QStringList keys) {
+        keys.removeIf([&shortGames](const QString& key) {
+            return shortGames.contains(key.section(u'/', 0, 0).toInt())
+                || (key.startsWith(QStringLiteral("game ")) && shortGames.contains(key.section(u' ', 1, 1).toInt()));
+        });
+        return keys;
+    };
+    damage(0, broken);
+
+    const ProgramRun run = runTheProgram(c.name, std::chrono::seconds(30));
+
+    const QString said = run.shown.join(u'\n');
+    const std::string shown = run.shown.join(u'|').toStdString();
+    ASSERT_TRUE(run.repaired) << shown;
+    ASSERT_EQ(run.refusal.toStdString(), "") << shown;
+    const QMap<QString, QString> repairedRows = statRows(dbPath, QStringLiteral("Stats"));
+    EXPECT_EQ(apart(differing(gameRows, repairedRows)).mid(0, 8).join(u' ').toStdString(), "") << shown;
+    for (auto row = repairedRows.begin(); row != repairedRows.end(); ++row) {
+        EXPECT_EQ(row.value().toStdString(), gameRows.value(row.key()).toStdString()) << row.key().toStdString();
+    }
+    EXPECT_EQ(
+        differing(seasonRows, statRows(dbPath, QStringLiteral("StatsYTD"))).mid(0, 8).join(u' ').toStdString(), "")
+        << shown;
+    EXPECT_EQ(apart(totalsOffTheLineScore(dbPath)).join(u'\n').toStdString(), "") << shown;
+    for (const qint32 game : shortGames) {
+        static const QRegularExpression named(QStringLiteral("could not be counted again[^\n]*games? ([0-9, ]+)\\."));
+        const QRegularExpressionMatch m = named.match(said);
+        EXPECT_TRUE(m.hasMatch() && m.captured(1).split(QStringLiteral(", ")).contains(QString::number(game)))
+            << "game " << game << " not named: " << shown;
+    }
+    if (c.gameRows) {
+        EXPECT_TRUE(said.contains(QStringLiteral("counted again from their plays"))) << shown;
+    }
+    if (c.seasonRows) {
+        EXPECT_TRUE(said.contains(QStringLiteral("season statistics of these teams were made again"))) << shown;
+    }
+
+    // Each game concerned unfinalized and finalized again on the repaired file, as the Game menu does.
+    {
+        frame::StartupResult started = frame::startDatabase(work.path());
+        ASSERT_TRUE(started.ok) << started.message.toStdString();
+        APPGLOB::gmCloseDatabase();
+        frame::releaseDatabaseLock();
+        testsupport::ScriptedGame g(dbPath);
+        LineScoreGameOver port;
+        ingame::GameCommands commands(g.engine(), port);
+        commands.setGameLoader([&g](qint32 id) { g.engine().fmLoadGame(id); });
+        auto user = std::make_shared<AgreeingUser>();
+        const auto previous = platform::setMsgBoxHandler(user);
+        QList<qint32> ordered(games.begin(), games.end());
+        std::sort(ordered.begin(), ordered.end());
+        for (const qint32 game : ordered) {
+            if (shortGames.contains(game)) {
+                continue;
+            }
+            const QVariantList r = APPGLOB::gDatabase
+                                       .queryRows(QStringLiteral("SELECT ATeamID, HTeamID, AR, AH, AE, HR, HH, HE "
+                                                                 "FROM Game WHERE ID = ?"),
+                                           {game})
+                                       .value(0);
+            port.visitor = qint32(r.value(0).toLongLong());
+            port.home = qint32(r.value(1).toLongLong());
+            port.lineScore.AR = qint16(r.value(2).toInt());
+            port.lineScore.AH = qint16(r.value(3).toInt());
+            port.lineScore.AE = qint16(r.value(4).toInt());
+            port.lineScore.HR = qint16(r.value(5).toInt());
+            port.lineScore.HH = qint16(r.value(6).toInt());
+            port.lineScore.HE = qint16(r.value(7).toInt());
+            g.engine().fmLoadGame(game);
+            commands.mnuUnfinalize_Click();
+            commands.mnuFinalize_Click();
+        }
+        platform::setMsgBoxHandler(previous);
+        EXPECT_EQ(user->shown.filter(QStringLiteral("Game finalized")).size(), ordered.size() - shortGames.size())
+            << user->shown.join(u'|').toStdString();
+        APPGLOB::gmCloseDatabase();
+    }
+    QMap<QString, QString> gamesAfter = statRows(dbPath, QStringLiteral("Stats"));
+    QMap<QString, QString> seasonAfter = statRows(dbPath, QStringLiteral("StatsYTD"));
+    EXPECT_EQ(apart(differing(gameRows, gamesAfter)).mid(0, 8).join(u' ').toStdString(), "")
+        << "after finalizing again";
+    EXPECT_EQ(differing(seasonRows, seasonAfter).mid(0, 8).join(u' ').toStdString(), "") << "after finalizing again";
+    EXPECT_EQ(apart(totalsOffTheLineScore(dbPath)).join(u'\n').toStdString(), "") << "after finalizing again";
+}
+
+INSTANTIATE_TEST_SUITE_P(Leaves,
+    LostStatistics,
+    ::testing::Values(LostStatsCase {"StatsLeaf", true, false},
+        LostStatsCase {"StatsYTDLeaf", false, true},
+        LostStatsCase {"BothLeaves", true, true},
+        LostStatsCase {"StatsAndPlayLeaves", true, false, true}),
+    [](const auto& row) { return std::string(row.param.name); });
+
 // Stats and StatsYTD share one definition: a leaf of theirs that no tree reaches may be either's.
 struct TwinCase
 {
