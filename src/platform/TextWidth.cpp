@@ -14,6 +14,7 @@
 #include <QList>
 #include <QMutex>
 #include <QMutexLocker>
+#include <QTextBoundaryFinder>
 
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
@@ -863,6 +864,64 @@ double drawnWidthInches(QStringView text, double pointSize, bool bold, const QSt
     return widthBy(measure, text);
 }
 
+qsizetype characterStart(QStringView text, qsizetype at)
+{
+    if (at <= 0) {
+        return 0;
+    }
+    if (at >= text.size()) {
+        return text.size();
+    }
+    // Whether a character starts at a place is settled by what stands before it and the code point
+    // there, so a beginning of the text that holds that code point tells it.
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text.left(std::min(text.size(), at + 2)));
+    finder.setPosition(at);
+    if (finder.isAtBoundary()) {
+        return at;
+    }
+    return std::max<qsizetype>(0, finder.toPreviousBoundary());
+}
+
+qsizetype characterCount(QStringView text)
+{
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    qsizetype count = 0;
+    while (finder.toNextBoundary() > 0) {
+        ++count;
+    }
+    return count;
+}
+
+qsizetype charactersLength(QStringView text, qsizetype count)
+{
+    if (count <= 0) {
+        return 0;
+    }
+    // A beginning of the text, twice as long each time it does not settle the answer, so that the
+    // first characters of a long text are found without reading all of it. An end short of the
+    // beginning's last code unit holds in the whole text, as characterStart says.
+    for (qsizetype length = 64;; length *= 2) {
+        const QStringView part = text.left(std::min(length, text.size()));
+        const bool whole = part.size() == text.size();
+        QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, part);
+        qsizetype end = 0;
+        for (qsizetype n = 0; n < count && end >= 0 && end < part.size(); ++n) {
+            end = finder.toNextBoundary();
+        }
+        if (whole) {
+            return end < 0 ? text.size() : end;
+        }
+        if (end >= 0 && end < part.size() - 1) {
+            return end;
+        }
+    }
+}
+
+QString firstCharacters(const QString& text, qsizetype count)
+{
+    return text.left(charactersLength(text, count));
+}
+
 namespace {
 
 // How many code units of the beginning of text fit in the width. A beginning of the text, twice as
@@ -881,7 +940,7 @@ qsizetype fittingLength(Measure& measure, QStringView text, double widthInches)
         for (double advance : measure(text.left(whole ? text.size() : length))) {
             width += advance;
             if (width > widthInches + 1e-9) {
-                return i;
+                return characterStart(text, i);
             }
             i += codePointAt(text, i).second;
         }
@@ -892,6 +951,18 @@ qsizetype fittingLength(Measure& measure, QStringView text, double widthInches)
 }
 
 } // namespace
+
+qsizetype lastBlankBetweenCharacters(QStringView text)
+{
+    // A blank a mark joins to (a lone accent) is part of its character; one the text ends on is not.
+    for (qsizetype blank = text.lastIndexOf(u' '); blank >= 0;
+         blank = blank > 0 ? text.lastIndexOf(u' ', blank - 1) : -1) {
+        if (characterStart(text, blank + 1) == blank + 1) {
+            return blank;
+        }
+    }
+    return -1;
+}
 
 QString fitTextToWidth(const QString& text, double widthInches, double pointSize, bool bold, const QString& family)
 {
@@ -911,8 +982,8 @@ QStringList wrapText(const QString& text, double widthInches, double pointSize, 
             lines << rest.toString();
             break;
         }
-        const qsizetype blank = rest.left(fits).lastIndexOf(u' ');
-        const qsizetype take = blank >= 0 ? blank : std::max<qsizetype>(1, fits);
+        const qsizetype blank = lastBlankBetweenCharacters(rest.left(fits));
+        const qsizetype take = blank >= 0 ? blank : fits > 0 ? fits : charactersLength(rest, 1);
         lines << rest.left(take).toString();
         rest = rest.mid(blank >= 0 ? blank + 1 : take);
     }

@@ -38,13 +38,33 @@ double textWidthInches(QStringView text, double pointSize, bool bold = false);
 // print program draws it, never narrower.
 double drawnWidthInches(QStringView text, double pointSize, bool bold = false, const QString& family = {});
 
-// The longest beginning of text whose drawn width is at most widthInches.
+// Characters as a reader counts them: a letter with its accents, a conjunct, a syllable of
+// conjoining jamo, an emoji sequence or a flag is one character (a grapheme cluster), so that a cut
+// never parts what reads as one, nor leaves half of a surrogate pair.
+
+// The start of the character that holds the code unit at `at`; text.size() from there on.
+qsizetype characterStart(QStringView text, qsizetype at);
+
+// How many characters text holds.
+qsizetype characterCount(QStringView text);
+
+// The code units the first `count` characters of text take (all of them when it holds fewer).
+qsizetype charactersLength(QStringView text, qsizetype count);
+
+// The first `count` characters of text.
+QString firstCharacters(const QString& text, qsizetype count);
+
+// Where the last blank of text stands that a line may end on, a character of its own, or -1: a
+// blank that an accent after it joins to is not one.
+qsizetype lastBlankBetweenCharacters(QStringView text);
+
+// The longest beginning of text of whole characters whose drawn width is at most widthInches.
 QString fitTextToWidth(
     const QString& text, double widthInches, double pointSize, bool bold = false, const QString& family = {});
 
 // text broken into lines of at most widthInches drawn: each line ends at the last blank that fits (the
 // blank dropped), a word longer than a line is cut where it reaches the width, and every line holds
-// at least one character. The print program wraps the text of its blocks so.
+// at least one character; each line ends between two characters. The print program wraps the text of its blocks so.
 QStringList wrapText(
     const QString& text, double widthInches, double pointSize, bool bold = false, const QString& family = {});
 

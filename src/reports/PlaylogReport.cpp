@@ -309,7 +309,8 @@ void PlaylogWriter::layOut(const QString& codes, const QVariant& desc, const QSt
     // An at-bat line holds the batter's pitches, every one of which must print; any other line its
     // first LINE_CHARS characters. Each runs on over as many lines of its column as it takes, so
     // that what ends it (a pitcher's number, "(Unearned)") is never cut off.
-    const QStringList pieces = columnLines(atBat ? line : line.left(LINE_CHARS), COLUMN_WIDTH, LOG_FONT_SIZE);
+    const QStringList pieces
+        = columnLines(atBat ? line : platform::firstCharacters(line, LINE_CHARS), COLUMN_WIDTH, LOG_FONT_SIZE);
     for (qsizetype i = 0; i < pieces.size(); ++i) {
         if (m_row >= m_rows.size()) {
             m_rows.emplace_back();

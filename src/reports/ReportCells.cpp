@@ -72,7 +72,13 @@ QString withoutTrailingBlanks(QString text)
 // The characters a cut kept, without its mark.
 qsizetype keptOf(const QString& cut, const QString& whole)
 {
-    return cut == whole ? whole.size() : cut.size() - CUT_MARK.size();
+    return cut == whole ? platform::characterCount(whole) : platform::characterCount(cut) - 1;
+}
+
+// The characters of a label besides its cut marks.
+qsizetype keptBesidesMarks(const QString& label)
+{
+    return platform::characterCount(label) - label.count(CUT_MARK);
 }
 
 // Printed text whole in room, in the type that holds it there (not below MIN_READABLE_SIZE), or cut
@@ -288,7 +294,8 @@ double figureWidth(const QString& text, double width, double pointSize, bool bol
 QString keptName(const QString& name)
 {
     const QString text = printedData(name);
-    return text.size() <= NAME_KEPT ? text : withoutTrailingBlanks(text.left(NAME_KEPT)) + CUT_MARK;
+    const qsizetype kept = platform::charactersLength(text, NAME_KEPT);
+    return kept == text.size() ? text : withoutTrailingBlanks(text.left(kept)) + CUT_MARK;
 }
 
 namespace {
@@ -403,7 +410,8 @@ bool couldBeAnother(const QString& label, const QString& name, const QStringList
 }
 
 // Where name differs from every other name: the first character past the longest beginning it
-// shares with any of them, accents left out but against a name that differs from it only by them.
+// shares with any of them, accents left out but against a name that differs from it only by them;
+// the start of the character that holds the first code unit that differs.
 qsizetype firstDifference(const QString& name, const QStringList& names)
 {
     const QString folded = withoutAccents(name);
@@ -422,7 +430,7 @@ qsizetype firstDifference(const QString& name, const QStringList& names)
         }
         at = std::max(at, shared);
     }
-    return std::min(at, name.size() - 1);
+    return platform::characterStart(name, std::min(at, name.size() - 1));
 }
 
 // Where the part of name that tells it from the others begins: the word in which it differs from
@@ -431,7 +439,7 @@ qsizetype differingStart(const QString& name, const QStringList& names)
 {
     const qsizetype at = firstDifference(name, names);
     const qsizetype word = at > 0 ? name.lastIndexOf(u' ', at - 1) + 1 : 0;
-    return word > 0 ? word : std::max<qsizetype>(0, at - 1);
+    return word > 0 ? word : platform::characterStart(name, at - 1);
 }
 
 // A step down in size while looking for a label that tells its name apart.
@@ -440,8 +448,9 @@ constexpr double LABEL_SIZE_STEP = 0.5;
 constexpr int START_KEPT = 3;
 
 // The start of text (as long as room leaves, from its first `longest` characters down to its first
-// `least`), the mark for its middle and its part from `differing` on, at size; empty when no such
-// label fits. With cutEnd, the differing part is cut where the least start leaves it no room.
+// `least`), the mark for its middle and its part from `differing` on (the start of a character), at
+// size; empty when no such label fits. With cutEnd, the differing part is cut where the least start
+// leaves it no room.
 QString startAndDiffering(const QString& text,
     qsizetype differing,
     qsizetype longest,
@@ -452,27 +461,29 @@ QString startAndDiffering(const QString& text,
     bool cutEnd)
 {
     // The mark stands for one character at least.
-    longest = std::min(longest, differing - 1);
+    longest = std::min(longest, platform::characterCount(QStringView(text).left(differing)) - 1);
     least = std::min(least, longest);
     if (least < 1) {
         return {};
     }
     const QString part = text.mid(differing);
+    const qsizetype characters = platform::characterCount(text);
     for (qsizetype kept = longest; kept >= least; --kept) {
-        const QString start = withoutTrailingBlanks(text.left(kept));
+        const QString start = withoutTrailingBlanks(platform::firstCharacters(text, kept));
         if (start.isEmpty()) {
             continue;
         }
         const QString label = start + CUT_MARK + part;
         // A mark for no more than a blank would not make the label any shorter.
-        if (label.size() < text.size() && platform::drawnWidthInches(label, size, bold) <= room + 1e-9) {
+        if (platform::characterCount(label) < characters
+            && platform::drawnWidthInches(label, size, bold) <= room + 1e-9) {
             return label;
         }
     }
     if (!cutEnd) {
         return {};
     }
-    const QString start = withoutTrailingBlanks(text.left(least)) + CUT_MARK;
+    const QString start = withoutTrailingBlanks(platform::firstCharacters(text, least)) + CUT_MARK;
     const QString end = fittedText(part, room - platform::drawnWidthInches(start, size, bold), size, bold);
     return end.size() > CUT_MARK.size() ? start + end : QString();
 }
@@ -488,8 +499,8 @@ Fitted labelApart(const QString& text, const QStringList& all, double room, doub
 {
     // A label that reads: whole, or keeping two characters besides its marks, and no other name.
     auto tellsApart = [&text, &all](const QString& candidate) {
-        const qsizetype kept = candidate.size() - candidate.count(CUT_MARK) * CUT_MARK.size();
-        return (candidate == text || kept >= CAPTION_KEPT) && !couldBeAnother(candidate, text, all);
+        return (candidate == text || keptBesidesMarks(candidate) >= CAPTION_KEPT)
+            && !couldBeAnother(candidate, text, all);
     };
     const QString plain = fittedText(text, room, pointSize, bold);
     if (const double size = wholeNameSize(text, room, pointSize, bold); plain != text && size > 0) {
@@ -505,7 +516,7 @@ Fitted labelApart(const QString& text, const QStringList& all, double room, doub
     // stand for what another name has there ("Riv~Blue" of "Riverside Hawks 2 Blue" too, where
     // "Riv~s Blue" is of one name only).
     auto apart = [&](qsizetype longest, qsizetype least, double within, double size, bool cutEnd) {
-        for (qsizetype from = differing; from > 1; --from) {
+        for (qsizetype from = differing; from > 1; from = platform::characterStart(text, from - 1)) {
             const QString label = startAndDiffering(text, from, longest, least, within, size, bold, cutEnd);
             if (!label.isEmpty() && tellsApart(label)) {
                 return label;
@@ -523,7 +534,8 @@ Fitted labelApart(const QString& text, const QStringList& all, double room, doub
         if (tellsApart(cut)) {
             return {cut, size};
         }
-        if (const QString label = apart(text.size(), NAME_KEPT, room, size, false); !label.isEmpty()) {
+        if (const QString label = apart(platform::characterCount(text), NAME_KEPT, room, size, false);
+            !label.isEmpty()) {
             return {label, size};
         }
         if (size <= smallest) {
@@ -589,13 +601,14 @@ QString keptLabel(const QString& text, const QStringList& all)
 {
     const qsizetype difference = firstDifference(text, all);
     const qsizetype differing = differingStart(text, all);
-    if (difference < NAME_KEPT) {
+    if (platform::characterCount(QStringView(text).left(difference)) < NAME_KEPT) {
         return keptName(text);
     }
-    const QString label = differing <= NAME_KEPT
-        ? QString(withoutTrailingBlanks(text.left(difference + 1)) + CUT_MARK)
-        : QString(withoutTrailingBlanks(text.left(NAME_KEPT)) + CUT_MARK + text.mid(differing));
-    return label.size() < text.size() ? label : text;
+    const qsizetype differingEnd = difference + platform::charactersLength(QStringView(text).mid(difference), 1);
+    const QString label = platform::characterCount(QStringView(text).left(differing)) <= NAME_KEPT
+        ? QString(withoutTrailingBlanks(text.left(differingEnd)) + CUT_MARK)
+        : QString(withoutTrailingBlanks(platform::firstCharacters(text, NAME_KEPT)) + CUT_MARK + text.mid(differing));
+    return platform::characterCount(label) < platform::characterCount(text) ? label : text;
 }
 
 QHash<QString, PlayerCell> playerCells(
@@ -606,7 +619,7 @@ QHash<QString, PlayerCell> playerCells(
     for (const QString& name : names) {
         const QString text = printedData(name);
         if (players[text]++ == 0) {
-            plain.insert(text, fittedName(text.left(chars), width, pointSize, false));
+            plain.insert(text, fittedName(platform::firstCharacters(text, chars), width, pointSize, false));
         }
     }
     const QStringList printed = players.keys();
@@ -637,7 +650,7 @@ QHash<QString, PlayerCell> playerCells(
         } else if (apart.contains(text)) {
             cells.insert(text, {apart.value(text), keptLabel(text, all)});
         } else {
-            cells.insert(text, {plain.value(text), keptName(text.left(chars))});
+            cells.insert(text, {plain.value(text), keptName(platform::firstCharacters(text, chars))});
         }
     }
     return cells;

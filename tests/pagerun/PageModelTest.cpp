@@ -4,6 +4,7 @@
 #include <random>
 
 #include <QStringList>
+#include <QTextBoundaryFinder>
 
 #include <gtest/gtest.h>
 
@@ -348,6 +349,29 @@ TEST(PageModel, SpansWrapAndTheFlowGoesOnBelowThem)
         + QStringLiteral("{/SPAN}\r\n\r\n2{GOTO LEFT=0.5in}Bea{SPAN TOP=Here LEFT=6in}") + comment
         + QStringLiteral("{/SPAN}\r\n\r\n"));
     EXPECT_EQ(pagerun::layoutFaults(team), QStringList());
+}
+
+// Catches a span narrower than one character that takes one code unit a line: half a surrogate
+// pair, a letter parted from its accent, a flag halved. Each line holds one whole character, a
+// blank too, as the report writers' wrap gives them.
+TEST(PageModel, ASpanNarrowerThanACharacterKeepsItWhole)
+{
+    const QString text = QStringLiteral(u"A\U00020BB7\U00020BB7 Jose\u0301 \U0001F1EF\U0001F1F5 \u1100\u1161\u11A8");
+    const Document doc
+        = layout(QStringLiteral("{SPAN TOP=Here LEFT=3in WIDTH=0.01in}") + text + QStringLiteral("{/SPAN}"));
+    QStringList lines;
+    for (const Item* item : textItems(doc.pages.at(0))) {
+        if (std::abs(item->x - 3.5) < 1e-9) {
+            lines << item->text();
+        }
+    }
+    QStringList characters;
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    for (qsizetype from = 0, to = finder.toNextBoundary(); to > 0; from = to, to = finder.toNextBoundary()) {
+        characters << text.mid(from, to - from);
+    }
+    EXPECT_EQ(lines, characters);
+    EXPECT_EQ(lines, platform::wrapText(text, 0.01, 12));
 }
 
 // Catches a file of endless page breaks that never finishes, and a report of exactly the limit

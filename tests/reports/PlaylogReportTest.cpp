@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "Characters.h"
 #include "GoldenLines.h"
 #include "ReportFixture.h"
 #include "frame/AppGlob.h"
@@ -444,6 +445,46 @@ TEST_F(PlaylogReportTest, EveryLinePrintsItsFirstFortyCharactersWhole)
         if (text.size() > 40) {
             EXPECT_FALSE(column.contains(text.left(41))) << text.toStdString();
         }
+    }
+}
+
+// Catches a line cut at its 40th code unit inside a character: half a surrogate pair printed as "?",
+// an accent, a joined emoji, a flag, a conjunct or a jamo syllable cut off: each line keeps its
+// first 40 characters whole, the last of them of several code units, and nothing of the next.
+TEST_F(PlaylogReportTest, LinesAreCutBetweenCharacters)
+{
+    QList<QVariantList> lines;
+    QStringList kept;
+    QStringList cut;
+    for (const QString& c : reportstest::multiUnitCharacters()) {
+        // The 40th character, from the 40th code unit on.
+        const QString text = QStringLiteral("Line %1 ").arg(lines.size()) + QStringLiteral("ab ").repeated(10)
+            + QStringLiteral("ab") + c + QStringLiteral(" Lee");
+        lines << play(QStringLiteral("R"), text);
+        kept << text.left(39) + c;
+        cut << text.left(39) + c + QStringLiteral(" Le");
+    }
+    QList<QVariantList> plays {play(QStringLiteral("T"), QString())};
+    plays << lines << play(QStringLiteral("AB"), QStringLiteral("X"), QStringLiteral("5"));
+    addPlays(LONG_HALF, plays);
+    m_game.id = LONG_HALF;
+
+    printed();
+    QFile file(APPGLOB::gsPrtFileName);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const pagerun::Document doc = pagerun::layoutMarkup(pagerun::decodeMarkup(file.readAll()));
+    const std::vector<QStringList> columns = firstColumnLines(doc);
+    ASSERT_FALSE(columns.empty());
+    // Where a line wraps, its pieces are joined again; blanks aside.
+    const QString column = columns[0].join(QString()).remove(u' ');
+    EXPECT_FALSE(column.contains(u'?')) << column.toStdString();
+    for (qsizetype i = 0; i < kept.size(); ++i) {
+        const QString whole = QString(kept.at(i)).remove(u' ');
+        EXPECT_TRUE(column.contains(whole)) << kept.at(i).toStdString() << "\n in " << column.toStdString();
+        EXPECT_FALSE(column.contains(QString(cut.at(i)).remove(u' '))) << cut.at(i).toStdString();
+    }
+    for (const QString& line : columns[0]) {
+        EXPECT_TRUE(reportstest::wholeCharactersOf(line, line)) << line.toStdString();
     }
 }
 

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include "Characters.h"
 #include "PrintedText.h"
+#include "platform/TextWidth.h"
 
 namespace {
 
@@ -92,6 +94,67 @@ TEST(ReportCells, PlayersToldApartKeepTheirStart)
                 << label.toStdString() << " at " << width << " in";
             const qsizetype mark = label.indexOf(u'~');
             EXPECT_TRUE(mark < 0 || mark >= 3) << label.toStdString() << " at " << width << " in";
+        }
+    }
+}
+
+// Catches a cut by code units or code points that parts what reads as one character: half a
+// surrogate pair printed as "?" ("A𠮷𠮷𠮷𠮷𠮷?~Alpha"), "José" kept as "Jose~", a family emoji cut
+// after a joiner, a flag halved, a conjunct or a syllable of jamo split, and a wrap narrower than one
+// character taking one code unit: the twelve characters keptName keeps, the labels that tell two
+// players apart, the width cut at every place and the wrap each keep whole characters of the name.
+TEST(ReportCells, CutsKeepWholeCharacters)
+{
+    using reportstest::charactersOf;
+    QStringList names = reportstest::multiUnitNames();
+    QList<QStringList> pairs {names.mid(0, 2)};
+    for (const QString& c : reportstest::multiUnitCharacters()) {
+        // The character across the twelfth code unit, from each of its places.
+        for (int lead = 0; lead <= reports::NAME_KEPT; ++lead) {
+            names << QString(lead, u'x') + c + c + QStringLiteral(" Lee");
+        }
+        const QString start = u'A' + c.repeated(10);
+        pairs << QStringList {start + QStringLiteral(" Alpha"), start + QStringLiteral(" Bravo")};
+    }
+    auto expectWhole = [](const QString& cut, const QString& name, const char* what) {
+        const QString kept = cut.endsWith(u'~') ? cut.chopped(1) : cut;
+        EXPECT_TRUE(kept.isEmpty() || reportstest::wholeCharactersOf(kept, name))
+            << what << ": " << cut.toStdString() << " of " << name.toStdString();
+    };
+    for (const QString& name : names) {
+        const QStringList characters = charactersOf(name);
+        QString first = characters.mid(0, reports::NAME_KEPT).join(QString());
+        while (first.endsWith(u' ')) {
+            first.chop(1);
+        }
+        const QString kept = reports::keptName(name);
+        EXPECT_EQ(kept, characters.size() <= reports::NAME_KEPT ? name : first + u'~') << name.toStdString();
+        expectWhole(kept, name, "keptName");
+        for (qsizetype i = 0; i <= name.size(); ++i) {
+            const double width = platform::drawnWidthInches(QStringView(name).left(i), 12);
+            const QString fit = platform::fitTextToWidth(name, width, 12);
+            EXPECT_TRUE(name.startsWith(fit)) << fit.toStdString();
+            expectWhole(fit, name, "fitTextToWidth");
+            EXPECT_LE(platform::drawnWidthInches(fit, 12), width + 1e-9) << fit.toStdString();
+        }
+        EXPECT_EQ(platform::wrapText(name, 0.001, 12), characters) << name.toStdString();
+    }
+    const QRegularExpression size(QStringLiteral("\\{/?FONT[^}]*\\}"));
+    for (const QStringList& pair : pairs) {
+        for (const double width : {0.3, 0.6, 0.9, 1.2, 1.6, 2.4}) {
+            const QHash<QString, QString> cells = reports::playerNames(pair, 20, width, 12);
+            const QHash<QString, QString> labels = reports::distinctLabels(pair, width, 12);
+            for (const QString& name : pair) {
+                for (const QString& printed : {cells.value(name), labels.value(name)}) {
+                    const QString label = QString(printed).remove(size);
+                    for (const QString& part : label.split(u'~', Qt::SkipEmptyParts)) {
+                        expectWhole(part, name, "label");
+                    }
+                    const QString& other = pair.at(pair.indexOf(name) == 0 ? 1 : 0);
+                    EXPECT_TRUE(reportstest::couldStandFor(label, name)) << label.toStdString();
+                    EXPECT_FALSE(reportstest::couldStandFor(label, other)) << label.toStdString();
+                }
+            }
         }
     }
 }

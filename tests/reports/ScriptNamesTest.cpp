@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include "PrintedPdf.h"
 #include "ReportFixture.h"
 #include "StrikeoutGame.h"
 #include "frame/AppGlob.h"
@@ -47,92 +48,11 @@ const QString THAANA_FIRST = QStringLiteral(u"މުޙައްމަދު");
 const QString VISITORS = QStringLiteral(u"北京市海淀区中关村科技园区大学生棒球俱乐部联合代表队第一分队");
 const QString HOME = QStringLiteral(u"上海市浦东新区陆家嘴金融贸易区职工业余棒球协会联合代表第一队");
 
+using reportstest::PrintedPage;
+using reportstest::readPdf;
+using reportstest::Word;
+
 constexpr double POINTS_PER_INCH = 72;
-constexpr int IMAGE_DPI = 144;
-
-struct Word
-{
-    QString text;
-    double left, top, right, bottom; // points
-};
-
-// A printed page as poppler reads it: its words, and its image in grey levels.
-struct PrintedPage
-{
-    double width = 0, height = 0; // points
-    std::vector<Word> words;
-    int columns = 0, rows = 0;
-    QByteArray grey; // a byte a pixel, row by row, at IMAGE_DPI
-
-    // Whether anything is drawn in the rectangle, in inches from the paper's corner.
-    bool inked(double left, double top, double right, double bottom) const
-    {
-        const int x0 = std::max(0, int(std::floor(left * IMAGE_DPI)));
-        const int x1 = std::min(columns, int(std::ceil(right * IMAGE_DPI)));
-        const int y0 = std::max(0, int(std::floor(top * IMAGE_DPI)));
-        const int y1 = std::min(rows, int(std::ceil(bottom * IMAGE_DPI)));
-        for (int y = y0; y < y1; ++y) {
-            for (int x = x0; x < x1; ++x) {
-                if (quint8(grey[qsizetype(y) * columns + x]) < 128) {
-                    return true;
-                }
-            }
-        }
-        return false;
-    }
-};
-
-std::vector<PrintedPage> readPdf(const QString& pdf, const QString& dir)
-{
-    std::vector<PrintedPage> pages;
-    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
-    const QString pdftoppm = QStandardPaths::findExecutable(QStringLiteral("pdftoppm"));
-    EXPECT_FALSE(pdftotext.isEmpty() || pdftoppm.isEmpty()) << "pdftotext and pdftoppm (poppler-utils) are needed";
-    QProcess bbox;
-    bbox.start(pdftotext, {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
-    bbox.waitForFinished(60000);
-    const QString html = QString::fromUtf8(bbox.readAllStandardOutput());
-    static const QRegularExpression page(QStringLiteral("<page width=\"([0-9.]+)\" height=\"([0-9.]+)\">.*?</page>"),
-        QRegularExpression::DotMatchesEverythingOption);
-    static const QRegularExpression word(QStringLiteral(
-        "<word xMin=\"([0-9.-]+)\" yMin=\"([0-9.-]+)\" xMax=\"([0-9.-]+)\" yMax=\"([0-9.-]+)\">([^<]*)</word>"));
-    for (auto p = page.globalMatch(html); p.hasNext();) {
-        const auto m = p.next();
-        PrintedPage& printed = pages.emplace_back();
-        printed.width = m.captured(1).toDouble();
-        printed.height = m.captured(2).toDouble();
-        for (auto w = word.globalMatch(m.captured(0)); w.hasNext();) {
-            const auto n = w.next();
-            printed.words.push_back({n.captured(5),
-                n.captured(1).toDouble(),
-                n.captured(2).toDouble(),
-                n.captured(3).toDouble(),
-                n.captured(4).toDouble()});
-        }
-    }
-    const QString root = QDir(dir).filePath(QStringLiteral("page"));
-    EXPECT_EQ(QProcess::execute(
-                  pdftoppm, {QStringLiteral("-r"), QString::number(IMAGE_DPI), QStringLiteral("-gray"), pdf, root}),
-        0);
-    for (std::size_t i = 0; i < pages.size(); ++i) {
-        // One image a page, numbered from 1 with as many digits as the last page's number.
-        QFile image(QStringLiteral("%1-%2.pgm")
-                        .arg(root)
-                        .arg(qulonglong(i + 1), int(QString::number(pages.size()).size()), 10, QChar(u'0')));
-        EXPECT_TRUE(image.open(QIODevice::ReadOnly)) << image.fileName().toStdString();
-        QList<QByteArray> header = image.readLine().trimmed().split(' ');
-        header += image.readLine().trimmed().split(' ');
-        image.readLine(); // the largest grey level
-        EXPECT_EQ(header, QList<QByteArray>({"P5", header.value(1), header.value(2)}));
-        if (header.size() == 3 && header[0] == "P5") {
-            pages[i].columns = header[1].toInt();
-            pages[i].rows = header[2].toInt();
-            pages[i].grey = image.readAll();
-            EXPECT_EQ(pages[i].grey.size(), qsizetype(pages[i].columns) * pages[i].rows);
-        }
-    }
-    return pages;
-}
 
 enum class Report
 {

@@ -383,12 +383,13 @@ private:
                 appendText(rest);
                 return;
             }
-            const qsizetype blank = fits.lastIndexOf(u' ');
+            const qsizetype blank = platform::lastBlankBetweenCharacters(fits);
             if (blank >= 0) {
                 appendText(rest.left(blank));
                 rest = rest.mid(blank + 1);
             } else if (used <= EPSILON || start > ctx.right - EPSILON) {
-                const qsizetype take = std::max<qsizetype>(1, fits.size());
+                // Not one character fits: the first takes the line, whole.
+                const qsizetype take = fits.isEmpty() ? platform::charactersLength(rest, 1) : fits.size();
                 appendText(rest.left(take));
                 rest = rest.mid(take);
             }
@@ -400,7 +401,7 @@ private:
     void appendText(const QString& whole)
     {
         Context& ctx = m_contexts.back();
-        const QString text = whole.left(MAX_LINE_CHARS - ctx.lineChars);
+        const QString text = whole.left(platform::characterStart(whole, MAX_LINE_CHARS - ctx.lineChars));
         if (text.isEmpty() || (ctx.segment < 0 && ctx.pending.size() >= std::size_t(MAX_PAGE_ITEMS))) {
             return;
         }

@@ -1,11 +1,19 @@
 #include "pagerun/PageRenderer.h"
 
+#include <algorithm>
+#include <vector>
+
 #include <QFile>
 #include <QFontMetricsF>
+#include <QGlyphRun>
+#include <QHash>
 #include <QPageLayout>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QRawFont>
+#include <QTextBoundaryFinder>
+#include <QTextLayout>
 
 #include "pagerun/PdfTarget.h"
 #include "platform/UserFile.h"
@@ -27,12 +35,111 @@ QFont fontOf(const TextRun& run)
     return font;
 }
 
+// Whether a face draws its glyphs as colour bitmaps alone, without outlines. A PDF holds a glyph by
+// its outline, so what such a face draws would print as nothing at all. Known by its tables: a
+// colour strike's locations (CBLC) or Apple's strikes (sbix), and no outline table.
+bool colourOnly(const QRawFont& font)
+{
+    // A face is known by its header (its checksum and dates among it), which the boxes text drawing
+    // draws where no face has a script lack, as they lack a font file.
+    const QByteArray key = font.isValid() ? font.fontTable("head") : QByteArray();
+    if (key.isEmpty()) {
+        return false;
+    }
+    static QHash<QByteArray, bool> known; // the tables of a face are read once
+    if (const auto it = known.constFind(key); it != known.cend()) {
+        return it.value();
+    }
+    const bool colour = !font.fontTable("CBLC").isEmpty() || !font.fontTable("sbix").isEmpty();
+    const bool only = colour && font.fontTable("loca").isEmpty() && font.fontTable("CFF ").isEmpty()
+        && font.fontTable("CFF2").isEmpty();
+    known.insert(key, only);
+    return only;
+}
+
+// Whether any glyph of text set in font comes from a face that draws colour bitmaps alone.
+bool drawsInColourOnly(const QString& text, const QFont& font, QPaintDevice* device)
+{
+    QTextLayout layout(text, font, device);
+    QTextOption option;
+    option.setWrapMode(QTextOption::NoWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    if (line.isValid()) {
+        line.setNumColumns(int(text.size()));
+    }
+    layout.endLayout();
+    if (!line.isValid()) {
+        return false;
+    }
+    const QList<QGlyphRun> runs = line.glyphRuns();
+    return std::any_of(runs.begin(), runs.end(), [](const QGlyphRun& run) {
+        return !run.glyphIndexes().isEmpty() && colourOnly(run.rawFont());
+    });
+}
+
+// A piece of a run as it is drawn: its text in the run's font, or a box in place of a character
+// that only a colour face draws.
+struct Piece
+{
+    QString text;
+    bool box = false;
+    double advance = 0; // device units
+};
+
+// The run in pieces: the whole run as one piece, or where a face that draws colour bitmaps alone
+// would draw some of its characters, each such character a box as wide as it is measured, between
+// pieces of text.
+std::vector<Piece> piecesOf(const TextRun& run, const QFont& font, QPaintDevice* device)
+{
+    const QFontMetricsF metrics(font, device);
+    if (!drawsInColourOnly(run.text, font, device)) {
+        return {{run.text, false, metrics.horizontalAdvance(run.text)}};
+    }
+    std::vector<Piece> pieces;
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, run.text);
+    for (qsizetype from = 0, to = finder.toNextBoundary(); to > 0; from = to, to = finder.toNextBoundary()) {
+        const QString character = run.text.mid(from, to - from);
+        const bool box = drawsInColourOnly(character, font, device);
+        if (!box && !pieces.empty() && !pieces.back().box) {
+            pieces.back().text += character;
+        } else {
+            pieces.push_back({character, box, 0});
+        }
+    }
+    for (Piece& piece : pieces) {
+        piece.advance = metrics.horizontalAdvance(piece.text);
+    }
+    return pieces;
+}
+
+// A box for a character no outline draws: an outline as tall as the font's capitals, a little
+// narrower than the character's advance, so that it reads as a character that could not be drawn.
+void paintBox(QPainter& painter, const QFont& font, double x, double baseline, double advance)
+{
+    const QFontMetricsF metrics(font, painter.device());
+    const double height = metrics.capHeight() > 0 ? metrics.capHeight() : metrics.ascent() * 0.7;
+    const double inset = std::min(advance * 0.1, height * 0.1);
+    painter.save();
+    QPen pen = painter.pen();
+    pen.setWidthF(std::max(metrics.lineWidth(), 1.0));
+    painter.setPen(pen);
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(QRectF(x + inset, baseline - height, std::max(0.0, advance - 2 * inset), height));
+    painter.restore();
+}
+
 void paintText(QPainter& painter, const Item& item, double dpi)
 {
     QPaintDevice* device = painter.device();
+    std::vector<std::vector<Piece>> pieces;
     double width = 0;
     for (const TextRun& run : item.runs) {
-        width += QFontMetricsF(fontOf(run), device).horizontalAdvance(run.text);
+        pieces.push_back(piecesOf(run, fontOf(run), device));
+        for (const Piece& piece : pieces.back()) {
+            width += piece.advance;
+        }
     }
     double x = item.x * dpi;
     if (item.align == Align::Center) {
@@ -41,11 +148,17 @@ void paintText(QPainter& painter, const Item& item, double dpi)
         x -= width;
     }
     const double baseline = (item.y + item.height * BASELINE) * dpi;
-    for (const TextRun& run : item.runs) {
-        const QFont font = fontOf(run);
+    for (std::size_t i = 0; i < item.runs.size(); ++i) {
+        const QFont font = fontOf(item.runs[i]);
         painter.setFont(font);
-        painter.drawText(QPointF(x, baseline), run.text);
-        x += QFontMetricsF(font, device).horizontalAdvance(run.text);
+        for (const Piece& piece : pieces[i]) {
+            if (piece.box) {
+                paintBox(painter, font, x, baseline, piece.advance);
+            } else {
+                painter.drawText(QPointF(x, baseline), piece.text);
+            }
+            x += piece.advance;
+        }
     }
 }
 

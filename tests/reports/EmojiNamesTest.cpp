@@ -1,0 +1,124 @@
+// Players named with characters that only a colour emoji face draws: the box score written, drawn to
+// PDF by the print program, and read back by poppler as words and as a page image.
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <utility>
+
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include "PrintedPdf.h"
+#include "ReportFixture.h"
+#include "StrikeoutGame.h"
+#include "frame/AppGlob.h"
+#include "pagerun/PageModel.h"
+#include "platform/dao/Database.h"
+#include "reports/ReportPreview.h"
+#include "reports/ReportRequest.h"
+#include "roster/PlayerRecords.h"
+
+namespace {
+
+// The font configuration of this program and of the print program it starts, set before either
+// reads one: DejaVu and Noto Color Emoji, a face of colour bitmaps without outlines.
+const bool EMOJI_FONTS = [] {
+    return ::setenv("FONTCONFIG_FILE", TV_EMOJI_FONTS_CONF, 1) == 0;
+}();
+
+dao::Database& db()
+{
+    return APPGLOB::gDatabase;
+}
+
+// A family of four joined into one character, and three flags.
+const QString FAMILY = QStringLiteral(u"Ann \U0001F468\u200D\U0001F469\u200D\U0001F467\u200D\U0001F466 Lee");
+const QString FLAGS = QStringLiteral(u"\U0001F1EF\U0001F1F5\U0001F1FA\U0001F1F8\U0001F1F0\U0001F1F7 Flags");
+
+constexpr double POINTS_PER_INCH = 72;
+
+class EmojiNamesTest : public reportstest::StrikeoutGame
+{
+protected:
+    EmojiNamesTest()
+    {
+        for (const auto& [jersey, name] :
+            {std::pair {QStringLiteral("07"), FAMILY}, std::pair {QStringLiteral("00"), FLAGS}}) {
+            roster::PlayerRecord player = roster::onePlayer(g.visitor(jersey)).front();
+            player.lastName = name;
+            player.firstName.clear();
+            roster::savePlayer(player.teamId, player);
+        }
+        g.makeCurrent();
+        strikeOutThreeInningsAndFinalize();
+    }
+};
+
+// The first word of the pages that `accepts`, with its page.
+template <typename Accept>
+std::pair<const reportstest::PrintedPage*, const reportstest::Word*> findWord(
+    const std::vector<reportstest::PrintedPage>& pages, Accept accepts)
+{
+    for (const reportstest::PrintedPage& page : pages) {
+        for (const reportstest::Word& w : page.words) {
+            if (accepts(w)) {
+                return {&page, &w};
+            }
+        }
+    }
+    return {nullptr, nullptr};
+}
+
+// Catches characters only a colour emoji face draws printed as nothing, no ink and no text, since
+// a PDF holds a glyph by its outline and the face has none: the box score read "Ann", a gap, "Lee",
+// and "Fl~" alone. Each such character leaves ink where it stands.
+TEST_F(EmojiNamesTest, CharactersOnlyAColourFaceDrawsLeaveInk)
+{
+    ASSERT_TRUE(EMOJI_FONTS);
+    reports::copyBoxOrder(db(), g.gameId());
+    reports::ReportState state = reportstest::stateFor(reports::boxScoreRequest(db(), g.gameId()), 1);
+    state.mlGameID = g.gameId();
+    state.pitchingReportID = 2;
+    state.msTitle = QStringLiteral("Players");
+    reports::previewReport(db(), state);
+    QFile file(APPGLOB::gsPrtFileName);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const pagerun::Document doc = pagerun::layoutMarkup(pagerun::decodeMarkup(file.readAll()));
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("report.pdf"));
+    ASSERT_EQ(QProcess::execute(QStringLiteral(TV_PAGERUN), {APPGLOB::gsPrtFileName, QStringLiteral("--pdf"), pdf}), 0);
+    const std::vector<reportstest::PrintedPage> pages = reportstest::readPdf(pdf, dir.path());
+    ASSERT_FALSE(pages.empty());
+
+    // A hair inside the gap, clear of the words on either side of it, and the middle of a word's line,
+    // clear of the lines above and below it.
+    constexpr double HAIR = 0.5;
+    auto middle = [](const reportstest::Word& w) {
+        const double height = w.bottom - w.top;
+        return std::pair {(w.top + height * 0.35) / POINTS_PER_INCH, (w.top + height * 0.65) / POINTS_PER_INCH};
+    };
+    const auto [annPage, ann] = findWord(pages, [](const reportstest::Word& w) { return w.text == u"Ann"; });
+    ASSERT_NE(ann, nullptr) << "no \"Ann\" printed";
+    const auto lee = std::find_if(annPage->words.begin(), annPage->words.end(), [ann](const reportstest::Word& w) {
+        return w.text == u"Lee" && std::abs(w.top - ann->top) < 1 && w.left > ann->right;
+    });
+    ASSERT_NE(lee, annPage->words.end()) << "no \"Lee\" after \"Ann\"";
+    EXPECT_TRUE(annPage->inked((ann->right + HAIR) / POINTS_PER_INCH,
+        middle(*ann).first,
+        (lee->left - HAIR) / POINTS_PER_INCH,
+        middle(*ann).second))
+        << "nothing drawn between \"Ann\" and \"Lee\", from " << ann->right << " to " << lee->left << " pt";
+
+    const auto [flagsPage, flags]
+        = findWord(pages, [](const reportstest::Word& w) { return w.text.startsWith(QStringLiteral("Fl")); });
+    ASSERT_NE(flags, nullptr) << "no \"Flags\" printed";
+    EXPECT_GT(flags->left, doc.leftMargin * POINTS_PER_INCH + HAIR) << "the flags take no room";
+    EXPECT_TRUE(flagsPage->inked(
+        doc.leftMargin, middle(*flags).first, (flags->left - HAIR) / POINTS_PER_INCH, middle(*flags).second))
+        << "nothing drawn before \"" << flags->text.toStdString() << "\" at " << flags->left << " pt";
+}
+
+} // namespace

@@ -1,0 +1,65 @@
+#include "PrintedPdf.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+
+#include <gtest/gtest.h>
+
+namespace reportstest {
+
+std::vector<PrintedPage> readPdf(const QString& pdf, const QString& dir)
+{
+    std::vector<PrintedPage> pages;
+    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    const QString pdftoppm = QStandardPaths::findExecutable(QStringLiteral("pdftoppm"));
+    EXPECT_FALSE(pdftotext.isEmpty() || pdftoppm.isEmpty()) << "pdftotext and pdftoppm (poppler-utils) are needed";
+    QProcess bbox;
+    bbox.start(pdftotext, {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+    bbox.waitForFinished(60000);
+    const QString html = QString::fromUtf8(bbox.readAllStandardOutput());
+    static const QRegularExpression page(QStringLiteral("<page width=\"([0-9.]+)\" height=\"([0-9.]+)\">.*?</page>"),
+        QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression word(QStringLiteral(
+        "<word xMin=\"([0-9.-]+)\" yMin=\"([0-9.-]+)\" xMax=\"([0-9.-]+)\" yMax=\"([0-9.-]+)\">([^<]*)</word>"));
+    for (auto p = page.globalMatch(html); p.hasNext();) {
+        const auto m = p.next();
+        PrintedPage& printed = pages.emplace_back();
+        printed.width = m.captured(1).toDouble();
+        printed.height = m.captured(2).toDouble();
+        for (auto w = word.globalMatch(m.captured(0)); w.hasNext();) {
+            const auto n = w.next();
+            printed.words.push_back({n.captured(5),
+                n.captured(1).toDouble(),
+                n.captured(2).toDouble(),
+                n.captured(3).toDouble(),
+                n.captured(4).toDouble()});
+        }
+    }
+    const QString root = QDir(dir).filePath(QStringLiteral("page"));
+    EXPECT_EQ(QProcess::execute(
+                  pdftoppm, {QStringLiteral("-r"), QString::number(IMAGE_DPI), QStringLiteral("-gray"), pdf, root}),
+        0);
+    for (std::size_t i = 0; i < pages.size(); ++i) {
+        // One image a page, numbered from 1 with as many digits as the last page's number.
+        QFile image(QStringLiteral("%1-%2.pgm")
+                        .arg(root)
+                        .arg(qulonglong(i + 1), int(QString::number(pages.size()).size()), 10, QChar(u'0')));
+        EXPECT_TRUE(image.open(QIODevice::ReadOnly)) << image.fileName().toStdString();
+        QList<QByteArray> header = image.readLine().trimmed().split(' ');
+        header += image.readLine().trimmed().split(' ');
+        image.readLine(); // the largest grey level
+        EXPECT_EQ(header, QList<QByteArray>({"P5", header.value(1), header.value(2)}));
+        if (header.size() == 3 && header[0] == "P5") {
+            pages[i].columns = header[1].toInt();
+            pages[i].rows = header[2].toInt();
+            pages[i].grey = image.readAll();
+            EXPECT_EQ(pages[i].grey.size(), qsizetype(pages[i].columns) * pages[i].rows);
+        }
+    }
+    return pages;
+}
+
+} // namespace reportstest

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include <QByteArray>
+#include <QString>
+
+// A PDF the print program wrote, read back by poppler as its reader sees it: its words with their
+// boxes (pdftotext -bbox) and its ink (the page image of pdftoppm). Text drawn as boxes is no word;
+// its ink is seen in the image.
+namespace reportstest {
+
+constexpr int IMAGE_DPI = 144;
+
+struct Word
+{
+    QString text;
+    double left, top, right, bottom; // points
+};
+
+// A printed page as poppler reads it: its words, and its image in grey levels.
+struct PrintedPage
+{
+    double width = 0, height = 0; // points
+    std::vector<Word> words;
+    int columns = 0, rows = 0;
+    QByteArray grey; // a byte a pixel, row by row, at IMAGE_DPI
+
+    // Whether anything is drawn in the rectangle, in inches from the paper's corner.
+    bool inked(double left, double top, double right, double bottom) const
+    {
+        const int x0 = std::max(0, int(std::floor(left * IMAGE_DPI)));
+        const int x1 = std::min(columns, int(std::ceil(right * IMAGE_DPI)));
+        const int y0 = std::max(0, int(std::floor(top * IMAGE_DPI)));
+        const int y1 = std::min(rows, int(std::ceil(bottom * IMAGE_DPI)));
+        for (int y = y0; y < y1; ++y) {
+            for (int x = x0; x < x1; ++x) {
+                if (quint8(grey[qsizetype(y) * columns + x]) < 128) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    }
+};
+
+// The pages of the PDF, their images written into dir.
+std::vector<PrintedPage> readPdf(const QString& pdf, const QString& dir);
+
+} // namespace reportstest
