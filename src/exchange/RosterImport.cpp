@@ -667,8 +667,9 @@ private:
                 QVariantList(values) << frame::newGameIdentity());
         } else if (keepsGame(found)) {
             // The game keeps what was scored here, but a game made here that the service has under
-            // this id takes the id, so that its result goes to the service's game of that id.
-            if (isBlankOrZero(m_games.serviceIdOf(found))) {
+            // this id takes the id, so that its result goes to the service's game of that id. The
+            // game on the board is never changed; a later download links it.
+            if (found != m_settings.currentGameId && isBlankOrZero(m_games.serviceIdOf(found))) {
                 m_db.cached(QStringLiteral("UPDATE Game SET RuvataID = ? WHERE ID = ?")).execute({r.f[2], found});
                 m_games.put(found, r.f[2], key);
             }

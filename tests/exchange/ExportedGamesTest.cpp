@@ -2176,10 +2176,12 @@ TEST_F(Installations, AnEventGameOfTheHeldGamesPlaysReplacesItAtAnotherTime)
     APPGLOB::resetState();
 }
 
-// The service's download of these records, as Fetch Rosters / Schedules reads it.
-bool downloadOnly(const QString& records)
+// The service's download of these records, as Fetch Rosters / Schedules reads it with that game on
+// the board.
+bool downloadOnly(const QString& records, qint32 onTheBoard = 0)
 {
-    const exchange::RosterImportResult r = exchange::importRosterFile(APPGLOB::gDatabase, records.toLatin1(), {9, 0});
+    const exchange::RosterImportResult r
+        = exchange::importRosterFile(APPGLOB::gDatabase, records.toLatin1(), {9, onTheBoard});
     EXPECT_TRUE(r.ok) << r.message.toStdString();
     return r.ok;
 }
@@ -2333,12 +2335,25 @@ QString gameSevenRecords(const char* result)
         .arg(r.value(0), r.value(1), r.value(2));
 }
 
-class DownloadOfAHeldGame : public ReceivedGame, public ::testing::WithParamInterface<const char*>
+struct HeldGameCase
+{
+    const char* name;
+    const char* result; // runs and winner of the service's record
+    bool onTheBoard; // the game is on the scoring board during the first download
+};
+
+void PrintTo(const HeldGameCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class DownloadOfAHeldGame : public ReceivedGame, public ::testing::WithParamInterface<HeldGameCase>
 {
 };
 
 // Catches a held game the download matches by day, time and teams left without the service's id
-// (its result never reaching the service's game), and its scored values overwritten by the record.
+// (its result never reaching the service's game), its scored values overwritten by the record, and
+// the game on the scoring board changed.
 TEST_P(DownloadOfAHeldGame, GivesItTheServiceIdAndKeepsItsScore)
 {
     receive();
@@ -2351,7 +2366,13 @@ TEST_P(DownloadOfAHeldGame, GivesItTheServiceIdAndKeepsItsScore)
     const QString standings = QStringLiteral("SELECT group_concat(Name || ' ' || Wins || '-' || Losses, ', ') FROM "
                                              "(SELECT * FROM Team ORDER BY ID)");
     const QString standingsBefore = APPGLOB::gDatabase.queryValue(standings).toString();
-    ASSERT_TRUE(downloadOnly(gameSevenRecords(GetParam())));
+    const HeldGameCase& c = GetParam();
+    if (c.onTheBoard) {
+        ASSERT_TRUE(downloadOnly(gameSevenRecords(c.result), 1));
+        EXPECT_EQ(APPGLOB::gDatabase.queryValue(QStringLiteral("SELECT RuvataID FROM Game WHERE ID = 1")).toString(),
+            QStringLiteral("0"));
+    }
+    ASSERT_TRUE(downloadOnly(gameSevenRecords(c.result)));
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Game")), 1);
     EXPECT_EQ(APPGLOB::gDatabase.queryValue(QStringLiteral("SELECT RuvataID FROM Game WHERE ID = 1")).toString(),
         QStringLiteral("7"));
@@ -2362,17 +2383,17 @@ TEST_P(DownloadOfAHeldGame, GivesItTheServiceIdAndKeepsItsScore)
     EXPECT_EQ(lines.filter(QRegularExpression(QStringLiteral("^4,"))).value(0).section(u',', 0, 1),
         QStringLiteral("4,\"7\""));
     // A second download finds it by the service's id and changes nothing more.
-    ASSERT_TRUE(downloadOnly(gameSevenRecords(GetParam())));
+    ASSERT_TRUE(downloadOnly(gameSevenRecords(c.result)));
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Game")), 1);
     EXPECT_EQ(APPGLOB::gDatabase.queryValue(scored).toString(), before);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases,
     DownloadOfAHeldGame,
-    ::testing::Values("0,0,0", "1,0,100"),
-    [](const ::testing::TestParamInfo<const char*>& row) {
-        return std::string(std::string(row.param) == "0,0,0" ? "scheduled" : "final");
-    });
+    ::testing::Values(HeldGameCase {"scheduled", "0,0,0", false},
+        HeldGameCase {"final", "1,0,100", false},
+        HeldGameCase {"onTheBoard", "1,0,100", true}),
+    [](const ::testing::TestParamInfo<HeldGameCase>& row) { return std::string(row.param.name); });
 
 // Every team's standing as stored, and as a count of its Final games says (visitor's runs against
 // home runs; equal or missing runs a tie).
