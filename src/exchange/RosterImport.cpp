@@ -673,26 +673,27 @@ private:
                                           "?, ?)"),
                 QVariantList(values) << frame::newGameIdentity());
         } else if (keepsGame(found)) {
+            // The game keeps what was scored here, but a game made here that the service has under
+            // this id takes the id, so that its result goes to the service's game of that id. The
+            // game on the board is never changed; a later download links it.
+            if (found != m_settings.currentGameId && isBlankOrZero(m_games.serviceIdOf(found))) {
+                m_db.cached(QStringLiteral("UPDATE Game SET RuvataID = ? WHERE ID = ?")).execute({r.f[2], found});
+                m_games.put(found, r.f[2], key);
+            }
             return;
         } else {
-            // A played game Calc has counted: its recorded outcome leaves the old teams' standings
-            // and the corrected one is counted, so that they never keep an outcome the game no
-            // longer has.
-            const bool counted = m_db.queryValue(QStringLiteral("SELECT count(*) FROM Game WHERE ID = ? AND Status = ? "
-                                                                "AND HandEntered = 0"),
-                                         {found, FINAL})
-                                     .toLongLong()
-                > 0;
-            if (counted) {
-                STATCALC::takeOutStandingsOutcome(found);
-            }
+            // A played game counted in the standings: its recorded outcome leaves the old teams'
+            // standings, so that they never keep an outcome the game no longer has.
+            STATCALC::takeOutStandingsOutcome(m_db, found);
             m_db.cached(QStringLiteral("UPDATE Game SET RuvataID = ?, AR = ?, HR = ?, WhenPlayed = ?, JulDate = ?, "
                                        "WhenPlayedTime = ?, ALeagueID = ?, ATeamID = ?, HLeagueID = ?, HTeamID = ?, "
                                        "WinningTeamID = ?, Status = ?, Location = ?, HandEntered = ? WHERE ID = ?"))
                 .execute(QVariantList(values) << found);
-            if (counted) {
-                STATCALC::applyHandEnteredOutcome(found);
-            }
+        }
+        // A played game counts in its teams' standings at once, as a finalized game does, so that
+        // they show the download's results without the league's Calc.
+        if (played) {
+            STATCALC::applyHandEnteredOutcome(m_db, found);
         }
         m_games.put(found, r.f[2], key);
     }

@@ -52,13 +52,15 @@ struct RosterImportResult
 // added or updated, all in one transaction: on any failure nothing stays. Among rows that
 // share a service id or a name the lowest ID is taken, and records see the rows earlier records
 // added. A player deleted here whom a record names is listed and active again, as a player the
-// download adds. A played game is stored "Final" with its winner as added without a standings
-// outcome (HandEntered). A Final game that only downloads ever wrote (no Play, Stats, Roster or
-// Inning row) takes the record's correction whether or not Calc has counted it since; where Calc
-// has, its recorded outcome is first taken out of the old teams' standings and the corrected one is
-// counted (none for a game back to "Sched"). A game this installation scored (New Season's purge
-// of plays keeps its line-ups and line score), one in progress, or the game on the board is left as
-// it is.
+// download adds. A played game is stored "Final" and counted in its teams' standings at once, as
+// finalizing counts a game: the outcome its runs show, which its winner then records. A Final game
+// that only downloads ever wrote (no Play, Stats, Roster or Inning row) takes the record's
+// correction: the outcome it counted is first taken out of the old teams' standings and the
+// corrected one is counted (none for a game back to "Sched"); one an older version left uncounted
+// (HandEntered) is counted then. A game this installation scored (New Season's purge of plays keeps
+// its line-ups and line score), one in progress, or the game on the board is left as it is; but
+// one without a service id that the record matches by day, time and teams takes the record's
+// service id (the game on the board excepted), so that its result goes to the service's game.
 // progress is told the bytes of the file read so far and the file's size.
 RosterImportResult importRosterFile(dao::Database& db,
     const QByteArray& bytes,

@@ -1,6 +1,7 @@
 #include "exchange/Upload.h"
 
 #include <map>
+#include <optional>
 #include <set>
 #include <tuple>
 #include <utility>
@@ -350,17 +351,26 @@ private:
         }
     }
 
-    // A row that goes under its own ID here, where another row of its kind goes under the service's
-    // id of that number, would be taken by the service for its own row of that id: the one's
-    // statistics sent as the other's. The upload stops before anything is put in place.
+    // A row that goes under its own ID here, where another row of its kind carries the service's id
+    // of that number (one of the upload or any other held row), would be taken by the service for
+    // its own row of that id: the one's statistics sent as the other's. The upload stops before
+    // anything is put in place.
     void claim(int type, const QString& id, const Row& row)
     {
         const auto [at, added] = m_claimed.emplace(std::pair {type, id}, row);
+        if (!row.service) {
+            if (const std::optional<Row> held = heldUnderServiceId(type, id)) {
+                refuseClaim(type, id, *held, row);
+            }
+        }
         if (added || at->second.key == row.key || at->second.service == row.service) {
             return;
         }
-        const Row& service = row.service ? row : at->second;
-        const Row& local = row.service ? at->second : row;
+        refuseClaim(type, id, row.service ? row : at->second, row.service ? at->second : row);
+    }
+
+    [[noreturn]] static void refuseClaim(int type, const QString& id, const Row& service, const Row& local)
+    {
         static const char* const kinds[] = {"league", "team", "player", "game"};
         const QString kind = QLatin1String(kinds[type - 1]);
         throw Refused {
@@ -368,6 +378,69 @@ private:
                            "under its number here, %4: the service would take it for its own %3 %4. The "
                            "roster download gives a %3 %5 service id. Nothing was written.")
                 .arg(service.what, local.what, kind, id, type == 3 ? QStringLiteral("his") : QStringLiteral("its"))};
+    }
+
+    // The held row of the record type's table that goes under the service's id written as id, the
+    // first by ID when several do; none when no row does.
+    std::optional<Row> heldUnderServiceId(int type, const QString& id)
+    {
+        auto it = m_serviceNumbers.find(type);
+        if (it == m_serviceNumbers.end()) {
+            static const char* const tables[] = {"League", "Team", "Player", "Game"};
+            std::map<QString, qint64> numbers;
+            const auto held = rows(QStringLiteral("SELECT ID, RuvataID FROM %1 WHERE RuvataID IS NOT NULL ORDER BY ID")
+                                       .arg(QLatin1String(tables[type - 1])),
+                {});
+            for (const QVariantList& r : held) {
+                if (!byServiceId(r.at(1))) {
+                    continue;
+                }
+                // A service id that cannot be written as a number names no record's number.
+                if (const auto number = exchangeId16(exchangeId(r.at(1), r.at(0).toLongLong()))) {
+                    numbers.emplace(QString::number(*number), r.at(0).toLongLong());
+                }
+            }
+            it = m_serviceNumbers.emplace(type, std::move(numbers)).first;
+        }
+        const auto found = it->second.find(id);
+        if (found == it->second.end()) {
+            return std::nullopt;
+        }
+        return heldRow(type, found->second);
+    }
+
+    // The row as the refusal names it, as the file's records would name it.
+    Row heldRow(int type, qint64 id)
+    {
+        switch (type) {
+        case 1: {
+            const auto r = rows(QStringLiteral("SELECT Name FROM League WHERE ID = ?"), {id}).value(0);
+            return {QStringLiteral("L%1").arg(id), QStringLiteral("League ") + quoted(r.value(0)), true};
+        }
+        case 2: {
+            const auto r = rows(QStringLiteral("SELECT Name FROM Team WHERE ID = ?"), {id}).value(0);
+            return {QStringLiteral("T%1").arg(id), QStringLiteral("Team ") + quoted(r.value(0)), true};
+        }
+        case 3: {
+            const auto r = rows(QStringLiteral("SELECT coalesce(nullif(trim(p.WholeName), ''), p.Name), t.Name FROM "
+                                               "Player p LEFT JOIN Team t ON t.ID = p.TeamID WHERE p.ID = ?"),
+                {id})
+                               .value(0);
+            return {QStringLiteral("P%1").arg(id),
+                QStringLiteral("Player ") + quoted(r.value(0)) + QStringLiteral(" of ") + quoted(r.value(1)),
+                true};
+        }
+        default: {
+            const auto r = rows(QStringLiteral("SELECT g.WhenPlayed, a.Name, h.Name FROM Game g LEFT JOIN Team a ON "
+                                               "a.ID = g.ATeamID LEFT JOIN Team h ON h.ID = g.HTeamID WHERE g.ID = ?"),
+                {id})
+                               .value(0);
+            return {QStringLiteral("G%1").arg(id),
+                QStringLiteral("Game of %1, %2 at %3")
+                    .arg(dateField(r.value(0)), quoted(r.value(1)), quoted(r.value(2))),
+                true};
+        }
+        }
     }
 
     void noteFault(const Row& row, const QString& field)
@@ -547,6 +620,8 @@ private:
     std::vector<UploadTextFault>* m_faults;
     std::map<QString, size_t> m_faultIndex; // entry of m_faults by Row::key
     std::map<std::pair<int, QString>, Row> m_claimed; // the row each record type's id goes out for
+    // By record type: each number a held row's service id goes out as, and the first such row's ID.
+    std::map<int, std::map<QString, qint64>> m_serviceNumbers;
     std::map<qint64, LeagueRow> m_leagues;
     std::map<qint64, TeamRow> m_teams;
 };

@@ -51,7 +51,9 @@ UploadTextCheck checkUploadTexts(dao::Database& db, const std::vector<qint32>& g
 // game and the games' Inning rows, in six sections. Every player a Stats record names has one player
 // record: one on none of the games' teams (traded away since) goes with the team of his last Stats
 // record, after that team's players. Every id that goes out as a number must fit 16
-// bits, and every league and team that a game or inning names must exist; otherwise, as when the
+// bits, a row without a service id goes under its local ID only when no row of its kind, sent or
+// not, has that number as its service id (the service would take it for that row), and every league
+// and team that a game or inning names must exist; otherwise, as when the
 // file cannot be written or the database fails, nothing is put in place and the result says why. The
 // file is written by the rule of platform::UserFile.
 // Numbers and dates have fixed forms whatever the locale.

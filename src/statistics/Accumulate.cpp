@@ -394,7 +394,11 @@ bool fmCountGameStats(qint32 gameId, const statistics::GameOverDecisions& decisi
 
 void applyHandEnteredOutcome(qint32 gameId)
 {
-    dao::Database& db = APPGLOB::gDatabase;
+    applyHandEnteredOutcome(APPGLOB::gDatabase, gameId);
+}
+
+void applyHandEnteredOutcome(dao::Database& db, qint32 gameId)
+{
     dao::Transaction unit(db);
     const auto rows = db.queryRows(
         QStringLiteral("SELECT ATeamID, HTeamID, AR, HR FROM Game WHERE ID = ? AND Status = ? AND HandEntered <> 0"),
@@ -414,7 +418,11 @@ void applyHandEnteredOutcome(qint32 gameId)
 
 bool takeOutStandingsOutcome(qint32 gameId)
 {
-    dao::Database& db = APPGLOB::gDatabase;
+    return takeOutStandingsOutcome(APPGLOB::gDatabase, gameId);
+}
+
+bool takeOutStandingsOutcome(dao::Database& db, qint32 gameId)
+{
     dao::Transaction unit(db);
     const bool counted = db.queryValue(QStringLiteral("SELECT count(*) FROM Game WHERE ID = ? AND Status = ? AND "
                                                       "HandEntered = 0"),

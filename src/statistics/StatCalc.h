@@ -5,9 +5,14 @@
 
 #include "statistics/GameOverDecisions.h"
 
+namespace dao {
+class Database;
+}
+
 // The statistics engine: a game's Play rows counted into its Stats and Inning rows, games added to
 // and taken out of the season rows (StatsYTD) and the teams' standings, and the derived columns.
-// Everything works on APPGLOB::gDatabase.
+// Everything works on APPGLOB::gDatabase, but for the overloads of the standings outcome that are
+// given the database a writer works in.
 namespace STATCALC {
 
 // Numbers of the dao::Error the engine raises itself (the database layer's own are below 20000).
@@ -58,11 +63,15 @@ bool fmAccumulateStats(qint32 gameId, bool add, bool recount, const statistics::
 // that. Any other game is left as it is. One unit (joining the caller's); throws dao::Error, before
 // writing anything when a standing would not fit its column.
 void applyHandEnteredOutcome(qint32 gameId);
+// The same in db, for a writer given its database.
+void applyHandEnteredOutcome(dao::Database& db, qint32 gameId);
 
 // Takes the outcome a counted Final game recorded (its WinningTeamID, 0 for a tie) out of both
 // teams' standings, as taking the game out does, and answers true; the game row itself is left as it
 // is, for the caller to rewrite. A game not Final, or marked HandEntered, moves nothing and answers
 // false. One unit (joining the caller's); throws dao::Error.
 bool takeOutStandingsOutcome(qint32 gameId);
+// The same in db, for a writer given its database.
+bool takeOutStandingsOutcome(dao::Database& db, qint32 gameId);
 
 } // namespace STATCALC

@@ -7,6 +7,7 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -2170,6 +2171,281 @@ TEST_F(Installations, AnEventGameOfTheHeldGamesPlaysReplacesItAtAnotherTime)
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Game")), 1);
     EXPECT_EQ(APPGLOB::gDatabase.queryValue(QStringLiteral("SELECT WhenPlayedTime FROM Game")).toString(),
         QStringLiteral("7:05 PM"));
+    EXPECT_EQ(boxes->pending(), 0);
+    APPGLOB::gDatabase.close();
+    APPGLOB::resetState();
+}
+
+// The service's download of these records, as Fetch Rosters / Schedules reads it with that game on
+// the board.
+bool downloadOnly(const QString& records, qint32 onTheBoard = 0)
+{
+    const exchange::RosterImportResult r
+        = exchange::importRosterFile(APPGLOB::gDatabase, records.toLatin1(), {9, onTheBoard});
+    EXPECT_TRUE(r.ok) << r.message.toStdString();
+    return r.ok;
+}
+
+// A receiving installation that imported the scripted game scored at the scorekeeper's (5/4/2024,
+// 7:00 PM, Visitors at Home Team): game, league, teams and players under local IDs from 1.
+class ReceivedGame : public Installations
+{
+protected:
+    void receive()
+    {
+        {
+            Scorekeeper x(*boxes);
+            x.score(x.game().gameId(), u"B");
+            x.exportTo(x.game().gameId(), file(dir, "game.mdb"));
+        }
+        openAsWorking(m_receiver.path());
+        ASSERT_EQ(importAsPreselected(file(dir, "game.mdb")).gameId, 1);
+    }
+
+    void TearDown() override
+    {
+        EXPECT_EQ(boxes->pending(), 0);
+        APPGLOB::gDatabase.close();
+        APPGLOB::resetState();
+    }
+
+    // The upload of game 1: the failure (empty when written) and the file's lines.
+    std::pair<QString, QStringList> upload()
+    {
+        const QString path = file(dir, "Ruvata.txt");
+        QFile::remove(path);
+        const exchange::UploadResult sent = exchange::writeUpload(APPGLOB::gDatabase, {1}, path);
+        EXPECT_EQ(exchange::checkUploadTexts(APPGLOB::gDatabase, {1}).failure, sent.failure);
+        EXPECT_EQ(sent.games, sent.failure.isEmpty() ? 1 : 0);
+        EXPECT_EQ(QFile::exists(path), sent.failure.isEmpty());
+        QFile f(path);
+        QStringList lines;
+        if (f.open(QIODevice::ReadOnly)) {
+            lines = QString::fromLatin1(f.readAll()).split(QStringLiteral("\r\n"));
+        }
+        return {sent.failure, lines};
+    }
+
+    testsupport::TestDb m_receiver;
+};
+
+struct HeldNumberCase
+{
+    const char* name;
+    // Downloaded after the import: a row of one kind given the service id in serviceId ("%1").
+    const char* records;
+    const char* serviceId;
+    // The refusal names both rows: the held one with the service's id 1 and the uploaded one that
+    // would go under its local ID 1; nullptr when the upload is written.
+    const char* held;
+    const char* local;
+};
+
+void PrintTo(const HeldNumberCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class HeldServiceNumber : public ReceivedGame, public ::testing::WithParamInterface<HeldNumberCase>
+{
+};
+
+// Catches a league, team, player or game sent under its local ID while a held row that is not in the
+// upload carries that number as the service's id: the service would take the one's result for the
+// other's. A row linked to that id itself, and a number no row holds, are sent.
+TEST_P(HeldServiceNumber, IsNeverSentUnderItsLocalId)
+{
+    const HeldNumberCase& c = GetParam();
+    receive();
+    ASSERT_TRUE(
+        downloadOnly(QString::fromLatin1(c.records).replace(QStringLiteral("%1"), QString::fromLatin1(c.serviceId))));
+    const auto [failure, lines] = upload();
+    if (!c.held) {
+        EXPECT_EQ(failure, QString());
+        return;
+    }
+    const QString kind = QString::fromLatin1(c.name).section(u'_', 0, 0);
+    EXPECT_EQ(failure,
+        QStringLiteral("%1 has the service's %3 id 1, and %2, which has no service id, would be sent under its "
+                       "number here, 1: the service would take it for its own %3 1. The roster download gives a %3 "
+                       "%4 service id. Nothing was written.")
+            .arg(QString::fromLatin1(c.held),
+                QString::fromLatin1(c.local),
+                kind,
+                kind == u"player" ? QStringLiteral("his") : QStringLiteral("its")));
+}
+
+const char* const LEAGUE_RECORD = "1,\"%1\",\"Other League\",\"9\",\"\"\r\n";
+const char* const TEAM_RECORD = "2,\"%1\",\"51\",\"Others\",\"\",\"\",\"\",\"\"\r\n";
+const char* const PLAYER_RECORD = "3,\"%1\",\"Zed\",\"Zack\",\"99\",\"300\",\"1\",\"9\",\"R\",\"R\",\"M\"\r\n";
+const char* const GAME_RECORDS = "1,\"51\",\"Test League\",\"9\",\"\"\r\n"
+                                 "2,\"100\",\"51\",\"Visitors\",\"\",\"\",\"\",\"\"\r\n"
+                                 "2,\"200\",\"51\",\"Home Team\",\"\",\"\",\"\",\"\"\r\n"
+                                 "4,\"%1\",\"0\",\"0\",\"5/25/2024\",\"7:00 PM\",\"51\",\"200\",\"51\",\"100\",\"0\","
+                                 "\"\"\r\n";
+
+INSTANTIATE_TEST_SUITE_P(Cases,
+    HeldServiceNumber,
+    ::testing::Values(
+        HeldNumberCase {
+            "league_heldElsewhere", LEAGUE_RECORD, "1", "League \"Other League\"", "League \"Test League\""},
+        HeldNumberCase {"league_heldByNone", LEAGUE_RECORD, "999", nullptr, nullptr},
+        HeldNumberCase {"league_itsOwn", "1,\"%1\",\"Test League\",\"9\",\"\"\r\n", "1", nullptr, nullptr},
+        HeldNumberCase {"team_heldElsewhere", TEAM_RECORD, "1", "Team \"Others\"", "Team \"Visitors\""},
+        HeldNumberCase {"team_heldByNone", TEAM_RECORD, "999", nullptr, nullptr},
+        HeldNumberCase {"team_itsOwn", "2,\"%1\",\"51\",\"Visitors\",\"\",\"\",\"\",\"\"\r\n", "1", nullptr, nullptr},
+        HeldNumberCase {"player_heldElsewhere",
+            PLAYER_RECORD,
+            "1",
+            "Player \"Zack Zed\" of \"Auto-generated Team\"",
+            "Player \"Abel, Pat\" of \"Visitors\""},
+        HeldNumberCase {"player_heldByNone", PLAYER_RECORD, "999", nullptr, nullptr},
+        HeldNumberCase {"player_itsOwn",
+            "2,\"100\",\"51\",\"Visitors\",\"\",\"\",\"\",\"\"\r\n"
+            "3,\"%1\",\"Abel\",\"Pat\",\"07\",\"100\",\"8\",\"1\",\"R\",\"R\",\"M\"\r\n",
+            "1",
+            nullptr,
+            nullptr},
+        HeldNumberCase {"game_heldElsewhere",
+            GAME_RECORDS,
+            "1",
+            "Game of 5/25/2024, \"Home Team\" at \"Visitors\"",
+            "Game of 5/4/2024, \"Visitors\" at \"Home Team\""},
+        HeldNumberCase {"game_heldByNone", GAME_RECORDS, "999", nullptr, nullptr},
+        HeldNumberCase {"game_itsOwn",
+            "1,\"51\",\"Test League\",\"9\",\"\"\r\n"
+            "2,\"100\",\"51\",\"Visitors\",\"\",\"\",\"\",\"\"\r\n"
+            "2,\"200\",\"51\",\"Home Team\",\"\",\"\",\"\",\"\"\r\n"
+            "4,\"%1\",\"0\",\"0\",\"5/4/2024\",\"7:00 PM\",\"51\",\"100\",\"51\",\"200\",\"0\",\"\"\r\n",
+            "1",
+            nullptr,
+            nullptr}),
+    [](const ::testing::TestParamInfo<HeldNumberCase>& row) { return std::string(row.param.name); });
+
+// The download's record of the received game (5/4/2024, 7:00 PM, Visitors at Home Team) as the
+// service's game 7, with its league and teams: runs and winner as given.
+QString gameSevenRecords(const char* result)
+{
+    const QStringList r = QString::fromLatin1(result).split(u',');
+    return QStringLiteral("1,\"51\",\"Test League\",\"9\",\"\"\r\n"
+                          "2,\"100\",\"51\",\"Visitors\",\"\",\"\",\"\",\"\"\r\n"
+                          "2,\"200\",\"51\",\"Home Team\",\"\",\"\",\"\",\"\"\r\n"
+                          "4,\"7\",\"%1\",\"%2\",\"5/4/2024\",\"7:00 PM\",\"51\",\"100\",\"51\",\"200\",\"%3\","
+                          "\"Field 1\"\r\n")
+        .arg(r.value(0), r.value(1), r.value(2));
+}
+
+struct HeldGameCase
+{
+    const char* name;
+    const char* result; // runs and winner of the service's record
+    bool onTheBoard; // the game is on the scoring board during the first download
+};
+
+void PrintTo(const HeldGameCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class DownloadOfAHeldGame : public ReceivedGame, public ::testing::WithParamInterface<HeldGameCase>
+{
+};
+
+// Catches a held game the download matches by day, time and teams left without the service's id
+// (its result never reaching the service's game), its scored values overwritten by the record, and
+// the game on the scoring board changed.
+TEST_P(DownloadOfAHeldGame, GivesItTheServiceIdAndKeepsItsScore)
+{
+    receive();
+    const QString scored = QStringLiteral(
+        "SELECT Status || '|' || AR || '|' || HR || '|' || WinningTeamID || '|' || (SELECT count(*) FROM Play WHERE "
+        "GameID = 1) || '|' || (SELECT group_concat(PlayerID || ':' || StatAtBats || ':' || StatSingles, ' ') FROM "
+        "Stats WHERE GameID = 1) || '|' || (SELECT group_concat(Runs, ' ') FROM Inning WHERE GameID = 1) FROM Game "
+        "WHERE ID = 1");
+    const QString before = APPGLOB::gDatabase.queryValue(scored).toString();
+    const QString standings = QStringLiteral("SELECT group_concat(Name || ' ' || Wins || '-' || Losses, ', ') FROM "
+                                             "(SELECT * FROM Team ORDER BY ID)");
+    const QString standingsBefore = APPGLOB::gDatabase.queryValue(standings).toString();
+    const HeldGameCase& c = GetParam();
+    if (c.onTheBoard) {
+        ASSERT_TRUE(downloadOnly(gameSevenRecords(c.result), 1));
+        EXPECT_EQ(APPGLOB::gDatabase.queryValue(QStringLiteral("SELECT RuvataID FROM Game WHERE ID = 1")).toString(),
+            QStringLiteral("0"));
+    }
+    ASSERT_TRUE(downloadOnly(gameSevenRecords(c.result)));
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Game")), 1);
+    EXPECT_EQ(APPGLOB::gDatabase.queryValue(QStringLiteral("SELECT RuvataID FROM Game WHERE ID = 1")).toString(),
+        QStringLiteral("7"));
+    EXPECT_EQ(APPGLOB::gDatabase.queryValue(scored).toString(), before);
+    EXPECT_EQ(APPGLOB::gDatabase.queryValue(standings).toString(), standingsBefore);
+    const auto [failure, lines] = upload();
+    EXPECT_EQ(failure, QString());
+    EXPECT_EQ(lines.filter(QRegularExpression(QStringLiteral("^4,"))).value(0).section(u',', 0, 1),
+        QStringLiteral("4,\"7\""));
+    // A second download finds it by the service's id and changes nothing more.
+    ASSERT_TRUE(downloadOnly(gameSevenRecords(c.result)));
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Game")), 1);
+    EXPECT_EQ(APPGLOB::gDatabase.queryValue(scored).toString(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases,
+    DownloadOfAHeldGame,
+    ::testing::Values(HeldGameCase {"scheduled", "0,0,0", false},
+        HeldGameCase {"final", "1,0,100", false},
+        HeldGameCase {"onTheBoard", "1,0,100", true}),
+    [](const ::testing::TestParamInfo<HeldGameCase>& row) { return std::string(row.param.name); });
+
+// Every team's standing as stored, and as a count of its Final games says (visitor's runs against
+// home runs; equal or missing runs a tie).
+std::pair<QStringList, QStringList> storedAndCountedStandings()
+{
+    std::pair<QStringList, QStringList> out;
+    for (const auto& r : APPGLOB::gDatabase.queryRows(QStringLiteral(
+             "SELECT Name || ' ' || Wins || '-' || Losses || '-' || Ties || ' ' || printf('%.3f', WinPct), Name || "
+             "' ' || (SELECT coalesce(sum(CASE WHEN g.ATeamID = t.ID THEN g.AR > g.HR ELSE g.HR > g.AR END), 0) || "
+             "'-' || coalesce(sum(CASE WHEN g.ATeamID = t.ID THEN g.AR < g.HR ELSE g.HR < g.AR END), 0) || '-' || "
+             "(count(*) - coalesce(sum(g.AR <> g.HR), 0)) FROM Game g WHERE t.ID IN (g.ATeamID, g.HTeamID) AND "
+             "g.Status = 'Final') FROM Team t ORDER BY ID"))) {
+        out.first << r.value(0).toString();
+        out.second << r.value(1).toString();
+    }
+    return out;
+}
+
+// Catches standings that leave out a played game the download adds, or keep the outcome of one it
+// corrects, until the league's Calc.
+TEST_F(Installations, DownloadedPlayedGamesCountInTheStandingsAtOnce)
+{
+    testsupport::TestDb receiver;
+    openAsWorking(receiver.path());
+    const QString league = QStringLiteral("1,\"51\",\"Test League\",\"9\",\"\"\r\n"
+                                          "2,\"100\",\"51\",\"Visitors\",\"\",\"\",\"\",\"\"\r\n"
+                                          "2,\"200\",\"51\",\"Home Team\",\"\",\"\",\"\",\"\"\r\n");
+    const auto game = [&league](const char* id, const char* result) {
+        const QStringList r = QString::fromLatin1(result).split(u',');
+        return downloadOnly(league
+            + QStringLiteral("4,\"%1\",\"%2\",\"%3\",\"5/4/2024\",\"7:00 PM\",\"51\",\"100\",\"51\",\"200\",\"%4\","
+                             "\"Field 1\"\r\n")
+                  .arg(QLatin1String(id), r.value(0), r.value(1), r.value(2)));
+    };
+    ASSERT_TRUE(game("7", "1,0,100"));
+    auto [stored, counted] = storedAndCountedStandings();
+    EXPECT_EQ(stored, (QStringList {"Visitors 1-0-0 1.000", "Home Team 0-1-0 0.000"}));
+    EXPECT_EQ(counted, (QStringList {"Visitors 1-0-0", "Home Team 0-1-0"}));
+    // The service corrects the result: the home team won.
+    ASSERT_TRUE(game("7", "0,2,200"));
+    std::tie(stored, counted) = storedAndCountedStandings();
+    EXPECT_EQ(stored, (QStringList {"Visitors 0-1-0 0.000", "Home Team 1-0-0 1.000"}));
+    EXPECT_EQ(counted, (QStringList {"Visitors 0-1-0", "Home Team 1-0-0"}));
+    // A second played game, and the first back to the schedule.
+    ASSERT_TRUE(game("8", "3,1,100"));
+    ASSERT_TRUE(game("7", "0,0,0"));
+    std::tie(stored, counted) = storedAndCountedStandings();
+    EXPECT_EQ(stored, (QStringList {"Visitors 1-0-0 1.000", "Home Team 0-1-0 0.000"}));
+    EXPECT_EQ(counted, (QStringList {"Visitors 1-0-0", "Home Team 0-1-0"}));
+    // The league's Calc then finds nothing more to count.
+    roster::recalcStandings(1);
+    EXPECT_EQ(storedAndCountedStandings().first, stored);
     EXPECT_EQ(boxes->pending(), 0);
     APPGLOB::gDatabase.close();
     APPGLOB::resetState();

@@ -166,7 +166,7 @@ QVariant tst_frmImportRoster::value(const QString& sql, const QVariantList& para
 }
 
 // Catches a record lost or stored in the wrong column, "007" and "7" made two teams, a jersey read
-// as a number, a played game moving the standings or left countable twice, and a second run of the
+// as a number, a played game left out of the standings or countable twice, and a second run of the
 // same file adding or changing anything.
 void tst_frmImportRoster::importsASeasonAndASecondRunChangesNothing()
 {
@@ -195,8 +195,13 @@ void tst_frmImportRoster::importsASeasonAndASecondRunChangesNothing()
         (QVariantList {"Sched", "2026-05-17", 46159, "6:30 PM", hawks, owls, QStringLiteral("Main Field")}));
     const auto played = APPGLOB::gDatabase.queryRows(
         QStringLiteral("SELECT Status, AR, HR, WinningTeamID, HandEntered FROM Game WHERE RuvataID = '901'"));
-    QCOMPARE(played.first(), (QVariantList {"Final", 3, 5, owls, -1}));
-    QCOMPARE(value(QStringLiteral("SELECT sum(Wins) + sum(Losses) + sum(Ties) FROM Team")).toInt(), 0);
+    // The record names the Owls, but its runs say the Hawks at home won 5-3: the standings count the
+    // runs, as finalizing and Calc do, and the winner recorded is the outcome counted.
+    QCOMPARE(played.first(), (QVariantList {"Final", 3, 5, hawks, 0}));
+    QCOMPARE(value(QStringLiteral("SELECT group_concat(Name || ' ' || Wins || '-' || Losses || '-' || Ties, ', ') "
+                                  "FROM (SELECT * FROM Team ORDER BY Name)"))
+                 .toString(),
+        QStringLiteral("Hawks 1-0-0, Owls 0-1-0"));
 
     const QStringList first = snapshot();
     m_db.msg().expect(COMPLETE);
