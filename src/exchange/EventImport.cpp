@@ -12,7 +12,6 @@
 #include <sqlite3.h>
 
 #include "exchange/GameImport.h"
-#include "exchange/GameMatch.h"
 #include "exchange/ImportCopies.h"
 #include "exchange/ServicePlayers.h"
 #include "frame/AppGlob.h"
@@ -553,6 +552,102 @@ bool sameEventPlays(dao::Database& db, qint64 fileGameId, qint64 workingGameId)
 }
 
 } // namespace
+
+OneDay replacedOfOneDay(const QStringList& fileTimes, const QStringList& workingTimes, const SamePlays& samePlays)
+{
+    // A time that does not read as one could be any time of that day.
+    const auto untimed = [](const QString& a, const QString& b) {
+        return !APPGLOB::timeOfDay(a) || !APPGLOB::timeOfDay(b);
+    };
+    QList<bool> fileMatched(fileTimes.size(), false);
+    QList<bool> workingMatched(workingTimes.size(), false);
+    for (qsizetype f = 0; f < fileTimes.size(); ++f) {
+        for (qsizetype w = 0; w < workingTimes.size(); ++w) {
+            if (!untimed(fileTimes.at(f), workingTimes.at(w))
+                && frame::withoutHalfOfDay(fileTimes.at(f)) == frame::withoutHalfOfDay(workingTimes.at(w))
+                && APPGLOB::sameTimeOfDay(fileTimes.at(f), workingTimes.at(w))) {
+                fileMatched[f] = true;
+                workingMatched[w] = true;
+            }
+        }
+    }
+    // Equal plays are the game's, at whatever time either side writes.
+    for (qsizetype f = 0; samePlays && f < fileTimes.size(); ++f) {
+        for (qsizetype w = 0; !fileMatched.at(f) && w < workingTimes.size(); ++w) {
+            if (!workingMatched.at(w) && samePlays(f, w)) {
+                fileMatched[f] = true;
+                workingMatched[w] = true;
+            }
+        }
+    }
+    OneDay out;
+    // "7:00" is the game at 7:00 in the morning or the evening, where there is one; where there are
+    // two, it could be either.
+    QList<QList<qsizetype>> halves(fileTimes.size());
+    QList<int> claims(workingTimes.size(), 0);
+    for (qsizetype f = 0; f < fileTimes.size(); ++f) {
+        for (qsizetype w = 0; !fileMatched.at(f) && w < workingTimes.size(); ++w) {
+            if (!workingMatched.at(w) && !untimed(fileTimes.at(f), workingTimes.at(w))
+                && frame::withoutHalfOfDay(fileTimes.at(f)) != frame::withoutHalfOfDay(workingTimes.at(w))
+                && frame::timesMayAgree(fileTimes.at(f), workingTimes.at(w))) {
+                halves[f] << w;
+                ++claims[w];
+            }
+        }
+    }
+    for (qsizetype f = 0; f < fileTimes.size(); ++f) {
+        if (halves.at(f).size() == 1 && claims.at(halves.at(f).constFirst()) == 1) {
+            workingMatched[halves.at(f).constFirst()] = true;
+            fileMatched[f] = true;
+        } else if (!halves.at(f).isEmpty()) {
+            out.leftOut.append({f, halves.at(f)});
+            fileMatched[f] = true;
+        }
+    }
+    QList<qsizetype> restFile;
+    QList<qsizetype> restWorking;
+    for (qsizetype f = 0; f < fileTimes.size(); ++f) {
+        if (!fileMatched.at(f)) {
+            restFile << f;
+        }
+    }
+    for (qsizetype w = 0; w < workingTimes.size(); ++w) {
+        if (!workingMatched.at(w)) {
+            restWorking << w;
+        }
+    }
+    bool pairs = restFile.size() == restWorking.size();
+    for (qsizetype i = 0; pairs && i < restFile.size(); ++i) {
+        pairs = untimed(fileTimes.at(restFile.at(i)), workingTimes.at(restWorking.at(i)));
+    }
+    if (pairs) {
+        for (const qsizetype w : restWorking) {
+            workingMatched[w] = true;
+        }
+    } else if (workingTimes.size() == 1 && restWorking.size() == 1) {
+        workingMatched[0] = std::any_of(restFile.cbegin(), restFile.cend(), [&](qsizetype f) {
+            return untimed(fileTimes.at(f), workingTimes.at(0));
+        });
+    } else {
+        for (const qsizetype f : restFile) {
+            QList<qsizetype> couldBe;
+            for (const qsizetype w : restWorking) {
+                if (untimed(fileTimes.at(f), workingTimes.at(w))) {
+                    couldBe << w;
+                }
+            }
+            if (couldBe.size() > 1) {
+                out.leftOut.append({f, couldBe});
+            }
+        }
+    }
+    for (qsizetype w = 0; w < workingTimes.size(); ++w) {
+        if (workingMatched.at(w)) {
+            out.replaced << w;
+        }
+    }
+    return out;
+}
 
 QList<ReplacedGame> EventImport::gamesToReplace()
 {

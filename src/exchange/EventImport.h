@@ -4,9 +4,11 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include "platform/dao/ForeignFile.h"
 
@@ -73,6 +75,26 @@ struct LeftOutGame
 // The question asked before the games are replaced, naming each of them and each game of the file
 // left out with the games it could be.
 QString replaceQuestion(const QList<ReplacedGame>& games, const QList<LeftOutGame>& leftOut = {});
+
+// What the file's games of one day and teams do to the working games of that day and teams.
+struct OneDay
+{
+    QList<qsizetype> replaced; // working games, as indexes
+    QList<std::pair<qsizetype, QList<qsizetype>>> leftOut; // a file game and the working games it could be
+};
+
+// The working games of one day and teams (by their times of day, in ID order) that the file's games
+// of that day and teams (by theirs, in file order) replace, as indexes. Equal times (compared as
+// times of day) pair; a time written without its half of the day ("7:00") pairs with the one game
+// left over at that hour of either half, and where there are two it is left out; where either side
+// has no time, or one that does not read as a time, only what is left over pairs, in order and as
+// many as there are of each, or else the one working game of that day and teams. A file game whose
+// plays equal a working game's (samePlays, by index: both have plays and they are equal) replaces
+// that game whatever their times say, the time being corrected. A working game whose time differs
+// from every file game's stays. A file game left over that could be any of several working games
+// left over is left out.
+using SamePlays = std::function<bool(qsizetype file, qsizetype working)>;
+OneDay replacedOfOneDay(const QStringList& fileTimes, const QStringList& workingTimes, const SamePlays& samePlays = {});
 
 // The event import on APPGLOB::gDatabase. The file is read through a private copy
 // (dao::ForeignCopy), attached read-only for the life of the object (no unit may be open when it is made or destroyed)

@@ -1120,11 +1120,12 @@ ImportOutcome importGameExport(const ExportedGame& checked,
 
     Transfer transfer(db, checked, targets);
     dao::Transaction unit(db);
-    if (const qint32 before = sameGameId(db, checked, targets); before != 0) {
-        throw alreadyThere(db, checked, targets, before);
+    GameMatch match(db, checked, targets);
+    if (const qint32 before = match.sameGameId(); before != 0) {
+        throw match.alreadyThere(before);
     }
-    if (const QList<qint32> candidates = heldCandidates(db, checked, targets);
-        !candidates.isEmpty() && !(ask && ask(anotherGameQuestion(db, checked, targets, candidates)))) {
+    if (const QList<qint32> candidates = match.heldCandidates();
+        !candidates.isEmpty() && !(ask && ask(match.anotherGameQuestion(candidates)))) {
         throw dao::Error(ERR_NOT_ANOTHER_GAME,
             QStringLiteral("The file's game is not imported. Where it is a corrected copy of one of those games, "
                            "delete that game and import the file again."));

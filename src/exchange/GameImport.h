@@ -111,13 +111,15 @@ struct ImportOutcome
 //
 // Two teams of the file sent to one existing team are refused before anything is read
 // (ERR_TEAM_PLAYS_ITSELF, "You Can't Play Yourself!"). A game the database holds already
-// (exchange/GameMatch.h, sameGameId: its identity, or equal in everything) is refused
-// (ERR_ALREADY_IMPORTED), naming that game and what of it the file's copy has otherwise (teams, as
-// the import takes them, day, time, location, runs, plays, comments, umpires; for a game without
-// plays hits, errors and statistics), advising to delete it and import the file again only when the
-// copy is that game in its day and teams (a correction), and otherwise saying that the file's
-// identity belongs to another game here. Where the game here keeps no plays, the refusal says so
-// instead of naming its plays as a difference.
+// (exchange/GameMatch.h, GameMatch::sameGameId: its identity, or equal in everything) is refused
+// (ERR_ALREADY_IMPORTED), naming that game, what of it the file's copy has otherwise (teams, as
+// the import takes them, home and visitors, day, time, location, runs, plays, comments and umpires,
+// also those the file adds; for a game without plays hits, errors and statistics) and the file's
+// game where the game itself differs. A copy whose day or home and visitors differ is that game so
+// corrected: the refusal advises correcting it in the game window or deleting it and importing the
+// file again; a copy of other teams is another game whose identity is this one's, and nothing is
+// advised that deletes. Where the game here keeps no plays, the refusal says so instead of naming
+// its plays as a difference.
 //
 // A file player belongs to the side he played for in the game, as the count credits him: his line-up
 // row of the game, else his statistics line of it, else his team in the file (which a trade since
@@ -130,11 +132,12 @@ struct ImportOutcome
 // wearing his jersey when exactly one does. Otherwise he is added to that team, so that two players
 // of the file never become one.
 //
-// A game known as none here that may be one of the games here (heldCandidates: whatever identity
-// they carry) is imported only after ask, naming every one of them and what the file's copy has
-// otherwise (a game here that keeps no plays is said to have come without plays, or to have had
-// them removed), was answered Yes; without a Yes nothing is imported (ERR_NOT_ANOTHER_GAME, saying
-// that a corrected copy replaces a game by deleting it and importing the file again).
+// A game known as none here that may be one of the games here (GameMatch::heldCandidates: whatever
+// identity they carry) is imported only after ask, naming every one of them, what the file's copy
+// has otherwise and the file's game (a game here that keeps no plays is said to have come without
+// plays, or to have had them removed), was answered Yes; without a Yes nothing is imported
+// (ERR_NOT_ANOTHER_GAME, saying that a corrected copy replaces a game by deleting it and importing
+// the file again).
 using AnotherGameQuestion = std::function<bool(const QString& question)>;
 ImportOutcome importGameExport(const ExportedGame& checked,
     const ImportTargets& targets,

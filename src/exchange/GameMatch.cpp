@@ -1,11 +1,9 @@
 #include "exchange/GameMatch.h"
 
 #include <algorithm>
-#include <optional>
+#include <cstdlib>
 
-#include <QSet>
-#include <QStringList>
-#include <QTime>
+#include <QDate>
 
 #include "exchange/ImportCopies.h"
 #include "frame/AppGlob.h"
@@ -54,194 +52,49 @@ bool tellsApart(const QString& identity)
     return !identity.isEmpty() && !frame::isDerivedGameIdentity(identity);
 }
 
-// Whether the working game's Play rows equal the file's, in play order; player ids are each
-// installation's own and are not compared.
-bool samePlays(dao::Database& db, qint64 gameId)
+// Rows as texts, each value as its text.
+QList<QStringList> texts(const QList<QVariantList>& rows)
 {
-    const QStringList present = tempColumns(db, QStringLiteral("imp_Play"));
-    QStringList columns;
-    for (const char* c : {"Codes", "Desc", "Num", "BaseFrom", "BaseTo", "Pos", "BattingOrder"}) {
-        if (present.contains(QLatin1String(c), Qt::CaseInsensitive)) {
-            columns << dao::quoteIdent(QString::fromLatin1(c));
+    QList<QStringList> out;
+    for (const QVariantList& row : rows) {
+        QStringList line;
+        for (const QVariant& v : row) {
+            line << v.toString();
         }
-    }
-    const QString select = QStringLiteral("SELECT ") + columns.join(QStringLiteral(", "));
-    const auto texts = [](const QList<QVariantList>& rows) {
-        QList<QStringList> out;
-        for (const QVariantList& row : rows) {
-            QStringList line;
-            for (const QVariant& v : row) {
-                line << v.toString();
-            }
-            out << line;
-        }
-        return out;
-    };
-    return texts(db.queryRows(select + QStringLiteral(" FROM temp.imp_Play ORDER BY ID")))
-        == texts(db.queryRows(select + QStringLiteral(" FROM Play WHERE GameID = ? ORDER BY ID"), {gameId}));
-}
-
-bool hasPlays(dao::Database& db)
-{
-    return db.queryValue(QStringLiteral("SELECT count(*) FROM temp.imp_Play")).toLongLong() > 0;
-}
-
-// Whether the working game keeps none of the plays the file's copy has: it came without plays (a
-// result of the service, a final score) or New Season's purge removed them, so the plays tell nothing
-// of whether the file's game is that game.
-bool playsRemoved(dao::Database& db, qint64 gameId)
-{
-    return hasPlays(db)
-        && db.queryValue(QStringLiteral("SELECT count(*) FROM Play WHERE GameID = ?"), {gameId}).toLongLong() == 0;
-}
-
-// Whether a working game without plays had them once. New Season's purge takes the plays with the
-// statistics lines and leaves the line score and line-ups: a game with a line score, or with
-// line-ups but no statistics lines, had plays. A result of the service has neither, a final score
-// entered here its statistics lines.
-bool hadPlays(dao::Database& db, qint64 gameId)
-{
-    return db.queryValue(QStringLiteral("SELECT EXISTS (SELECT 1 FROM Inning WHERE GameID = ?1) OR (EXISTS (SELECT 1 "
-                                        "FROM Roster WHERE GameID = ?1) AND NOT EXISTS (SELECT 1 FROM Stats WHERE "
-                                        "GameID = ?1))"),
-                 {gameId})
-               .toLongLong()
-        != 0;
-}
-
-// Whether the working game's statistics lines are the file's: each line by its side and its
-// player's name (the ids are each installation's own), in the counting columns both hold. A game
-// whose lines New Season's purge removed here tells nothing.
-bool sameStatisticsLines(dao::Database& db, const ExportedGame& checked, qint64 gameId)
-{
-    if (db.queryValue(QStringLiteral("SELECT count(*) FROM Stats WHERE GameID = ?"), {gameId}).toLongLong() == 0) {
-        return true;
-    }
-    const QStringList inFile = tempColumns(db, QStringLiteral("imp_Stats"));
-    QStringList columns;
-    for (const QString& c : frame::statsCountingColumns()) {
-        if (inFile.contains(c, Qt::CaseInsensitive)) {
-            columns << QStringLiteral("coalesce(s.%1, 0)").arg(dao::quoteIdent(c));
-        }
-    }
-    const QString fileName
-        = tempColumnOr(db, QStringLiteral("imp_Player"), QStringLiteral("WholeName"), QStringLiteral("''"));
-    // prefix names the tables: "main." the working game's, "temp.imp_" the file's copies.
-    const auto lines = [&db, &columns](const QString& prefix, const QString& name, qint64 id) {
-        QStringList out;
-        for (const auto& r :
-            db.queryRows(QStringLiteral("SELECT s.TeamID = g.ATeamID, lower(coalesce(%3, '')), %1 FROM "
-                                        "%2Stats s JOIN %2Game g ON g.ID = s.GameID LEFT JOIN %2Player "
-                                        "p ON p.ID = s.PlayerID WHERE s.GameID = ?")
-                             .arg(columns.join(QStringLiteral(", ")), prefix, name),
-                {id})) {
-            QStringList line;
-            for (const QVariant& v : r) {
-                line << v.toString();
-            }
-            out << line.join(u'|');
-        }
-        out.sort();
-        return out;
-    };
-    return lines(QStringLiteral("main."), QStringLiteral("p.WholeName"), gameId)
-        == lines(QStringLiteral("temp.imp_"),
-            fileName == u"''" ? fileName : QStringLiteral("p.") + fileName,
-            checked.gameId);
-}
-
-// Whether the file's teams, as the import takes them (see workingTeamsOf), are another game's than
-// the working game's. A file team that is no team here (one renamed here, or new) tells nothing.
-bool otherTeams(dao::Database& db, const ExportedGame& checked, const ImportTargets& targets, qint32 gameId)
-{
-    const QVariantList held
-        = db.queryRows(QStringLiteral("SELECT ATeamID, HTeamID FROM Game WHERE ID = ?"), {gameId}).value(0);
-    const auto differs = [](const QSet<qint64>& file, const QVariant& team) {
-        return !file.isEmpty() && !file.contains(team.toLongLong());
-    };
-    return differs(workingTeamsOf(db, checked.aTeamId, targets.aTeam), held.value(0))
-        || differs(workingTeamsOf(db, checked.hTeamId, targets.hTeam), held.value(1));
-}
-
-// What of the working game the file's copy has otherwise, as the refusal names it.
-QStringList differences(dao::Database& db, const ExportedGame& checked, const ImportTargets& targets, qint32 gameId)
-{
-    const QStringList inFile = tempColumns(db, QStringLiteral("imp_Game"));
-    const auto fileColumn = [&inFile](const QString& name) {
-        return inFile.contains(name, Qt::CaseInsensitive) ? QStringLiteral("f.") + name : QStringLiteral("NULL");
-    };
-    // A text both games hold is the same, as typed; one that either leaves empty tells nothing.
-    const auto bothHold = [&fileColumn](const QString& name) {
-        const QString f = fileColumn(name);
-        return QStringLiteral("CASE WHEN trim(coalesce(g.%1, '')) = '' OR trim(coalesce(%2, '')) = '' THEN 1 ELSE "
-                              "g.%1 = %2 COLLATE BINARY END")
-            .arg(dao::quoteIdent(name), f);
-    };
-    QVariantList same
-        = db.queryRows(QStringLiteral("SELECT substr(g.WhenPlayed, 1, 10) IS substr(f.WhenPlayed, 1, 10), "
-                                      "NULL, coalesce(g.Location, '') IS coalesce(%2, ''), g.AR IS f.AR AND g.HR IS "
-                                      "f.HR, coalesce(g.WhenPlayedTime, ''), coalesce(%1, ''), coalesce(g.AH, 0) = "
-                                      "coalesce(%3, 0) AND coalesce(g.HH, 0) = coalesce(%4, 0), coalesce(g.AE, 0) = "
-                                      "coalesce(%5, 0) AND coalesce(g.HE, 0) = coalesce(%6, 0), %7, %8 FROM main.Game "
-                                      "g, temp.imp_Game f WHERE g.ID = ? AND f.ID = ?")
-                           .arg(fileColumn(QStringLiteral("WhenPlayedTime")),
-                               fileColumn(QStringLiteral("Location")),
-                               fileColumn(QStringLiteral("AH")),
-                               fileColumn(QStringLiteral("HH")),
-                               fileColumn(QStringLiteral("AE")),
-                               fileColumn(QStringLiteral("HE")),
-                               bothHold(QStringLiteral("Comments")),
-                               bothHold(QStringLiteral("umpfirst"))),
-                {gameId, checked.gameId})
-              .value(0);
-    QStringList out;
-    if (otherTeams(db, checked, targets, gameId)) {
-        out << QStringLiteral("teams");
-    }
-    same[1] = APPGLOB::sameTimeOfDay(same.value(4).toString(), same.value(5).toString()) ? 1 : 0;
-    const char* const fields[] = {"day", "time", "location", "runs"};
-    for (int i = 0; i < 4; ++i) {
-        if (same.value(i).toLongLong() == 0) {
-            out << QString::fromLatin1(fields[i]);
-        }
-    }
-    // Plays New Season removed here are no difference: the file's copy may be the game still.
-    if (!playsRemoved(db, gameId) && !samePlays(db, gameId)) {
-        out << QStringLiteral("plays");
-    }
-    // A game without plays is known by everything else the file holds of it.
-    if (!hasPlays(db)) {
-        if (same.value(6).toLongLong() == 0) {
-            out << QStringLiteral("hits");
-        }
-        if (same.value(7).toLongLong() == 0) {
-            out << QStringLiteral("errors");
-        }
-        if (!sameStatisticsLines(db, checked, gameId)) {
-            out << QStringLiteral("statistics");
-        }
-    }
-    // Two games of one day and score are told apart by what was written of them.
-    if (same.value(8).toLongLong() == 0) {
-        out << QStringLiteral("comments");
-    }
-    if (same.value(9).toLongLong() == 0) {
-        out << QStringLiteral("umpires");
+        out << line;
     }
     return out;
 }
 
-// Whether a working game equals the file's in everything the file holds of it: then the file's is
-// that game. A game that keeps none of the file's plays is not known to, nor one that carries an
-// identity of its own other than the file's own one (two final scores of a doubleheader, made here
-// and there with nothing written but their score).
-bool equalInEverything(dao::Database& db, const ExportedGame& checked, const ImportTargets& targets, qint32 gameId)
+// Two values compared as SQL's IS compares numbers: NULL is only NULL.
+bool sameNumber(const QVariant& a, const QVariant& b)
 {
-    const QString held
-        = db.queryValue(QStringLiteral("SELECT coalesce(ImportedFrom, '') FROM Game WHERE ID = ?"), {gameId})
-              .toString();
-    return !(tellsApart(checked.identity) && tellsApart(held)) && !playsRemoved(db, gameId)
-        && differences(db, checked, targets, gameId).isEmpty();
+    if (a.isNull() || b.isNull()) {
+        return a.isNull() && b.isNull();
+    }
+    return a.toLongLong() == b.toLongLong();
+}
+
+// A text both games hold is the same, as typed; one that either leaves empty tells nothing, unless
+// the file adds it and added counts.
+bool sameText(const QString& held, const QVariant& file, bool added)
+{
+    const QString f = file.toString();
+    if (f.trimmed().isEmpty()) {
+        return true;
+    }
+    if (held.trimmed().isEmpty()) {
+        return !added;
+    }
+    return held == f;
+}
+
+// The days between two stored dates ("YYYY-MM-DD..."); -1 when either does not read.
+qint64 daysApart(const QString& a, const QString& b)
+{
+    const QDate x = QDate::fromString(a.left(10), Qt::ISODate);
+    const QDate y = QDate::fromString(b.left(10), Qt::ISODate);
+    return x.isValid() && y.isValid() ? std::abs(x.daysTo(y)) : -1;
 }
 
 // The items as a sentence lists them: "a", "a and b", "a, b and c".
@@ -251,103 +104,387 @@ QString listed(QStringList items)
     return items.isEmpty() ? last : items.join(QStringLiteral(", ")) + QStringLiteral(" and ") + last;
 }
 
-// What the messages say of a working game that keeps no plays, where the file's copy has plays.
-QString withoutPlays(dao::Database& db, qint64 gameId)
-{
-    return hadPlays(db, gameId) ? QStringLiteral("its plays were removed, so the file's game may be that game")
-                                : QStringLiteral("it came without plays, so the file's game may be that game");
-}
+// The differences a copy of a game's own identity or service id has as that game corrected in the
+// game window; other teams make it another game.
+const QString DAY = QStringLiteral("day");
+const QString SIDES = QStringLiteral("home and visitors");
+const QString TEAMS = QStringLiteral("teams");
 
-// A held game as the user is told of it: its teams, their runs and when it was played.
-struct HeldGame
+// A game's day, and its time when it has one, as the messages give them.
+QString whenText(const QString& whenPlayed, const QString& time)
 {
-    QString visitors;
-    QString home;
-    QString visitorRuns;
-    QString homeRuns;
-    QString when; // its day, and its time when it has one
-};
-
-HeldGame heldGame(dao::Database& db, qint32 gameId)
-{
-    const QVariantList g
-        = db.queryRows(QStringLiteral("SELECT g.WhenPlayed, trim(coalesce(g.WhenPlayedTime, '')), coalesce(a.Name, "
-                                      "''), coalesce(h.Name, ''), g.AR, g.HR FROM Game g LEFT JOIN Team a ON a.ID "
-                                      "= g.ATeamID LEFT JOIN Team h ON h.ID = g.HTeamID WHERE g.ID = ?"),
-                {gameId})
-              .value(0);
-    HeldGame held {g.value(2).toString(),
-        g.value(3).toString(),
-        g.value(4).toString(),
-        g.value(5).toString(),
-        APPGLOB::shortDate(g.value(0).toString())};
-    if (!g.value(1).toString().isEmpty()) {
-        held.when += QStringLiteral(" at ") + g.value(1).toString();
+    QString when = APPGLOB::shortDate(whenPlayed);
+    if (!time.isEmpty()) {
+        when += QStringLiteral(" at ") + time;
     }
-    return held;
-}
-
-// The held games whose derived identity may name the file game's derived one
-// (frame::mayBeOneGame): the same day, team names and runs, a time of day that may be the same.
-QList<qint32> derivedNamesakes(dao::Database& db, const ExportedGame& checked)
-{
-    const QStringList names {checked.aTeam, checked.hTeam};
-    QList<qint32> out;
-    for (const auto& r :
-        db.queryRows(QStringLiteral("SELECT g.ID, g.ImportedFrom, coalesce(a.Name, ''), coalesce(h.Name, "
-                                    "'') FROM Game g LEFT JOIN Team a ON a.ID = g.ATeamID LEFT JOIN "
-                                    "Team h ON h.ID = g.HTeamID WHERE substr(g.ImportedFrom, 1, "
-                                    "length(?1)) = ?1 ORDER BY g.ID"),
-            {frame::derivedDayPrefix(checked.identity)})) {
-        if (frame::mayBeOneGame(
-                checked.identity, names, r.value(1).toString(), {r.value(2).toString(), r.value(3).toString()})) {
-            out << qint32(r.value(0).toLongLong());
-        }
-    }
-    return out;
-}
-
-// The file game's day, time, runs and service id as its copy holds them.
-QVariantList fileGame(dao::Database& db, const ExportedGame& checked)
-{
-    return db
-        .queryRows(
-            QStringLiteral("SELECT WhenPlayed, %1, AR, HR, %2 FROM temp.imp_Game WHERE ID = ?")
-                .arg(tempColumnOr(
-                         db, QStringLiteral("imp_Game"), QStringLiteral("WhenPlayedTime"), QStringLiteral("''")),
-                    tempColumnOr(db, QStringLiteral("imp_Game"), QStringLiteral("RuvataID"), QStringLiteral("'0'"))),
-            {checked.gameId})
-        .value(0);
+    return when;
 }
 
 } // namespace
 
-QList<qint32> heldCandidates(dao::Database& db, const ExportedGame& checked, const ImportTargets& targets)
+GameMatch::GameMatch(dao::Database& db, const ExportedGame& checked, const ImportTargets& targets)
+    : m_db(db)
+    , m_checked(checked)
 {
-    // A derived identity names the held games derived alike too, whose teams may have been renamed
-    // here since.
-    QList<qint32> out
-        = frame::isDerivedGameIdentity(checked.identity) ? derivedNamesakes(db, checked) : QList<qint32> {};
-    const QVariantList file = fileGame(db, checked);
-    const QSet<qint64> visitors = workingTeamsOf(db, checked.aTeamId, targets.aTeam);
-    const QSet<qint64> homes = workingTeamsOf(db, checked.hTeamId, targets.hTeam);
-    const bool plays = hasPlays(db);
-    for (const auto& r : db.queryRows(
-             QStringLiteral("SELECT g.ID, g.ATeamID, g.HTeamID, coalesce(g.WhenPlayedTime, ''), substr(g.WhenPlayed, "
-                            "1, 10) = substr(f.WhenPlayed, 1, 10), g.AR IS f.AR AND g.HR IS f.HR FROM main.Game g, "
-                            "temp.imp_Game f WHERE f.ID = ? ORDER BY g.ID"),
-             {checked.gameId})) {
+    const QStringList present = tempColumns(db, QStringLiteral("imp_Play"));
+    for (const char* c : {"Codes", "Desc", "Num", "BaseFrom", "BaseTo", "Pos", "BattingOrder"}) {
+        if (present.contains(QLatin1String(c), Qt::CaseInsensitive)) {
+            m_playColumns << dao::quoteIdent(QString::fromLatin1(c));
+        }
+    }
+    const auto column = [&db](const char* name, const char* fallback) {
+        return tempColumnOr(db, QStringLiteral("imp_Game"), QString::fromLatin1(name), QString::fromLatin1(fallback));
+    };
+    const QVariantList g
+        = db.queryRows(QStringLiteral("SELECT WhenPlayed, trim(coalesce(%1, '')), AR, HR, %2, %3, %4, %5, "
+                                      "coalesce(%6, ''), %7, %8, trim(coalesce(%9, '0')) FROM temp.imp_Game WHERE "
+                                      "ID = ?")
+                           .arg(column("WhenPlayedTime", "NULL"),
+                               column("AH", "NULL"),
+                               column("HH", "NULL"),
+                               column("AE", "NULL"),
+                               column("HE", "NULL"),
+                               column("Location", "NULL"),
+                               column("Comments", "NULL"),
+                               column("umpfirst", "NULL"),
+                               column("RuvataID", "'0'")),
+                {checked.gameId})
+              .value(0);
+    m_file.whenPlayed = g.value(0).toString();
+    m_file.time = g.value(1).toString();
+    m_file.ar = g.value(2);
+    m_file.hr = g.value(3);
+    m_file.ah = g.value(4);
+    m_file.hh = g.value(5);
+    m_file.ae = g.value(6);
+    m_file.he = g.value(7);
+    m_file.location = g.value(8).toString();
+    m_file.comments = g.value(9);
+    m_file.umpires = g.value(10);
+    m_file.serviceId = g.value(11).toString();
+    m_file.visitors = workingTeamsOf(db, checked.aTeamId, targets.aTeam);
+    m_file.homes = workingTeamsOf(db, checked.hTeamId, targets.hTeam);
+    m_file.plays = texts(db.queryRows(
+        QStringLiteral("SELECT %1 FROM temp.imp_Play ORDER BY ID").arg(m_playColumns.join(QStringLiteral(", ")))));
+}
+
+// Reads the working games the condition selects (g the game, a and h its teams) into the games
+// read, once each.
+void GameMatch::readHeld(const QString& where, const QVariantList& params)
+{
+    // A game without plays had them once where New Season's purge took them: it takes the plays with
+    // the statistics lines and leaves the line score and line-ups, so a game with a line score, or
+    // with line-ups but no statistics lines, had plays. A result of the service has neither, a final
+    // score entered here its statistics lines.
+    for (const auto& r : m_db.queryRows(
+             QStringLiteral("SELECT g.ID, g.WhenPlayed, trim(coalesce(g.WhenPlayedTime, '')), g.AR, g.HR, "
+                            "coalesce(g.AH, 0), coalesce(g.HH, 0), coalesce(g.AE, 0), coalesce(g.HE, 0), "
+                            "coalesce(g.Location, ''), coalesce(g.Comments, ''), coalesce(g.umpfirst, ''), "
+                            "coalesce(g.ImportedFrom, ''), g.ATeamID, g.HTeamID, coalesce(a.Name, ''), "
+                            "coalesce(h.Name, ''), (SELECT count(*) FROM Play p WHERE p.GameID = g.ID), EXISTS "
+                            "(SELECT 1 FROM Inning i WHERE i.GameID = g.ID) OR (EXISTS (SELECT 1 FROM Roster r "
+                            "WHERE r.GameID = g.ID) AND NOT EXISTS (SELECT 1 FROM Stats s WHERE s.GameID = g.ID)), "
+                            "(SELECT count(*) FROM Stats s WHERE s.GameID = g.ID) FROM main.Game g LEFT JOIN Team a "
+                            "ON a.ID = g.ATeamID LEFT JOIN Team h ON h.ID = g.HTeamID WHERE %1 ORDER BY g.ID")
+                 .arg(where),
+             params)) {
         const qint32 id = qint32(r.value(0).toLongLong());
-        if (out.contains(id) || !visitors.contains(r.value(1).toLongLong())
-            || !homes.contains(r.value(2).toLongLong())) {
+        if (m_held.count(id) != 0) {
             continue;
         }
-        // Of its day at a time that may be its own, or at another time with its plays (the time
-        // corrected); of another day with its plays and runs (the day corrected).
-        const bool sameDay = r.value(4).toLongLong() != 0;
-        const bool mayBe = sameDay
-            ? frame::timesMayAgree(file.value(1).toString(), r.value(3).toString()) || (plays && samePlays(db, id))
-            : plays && r.value(5).toLongLong() != 0 && samePlays(db, id);
+        HeldGame g;
+        g.id = id;
+        g.whenPlayed = r.value(1).toString();
+        g.time = r.value(2).toString();
+        g.ar = r.value(3);
+        g.hr = r.value(4);
+        g.ah = r.value(5).toLongLong();
+        g.hh = r.value(6).toLongLong();
+        g.ae = r.value(7).toLongLong();
+        g.he = r.value(8).toLongLong();
+        g.location = r.value(9).toString();
+        g.comments = r.value(10).toString();
+        g.umpires = r.value(11).toString();
+        g.importedFrom = r.value(12).toString();
+        g.visitorId = r.value(13).toLongLong();
+        g.homeId = r.value(14).toLongLong();
+        g.visitor = r.value(15).toString();
+        g.home = r.value(16).toString();
+        g.playCount = r.value(17).toLongLong();
+        g.hadPlays = r.value(18).toLongLong() != 0;
+        g.statisticsCount = r.value(19).toLongLong();
+        m_held.emplace(id, std::move(g));
+    }
+}
+
+GameMatch::HeldGame& GameMatch::held(qint32 gameId)
+{
+    if (m_held.count(gameId) == 0) {
+        readHeld(QStringLiteral("g.ID = ?"), {gameId});
+    }
+    return m_held.at(gameId);
+}
+
+GameMatch::Sides GameMatch::sidesOf(const HeldGame& g) const
+{
+    if (m_file.visitors.contains(g.visitorId) && m_file.homes.contains(g.homeId)) {
+        return Sides::Same;
+    }
+    if (m_file.homes.contains(g.visitorId) && m_file.visitors.contains(g.homeId)) {
+        return Sides::Swapped;
+    }
+    return Sides::Other;
+}
+
+// Whether the working game's Play rows equal the file's, in play order; player ids are each
+// installation's own and are not compared.
+bool GameMatch::samePlays(HeldGame& g)
+{
+    if (!g.plays) {
+        g.plays = texts(m_db.queryRows(QStringLiteral("SELECT %1 FROM Play WHERE GameID = ? ORDER BY ID")
+                                           .arg(m_playColumns.join(QStringLiteral(", "))),
+            {g.id}));
+    }
+    return *g.plays == m_file.plays;
+}
+
+// Whether the working game keeps none of the plays the file's copy has: it came without plays (a
+// result of the service, a final score) or New Season's purge removed them, so the plays tell nothing
+// of whether the file's game is that game.
+bool GameMatch::playsRemoved(const HeldGame& g) const
+{
+    return !m_file.plays.isEmpty() && g.playCount == 0;
+}
+
+// Whether the working game's runs are the file's, each side's its own.
+bool GameMatch::sameRuns(const HeldGame& g, Sides sides) const
+{
+    return sides == Sides::Swapped ? sameNumber(g.ar, m_file.hr) && sameNumber(g.hr, m_file.ar)
+                                   : sameNumber(g.ar, m_file.ar) && sameNumber(g.hr, m_file.hr);
+}
+
+// Whether the working game's statistics lines are the file's: each line by its side and its
+// player's name (the ids are each installation's own), in the counting columns both hold. A game
+// whose lines New Season's purge removed here tells nothing.
+bool GameMatch::sameStatisticsLines(HeldGame& g, Sides sides)
+{
+    if (g.statisticsCount == 0) {
+        return true;
+    }
+    const QStringList inFile = tempColumns(m_db, QStringLiteral("imp_Stats"));
+    QStringList columns;
+    for (const QString& c : frame::statsCountingColumns()) {
+        if (inFile.contains(c, Qt::CaseInsensitive)) {
+            columns << QStringLiteral("coalesce(s.%1, 0)").arg(dao::quoteIdent(c));
+        }
+    }
+    // prefix names the tables: "main." the working game's, "temp.imp_" the file's copies. Each line
+    // starts with 1 for the visitors' side.
+    const auto lines = [this, &columns](const QString& prefix, const QString& name, qint64 id) {
+        QStringList out;
+        for (const auto& r :
+            m_db.queryRows(QStringLiteral("SELECT s.TeamID = g.ATeamID, lower(coalesce(%3, '')), %1 FROM "
+                                          "%2Stats s JOIN %2Game g ON g.ID = s.GameID LEFT JOIN %2Player "
+                                          "p ON p.ID = s.PlayerID WHERE s.GameID = ?")
+                               .arg(columns.join(QStringLiteral(", ")), prefix, name),
+                {id})) {
+            QStringList line;
+            for (const QVariant& v : r) {
+                line << v.toString();
+            }
+            out << line.join(u'|');
+        }
+        return out;
+    };
+    if (!m_file.statisticsLines) {
+        const QString fileName
+            = tempColumnOr(m_db, QStringLiteral("imp_Player"), QStringLiteral("WholeName"), QStringLiteral("''"));
+        m_file.statisticsLines = lines(QStringLiteral("temp.imp_"),
+            fileName == u"''" ? fileName : QStringLiteral("p.") + fileName,
+            m_checked.gameId);
+        m_file.statisticsLines->sort();
+    }
+    if (!g.statisticsLines) {
+        g.statisticsLines = lines(QStringLiteral("main."), QStringLiteral("p.WholeName"), g.id);
+    }
+    QStringList held = *g.statisticsLines;
+    if (sides == Sides::Swapped) {
+        for (QString& line : held) {
+            if (line.startsWith(u'0') || line.startsWith(u'1')) {
+                line[0] = line.at(0) == u'1' ? u'0' : u'1';
+            }
+        }
+    }
+    held.sort();
+    return held == *m_file.statisticsLines;
+}
+
+// What of the working game the file's copy has otherwise, as the refusal names it. With namingAdded
+// comments and umpires the file adds to a game that has none count too: they are named, but a
+// copy that only adds them is still the game.
+QStringList GameMatch::differences(HeldGame& g, bool namingAdded)
+{
+    const Sides sides = sidesOf(g);
+    QStringList out;
+    // A file team that is no team here (one renamed here, or new) tells nothing.
+    const auto differs = [](const QSet<qint64>& file, qint64 team) {
+        return !file.isEmpty() && !file.contains(team);
+    };
+    if (sides == Sides::Swapped) {
+        out << SIDES;
+    } else if (differs(m_file.visitors, g.visitorId) || differs(m_file.homes, g.homeId)) {
+        out << TEAMS;
+    }
+    if (g.whenPlayed.left(10) != m_file.whenPlayed.left(10)) {
+        out << DAY;
+    }
+    if (!APPGLOB::sameTimeOfDay(g.time, m_file.time)) {
+        out << QStringLiteral("time");
+    }
+    if (g.location != m_file.location) {
+        out << QStringLiteral("location");
+    }
+    if (!sameRuns(g, sides)) {
+        out << QStringLiteral("runs");
+    }
+    // Plays New Season removed here are no difference: the file's copy may be the game still.
+    if (!playsRemoved(g) && !samePlays(g)) {
+        out << QStringLiteral("plays");
+    }
+    // A game without plays is known by everything else the file holds of it.
+    if (m_file.plays.isEmpty()) {
+        const bool swapped = sides == Sides::Swapped;
+        const auto number = [](const QVariant& v) {
+            return v.isNull() ? 0 : v.toLongLong();
+        };
+        if (g.ah != number(swapped ? m_file.hh : m_file.ah) || g.hh != number(swapped ? m_file.ah : m_file.hh)) {
+            out << QStringLiteral("hits");
+        }
+        if (g.ae != number(swapped ? m_file.he : m_file.ae) || g.he != number(swapped ? m_file.ae : m_file.he)) {
+            out << QStringLiteral("errors");
+        }
+        if (!sameStatisticsLines(g, sides)) {
+            out << QStringLiteral("statistics");
+        }
+    }
+    // Two games of one day and score are told apart by what was written of them.
+    if (!sameText(g.comments, m_file.comments, namingAdded)) {
+        out << QStringLiteral("comments");
+    }
+    if (!sameText(g.umpires, m_file.umpires, namingAdded)) {
+        out << QStringLiteral("umpires");
+    }
+    return out;
+}
+
+// Whether a working game equals the file's in everything the file holds of it: then the file's is
+// that game. A game that keeps none of the file's plays is not known to, nor one that carries an
+// identity of its own other than the file's own one (two final scores of a doubleheader, made here
+// and there with nothing written but their score).
+bool GameMatch::equalInEverything(HeldGame& g)
+{
+    return !(tellsApart(m_checked.identity) && tellsApart(g.importedFrom)) && !playsRemoved(g)
+        && differences(g, false).isEmpty();
+}
+
+// The file's game as the messages name it beside a held game: its teams as the file names them,
+// their runs, its day and time, and its location when it has one.
+QString GameMatch::fileGameText() const
+{
+    QString text = QStringLiteral("the file's game: %1 %2 at %3 %4 on %5")
+                       .arg(m_checked.aTeam,
+                           m_file.ar.toString(),
+                           m_checked.hTeam,
+                           m_file.hr.toString(),
+                           whenText(m_file.whenPlayed, m_file.time));
+    if (!m_file.location.trimmed().isEmpty()) {
+        text += QStringLiteral(", ") + m_file.location;
+    }
+    return text;
+}
+
+// What the messages say of a working game that keeps no plays, where the file's copy has plays.
+QString GameMatch::withoutPlays(const HeldGame& g) const
+{
+    return g.hadPlays ? QStringLiteral("its plays were removed, so the file's game may be that game")
+                      : QStringLiteral("it came without plays, so the file's game may be that game");
+}
+
+QList<qint32> GameMatch::heldCandidates()
+{
+    if (!m_candidates) {
+        m_candidates = findCandidates();
+    }
+    return *m_candidates;
+}
+
+QList<qint32> GameMatch::findCandidates()
+{
+    // A derived identity names the held games derived alike too, whose teams may have been renamed
+    // here since: the same day, team names and runs, a time of day that may be the same.
+    QList<qint32> out;
+    if (frame::isDerivedGameIdentity(m_checked.identity)) {
+        const QStringList names {m_checked.aTeam, m_checked.hTeam};
+        for (const auto& r :
+            m_db.queryRows(QStringLiteral("SELECT g.ID, g.ImportedFrom, coalesce(a.Name, ''), coalesce(h.Name, "
+                                          "'') FROM Game g LEFT JOIN Team a ON a.ID = g.ATeamID LEFT JOIN "
+                                          "Team h ON h.ID = g.HTeamID WHERE substr(g.ImportedFrom, 1, "
+                                          "length(?1)) = ?1 ORDER BY g.ID"),
+                {frame::derivedDayPrefix(m_checked.identity)})) {
+            if (frame::mayBeOneGame(
+                    m_checked.identity, names, r.value(1).toString(), {r.value(2).toString(), r.value(3).toString()})) {
+                out << qint32(r.value(0).toLongLong());
+            }
+        }
+    }
+    QVariantList teams;
+    for (const QSet<qint64>* side : {&m_file.visitors, &m_file.homes}) {
+        for (const qint64 id : *side) {
+            teams << id;
+        }
+    }
+    QList<qint32> ofTheTeams;
+    if (!teams.isEmpty()) {
+        QStringList marks;
+        marks.fill(QStringLiteral("?"), teams.size());
+        const QString in = marks.join(QStringLiteral(", "));
+        readHeld(QStringLiteral("g.ATeamID IN (%1) AND g.HTeamID IN (%1)").arg(in), teams + teams);
+        for (const auto& [id, g] : m_held) {
+            if (sidesOf(g) != Sides::Other) {
+                ofTheTeams << id;
+            }
+        }
+    }
+    const auto sameDay = [this](const HeldGame& g) {
+        return g.whenPlayed.left(10) == m_file.whenPlayed.left(10);
+    };
+    // Where a game of the file's day and teams may be at its time, that one is the game, not another
+    // of that day nor of the day before or after.
+    const bool timeAgrees = std::any_of(ofTheTeams.cbegin(), ofTheTeams.cend(), [&](qint32 id) {
+        const HeldGame& g = m_held.at(id);
+        return sidesOf(g) == Sides::Same && sameDay(g) && frame::timesMayAgree(m_file.time, g.time);
+    });
+    const bool filePlays = !m_file.plays.isEmpty();
+    for (const qint32 id : ofTheTeams) {
+        HeldGame& g = m_held.at(id);
+        if (out.contains(id)) {
+            continue;
+        }
+        const Sides sides = sidesOf(g);
+        bool mayBe = false;
+        if (sameDay(g)) {
+            // Of its day at a time that may be its own, or at another time with its plays (the time
+            // corrected), whichever its home and visitors.
+            mayBe = frame::timesMayAgree(m_file.time, g.time) || (filePlays && samePlays(g));
+        } else if (sides == Sides::Same) {
+            // Of another day with its plays and runs (the day corrected).
+            mayBe = filePlays && sameRuns(g, sides) && samePlays(g);
+        }
+        // Where either side keeps no plays, nothing but its day, teams and runs can say which game
+        // the file's is.
+        if (!mayBe && sides == Sides::Same && !timeAgrees && (!filePlays || g.playCount == 0)) {
+            mayBe = sameDay(g) || (daysApart(g.whenPlayed, m_file.whenPlayed) == 1 && sameRuns(g, sides));
+        }
         if (mayBe) {
             out << id;
         }
@@ -356,179 +493,114 @@ QList<qint32> heldCandidates(dao::Database& db, const ExportedGame& checked, con
     return out;
 }
 
-qint32 sameGameId(dao::Database& db, const ExportedGame& checked, const ImportTargets& targets)
+qint32 GameMatch::sameGameId()
 {
-    const QVariantList game = fileGame(db, checked);
-    const QString service = game.value(4).toString().trimmed();
-    if (!service.isEmpty() && service != u"0") {
-        if (const qint64 id
-            = db.queryValue(QStringLiteral("SELECT ID FROM Game WHERE RuvataID = ? ORDER BY ID LIMIT 1"), {service})
-                  .toLongLong();
-            id != 0) {
-            return qint32(id);
-        }
-    }
-    if (tellsApart(checked.identity)) {
-        if (const qint64 id = db.queryValue(QStringLiteral("SELECT ID FROM Game WHERE ImportedFrom = ? ORDER BY ID "
-                                                           "LIMIT 1"),
-                                    {checked.identity})
+    if (!m_file.serviceId.isEmpty() && m_file.serviceId != u"0") {
+        if (const qint64 id = m_db.queryValue(QStringLiteral("SELECT ID FROM Game WHERE RuvataID = ? ORDER BY ID "
+                                                             "LIMIT 1"),
+                                      {m_file.serviceId})
                                   .toLongLong();
             id != 0) {
             return qint32(id);
         }
     }
-    for (const qint32 id : heldCandidates(db, checked, targets)) {
-        if (equalInEverything(db, checked, targets, id)) {
+    if (tellsApart(m_checked.identity)) {
+        if (const qint64 id = m_db.queryValue(QStringLiteral("SELECT ID FROM Game WHERE ImportedFrom = ? ORDER BY "
+                                                             "ID LIMIT 1"),
+                                      {m_checked.identity})
+                                  .toLongLong();
+            id != 0) {
+            return qint32(id);
+        }
+    }
+    for (const qint32 id : heldCandidates()) {
+        if (equalInEverything(held(id))) {
             return id;
         }
     }
     return 0;
 }
 
-dao::Error alreadyThere(dao::Database& db, const ExportedGame& checked, const ImportTargets& targets, qint32 gameId)
+dao::Error GameMatch::alreadyThere(qint32 gameId)
 {
-    const HeldGame g = heldGame(db, gameId);
-    const QStringList fields = differences(db, checked, targets, gameId);
+    HeldGame& g = held(gameId);
+    QStringList fields = differences(g, true);
+    QString removed;
+    if (playsRemoved(g)) {
+        removed = QStringLiteral(" That game keeps no plays: %1.").arg(withoutPlays(g));
+    }
+    const QString game = QStringLiteral("game ID %1, %2 at %3 on %4.")
+                             .arg(QString::number(gameId), g.visitor, g.home, whenText(g.whenPlayed, g.time));
+    // Only the game's own identity or service id names a game of other teams: the file was edited by
+    // hand, or another game given that identity; nothing is advised that deletes.
+    if (fields.contains(TEAMS)) {
+        return dao::Error(ERR_ALREADY_IMPORTED,
+            QStringLiteral("The file's game is not imported. Its identity belongs to another game in the database: "
+                           "%1 The file's copy differs in its %2 (%3).%4")
+                .arg(game, listed(fields), fileGameText(), removed));
+    }
+    // Its day or its home and visitors corrected in the game window where the file was written.
+    QStringList corrected;
+    for (const QString& field : {DAY, SIDES}) {
+        if (fields.removeAll(field) != 0) {
+            corrected << field;
+        }
+    }
+    if (!corrected.isEmpty()) {
+        QString also;
+        if (!fields.isEmpty()) {
+            also = QStringLiteral(" It also differs in its %1.").arg(listed(fields));
+        }
+        return dao::Error(ERR_ALREADY_IMPORTED,
+            QStringLiteral("This game is already in the database: %1 The file's copy is that game with its %2 "
+                           "corrected (%3).%4%5 It is not imported again; to take the correction, correct that game "
+                           "in the game window, or delete that game and import the file again.")
+                .arg(game, corrected.join(QStringLiteral(" and its ")), fileGameText(), also, removed));
+    }
     QString differs;
     if (!fields.isEmpty()) {
         differs = QStringLiteral(" The file's copy differs in its %1.").arg(listed(fields));
     }
-    if (playsRemoved(db, gameId)) {
-        differs += QStringLiteral(" That game keeps no plays: %1.").arg(withoutPlays(db, gameId));
-    }
-    const QString held
-        = QStringLiteral("game ID %1, %2 at %3 on %4.").arg(QString::number(gameId), g.visitors, g.home, g.when);
-    // Only the game's own identity or service id names a game of other teams or another day: the
-    // file was edited by hand, or another game given that identity; nothing is advised that deletes.
-    if (fields.contains(QStringLiteral("teams")) || fields.contains(QStringLiteral("day"))) {
-        return dao::Error(ERR_ALREADY_IMPORTED,
-            QStringLiteral("The file's game is not imported. Its identity belongs to another game in the database: "
-                           "%1%2")
-                .arg(held, differs));
-    }
     return dao::Error(ERR_ALREADY_IMPORTED,
-        QStringLiteral("This game is already in the database: %1%2 It is not imported again; to put the file's game "
-                       "in its place, delete that game and import the file again.")
-            .arg(held, differs));
+        QStringLiteral("This game is already in the database: %1%2%3 It is not imported again; to put the file's "
+                       "game in its place, delete that game and import the file again.")
+            .arg(game, differs, removed));
 }
 
-QString anotherGameQuestion(
-    dao::Database& db, const ExportedGame& checked, const ImportTargets& targets, const QList<qint32>& candidates)
+QString GameMatch::anotherGameQuestion(const QList<qint32>& candidates)
 {
-    QString text = checked.carriesIdentity
+    QString text = m_checked.carriesIdentity
         ? QStringLiteral("The file's game is known as none of the games in the database, but it may be one of these "
                          "games of its teams:")
         : QStringLiteral("The file's game has no identity of its own. It may be one of these games of its teams in "
                          "the database, but is not known as any of them:");
     for (const qint32 id : candidates) {
-        const HeldGame g = heldGame(db, id);
+        HeldGame& g = held(id);
         text += QStringLiteral("\r\ngame ID %1, %2 %3 at %4 %5 on %6")
-                    .arg(QString::number(id), g.visitors, g.visitorRuns, g.home, g.homeRuns, g.when);
-        const QStringList fields = differences(db, checked, targets, id);
+                    .arg(QString::number(id),
+                        g.visitor,
+                        g.ar.toString(),
+                        g.home,
+                        g.hr.toString(),
+                        whenText(g.whenPlayed, g.time));
+        if (!g.location.trimmed().isEmpty()) {
+            text += QStringLiteral(", ") + g.location;
+        }
+        const QStringList fields = differences(g, true);
         if (!fields.isEmpty()) {
             text += QStringLiteral(": the file's copy differs in its ") + listed(fields);
+            // Where the game itself differs, the user is shown the file's to tell which it is.
+            static const QStringList OF_THE_GAME
+                = {TEAMS, SIDES, DAY, QStringLiteral("time"), QStringLiteral("location"), QStringLiteral("runs")};
+            if (std::any_of(fields.cbegin(), fields.cend(), [](const QString& f) { return OF_THE_GAME.contains(f); })) {
+                text += QStringLiteral(" (") + fileGameText() + u')';
+            }
         }
-        if (playsRemoved(db, id)) {
-            text += (fields.isEmpty() ? QStringLiteral(": ") : QStringLiteral("; ")) + withoutPlays(db, id);
+        if (playsRemoved(g)) {
+            text += (fields.isEmpty() ? QStringLiteral(": ") : QStringLiteral("; ")) + withoutPlays(g);
         }
     }
     return text + QStringLiteral("\r\nImport the file's game as another game?");
-}
-
-OneDay replacedOfOneDay(const QStringList& fileTimes, const QStringList& workingTimes, const SamePlays& samePlays)
-{
-    // A time that does not read as one could be any time of that day.
-    const auto untimed = [](const QString& a, const QString& b) {
-        return !APPGLOB::timeOfDay(a) || !APPGLOB::timeOfDay(b);
-    };
-    QList<bool> fileMatched(fileTimes.size(), false);
-    QList<bool> workingMatched(workingTimes.size(), false);
-    for (qsizetype f = 0; f < fileTimes.size(); ++f) {
-        for (qsizetype w = 0; w < workingTimes.size(); ++w) {
-            if (!untimed(fileTimes.at(f), workingTimes.at(w))
-                && frame::withoutHalfOfDay(fileTimes.at(f)) == frame::withoutHalfOfDay(workingTimes.at(w))
-                && APPGLOB::sameTimeOfDay(fileTimes.at(f), workingTimes.at(w))) {
-                fileMatched[f] = true;
-                workingMatched[w] = true;
-            }
-        }
-    }
-    // Equal plays are the game's, at whatever time either side writes.
-    for (qsizetype f = 0; samePlays && f < fileTimes.size(); ++f) {
-        for (qsizetype w = 0; !fileMatched.at(f) && w < workingTimes.size(); ++w) {
-            if (!workingMatched.at(w) && samePlays(f, w)) {
-                fileMatched[f] = true;
-                workingMatched[w] = true;
-            }
-        }
-    }
-    OneDay out;
-    // "7:00" is the game at 7:00 in the morning or the evening, where there is one; where there are
-    // two, it could be either.
-    QList<QList<qsizetype>> halves(fileTimes.size());
-    QList<int> claims(workingTimes.size(), 0);
-    for (qsizetype f = 0; f < fileTimes.size(); ++f) {
-        for (qsizetype w = 0; !fileMatched.at(f) && w < workingTimes.size(); ++w) {
-            if (!workingMatched.at(w) && !untimed(fileTimes.at(f), workingTimes.at(w))
-                && frame::withoutHalfOfDay(fileTimes.at(f)) != frame::withoutHalfOfDay(workingTimes.at(w))
-                && frame::timesMayAgree(fileTimes.at(f), workingTimes.at(w))) {
-                halves[f] << w;
-                ++claims[w];
-            }
-        }
-    }
-    for (qsizetype f = 0; f < fileTimes.size(); ++f) {
-        if (halves.at(f).size() == 1 && claims.at(halves.at(f).constFirst()) == 1) {
-            workingMatched[halves.at(f).constFirst()] = true;
-            fileMatched[f] = true;
-        } else if (!halves.at(f).isEmpty()) {
-            out.leftOut.append({f, halves.at(f)});
-            fileMatched[f] = true;
-        }
-    }
-    QList<qsizetype> restFile;
-    QList<qsizetype> restWorking;
-    for (qsizetype f = 0; f < fileTimes.size(); ++f) {
-        if (!fileMatched.at(f)) {
-            restFile << f;
-        }
-    }
-    for (qsizetype w = 0; w < workingTimes.size(); ++w) {
-        if (!workingMatched.at(w)) {
-            restWorking << w;
-        }
-    }
-    bool pairs = restFile.size() == restWorking.size();
-    for (qsizetype i = 0; pairs && i < restFile.size(); ++i) {
-        pairs = untimed(fileTimes.at(restFile.at(i)), workingTimes.at(restWorking.at(i)));
-    }
-    if (pairs) {
-        for (const qsizetype w : restWorking) {
-            workingMatched[w] = true;
-        }
-    } else if (workingTimes.size() == 1 && restWorking.size() == 1) {
-        workingMatched[0] = std::any_of(restFile.cbegin(), restFile.cend(), [&](qsizetype f) {
-            return untimed(fileTimes.at(f), workingTimes.at(0));
-        });
-    } else {
-        for (const qsizetype f : restFile) {
-            QList<qsizetype> couldBe;
-            for (const qsizetype w : restWorking) {
-                if (untimed(fileTimes.at(f), workingTimes.at(w))) {
-                    couldBe << w;
-                }
-            }
-            if (couldBe.size() > 1) {
-                out.leftOut.append({f, couldBe});
-            }
-        }
-    }
-    for (qsizetype w = 0; w < workingTimes.size(); ++w) {
-        if (workingMatched.at(w)) {
-            out.replaced << w;
-        }
-    }
-    return out;
 }
 
 } // namespace exchange

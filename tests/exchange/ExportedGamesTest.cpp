@@ -2,6 +2,7 @@
 #include <memory>
 #include <optional>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include <QDate>
@@ -1239,7 +1240,7 @@ INSTANTIATE_TEST_SUITE_P(Cases,
                 exportAsOlderFile(x, finalScore(x, "5/11/2024", ""), file(dir, "held.mdb"));
                 exportAsOlderFile(x, finalScore(x, "5/12/2024", ""), file(dir, "copy.mdb"));
             },
-            Copy::Imported},
+            Copy::Asked},
         OlderCopyCase {"withoutPlaysWithDots",
             [](Scorekeeper& x, const QDir& dir) {
                 const qint32 game = finalScore(x, "5/11/2024", "6:00 PM");
@@ -1986,35 +1987,36 @@ INSTANTIATE_TEST_SUITE_P(Cases,
         whichGame(HeldKind::OlderFile, false, Change::DayCorrected, Outcome::Asked),
         whichGame(HeldKind::OlderFile, false, Change::Location, Outcome::Asked),
         whichGame(HeldKind::OlderFile, false, Change::FinalScoreCorrected, Outcome::Asked),
-        // The service's result has no plays: the file's game, pitch by pitch, is asked about unless
-        // its time or day says it is another game.
+        // The service's result has no plays: the file's game, pitch by pitch, is asked about, also at
+        // another time of its day or on the next day with its runs.
         whichGame(HeldKind::Download, true, Change::None, Outcome::Asked),
         whichGame(HeldKind::Download, true, Change::OnePitch, Outcome::Asked),
         whichGame(HeldKind::Download, true, Change::RunsCorrected, Outcome::Asked),
-        whichGame(HeldKind::Download, true, Change::TimeCorrected, Outcome::Imported),
-        whichGame(HeldKind::Download, true, Change::DayCorrected, Outcome::Imported),
+        whichGame(HeldKind::Download, true, Change::TimeCorrected, Outcome::Asked),
+        whichGame(HeldKind::Download, true, Change::DayCorrected, Outcome::Asked),
         whichGame(HeldKind::Download, true, Change::Location, Outcome::Asked),
         whichGame(HeldKind::Download, true, Change::FinalScoreCorrected, Outcome::Asked),
         whichGame(HeldKind::Download, false, Change::None, Outcome::Asked),
         whichGame(HeldKind::Download, false, Change::OnePitch, Outcome::Asked),
         whichGame(HeldKind::Download, false, Change::RunsCorrected, Outcome::Asked),
-        whichGame(HeldKind::Download, false, Change::TimeCorrected, Outcome::Imported),
-        whichGame(HeldKind::Download, false, Change::DayCorrected, Outcome::Imported),
+        whichGame(HeldKind::Download, false, Change::TimeCorrected, Outcome::Asked),
+        whichGame(HeldKind::Download, false, Change::DayCorrected, Outcome::Asked),
         whichGame(HeldKind::Download, false, Change::Location, Outcome::Asked),
         whichGame(HeldKind::Download, false, Change::FinalScoreCorrected, Outcome::Asked),
-        // A final score without a time: any time of its day may be its own.
+        // A final score without a time: any time of its day may be its own, and the next day with its
+        // runs may be its day corrected.
         whichGame(HeldKind::GameWindow, true, Change::None, Outcome::Asked),
         whichGame(HeldKind::GameWindow, true, Change::OnePitch, Outcome::Asked),
         whichGame(HeldKind::GameWindow, true, Change::RunsCorrected, Outcome::Asked),
         whichGame(HeldKind::GameWindow, true, Change::TimeCorrected, Outcome::Asked),
-        whichGame(HeldKind::GameWindow, true, Change::DayCorrected, Outcome::Imported),
+        whichGame(HeldKind::GameWindow, true, Change::DayCorrected, Outcome::Asked),
         whichGame(HeldKind::GameWindow, true, Change::Location, Outcome::Asked),
         whichGame(HeldKind::GameWindow, true, Change::FinalScoreCorrected, Outcome::Asked),
         whichGame(HeldKind::GameWindow, false, Change::None, Outcome::Asked),
         whichGame(HeldKind::GameWindow, false, Change::OnePitch, Outcome::Asked),
         whichGame(HeldKind::GameWindow, false, Change::RunsCorrected, Outcome::Asked),
         whichGame(HeldKind::GameWindow, false, Change::TimeCorrected, Outcome::Asked),
-        whichGame(HeldKind::GameWindow, false, Change::DayCorrected, Outcome::Imported),
+        whichGame(HeldKind::GameWindow, false, Change::DayCorrected, Outcome::Asked),
         whichGame(HeldKind::GameWindow, false, Change::Location, Outcome::Asked),
         whichGame(HeldKind::GameWindow, false, Change::FinalScoreCorrected, Outcome::Asked)),
     [](const ::testing::TestParamInfo<WhichGameCase>& row) { return whichGameName(row.param); });
@@ -2450,5 +2452,316 @@ TEST_F(Installations, DownloadedPlayedGamesCountInTheStandingsAtOnce)
     APPGLOB::gDatabase.close();
     APPGLOB::resetState();
 }
+
+} // namespace
+
+namespace {
+
+// How the receiving installation holds the scorekeeper's game of 5/4/2024 at 7:00 PM (0 to 0, the
+// Visitors at the Home Team) before another scorer's file of it comes in.
+enum class HeldAs
+{
+    Scored, // from the scorekeeper's file, with its plays
+    Download, // the service's played game of the roster download: no plays
+    Purged, // from the scorekeeper's file, its plays then removed by New Season's purge
+    FinalScore, // its final score typed in the game window here: no plays
+};
+
+// The file's game: another scorer's, scored pitch by pitch or entered as a final score, and what
+// differs from the held game.
+enum class Copied
+{
+    Scored,
+    FinalScore,
+};
+
+enum class Differs
+{
+    FivePast, // at 7:05 PM
+    NextDay, // on 5/5/2024
+    Runs, // the visitors given a run in the game window
+    Sides, // scored and exported, then its home and visitors corrected in the game window
+};
+
+struct HeldWithoutPlaysCase
+{
+    HeldAs held;
+    Copied copied;
+    Differs differs;
+};
+
+std::string heldWithoutPlaysName(const ::testing::TestParamInfo<HeldWithoutPlaysCase>& row)
+{
+    static const char* const held[] = {"heldScored", "heldDownload", "heldPurged", "heldFinalScore"};
+    static const char* const copied[] = {"_scored_", "_finalScore_"};
+    static const char* const differs[] = {"fivePast", "nextDay", "runs", "sides"};
+    return std::string(held[int(row.param.held)]) + copied[int(row.param.copied)] + differs[int(row.param.differs)];
+}
+
+void PrintTo(const HeldWithoutPlaysCase& c, std::ostream* os)
+{
+    *os << int(c.held) << '/' << int(c.copied) << '/' << int(c.differs);
+}
+
+class HeldWithoutPlays : public Installations, public ::testing::WithParamInterface<HeldWithoutPlaysCase>
+{
+};
+
+// The game window's correction of a game whose home and visitors were entered the wrong way round.
+void swapSides(games::GameEdit& g)
+{
+    std::swap(g.visitorId, g.homeId);
+    std::swap(g.ar, g.hr);
+    std::swap(g.ah, g.hh);
+    std::swap(g.ae, g.he);
+}
+
+// The receiver holds the scorekeeper's 5/4/2024 game as held says (held.mdb is its file).
+void holdGame(HeldAs held, const QDir& dir)
+{
+    switch (held) {
+    case HeldAs::Scored:
+    case HeldAs::Purged:
+        ASSERT_EQ(importAsPreselected(file(dir, "held.mdb")).gameId, 1);
+        if (held == HeldAs::Purged) {
+            ASSERT_EQ(maintenance::purgeSeason({.plays = true}), maintenance::PurgeOutcome::Purged);
+        }
+        break;
+    case HeldAs::Download:
+        ASSERT_TRUE(downloadRecords(QString::fromLatin1(DOWNLOADED_GAME)));
+        break;
+    case HeldAs::FinalScore: {
+        ASSERT_TRUE(downloadRecords(QString()));
+        games::GameEdit g;
+        g.date = QStringLiteral("5/4/2024");
+        g.time = QStringLiteral("7:00 PM");
+        g.visitorId = qint32(count(QStringLiteral("SELECT ID FROM Team WHERE Name = 'Visitors'")));
+        g.homeId = qint32(count(QStringLiteral("SELECT ID FROM Team WHERE Name = 'Home Team'")));
+        g.homeSide = QStringLiteral("L");
+        ASSERT_EQ(games::saveGame(g), 1);
+        ASSERT_TRUE(games::prepareHandStats(1));
+        break;
+    }
+    }
+}
+
+// Catches another scorer's copy of a game held without plays (the service's result, a game whose
+// plays New Season removed, a final score typed here) imported as a second game without a word
+// because its time or day differs a little, or because a side without plays never has equal plays;
+// and a copy with its home and visitors corrected imported beside the held game, counting it twice.
+// No keeps one game, its statistics lines and standings; the question names the file's game.
+TEST_P(HeldWithoutPlays, IsAskedAboutNamingTheFilesGame)
+{
+    const HeldWithoutPlaysCase& c = GetParam();
+    {
+        Scorekeeper x(*boxes);
+        x.score(x.game().gameId(), u"B");
+        x.exportTo(x.game().gameId(), file(dir, "held.mdb"));
+        if (c.differs == Differs::Sides) {
+            correct(x.game().gameId(), swapSides);
+            exportAsOlderFile(x, x.game().gameId(), file(dir, "copy.mdb"));
+        } else {
+            const char* const day = c.differs == Differs::NextDay ? "5/5/2024" : "5/4/2024";
+            const char* const time = c.differs == Differs::FivePast ? "7:05 PM" : "7:00 PM";
+            qint32 copy = 0;
+            if (c.copied == Copied::Scored) {
+                copy = x.newGame(QString::fromLatin1(day), QString::fromLatin1(time));
+                x.score(copy, u"B");
+            } else {
+                copy = finalScore(x, day, time);
+            }
+            if (c.differs == Differs::Runs) {
+                correct(copy, [](games::GameEdit& g) { g.ar = 1; });
+            }
+            x.exportTo(copy, file(dir, "copy.mdb"));
+        }
+    }
+    testsupport::TestDb receiver;
+    openAsWorking(receiver.path());
+    holdGame(c.held, dir);
+    const QStringList asked = expectOutcome(file(dir, "copy.mdb"), Outcome::Asked);
+    QString fileGame;
+    switch (c.differs) {
+    case Differs::FivePast:
+        fileGame = QStringLiteral("Visitors 0 at Home Team 0 on 5/4/2024 at 7:05 PM");
+        break;
+    case Differs::NextDay:
+        fileGame = QStringLiteral("Visitors 0 at Home Team 0 on 5/5/2024 at 7:00 PM");
+        break;
+    case Differs::Runs:
+        fileGame = QStringLiteral("Visitors 1 at Home Team 0 on 5/4/2024 at 7:00 PM");
+        break;
+    case Differs::Sides:
+        fileGame = QStringLiteral("Home Team 0 at Visitors 0 on 5/4/2024 at 7:00 PM, Field 1");
+        break;
+    }
+    for (const QString& question : asked) {
+        EXPECT_TRUE(question.contains(QStringLiteral("\r\ngame ID 1, "))) << question.toStdString();
+        EXPECT_TRUE(question.contains(QStringLiteral("the file's game: ") + fileGame)) << question.toStdString();
+    }
+    EXPECT_EQ(boxes->pending(), 0);
+    APPGLOB::gDatabase.close();
+    APPGLOB::resetState();
+}
+
+constexpr HeldWithoutPlaysCase heldWithoutPlays(HeldAs held, Copied copied, Differs differs)
+{
+    return {held, copied, differs};
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases,
+    HeldWithoutPlays,
+    ::testing::Values(heldWithoutPlays(HeldAs::Download, Copied::Scored, Differs::FivePast),
+        heldWithoutPlays(HeldAs::Download, Copied::Scored, Differs::NextDay),
+        heldWithoutPlays(HeldAs::Download, Copied::FinalScore, Differs::FivePast),
+        heldWithoutPlays(HeldAs::Download, Copied::FinalScore, Differs::NextDay),
+        heldWithoutPlays(HeldAs::Purged, Copied::Scored, Differs::FivePast),
+        heldWithoutPlays(HeldAs::Purged, Copied::Scored, Differs::NextDay),
+        heldWithoutPlays(HeldAs::Purged, Copied::FinalScore, Differs::FivePast),
+        heldWithoutPlays(HeldAs::Purged, Copied::FinalScore, Differs::NextDay),
+        heldWithoutPlays(HeldAs::FinalScore, Copied::Scored, Differs::FivePast),
+        heldWithoutPlays(HeldAs::FinalScore, Copied::Scored, Differs::NextDay),
+        heldWithoutPlays(HeldAs::FinalScore, Copied::FinalScore, Differs::FivePast),
+        heldWithoutPlays(HeldAs::FinalScore, Copied::FinalScore, Differs::NextDay),
+        // The file's runs and sides, beside a held game of any kind.
+        heldWithoutPlays(HeldAs::Scored, Copied::Scored, Differs::Runs),
+        heldWithoutPlays(HeldAs::Download, Copied::Scored, Differs::Runs),
+        heldWithoutPlays(HeldAs::FinalScore, Copied::FinalScore, Differs::Runs),
+        heldWithoutPlays(HeldAs::Scored, Copied::Scored, Differs::Sides),
+        heldWithoutPlays(HeldAs::Download, Copied::Scored, Differs::Sides),
+        heldWithoutPlays(HeldAs::Purged, Copied::Scored, Differs::Sides),
+        heldWithoutPlays(HeldAs::FinalScore, Copied::Scored, Differs::Sides)),
+    heldWithoutPlaysName);
+
+// Two games of the fixture's teams written at the scorekeeper's as held.mdb and copy.mdb, each with
+// its own identity.
+struct TwoGamesCase
+{
+    const char* name;
+    std::function<void(Scorekeeper&, const QDir&)> games;
+};
+
+void PrintTo(const TwoGamesCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class TwoGames : public Installations, public ::testing::WithParamInterface<TwoGamesCase>
+{
+};
+
+// Catches two real games asked about as one by the rules for games without plays or with their
+// sides corrected: a doubleheader at 1:00 PM and 7:00 PM whose games keep different plays (also with
+// the home and visitors of the second the other way round), forfeits entered as final scores a week
+// apart.
+TEST_P(TwoGames, AreImportedWithoutAQuestion)
+{
+    {
+        Scorekeeper x(*boxes);
+        GetParam().games(x, dir);
+    }
+    testsupport::TestDb receiver;
+    openAsWorking(receiver.path());
+    ASSERT_EQ(importAsPreselected(file(dir, "held.mdb")).gameId, 1);
+    expectOutcome(file(dir, "copy.mdb"), Outcome::Imported);
+    EXPECT_EQ(boxes->pending(), 0);
+    APPGLOB::gDatabase.close();
+    APPGLOB::resetState();
+}
+
+// The scripted game at 1:00 PM (Abel's ball and single) and a game at 7:00 PM (his strike and
+// single), its sides then corrected when swapped.
+std::function<void(Scorekeeper&, const QDir&)> doubleheaderOneAndSeven(bool swapped)
+{
+    return [swapped](Scorekeeper& x, const QDir& dir) {
+        correct(x.game().gameId(), [](games::GameEdit& g) { g.time = QStringLiteral("1:00 PM"); });
+        x.score(x.game().gameId(), u"B");
+        x.exportTo(x.game().gameId(), file(dir, "held.mdb"));
+        const qint32 second = x.newGame(QStringLiteral("5/4/2024"), QStringLiteral("7:00 PM"));
+        x.score(second, u"S");
+        if (swapped) {
+            correct(second, swapSides);
+        }
+        x.exportTo(second, file(dir, "copy.mdb"));
+    };
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases,
+    TwoGames,
+    ::testing::Values(TwoGamesCase {"doubleheader", doubleheaderOneAndSeven(false)},
+        TwoGamesCase {"doubleheaderSidesSwapped", doubleheaderOneAndSeven(true)},
+        TwoGamesCase {"forfeitsAWeekApart",
+            [](Scorekeeper& x, const QDir& dir) {
+                for (const bool held : {true, false}) {
+                    const qint32 game = finalScore(x, held ? "5/4/2024" : "5/11/2024", "7:00 PM");
+                    correct(game, [](games::GameEdit& g) { g.ar = 9; });
+                    x.exportTo(game, file(dir, held ? "held.mdb" : "copy.mdb"));
+                }
+            }}),
+    [](const ::testing::TestParamInfo<TwoGamesCase>& row) { return std::string(row.param.name); });
+
+struct OwnCorrectionCase
+{
+    const char* name;
+    std::function<void(games::GameEdit&)> correction;
+    const char* says; // what the refusal says of the copy
+};
+
+void PrintTo(const OwnCorrectionCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class OwnCorrection : public Installations, public ::testing::WithParamInterface<OwnCorrectionCase>
+{
+};
+
+// Catches the refusal of a game's own file, written after it was corrected in the game window, that
+// calls the corrected game another game whose identity it took (its day or its home and visitors
+// corrected), or that names nothing where the file adds umpires or comments.
+TEST_P(OwnCorrection, IsRefusedNamingTheCorrection)
+{
+    const OwnCorrectionCase& c = GetParam();
+    {
+        Scorekeeper x(*boxes);
+        x.score(x.game().gameId(), u"B");
+        x.exportTo(x.game().gameId(), file(dir, "held.mdb"));
+        correct(x.game().gameId(), c.correction);
+        x.exportTo(x.game().gameId(), file(dir, "copy.mdb"));
+    }
+    testsupport::TestDb receiver;
+    openAsWorking(receiver.path());
+    ASSERT_EQ(importAsPreselected(file(dir, "held.mdb")).gameId, 1);
+    const ImportSeen seen = importPreselectedAnswering(file(dir, "copy.mdb"), true);
+    EXPECT_EQ(seen.refusalNumber, exchange::ERR_ALREADY_IMPORTED) << seen.refusalText;
+    EXPECT_TRUE(seen.refusal.startsWith(QStringLiteral("This game is already in the database: game ID 1, ")))
+        << seen.refusalText;
+    EXPECT_TRUE(seen.refusal.contains(QString::fromUtf8(c.says))) << seen.refusalText;
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Game")), 1);
+    EXPECT_EQ(boxes->pending(), 0);
+    APPGLOB::gDatabase.close();
+    APPGLOB::resetState();
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases,
+    OwnCorrection,
+    ::testing::Values(
+        OwnCorrectionCase {"dayCorrected",
+            [](games::GameEdit& g) { g.date = QStringLiteral("5/5/2024"); },
+            "The file's copy is that game with its day corrected (the file's game: Visitors 0 at Home Team 0 on "
+            "5/5/2024 at 7:00 PM, Field 1). It is not imported again; to take the correction, correct that game in "
+            "the game window"},
+        OwnCorrectionCase {"sidesCorrected",
+            swapSides,
+            "The file's copy is that game with its home and visitors corrected (the file's game: Home Team 0 at "
+            "Visitors 0 on 5/4/2024 at 7:00 PM, Field 1). It is not imported again; to take the correction, correct "
+            "that game in the game window"},
+        OwnCorrectionCase {"umpireAdded",
+            [](games::GameEdit& g) { g.umpires = QStringLiteral("Ann Lee"); },
+            " The file's copy differs in its umpires. "},
+        OwnCorrectionCase {"commentsAdded",
+            [](games::GameEdit& g) { g.comments = QStringLiteral("Rain delay"); },
+            " The file's copy differs in its comments. "}),
+    [](const ::testing::TestParamInfo<OwnCorrectionCase>& row) { return std::string(row.param.name); });
 
 } // namespace

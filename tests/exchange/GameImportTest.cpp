@@ -322,8 +322,8 @@ protected:
 // a game the database scored itself (or another scorekeeper's copy of it) or of a copy that went
 // through another installation, a game of the same service id, teams matched by the exporter's ids
 // instead of by name or service id, a game imported before the exporter's upgrade gave it the
-// identity it was recorded under; and catches the second game of a doubleheader, a game of other
-// plays or teams, or a game without plays at another time refused.
+// identity it was recorded under, a game without plays at another time of its day; and catches the
+// second game of a doubleheader, a game of other plays or teams refused.
 TEST_P(GameImportDuplicate, RefusesAGameTheDatabaseAlreadyHolds)
 {
     const DuplicateCase& c = GetParam();
@@ -428,13 +428,16 @@ INSTANTIATE_TEST_SUITE_P(Cases,
             false,
             false},
         DuplicateCase {"noPlaysSameExport", Held::Imported, "DELETE FROM Play", "", "", false, true},
+        // Without plays on either side only its day, teams and runs can tell: asked about.
         DuplicateCase {"noPlaysOtherTime",
             Held::Imported,
             "DELETE FROM Play",
             "",
             "UPDATE Game SET WhenPlayedTime = '9:40 PM'",
             false,
-            false},
+            true,
+            false,
+            exchange::ERR_NOT_ANOTHER_GAME},
         DuplicateCase {"noPlaysTimeWrittenOnTheClock",
             Held::Imported,
             "DELETE FROM Play",
@@ -511,7 +514,7 @@ struct RefusalCase
 {
     const char* name;
     const char* edit; // run on the export file after its game was imported
-    const char* differs; // what the refusal names
+    const char* says; // what the refusal says of the file's copy
     bool correction; // the refusal advises deleting the held game to import the file's copy
 };
 
@@ -524,8 +527,9 @@ class GameImportRefusal : public GameImport, public ::testing::WithParamInterfac
 {
 };
 
-// Catches a refusal of the file of a held game's identity that leaves out its other teams, or that
-// advises deleting a game the file's copy is not (another day or other teams: a hand-edited file).
+// Catches a refusal of the file of a held game's identity that leaves out what differs, that calls the
+// game with its day or its home and visitors corrected another game, or that advises deleting a game
+// the file's copy is not (other teams: a hand-edited file).
 TEST_P(GameImportRefusal, NamesEveryFieldThatDiffersAndAdvisesDeletingOnlyForACorrection)
 {
     const RefusalCase& c = GetParam();
@@ -547,8 +551,7 @@ TEST_P(GameImportRefusal, NamesEveryFieldThatDiffersAndAdvisesDeletingOnlyForACo
         EXPECT_EQ(e.number(), exchange::ERR_ALREADY_IMPORTED);
         const QString text = e.description();
         EXPECT_TRUE(text.contains(QStringLiteral("game ID 1, Cubs at Bears on "))) << text.toStdString();
-        EXPECT_TRUE(text.contains(QStringLiteral(" differs in its %1.").arg(QLatin1String(c.differs))))
-            << text.toStdString();
+        EXPECT_TRUE(text.contains(QLatin1String(c.says))) << text.toStdString();
         EXPECT_EQ(text.contains(QStringLiteral("delete that game and import the file again")), c.correction)
             << text.toStdString();
         EXPECT_EQ(text.contains(QStringLiteral("belongs to another game")), !c.correction) << text.toStdString();
@@ -558,12 +561,21 @@ TEST_P(GameImportRefusal, NamesEveryFieldThatDiffersAndAdvisesDeletingOnlyForACo
 
 INSTANTIATE_TEST_SUITE_P(Cases,
     GameImportRefusal,
-    ::testing::Values(RefusalCase {"runsCorrected", "UPDATE Game SET AR = 9", "runs", true},
-        RefusalCase {"otherDay", "UPDATE Game SET WhenPlayed = '2026-05-09'", "day", false},
-        RefusalCase {"handEdited",
+    ::testing::Values(RefusalCase {"runsCorrected", "UPDATE Game SET AR = 9", " differs in its runs.", true},
+        RefusalCase {"otherDay",
+            "UPDATE Game SET WhenPlayed = '2026-05-09'",
+            " is that game with its day corrected (the file's game: Cubs 3 at Bears 4 on 5/9/2026 at 7:05 PM).",
+            true},
+        RefusalCase {"sidesAndDayCorrected",
             "UPDATE Game SET ATeamID = HTeamID, HTeamID = ATeamID, ALeagueID = HLeagueID, HLeagueID = ALeagueID, "
             "WhenPlayed = '2026-05-09', AR = 9; UPDATE Play SET \"Desc\" = '    2 Double' WHERE ID = 3",
-            "teams, day, runs and plays",
+            " is that game with its day and its home and visitors corrected (the file's game: Bears 9 at Cubs 4 on "
+            "5/9/2026 at 7:05 PM). It also differs in its runs and plays.",
+            true},
+        // The visitors renamed in the file to a team here that is not the held game's.
+        RefusalCase {"otherTeams",
+            "UPDATE Team SET Name = 'Locals' WHERE Name = 'Cubs'",
+            " differs in its teams (the file's game: Locals 3 at Bears 4 on 5/2/2026 at 7:05 PM).",
             false}),
     [](const ::testing::TestParamInfo<RefusalCase>& row) { return std::string(row.param.name); });
 

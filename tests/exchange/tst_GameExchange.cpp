@@ -438,7 +438,9 @@ void tst_GameExchange::secondImportMatchesWhatTheFirstCreated()
     const QString first = exportPath();
     const QString second = QDir(m_work->path()).filePath(QStringLiteral("night game.mdb"));
     QVERIFY(maintenance::exportGame(reportstest::ReportFixture::GAME, first));
-    APPGLOB::gDatabase.execute(QStringLiteral("UPDATE Game SET WhenPlayedTime = '9:35 PM' WHERE ID = 1"));
+    // A game of the next week: of its day, a game without plays at another time may be the first.
+    APPGLOB::gDatabase.execute(QStringLiteral("UPDATE Game SET WhenPlayed = '2026-05-09', JulDate = JulDate + 7, "
+                                              "WhenPlayedTime = '9:35 PM' WHERE ID = 1"));
     QVERIFY(maintenance::exportGame(reportstest::ReportFixture::GAME, second));
     for (const char* table : {"Play", "Stats", "StatsYTD", "Inning", "Game", "Player", "Team", "League"}) {
         APPGLOB::gDatabase.execute(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
