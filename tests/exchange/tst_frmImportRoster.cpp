@@ -366,6 +366,20 @@ void tst_frmImportRoster::twoPlayersOfATeamWithOneJerseyAreNamed()
     // A download that writes neither wearer names nothing.
     m_db.msg().expect(COMPLETE);
     QVERIFY(runImport(writeFile({QStringLiteral(R"(2,"8","12","Owls","","","","")")})));
+    // Twelve shared jerseys: the first ten by name, and how many more.
+    QStringList twelve;
+    QStringList named;
+    for (int i = 0; i < 24; ++i) {
+        twelve << QStringLiteral(R"(3,"%1","P%1","Al","%2","8","0","0","R","R","M")").arg(700 + i).arg(40 + i / 2);
+        if (i % 2 == 0 && i < 20) {
+            named << QStringLiteral("#%1 (Owls): Al P%2; Al P%3").arg(40 + i / 2).arg(700 + i).arg(701 + i);
+        }
+    }
+    m_db.msg().expect(COMPLETE
+        + QStringLiteral("\n\nThese players of one team now share a jersey number; the line-up editor will refuse "
+                         "the team's line-up until each wears his own:\n")
+        + named.join(u'\n') + QStringLiteral("\nand 2 more"));
+    QVERIFY(runImport(writeFile(twelve)));
 }
 
 void tst_frmImportRoster::goToOpensTheFetchPageOnly()
@@ -400,7 +414,7 @@ void tst_frmImportRoster::progressShowsWhileImporting()
     }
     QStringList lines = SEASON;
     for (int i = 0; i < 200; ++i) {
-        lines << QStringLiteral(R"(3,"%1","Player%1","Al","%2","7","0","0","R","R","M")").arg(600 + i).arg(i % 90);
+        lines << QStringLiteral(R"(3,"%1","Player%1","Al","%1","7","0","0","R","R","M")").arg(600 + i);
     }
     const QString path = writeFile(lines);
     m_window = new frmImportRoster({9, 0});

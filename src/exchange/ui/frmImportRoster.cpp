@@ -20,6 +20,8 @@
 namespace {
 
 const QString IMPORT_TITLE = QStringLiteral("Import from Ruvata");
+// The jerseys a download leaves shared that its closing message lists by name.
+constexpr qsizetype SHARED_JERSEYS_SHOWN = 10;
 
 } // namespace
 
@@ -136,9 +138,14 @@ void frmImportRoster::cmdImport_Click()
     m_imported = true;
     QString done = QStringLiteral("Import process Complete!");
     if (!result.sharedJerseys.isEmpty()) {
+        // A box of a size the screen holds: the first jerseys, and how many more.
+        QStringList shown = result.sharedJerseys.mid(0, SHARED_JERSEYS_SHOWN);
+        if (result.sharedJerseys.size() > SHARED_JERSEYS_SHOWN) {
+            shown << QStringLiteral("and %1 more").arg(result.sharedJerseys.size() - SHARED_JERSEYS_SHOWN);
+        }
         done += QStringLiteral("\n\nThese players of one team now share a jersey number; the line-up editor "
                                "will refuse the team's line-up until each wears his own:\n")
-            + result.sharedJerseys.join(u'\n');
+            + shown.join(u'\n');
     }
     platform::msgBox(done, platform::MsgButtons::Ok, platform::MsgIcon::Exclamation, QStringLiteral("Import"));
     accept();
