@@ -643,8 +643,11 @@ LeavesLeft findRowsOnLeaves(
             // What the reading of its tree took from another tree's pages goes first: the keys it
             // held are then looked for on the table's own leaves.
             if (!table.notItsOwn.isEmpty()) {
+                // Read through a mapping of its own: the survey running beside it keeps the pages it
+                // has met in its own, which no other thread may touch.
+                const LeafPages foreign(from);
                 RecordShape shape = shapeInFile(src, table.name);
-                table.dropped = dropRowsOfOtherTrees(*pages, dst, shape, table.notItsOwn);
+                table.dropped = dropRowsOfOtherTrees(foreign, dst, shape, table.notItsOwn);
             }
             seekers.push_back(std::make_unique<Seeker>(src, dst, table));
             byName.insert(table.name.toLower(), seekers.back().get());
