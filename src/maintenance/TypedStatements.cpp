@@ -6,7 +6,9 @@
 
 #include "frame/AppGlob.h"
 #include "platform/dao/Database.h"
+#include "platform/dao/DefinitionText.h"
 #include "platform/dao/Error.h"
+#include "platform/dao/Statement.h"
 #include "platform/dao/TestHooks.h"
 
 namespace maintenance {
@@ -43,54 +45,6 @@ struct Finalizer
         sqlite3_finalize(st);
     }
 };
-
-// The first word of a statement, past blanks and comments.
-QString firstWord(const QString& statement)
-{
-    qsizetype i = 0;
-    const qsizetype n = statement.size();
-    while (i < n) {
-        if (statement.at(i).isSpace()) {
-            ++i;
-        } else if (statement.mid(i, 2) == QStringLiteral("--")) {
-            i = statement.indexOf(u'\n', i);
-            if (i < 0) {
-                return {};
-            }
-        } else if (statement.mid(i, 2) == QStringLiteral("/*")) {
-            i = statement.indexOf(QStringLiteral("*/"), i + 2);
-            if (i < 0) {
-                return {};
-            }
-            i += 2;
-        } else {
-            break;
-        }
-    }
-    qsizetype end = i;
-    while (end < n && (statement.at(end).isLetterOrNumber() || statement.at(end) == u'_')) {
-        ++end;
-    }
-    return statement.mid(i, end - i);
-}
-
-QVariant value(sqlite3_stmt* st, int column)
-{
-    switch (sqlite3_column_type(st, column)) {
-    case SQLITE_INTEGER:
-        return QVariant(qint64(sqlite3_column_int64(st, column)));
-    case SQLITE_FLOAT:
-        return QVariant(sqlite3_column_double(st, column));
-    case SQLITE_TEXT:
-        return QVariant(QString::fromUtf8(
-            reinterpret_cast<const char*>(sqlite3_column_text(st, column)), sqlite3_column_bytes(st, column)));
-    case SQLITE_BLOB:
-        return QVariant(
-            QByteArray(static_cast<const char*>(sqlite3_column_blob(st, column)), sqlite3_column_bytes(st, column)));
-    default:
-        return {};
-    }
-}
 
 QString refusal(Refused refused, const QString& statement)
 {
@@ -145,7 +99,7 @@ TypedResult runTypedStatements(const QString& text, TypedRows rows)
         // Whatever the text holds, each turn moves on, and the loop ends at the text's end.
         const char* const after = tail && tail > next && tail <= end ? tail : end;
         const QString statement = QString::fromUtf8(next, int(after - next)).trimmed();
-        const bool vacuum = st && firstWord(statement).compare(QStringLiteral("VACUUM"), Qt::CaseInsensitive) == 0;
+        const bool vacuum = st && dao::firstWords(statement, 1).value(0) == u"VACUUM";
         if (refused != Refused::Nothing || vacuum) {
             QString description = refusal(refused, statement);
             if (ranOne) {
@@ -174,7 +128,7 @@ TypedResult runTypedStatements(const QString& text, TypedRows rows)
                 QVariantList row;
                 row.reserve(columns);
                 for (int c = 0; c < columns; ++c) {
-                    row << value(st.get(), c);
+                    row << dao::columnValue(st.get(), c);
                 }
                 result.rows << row;
             }

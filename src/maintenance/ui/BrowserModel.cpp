@@ -75,7 +75,6 @@ maintenance::TypedResult BrowserModel::showQuery(const QString& text)
     m_tableRows = 0;
     m_anchors.clear();
     m_queryRows = std::move(result.rows);
-    result.rows.clear();
     m_pages.clear();
     m_pageUse.clear();
     m_rowsRead = m_queryRows.size();

@@ -59,8 +59,8 @@ bool isNameChar(QChar c)
     return c.isLetterOrNumber() || c == u'_' || c == u'$' || c.unicode() > 0x7f;
 }
 
-// The first words of the SQL itself in sql, upper case, past white space and comments: at most
-// count of them, ending at anything that is no bare word.
+} // namespace
+
 QStringList firstWords(const QString& sql, int count)
 {
     QStringList words;
@@ -80,8 +80,6 @@ QStringList firstWords(const QString& sql, int count)
     }
     return words;
 }
-
-} // namespace
 
 DefinitionKind definitionKind(const QString& createSql)
 {

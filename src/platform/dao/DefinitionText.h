@@ -22,6 +22,10 @@ enum class DefinitionKind
 
 DefinitionKind definitionKind(const QString& createSql);
 
+// The first words of the SQL itself in sql (a definition or any statement), upper case, past white
+// space and comments: at most count of them, ending at anything that is no bare word.
+QStringList firstWords(const QString& sql, int count);
+
 // The CHECK rules of a table's definition (its CREATE TABLE text), each expression as written;
 // nothing when the text cannot be read for them with certainty (a quote or a parenthesis left open).
 // A rule may end in a comment that runs to the end of its line.

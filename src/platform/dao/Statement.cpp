@@ -215,7 +215,11 @@ QString Statement::columnName(int column) const
 
 QVariant Statement::value(int column) const
 {
-    sqlite3_stmt* s = m_stmt.get();
+    return columnValue(m_stmt.get(), column);
+}
+
+QVariant columnValue(sqlite3_stmt* s, int column)
+{
     switch (sqlite3_column_type(s, column)) {
     case SQLITE_INTEGER:
         return QVariant(qint64(sqlite3_column_int64(s, column)));

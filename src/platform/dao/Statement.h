@@ -56,4 +56,8 @@ private:
     std::vector<QByteArray> m_bound;
 };
 
+// The value of a column of the row a statement stepped to, by its storage class: a 64-bit integer,
+// a double, a text, a byte array, or a null QVariant.
+QVariant columnValue(sqlite3_stmt* st, int column);
+
 } // namespace dao
