@@ -1474,9 +1474,10 @@ TEST_F(DamagedRepair, ACopyFailingAtAnyStatementEndsWhole)
 
 // Catches copiers side by side that go on copying their whole shares after one of them failed, so that
 // the repair's error waits for most of the table to be read: the plays of ten finalized games, a
-// middle leaf of them unreadable, and the first range a copier copies failing. The others stop at once: no more
-// ranges are copied after the failure than there were copiers at work, and the repair is refused
-// with the working file as it was.
+// middle leaf of them unreadable, and the first range a copier copies failing. The others stop at once:
+// each other copier ends at most the range it holds and one it began before the failure reached it (on a
+// busy machine the failing copier may wait for a processor before it tells the others), of the dozens of ranges
+// of the table, and the repair is refused with the working file as it was.
 TEST_F(DamagedRepair, AFailingShareStopsTheOthers)
 {
     ASSERT_NO_FATAL_FAILURE(tenFinalizedGames());
@@ -1513,7 +1514,7 @@ TEST_F(DamagedRepair, AFailingShareStopsTheOthers)
     EXPECT_FALSE(repaired);
     EXPECT_TRUE(user->shown.join(u'|').contains(QStringLiteral("injected in a share")))
         << user->shown.join(u'|').toStdString();
-    EXPECT_LT(afterTheFailure.load(), maintenance::filework::copierThreads());
+    EXPECT_LE(afterTheFailure.load(), 2 * (maintenance::filework::copierThreads() - 1));
     EXPECT_EQ(testsupport::fileBytes(dbPath), damaged);
     EXPECT_EQ(folderFiles(), QStringList {QStringLiteral("tally.mdb")});
 }
