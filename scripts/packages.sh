@@ -6,12 +6,13 @@ if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
 PACKAGES=(
     build-essential cmake ninja-build pkg-config
     qt6-base-dev qt6-base-dev-tools libgl-dev
-    libsqlite3-dev sqlite3 libfontconfig-dev libfreetype-dev
+    libsqlite3-dev sqlite3 libfontconfig-dev libfreetype-dev libharfbuzz-dev
     googletest libgtest-dev libgmock-dev libbenchmark-dev
     fonts-dejavu-core clang-format poppler-utils
     # Fonts of the printed-text tests only: Type 1 faces, a face for Chinese names, a variable face,
-    # faces for other scripts and symbols (one that text drawing refuses for Thaana), a colour bitmap face.
-    fonts-urw-base35 fonts-wqy-microhei fonts-inter-variable fonts-noto-core fonts-noto-color-emoji
+    # faces for other scripts and symbols (one that text drawing refuses for Thaana), a colour bitmap face,
+    # a face with conjoining jamo but no Korean.
+    fonts-urw-base35 fonts-wqy-microhei fonts-droid-fallback fonts-inter-variable fonts-noto-core fonts-noto-color-emoji
     xvfb twm openbox xdotool
 )
 missing=()

@@ -22,6 +22,8 @@
 #include FT_ADVANCES_H
 #include FT_TRUETYPE_TABLES_H
 #include FT_TRUETYPE_TAGS_H
+#include <hb-ft.h>
+#include <hb.h>
 
 namespace platform {
 
@@ -254,13 +256,53 @@ std::vector<FontFile> facesOf(FcConfig* config, const FamilyName& name, bool fol
     return faces;
 }
 
+// The language text drawing sorts faces by for text of script, by fontconfig's code; null for a
+// script it sorts by no language (Latin, and characters of no script).
+const char* languageOf(QChar::Script script)
+{
+    switch (script) {
+    case QChar::Script_Greek:
+        return "el";
+    case QChar::Script_Cyrillic:
+        return "ru";
+    case QChar::Script_Armenian:
+        return "hy";
+    case QChar::Script_Hebrew:
+        return "he";
+    case QChar::Script_Arabic:
+        return "ar";
+    case QChar::Script_Thai:
+        return "th";
+    case QChar::Script_Lao:
+        return "lo";
+    case QChar::Script_Tibetan:
+        return "bo";
+    case QChar::Script_Myanmar:
+        return "my";
+    case QChar::Script_Georgian:
+        return "ka";
+    case QChar::Script_Han:
+        return "zh-cn";
+    case QChar::Script_Hiragana:
+        return "ja";
+    case QChar::Script_Hangul:
+        return "ko";
+    default:
+        return nullptr;
+    }
+}
+
 // The families the configuration offers for family, best first, as text drawing falls back to
-// them: fontconfig's sorted set for the name after its substitutions.
-QStringList sortedFamilies(FcConfig* config, const QString& family)
+// them: fontconfig's sorted set for the name (and the language of the text, when given) after its
+// substitutions.
+QStringList sortedFamilies(FcConfig* config, const QString& family, const char* language = nullptr)
 {
     Pattern pattern(FcPatternCreate());
     const QByteArray name = family.toUtf8();
     FcPatternAddString(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(name.constData()));
+    if (language) {
+        FcPatternAddString(pattern.get(), FC_LANG, reinterpret_cast<const FcChar8*>(language));
+    }
     FcPatternAddInteger(pattern.get(), FC_SLANT, FC_SLANT_ROMAN);
     FcConfigSubstitute(config, pattern.get(), FcMatchPattern);
     FcDefaultSubstitute(pattern.get());
@@ -342,6 +384,34 @@ bool marksWithoutWidth(QChar::Script script)
     return script == QChar::Script_Syriac || script == QChar::Script_Thaana || script == QChar::Script_Nko;
 }
 
+struct HbBufferFree
+{
+    void operator()(hb_buffer_t* b) const
+    {
+        hb_buffer_destroy(b);
+    }
+};
+
+struct HbFontFree
+{
+    void operator()(hb_font_t* f) const
+    {
+        hb_font_destroy(f);
+    }
+};
+
+// The advance a code point of a shaped run takes: its cluster's glyphs at its first code point.
+struct Shaped
+{
+    double ems = 0;
+    int glyphs = 0;
+};
+
+// Runs are shaped at this size, so that HarfBuzz's whole units are fine enough.
+constexpr FT_UInt SHAPING_PIXELS = 1024;
+// How many shaped runs a face keeps before it forgets them all.
+constexpr qsizetype SHAPED_KEPT = 20000;
+
 // One face opened by FreeType, every format it reads (TrueType, CFF, Type 1, a variable font's
 // named instance, a colour bitmap face): the advances of its glyphs in ems, by character, read as
 // they are asked for. Finding a character's glyph and its advance costs the same whatever the font
@@ -399,6 +469,44 @@ public:
         return m_missing;
     }
 
+    // The advances of a run of code points set in this face, shaped whole as text drawing shapes it:
+    // a cluster of glyphs (a conjunct, a vowel sign drawn in parts, a syllable of jamo, letters
+    // joined) counted at its first code point, in ems and glyphs. A face of bitmaps alone is not
+    // shaped: each character by its own glyph.
+    const std::vector<Shaped>& shaped(QStringView view)
+    {
+        const QString run = view.toString();
+        if (auto it = m_shaped.constFind(run); it != m_shaped.cend()) {
+            return *it;
+        }
+        if (m_shaped.size() >= SHAPED_KEPT) {
+            m_shaped.clear();
+        }
+        const QList<uint> points = run.toUcs4();
+        std::vector<Shaped> advances(std::size_t(points.size()));
+        if (hb_font_t* font = shapingFont()) {
+            std::unique_ptr<hb_buffer_t, HbBufferFree> buffer(hb_buffer_create());
+            hb_buffer_add_utf32(buffer.get(), points.constData(), int(points.size()), 0, int(points.size()));
+            hb_buffer_guess_segment_properties(buffer.get());
+            hb_shape(font, buffer.get(), nullptr, 0);
+            unsigned int count = 0;
+            const hb_glyph_info_t* glyphs = hb_buffer_get_glyph_infos(buffer.get(), &count);
+            const hb_glyph_position_t* positions = hb_buffer_get_glyph_positions(buffer.get(), &count);
+            int scale = 0;
+            hb_font_get_scale(font, &scale, nullptr);
+            for (unsigned int g = 0; g < count; ++g) {
+                Shaped& at = advances.at(std::min<std::size_t>(glyphs[g].cluster, advances.size() - 1));
+                at.ems += scale > 0 ? double(positions[g].x_advance) / scale : 0;
+                ++at.glyphs;
+            }
+        } else {
+            for (std::size_t i = 0; i < advances.size(); ++i) {
+                advances[i] = {advance(points[qsizetype(i)]).value_or(missing()), 1};
+            }
+        }
+        return *m_shaped.insert(run, std::move(advances));
+    }
+
     // Whether text drawing takes this face for text of script: it has layout for it where the
     // script needs it (OpenType's script list, or the tables of the other layout system).
     bool draws(QChar::Script script)
@@ -420,6 +528,19 @@ public:
     }
 
 private:
+    // HarfBuzz's font over the face, made at the first run shaped; null for a face of bitmaps alone.
+    hb_font_t* shapingFont()
+    {
+        if (!m_shapingRead) {
+            m_shapingRead = true;
+            if (m_strikeHeight == 0 && FT_Set_Pixel_Sizes(m_face.get(), 0, SHAPING_PIXELS) == 0) {
+                m_shaping.reset(hb_ft_font_create_referenced(m_face.get()));
+                hb_ft_font_set_load_flags(m_shaping.get(), FT_LOAD_DEFAULT | FT_LOAD_NO_HINTING);
+            }
+        }
+        return m_shaping.get();
+    }
+
     double glyphAdvance(FT_UInt glyph) const
     {
         if (m_strikeHeight > 0) {
@@ -473,6 +594,9 @@ private:
 
     std::unique_ptr<FT_FaceRec_, FtFaceFree> m_face;
     QHash<char32_t, double> m_ems;
+    bool m_shapingRead = false;
+    std::unique_ptr<hb_font_t, HbFontFree> m_shaping;
+    QHash<QString, std::vector<Shaped>> m_shaped; // by run
     double m_missing = -1;
     int m_strikeHeight = 0; // pixels, for a face of bitmaps alone
     bool m_layoutRead = false;
@@ -480,11 +604,13 @@ private:
     std::vector<quint32> m_scriptTags;
 };
 
-// The fonts text in one family text and weight is drawn in: the face the family resolves to, as the
-// print program's text drawing resolves it, and for a character that face lacks, the first face
-// of the families fontconfig sorts for it that covers it. Text of a script that needs a face's
-// layout for it is drawn in the first of those faces that has it, or as boxes where none has. Holds
-// the configuration it was resolved in while it lives.
+// The fonts text in one family text and weight is drawn in, as the print program's text drawing
+// picks them for each run of one script: the family's own face where the configuration has the
+// family by name, else the first face of the families fontconfig sorts for the name and the language
+// of the run's script; a run of a script that needs a face's layout for it in the first face that
+// has it, or as boxes where none has. A character the run's face lacks is drawn in the first face
+// of the families sorted for the name and that language that covers it, else by the run's face's
+// glyph for a missing character. Holds the configuration it was resolved in while it lives.
 class FontChain
 {
 public:
@@ -497,24 +623,18 @@ public:
             return;
         }
         const QList<FamilyName> names = familyNames(familyText);
+        m_requested = names.isEmpty() ? familyText : names.front().family;
         // The first family of the list the configuration has, as it is named ...
         for (const FamilyName& name : names) {
             if (std::optional<FontFile> f = bestOf(facesOf(m_config, name), m_weight)) {
-                m_primary = Face::open(m_library, *f);
-                m_family = name.family;
+                m_primary = opened(*f);
+                m_byName = true;
                 break;
             }
         }
         // ... else the family fontconfig gives for the first.
         if (!m_primary) {
-            const QStringList sorted = sortedFamilies(m_config, names.isEmpty() ? familyText : names.front().family);
-            for (const QString& family : sorted) {
-                if (std::optional<FontFile> f = bestOf(facesOf(m_config, {family, {}}), m_weight)) {
-                    m_primary = Face::open(m_library, *f);
-                    m_family = family;
-                    break;
-                }
-            }
+            m_primary = sortedFace(nullptr);
         }
     }
 
@@ -533,74 +653,101 @@ public:
         return m_primary != nullptr;
     }
 
-    // The advance of c in ems, in text of script where the first character of the script in it is
-    // first: in the face drawing that text, else in a face that covers c, else the face's glyph for
-    // a missing character; or nothing where the text is drawn as boxes.
-    std::optional<double> advance(char32_t c, QChar::Script script, char32_t first)
+    // The face c is drawn in, in text of script where the first character of the script in it is
+    // first; null where the text is drawn as boxes.
+    Face* faceOf(char32_t c, QChar::Script script, char32_t first)
     {
-        Face* face = m_primary.get();
-        if (needsLayout(script)) {
-            face = layoutFace(script, first);
-            if (!face) {
-                return std::nullopt;
-            }
+        Face* face = runFace(script, first);
+        if (!face || face->advance(c)) {
+            return face;
         }
-        if (std::optional<double> ems = face->advance(c)) {
-            return ems;
+        const quint64 key = quint64(script) << 32 | c;
+        if (auto it = m_fallen.constFind(key); it != m_fallen.cend()) {
+            return *it ? *it : face;
         }
-        if (auto it = m_fallen.constFind(c); it != m_fallen.cend()) {
-            return *it < 0 ? face->missing() : *it;
-        }
-        const std::optional<double> ems = fallbackAdvance(c);
-        m_fallen.insert(c, ems.value_or(-1));
-        return ems ? *ems : face->missing();
+        Face* fallback = coveringFallback(c, languageOf(script), [](Face&) { return true; });
+        m_fallen.insert(key, fallback);
+        return fallback ? fallback : face;
     }
 
 private:
-    void readFallbacks()
+    // The face a file holds, opened once for every list it is in; null where FreeType cannot open it.
+    std::shared_ptr<Face> opened(const FontFile& file)
     {
-        if (m_fallbacksRead) {
-            return;
+        const QByteArray key = file.path + '\n' + QByteArray::number(file.index);
+        if (auto it = m_opened.constFind(key); it != m_opened.cend()) {
+            return *it;
         }
-        m_fallbacksRead = true;
-        for (const QString& family : sortedFamilies(m_config, m_family)) {
-            if (family.compare(m_family, Qt::CaseInsensitive) == 0) {
+        std::shared_ptr<Face> face = m_library ? Face::open(m_library, file) : nullptr;
+        m_opened.insert(key, face);
+        return face;
+    }
+
+    // The faces text of language falls back to (of no language when null), best first.
+    std::vector<FontFile>& fallbacks(const char* language)
+    {
+        const QByteArray key(language ? language : "");
+        if (auto it = m_fallbacks.find(key); it != m_fallbacks.end()) {
+            return *it;
+        }
+        std::vector<FontFile> files;
+        for (const QString& family : sortedFamilies(m_config, m_requested, language)) {
+            if (family.compare(m_requested, Qt::CaseInsensitive) == 0) {
                 continue;
             }
             if (std::optional<FontFile> f = bestOf(facesOf(m_config, {family, {}}), m_weight)) {
-                m_fallbacks.push_back({*f, nullptr});
+                files.push_back(*f);
             }
         }
+        return *m_fallbacks.insert(key, std::move(files));
     }
 
-    // The fallback face that covers c, opened; null where none does.
-    template <typename Accept> Face* coveringFallback(char32_t c, Accept accept)
+    // The first fallback face for language that covers c and that accept takes, opened; null where
+    // none does.
+    template <typename Accept> Face* coveringFallback(char32_t c, const char* language, Accept accept)
     {
-        readFallbacks();
-        for (Fallback& fallback : m_fallbacks) {
-            if (!fallback.file.charset || !FcCharSetHasChar(fallback.file.charset.get(), c)) {
+        for (const FontFile& file : fallbacks(language)) {
+            if (!file.charset || !FcCharSetHasChar(file.charset.get(), c)) {
                 continue;
             }
-            if (!fallback.face) {
-                fallback.face = Face::open(m_library, fallback.file);
-                if (!fallback.face) {
-                    fallback.file.charset.reset();
-                    continue;
-                }
-            }
-            if (fallback.face->advance(c) && accept(*fallback.face)) {
-                return fallback.face.get();
+            Face* face = opened(file).get();
+            if (face && face->advance(c) && accept(*face)) {
+                return face;
             }
         }
         return nullptr;
     }
 
-    std::optional<double> fallbackAdvance(char32_t c)
+    // The face of the first family fontconfig sorts for the name asked for and language (none when
+    // null) that the configuration has; null where it has none.
+    std::shared_ptr<Face> sortedFace(const char* language)
     {
-        if (Face* face = coveringFallback(c, [](Face&) { return true; })) {
-            return face->advance(c);
+        for (const QString& family : sortedFamilies(m_config, m_requested, language)) {
+            if (std::optional<FontFile> f = bestOf(facesOf(m_config, {family, {}}), m_weight)) {
+                if (std::shared_ptr<Face> face = opened(*f)) {
+                    return face;
+                }
+            }
         }
-        return std::nullopt;
+        return nullptr;
+    }
+
+    // The face a run of script is drawn in; null for boxes.
+    Face* runFace(QChar::Script script, char32_t first)
+    {
+        if (needsLayout(script)) {
+            return layoutFace(script, first);
+        }
+        const char* language = languageOf(script);
+        if (m_byName || !language) {
+            return m_primary.get();
+        }
+        if (auto it = m_runFaces.constFind(script); it != m_runFaces.cend()) {
+            return *it;
+        }
+        std::shared_ptr<Face> face = sortedFace(language);
+        m_runFaces.insert(script, face ? face.get() : m_primary.get());
+        return m_runFaces.value(script);
     }
 
     // The face text of script is drawn in: the family's own where it has layout for the script,
@@ -614,25 +761,21 @@ private:
         if (auto it = m_layoutFaces.constFind(key); it != m_layoutFaces.cend()) {
             return *it;
         }
-        Face* face = coveringFallback(first, [script](Face& f) { return f.draws(script); });
+        Face* face = coveringFallback(first, nullptr, [script](Face& f) { return f.draws(script); });
         m_layoutFaces.insert(key, face);
         return face;
     }
-
-    struct Fallback
-    {
-        FontFile file;
-        std::shared_ptr<Face> face;
-    };
 
     FT_Library m_library;
     double m_weight;
     FcConfig* m_config = nullptr;
     std::shared_ptr<Face> m_primary;
-    QString m_family;
-    bool m_fallbacksRead = false;
-    std::vector<Fallback> m_fallbacks;
-    QHash<char32_t, double> m_fallen; // by character the face lacks: its fallback's advance, or -1
+    QString m_requested; // the first family named
+    bool m_byName = false; // whether the configuration has a family named
+    QHash<QByteArray, std::shared_ptr<Face>> m_opened; // by file and face
+    QHash<QByteArray, std::vector<FontFile>> m_fallbacks; // by language
+    QHash<quint64, Face*> m_fallen; // by script and a character its run's face lacks: the face drawing it, or null
+    QHash<QChar::Script, Face*> m_runFaces; // by a script of a language, where no family is had by name
     QHash<quint64, Face*> m_layoutFaces; // by script and its first character: the face drawing it, or null
 };
 
@@ -756,30 +899,53 @@ public:
         }
     }
 
-    // The advances of text's code points, in inches.
+    // The advances of text's code points, in inches: each run of one face and script shaped whole,
+    // a cluster's advance at its first code point.
     std::vector<double> operator()(QStringView text)
     {
-        std::vector<double> inches;
-        for (const Point& p : pointsOf(text)) {
-            inches.push_back(advance(p));
+        const std::vector<Point> points = pointsOf(text);
+        std::vector<double> inches(points.size());
+        if (!m_chain) {
+            for (std::size_t k = 0; k < points.size(); ++k) {
+                inches[k] = estimatedAdvance(points[k].c) * m_inchesPerEm * (m_bold ? BOLD_FACTOR : 1.0);
+            }
+            return inches;
+        }
+        std::vector<Face*> faces(points.size());
+        for (std::size_t k = 0; k < points.size(); ++k) {
+            faces[k] = m_chain->faceOf(points[k].c, points[k].script, points[k].first);
+        }
+        qsizetype unit = 0;
+        for (std::size_t k = 0; k < points.size();) {
+            if (!faces[k]) {
+                // A box an em wide where no face draws the script.
+                const double ems
+                    = marksWithoutWidth(points[k].script) && QChar::category(points[k].c) == QChar::Mark_NonSpacing
+                    ? 0.0
+                    : 1.0;
+                inches[k] = (ems * m_dotsPerEm + ROUNDING_DOTS) / DEVICE_DPI;
+                unit += points[k].units;
+                ++k;
+                continue;
+            }
+            std::size_t end = k;
+            qsizetype units = 0;
+            while (end < points.size() && faces[end] == faces[k] && points[end].script == points[k].script) {
+                units += points[end].units;
+                ++end;
+            }
+            const std::vector<Shaped>& shaped = faces[k]->shaped(text.mid(unit, units));
+            for (std::size_t i = k; i < end; ++i) {
+                const Shaped& s = shaped[i - k];
+                inches[i] = (s.ems * m_dotsPerEm + ROUNDING_DOTS * s.glyphs) / DEVICE_DPI;
+            }
+            unit += units;
+            k = end;
         }
         return inches;
     }
 
 private:
-    double advance(const Point& p)
-    {
-        if (m_chain) {
-            // Drawn in its face, or as a box an em wide where no face draws its script.
-            std::optional<double> ems = m_chain->advance(p.c, p.script, p.first);
-            if (!ems) {
-                ems = marksWithoutWidth(p.script) && QChar::category(p.c) == QChar::Mark_NonSpacing ? 0.0 : 1.0;
-            }
-            return (*ems * m_dotsPerEm + ROUNDING_DOTS) / DEVICE_DPI;
-        }
-        return estimatedAdvance(p.c) * m_inchesPerEm * (m_bold ? BOLD_FACTOR : 1.0);
-    }
-
     static double estimatedAdvance(char32_t c)
     {
         return c > 0xFFFF ? 1.0 : platform::estimatedAdvance(QChar(char16_t(c)));
@@ -862,6 +1028,18 @@ double drawnWidthInches(QStringView text, double pointSize, bool bold, const QSt
 {
     Measure measure(pointSize, bold, true, family);
     return widthBy(measure, text);
+}
+
+std::vector<double> drawnAdvancesInches(QStringView text, double pointSize, bool bold, const QString& family)
+{
+    Measure measure(pointSize, bold, true, family);
+    std::vector<double> advances(std::size_t(text.size()));
+    qsizetype at = 0;
+    for (double inches : measure(text)) {
+        advances[std::size_t(at)] = inches;
+        at += codePointAt(text, at).second;
+    }
+    return advances;
 }
 
 qsizetype characterStart(QStringView text, qsizetype at)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include <QString>
 #include <QStringList>
 #include <QStringView>
@@ -9,11 +11,14 @@
 // advances of a wide sans-serif face, for the places of columns; and the width the print program
 // draws, for where a text is cut or wrapped and what runs into its neighbour. For the latter a family
 // is resolved as the print program's text drawing resolves it (a foundry in brackets, a list of
-// families, another name of a family), and each character measured by FreeType in the face drawing
-// it: the family's, else the first face fontconfig sorts for the family that holds it, a colour
-// bitmap face by its strike; a run of a script that needs a face's layout for it in the first face
-// that has it, or as boxes an em wide where none has; a character no face holds by the face's glyph
-// for it. At the whole dots an em of the print program's 600 dots an inch, with the half dot a
+// families, another name of a family), the text split into runs of one script, each run set in the
+// face drawing it (the family's where the configuration has it by name, else the first face
+// fontconfig sorts for the name and the run's language) and each character that face lacks in the
+// first face sorted for it that holds it; a run of a script that needs a face's layout for it in the
+// first face that has it, or as boxes an em wide where none has; a character no face holds by the
+// run face's glyph for it. Each piece of one face is shaped whole by HarfBuzz, as text drawing
+// shapes it (letters joined, vowel signs drawn in parts, kerning), a colour bitmap face measured by
+// its strike. At the whole dots an em of the print program's 600 dots an inch, with the half dot a
 // glyph may gain from rounding; where the configuration gives no face, by the estimate.
 namespace platform {
 
@@ -37,6 +42,12 @@ double textWidthInches(QStringView text, double pointSize, bool bold = false);
 // The width in inches of text set at pointSize points in family (the print font when empty) as the
 // print program draws it, never narrower.
 double drawnWidthInches(QStringView text, double pointSize, bool bold = false, const QString& family = {});
+
+// The advance of each code unit of text as drawnWidthInches measures it, in inches: a cluster of
+// glyphs drawn for several characters (a conjunct, letters joined) at its first code unit, and
+// nothing at the others.
+std::vector<double> drawnAdvancesInches(
+    QStringView text, double pointSize, bool bold = false, const QString& family = {});
 
 // Characters as a reader counts them: a letter with its accents, a conjunct, a syllable of
 // conjoining jamo, an emoji sequence or a flag is one character (a grapheme cluster), so that a cut

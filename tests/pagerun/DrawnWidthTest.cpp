@@ -18,6 +18,8 @@ const QString CJK = QStringLiteral("/usr/share/fonts/truetype/wqy/wqy-microhei.t
 // A variable face with named instances from Thin to Black.
 const QString VARIABLE = QStringLiteral("/usr/share/fonts/truetype/inter-vf/Inter-roman.var.ttf");
 const QString NOTO = QStringLiteral("/usr/share/fonts/truetype/noto/");
+// Conjoining jamo and no Korean: its language set names Japanese and Chinese alone.
+const QString DROID = QStringLiteral("/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf");
 // The face whose character map the test rewrites.
 const QString CRAFTED = QStringLiteral("crafted");
 
@@ -89,7 +91,9 @@ class DrawnWidthTest : public ::testing::TestWithParam<Case>
 // Catches a measure narrower than the print program draws: a face of another format than the
 // reader knew (Type 1), a character the face lacks measured by an estimate rather than by the face
 // Qt draws it in, a bold the face has no weight for, a family named with its foundry or as a list
-// resolved to another face than Qt's; a script no face draws, or only a face text drawing refuses
+// resolved to another face than Qt's; letters of a run measured one by one rather than shaped
+// whole, and a run drawn in another face than the family's where the family is not had by name;
+// a script no face draws, or only a face text drawing refuses
 // for it, drawn as boxes an em wide; a colour bitmap face; bold in a family named by a weight; a face
 // installed while the program runs; and a character map crafted to stall its reader.
 TEST_P(DrawnWidthTest, NeverNarrowerThanDrawn)
@@ -242,17 +246,36 @@ INSTANTIATE_TEST_SUITE_P(FontSetups,
             8,
             false,
             "Ali \u07A2\u07A6\u078D\u07A9 \u0799\u07A6\u0790\u07A6\u0782\u07B0"},
-        // In the face that has Devanagari, spaces and all; its letters joined as drawn are narrower than
-        // the sum of their parts, which the measure takes.
+        // In the face that has Devanagari, spaces and all, its letters joined as drawn.
         Case {"ScriptWithAFace",
             {DEJAVU + "DejaVuSans.ttf", NOTO + "NotoSansDevanagari-Regular.ttf"},
             "",
             "DejaVu Sans",
             8,
             false,
-            DEVANAGARI,
-            {},
-            0.15},
+            DEVANAGARI},
+        // Vowel signs of two parts, drawn on both sides of their consonant, and conjuncts.
+        Case {"VowelSignsInTwoParts",
+            {DEJAVU + "DejaVuSans.ttf", NOTO + "NotoSansBengali-Regular.ttf", NOTO + "NotoSansTamil-Regular.ttf"},
+            "",
+            "DejaVu Sans",
+            10,
+            false,
+            "সৌমিত্র চৌধুরী "
+            "கோபாலகிருஷ்ணன்"},
+        // A family the configuration lacks: the Korean run is drawn in the first face sorted for the name
+        // and Korean, the jamo it lacks in a face that covers them, the vowels no face has by the run
+        // face's glyph for a missing character.
+        Case {"JamoWhereNoFamilyIsNamed",
+            {DEJAVU + "DejaVuSans.ttf", CJK, DROID},
+            "<match target=\"pattern\"><edit name=\"family\" mode=\"append_last\"><string>DejaVu Sans</string>"
+            "</edit></match>",
+            "Arial",
+            10,
+            false,
+            "Kim 각간한 각간 Jamo"},
+        // Letters joined, from right to left.
+        Case {"Arabic", {DEJAVU + "DejaVuSans.ttf"}, "", "DejaVu Sans", 10, false, "محمد عبد الله"},
         Case {"RareSymbols",
             {DEJAVU + "DejaVuSans.ttf", NOTO + "NotoSansSymbols2-Regular.ttf", NOTO + "NotoSansMath-Regular.ttf"},
             "",

@@ -767,8 +767,11 @@ std::optional<Box> inkOf(const Item& item)
     double size = 0;
     bool descends = false;
     for (const TextRun& run : item.runs) {
-        for (const QChar c : run.text) {
-            const double width = platform::drawnWidthInches(QStringView(&c, 1), run.pointSize, run.bold, run.fontName);
+        const std::vector<double> advances
+            = platform::drawnAdvancesInches(run.text, run.pointSize, run.bold, run.fontName);
+        for (qsizetype i = 0; i < run.text.size(); ++i) {
+            const QChar c = run.text[i];
+            const double width = advances[std::size_t(i)];
             if (!c.isSpace()) {
                 if (first < 0) {
                     first = position;

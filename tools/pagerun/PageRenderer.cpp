@@ -57,8 +57,16 @@ bool colourOnly(const QRawFont& font)
     return only;
 }
 
-// Whether any glyph of text set in font comes from a face that draws colour bitmaps alone.
-bool drawsInColourOnly(const QString& text, const QFont& font, QPaintDevice* device)
+// Whether a face is the one text drawing draws boxes in where it found no face for a script: it has
+// neither a size nor a font file's tables.
+bool boxesOnly(const QRawFont& font)
+{
+    return !font.isValid() || (font.pixelSize() <= 0 && font.fontTable("head").isEmpty());
+}
+
+// Whether text set in font is drawn as boxes: a glyph of it comes from a face that draws colour
+// bitmaps alone, or text drawing found no face for it.
+bool drawnAsBoxes(const QString& text, const QFont& font, QPaintDevice* device)
 {
     QTextLayout layout(text, font, device);
     QTextOption option;
@@ -74,13 +82,16 @@ bool drawsInColourOnly(const QString& text, const QFont& font, QPaintDevice* dev
         return false;
     }
     const QList<QGlyphRun> runs = line.glyphRuns();
-    return std::any_of(runs.begin(), runs.end(), [](const QGlyphRun& run) {
-        return !run.glyphIndexes().isEmpty() && colourOnly(run.rawFont());
+    const bool glyphs
+        = std::any_of(runs.begin(), runs.end(), [](const QGlyphRun& run) { return !run.glyphIndexes().isEmpty(); });
+    const bool blank = std::all_of(text.begin(), text.end(), [](QChar c) { return c.isSpace(); });
+    return (!glyphs && !blank) || std::any_of(runs.begin(), runs.end(), [](const QGlyphRun& run) {
+        return !run.glyphIndexes().isEmpty() && (boxesOnly(run.rawFont()) || colourOnly(run.rawFont()));
     });
 }
 
 // A piece of a run as it is drawn: its text in the run's font, or a box in place of a character
-// that only a colour face draws.
+// that only a colour face draws or that no face draws.
 struct Piece
 {
     QString text;
@@ -88,20 +99,21 @@ struct Piece
     double advance = 0; // device units
 };
 
-// The run in pieces: the whole run as one piece, or where a face that draws colour bitmaps alone
-// would draw some of its characters, each such character a box as wide as it is measured, between
-// pieces of text.
+// The run in pieces: the whole run as one piece, or where some of its characters are drawn as boxes,
+// each such character a box as wide as it is measured, between pieces of text. Text of Latin-1 alone
+// is drawn whole.
 std::vector<Piece> piecesOf(const TextRun& run, const QFont& font, QPaintDevice* device)
 {
     const QFontMetricsF metrics(font, device);
-    if (!drawsInColourOnly(run.text, font, device)) {
+    const bool latin1 = std::all_of(run.text.begin(), run.text.end(), [](QChar c) { return c.unicode() < 0x100; });
+    if (latin1) {
         return {{run.text, false, metrics.horizontalAdvance(run.text)}};
     }
     std::vector<Piece> pieces;
     QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, run.text);
     for (qsizetype from = 0, to = finder.toNextBoundary(); to > 0; from = to, to = finder.toNextBoundary()) {
         const QString character = run.text.mid(from, to - from);
-        const bool box = drawsInColourOnly(character, font, device);
+        const bool box = drawnAsBoxes(character, font, device);
         if (!box && !pieces.empty() && !pieces.back().box) {
             pieces.back().text += character;
         } else {
@@ -114,16 +126,19 @@ std::vector<Piece> piecesOf(const TextRun& run, const QFont& font, QPaintDevice*
     return pieces;
 }
 
-// A box for a character no outline draws: an outline as tall as the font's capitals, a little
-// narrower than the character's advance, so that it reads as a character that could not be drawn.
-void paintBox(QPainter& painter, const QFont& font, double x, double baseline, double advance)
+// A box for a character no outline draws: an outline as tall as the font's capitals, but no taller
+// than its line above the baseline (room), a little narrower than the character's advance, so that it
+// reads as a character that could not be drawn and keeps to its line.
+void paintBox(QPainter& painter, const QFont& font, double x, double baseline, double advance, double room)
 {
     const QFontMetricsF metrics(font, painter.device());
-    const double height = metrics.capHeight() > 0 ? metrics.capHeight() : metrics.ascent() * 0.7;
+    const double lineWidth = std::max(metrics.lineWidth(), 1.0);
+    const double capitals = metrics.capHeight() > 0 ? metrics.capHeight() : metrics.ascent() * 0.7;
+    const double height = std::max(0.0, std::min(capitals, room - lineWidth));
     const double inset = std::min(advance * 0.1, height * 0.1);
     painter.save();
     QPen pen = painter.pen();
-    pen.setWidthF(std::max(metrics.lineWidth(), 1.0));
+    pen.setWidthF(lineWidth);
     painter.setPen(pen);
     painter.setBrush(Qt::NoBrush);
     painter.drawRect(QRectF(x + inset, baseline - height, std::max(0.0, advance - 2 * inset), height));
@@ -153,7 +168,7 @@ void paintText(QPainter& painter, const Item& item, double dpi)
         painter.setFont(font);
         for (const Piece& piece : pieces[i]) {
             if (piece.box) {
-                paintBox(painter, font, x, baseline, piece.advance);
+                paintBox(painter, font, x, baseline, piece.advance, item.height * BASELINE * dpi);
             } else {
                 painter.drawText(QPointF(x, baseline), piece.text);
             }
