@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/TextWidth.h"
+
 namespace reportstest {
 
 std::vector<PrintedPage> readPdf(const QString& pdf, const QString& dir)
@@ -60,6 +62,21 @@ std::vector<PrintedPage> readPdf(const QString& pdf, const QString& dir)
         }
     }
     return pages;
+}
+
+std::pair<double, double> drawnExtent(const pagerun::Item& item)
+{
+    double width = 0;
+    for (const pagerun::TextRun& run : item.runs) {
+        width += platform::drawnWidthInches(run.text, run.pointSize, run.bold, run.fontName);
+    }
+    double left = item.x;
+    if (item.align == pagerun::Align::Center) {
+        left -= width / 2;
+    } else if (item.align == pagerun::Align::Right) {
+        left -= width;
+    }
+    return {left, left + width};
 }
 
 } // namespace reportstest

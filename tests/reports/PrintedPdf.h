@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include <QByteArray>
 #include <QString>
+
+#include "pagerun/PageModel.h"
 
 // A PDF the print program wrote, read back by poppler as its reader sees it: its words with their
 // boxes (pdftotext -bbox) and its ink (the page image of pdftoppm). Text drawn as boxes is no word;
@@ -48,5 +51,9 @@ struct PrintedPage
 
 // The pages of the PDF, their images written into dir.
 std::vector<PrintedPage> readPdf(const QString& pdf, const QString& dir);
+
+// Where a text item of the page model begins and ends on the page, in inches from the paper's left
+// edge, by the width the print program draws it.
+std::pair<double, double> drawnExtent(const pagerun::Item& item);
 
 } // namespace reportstest

@@ -17,7 +17,6 @@
 #include "StrikeoutGame.h"
 #include "frame/AppGlob.h"
 #include "pagerun/PageModel.h"
-#include "platform/TextWidth.h"
 #include "platform/dao/Database.h"
 #include "reports/GameSheet.h"
 #include "reports/ReportPreview.h"
@@ -124,24 +123,6 @@ bool namesSomeone(const QString& text)
     return false;
 }
 
-// Where an item's text begins on the left, in inches.
-double leftOf(const pagerun::Item& item)
-{
-    double width = 0;
-    for (const pagerun::TextRun& run : item.runs) {
-        width += platform::drawnWidthInches(run.text, run.pointSize, run.bold, run.fontName);
-    }
-    switch (item.align) {
-    case pagerun::Align::Left:
-        return item.x;
-    case pagerun::Align::Center:
-        return item.x - width / 2;
-    case pagerun::Align::Right:
-        return item.x - width;
-    }
-    return item.x;
-}
-
 // Catches text measured narrower than the print program draws it: boxes drawn for a script no face
 // draws ran over the roster's next columns, and the game sheet's sub-caption of two long Chinese
 // names, sized by a Latin estimate, ran off both sides of the paper. Every word lies on the paper,
@@ -186,7 +167,7 @@ TEST_P(ScriptNamesTest, NamesKeepToTheirRoom)
                     || next.text().trimmed().isEmpty()) {
                     continue;
                 }
-                const double left = leftOf(next);
+                const double left = reportstest::drawnExtent(next).first;
                 if (left <= named.x) {
                     continue;
                 }

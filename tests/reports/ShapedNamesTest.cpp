@@ -22,7 +22,6 @@
 #include "StrikeoutGame.h"
 #include "frame/AppGlob.h"
 #include "pagerun/PageModel.h"
-#include "platform/TextWidth.h"
 #include "platform/dao/Database.h"
 #include "reports/GameSheet.h"
 #include "reports/ReportPreview.h"
@@ -139,19 +138,6 @@ bool namesSomeone(const QString& text)
     return false;
 }
 
-// Where an item's text begins and ends, in inches.
-std::pair<double, double> extentOf(const pagerun::Item& item)
-{
-    double width = 0;
-    for (const pagerun::TextRun& run : item.runs) {
-        width += platform::drawnWidthInches(run.text, run.pointSize, run.bold, run.fontName);
-    }
-    const double left = item.align == pagerun::Align::Left ? item.x
-        : item.align == pagerun::Align::Center             ? item.x - width / 2
-                                                           : item.x - width;
-    return {left, left + width};
-}
-
 // The rectangle, in inches, around the ink one text leaves on a page within a window: what is drawn
 // on `with` and not on `without`, the same page printed without that text; nothing where it leaves
 // no ink there.
@@ -229,14 +215,14 @@ TEST_P(ShapedNamesTest, NamesKeepToTheirRoom)
                 continue;
             }
             ++names;
-            const auto [left, right] = extentOf(named);
+            const auto [left, right] = reportstest::drawnExtent(named);
             double end = page.width / POINTS_PER_INCH;
             for (const pagerun::Item& next : items) {
                 if (next.kind != pagerun::Item::Kind::Text || &next == &named || std::abs(next.y - named.y) > 1e-6
                     || next.text().trimmed().isEmpty()) {
                     continue;
                 }
-                const double nextLeft = extentOf(next).first;
+                const double nextLeft = reportstest::drawnExtent(next).first;
                 if (nextLeft > named.x + 1e-6) {
                     end = std::min(end, nextLeft - HAIR);
                 }
