@@ -14,11 +14,7 @@
 #include "PrintedPdf.h"
 #include "ReportFixture.h"
 #include "StrikeoutGame.h"
-#include "frame/AppGlob.h"
 #include "pagerun/PageModel.h"
-#include "platform/dao/Database.h"
-#include "reports/ReportPreview.h"
-#include "reports/ReportRequest.h"
 #include "roster/PlayerRecords.h"
 
 namespace {
@@ -28,11 +24,6 @@ namespace {
 const bool EMOJI_FONTS = [] {
     return ::setenv("FONTCONFIG_FILE", TV_EMOJI_FONTS_CONF, 1) == 0;
 }();
-
-dao::Database& db()
-{
-    return APPGLOB::gDatabase;
-}
 
 // A family of four joined into one character, and three flags.
 const QString FAMILY = QStringLiteral(u"Ann \U0001F468\u200D\U0001F469\u200D\U0001F467\u200D\U0001F466 Lee");
@@ -78,18 +69,13 @@ std::pair<const reportstest::PrintedPage*, const reportstest::Word*> findWord(
 TEST_F(EmojiNamesTest, CharactersOnlyAColourFaceDrawsLeaveInk)
 {
     ASSERT_TRUE(EMOJI_FONTS);
-    reports::copyBoxOrder(db(), g.gameId());
-    reports::ReportState state = reportstest::stateFor(reports::boxScoreRequest(db(), g.gameId()), 1);
-    state.mlGameID = g.gameId();
-    state.pitchingReportID = 2;
-    state.msTitle = QStringLiteral("Players");
-    reports::previewReport(db(), state);
-    QFile file(APPGLOB::gsPrtFileName);
+    const QString markupFile = print(reportstest::Report::BoxScore);
+    QFile file(markupFile);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const pagerun::Document doc = pagerun::layoutMarkup(pagerun::decodeMarkup(file.readAll()));
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("report.pdf"));
-    ASSERT_EQ(QProcess::execute(QStringLiteral(TV_PAGERUN), {APPGLOB::gsPrtFileName, QStringLiteral("--pdf"), pdf}), 0);
+    ASSERT_EQ(QProcess::execute(QStringLiteral(TV_PAGERUN), {markupFile, QStringLiteral("--pdf"), pdf}), 0);
     const std::vector<reportstest::PrintedPage> pages = reportstest::readPdf(pdf, dir.path());
     ASSERT_FALSE(pages.empty());
 

@@ -15,12 +15,7 @@
 #include "PrintedPdf.h"
 #include "ReportFixture.h"
 #include "StrikeoutGame.h"
-#include "frame/AppGlob.h"
 #include "pagerun/PageModel.h"
-#include "platform/dao/Database.h"
-#include "reports/GameSheet.h"
-#include "reports/ReportPreview.h"
-#include "reports/ReportRequest.h"
 #include "roster/PlayerRecords.h"
 #include "roster/TeamRecords.h"
 
@@ -31,11 +26,6 @@ namespace {
 const bool SCRIPT_FONTS = [] {
     return ::setenv("FONTCONFIG_FILE", TV_SCRIPT_FONTS_CONF, 1) == 0;
 }();
-
-dao::Database& db()
-{
-    return APPGLOB::gDatabase;
-}
 
 // Drawn as boxes an em wide: no face has Devanagari.
 const QString DEVANAGARI_LAST = QStringLiteral(u"अमित शर्मा वर्मा");
@@ -48,27 +38,12 @@ const QString VISITORS = QStringLiteral(u"北京市海淀区中关村科技园�
 const QString HOME = QStringLiteral(u"上海市浦东新区陆家嘴金融贸易区职工业余棒球协会联合代表第一队");
 
 using reportstest::PrintedPage;
+using reportstest::Printout;
 using reportstest::readPdf;
+using reportstest::Report;
 using reportstest::Word;
 
 constexpr double POINTS_PER_INCH = 72;
-
-enum class Report
-{
-    TeamRoster,
-    GameSheet,
-};
-
-struct Printout
-{
-    const char* name;
-    Report report;
-};
-
-void PrintTo(const Printout& p, std::ostream* os)
-{
-    *os << p.name;
-}
 
 class ScriptNamesTest : public reportstest::StrikeoutGame, public ::testing::WithParamInterface<Printout>
 {
@@ -95,22 +70,6 @@ protected:
         player.firstName = first;
         roster::savePlayer(player.teamId, player);
     }
-
-    // Prints the report; answers its markup file.
-    QString print(Report report)
-    {
-        if (report == Report::GameSheet) {
-            EXPECT_EQ(reports::printGameSheet(
-                          db(), g.gameId(), QStringLiteral("Game Sheet"), reports::gameSheetInfo(db(), g.gameId())),
-                reports::GameSheetOutcome::Printed);
-            return APPGLOB::gsPrtFileName;
-        }
-        reports::ReportState state = reportstest::stateFor(reports::teamReportRequest(g.visitorTeamId(), VISITORS), 6);
-        state.msTitle = QStringLiteral("Players");
-        state.msSubTitle = VISITORS + QStringLiteral(" vs ") + HOME;
-        reports::previewReport(db(), state);
-        return APPGLOB::gsPrtFileName;
-    }
 };
 
 bool namesSomeone(const QString& text)
@@ -130,7 +89,7 @@ bool namesSomeone(const QString& text)
 TEST_P(ScriptNamesTest, NamesKeepToTheirRoom)
 {
     ASSERT_TRUE(SCRIPT_FONTS);
-    const QString markupFile = print(GetParam().report);
+    const QString markupFile = print(GetParam().report, VISITORS, VISITORS + QStringLiteral(" vs ") + HOME);
     QFile file(markupFile);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const pagerun::Document doc = pagerun::layoutMarkup(pagerun::decodeMarkup(file.readAll()));

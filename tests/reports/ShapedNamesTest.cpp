@@ -20,12 +20,7 @@
 #include "PrintedPdf.h"
 #include "ReportFixture.h"
 #include "StrikeoutGame.h"
-#include "frame/AppGlob.h"
 #include "pagerun/PageModel.h"
-#include "platform/dao/Database.h"
-#include "reports/GameSheet.h"
-#include "reports/ReportPreview.h"
-#include "reports/ReportRequest.h"
 #include "roster/PlayerRecords.h"
 #include "roster/TeamRecords.h"
 
@@ -36,11 +31,6 @@ namespace {
 const bool SHAPING_FONTS = [] {
     return ::setenv("FONTCONFIG_FILE", TV_SHAPING_FONTS_CONF, 1) == 0;
 }();
-
-dao::Database& db()
-{
-    return APPGLOB::gDatabase;
-}
 
 // Korean in conjoining jamo, as decomposed text gives it: three syllables of two or three jamo each.
 const QString JAMO = QStringLiteral(u"\u1100\u1161\u11A8\u1100\u1161\u11AB\u1112\u1161\u11AB");
@@ -54,28 +44,12 @@ const QString TAMIL = QStringLiteral(u"கோகோ கோபாலகிரு�
 const QString TEAM = JAMO + u' ' + JAMO + u' ' + JAMO + QStringLiteral(" Jamo Baseball Club");
 
 using reportstest::PrintedPage;
+using reportstest::Printout;
 using reportstest::readPdf;
+using reportstest::Report;
 using reportstest::Word;
 
 constexpr double POINTS_PER_INCH = 72;
-
-enum class Report
-{
-    BoxScore,
-    TeamRoster,
-    GameSheet,
-};
-
-struct Printout
-{
-    const char* name;
-    Report report;
-};
-
-void PrintTo(const Printout& p, std::ostream* os)
-{
-    *os << p.name;
-}
 
 class ShapedNamesTest : public reportstest::StrikeoutGame, public ::testing::WithParamInterface<Printout>
 {
@@ -96,35 +70,6 @@ protected:
         }
         g.makeCurrent();
         strikeOutThreeInningsAndFinalize();
-    }
-
-    // Prints the report; answers its markup file.
-    QString print(Report report)
-    {
-        switch (report) {
-        case Report::GameSheet:
-            EXPECT_EQ(reports::printGameSheet(
-                          db(), g.gameId(), QStringLiteral("Game Sheet"), reports::gameSheetInfo(db(), g.gameId())),
-                reports::GameSheetOutcome::Printed);
-            break;
-        case Report::BoxScore: {
-            reports::copyBoxOrder(db(), g.gameId());
-            reports::ReportState state = reportstest::stateFor(reports::boxScoreRequest(db(), g.gameId()), 1);
-            state.mlGameID = g.gameId();
-            state.pitchingReportID = 2;
-            state.msTitle = QStringLiteral("Players");
-            reports::previewReport(db(), state);
-            break;
-        }
-        case Report::TeamRoster: {
-            reports::ReportState state = reportstest::stateFor(reports::teamReportRequest(g.visitorTeamId(), TEAM), 6);
-            state.msTitle = QStringLiteral("Players");
-            state.msSubTitle = TEAM;
-            reports::previewReport(db(), state);
-            break;
-        }
-        }
-        return APPGLOB::gsPrtFileName;
     }
 };
 
@@ -172,7 +117,7 @@ std::optional<QRectF> inkOf(const PrintedPage& with, const PrintedPage& without,
 TEST_P(ShapedNamesTest, NamesKeepToTheirRoom)
 {
     ASSERT_TRUE(SHAPING_FONTS);
-    const QString markupFile = print(GetParam().report);
+    const QString markupFile = print(GetParam().report, TEAM, TEAM);
     QFile file(markupFile);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QString markup = pagerun::decodeMarkup(file.readAll());
