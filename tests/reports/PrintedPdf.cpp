@@ -64,6 +64,25 @@ std::vector<PrintedPage> readPdf(const QString& pdf, const QString& dir)
     return pages;
 }
 
+QStringList wordsOffThePaper(const PrintedPage& page, int number)
+{
+    QStringList off;
+    for (const Word& w : page.words) {
+        if (w.left < 0 || w.right > page.width + 0.01 || w.top < 0 || w.bottom > page.height + 0.01) {
+            off << QStringLiteral("page %1: \"%2\" at %3-%4 pt across, %5-%6 pt down, off the paper of %7 by %8 pt")
+                       .arg(number)
+                       .arg(w.text)
+                       .arg(w.left)
+                       .arg(w.right)
+                       .arg(w.top)
+                       .arg(w.bottom)
+                       .arg(page.width)
+                       .arg(page.height);
+        }
+    }
+    return off;
+}
+
 std::pair<double, double> drawnExtent(const pagerun::Item& item)
 {
     double width = 0;

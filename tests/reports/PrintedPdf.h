@@ -7,6 +7,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include "pagerun/PageModel.h"
 
@@ -51,6 +52,9 @@ struct PrintedPage
 
 // The pages of the PDF, their images written into dir.
 std::vector<PrintedPage> readPdf(const QString& pdf, const QString& dir);
+
+// A line for each word of a page (numbered `number`) that reaches past the paper's edges.
+QStringList wordsOffThePaper(const PrintedPage& page, int number);
 
 // Where a text item of the page model begins and ends on the page, in inches from the paper's left
 // edge, by the width the print program draws it.

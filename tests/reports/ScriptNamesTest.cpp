@@ -106,15 +106,8 @@ TEST_P(ScriptNamesTest, NamesKeepToTheirRoom)
         const PrintedPage& page = pages[p];
         for (const Word& w : page.words) {
             chinese = chinese || w.text.contains(VISITORS.front()) || w.text.contains(HOME.front());
-            if (w.left < 0 || w.right > page.width + 0.01) {
-                found << QStringLiteral("page %1: \"%2\" at %3-%4 pt, off the paper of %5 pt")
-                             .arg(p + 1)
-                             .arg(w.text)
-                             .arg(w.left)
-                             .arg(w.right)
-                             .arg(page.width);
-            }
         }
+        found << reportstest::wordsOffThePaper(page, int(p + 1));
         const std::vector<pagerun::Item>& items = doc.pages[p].items;
         for (const pagerun::Item& named : items) {
             if (named.kind != pagerun::Item::Kind::Text || !namesSomeone(named.text())) {

@@ -47,7 +47,6 @@ using reportstest::PrintedPage;
 using reportstest::Printout;
 using reportstest::readPdf;
 using reportstest::Report;
-using reportstest::Word;
 
 constexpr double POINTS_PER_INCH = 72;
 
@@ -144,16 +143,7 @@ TEST_P(ShapedNamesTest, NamesKeepToTheirRoom)
     int names = 0;
     for (std::size_t p = 0; p < pages.size(); ++p) {
         const PrintedPage& page = pages[p];
-        for (const Word& w : page.words) {
-            if (w.left < 0 || w.right > page.width + 0.01 || w.top < 0 || w.bottom > page.height + 0.01) {
-                found << QStringLiteral("page %1: \"%2\" at %3-%4 pt, off the paper of %5 pt")
-                             .arg(p + 1)
-                             .arg(w.text)
-                             .arg(w.left)
-                             .arg(w.right)
-                             .arg(page.width);
-            }
-        }
+        found << reportstest::wordsOffThePaper(page, int(p + 1));
         const std::vector<pagerun::Item>& items = doc.pages[p].items;
         for (const pagerun::Item& named : items) {
             if (named.kind != pagerun::Item::Kind::Text || !namesSomeone(named.text())) {
