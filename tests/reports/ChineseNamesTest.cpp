@@ -33,7 +33,7 @@ namespace {
 // The font configuration of this program and of the print program it starts, set before either
 // reads one.
 const bool CJK_FONTS = [] {
-    return ::setenv("FONTCONFIG_FILE", TV_CJK_FONTS_CONF, 1) == 0;
+    return ::setenv("FONTCONFIG_FILE", TV_FONTS_CONF, 1) == 0;
 }();
 
 using testsupport::ScriptedGame;

@@ -22,7 +22,7 @@ namespace {
 // The font configuration of this program and of the print program it starts, set before either
 // reads one: DejaVu and Noto Color Emoji, a face of colour bitmaps without outlines.
 const bool EMOJI_FONTS = [] {
-    return ::setenv("FONTCONFIG_FILE", TV_EMOJI_FONTS_CONF, 1) == 0;
+    return ::setenv("FONTCONFIG_FILE", TV_FONTS_CONF, 1) == 0;
 }();
 
 // A family of four joined into one character, and three flags.

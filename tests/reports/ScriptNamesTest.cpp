@@ -24,7 +24,7 @@ namespace {
 // The font configuration of this program and of the print program it starts, set before either
 // reads one: DejaVu, a face for Chinese, Noto Sans Thaana and no face for Devanagari.
 const bool SCRIPT_FONTS = [] {
-    return ::setenv("FONTCONFIG_FILE", TV_SCRIPT_FONTS_CONF, 1) == 0;
+    return ::setenv("FONTCONFIG_FILE", TV_FONTS_CONF, 1) == 0;
 }();
 
 // Drawn as boxes an em wide: no face has Devanagari.

@@ -29,7 +29,7 @@ namespace {
 // The font configuration of this program and of the print program it starts, set before either
 // reads one: DejaVu, Droid Sans Fallback, Noto Sans Bengali, Tamil and Thaana.
 const bool SHAPING_FONTS = [] {
-    return ::setenv("FONTCONFIG_FILE", TV_SHAPING_FONTS_CONF, 1) == 0;
+    return ::setenv("FONTCONFIG_FILE", TV_FONTS_CONF, 1) == 0;
 }();
 
 // Korean in conjoining jamo, as decomposed text gives it: three syllables of two or three jamo each.
