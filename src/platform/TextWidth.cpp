@@ -484,7 +484,7 @@ public:
         }
         const QList<uint> points = run.toUcs4();
         std::vector<Shaped> advances(std::size_t(points.size()));
-        if (hb_font_t* font = shapingFont()) {
+        if (hb_font_t* font = points.isEmpty() ? nullptr : shapingFont()) {
             std::unique_ptr<hb_buffer_t, HbBufferFree> buffer(hb_buffer_create());
             hb_buffer_add_utf32(buffer.get(), points.constData(), int(points.size()), 0, int(points.size()));
             hb_buffer_guess_segment_properties(buffer.get());
