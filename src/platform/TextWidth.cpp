@@ -414,8 +414,8 @@ constexpr qsizetype SHAPED_KEPT = 20000;
 
 // One face opened by FreeType, every format it reads (TrueType, CFF, Type 1, a variable font's
 // named instance, a colour bitmap face): the advances of its glyphs in ems, by character, read as
-// they are asked for. Finding a character's glyph and its advance costs the same whatever the font
-// file holds.
+// they are asked for, and of runs of characters shaped in it, kept as they are asked for. Finding a
+// character's glyph and its advance costs the same whatever the font file holds.
 class Face
 {
 public:
