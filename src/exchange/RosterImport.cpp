@@ -785,8 +785,8 @@ RosterImportResult importRosterFile(dao::Database& db,
                 progress(r.end, bytes.size());
             }
         }
-        unit.commit();
         result.sharedJerseys = roster::sharedJerseys(db, importer.playersWritten());
+        unit.commit();
     } catch (const LineError& e) {
         result.message = lineMessage(e);
         return result;

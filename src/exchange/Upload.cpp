@@ -202,6 +202,27 @@ QString quoted(const QVariant& text)
     return u'"' + (text.isNull() ? QString() : text.toString().trimmed()) + u'"';
 }
 
+// How a refusal or a note of a bad value names a row: a league, a team, a player of his team, a game.
+QString leagueWhat(const QVariant& name)
+{
+    return QStringLiteral("League ") + quoted(name);
+}
+
+QString teamWhat(const QVariant& name)
+{
+    return QStringLiteral("Team ") + quoted(name);
+}
+
+QString playerWhat(const QVariant& name, const QVariant& team)
+{
+    return QStringLiteral("Player ") + quoted(name) + QStringLiteral(" of ") + quoted(team);
+}
+
+QString gameWhat(const QVariant& whenPlayed, const QVariant& visitors, const QVariant& home)
+{
+    return QStringLiteral("Game of %1, %2 at %3").arg(dateField(whenPlayed), quoted(visitors), quoted(home));
+}
+
 // Writes the upload's lines to out, or with no out only goes through them, noting in faults every
 // value that Windows-1252 cannot hold with the row it belongs to.
 class Writer
@@ -232,7 +253,7 @@ public:
                 if (done.insert(leagueId).second) {
                     record(1,
                         {l.id16, textField(l.name), storedField(l.innings), textField(l.comments)},
-                        {QStringLiteral("L%1").arg(leagueId), QStringLiteral("League ") + quoted(l.name), l.service});
+                        {QStringLiteral("L%1").arg(leagueId), leagueWhat(l.name), l.service});
                 }
             }
         }
@@ -250,11 +271,7 @@ public:
                     for (const QVariant& text : t.texts) {
                         values << textField(text);
                     }
-                    record(2,
-                        values,
-                        {QStringLiteral("T%1").arg(teamId),
-                            QStringLiteral("Team ") + quoted(t.texts.value(0)),
-                            t.service});
+                    record(2, values, {QStringLiteral("T%1").arg(teamId), teamWhat(t.texts.value(0)), t.service});
                 }
             }
         }
@@ -357,16 +374,11 @@ private:
     // anything is put in place.
     void claim(int type, const QString& id, const Row& row)
     {
-        const auto [at, added] = m_claimed.emplace(std::pair {type, id}, row);
         if (!row.service) {
             if (const std::optional<Row> held = heldUnderServiceId(type, id)) {
                 refuseClaim(type, id, *held, row);
             }
         }
-        if (added || at->second.key == row.key || at->second.service == row.service) {
-            return;
-        }
-        refuseClaim(type, id, row.service ? row : at->second, row.service ? at->second : row);
     }
 
     [[noreturn]] static void refuseClaim(int type, const QString& id, const Row& service, const Row& local)
@@ -415,30 +427,25 @@ private:
         switch (type) {
         case 1: {
             const auto r = rows(QStringLiteral("SELECT Name FROM League WHERE ID = ?"), {id}).value(0);
-            return {QStringLiteral("L%1").arg(id), QStringLiteral("League ") + quoted(r.value(0)), true};
+            return {QStringLiteral("L%1").arg(id), leagueWhat(r.value(0)), true};
         }
         case 2: {
             const auto r = rows(QStringLiteral("SELECT Name FROM Team WHERE ID = ?"), {id}).value(0);
-            return {QStringLiteral("T%1").arg(id), QStringLiteral("Team ") + quoted(r.value(0)), true};
+            return {QStringLiteral("T%1").arg(id), teamWhat(r.value(0)), true};
         }
         case 3: {
             const auto r = rows(QStringLiteral("SELECT coalesce(nullif(trim(p.WholeName), ''), p.Name), t.Name FROM "
                                                "Player p LEFT JOIN Team t ON t.ID = p.TeamID WHERE p.ID = ?"),
                 {id})
                                .value(0);
-            return {QStringLiteral("P%1").arg(id),
-                QStringLiteral("Player ") + quoted(r.value(0)) + QStringLiteral(" of ") + quoted(r.value(1)),
-                true};
+            return {QStringLiteral("P%1").arg(id), playerWhat(r.value(0), r.value(1)), true};
         }
         default: {
             const auto r = rows(QStringLiteral("SELECT g.WhenPlayed, a.Name, h.Name FROM Game g LEFT JOIN Team a ON "
                                                "a.ID = g.ATeamID LEFT JOIN Team h ON h.ID = g.HTeamID WHERE g.ID = ?"),
                 {id})
                                .value(0);
-            return {QStringLiteral("G%1").arg(id),
-                QStringLiteral("Game of %1, %2 at %3")
-                    .arg(dateField(r.value(0)), quoted(r.value(1)), quoted(r.value(2))),
-                true};
+            return {QStringLiteral("G%1").arg(id), gameWhat(r.value(0), r.value(1), r.value(2)), true};
         }
         }
     }
@@ -458,10 +465,9 @@ private:
     Row gameRow(const GameRow& g)
     {
         return {QStringLiteral("G%1").arg(g.id),
-            QStringLiteral("Game of %1, %2 at %3")
-                .arg(dateField(g.whenPlayed),
-                    quoted(team(g.aTeam, g, QStringLiteral("visiting")).texts.value(0)),
-                    quoted(team(g.hTeam, g, QStringLiteral("home")).texts.value(0))),
+            gameWhat(g.whenPlayed,
+                team(g.aTeam, g, QStringLiteral("visiting")).texts.value(0),
+                team(g.hTeam, g, QStringLiteral("home")).texts.value(0)),
             g.service};
     }
 
@@ -544,7 +550,7 @@ private:
     void writePlayers(qint64 teamId, const QString& condition, qint64 value)
     {
         const QString team = m_teams.at(teamId).id16;
-        const QString of = QStringLiteral(" of ") + quoted(m_teams.at(teamId).texts.value(0));
+        const QVariant teamName = m_teams.at(teamId).texts.value(0);
         const auto players
             = rows(QStringLiteral("SELECT ID, RuvataID, Name, FirstName, Num, Pos, Ord, Bats, Throws, Sex, \"Desc\", "
                                   "Comments, coalesce(nullif(trim(WholeName), ''), Name) FROM Player WHERE ")
@@ -565,7 +571,7 @@ private:
                     textField(p.at(10)),
                     textField(p.at(11))},
                 {QStringLiteral("P%1").arg(p.at(0).toLongLong()),
-                    QStringLiteral("Player ") + quoted(p.at(12)) + of,
+                    playerWhat(p.at(12), teamName),
                     byServiceId(p.at(1))});
         }
     }
@@ -619,7 +625,6 @@ private:
     RecordWriter* m_out;
     std::vector<UploadTextFault>* m_faults;
     std::map<QString, size_t> m_faultIndex; // entry of m_faults by Row::key
-    std::map<std::pair<int, QString>, Row> m_claimed; // the row each record type's id goes out for
     // By record type: each number a held row's service id goes out as, and the first such row's ID.
     std::map<int, std::map<QString, qint64>> m_serviceNumbers;
     std::map<qint64, LeagueRow> m_leagues;
