@@ -132,6 +132,12 @@ GameMatch::GameMatch(dao::Database& db, const ExportedGame& checked, const Impor
             m_playColumns << dao::quoteIdent(QString::fromLatin1(c));
         }
     }
+    const QStringList statsInFile = tempColumns(db, QStringLiteral("imp_Stats"));
+    for (const QString& c : frame::statsCountingColumns()) {
+        if (statsInFile.contains(c, Qt::CaseInsensitive)) {
+            m_statsColumns << QStringLiteral("coalesce(s.%1, 0)").arg(dao::quoteIdent(c));
+        }
+    }
     const auto column = [&db](const char* name, const char* fallback) {
         return tempColumnOr(db, QStringLiteral("imp_Game"), QString::fromLatin1(name), QString::fromLatin1(fallback));
     };
@@ -271,22 +277,15 @@ bool GameMatch::sameStatisticsLines(HeldGame& g, Sides sides)
     if (g.statisticsCount == 0) {
         return true;
     }
-    const QStringList inFile = tempColumns(m_db, QStringLiteral("imp_Stats"));
-    QStringList columns;
-    for (const QString& c : frame::statsCountingColumns()) {
-        if (inFile.contains(c, Qt::CaseInsensitive)) {
-            columns << QStringLiteral("coalesce(s.%1, 0)").arg(dao::quoteIdent(c));
-        }
-    }
     // prefix names the tables: "main." the working game's, "temp.imp_" the file's copies. Each line
     // starts with 1 for the visitors' side.
-    const auto lines = [this, &columns](const QString& prefix, const QString& name, qint64 id) {
+    const auto lines = [this](const QString& prefix, const QString& name, qint64 id) {
         QStringList out;
         for (const auto& r :
             m_db.queryRows(QStringLiteral("SELECT s.TeamID = g.ATeamID, lower(coalesce(%3, '')), %1 FROM "
                                           "%2Stats s JOIN %2Game g ON g.ID = s.GameID LEFT JOIN %2Player "
                                           "p ON p.ID = s.PlayerID WHERE s.GameID = ?")
-                               .arg(columns.join(QStringLiteral(", ")), prefix, name),
+                               .arg(m_statsColumns.join(QStringLiteral(", ")), prefix, name),
                 {id})) {
             QStringList line;
             for (const QVariant& v : r) {

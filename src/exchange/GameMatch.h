@@ -121,6 +121,7 @@ private:
     dao::Database& m_db;
     ExportedGame m_checked;
     QStringList m_playColumns; // the Play columns both copies hold, quoted
+    QStringList m_statsColumns; // the Stats counting columns both copies hold, each read as 0 when empty
     FileGame m_file;
     std::map<qint32, HeldGame> m_held;
     std::optional<QList<qint32>> m_candidates;

@@ -153,6 +153,19 @@ bool journalOfAWriter(const QString& path)
 constexpr off_t LOG_INDEX_WRITER_BYTE = 120;
 constexpr off_t LOG_INDEX_OPEN_BYTE = 128;
 
+// The kind of the lock another holder has on length bytes from start of the open file fd, as a write
+// lock there would meet it (an open file's lock is told every other lock, this process's own SQLite
+// locks too); F_UNLCK where none or the file cannot be asked.
+short lockOn(int fd, off_t start, off_t length)
+{
+    struct flock asked = {};
+    asked.l_type = F_WRLCK;
+    asked.l_whence = SEEK_SET;
+    asked.l_start = start;
+    asked.l_len = length;
+    return ::fcntl(fd, F_OFD_GETLK, &asked) == 0 ? asked.l_type : short(F_UNLCK);
+}
+
 // Whether another connection holds the byte of the log's index at path (a write lock when
 // writeLock): asked of a descriptor of the index's own, never created. Closing it would drop any
 // lock this process's SQLite held on the index; it holds none, as the program never opens a file in
@@ -165,13 +178,8 @@ bool logIndexLockHeld(const QString& path, off_t byte, bool writeLock)
         return false;
     }
     struct stat st = {};
-    struct flock asked = {};
-    asked.l_type = F_WRLCK;
-    asked.l_whence = SEEK_SET;
-    asked.l_start = byte;
-    asked.l_len = 1;
-    const bool held = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::fcntl(fd, F_OFD_GETLK, &asked) == 0
-        && asked.l_type != F_UNLCK && (!writeLock || asked.l_type == F_WRLCK);
+    const short lock = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) ? lockOn(fd, byte, 1) : short(F_UNLCK);
+    const bool held = lock != F_UNLCK && (!writeLock || lock == F_WRLCK);
     ::close(fd);
     return held;
 }
@@ -473,14 +481,8 @@ bool DatabaseLock::writerHolds() const
     constexpr off_t SHARED_SIZE = 510;
     const std::pair<off_t, off_t> ranges[] = {{RESERVED_BYTE, 1}, {PENDING_BYTE, 1}, {SHARED_FIRST, SHARED_SIZE}};
     for (const auto& [start, length] : ranges) {
-        // A lock of the open file is told every other lock, this process's own SQLite locks too;
-        // a reader's brief read lock on these bytes is not a write.
-        struct flock asked = {};
-        asked.l_type = F_WRLCK;
-        asked.l_whence = SEEK_SET;
-        asked.l_start = start;
-        asked.l_len = length;
-        if (::fcntl(m_fd, F_OFD_GETLK, &asked) == 0 && asked.l_type == F_WRLCK) {
+        // A reader's brief read lock on these bytes is not a write.
+        if (lockOn(m_fd, start, length) == F_WRLCK) {
             return true;
         }
     }

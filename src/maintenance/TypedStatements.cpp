@@ -114,7 +114,6 @@ TypedResult runTypedStatements(const QString& text, TypedRows rows)
         }
         const int columns = sqlite3_column_count(st.get());
         if (columns > 0) {
-            result.hasRows = true;
             result.columns.clear();
             result.rows.clear();
             for (int c = 0; c < columns; ++c) {

@@ -12,7 +12,6 @@ struct TypedResult
 {
     int changes = 0; // the rows changed by the text's last INSERT, UPDATE or DELETE
     bool wrote = false; // a statement of the text was one that may change the file
-    bool hasRows = false; // a statement of the text returns rows
     QStringList columns; // of the last statement that returns rows
     QList<QVariantList> rows; // its rows, when they were asked for
 };

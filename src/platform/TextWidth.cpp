@@ -745,9 +745,10 @@ private:
         if (auto it = m_runFaces.constFind(script); it != m_runFaces.cend()) {
             return *it;
         }
-        std::shared_ptr<Face> face = sortedFace(language);
-        m_runFaces.insert(script, face ? face.get() : m_primary.get());
-        return m_runFaces.value(script);
+        const std::shared_ptr<Face> sorted = sortedFace(language);
+        Face* face = sorted ? sorted.get() : m_primary.get();
+        m_runFaces.insert(script, face);
+        return face;
     }
 
     // The face text of script is drawn in: the family's own where it has layout for the script,

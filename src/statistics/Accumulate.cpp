@@ -416,11 +416,6 @@ void applyHandEnteredOutcome(dao::Database& db, qint32 gameId)
     unit.commit();
 }
 
-bool takeOutStandingsOutcome(qint32 gameId)
-{
-    return takeOutStandingsOutcome(APPGLOB::gDatabase, gameId);
-}
-
 bool takeOutStandingsOutcome(dao::Database& db, qint32 gameId)
 {
     dao::Transaction unit(db);

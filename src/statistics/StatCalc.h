@@ -69,9 +69,7 @@ void applyHandEnteredOutcome(dao::Database& db, qint32 gameId);
 // Takes the outcome a counted Final game recorded (its WinningTeamID, 0 for a tie) out of both
 // teams' standings, as taking the game out does, and answers true; the game row itself is left as it
 // is, for the caller to rewrite. A game not Final, or marked HandEntered, moves nothing and answers
-// false. One unit (joining the caller's); throws dao::Error.
-bool takeOutStandingsOutcome(qint32 gameId);
-// The same in db, for a writer given its database.
+// false. In db, the database the writer works in; one unit (joining the caller's); throws dao::Error.
 bool takeOutStandingsOutcome(dao::Database& db, qint32 gameId);
 
 } // namespace STATCALC
