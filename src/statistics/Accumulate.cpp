@@ -2,7 +2,6 @@
 #include <map>
 #include <utility>
 
-#include <QDateTime>
 #include <QStringList>
 
 #include "frame/AppGlob.h"
@@ -209,54 +208,19 @@ std::vector<SeasonRow> sumSeason(
 
 void checkSeasonFits(dao::Database& db, const std::vector<SeasonRow>& season)
 {
-    const QStringList& names = frame::statsCountingColumns();
     for (const auto& s : season) {
-        if (!s.changed) {
-            continue;
-        }
-        for (size_t i = 0; i < s.counts.size(); ++i) {
-            if (!fitsColumn(s.counts[i])) {
-                throw dao::Error(dao::Error::ValueOutOfRange,
-                    QStringLiteral("Overflow: the season total %1 of %2 would be %3, more than the column holds.")
-                        .arg(names.at(qsizetype(i)), detail::playerLabel(db, s.playerId))
-                        .arg(s.counts[i]));
-            }
+        if (s.changed) {
+            detail::checkSeasonTotals(db, s.playerId, s.counts);
         }
     }
 }
 
 void writeSeason(dao::Database& db, const std::vector<SeasonRow>& season)
 {
-    static const QString updateSql = []() -> QString {
-        QStringList sets;
-        for (const auto& c : frame::statsCountingColumns()) {
-            sets << dao::quoteIdent(c) + QStringLiteral(" = ?");
-        }
-        return QStringLiteral("UPDATE StatsYTD SET ") + sets.join(u", ") + QStringLiteral(" WHERE StatsID = ?");
-    }();
-    static const QString insertSql
-        = QStringLiteral("INSERT INTO StatsYTD (GameID, TeamID, PlayerID, EventID, "
-                         "\"Type\", Period, WhenCompiled, %1) VALUES (0, ?, ?, 0, "
-                         "'Player', 'YTD', ?, %2)")
-              .arg(countingColumnList(), detail::placeholders(frame::statsCountingColumns().size()));
-    const QString now = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    const QString now = detail::compiledNow();
     for (const auto& s : season) {
-        if (!s.changed) {
-            continue;
-        }
-        QVariantList values;
-        values.reserve(qsizetype(s.counts.size()) + 3);
-        if (s.statsId == 0) {
-            values << s.teamId << s.playerId << now;
-        }
-        for (const qint64 v : s.counts) {
-            values << v;
-        }
-        if (s.statsId == 0) {
-            db.cached(insertSql).execute(values);
-        } else {
-            values << s.statsId;
-            db.cached(updateSql).execute(values);
+        if (s.changed) {
+            detail::writeSeasonRow(db, s.statsId, s.teamId, s.playerId, s.counts, now);
         }
     }
 }

@@ -628,6 +628,73 @@ QString placeholders(qsizetype n)
     return marks.join(QStringLiteral(", "));
 }
 
+QString compiledNow()
+{
+    return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
+void insertGameLine(dao::Database& db, qint32 gameId, const PlayerLine& line, const QString& now)
+{
+    static const QString insertStats
+        = QStringLiteral("INSERT INTO Stats (GameID, TeamID, PlayerID, EventID, \"Type\", Period, WhenCompiled, %1) "
+                         "VALUES (%2)")
+              .arg(countingColumnList(), placeholders(7 + frame::statsCountingColumns().size()));
+    QVariantList values
+        = {gameId, line.teamId, line.playerId, 0, QStringLiteral("Player"), QStringLiteral("Game"), now};
+    values.reserve(values.size() + qsizetype(line.counts.size()));
+    for (const qint32 v : line.counts) {
+        values << v;
+    }
+    db.cached(insertStats).execute(values);
+}
+
+void checkSeasonTotals(dao::Database& db, qint32 playerId, const std::vector<qint64>& counts)
+{
+    const QStringList& names = frame::statsCountingColumns();
+    for (size_t i = 0; i < counts.size(); ++i) {
+        if (!fitsColumn(counts[i])) {
+            throw dao::Error(dao::Error::ValueOutOfRange,
+                QStringLiteral("Overflow: the season total %1 of %2 would be %3, more than the column holds.")
+                    .arg(names.at(qsizetype(i)), playerLabel(db, playerId))
+                    .arg(counts[i]));
+        }
+    }
+}
+
+void writeSeasonRow(dao::Database& db,
+    qint64 statsId,
+    qint32 teamId,
+    qint32 playerId,
+    const std::vector<qint64>& counts,
+    const QString& now)
+{
+    static const QString updateSql = []() -> QString {
+        QStringList sets;
+        for (const auto& c : frame::statsCountingColumns()) {
+            sets << dao::quoteIdent(c) + QStringLiteral(" = ?");
+        }
+        return QStringLiteral("UPDATE StatsYTD SET ") + sets.join(u", ") + QStringLiteral(" WHERE StatsID = ?");
+    }();
+    static const QString insertSql = QStringLiteral("INSERT INTO StatsYTD (GameID, TeamID, PlayerID, EventID, "
+                                                    "\"Type\", Period, WhenCompiled, %1) VALUES (0, ?, ?, 0, "
+                                                    "'Player', 'YTD', ?, %2)")
+                                         .arg(countingColumnList(), placeholders(frame::statsCountingColumns().size()));
+    QVariantList values;
+    values.reserve(qsizetype(counts.size()) + 3);
+    if (statsId == 0) {
+        values << teamId << playerId << now;
+    }
+    for (const qint64 v : counts) {
+        values << v;
+    }
+    if (statsId == 0) {
+        db.cached(insertSql).execute(values);
+    } else {
+        values << statsId;
+        db.cached(updateSql).execute(values);
+    }
+}
+
 std::optional<GameCount> countGame(dao::Database& db,
     qint32 gameId,
     qint32 visitorTeamId,
@@ -687,20 +754,9 @@ void writeGameCount(dao::Database& db, const GameCount& count)
     db.execute(QStringLiteral("DELETE FROM Inning WHERE GameID = ?"), {count.gameId});
     db.execute(QStringLiteral("DELETE FROM Stats WHERE GameID = ?"), {count.gameId});
 
-    static const QString insertStats
-        = QStringLiteral("INSERT INTO Stats (GameID, TeamID, PlayerID, EventID, \"Type\", Period, WhenCompiled, %1) "
-                         "VALUES (%2)")
-              .arg(countingColumnList(), placeholders(7 + frame::statsCountingColumns().size()));
-    const QString now = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    dao::Statement& stats = db.cached(insertStats);
+    const QString now = compiledNow();
     for (const auto& line : count.lines) {
-        QVariantList values
-            = {count.gameId, line.teamId, line.playerId, 0, QStringLiteral("Player"), QStringLiteral("Game"), now};
-        values.reserve(values.size() + qsizetype(line.counts.size()));
-        for (const qint32 v : line.counts) {
-            values << v;
-        }
-        stats.execute(values);
+        insertGameLine(db, count.gameId, line, now);
     }
 
     dao::Statement& inning

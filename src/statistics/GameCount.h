@@ -76,4 +76,23 @@ const QString& countingColumnList();
 // n bound-parameter marks: ?, ?, ...
 QString placeholders(qsizetype n);
 
+// The time a statistics row is compiled at, as its WhenCompiled holds it: now.
+QString compiledNow();
+
+// Inserts the player's Stats row of the game, as finalizing writes it, compiled at now.
+void insertGameLine(dao::Database& db, qint32 gameId, const PlayerLine& line, const QString& now);
+
+// Throws dao::Error (ValueOutOfRange) naming the player, column and value when one of a player's
+// season totals (by position in frame::statsCountingColumns()) does not fit its 16-bit column.
+void checkSeasonTotals(dao::Database& db, qint32 playerId, const std::vector<qint64>& counts);
+
+// Writes a player's season row (StatsYTD, Period "YTD") of the team with counts: a new row compiled
+// at now where statsId is 0, else the counting columns of that row.
+void writeSeasonRow(dao::Database& db,
+    qint64 statsId,
+    qint32 teamId,
+    qint32 playerId,
+    const std::vector<qint64>& counts,
+    const QString& now);
+
 } // namespace STATCALC::detail

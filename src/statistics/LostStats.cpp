@@ -3,7 +3,6 @@
 #include <map>
 #include <vector>
 
-#include <QDateTime>
 #include <QStringList>
 
 #include "frame/AppGlob.h"
@@ -22,7 +21,6 @@ namespace statistics {
 namespace {
 
 using STATCALC::detail::countingColumnList;
-using STATCALC::detail::fitsColumn;
 
 qint64 number(const QVariant& v)
 {
@@ -105,11 +103,7 @@ GameLinesMend putBackLostGameLines(qint32 gameId, const GameOverDecisions& decis
         return GameLinesMend::Whole;
     }
     STATCALC::detail::checkFits(db, *count);
-    static const QString insert
-        = QStringLiteral("INSERT INTO Stats (GameID, TeamID, PlayerID, EventID, \"Type\", Period, WhenCompiled, %1) "
-                         "VALUES (?, ?, ?, 0, 'Player', 'Game', ?, %2)")
-              .arg(countingColumnList(), STATCALC::detail::placeholders(frame::statsCountingColumns().size()));
-    const QString now = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    const QString now = STATCALC::detail::compiledNow();
     const qint64 before = db.queryValue(QStringLiteral("SELECT coalesce(max(StatsID), 0) FROM Stats")).toLongLong();
     qint64 added = 0;
     for (const auto* line : lacking) {
@@ -117,11 +111,7 @@ GameLinesMend putBackLostGameLines(qint32 gameId, const GameOverDecisions& decis
             == 0) {
             continue;
         }
-        QVariantList values {gameId, line->teamId, line->playerId, now};
-        for (const qint32 v : line->counts) {
-            values << v;
-        }
-        db.cached(insert).execute(values);
+        STATCALC::detail::insertGameLine(db, gameId, *line, now);
         ++added;
     }
     STATCALC::fmCalcDerivedStats(
@@ -156,40 +146,16 @@ bool mendSeasonRows(qint32 teamId)
         QStringLiteral("SELECT PlayerID, 0, StatsID, ") + countingColumnList()
             + QStringLiteral(" FROM StatsYTD WHERE TeamID = ? AND Period = 'YTD' ORDER BY PlayerID, StatsID"),
         {teamId});
-    const QStringList& names = frame::statsCountingColumns();
-    static const QString update = [&names]() -> QString {
-        QStringList sets;
-        for (const QString& c : names) {
-            sets << dao::quoteIdent(c) + QStringLiteral(" = ?");
-        }
-        return QStringLiteral("UPDATE StatsYTD SET ") + sets.join(QStringLiteral(", "))
-            + QStringLiteral(" WHERE StatsID = ?");
-    }();
-    static const QString insert
-        = QStringLiteral("INSERT INTO StatsYTD (GameID, TeamID, PlayerID, EventID, \"Type\", "
-                         "Period, WhenCompiled, %1) VALUES (0, ?, ?, 0, 'Player', 'YTD', ?, %2)")
-              .arg(countingColumnList(), STATCALC::detail::placeholders(names.size()));
-    const QString now = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    const QString now = STATCALC::detail::compiledNow();
     QVariantList mended;
     for (const auto& [player, s] : sums) {
-        for (size_t i = 0; i < s.size(); ++i) {
-            if (!fitsColumn(s[i])) {
-                throw dao::Error(dao::Error::ValueOutOfRange,
-                    QStringLiteral("Overflow: the season total %1 of %2 would be %3, more than the column holds.")
-                        .arg(names.at(qsizetype(i)), STATCALC::detail::playerLabel(db, qint32(player)))
-                        .arg(s[i]));
-            }
-        }
-        QVariantList values;
-        for (const qint64 v : s) {
-            values << v;
-        }
+        STATCALC::detail::checkSeasonTotals(db, qint32(player), s);
         const auto held = season.find({player, 0});
         if (held == season.end()) {
-            db.cached(insert).execute(QVariantList {teamId, player, now} + values);
+            STATCALC::detail::writeSeasonRow(db, 0, teamId, qint32(player), s, now);
             mended << db.lastInsertId();
         } else if (held->second.second != s) {
-            db.cached(update).execute(values << held->second.first);
+            STATCALC::detail::writeSeasonRow(db, held->second.first, teamId, qint32(player), s, now);
             mended << held->second.first;
         }
     }

@@ -18,20 +18,14 @@ namespace statistics {
 namespace {
 
 using STATCALC::detail::countingColumnList;
-using STATCALC::detail::fitsColumn;
 
 void insertSeason(dao::Database& db, qint32 teamId, qint32 playerId, const std::vector<qint64>& sums)
 {
     const QStringList& names = frame::statsCountingColumns();
+    STATCALC::detail::checkSeasonTotals(db, playerId, sums);
     QVariantList values {teamId, playerId};
-    for (size_t i = 0; i < sums.size(); ++i) {
-        if (!fitsColumn(sums[i])) {
-            throw dao::Error(dao::Error::ValueOutOfRange,
-                QStringLiteral("Overflow: the season total %1 of %2 would be %3, more than the column holds.")
-                    .arg(names.at(qsizetype(i)), STATCALC::detail::playerLabel(db, playerId))
-                    .arg(sums[i]));
-        }
-        values << sums[i];
+    for (const qint64 v : sums) {
+        values << v;
     }
     static const QString insert = QStringLiteral("INSERT INTO StatsYTD (GameID, TeamID, PlayerID, EventID, \"Type\", "
                                                  "Period, %1) VALUES (0, ?, ?, 0, 'Player', 'YTD', %2)")
