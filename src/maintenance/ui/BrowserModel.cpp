@@ -66,9 +66,9 @@ void BrowserModel::showTable(const QString& table)
     endResetModel();
 }
 
-maintenance::TypedResult BrowserModel::showQuery(const QString& text)
+maintenance::TypedResult BrowserModel::showQuery(const QString& text, const maintenance::KeepRunning& keepRunning)
 {
-    maintenance::TypedResult result = maintenance::runTypedStatements(text, maintenance::TypedRows::Kept);
+    maintenance::TypedResult result = maintenance::runTypedStatements(text, maintenance::TypedRows::Kept, keepRunning);
     beginResetModel();
     m_table.clear();
     m_columns = result.columns;

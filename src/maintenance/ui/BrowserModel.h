@@ -14,7 +14,7 @@
 // pages of values, and the row ids where the pages read begin and end, from which the next page is
 // found (or from the table's end, whichever is nearer). Its values can be changed in place; each
 // change writes that one row. A typed text that selects is run whole (each of its statements) and the
-// rows of its last statement that returns rows are read whole and shown read-only.
+// rows of its last statement that returns rows are read, up to a bound, and shown read-only.
 class BrowserModel : public QAbstractTableModel
 {
     Q_OBJECT
@@ -26,9 +26,9 @@ public:
     // before stay when it fails.
     void showTable(const QString& table);
     // Runs a typed text (maintenance::runTypedStatements) and shows, read-only, the rows of its last
-    // statement that returns rows; answers what the text did. Throws dao::Error; the rows shown before
-    // stay when it fails.
-    maintenance::TypedResult showQuery(const QString& text);
+    // statement that returns rows (at most maintenance::TYPED_ROWS_KEPT); answers what the text did.
+    // Throws maintenance::TypedError; the rows shown before stay when it fails.
+    maintenance::TypedResult showQuery(const QString& text, const maintenance::KeepRunning& keepRunning = {});
 
     qint64 records() const; // rows of the table or query shown; 0 before any
     qint64 rowsRead() const; // rows read from the file since the table or query was shown

@@ -14,6 +14,7 @@
 #include "maintenance/BoardGameReload.h"
 #include "maintenance/TypedStatements.h"
 #include "maintenance/ui/BrowserModel.h"
+#include "maintenance/ui/frmQueryRun.h"
 #include "platform/MsgBox.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Error.h"
@@ -124,13 +125,27 @@ void frmBrowser::cboTables_Click()
         table + QStringLiteral(" : ") + QString::number(m_rows->records()) + QStringLiteral(" Records "));
 }
 
+// Whatever a text stored is shown: the board reloads its game and the caption counts the rows
+// changed, also when a later statement of the text fails.
 void frmBrowser::cmdQuery_Click()
 {
     const QString text = txtQuery->toPlainText();
+    const auto showAffected = [this](const maintenance::TypedResult& result) {
+        lblCaption->setText(cboTables->currentText() + QStringLiteral(" : ") + QString::number(m_rows->records())
+            + QStringLiteral(" Records : ") + QString::number(result.changes) + QStringLiteral(" records affected."));
+    };
     try {
         if (text.trimmed().toUpper().startsWith(QStringLiteral("SELECT"))) {
-            const maintenance::TypedResult result = m_rows->showQuery(text);
-            lblCaption->setText(QString::number(m_rows->records()) + QStringLiteral(" Records ") + text);
+            maintenance::TypedResult result;
+            {
+                frmQueryRun running(this);
+                result = m_rows->showQuery(text, running.keepRunning());
+            }
+            lblCaption->setText(QString::number(m_rows->records())
+                + (result.rowsLeft ? QStringLiteral(" Records (the first %1; more were left unread) ")
+                                         .arg(maintenance::TYPED_ROWS_KEPT)
+                                   : QStringLiteral(" Records "))
+                + text);
             if (result.wrote) {
                 maintenance::reloadBoardGame(m_loadGame); // statements after the select changed the data
             }
@@ -138,14 +153,20 @@ void frmBrowser::cmdQuery_Click()
             if (text.trimmed().isEmpty()) {
                 throw dao::Error(1, QStringLiteral("There is no statement to run."));
             }
-            const maintenance::TypedResult result
-                = maintenance::runTypedStatements(text, maintenance::TypedRows::Dropped);
-            lblCaption->setText(cboTables->currentText() + QStringLiteral(" : ") + QString::number(m_rows->records())
-                + QStringLiteral(" Records : ") + QString::number(result.changes)
-                + QStringLiteral(" records affected."));
+            maintenance::TypedResult result;
+            {
+                frmQueryRun running(this);
+                result = maintenance::runTypedStatements(text, maintenance::TypedRows::Dropped, running.keepRunning());
+            }
+            showAffected(result);
             maintenance::reloadBoardGame(m_loadGame);
         }
     } catch (const dao::Error& e) {
+        const auto* typed = dynamic_cast<const maintenance::TypedError*>(&e);
+        if (typed && typed->stored().wrote) {
+            showAffected(typed->stored());
+            maintenance::reloadBoardGame(m_loadGame);
+        }
         platform::msgBox(QStringLiteral("Error #%1 Executing Query\r\n").arg(e.number()) + e.description(),
             platform::MsgButtons::Ok,
             platform::MsgIcon::None,

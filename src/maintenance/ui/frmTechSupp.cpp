@@ -21,6 +21,7 @@
 #include "frame/ui/AppGlobUi.h"
 #include "maintenance/BoardGameReload.h"
 #include "maintenance/TypedStatements.h"
+#include "maintenance/ui/frmQueryRun.h"
 #include "platform/MsgBox.h"
 #include "platform/Numbers.h"
 #include "platform/UserFile.h"
@@ -295,6 +296,8 @@ void frmTechSupp::cmdSave_Click()
     maintenance::reloadBoardGame(m_loadGame);
 }
 
+// A query (rows to show, however it begins) is refused here; what a text stored before a statement
+// failed is reloaded on the board all the same.
 void frmTechSupp::cmdQuery_Click()
 {
     const QString statement = txtQuery->toPlainText().trimmed();
@@ -302,12 +305,12 @@ void frmTechSupp::cmdQuery_Click()
         return;
     }
     try {
-        if (statement.toUpper().startsWith(QStringLiteral("SELECT"))) {
-            // Only action statements run here; the browser shows rows.
-            throw dao::Error(3065, QStringLiteral("Cannot execute a select query."));
+        frmQueryRun running(this);
+        maintenance::runTypedStatements(statement, maintenance::TypedRows::Refused, running.keepRunning());
+    } catch (const maintenance::TypedError& e) {
+        if (e.stored().wrote) {
+            maintenance::reloadBoardGame(m_loadGame);
         }
-        maintenance::runTypedStatements(statement, maintenance::TypedRows::Dropped);
-    } catch (const dao::Error& e) {
         error(QStringLiteral("Error executing query"), e.text());
         return;
     }
