@@ -1,12 +1,11 @@
-#include <QComboBox>
 #include <QFile>
 #include <QLabel>
-#include <QPointer>
 #include <QPushButton>
 #include <QTableView>
 #include <QTextEdit>
 #include <QtTest>
 
+#include "QueryBoxWindow.h"
 #include "WorkingDbFixture.h"
 #include "frame/AppGlob.h"
 #include "frame/CloseDatabase.h"
@@ -41,17 +40,10 @@ private slots:
     void savesAfterATextStayJournalledAndSynced();
 
 private:
-    enum class Box
-    {
-        Browser,
-        Support,
-    };
+    using Box = testsupport::QueryBoxWindow::Box;
 
     // Opens the window of the box; the browser shows the Team table.
     bool open(Box box);
-    // Types text into the box of the open window and presses its query button; pasted puts it in
-    // whole, as a paste does.
-    void issue(const QString& text, bool pasted = false);
     // Issues text into the box and checks its answer: done when refusal is empty, else a refusal whose
     // words hold refusal.
     void issueChecked(const QString& text, const QString& refusal, bool pasted = false);
@@ -61,9 +53,7 @@ private:
     roster::PlayerRecord player();
 
     testsupport::WorkingDbFixture m_db;
-    Box m_box = Box::Browser;
-    QPointer<frmBrowser> m_browser;
-    QPointer<frmTechSupp> m_support;
+    testsupport::QueryBoxWindow m_window;
     qint64 m_player = 0;
 };
 
@@ -104,67 +94,28 @@ void tst_QueryBoxes::init()
 
 void tst_QueryBoxes::cleanup()
 {
-    delete m_browser;
-    delete m_support;
+    m_window.close();
     QCOMPARE(m_db.finish(), 0); // every expected message was shown
 }
 
 bool tst_QueryBoxes::open(Box box)
 {
-    m_box = box;
-    QWidget* window = nullptr;
-    if (m_box == Box::Browser) {
-        m_browser = new frmBrowser([](qint32) {});
-        window = m_browser;
-    } else {
-        m_support = new frmTechSupp(0, [](qint32) {});
-        window = m_support;
-    }
-    window->show();
-    window->activateWindow();
-    if (!QTest::qWaitForWindowActive(window)) {
-        return false;
-    }
-    if (m_box == Box::Browser) {
-        // Down from the top of the list to Team, as the keyboard would choose it.
-        QComboBox* list = m_browser->cboTables;
-        list->setFocus();
-        const int index = list->findText(QStringLiteral("Team"));
-        QTest::keyClick(list, Qt::Key_Home);
-        for (int i = list->currentIndex(); i < index; ++i) {
-            QTest::keyClick(list, Qt::Key_Down);
-        }
-        return m_browser->lblCaption->text().startsWith(QStringLiteral("Team : "));
-    }
-    return true;
-}
-
-void tst_QueryBoxes::issue(const QString& text, bool pasted)
-{
-    QTextEdit* box = m_box == Box::Browser ? m_browser->txtQuery : m_support->txtQuery;
-    box->setFocus();
-    box->clear();
-    if (pasted) {
-        box->insertPlainText(text);
-        QCOMPARE(box->toPlainText(), text); // a NUL character stays in the box
-    } else {
-        QTest::keyClicks(box, text);
-    }
-    QTest::mouseClick(m_box == Box::Browser ? m_browser->cmdQuery : m_support->cmdQuery, Qt::LeftButton);
+    return m_window.open(
+        box, [](qint32) {}, 0, QStringLiteral("Team"));
 }
 
 void tst_QueryBoxes::issueChecked(const QString& text, const QString& refusal, bool pasted)
 {
     if (!refusal.isEmpty()) {
-        if (m_box == Box::Browser) {
+        if (m_window.box == Box::Browser) {
             m_db.msg().expectPrefix(QStringLiteral("Error #23 Executing Query\r\n"));
         } else {
             m_db.msg().expectPrefix(QStringLiteral("Error executing query\r\n23:  "));
         }
-    } else if (m_box == Box::Support) {
+    } else if (m_window.box == Box::Support) {
         m_db.msg().expect(QStringLiteral("Query executed normally"));
     }
-    issue(text, pasted);
+    m_window.issue(text, pasted);
     QCOMPARE(m_db.msg().pending(), 0);
     if (!refusal.isEmpty()) {
         QVERIFY2(m_db.msg().shown().last().contains(refusal), qPrintable(m_db.msg().shown().last()));
@@ -228,36 +179,25 @@ void tst_QueryBoxes::noTextLeavesATransactionOpen()
     QFETCH(int, box);
     QFETCH(QString, text);
     QFETCH(QString, city);
-    m_box = Box(box);
-    QWidget* window = nullptr;
-    if (m_box == Box::Browser) {
-        m_browser = new frmBrowser([](qint32) {});
-        window = m_browser;
-    } else {
-        m_support = new frmTechSupp(0, [](qint32) {});
-        window = m_support;
-    }
-    window->show();
-    window->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(window));
+    QVERIFY(m_window.open(Box(box), [](qint32) {}));
 
     // The statement that would open, end or name a transaction is refused in words.
     const QString refusal = QStringLiteral("may not begin, end or name a transaction or savepoint");
-    if (m_box == Box::Browser) {
+    if (m_window.box == Box::Browser) {
         m_db.msg().expectPrefix(QStringLiteral("Error #23 Executing Query\r\n"));
     } else {
         m_db.msg().expectPrefix(QStringLiteral("Error executing query\r\n23:  "));
     }
-    issue(text);
+    m_window.issue(text);
     QCOMPARE(m_db.msg().pending(), 0);
     QVERIFY2(m_db.msg().shown().last().contains(refusal), qPrintable(m_db.msg().shown().last()));
 
-    if (m_box == Box::Support) {
+    if (m_window.box == Box::Support) {
         m_db.msg().expect(QStringLiteral("Query executed normally"));
     }
-    issue(QStringLiteral("UPDATE Team SET Coach = 'Zed' WHERE Name = 'V'"));
-    if (m_box == Box::Browser) {
-        QCOMPARE(m_browser->lblCaption->text(), QStringLiteral(" : 0 Records : 1 records affected."));
+    m_window.issue(QStringLiteral("UPDATE Team SET Coach = 'Zed' WHERE Name = 'V'"));
+    if (m_window.box == Box::Browser) {
+        QCOMPARE(m_window.browser->lblCaption->text(), QStringLiteral(" : 0 Records : 1 records affected."));
     }
 
     // An ordinary save of a team through the program's own function.
@@ -269,8 +209,7 @@ void tst_QueryBoxes::noTextLeavesATransactionOpen()
         QFAIL(qPrintable(QStringLiteral("The team's save failed: ") + e.text()));
     }
 
-    delete m_browser;
-    delete m_support;
+    m_window.close();
     APPGLOB::gmCloseDatabase();
     QVERIFY(frame::openWorkingDatabase(APPGLOB::gDatabase, m_db.filePath(QStringLiteral("tally.mdb"))).ok);
     QCOMPARE(team(QStringLiteral("V")).coach, QStringLiteral("Zed"));
@@ -333,8 +272,8 @@ void tst_QueryBoxes::noTextTakesTheProgramsSaves()
     issueChecked(text, refusal, pasted);
     if (text.startsWith(QStringLiteral("SELECT"))) {
         // The rows shown are the select's.
-        QCOMPARE(m_browser->lblCaption->text(), QStringLiteral("2 Records ") + text);
-        QCOMPARE(m_browser->DBGrid1->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Name"));
+        QCOMPARE(m_window.browser->lblCaption->text(), QStringLiteral("2 Records ") + text);
+        QCOMPARE(m_window.browser->DBGrid1->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Name"));
     }
 
     // The program's connection keeps its own settings.
@@ -347,8 +286,7 @@ void tst_QueryBoxes::noTextTakesTheProgramsSaves()
     saveTeamAndPlayer();
     QCOMPARE(team(QStringLiteral("V")).city, QStringLiteral("Town1"));
 
-    delete m_browser;
-    delete m_support;
+    m_window.close();
     APPGLOB::gmCloseDatabase();
     const QString path = m_db.filePath(QStringLiteral("tally.mdb"));
     QFile file(path);

@@ -1,17 +1,15 @@
 #include <memory>
 
 #include <QApplication>
-#include <QComboBox>
 #include <QElapsedTimer>
 #include <QLabel>
-#include <QPointer>
 #include <QPushButton>
 #include <QTableView>
 #include <QTemporaryDir>
-#include <QTextEdit>
 #include <QTimer>
 #include <QtTest>
 
+#include "QueryBoxWindow.h"
 #include "frame/AppGlob.h"
 #include "frame/CurrentGameId.h"
 #include "maintenance/TypedStatements.h"
@@ -48,16 +46,10 @@ private slots:
     void anEndlessTextCanBeStopped();
 
 private:
-    enum class Box
-    {
-        Browser,
-        Support,
-    };
+    using Box = testsupport::QueryBoxWindow::Box;
 
     // Opens the box's window over the game; the browser shows the Team table.
     bool open(Box box);
-    // Types the text into the box and presses its query button.
-    void issue(const QString& text);
     // The prefix of the box's failure message.
     QString failurePrefix() const;
     QString coach(); // the visitors' Coach as stored, "(null)" for none
@@ -67,9 +59,7 @@ private:
     std::unique_ptr<QTemporaryDir> m_work;
     std::unique_ptr<testsupport::ScopedMsgBoxScript> m_msg;
     std::unique_ptr<testsupport::ScriptedGame> m_game;
-    Box m_box = Box::Browser;
-    QPointer<frmBrowser> m_browser;
-    QPointer<frmTechSupp> m_support;
+    testsupport::QueryBoxWindow m_window;
 };
 
 void tst_TypedTexts::init()
@@ -99,8 +89,7 @@ void tst_TypedTexts::init()
 
 void tst_TypedTexts::cleanup()
 {
-    delete m_browser;
-    delete m_support;
+    m_window.close();
     frame::setCurrentGameSource(nullptr);
     m_game.reset();
     const int pending = (*m_msg)->pending();
@@ -111,48 +100,13 @@ void tst_TypedTexts::cleanup()
 
 bool tst_TypedTexts::open(Box box)
 {
-    m_box = box;
-    const auto loadGame = [this](qint32 gameId) {
-        m_game->engine().fmLoadGame(gameId);
-    };
-    QWidget* window = nullptr;
-    if (box == Box::Browser) {
-        m_browser = new frmBrowser(loadGame);
-        window = m_browser;
-    } else {
-        m_support = new frmTechSupp(m_game->gameId(), loadGame);
-        window = m_support;
-    }
-    window->show();
-    window->activateWindow();
-    if (!QTest::qWaitForWindowActive(window)) {
-        return false;
-    }
-    if (box == Box::Browser) {
-        QComboBox* list = m_browser->cboTables;
-        list->setFocus();
-        const int index = list->findText(QStringLiteral("Team"));
-        QTest::keyClick(list, Qt::Key_Home);
-        for (int i = list->currentIndex(); i < index; ++i) {
-            QTest::keyClick(list, Qt::Key_Down);
-        }
-        return m_browser->lblCaption->text().startsWith(QStringLiteral("Team : "));
-    }
-    return true;
-}
-
-void tst_TypedTexts::issue(const QString& text)
-{
-    QTextEdit* box = m_box == Box::Browser ? m_browser->txtQuery : m_support->txtQuery;
-    box->setFocus();
-    box->clear();
-    QTest::keyClicks(box, text);
-    QTest::mouseClick(m_box == Box::Browser ? m_browser->cmdQuery : m_support->cmdQuery, Qt::LeftButton);
+    return m_window.open(
+        box, [this](qint32 gameId) { m_game->engine().fmLoadGame(gameId); }, m_game->gameId(), QStringLiteral("Team"));
 }
 
 QString tst_TypedTexts::failurePrefix() const
 {
-    return m_box == Box::Browser ? QStringLiteral("Error #") : QStringLiteral("Error executing query\r\n");
+    return m_window.box == Box::Browser ? QStringLiteral("Error #") : QStringLiteral("Error executing query\r\n");
 }
 
 QString tst_TypedTexts::coach()
@@ -284,10 +238,10 @@ void tst_TypedTexts::whatATextStoredIsToldAndShown()
 
     if (!told.isEmpty()) {
         (*m_msg)->expectPrefix(failurePrefix());
-    } else if (m_box == Box::Support) {
+    } else if (m_window.box == Box::Support) {
         (*m_msg)->expect(QStringLiteral("Query executed normally"));
     }
-    issue(text);
+    m_window.issue(text);
     QCOMPARE((*m_msg)->pending(), 0);
     if (!told.isEmpty()) {
         const QString message = (*m_msg)->shown().last();
@@ -301,9 +255,9 @@ void tst_TypedTexts::whatATextStoredIsToldAndShown()
     QCOMPARE(this->coach(), coach.isEmpty() ? coachBefore : coach);
     QCOMPARE(filePlays(), playsBefore - playsCut);
     QCOMPARE(boardPlays(), filePlays()); // the board shows what is stored
-    if (m_box == Box::Browser && (playsCut > 0 || !coach.isEmpty())) {
-        QVERIFY2(m_browser->lblCaption->text().endsWith(QStringLiteral(" : 1 records affected.")),
-            qPrintable(m_browser->lblCaption->text()));
+    if (m_window.box == Box::Browser && (playsCut > 0 || !coach.isEmpty())) {
+        QVERIFY2(m_window.browser->lblCaption->text().endsWith(QStringLiteral(" : 1 records affected.")),
+            qPrintable(m_window.browser->lblCaption->text()));
     }
 }
 
@@ -363,7 +317,7 @@ void tst_TypedTexts::anEndlessTextCanBeStopped()
     }
     if (!told.isEmpty()) {
         (*m_msg)->expectPrefix(failurePrefix());
-    } else if (m_box == Box::Support) {
+    } else if (m_window.box == Box::Support) {
         (*m_msg)->expect(QStringLiteral("Query executed normally"));
     }
     const qint64 memoryBefore = testsupport::processMemoryKb();
@@ -371,7 +325,7 @@ void tst_TypedTexts::anEndlessTextCanBeStopped()
     clock.start();
     {
         const testsupport::TimeBound bound(std::chrono::seconds(20), "a typed text that does not stop");
-        issue(text);
+        m_window.issue(text);
     }
     QVERIFY2(clock.elapsed() < (cancel ? 5000 : 4000), qPrintable(QString::number(clock.elapsed())));
     QVERIFY(testsupport::processMemoryKb() - memoryBefore < 300 * 1024);
@@ -384,8 +338,8 @@ void tst_TypedTexts::anEndlessTextCanBeStopped()
     }
     QCOMPARE(this->coach(), coach.isEmpty() ? coachBefore : coach);
     if (text.startsWith(QStringLiteral("SELECT x"))) {
-        QCOMPARE(m_browser->DBGrid1->model()->rowCount(), maintenance::TYPED_ROWS_KEPT);
-        QCOMPARE(m_browser->lblCaption->text(),
+        QCOMPARE(m_window.browser->DBGrid1->model()->rowCount(), maintenance::TYPED_ROWS_KEPT);
+        QCOMPARE(m_window.browser->lblCaption->text(),
             QStringLiteral("%1 Records (the first %1; more were left unread) ").arg(maintenance::TYPED_ROWS_KEPT)
                 + text);
     }
