@@ -27,6 +27,7 @@
 #include "games/ui/frmGame.h"
 #include "ingame/ui/frmSubsNew.h"
 #include "maintenance/ui/frmBrowser.h"
+#include "maintenance/ui/frmQueryRun.h"
 #include "platform/ui/Grid.h"
 #include "roster/ui/frmLeague.h"
 #include "roster/ui/frmPlayer.h"
@@ -343,6 +344,10 @@ const std::map<QString, tst_WindowUsability::Opener>& tst_WindowUsability::opene
                 auto* browser = new frmBrowser;
                 browser->setAttribute(Qt::WA_DeleteOnClose, false);
                 return t.show(browser);
+            }},
+        {QStringLiteral("query running"),
+            [](tst_WindowUsability& t) {
+                return t.show(new frmQueryRun(nullptr));
             }},
     };
     return all;
