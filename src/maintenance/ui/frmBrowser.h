@@ -14,8 +14,10 @@ class BrowserModel;
 // The support window that looks straight into the working database: every table (the user's first,
 // then SQLite's own) in a grid whose existing values can be corrected in place (read a page at a
 // time as the grid scrolls, so that a table of millions of rows opens at once), and a box that runs
-// a typed statement. A SELECT shows its rows; anything else is executed. Typed SQL runs only here
-// and in the support editor, on the user's explicit action. Modeless; deletes itself when closed.
+// a typed statement. A SELECT shows its rows (the first maintenance::TYPED_ROWS_KEPT, the caption
+// saying when more were left unread); anything else is executed. A text that runs long can be
+// stopped. Typed SQL runs only here and in the support editor, on the user's explicit action.
+// Modeless; deletes itself when closed.
 class frmBrowser : public QWidget
 {
     Q_OBJECT
