@@ -137,10 +137,9 @@ QString refusal(Refused refused, const QString& statement)
 
 QString queryRefusal(const QString& statement, bool ranOne)
 {
-    return QStringLiteral("Cannot execute a select query. \"%1\" returns rows, which this box does not show; ")
+    return QStringLiteral("Cannot execute a select query. \"%1\" returns rows, which this box does not show.")
                .arg(statement)
-        + (ranOne ? QStringLiteral("the statements before it were run and stored; none after it was run.")
-                  : QStringLiteral("nothing of the text was run."));
+        + (ranOne ? beforeIt(true) : QStringLiteral(" Nothing of the text was run."));
 }
 
 // The error of a statement that failed, once it is told which statement it was and what was stored.

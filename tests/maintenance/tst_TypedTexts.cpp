@@ -203,7 +203,7 @@ void tst_TypedTexts::whatATextStoredIsToldAndShown_data()
         return QTest::addRow("support editor: %s", what) << int(Box::Support);
     };
     const QString refused = QStringLiteral("Cannot execute a select query.");
-    const QString nothingRun = QStringLiteral("nothing of the text was run.");
+    const QString nothingRun = QStringLiteral("Nothing of the text was run.");
     support("a select") << QStringLiteral("select * from Play") << QStringList {refused, nothingRun} << QStringList {}
                         << QString() << 0;
     support("WITH, then a select") << QStringLiteral("WITH c AS (SELECT 1) SELECT * FROM c")
@@ -214,6 +214,11 @@ void tst_TypedTexts::whatATextStoredIsToldAndShown_data()
                                         << QStringList {refused, nothingRun} << QStringList {} << QString() << 0;
     support("a cut, then a select") << cutLastPlay + QStringLiteral("SELECT 1") << QStringList {refused, nothingRun}
                                     << QStringList {} << QString() << 0;
+    // A query on a table the text makes cannot be looked at before the table is made: it is refused
+    // once the statements before it have run, and the refusal says so.
+    support("a table made, then a query of it")
+        << QStringLiteral("CREATE TABLE Scratch (x); SELECT * FROM Scratch") << QStringList {refused, STORED_BEFORE}
+        << QStringList {} << QString() << 0;
     support("PRAGMA quick_check") << QStringLiteral("PRAGMA quick_check") << QStringList {} << QStringList {}
                                   << QString() << 0;
 }

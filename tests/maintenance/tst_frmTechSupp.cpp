@@ -217,7 +217,7 @@ void tst_frmTechSupp::queriesReportHowTheyRan()
     QTest::keyClicks(m_editor->txtQuery, QStringLiteral("select * from Play"));
     m_db.msg().expect(
         QStringLiteral("Error executing query\r\n3065:  Cannot execute a select query. \"select * from "
-                       "Play\" returns rows, which this box does not show; nothing of the text was run."));
+                       "Play\" returns rows, which this box does not show. Nothing of the text was run."));
     click(m_editor->cmdQuery);
     m_editor->txtQuery->clear();
     QTest::keyClicks(m_editor->txtQuery, QStringLiteral("   "));
