@@ -270,7 +270,7 @@ void tst_TypedTexts::anEndlessTextCanBeStopped_data()
 {
     QTest::addColumn<int>("box");
     QTest::addColumn<QString>("text");
-    QTest::addColumn<bool>("cancel"); // Cancel pressed after a second
+    QTest::addColumn<QString>("stop"); // after a second: "Cancel" clicked or "Escape" pressed; empty for none
     QTest::addColumn<QStringList>("told"); // words of the message; empty for none
     QTest::addColumn<QString>("coach"); // the visitors' Coach afterwards; empty: as before
 
@@ -282,16 +282,21 @@ void tst_TypedTexts::anEndlessTextCanBeStopped_data()
     for (const Box box : {Box::Browser, Box::Support}) {
         const char* name = box == Box::Browser ? "browser" : "support editor";
         QTest::addRow("%s: an update, then an endless one", name)
-            << int(box) << endlessUpdate << true << QStringList {stopped, STORED_BEFORE} << QStringLiteral("Zed");
+            << int(box) << endlessUpdate << QStringLiteral("Cancel") << QStringList {stopped, STORED_BEFORE}
+            << QStringLiteral("Zed");
     }
+    QTest::addRow("support editor: an update, then an endless one, stopped by Escape")
+        << int(Box::Support) << endlessUpdate << QStringLiteral("Escape") << QStringList {stopped, STORED_BEFORE}
+        << QStringLiteral("Zed");
     QTest::addRow("browser: an endless count")
         << int(Box::Browser) << QStringLiteral("SELECT count(*) FROM (") + endless + QStringLiteral("SELECT x FROM c)")
-        << true << QStringList {stopped, QStringLiteral("Nothing of the text was stored.")} << QString();
+        << QStringLiteral("Cancel") << QStringList {stopped, QStringLiteral("Nothing of the text was stored.")}
+        << QString();
     QTest::addRow("browser: endless rows")
         << int(Box::Browser) << QStringLiteral("SELECT x FROM (") + endless + QStringLiteral("SELECT x FROM c)")
-        << false << QStringList {} << QString();
+        << QString() << QStringList {} << QString();
     QTest::addRow("support editor: endless rows")
-        << int(Box::Support) << endless + QStringLiteral("SELECT x FROM c") << false
+        << int(Box::Support) << endless + QStringLiteral("SELECT x FROM c") << QString()
         << QStringList {QStringLiteral("Cannot execute a select query.")} << QString();
 }
 
@@ -302,7 +307,8 @@ void tst_TypedTexts::anEndlessTextCanBeStopped()
 {
     QFETCH(int, box);
     QFETCH(QString, text);
-    QFETCH(bool, cancel);
+    QFETCH(QString, stop);
+    const bool cancel = !stop.isEmpty();
     QFETCH(QStringList, told);
     QFETCH(QString, coach);
     text.replace(QStringLiteral("%V"), QString::number(m_game->visitorTeamId()));
@@ -315,7 +321,9 @@ void tst_TypedTexts::anEndlessTextCanBeStopped()
             // The running window answers, and it alone: the windows under it take no input meanwhile.
             auto* running = qobject_cast<frmQueryRun*>(QApplication::activeModalWidget());
             seenRunning = running && running->isVisible() && running->windowModality() == Qt::ApplicationModal;
-            if (running) {
+            if (running && stop == QStringLiteral("Escape")) {
+                QTest::keyClick(running, Qt::Key_Escape);
+            } else if (running) {
                 QTest::mouseClick(running->cmdCancel, Qt::LeftButton);
             }
         });
