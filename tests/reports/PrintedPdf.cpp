@@ -98,4 +98,36 @@ std::pair<double, double> drawnExtent(const pagerun::Item& item)
     return {left, left + width};
 }
 
+QStringList namesIntoTheGap(const PrintedPage& page,
+    const pagerun::Page& model,
+    int number,
+    double gap,
+    const std::function<bool(const QString&)>& named)
+{
+    constexpr double HAIR = 0.3 / 72;
+    QStringList found;
+    for (const pagerun::Item& name : model.items) {
+        if (name.kind != pagerun::Item::Kind::Text || !named(name.text())) {
+            continue;
+        }
+        for (const pagerun::Item& next : model.items) {
+            if (next.kind != pagerun::Item::Kind::Text || &next == &name || std::abs(next.y - name.y) > 1e-6
+                || next.text().trimmed().isEmpty()) {
+                continue;
+            }
+            const double left = drawnExtent(next).first;
+            if (left > name.x
+                && page.inked(left - gap, name.y + name.height * 0.1, left - HAIR, name.y + name.height)) {
+                found << QStringLiteral("page %1: \"%2\" runs within %3 in of \"%4\" at %5 in")
+                             .arg(number)
+                             .arg(name.text())
+                             .arg(gap)
+                             .arg(next.text())
+                             .arg(left);
+            }
+        }
+    }
+    return found;
+}
+
 } // namespace reportstest

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -59,5 +60,13 @@ QStringList wordsOffThePaper(const PrintedPage& page, int number);
 // Where a text item of the page model begins and ends on the page, in inches from the paper's left
 // edge, by the width the print program draws it.
 std::pair<double, double> drawnExtent(const pagerun::Item& item);
+
+// A line for each text item of a page (numbered `number`, `model` its page model) that `named`
+// accepts whose ink reaches into the gap of `gap` inches before the text that follows it on its line.
+QStringList namesIntoTheGap(const PrintedPage& page,
+    const pagerun::Page& model,
+    int number,
+    double gap,
+    const std::function<bool(const QString&)>& named);
 
 } // namespace reportstest
