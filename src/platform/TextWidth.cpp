@@ -394,6 +394,13 @@ bool marksWithoutWidth(QChar::Script script)
     return script == QChar::Script_Syriac || script == QChar::Script_Thaana || script == QChar::Script_Nko;
 }
 
+// Whether text drawing sets c in the face of the character before it: a joiner or a variation
+// selector.
+bool joinsPrevious(char32_t c)
+{
+    return c == 0x200C || c == 0x200D || (c >= 0xFE00 && c <= 0xFE0F) || (c >= 0xE0100 && c <= 0xE01EF);
+}
+
 // How many boxes text drawing draws for c in text of script where no face draws the script: one
 // for each part of a vowel sign it draws in parts (its canonical decomposition, Khmer's split vowels
 // the sign before its letter and the sign), none for a mark these scripts' shaping sets without width,
@@ -592,10 +599,16 @@ private:
         const hb_glyph_position_t* positions = hb_buffer_get_glyph_positions(buffer.get(), &count);
         int scale = 0;
         hb_font_get_scale(font, &scale, nullptr);
+        hb_codepoint_t space = 0;
+        if (!hb_font_get_nominal_glyph(font, ' ', &space)) {
+            space = hb_codepoint_t(-1);
+        }
         for (unsigned int g = 0; g < count; ++g) {
             Shaped& at = advances.at(std::min<std::size_t>(glyphs[g].cluster, advances.size() - 1));
             if (m_strikeHeight > 0) {
-                at.ems += std::max(0.0, strikeAdvance(glyphs[g].codepoint));
+                // A joiner or a selector the shaping hides is set as a space of no advance.
+                const bool hidden = glyphs[g].codepoint == space && positions[g].x_advance == 0;
+                at.ems += hidden ? 0.0 : std::max(0.0, strikeAdvance(glyphs[g].codepoint));
             } else {
                 at.ems += scale > 0 ? double(positions[g].x_advance) / scale : 0;
             }
@@ -993,13 +1006,6 @@ std::vector<Point> pointsOf(QStringView text)
     }
     close(points.size());
     return points;
-}
-
-// Whether text drawing sets c in the face of the character before it: a joiner or a variation
-// selector.
-bool joinsPrevious(char32_t c)
-{
-    return c == 0x200C || c == 0x200D || (c >= 0xFE00 && c <= 0xFE0F) || (c >= 0xE0100 && c <= 0xE01EF);
 }
 
 // Measures the characters of one text at one size, in inches: as drawn by its fonts, or estimated
