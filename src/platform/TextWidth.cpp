@@ -401,6 +401,9 @@ bool joinsPrevious(char32_t c)
     return c == 0x200C || c == 0x200D || (c >= 0xFE00 && c <= 0xFE0F) || (c >= 0xE0100 && c <= 0xE01EF);
 }
 
+// Sinhala's virama (al-lakuna), drawn on its letter without a width of its own.
+constexpr char32_t SINHALA_VIRAMA = 0x0DCA;
+
 // How many boxes text drawing draws for c in text of script where no face draws the script: one
 // for each part of a vowel sign it draws in parts (its canonical decomposition, Khmer's split vowels
 // the sign before its letter and the sign), none for a mark these scripts' shaping sets without width,
@@ -408,7 +411,7 @@ bool joinsPrevious(char32_t c)
 int boxesOf(char32_t c, QChar::Script script)
 {
     if ((marksWithoutWidth(script) && QChar::category(c) == QChar::Mark_NonSpacing) || c == 0x200C || c == 0x200D
-        || c == 0x0DCA) {
+        || c == SINHALA_VIRAMA) {
         return 0;
     }
     switch (c) {
@@ -1052,8 +1055,13 @@ public:
         qsizetype unit = 0;
         for (std::size_t k = 0; k < points.size();) {
             if (!faces[k]) {
-                // Boxes an em wide where no face draws the script.
-                const int boxes = boxesOf(points[k].c, points[k].script);
+                // Boxes an em wide where no face draws the script, and one for the dotted circle the
+                // shaping sets a sign on that has no letter before it in the run.
+                const bool afterLetter = k > 0 && !faces[k - 1] && points[k - 1].script == points[k].script
+                    && (QChar::isLetter(points[k - 1].c)
+                        || (QChar::isMark(points[k - 1].c) && points[k].c != SINHALA_VIRAMA));
+                const bool circled = QChar::isMark(points[k].c) && !marksWithoutWidth(points[k].script) && !afterLetter;
+                const int boxes = boxesOf(points[k].c, points[k].script) + (circled ? 1 : 0);
                 inches[k] = (boxes * m_dotsPerEm + ROUNDING_DOTS * boxes) / DEVICE_DPI;
                 unit += points[k].units;
                 ++k;
