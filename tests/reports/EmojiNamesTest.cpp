@@ -5,8 +5,6 @@
 #include <cstdlib>
 #include <utility>
 
-#include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -85,14 +83,8 @@ std::pair<const reportstest::PrintedPage*, const reportstest::Word*> findWord(
 TEST_F(EmojiNamesTest, CharactersOnlyAColourFaceDrawsLeaveInk)
 {
     ASSERT_TRUE(EMOJI_FONTS);
-    const QString markupFile = print(reportstest::Report::BoxScore);
-    QFile file(markupFile);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const pagerun::Document doc = pagerun::layoutMarkup(pagerun::decodeMarkup(file.readAll()));
     QTemporaryDir dir;
-    const QString pdf = dir.filePath(QStringLiteral("report.pdf"));
-    ASSERT_EQ(QProcess::execute(QStringLiteral(TV_PAGERUN), {markupFile, QStringLiteral("--pdf"), pdf}), 0);
-    const std::vector<reportstest::PrintedPage> pages = reportstest::readPdf(pdf, dir.path());
+    const auto [markup, doc, pages] = reportstest::printMarkupFile(print(reportstest::Report::BoxScore), dir.path());
     ASSERT_FALSE(pages.empty());
 
     // A hair inside the gap, clear of the words on either side of it, and the middle of a word's line,
@@ -131,20 +123,14 @@ TEST_F(EmojiNamesTest, CharactersOnlyAColourFaceDrawsLeaveInk)
 TEST_F(EmojiNamesTest, RosterNamesPrintWholeAndInTheirOrder)
 {
     ASSERT_TRUE(EMOJI_FONTS);
-    const QString markupFile = print(reportstest::Report::TeamRoster);
-    QFile file(markupFile);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const QString markup = pagerun::decodeMarkup(file.readAll());
+    QTemporaryDir dir;
+    const auto [markup, doc, pages] = reportstest::printMarkupFile(print(reportstest::Report::TeamRoster), dir.path());
     for (const QString& whole : QStringList {RIGHT_TO_LEFT,
              SEQUENCE.first + QStringLiteral(", ") + SEQUENCE.second,
              FLAG_PAIR.first + QStringLiteral(", ") + FLAG_PAIR.second,
              FAMILY}) {
         EXPECT_TRUE(markup.contains(whole)) << "not printed whole: " << whole.toStdString();
     }
-    QTemporaryDir dir;
-    const QString pdf = dir.filePath(QStringLiteral("report.pdf"));
-    ASSERT_EQ(QProcess::execute(QStringLiteral(TV_PAGERUN), {markupFile, QStringLiteral("--pdf"), pdf}), 0);
-    const std::vector<reportstest::PrintedPage> pages = reportstest::readPdf(pdf, dir.path());
     ASSERT_FALSE(pages.empty());
 
     // Where a letter is printed (poppler reads joined letters as their presentation forms), and the

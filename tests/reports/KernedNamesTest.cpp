@@ -4,8 +4,6 @@
 // page image (pdftoppm).
 #include <cstdlib>
 
-#include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -66,14 +64,8 @@ bool namesSomeone(const QString& text)
 TEST_F(KernedNamesTest, NamesKeepToTheirRoom)
 {
     ASSERT_TRUE(MACHINE_FONTS);
-    const QString markupFile = print(reportstest::Report::TeamRoster);
-    QFile file(markupFile);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const pagerun::Document doc = pagerun::layoutMarkup(pagerun::decodeMarkup(file.readAll()));
     QTemporaryDir dir;
-    const QString pdf = dir.filePath(QStringLiteral("report.pdf"));
-    ASSERT_EQ(QProcess::execute(QStringLiteral(TV_PAGERUN), {markupFile, QStringLiteral("--pdf"), pdf}), 0);
-    const std::vector<reportstest::PrintedPage> pages = reportstest::readPdf(pdf, dir.path());
+    const auto [markup, doc, pages] = reportstest::printMarkupFile(print(reportstest::Report::TeamRoster), dir.path());
     ASSERT_EQ(pages.size(), doc.pages.size());
     QStringList found;
     int names = 0;

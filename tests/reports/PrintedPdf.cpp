@@ -98,6 +98,22 @@ std::pair<double, double> drawnExtent(const pagerun::Item& item)
     return {left, left + width};
 }
 
+Printed printMarkupFile(const QString& markupFile, const QString& dir)
+{
+    Printed printed;
+    QFile file(markupFile);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << markupFile.toStdString();
+    printed.markup = pagerun::decodeMarkup(file.readAll());
+    printed.doc = pagerun::layoutMarkup(printed.markup);
+    const QString pdf = QDir(dir).filePath(QStringLiteral("report.pdf"));
+    if (QProcess::execute(QStringLiteral(TV_PAGERUN), {markupFile, QStringLiteral("--pdf"), pdf}) == 0) {
+        printed.pages = readPdf(pdf, dir);
+    } else {
+        ADD_FAILURE() << "the print program did not print " << markupFile.toStdString();
+    }
+    return printed;
+}
+
 QStringList namesIntoTheGap(const PrintedPage& page,
     const pagerun::Page& model,
     int number,

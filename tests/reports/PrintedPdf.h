@@ -54,6 +54,17 @@ struct PrintedPage
 // The pages of the PDF, their images written into dir.
 std::vector<PrintedPage> readPdf(const QString& pdf, const QString& dir);
 
+// A report's markup file as the print program reads it, lays it out and prints it: its text, its
+// page model, and its PDF (written into dir) read back; no pages where it could not be printed.
+struct Printed
+{
+    QString markup;
+    pagerun::Document doc;
+    std::vector<PrintedPage> pages;
+};
+
+Printed printMarkupFile(const QString& markupFile, const QString& dir);
+
 // A line for each word of a page (numbered `number`) that reaches past the paper's edges.
 QStringList wordsOffThePaper(const PrintedPage& page, int number);
 

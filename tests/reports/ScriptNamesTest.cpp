@@ -4,8 +4,6 @@
 // (pdftoppm). Text drawn as boxes is no word; its ink is seen in the image.
 #include <cstdlib>
 
-#include <QFile>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -101,14 +99,9 @@ bool namesSomeone(const QString& text)
 TEST_P(ScriptNamesTest, NamesKeepToTheirRoom)
 {
     ASSERT_TRUE(SCRIPT_FONTS);
-    const QString markupFile = print(GetParam().report, VISITORS, VISITORS + QStringLiteral(" vs ") + HOME);
-    QFile file(markupFile);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const pagerun::Document doc = pagerun::layoutMarkup(pagerun::decodeMarkup(file.readAll()));
     QTemporaryDir dir;
-    const QString pdf = dir.filePath(QStringLiteral("report.pdf"));
-    ASSERT_EQ(QProcess::execute(QStringLiteral(TV_PAGERUN), {markupFile, QStringLiteral("--pdf"), pdf}), 0);
-    const std::vector<PrintedPage> pages = readPdf(pdf, dir.path());
+    const auto [markup, doc, pages] = reportstest::printMarkupFile(
+        print(GetParam().report, VISITORS, VISITORS + QStringLiteral(" vs ") + HOME), dir.path());
     ASSERT_EQ(pages.size(), doc.pages.size());
 
     // A roster's name keeps to its room, the column gap before the next column; elsewhere a name stops

@@ -65,20 +65,27 @@ bool boxesOnly(const QRawFont& font)
     return !font.isValid() || (font.pixelSize() <= 0 && font.fontTable("head").isEmpty());
 }
 
-// Whether text set in font is drawn as boxes: a glyph of it comes from a face that draws colour
-// bitmaps alone, or text drawing found no face for it.
-bool drawnAsBoxes(const QString& text, const QFont& font, QPaintDevice* device)
+// The layout's text laid out on one line, unwrapped; invalid where text drawing makes none.
+QTextLine oneLine(QTextLayout& layout)
 {
-    QTextLayout layout(text, font, device);
     QTextOption option;
     option.setWrapMode(QTextOption::NoWrap);
     layout.setTextOption(option);
     layout.beginLayout();
     QTextLine line = layout.createLine();
     if (line.isValid()) {
-        line.setNumColumns(int(text.size()));
+        line.setNumColumns(int(layout.text().size()));
     }
     layout.endLayout();
+    return line;
+}
+
+// Whether text set in font is drawn as boxes: a glyph of it comes from a face that draws colour
+// bitmaps alone, or text drawing found no face for it.
+bool drawnAsBoxes(const QString& text, const QFont& font, QPaintDevice* device)
+{
+    QTextLayout layout(text, font, device);
+    const QTextLine line = oneLine(layout);
     if (!line.isValid()) {
         return false;
     }
@@ -106,12 +113,7 @@ struct Piece
 void putInVisualOrder(std::vector<Piece>& pieces, const QString& text, const QFont& font, QPaintDevice* device)
 {
     QTextLayout layout(text, font, device);
-    QTextOption option;
-    option.setWrapMode(QTextOption::NoWrap);
-    layout.setTextOption(option);
-    layout.beginLayout();
-    QTextLine line = layout.createLine();
-    layout.endLayout();
+    const QTextLine line = oneLine(layout);
     if (!line.isValid()) {
         return;
     }
