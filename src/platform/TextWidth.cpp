@@ -387,57 +387,11 @@ std::vector<quint32> layoutTags(QChar::Script script)
     }
 }
 
-// Whether a box drawn for a character of script in place of a face gives a non-spacing mark no
-// width, as the shaping of these scripts does; the Indic scripts' and Khmer's keep it a box.
-bool marksWithoutWidth(QChar::Script script)
-{
-    return script == QChar::Script_Syriac || script == QChar::Script_Thaana || script == QChar::Script_Nko;
-}
-
 // Whether text drawing sets c in the face of the character before it: a joiner or a variation
 // selector.
 bool joinsPrevious(char32_t c)
 {
     return c == 0x200C || c == 0x200D || (c >= 0xFE00 && c <= 0xFE0F) || (c >= 0xE0100 && c <= 0xE01EF);
-}
-
-// Sinhala's virama (al-lakuna), drawn on its letter without a width of its own.
-constexpr char32_t SINHALA_VIRAMA = 0x0DCA;
-
-// How many boxes text drawing draws for c in text of script where no face draws the script: one
-// for each part of a vowel sign it draws in parts (its canonical decomposition, Khmer's split vowels
-// the sign before its letter and the sign), none for a mark these scripts' shaping sets without width,
-// a joiner, or Sinhala's virama, drawn on its letter; a letter with a nukta as two.
-int boxesOf(char32_t c, QChar::Script script)
-{
-    if ((marksWithoutWidth(script) && QChar::category(c) == QChar::Mark_NonSpacing) || c == 0x200C || c == 0x200D
-        || c == SINHALA_VIRAMA) {
-        return 0;
-    }
-    switch (c) {
-    case 0x17BE:
-    case 0x17BF:
-    case 0x17C0:
-    case 0x17C4:
-    case 0x17C5:
-        return 2;
-    // Letters the shaping keeps whole, though they decompose.
-    case 0x0931:
-    case 0x09DC:
-    case 0x09DD:
-    case 0x0B94:
-        return 1;
-    default:
-        break;
-    }
-    if (QChar::decompositionTag(c) != QChar::Canonical) {
-        return 1;
-    }
-    int boxes = 0;
-    for (const char32_t part : QChar::decomposition(c).toUcs4()) {
-        boxes += boxesOf(part, script);
-    }
-    return boxes;
 }
 
 struct HbBufferFree
@@ -456,6 +410,47 @@ struct HbFontFree
     }
 };
 
+// The units of an em of the box font.
+constexpr int BOX_UNITS = 1000;
+
+// HarfBuzz's font of the boxes text drawing draws where no face draws a script: a glyph for every
+// character, each an em wide, as the drawing's box face answers. A run shaped in it decomposes,
+// reorders and sets its marks as drawn: a vowel sign drawn in parts a box for each part, a sign
+// without its letter set on a dotted circle of its own, the marks of scripts shaped like Arabic and
+// a hidden joiner without width. (An empty face would leave a sign whole, lacking its parts.)
+hb_font_t* boxFont()
+{
+    static hb_font_t* const font = [] {
+        hb_font_funcs_t* funcs = hb_font_funcs_create();
+        hb_font_funcs_set_nominal_glyph_func(
+            funcs,
+            [](hb_font_t*, void*, hb_codepoint_t unicode, hb_codepoint_t* glyph, void*) -> hb_bool_t {
+                *glyph = unicode;
+                return unicode != 0;
+            },
+            nullptr,
+            nullptr);
+        hb_font_funcs_set_glyph_h_advance_func(
+            funcs,
+            [](hb_font_t*, void*, hb_codepoint_t, void*) -> hb_position_t { return BOX_UNITS; },
+            nullptr,
+            nullptr);
+        hb_font_funcs_make_immutable(funcs);
+        // A face of no tables, with a glyph for every character.
+        hb_face_t* face = hb_face_create_for_tables(
+            [](hb_face_t*, hb_tag_t, void*) -> hb_blob_t* { return nullptr; }, nullptr, nullptr);
+        hb_face_set_upem(face, BOX_UNITS);
+        hb_face_set_glyph_count(face, 0x110000);
+        hb_font_t* f = hb_font_create(face);
+        hb_face_destroy(face);
+        hb_font_set_funcs(f, funcs, nullptr, nullptr);
+        hb_font_set_scale(f, BOX_UNITS, BOX_UNITS);
+        hb_font_make_immutable(f);
+        return f;
+    }();
+    return font;
+}
+
 // The advance a code point of a shaped run takes: its cluster's glyphs at its first code point.
 struct Shaped
 {
@@ -467,6 +462,46 @@ struct Shaped
 constexpr FT_UInt SHAPING_PIXELS = 1024;
 // How many shaped runs a face keeps before it forgets them all.
 constexpr qsizetype SHAPED_KEPT = 20000;
+
+// The advances of points shaped whole in font with features, each cluster of glyphs at its first
+// code point; advanceOf gives a glyph's advance in ems from its information, its position and the
+// font's units an em.
+template <typename AdvanceOf>
+std::vector<Shaped> shapeRun(
+    hb_font_t* font, const QList<uint>& points, std::span<const hb_feature_t> features, AdvanceOf advanceOf)
+{
+    std::vector<Shaped> advances(std::size_t(points.size()));
+    if (points.isEmpty()) {
+        return advances;
+    }
+    std::unique_ptr<hb_buffer_t, HbBufferFree> buffer(hb_buffer_create());
+    hb_buffer_add_utf32(buffer.get(), points.constData(), int(points.size()), 0, int(points.size()));
+    hb_buffer_guess_segment_properties(buffer.get());
+    hb_shape(font, buffer.get(), features.data(), unsigned(features.size()));
+    unsigned int count = 0;
+    const hb_glyph_info_t* glyphs = hb_buffer_get_glyph_infos(buffer.get(), &count);
+    const hb_glyph_position_t* positions = hb_buffer_get_glyph_positions(buffer.get(), &count);
+    int scale = 0;
+    hb_font_get_scale(font, &scale, nullptr);
+    for (unsigned int g = 0; g < count; ++g) {
+        Shaped& at = advances.at(std::min<std::size_t>(glyphs[g].cluster, advances.size() - 1));
+        at.ems += advanceOf(glyphs[g], positions[g], scale);
+        ++at.glyphs;
+    }
+    return advances;
+}
+
+// A glyph's advance in ems as the shaping positions it.
+double positionedAdvance(const hb_glyph_info_t&, const hb_glyph_position_t& at, int scale)
+{
+    return scale > 0 ? double(at.x_advance) / scale : 0.0;
+}
+
+// The advances of a run of one script that no face draws, drawn as boxes.
+std::vector<Shaped> boxesOf(QStringView run)
+{
+    return shapeRun(boxFont(), run.toString().toUcs4(), {}, positionedAdvance);
+}
 
 // One face opened by FreeType, every format it reads (TrueType, CFF, Type 1, a variable font's
 // named instance, a colour bitmap face): the advances of its glyphs in ems, by character, read as
@@ -585,39 +620,27 @@ private:
     // of each glyph shaped.
     std::vector<Shaped> shapedWith(const QList<uint>& points, std::span<const hb_feature_t> features)
     {
-        std::vector<Shaped> advances(std::size_t(points.size()));
         hb_font_t* font = points.isEmpty() ? nullptr : shapingFont();
         if (!font) {
+            std::vector<Shaped> advances(std::size_t(points.size()));
             for (std::size_t i = 0; i < advances.size(); ++i) {
                 advances[i] = {advance(points[qsizetype(i)]).value_or(missing()), 1};
             }
             return advances;
         }
-        std::unique_ptr<hb_buffer_t, HbBufferFree> buffer(hb_buffer_create());
-        hb_buffer_add_utf32(buffer.get(), points.constData(), int(points.size()), 0, int(points.size()));
-        hb_buffer_guess_segment_properties(buffer.get());
-        hb_shape(font, buffer.get(), features.data(), unsigned(features.size()));
-        unsigned int count = 0;
-        const hb_glyph_info_t* glyphs = hb_buffer_get_glyph_infos(buffer.get(), &count);
-        const hb_glyph_position_t* positions = hb_buffer_get_glyph_positions(buffer.get(), &count);
-        int scale = 0;
-        hb_font_get_scale(font, &scale, nullptr);
+        if (m_strikeHeight == 0) {
+            return shapeRun(font, points, features, positionedAdvance);
+        }
         hb_codepoint_t space = 0;
         if (!hb_font_get_nominal_glyph(font, ' ', &space)) {
             space = hb_codepoint_t(-1);
         }
-        for (unsigned int g = 0; g < count; ++g) {
-            Shaped& at = advances.at(std::min<std::size_t>(glyphs[g].cluster, advances.size() - 1));
-            if (m_strikeHeight > 0) {
+        return shapeRun(
+            font, points, features, [this, space](const hb_glyph_info_t& glyph, const hb_glyph_position_t& at, int) {
                 // A joiner or a selector the shaping hides is set as a space of no advance.
-                const bool hidden = glyphs[g].codepoint == space && positions[g].x_advance == 0;
-                at.ems += hidden ? 0.0 : std::max(0.0, strikeAdvance(glyphs[g].codepoint));
-            } else {
-                at.ems += scale > 0 ? double(positions[g].x_advance) / scale : 0;
-            }
-            ++at.glyphs;
-        }
-        return advances;
+                const bool hidden = glyph.codepoint == space && at.x_advance == 0;
+                return hidden ? 0.0 : std::max(0.0, strikeAdvance(glyph.codepoint));
+            });
     }
 
     // Of two shapings of one run, each cluster of either (a cluster of one that spans several of the
@@ -1054,26 +1077,16 @@ public:
         }
         qsizetype unit = 0;
         for (std::size_t k = 0; k < points.size();) {
-            if (!faces[k]) {
-                // Boxes an em wide where no face draws the script, and one for the dotted circle the
-                // shaping sets a sign on that has no letter before it in the run.
-                const bool afterLetter = k > 0 && !faces[k - 1] && points[k - 1].script == points[k].script
-                    && (QChar::isLetter(points[k - 1].c)
-                        || (QChar::isMark(points[k - 1].c) && points[k].c != SINHALA_VIRAMA));
-                const bool circled = QChar::isMark(points[k].c) && !marksWithoutWidth(points[k].script) && !afterLetter;
-                const int boxes = boxesOf(points[k].c, points[k].script) + (circled ? 1 : 0);
-                inches[k] = (boxes * m_dotsPerEm + ROUNDING_DOTS * boxes) / DEVICE_DPI;
-                unit += points[k].units;
-                ++k;
-                continue;
-            }
             std::size_t end = k;
             qsizetype units = 0;
             while (end < points.size() && faces[end] == faces[k] && points[end].script == points[k].script) {
                 units += points[end].units;
                 ++end;
             }
-            const std::vector<Shaped>& shaped = faces[k]->shaped(text.mid(unit, units));
+            // Where no face draws the script, boxes an em wide.
+            std::vector<Shaped> boxes;
+            const std::vector<Shaped>& shaped
+                = faces[k] ? faces[k]->shaped(text.mid(unit, units)) : (boxes = boxesOf(text.mid(unit, units)));
             for (std::size_t i = k; i < end; ++i) {
                 const Shaped& s = shaped[i - k];
                 inches[i] = (s.ems * m_dotsPerEm + ROUNDING_DOTS * s.glyphs) / DEVICE_DPI;

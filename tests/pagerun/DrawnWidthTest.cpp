@@ -344,15 +344,16 @@ INSTANTIATE_TEST_SUITE_P(FontSetups,
         // A box for each part of a vowel sign drawn in parts where no face has the script.
         Case {"SplitVowelSignsAsBoxes", {DEJAVU + "DejaVuSans.ttf"}, "", "Arial", 9, false, SPLIT_SIGNS},
         Case {"SinhalaAndKhmerAsBoxes", {DEJAVU + "DejaVuSans.ttf"}, "", "Arial", 9, false, SINHALA_KHMER},
-        // A sign without its letter in a run of its script: the drawing puts a dotted circle under it,
-        // a box of its own; after a Latin word, the sign goes with the word's face.
+        // A sign without its letter in a run of its script, or one more than a syllable holds: the
+        // drawing puts a dotted circle under it, a box of its own; after a Latin word, the sign goes
+        // with the word's face.
         Case {"VowelSignsWithoutTheirLetterAsBoxes",
             {DEJAVU + "DejaVuSans.ttf"},
             "",
             "Arial",
             9,
             false,
-            "ோகோ க ோ ক ো ක්් ස ෝ ស ៅ"},
+            "ோகோ க ோ ক ো ක්් ස ෝ ស ៅ क्् कंि សៅៅ කොො"},
         Case {"VowelSignsAfterALatinWord", {DEJAVU + "DejaVuSans.ttf"}, "", "Arial", 9, false, "Ann ோ ি (ো)"},
         // An emoji sequence and a pair of flags, each one glyph of the colour face.
         Case {"ColourEmojiSequences",
