@@ -103,7 +103,10 @@ class DrawnWidthTest : public ::testing::TestWithParam<Case>
 // whole, and a run drawn in another face than the family's where the family is not had by name;
 // a script no face draws, or only a face text drawing refuses
 // for it, drawn as boxes an em wide; a colour bitmap face; bold in a family named by a weight; a face
-// installed while the program runs; and a character map crafted to stall its reader.
+// installed while the program runs; a character map crafted to stall its reader; a family in several
+// files measured kerned where the drawing draws it from an unkerned one; one box counted for a vowel
+// sign the drawing draws as two or three, and none for the dotted circle it sets a sign on; and an
+// emoji sequence or a flag measured glyph by glyph, wider than its one glyph.
 TEST_P(DrawnWidthTest, NeverNarrowerThanDrawn)
 {
     const Case& c = GetParam();
