@@ -4,6 +4,7 @@
 #include <cmath>
 #include <memory>
 #include <optional>
+#include <span>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -143,6 +144,9 @@ struct FontFile
     double weight = REGULAR_WEIGHT; // OpenType scale
     int slant = FC_SLANT_ROMAN;
     int width = NORMAL_WIDTH;
+    // Whether another file holds a face of the same family and style: text drawing draws from one of
+    // them, and which cannot be told, nor whether it kerns (a Type 1 file is drawn unkerned).
+    bool rivalled = false;
 };
 
 std::optional<FontFile> fontFileOf(FcPattern* font)
@@ -173,20 +177,26 @@ std::optional<FontFile> fontFileOf(FcPattern* font)
 
 // The face of a family that text of the given weight is drawn in: upright before slanted, the
 // nearest weight, the normal width, and of faces alike the widest, so that a choice between
-// equals never measures narrower.
+// equals never measures narrower; rivalled where another file holds a face of the same style.
 std::optional<FontFile> bestOf(const std::vector<FontFile>& faces, double weight)
 {
     const FontFile* best = nullptr;
     auto rank = [weight](const FontFile& f) {
         return std::make_tuple(
-            f.slant != FC_SLANT_ROMAN, std::abs(f.weight - weight), std::abs(f.width - NORMAL_WIDTH));
+            f.slant != FC_SLANT_ROMAN, std::abs(f.weight - weight), std::abs(f.width - NORMAL_WIDTH), -f.width);
     };
     for (const FontFile& f : faces) {
-        if (!best || rank(f) < rank(*best) || (rank(f) == rank(*best) && f.width > best->width)) {
+        if (!best || rank(f) < rank(*best)) {
             best = &f;
         }
     }
-    return best ? std::optional<FontFile>(*best) : std::nullopt;
+    if (!best) {
+        return std::nullopt;
+    }
+    FontFile chosen = *best;
+    chosen.rivalled = std::any_of(
+        faces.begin(), faces.end(), [&](const FontFile& f) { return f.path != best->path && rank(f) == rank(*best); });
+    return chosen;
 }
 
 // Whether font belongs to the family name as text drawing groups faces into families: a face is of
@@ -377,11 +387,11 @@ std::vector<quint32> layoutTags(QChar::Script script)
     }
 }
 
-// Whether a box drawn for a character of script in place of a face gives a non-spacing mark no
-// width, as the shaping of these scripts does; the Indic scripts' and Khmer's keep it a box.
-bool marksWithoutWidth(QChar::Script script)
+// Whether text drawing sets c in the face of the character before it: a joiner or a variation
+// selector.
+bool joinsPrevious(char32_t c)
 {
-    return script == QChar::Script_Syriac || script == QChar::Script_Thaana || script == QChar::Script_Nko;
+    return c == 0x200C || c == 0x200D || (c >= 0xFE00 && c <= 0xFE0F) || (c >= 0xE0100 && c <= 0xE01EF);
 }
 
 struct HbBufferFree
@@ -400,6 +410,47 @@ struct HbFontFree
     }
 };
 
+// The units of an em of the box font.
+constexpr int BOX_UNITS = 1000;
+
+// HarfBuzz's font of the boxes text drawing draws where no face draws a script: a glyph for every
+// character, each an em wide, as the drawing's box face answers. A run shaped in it decomposes,
+// reorders and sets its marks as drawn: a vowel sign drawn in parts a box for each part, a sign
+// without its letter set on a dotted circle of its own, the marks of scripts shaped like Arabic and
+// a hidden joiner without width. (An empty face would leave a sign whole, lacking its parts.)
+hb_font_t* boxFont()
+{
+    static hb_font_t* const font = [] {
+        hb_font_funcs_t* funcs = hb_font_funcs_create();
+        hb_font_funcs_set_nominal_glyph_func(
+            funcs,
+            [](hb_font_t*, void*, hb_codepoint_t unicode, hb_codepoint_t* glyph, void*) -> hb_bool_t {
+                *glyph = unicode;
+                return unicode != 0;
+            },
+            nullptr,
+            nullptr);
+        hb_font_funcs_set_glyph_h_advance_func(
+            funcs,
+            [](hb_font_t*, void*, hb_codepoint_t, void*) -> hb_position_t { return BOX_UNITS; },
+            nullptr,
+            nullptr);
+        hb_font_funcs_make_immutable(funcs);
+        // A face of no tables, with a glyph for every character.
+        hb_face_t* face = hb_face_create_for_tables(
+            [](hb_face_t*, hb_tag_t, void*) -> hb_blob_t* { return nullptr; }, nullptr, nullptr);
+        hb_face_set_upem(face, BOX_UNITS);
+        hb_face_set_glyph_count(face, 0x110000);
+        hb_font_t* f = hb_font_create(face);
+        hb_face_destroy(face);
+        hb_font_set_funcs(f, funcs, nullptr, nullptr);
+        hb_font_set_scale(f, BOX_UNITS, BOX_UNITS);
+        hb_font_make_immutable(f);
+        return f;
+    }();
+    return font;
+}
+
 // The advance a code point of a shaped run takes: its cluster's glyphs at its first code point.
 struct Shaped
 {
@@ -411,6 +462,46 @@ struct Shaped
 constexpr FT_UInt SHAPING_PIXELS = 1024;
 // How many shaped runs a face keeps before it forgets them all.
 constexpr qsizetype SHAPED_KEPT = 20000;
+
+// The advances of points shaped whole in font with features, each cluster of glyphs at its first
+// code point; advanceOf gives a glyph's advance in ems from its information, its position and the
+// font's units an em.
+template <typename AdvanceOf>
+std::vector<Shaped> shapeRun(
+    hb_font_t* font, const QList<uint>& points, std::span<const hb_feature_t> features, AdvanceOf advanceOf)
+{
+    std::vector<Shaped> advances(std::size_t(points.size()));
+    if (points.isEmpty()) {
+        return advances;
+    }
+    std::unique_ptr<hb_buffer_t, HbBufferFree> buffer(hb_buffer_create());
+    hb_buffer_add_utf32(buffer.get(), points.constData(), int(points.size()), 0, int(points.size()));
+    hb_buffer_guess_segment_properties(buffer.get());
+    hb_shape(font, buffer.get(), features.data(), unsigned(features.size()));
+    unsigned int count = 0;
+    const hb_glyph_info_t* glyphs = hb_buffer_get_glyph_infos(buffer.get(), &count);
+    const hb_glyph_position_t* positions = hb_buffer_get_glyph_positions(buffer.get(), &count);
+    int scale = 0;
+    hb_font_get_scale(font, &scale, nullptr);
+    for (unsigned int g = 0; g < count; ++g) {
+        Shaped& at = advances.at(std::min<std::size_t>(glyphs[g].cluster, advances.size() - 1));
+        at.ems += advanceOf(glyphs[g], positions[g], scale);
+        ++at.glyphs;
+    }
+    return advances;
+}
+
+// A glyph's advance in ems as the shaping positions it.
+double positionedAdvance(const hb_glyph_info_t&, const hb_glyph_position_t& at, int scale)
+{
+    return scale > 0 ? double(at.x_advance) / scale : 0.0;
+}
+
+// The advances of a run of one script that no face draws, drawn as boxes.
+std::vector<Shaped> boxesOf(QStringView run)
+{
+    return shapeRun(boxFont(), run.toString().toUcs4(), {}, positionedAdvance);
+}
 
 // One face opened by FreeType, every format it reads (TrueType, CFF, Type 1, a variable font's
 // named instance, a colour bitmap face): the advances of its glyphs in ems, by character, read as
@@ -471,8 +562,9 @@ public:
 
     // The advances of a run of code points set in this face, shaped whole as text drawing shapes it:
     // a cluster of glyphs (a conjunct, a vowel sign drawn in parts, a syllable of jamo, letters
-    // joined) counted at its first code point, in ems and glyphs. A face of bitmaps alone is not
-    // shaped: each character by its own glyph.
+    // joined, an emoji sequence or a flag) counted at its first code point, in ems and glyphs. A face
+    // that may be drawn from a file without kerning (see FontFile::rivalled) counts each cluster at
+    // the larger of its advance with and without kerning and ligatures.
     const std::vector<Shaped>& shaped(QStringView view)
     {
         const QString run = view.toString();
@@ -483,28 +575,24 @@ public:
             m_shaped.clear();
         }
         const QList<uint> points = run.toUcs4();
-        std::vector<Shaped> advances(std::size_t(points.size()));
-        if (hb_font_t* font = points.isEmpty() ? nullptr : shapingFont()) {
-            std::unique_ptr<hb_buffer_t, HbBufferFree> buffer(hb_buffer_create());
-            hb_buffer_add_utf32(buffer.get(), points.constData(), int(points.size()), 0, int(points.size()));
-            hb_buffer_guess_segment_properties(buffer.get());
-            hb_shape(font, buffer.get(), nullptr, 0);
-            unsigned int count = 0;
-            const hb_glyph_info_t* glyphs = hb_buffer_get_glyph_infos(buffer.get(), &count);
-            const hb_glyph_position_t* positions = hb_buffer_get_glyph_positions(buffer.get(), &count);
-            int scale = 0;
-            hb_font_get_scale(font, &scale, nullptr);
-            for (unsigned int g = 0; g < count; ++g) {
-                Shaped& at = advances.at(std::min<std::size_t>(glyphs[g].cluster, advances.size() - 1));
-                at.ems += scale > 0 ? double(positions[g].x_advance) / scale : 0;
-                ++at.glyphs;
-            }
-        } else {
-            for (std::size_t i = 0; i < advances.size(); ++i) {
-                advances[i] = {advance(points[qsizetype(i)]).value_or(missing()), 1};
-            }
+        std::vector<Shaped> advances = shapedWith(points, {});
+        if (m_rivalled && !points.isEmpty()) {
+            const hb_feature_t plain[] = {
+                {HB_TAG('k', 'e', 'r', 'n'), 0, HB_FEATURE_GLOBAL_START, HB_FEATURE_GLOBAL_END},
+                {HB_TAG('l', 'i', 'g', 'a'), 0, HB_FEATURE_GLOBAL_START, HB_FEATURE_GLOBAL_END},
+            };
+            advances = widerOf(advances, shapedWith(points, plain));
         }
         return *m_shaped.insert(run, std::move(advances));
+    }
+
+    // Drawn from a file that another of the same family and style rivals.
+    void setRivalled()
+    {
+        if (!m_rivalled) {
+            m_rivalled = true;
+            m_shaped.clear();
+        }
     }
 
     // Whether text drawing takes this face for text of script: it has layout for it where the
@@ -528,14 +616,74 @@ public:
     }
 
 private:
-    // HarfBuzz's font over the face, made at the first run shaped; null for a face of bitmaps alone.
+    // The advances of points shaped with features: a face of bitmaps alone by its strike's advance
+    // of each glyph shaped.
+    std::vector<Shaped> shapedWith(const QList<uint>& points, std::span<const hb_feature_t> features)
+    {
+        hb_font_t* font = points.isEmpty() ? nullptr : shapingFont();
+        if (!font) {
+            std::vector<Shaped> advances(std::size_t(points.size()));
+            for (std::size_t i = 0; i < advances.size(); ++i) {
+                advances[i] = {advance(points[qsizetype(i)]).value_or(missing()), 1};
+            }
+            return advances;
+        }
+        if (m_strikeHeight == 0) {
+            return shapeRun(font, points, features, positionedAdvance);
+        }
+        hb_codepoint_t space = 0;
+        if (!hb_font_get_nominal_glyph(font, ' ', &space)) {
+            space = hb_codepoint_t(-1);
+        }
+        return shapeRun(
+            font, points, features, [this, space](const hb_glyph_info_t& glyph, const hb_glyph_position_t& at, int) {
+                // A joiner or a selector the shaping hides is set as a space of no advance.
+                const bool hidden = glyph.codepoint == space && at.x_advance == 0;
+                return hidden ? 0.0 : std::max(0.0, strikeAdvance(glyph.codepoint));
+            });
+    }
+
+    // Of two shapings of one run, each cluster of either (a cluster of one that spans several of the
+    // other taken whole) at the larger advance.
+    static std::vector<Shaped> widerOf(const std::vector<Shaped>& a, const std::vector<Shaped>& b)
+    {
+        std::vector<Shaped> wider(a.size());
+        for (std::size_t from = 0; from < a.size();) {
+            Shaped sumA = a[from];
+            Shaped sumB = b[from];
+            std::size_t to = from + 1;
+            for (; to < a.size() && (a[to].glyphs == 0 || b[to].glyphs == 0); ++to) {
+                sumA.ems += a[to].ems;
+                sumA.glyphs += a[to].glyphs;
+                sumB.ems += b[to].ems;
+                sumB.glyphs += b[to].glyphs;
+            }
+            wider[from] = {std::max(sumA.ems, sumB.ems), std::max(sumA.glyphs, sumB.glyphs)};
+            from = to;
+        }
+        return wider;
+    }
+
+    // The advance of a glyph of a face of bitmaps alone, in ems, read once.
+    double strikeAdvance(FT_UInt glyph)
+    {
+        if (auto it = m_strikeEms.constFind(glyph); it != m_strikeEms.cend()) {
+            return *it;
+        }
+        return *m_strikeEms.insert(glyph, glyphAdvance(glyph));
+    }
+
+    // HarfBuzz's font over the face, made at the first run shaped: for a face of bitmaps alone, at
+    // its strike, for the glyphs its sequences and flags are drawn as.
     hb_font_t* shapingFont()
     {
         if (!m_shapingRead) {
             m_shapingRead = true;
-            if (m_strikeHeight == 0 && FT_Set_Pixel_Sizes(m_face.get(), 0, SHAPING_PIXELS) == 0) {
+            if (m_strikeHeight > 0 || FT_Set_Pixel_Sizes(m_face.get(), 0, SHAPING_PIXELS) == 0) {
                 m_shaping.reset(hb_ft_font_create_referenced(m_face.get()));
-                hb_ft_font_set_load_flags(m_shaping.get(), FT_LOAD_DEFAULT | FT_LOAD_NO_HINTING);
+                hb_ft_font_set_load_flags(m_shaping.get(),
+                    m_strikeHeight > 0 ? FT_LOAD_COLOR | FT_LOAD_BITMAP_METRICS_ONLY
+                                       : FT_LOAD_DEFAULT | FT_LOAD_NO_HINTING);
             }
         }
         return m_shaping.get();
@@ -597,6 +745,8 @@ private:
     bool m_shapingRead = false;
     std::unique_ptr<hb_font_t, HbFontFree> m_shaping;
     QHash<QString, std::vector<Shaped>> m_shaped; // by run
+    QHash<FT_UInt, double> m_strikeEms; // by glyph, for a face of bitmaps alone
+    bool m_rivalled = false;
     double m_missing = -1;
     int m_strikeHeight = 0; // pixels, for a face of bitmaps alone
     bool m_layoutRead = false;
@@ -675,12 +825,14 @@ private:
     std::shared_ptr<Face> opened(const FontFile& file)
     {
         const QByteArray key = file.path + '\n' + QByteArray::number(file.index);
-        if (auto it = m_opened.constFind(key); it != m_opened.cend()) {
-            return *it;
+        auto it = m_opened.constFind(key);
+        if (it == m_opened.cend()) {
+            it = m_opened.insert(key, m_library ? Face::open(m_library, file) : nullptr);
         }
-        std::shared_ptr<Face> face = m_library ? Face::open(m_library, file) : nullptr;
-        m_opened.insert(key, face);
-        return face;
+        if (*it && file.rivalled) {
+            (*it)->setRivalled();
+        }
+        return *it;
     }
 
     // The faces text of language falls back to (of no language when null), best first.
@@ -915,27 +1067,26 @@ public:
         std::vector<Face*> faces(points.size());
         for (std::size_t k = 0; k < points.size(); ++k) {
             faces[k] = m_chain->faceOf(points[k].c, points[k].script, points[k].first);
+            // A joiner or a variation selector after a character of another face is drawn in that
+            // face where it has one, so that a sequence of that face is shaped whole (a family of
+            // emoji drawn as the one glyph of a colour face).
+            if (k > 0 && joinsPrevious(points[k].c) && faces[k - 1] && faces[k - 1] != faces[k]
+                && faces[k - 1]->advance(points[k].c)) {
+                faces[k] = faces[k - 1];
+            }
         }
         qsizetype unit = 0;
         for (std::size_t k = 0; k < points.size();) {
-            if (!faces[k]) {
-                // A box an em wide where no face draws the script.
-                const double ems
-                    = marksWithoutWidth(points[k].script) && QChar::category(points[k].c) == QChar::Mark_NonSpacing
-                    ? 0.0
-                    : 1.0;
-                inches[k] = (ems * m_dotsPerEm + ROUNDING_DOTS) / DEVICE_DPI;
-                unit += points[k].units;
-                ++k;
-                continue;
-            }
             std::size_t end = k;
             qsizetype units = 0;
             while (end < points.size() && faces[end] == faces[k] && points[end].script == points[k].script) {
                 units += points[end].units;
                 ++end;
             }
-            const std::vector<Shaped>& shaped = faces[k]->shaped(text.mid(unit, units));
+            // Where no face draws the script, boxes an em wide.
+            std::vector<Shaped> boxes;
+            const std::vector<Shaped>& shaped
+                = faces[k] ? faces[k]->shaped(text.mid(unit, units)) : (boxes = boxesOf(text.mid(unit, units)));
             for (std::size_t i = k; i < end; ++i) {
                 const Shaped& s = shaped[i - k];
                 inches[i] = (s.ems * m_dotsPerEm + ROUNDING_DOTS * s.glyphs) / DEVICE_DPI;

@@ -15,10 +15,13 @@
 // face drawing it (the family's where the configuration has it by name, else the first face
 // fontconfig sorts for the name and the run's language) and each character that face lacks in the
 // first face sorted for it that holds it; a run of a script that needs a face's layout for it in the
-// first face that has it, or as boxes an em wide where none has; a character no face holds by the
-// run face's glyph for it. Each piece of one face is shaped whole by HarfBuzz, as text drawing
-// shapes it (letters joined, vowel signs drawn in parts, kerning), a colour bitmap face measured by
-// its strike. At the whole dots an em of the print program's 600 dots an inch, with the half dot a
+// first face that has it, or as boxes an em wide where none has (a box for each part of a vowel sign
+// drawn in parts, and for the dotted circle under a sign without its letter); a character no face
+// holds by the run face's glyph for it. Each piece of one face is shaped whole by HarfBuzz, as text
+// drawing shapes it (letters joined, vowel signs drawn in parts, kerning), a colour bitmap face
+// measured by its strike (an emoji sequence or a flag as its one glyph). Where several files hold
+// the face and which one is drawn cannot be told, each cluster counts at the wider of kerned and
+// unkerned. At the whole dots an em of the print program's 600 dots an inch, with the half dot a
 // glyph may gain from rounding; where the configuration gives no face, by the estimate.
 namespace platform {
 

@@ -20,6 +20,14 @@ const QString VARIABLE = QStringLiteral("/usr/share/fonts/truetype/inter-vf/Inte
 const QString NOTO = QStringLiteral("/usr/share/fonts/truetype/noto/");
 // Conjoining jamo and no Korean: its language set names Japanese and Chinese alone.
 const QString DROID = QStringLiteral("/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf");
+// One family in three files: an OpenType face with kerning and two Type 1 faces, drawn unkerned.
+const QString URW_OTF = QStringLiteral("/usr/share/fonts/opentype/urw-base35/");
+const QString URW_T1 = QStringLiteral("/usr/share/fonts/type1/urw-base35/");
+// The machine's own font configuration, whatever files its families lie in.
+const char* const MACHINE_FONTS = "<include ignore_missing=\"yes\">/etc/fonts/fonts.conf</include>";
+const char* const ARIAL_IS_NIMBUS
+    = "<alias><family>Arial</family><prefer><family>Nimbus Sans</family></prefer></alias>"
+      "<alias><family>Times New Roman</family><prefer><family>Nimbus Roman</family></prefer></alias>";
 // The face whose character map the test rewrites.
 const QString CRAFTED = QStringLiteral("crafted");
 
@@ -95,7 +103,10 @@ class DrawnWidthTest : public ::testing::TestWithParam<Case>
 // whole, and a run drawn in another face than the family's where the family is not had by name;
 // a script no face draws, or only a face text drawing refuses
 // for it, drawn as boxes an em wide; a colour bitmap face; bold in a family named by a weight; a face
-// installed while the program runs; and a character map crafted to stall its reader.
+// installed while the program runs; a character map crafted to stall its reader; a family in several
+// files measured kerned where the drawing draws it from an unkerned one; one box counted for a vowel
+// sign the drawing draws as two or three, and none for the dotted circle it sets a sign on; and an
+// emoji sequence or a flag measured glyph by glyph, wider than its one glyph.
 TEST_P(DrawnWidthTest, NeverNarrowerThanDrawn)
 {
     const Case& c = GetParam();
@@ -161,6 +172,12 @@ TEST_P(DrawnWidthTest, NeverNarrowerThanDrawn)
 }
 
 const char* const NAME = "Rodríguez-Villanueva, Alejandro W. Montgomery";
+// Pairs of capitals that a kerned face draws closer together than an unkerned one.
+const char* const KERNED = "Walker, Tyler TAYLOR AVG LTAVYWATAYVTLVAWAYAV, AVA AVYTAWAYAVYTAWAYAVYTAWA";
+const char* const KERNED_SERIF = "AVAVAVAVAVAV Tyrone Wavy, Walker TAYLOR";
+// Vowel signs of two or three parts, and Khmer's split vowels, that no face here draws.
+const char* const SPLIT_SIGNS = "கோகோகோகோகோகோகோகோகோகோ কোকোকোকোকোকোকোকোকো ಕೋ ಕೊ ଖୌ";
+const char* const SINHALA_KHMER = "ශෝභා කොළඹ ක්‍ය ශේ សៅ សោភា ស៊ើ";
 const char* const DEVANAGARI = "\u0905\u092E\u093F\u0924 \u0936\u0930\u094D\u092E\u093E "
                                "\u0935\u0930\u094D\u092E\u093E, \u0930\u093E\u091C";
 
@@ -304,6 +321,66 @@ INSTANTIATE_TEST_SUITE_P(FontSetups,
             10,
             false,
             "Ruiz \U0001F389\U0001F3C6\U0001F947"},
+        // Kerning as the print program draws it: a family installed both as an OpenType file with
+        // kerning and as Type 1 files, drawn from one of them, kerned or not; the OpenType file
+        // alone, drawn kerned; the Type 1 file alone, drawn unkerned; and a face both kern.
+        Case {"KerningOnThisMachine", {}, MACHINE_FONTS, "Arial", 12, false, KERNED, {}, 0.12},
+        Case {"KerningOnThisMachineSerif", {}, MACHINE_FONTS, "Times New Roman", 12, false, KERNED_SERIF, {}, 0.12},
+        Case {"KerningInOneOfThreeFiles",
+            {URW_OTF + "NimbusSans-Regular.otf", URW_T1 + "NimbusSans-Regular.t1", TYPE1 + "NimbusSans-Regular.pfb"},
+            ARIAL_IS_NIMBUS,
+            "Arial",
+            12,
+            false,
+            KERNED,
+            {},
+            0.12},
+        Case {"KerningInOpenTypeAlone",
+            {URW_OTF + "NimbusRoman-Regular.otf"},
+            ARIAL_IS_NIMBUS,
+            "Times New Roman",
+            12,
+            false,
+            KERNED_SERIF},
+        Case {"KerningInType1Alone", {URW_T1 + "NimbusSans-Regular.t1"}, ARIAL_IS_NIMBUS, "Arial", 12, false, KERNED},
+        Case {"KerningInBoth", {DEJAVU + "DejaVuSans.ttf"}, "", "DejaVu Sans", 12, false, KERNED},
+        // A box for each part of a vowel sign drawn in parts where no face has the script.
+        Case {"SplitVowelSignsAsBoxes", {DEJAVU + "DejaVuSans.ttf"}, "", "Arial", 9, false, SPLIT_SIGNS},
+        Case {"SinhalaAndKhmerAsBoxes", {DEJAVU + "DejaVuSans.ttf"}, "", "Arial", 9, false, SINHALA_KHMER},
+        // A sign without its letter in a run of its script, or one more than a syllable holds: the
+        // drawing puts a dotted circle under it, a box of its own; after a Latin word, the sign goes
+        // with the word's face.
+        Case {"VowelSignsWithoutTheirLetterAsBoxes",
+            {DEJAVU + "DejaVuSans.ttf"},
+            "",
+            "Arial",
+            9,
+            false,
+            "ோகோ க ோ ক ো ක්් ස ෝ ស ៅ क्् कंि សៅៅ කොො"},
+        Case {"VowelSignsAfterALatinWord", {DEJAVU + "DejaVuSans.ttf"}, "", "Arial", 9, false, "Ann ோ ি (ো)"},
+        // An emoji sequence and a pair of flags, each one glyph of the colour face.
+        Case {"ColourEmojiSequences",
+            {DEJAVU + "DejaVuSans.ttf", NOTO + "NotoColorEmoji.ttf"},
+            "",
+            "DejaVu Sans",
+            12,
+            false,
+            "Castellanos-Villanueva, Juan \U0001F468\u200D\U0001F469\u200D\U0001F467\u200D\U0001F466"},
+        Case {"ColourFlags",
+            {DEJAVU + "DejaVuSans.ttf", NOTO + "NotoColorEmoji.ttf"},
+            "",
+            "DejaVu Sans",
+            12,
+            false,
+            "Nakamura \U0001F1EF\U0001F1F5\U0001F1FA\U0001F1F8, Kenji Robert \u2764\uFE0F \U0001F44D\U0001F3FD"},
+        // A sequence of a character the text face has: three glyphs, the joiners hidden.
+        Case {"ColourSequenceAcrossFaces",
+            {DEJAVU + "DejaVuSans.ttf", NOTO + "NotoColorEmoji.ttf"},
+            "",
+            "DejaVu Sans",
+            12,
+            false,
+            "Lee \U0001F469\u200D\u2764\uFE0F\u200D\U0001F468 Kim"},
         // The light face names a family of its own besides DejaVu Sans; bold in it is DejaVu Sans Bold.
         Case {"WeightNamedFamilyBold",
             {DEJAVU + "DejaVuSans.ttf", DEJAVU + "DejaVuSans-Bold.ttf", DEJAVU + "DejaVuSans-ExtraLight.ttf"},

@@ -5,8 +5,6 @@
 #include <cstdlib>
 #include <utility>
 
-#include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -28,6 +26,14 @@ const bool EMOJI_FONTS = [] {
 // A family of four joined into one character, and three flags.
 const QString FAMILY = QStringLiteral(u"Ann \U0001F468\u200D\U0001F469\u200D\U0001F467\u200D\U0001F466 Lee");
 const QString FLAGS = QStringLiteral(u"\U0001F1EF\U0001F1F5\U0001F1FA\U0001F1F8\U0001F1F0\U0001F1F7 Flags");
+// Read from right to left, the family a box between two of its words.
+const QString RIGHT_TO_LEFT
+    = QStringLiteral(u"محمد \U0001F468\u200D\U0001F469\u200D\U0001F467\u200D\U0001F466 علي حسن");
+// Each sequence and flag drawn as one glyph of the colour face, one box.
+const std::pair<QString, QString> SEQUENCE = {QStringLiteral("Castellanos-Villanueva"),
+    QStringLiteral(u"Juan \U0001F468\u200D\U0001F469\u200D\U0001F467\u200D\U0001F466")};
+const std::pair<QString, QString> FLAG_PAIR
+    = {QStringLiteral(u"Nakamura \U0001F1EF\U0001F1F5\U0001F1FA\U0001F1F8"), QStringLiteral("Kenji Robert")};
 
 constexpr double POINTS_PER_INCH = 72;
 
@@ -41,6 +47,14 @@ protected:
             roster::PlayerRecord player = roster::onePlayer(g.visitor(jersey)).front();
             player.lastName = name;
             player.firstName.clear();
+            roster::savePlayer(player.teamId, player);
+        }
+        for (const auto& [jersey, name] : {std::pair {QStringLiteral("12"), std::pair {RIGHT_TO_LEFT, QString()}},
+                 std::pair {QStringLiteral("0"), SEQUENCE},
+                 std::pair {QStringLiteral("A1"), FLAG_PAIR}}) {
+            roster::PlayerRecord player = roster::onePlayer(g.visitor(jersey)).front();
+            player.lastName = name.first;
+            player.firstName = name.second;
             roster::savePlayer(player.teamId, player);
         }
         g.makeCurrent();
@@ -69,14 +83,8 @@ std::pair<const reportstest::PrintedPage*, const reportstest::Word*> findWord(
 TEST_F(EmojiNamesTest, CharactersOnlyAColourFaceDrawsLeaveInk)
 {
     ASSERT_TRUE(EMOJI_FONTS);
-    const QString markupFile = print(reportstest::Report::BoxScore);
-    QFile file(markupFile);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const pagerun::Document doc = pagerun::layoutMarkup(pagerun::decodeMarkup(file.readAll()));
     QTemporaryDir dir;
-    const QString pdf = dir.filePath(QStringLiteral("report.pdf"));
-    ASSERT_EQ(QProcess::execute(QStringLiteral(TV_PAGERUN), {markupFile, QStringLiteral("--pdf"), pdf}), 0);
-    const std::vector<reportstest::PrintedPage> pages = reportstest::readPdf(pdf, dir.path());
+    const auto [markup, doc, pages] = reportstest::printMarkupFile(print(reportstest::Report::BoxScore), dir.path());
     ASSERT_FALSE(pages.empty());
 
     // A hair inside the gap, clear of the words on either side of it, and the middle of a word's line,
@@ -105,6 +113,49 @@ TEST_F(EmojiNamesTest, CharactersOnlyAColourFaceDrawsLeaveInk)
     EXPECT_TRUE(flagsPage->inked(
         doc.leftMargin, middle(*flags).first, (flags->left - HAIR) / POINTS_PER_INCH, middle(*flags).second))
         << "nothing drawn before \"" << flags->text.toStdString() << "\" at " << flags->left << " pt";
+}
+
+// Catches a right-to-left name with a box in it printed in the wrong order, its pieces placed left
+// to right as they are written (the roster read "علي حسن ▭ محمد"), and names with an emoji sequence
+// or flags measured glyph by glyph, cut though they fit. On the roster each name prints whole; the
+// words of the right-to-left name read from right to left, and a name of left-to-right words with a
+// box keeps its order.
+TEST_F(EmojiNamesTest, RosterNamesPrintWholeAndInTheirOrder)
+{
+    ASSERT_TRUE(EMOJI_FONTS);
+    QTemporaryDir dir;
+    const auto [markup, doc, pages] = reportstest::printMarkupFile(print(reportstest::Report::TeamRoster), dir.path());
+    for (const QString& whole : QStringList {RIGHT_TO_LEFT,
+             SEQUENCE.first + QStringLiteral(", ") + SEQUENCE.second,
+             FLAG_PAIR.first + QStringLiteral(", ") + FLAG_PAIR.second,
+             FAMILY}) {
+        EXPECT_TRUE(markup.contains(whole)) << "not printed whole: " << whole.toStdString();
+    }
+    ASSERT_FALSE(pages.empty());
+
+    // Where a letter is printed (poppler reads joined letters as their presentation forms), and the
+    // line it is printed on.
+    auto letter = [&pages](QChar c) -> const reportstest::Word* {
+        return findWord(pages, [c](const reportstest::Word& w) {
+            return w.text.normalized(QString::NormalizationForm_KC).contains(c);
+        }).second;
+    };
+    const reportstest::Word* meem = letter(u'م'); // of محمد
+    const reportstest::Word* ain = letter(u'ع'); // of علي
+    const reportstest::Word* seen = letter(u'س'); // of حسن
+    ASSERT_TRUE(meem && ain && seen) << "the right-to-left name is not printed";
+    EXPECT_LT(std::abs(meem->top - ain->top), 1);
+    EXPECT_LT(std::abs(ain->top - seen->top), 1);
+    EXPECT_GT(meem->left, ain->right) << "محمد is not read first, right of علي";
+    EXPECT_GT(ain->left, seen->right) << "علي is not right of حسن";
+
+    const auto [annPage, ann] = findWord(pages, [](const reportstest::Word& w) { return w.text == u"Ann"; });
+    ASSERT_NE(ann, nullptr);
+    const auto lee = std::find_if(annPage->words.begin(), annPage->words.end(), [ann](const reportstest::Word& w) {
+        return w.text == u"Lee" && std::abs(w.top - ann->top) < 1;
+    });
+    ASSERT_NE(lee, annPage->words.end());
+    EXPECT_GT(lee->left, ann->right) << "\"Lee\" is not right of \"Ann\"";
 }
 
 } // namespace

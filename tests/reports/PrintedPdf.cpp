@@ -98,4 +98,52 @@ std::pair<double, double> drawnExtent(const pagerun::Item& item)
     return {left, left + width};
 }
 
+Printed printMarkupFile(const QString& markupFile, const QString& dir)
+{
+    Printed printed;
+    QFile file(markupFile);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << markupFile.toStdString();
+    printed.markup = pagerun::decodeMarkup(file.readAll());
+    printed.doc = pagerun::layoutMarkup(printed.markup);
+    const QString pdf = QDir(dir).filePath(QStringLiteral("report.pdf"));
+    if (QProcess::execute(QStringLiteral(TV_PAGERUN), {markupFile, QStringLiteral("--pdf"), pdf}) == 0) {
+        printed.pages = readPdf(pdf, dir);
+    } else {
+        ADD_FAILURE() << "the print program did not print " << markupFile.toStdString();
+    }
+    return printed;
+}
+
+QStringList namesIntoTheGap(const PrintedPage& page,
+    const pagerun::Page& model,
+    int number,
+    double gap,
+    const std::function<bool(const QString&)>& named)
+{
+    constexpr double HAIR = 0.3 / 72;
+    QStringList found;
+    for (const pagerun::Item& name : model.items) {
+        if (name.kind != pagerun::Item::Kind::Text || !named(name.text())) {
+            continue;
+        }
+        for (const pagerun::Item& next : model.items) {
+            if (next.kind != pagerun::Item::Kind::Text || &next == &name || std::abs(next.y - name.y) > 1e-6
+                || next.text().trimmed().isEmpty()) {
+                continue;
+            }
+            const double left = drawnExtent(next).first;
+            if (left > name.x
+                && page.inked(left - gap, name.y + name.height * 0.1, left - HAIR, name.y + name.height)) {
+                found << QStringLiteral("page %1: \"%2\" runs within %3 in of \"%4\" at %5 in")
+                             .arg(number)
+                             .arg(name.text())
+                             .arg(gap)
+                             .arg(next.text())
+                             .arg(left);
+            }
+        }
+    }
+    return found;
+}
+
 } // namespace reportstest

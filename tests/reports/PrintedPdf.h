@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -53,11 +54,30 @@ struct PrintedPage
 // The pages of the PDF, their images written into dir.
 std::vector<PrintedPage> readPdf(const QString& pdf, const QString& dir);
 
+// A report's markup file as the print program reads it, lays it out and prints it: its text, its
+// page model, and its PDF (written into dir) read back; no pages where it could not be printed.
+struct Printed
+{
+    QString markup;
+    pagerun::Document doc;
+    std::vector<PrintedPage> pages;
+};
+
+Printed printMarkupFile(const QString& markupFile, const QString& dir);
+
 // A line for each word of a page (numbered `number`) that reaches past the paper's edges.
 QStringList wordsOffThePaper(const PrintedPage& page, int number);
 
 // Where a text item of the page model begins and ends on the page, in inches from the paper's left
 // edge, by the width the print program draws it.
 std::pair<double, double> drawnExtent(const pagerun::Item& item);
+
+// A line for each text item of a page (numbered `number`, `model` its page model) that `named`
+// accepts whose ink reaches into the gap of `gap` inches before the text that follows it on its line.
+QStringList namesIntoTheGap(const PrintedPage& page,
+    const pagerun::Page& model,
+    int number,
+    double gap,
+    const std::function<bool(const QString&)>& named);
 
 } // namespace reportstest

@@ -4,8 +4,6 @@
 // (pdftoppm). Text drawn as boxes is no word; its ink is seen in the image.
 #include <cstdlib>
 
-#include <QFile>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -33,6 +31,12 @@ const QString DEVANAGARI_FIRST = QStringLiteral(u"राज");
 // Drawn as boxes too: the one face with Thaana lacks the layout text drawing asks of it.
 const QString THAANA_LAST = QStringLiteral(u"ޢަލީ ޙަސަން ރަޝީދު");
 const QString THAANA_FIRST = QStringLiteral(u"މުޙައްމަދު");
+// Vowel signs of two or three parts, and Khmer's split vowels, each part drawn as a box: no face has
+// these scripts.
+const QString TAMIL_LAST = QStringLiteral(u"கோகோகோகோகோகோகோகோகோகோ");
+const QString BENGALI_FIRST = QStringLiteral(u"কোকোকোকোকোকোকোকোকো");
+const QString SINHALA_LAST = QStringLiteral(u"ශෝභා කොළඹ ශෝභා කොළඹ");
+const QString KHMER_FIRST = QStringLiteral(u"សៅ សោភា សៅ សោភា");
 // Thirty characters each.
 const QString VISITORS = QStringLiteral(u"北京市海淀区中关村科技园区大学生棒球俱乐部联合代表队第一分队");
 const QString HOME = QStringLiteral(u"上海市浦东新区陆家嘴金融贸易区职工业余棒球协会联合代表第一队");
@@ -44,6 +48,8 @@ using reportstest::Report;
 using reportstest::Word;
 
 constexpr double POINTS_PER_INCH = 72;
+// The gap between the roster's columns: a name ends before it.
+constexpr double ROSTER_GAP = 0.08;
 
 class ScriptNamesTest : public reportstest::StrikeoutGame, public ::testing::WithParamInterface<Printout>
 {
@@ -61,6 +67,8 @@ protected:
         }
         rename(g.visitor(QStringLiteral("07")), DEVANAGARI_LAST, DEVANAGARI_FIRST);
         rename(g.visitor(QStringLiteral("00")), THAANA_LAST, THAANA_FIRST);
+        rename(g.visitor(QStringLiteral("12")), TAMIL_LAST, BENGALI_FIRST);
+        rename(g.visitor(QStringLiteral("0")), SINHALA_LAST, KHMER_FIRST);
     }
 
     static void rename(qint32 playerId, const QString& last, const QString& first)
@@ -74,7 +82,7 @@ protected:
 
 bool namesSomeone(const QString& text)
 {
-    for (const QString& name : {DEVANAGARI_LAST, THAANA_LAST, VISITORS, HOME}) {
+    for (const QString& name : {DEVANAGARI_LAST, THAANA_LAST, TAMIL_LAST, SINHALA_LAST, VISITORS, HOME}) {
         if (text.contains(name.left(2))) {
             return true;
         }
@@ -84,21 +92,21 @@ bool namesSomeone(const QString& text)
 
 // Catches text measured narrower than the print program draws it: boxes drawn for a script no face
 // draws ran over the roster's next columns, and the game sheet's sub-caption of two long Chinese
-// names, sized by a Latin estimate, ran off both sides of the paper. Every word lies on the paper,
-// and no ink lies in the gap just before any text that follows a name on its line.
+// names, sized by a Latin estimate, ran off both sides of the paper; vowel signs drawn as a box for
+// each of their parts, counted as one, ran names over the roster's next columns. Every word lies on
+// the paper, and no ink lies in the gap just before any text that follows a name on its line (on the
+// roster, the gap between its columns).
 TEST_P(ScriptNamesTest, NamesKeepToTheirRoom)
 {
     ASSERT_TRUE(SCRIPT_FONTS);
-    const QString markupFile = print(GetParam().report, VISITORS, VISITORS + QStringLiteral(" vs ") + HOME);
-    QFile file(markupFile);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const pagerun::Document doc = pagerun::layoutMarkup(pagerun::decodeMarkup(file.readAll()));
     QTemporaryDir dir;
-    const QString pdf = dir.filePath(QStringLiteral("report.pdf"));
-    ASSERT_EQ(QProcess::execute(QStringLiteral(TV_PAGERUN), {markupFile, QStringLiteral("--pdf"), pdf}), 0);
-    const std::vector<PrintedPage> pages = readPdf(pdf, dir.path());
+    const auto [markup, doc, pages] = reportstest::printMarkupFile(
+        print(GetParam().report, VISITORS, VISITORS + QStringLiteral(" vs ") + HOME), dir.path());
     ASSERT_EQ(pages.size(), doc.pages.size());
 
+    // A roster's name keeps to its room, the column gap before the next column; elsewhere a name stops
+    // short of the next text.
+    const double gap = GetParam().report == Report::TeamRoster ? ROSTER_GAP : 1.2 / POINTS_PER_INCH;
     QStringList found;
     bool chinese = false;
     int names = 0;
@@ -108,33 +116,10 @@ TEST_P(ScriptNamesTest, NamesKeepToTheirRoom)
             chinese = chinese || w.text.contains(VISITORS.front()) || w.text.contains(HOME.front());
         }
         found << reportstest::wordsOffThePaper(page, int(p + 1));
-        const std::vector<pagerun::Item>& items = doc.pages[p].items;
-        for (const pagerun::Item& named : items) {
-            if (named.kind != pagerun::Item::Kind::Text || !namesSomeone(named.text())) {
-                continue;
-            }
-            ++names;
-            for (const pagerun::Item& next : items) {
-                if (next.kind != pagerun::Item::Kind::Text || &next == &named || std::abs(next.y - named.y) > 1e-6
-                    || next.text().trimmed().isEmpty()) {
-                    continue;
-                }
-                const double left = reportstest::drawnExtent(next).first;
-                if (left <= named.x) {
-                    continue;
-                }
-                // The hair of paper before the next text's first letter: blank unless the name runs on.
-                if (page.inked(left - 1.2 / POINTS_PER_INCH,
-                        named.y + named.height * 0.1,
-                        left - 0.3 / POINTS_PER_INCH,
-                        named.y + named.height)) {
-                    found << QStringLiteral("page %1: \"%2\" runs into \"%3\" at %4 in")
-                                 .arg(p + 1)
-                                 .arg(named.text(), next.text())
-                                 .arg(left);
-                }
-            }
+        for (const pagerun::Item& named : doc.pages[p].items) {
+            names += named.kind == pagerun::Item::Kind::Text && namesSomeone(named.text()) ? 1 : 0;
         }
+        found << reportstest::namesIntoTheGap(page, doc.pages[p], int(p + 1), gap, namesSomeone);
     }
     EXPECT_TRUE(chinese);
     EXPECT_GT(names, 0);

@@ -1,6 +1,7 @@
 #include "pagerun/PageRenderer.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include <QFile>
@@ -64,20 +65,27 @@ bool boxesOnly(const QRawFont& font)
     return !font.isValid() || (font.pixelSize() <= 0 && font.fontTable("head").isEmpty());
 }
 
-// Whether text set in font is drawn as boxes: a glyph of it comes from a face that draws colour
-// bitmaps alone, or text drawing found no face for it.
-bool drawnAsBoxes(const QString& text, const QFont& font, QPaintDevice* device)
+// The layout's text laid out on one line, unwrapped; invalid where text drawing makes none.
+QTextLine oneLine(QTextLayout& layout)
 {
-    QTextLayout layout(text, font, device);
     QTextOption option;
     option.setWrapMode(QTextOption::NoWrap);
     layout.setTextOption(option);
     layout.beginLayout();
     QTextLine line = layout.createLine();
     if (line.isValid()) {
-        line.setNumColumns(int(text.size()));
+        line.setNumColumns(int(layout.text().size()));
     }
     layout.endLayout();
+    return line;
+}
+
+// Whether text set in font is drawn as boxes: a glyph of it comes from a face that draws colour
+// bitmaps alone, or text drawing found no face for it.
+bool drawnAsBoxes(const QString& text, const QFont& font, QPaintDevice* device)
+{
+    QTextLayout layout(text, font, device);
+    const QTextLine line = oneLine(layout);
     if (!line.isValid()) {
         return false;
     }
@@ -97,11 +105,45 @@ struct Piece
     QString text;
     bool box = false;
     double advance = 0; // device units
+    qsizetype from = 0; // where it starts in the run
 };
 
-// The run in pieces: the whole run as one piece, or where some of its characters are drawn as boxes,
-// each such character a box as wide as it is measured, between pieces of text. Text of Latin-1 alone
-// is drawn whole.
+// Pieces of a run put in the order they are read on the page: where the run laid out whole, its
+// directions resolved (a right-to-left name with a box in it), puts the characters of each.
+void putInVisualOrder(std::vector<Piece>& pieces, const QString& text, const QFont& font, QPaintDevice* device)
+{
+    QTextLayout layout(text, font, device);
+    const QTextLine line = oneLine(layout);
+    if (!line.isValid()) {
+        return;
+    }
+    std::vector<std::pair<double, std::size_t>> places;
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        const Piece& piece = pieces[i];
+        // The leftmost glyph the piece's characters make; where they make none, where its first
+        // character stands.
+        double left = line.cursorToX(int(piece.from));
+        bool found = false;
+        for (const QGlyphRun& glyphs : line.glyphRuns(int(piece.from), int(piece.text.size()))) {
+            for (const QPointF& at : glyphs.positions()) {
+                left = found ? std::min(left, at.x()) : at.x();
+                found = true;
+            }
+        }
+        places.emplace_back(left, i);
+    }
+    std::stable_sort(places.begin(), places.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<Piece> ordered;
+    ordered.reserve(pieces.size());
+    for (const auto& place : places) {
+        ordered.push_back(std::move(pieces[place.second]));
+    }
+    pieces = std::move(ordered);
+}
+
+// The run in pieces, left to right: the whole run as one piece, or where some of its characters are
+// drawn as boxes, each such character a box as wide as it is measured, between pieces of text, in the
+// order the run laid out whole reads. Text of Latin-1 alone is drawn whole.
 std::vector<Piece> piecesOf(const TextRun& run, const QFont& font, QPaintDevice* device)
 {
     const QFontMetricsF metrics(font, device);
@@ -117,11 +159,14 @@ std::vector<Piece> piecesOf(const TextRun& run, const QFont& font, QPaintDevice*
         if (!box && !pieces.empty() && !pieces.back().box) {
             pieces.back().text += character;
         } else {
-            pieces.push_back({character, box, 0});
+            pieces.push_back({character, box, 0, from});
         }
     }
     for (Piece& piece : pieces) {
         piece.advance = metrics.horizontalAdvance(piece.text);
+    }
+    if (pieces.size() > 1) {
+        putInVisualOrder(pieces, run.text, font, device);
     }
     return pieces;
 }
