@@ -74,6 +74,13 @@ bool isUserInput(QEvent::Type type)
     case QEvent::TouchBegin:
     case QEvent::TouchUpdate:
     case QEvent::TouchEnd:
+    case QEvent::TabletPress:
+    case QEvent::TabletMove:
+    case QEvent::TabletRelease:
+    case QEvent::InputMethod:
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+    case QEvent::Drop:
         return true;
     default:
         return false;
@@ -172,8 +179,21 @@ bool frmMain::blocksInput(QObject* watched, QEvent* event) const
     return m_animating && isUserInput(event->type());
 }
 
+bool frmMain::playUnderWay() const
+{
+    const scoring::BoardModel& b = m_engine->board();
+    return m_animating || m_engine->playPanelOpen() || b.bPlayWriterBusy || b.iPlayEntryState == 2;
+}
+
 bool frmMain::boardInputFilter(QObject* watched, QEvent* event)
 {
+    if (blocksInput(watched, event)) {
+        // A runner is running, his play half recorded: no click, key, drop or menu of any window of
+        // the program starts anything in the middle of the move (a statement run beside the board
+        // would load the game again under it).
+        event->accept();
+        return true;
+    }
     if (!watched->isWidgetType() || static_cast<QWidget*>(watched)->window() != this) {
         return false;
     }
@@ -182,11 +202,6 @@ bool frmMain::boardInputFilter(QObject* watched, QEvent* event)
         // the drag ends here, with nothing dropped, and never carries into the next one.
         cancelRunnerDrag();
         return false;
-    }
-    if (blocksInput(watched, event)) {
-        // A runner is running: no click, key or menu starts anything in the middle of the move.
-        event->accept();
-        return true;
     }
     switch (event->type()) {
     case QEvent::ShortcutOverride:
