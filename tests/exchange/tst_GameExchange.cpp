@@ -36,6 +36,7 @@
 #include "support/DialogScript.h"
 #include "support/FileRuleLayer.h"
 #include "support/FirstPitchersDecide.h"
+#include "support/GameToolWindows.h"
 #include "support/MsgBoxScript.h"
 #include "support/ScriptedGame.h"
 #include "support/TestDb.h"
@@ -45,26 +46,13 @@ namespace {
 
 using testsupport::openAsWorking;
 
-// The game window's export and import as the program opens them.
-class ExchangeWindows : public games::NoGameWindows
+// A working database without games, teams and leagues, as a fresh installation has.
+void emptyInstallation()
 {
-public:
-    games::Opener<void(qint32, QWidget*)> exportGame() override
-    {
-        return [](qint32 gameId, QWidget* parent) {
-            frmBackup window(frmBackup::Request::Export, parent, gameId);
-            window.exec();
-        };
+    for (const char* table : {"Play", "Stats", "StatsYTD", "Inning", "Game", "Player", "Team", "League"}) {
+        APPGLOB::gDatabase.execute(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
     }
-
-    games::Opener<void(QWidget*)> importGame() override
-    {
-        return [](QWidget* parent) {
-            frmImport2 window(parent);
-            window.exec();
-        };
-    }
-};
+}
 
 QVariant value(const QString& sql, const QVariantList& params = {})
 {
@@ -205,7 +193,7 @@ private:
     std::unique_ptr<reportstest::ReportFixture> m_fixture;
     std::unique_ptr<testsupport::ScopedMsgBoxScript> m_msg;
     std::unique_ptr<testsupport::ScopedDialogScript> m_dialogs;
-    ExchangeWindows m_windows;
+    testsupport::GameToolWindows m_windows;
     std::unique_ptr<frmGame> m_games;
     QString m_previousDir;
 };
@@ -268,9 +256,7 @@ void tst_GameExchange::exportedGameImportsElsewhereWithTheSameBoxScoreOnce()
     m_games.reset();
 
     openAsWorking(other);
-    for (const char* table : {"Play", "Stats", "StatsYTD", "Inning", "Game", "Player", "Team", "League"}) {
-        APPGLOB::gDatabase.execute(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
-    }
+    emptyInstallation();
     APPGLOB::gDatabase.execute(QStringLiteral("INSERT INTO League (Name, Innings) VALUES ('Local', 9)"));
     APPGLOB::gDatabase.execute(QStringLiteral("INSERT INTO Team (LeagueID, Name) VALUES (last_insert_rowid(), "
                                               "'Locals')"));
@@ -481,9 +467,7 @@ void tst_GameExchange::secondImportMatchesWhatTheFirstCreated()
     APPGLOB::gDatabase.execute(QStringLiteral("UPDATE Game SET WhenPlayed = '2026-05-09', JulDate = JulDate + 7, "
                                               "WhenPlayedTime = '9:35 PM' WHERE ID = 1"));
     QVERIFY(maintenance::exportGame(reportstest::ReportFixture::GAME, second));
-    for (const char* table : {"Play", "Stats", "StatsYTD", "Inning", "Game", "Player", "Team", "League"}) {
-        APPGLOB::gDatabase.execute(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
-    }
+    emptyInstallation();
 
     frmImport2 w;
     w.show();
@@ -516,9 +500,7 @@ void tst_GameExchange::eachFileOfNewTeamsIsFiledUnderItsOwnTeams()
     scoredExport(QStringLiteral("Gulls"), QStringLiteral("Terns"), 2, 1, gulls);
     scoredExport(QStringLiteral("Herons"), QStringLiteral("Egrets"), 0, 3, herons);
     openAsWorking(working);
-    for (const char* table : {"Play", "Stats", "StatsYTD", "Inning", "Game", "Player", "Team", "League"}) {
-        APPGLOB::gDatabase.execute(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
-    }
+    emptyInstallation();
 
     frmImport2 w;
     w.show();

@@ -14,12 +14,12 @@
 
 #include "exchange/ui/frmImport2.h"
 #include "frame/AppGlob.h"
-#include "games/ui/GameWindows.h"
 #include "games/ui/frmGame.h"
 #include "ingame/GameCommands.h"
 #include "maintenance/ui/frmTechSupp.h"
 #include "platform/ui/Grid.h"
 #include "support/FirstPitchersDecide.h"
+#include "support/GameToolWindows.h"
 #include "support/MsgBoxScript.h"
 #include "support/ScriptedGame.h"
 #include "support/UiTest.h"
@@ -27,27 +27,6 @@
 using testsupport::ScriptedGame;
 
 namespace {
-
-// The game window's support editor and game import, as the program opens them (without a board).
-class ToolWindows : public games::NoGameWindows
-{
-public:
-    games::Opener<void(qint32, QWidget*)> openTechSupport() override
-    {
-        return [](qint32 gameId, QWidget* parent) {
-            frmTechSupp editor(gameId, {}, parent);
-            editor.exec();
-        };
-    }
-
-    games::Opener<void(QWidget*)> importGame() override
-    {
-        return [](QWidget* parent) {
-            frmImport2 window(parent);
-            window.exec();
-        };
-    }
-};
 
 QVariant value(const QString& sql, const QVariantList& params = {})
 {
@@ -94,7 +73,7 @@ private:
     std::unique_ptr<QTemporaryDir> m_scratch;
     std::unique_ptr<testsupport::ScopedMsgBoxScript> m_msg;
     std::unique_ptr<ScriptedGame> m_game;
-    ToolWindows m_windows;
+    testsupport::GameToolWindows m_windows;
     std::unique_ptr<frmGame> m_games;
 };
 
