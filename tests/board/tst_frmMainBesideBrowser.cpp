@@ -24,6 +24,13 @@ bool onX()
     return QGuiApplication::platformName() == u"xcb";
 }
 
+// The visitors' Coach as stored.
+QString coach()
+{
+    return APPGLOB::gDatabase.queryValue(QStringLiteral("SELECT ifnull(Coach, '') FROM Team ORDER BY ID LIMIT 1"))
+        .toString();
+}
+
 // Counts the presses the program receives, and those that came while the board's runner ran. Put
 // in front of every other filter of the application, it sees each press before the board can
 // refuse it.
@@ -127,26 +134,25 @@ QStringList tst_frmMainBesideBrowser::halfInning(const QString& act)
     } else if (act == u"update") {
         QTest::keyClicks(browser->txtQuery, QStringLiteral("UPDATE Team SET Coach = 'Lou' WHERE ID = 1"));
     } else if (act == u"grid") {
+        // A Team row's Coach typed into the grid, its editor left open.
+        browser->activateWindow();
+        [&] {
+            QVERIFY(QTest::qWaitForWindowActive(browser));
+        }();
         browser->cboTables->setFocus();
         while (browser->cboTables->currentText() != u"Team"
             && browser->cboTables->currentIndex() < browser->cboTables->count() - 1) {
             QTest::keyClick(browser->cboTables, Qt::Key_Down);
         }
-    }
-    // A Team row's Coach typed into the grid, its editor left open.
-    const auto typeCoach = [&] {
-        browser->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(browser));
-        int coach = 0;
-        while (grid->model()->headerData(coach, Qt::Horizontal).toString() != u"Coach") {
-            ++coach;
+        int column = 0;
+        while (grid->model()->headerData(column, Qt::Horizontal).toString() != u"Coach") {
+            ++column;
         }
         grid->setFocus();
-        grid->setCurrentIndex(grid->model()->index(0, coach));
+        grid->setCurrentIndex(grid->model()->index(0, column));
         QTest::keyClick(grid, Qt::Key_F2);
-        QVERIFY(QApplication::focusWidget() != grid);
         QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Lou"));
-    };
+    }
     // The click of the act (Issue Query, or the grid's next row, which commits the edit), seen to
     // reach the program within waitMs.
     PressWatch presses(b);
@@ -173,11 +179,9 @@ QStringList tst_frmMainBesideBrowser::halfInning(const QString& act)
     });
     onPanel([&](frmPnlPlay& p) {
         if (act == u"update") {
-            // The panel is open: the play is not stored yet.
+            // The panel is open: the statement waits until the play is stored.
             actClick(2000);
-        } else if (act == u"grid") {
-            typeCoach();
-            poll.start();
+            QCOMPARE(coach(), QString());
         } else if (!act.isEmpty()) {
             poll.start();
         }
@@ -195,6 +199,9 @@ QStringList tst_frmMainBesideBrowser::halfInning(const QString& act)
     }
     b.setRunnerAnimation(false);
     QTest::qWait(250); // a reload that waited for the play runs now
+    if (act == u"update") {
+        actClick(2000); // the play is stored: the statement runs
+    }
 
     for (int out = 0; out < 3; ++out) {
         click(off(1));
@@ -228,7 +235,7 @@ void tst_frmMainBesideBrowser::browserActsOnNothingWhileARunnerRuns_data()
     QTest::addColumn<QString>("act");
     QTest::newRow("Issue Query while the runner runs, PRAGMA quick_check") << "query";
     QTest::newRow("Team grid edit committed by a click while the runner runs") << "grid";
-    QTest::newRow("Issue Query while the panel is open, UPDATE Team") << "update";
+    QTest::newRow("Issue Query while the panel is open, UPDATE Team, again once stored") << "update";
 }
 
 // Catches a window beside the board that acts in the middle of a play: a query issued or a grid edit
@@ -248,9 +255,8 @@ void tst_frmMainBesideBrowser::browserActsOnNothingWhileARunnerRuns()
     const QStringList rows = halfInning(act);
     QCOMPARE(rows, undisturbed);
     if (act == u"update") {
-        // The statement itself ran; only the board's reload waited for the play.
-        QCOMPARE(APPGLOB::gDatabase.queryValue(QStringLiteral("SELECT Coach FROM Team ORDER BY ID LIMIT 1")).toString(),
-            QStringLiteral("Lou"));
+        // Issued again once the play was stored, the statement ran.
+        QCOMPARE(coach(), QStringLiteral("Lou"));
     }
 }
 

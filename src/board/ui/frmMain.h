@@ -122,7 +122,8 @@ public:
     void setRunnerAnimation(bool on);
     bool isAnimating() const;
     // A play is being recorded: its panel is open, its rows are being written or a runner of it runs.
-    // What would load the board's game again waits until it is stored.
+    // Until it is stored the windows that change data by hand take no input, and what would load the
+    // board's game again waits.
     bool playUnderWay() const;
     // Runs the figure for a move from fromSpot to toSpot (halfLeg: 0 the whole way, 1 stopping in
     // the middle of the last path, 2 starting from the middle of the first; a runner between bases

@@ -28,6 +28,7 @@
 #include "platform/MsgBox.h"
 #include "platform/Numbers.h"
 #include "platform/ui/Grid.h"
+#include "platform/ui/HandEditWindows.h"
 #include "scoring/BoardModel.h"
 #include "scoring/ScoringEngine.h"
 
@@ -194,7 +195,16 @@ bool frmMain::boardInputFilter(QObject* watched, QEvent* event)
         event->accept();
         return true;
     }
-    if (!watched->isWidgetType() || static_cast<QWidget*>(watched)->window() != this) {
+    if (!watched->isWidgetType()) {
+        return false;
+    }
+    const QWidget* window = static_cast<QWidget*>(watched)->window();
+    if (window != this) {
+        // A statement or grid edit beside the board waits until the play under way is stored.
+        if (isUserInput(event->type()) && platform::isHandEditWindow(window) && playUnderWay()) {
+            event->accept();
+            return true;
+        }
         return false;
     }
     if (event->type() == QEvent::WindowBlocked && watched == this) {
