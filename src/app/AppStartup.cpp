@@ -16,6 +16,7 @@
 #include "ingame/GameCommands.h"
 #include "ingame/ui/GameOverDialogPort.h"
 #include "ingame/ui/PlayPanelPort.h"
+#include "maintenance/BoardGameReload.h"
 #include "maintenance/DatabaseFiles.h"
 #include "maintenance/ui/FileWorkProgress.h"
 #include "maintenance/ui/frmBackup.h"
@@ -87,8 +88,7 @@ void offerRepair(QPointer<frmMain> board, const QString& damage)
     if (!board || !APPGLOB::gDatabase.isOpen()) {
         return;
     }
-    if (QApplication::activeModalWidget() || QApplication::activePopupWidget() || board->engine().playPanelOpen()
-        || board->isAnimating()) {
+    if (QApplication::activeModalWidget() || QApplication::activePopupWidget() || board->playUnderWay()) {
         constexpr int RETRY_MS = 500;
         QTimer::singleShot(RETRY_MS, board.data(), [board, damage] { offerRepair(board, damage); });
         return;
@@ -134,6 +134,8 @@ void wireBoard(frmMain& board)
     board.setPlayStep(std::make_unique<PlayPanelPort>(board.engine(), &board));
     board.setGameMenuCommands(std::make_unique<BoardGameMenu>(board));
     board.setWindows(std::make_unique<BoardWindows>(board));
+    // The support windows' changes load the board's game again only once a play under way is stored.
+    maintenance::waitForPlaysOf(&board, [&board] { return board.playUnderWay(); });
 }
 
 std::unique_ptr<frmMain> runStartup(const QString& workDir)

@@ -1,6 +1,9 @@
 #include "games/GameEdit.h"
 
+#include <iterator>
+
 #include <QDate>
+#include <QStringList>
 #include <QVariantList>
 
 #include "frame/AppGlob.h"
@@ -31,6 +34,69 @@ qint32 number(const QVariant& v)
 qint32 leagueOf(dao::Database& db, qint32 teamId)
 {
     return number(db.queryValue(QStringLiteral("SELECT LeagueID FROM Team WHERE ID = ?"), {teamId}));
+}
+
+// The columns saveGame writes from the editor, as the editor holds them, and how a message names them.
+QStringList writtenColumns(const GameEdit& g)
+{
+    return {g.date,
+        g.time,
+        g.status,
+        g.location,
+        g.umpires,
+        g.comments,
+        QString::number(g.visitorId),
+        QString::number(g.homeId),
+        g.homeSide,
+        QString::number(g.ar),
+        QString::number(g.ah),
+        QString::number(g.ae),
+        QString::number(g.hr),
+        QString::number(g.hh),
+        QString::number(g.he)};
+}
+
+const char* const COLUMN_NAMES[] = {"date",
+    "time",
+    "status",
+    "location",
+    "umpires",
+    "comments",
+    "visiting team",
+    "home team",
+    "home side",
+    "visitors' runs",
+    "visitors' hits",
+    "visitors' errors",
+    "home runs",
+    "home hits",
+    "home errors"};
+
+// Refuses the write when another window changed a column that the editor still holds as it was read:
+// writing it back would undo that change (a game unfinalized elsewhere stored as Final again, its runs
+// restored while the season no longer counts it).
+void refuseChangedElsewhere(const GameEdit& game, const GameEdit& asLoaded)
+{
+    const std::optional<GameEdit> stored = loadGame(game.id);
+    if (!stored) {
+        return; // the update finds no row and says so
+    }
+    const QStringList edited = writtenColumns(game);
+    const QStringList read = writtenColumns(asLoaded);
+    const QStringList now = writtenColumns(*stored);
+    Q_ASSERT(read.size() == qsizetype(std::size(COLUMN_NAMES)));
+    QStringList changed;
+    for (qsizetype i = 0; i < read.size(); ++i) {
+        if (edited.at(i) == read.at(i) && now.at(i) != read.at(i)) {
+            changed << QString::fromLatin1(COLUMN_NAMES[i]);
+        }
+    }
+    if (!changed.isEmpty()) {
+        throw dao::Error(ERR_CHANGED_ELSEWHERE,
+            QStringLiteral("This game was changed in another window after it was shown here (%1). Nothing was "
+                           "saved; the game is shown as it is stored now.")
+                .arg(changed.join(QStringLiteral(", "))));
+    }
 }
 
 } // namespace
@@ -66,7 +132,7 @@ std::optional<GameEdit> loadGame(qint32 gameId)
     return g;
 }
 
-qint32 saveGame(const GameEdit& game)
+qint32 saveGame(const GameEdit& game, const GameEdit* asLoaded)
 {
     const std::optional<QString> fixed = APPGLOB::gmFixDateYear(game.date.trimmed());
     const QDate day = fixed ? QDate::fromString(*fixed, QStringLiteral("M/d/yyyy")) : QDate();
@@ -100,6 +166,9 @@ qint32 saveGame(const GameEdit& game)
             QVariantList(values) << frame::gameStatusText(frame::GameStatus::Sched) << frame::newGameIdentity());
         id = qint32(db.lastInsertId());
     } else {
+        if (asLoaded != nullptr) {
+            refuseChangedElsewhere(game, *asLoaded);
+        }
         QVariantList update = values;
         update << game.status << id;
         db.execute(

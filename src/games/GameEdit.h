@@ -24,6 +24,9 @@ struct GameEdit
     QString ruvataId;
 };
 
+// saveGame's refusal of a game that another window changed since the editor read it (dao::Error number).
+inline constexpr int ERR_CHANGED_ELSEWHERE = 20201;
+
 // The stored game, its date shown M/D/YYYY; no value when the row is gone. Throws dao::Error.
 std::optional<GameEdit> loadGame(qint32 gameId);
 
@@ -31,6 +34,10 @@ std::optional<GameEdit> loadGame(qint32 gameId);
 // status given. The date is stored completed (four-digit year) with its day serial JulDate, and each
 // side's league is its team's league now. Answers the game's key. Throws dao::Error when the date
 // is no date, the row to rewrite is gone, or the write fails; nothing is written then.
-qint32 saveGame(const GameEdit& game);
+// asLoaded, for an existing game, is the row as loadGame read it when the editor showed it: when a
+// column the editor left as read differs in the stored row now (another window unfinalized the game,
+// or a typed statement changed it), nothing is written and the error is ERR_CHANGED_ELSEWHERE, whose
+// description names those columns.
+qint32 saveGame(const GameEdit& game, const GameEdit* asLoaded = nullptr);
 
 } // namespace games

@@ -1,5 +1,8 @@
 #include "maintenance/BoardGameReload.h"
 
+#include <QPointer>
+#include <QTimer>
+
 #include "frame/AppGlob.h"
 #include "frame/CurrentGameId.h"
 #include "platform/dao/Database.h"
@@ -7,8 +10,35 @@
 
 namespace maintenance {
 
+namespace {
+
+struct PlayWatch
+{
+    QPointer<QObject> board;
+    std::function<bool()> playUnderWay;
+};
+
+PlayWatch& playWatch()
+{
+    static PlayWatch watch;
+    return watch;
+}
+
+} // namespace
+
+void waitForPlaysOf(QObject* board, std::function<bool()> playUnderWay)
+{
+    playWatch() = {board, std::move(playUnderWay)};
+}
+
 void reloadBoardGame(const std::function<void(qint32)>& loadGame)
 {
+    const PlayWatch& watch = playWatch();
+    if (loadGame && watch.board && watch.playUnderWay && watch.playUnderWay()) {
+        constexpr int RETRY_MS = 100;
+        QTimer::singleShot(RETRY_MS, watch.board.data(), [loadGame] { reloadBoardGame(loadGame); });
+        return;
+    }
     qint32 game = frame::currentGameId();
     if (!loadGame || game <= 0) {
         return;

@@ -21,6 +21,7 @@
 #include "frame/UpgradeFixture.h"
 #include "games/ui/GameWindows.h"
 #include "games/ui/frmGame.h"
+#include "ingame/GameCommands.h"
 #include "maintenance/DatabaseFiles.h"
 #include "maintenance/ui/frmBackup.h"
 #include "platform/dao/Database.h"
@@ -34,7 +35,10 @@
 #include "roster/TeamRecords.h"
 #include "support/DialogScript.h"
 #include "support/FileRuleLayer.h"
+#include "support/FirstPitchersDecide.h"
+#include "support/GameToolWindows.h"
 #include "support/MsgBoxScript.h"
+#include "support/ScriptedGame.h"
 #include "support/TestDb.h"
 #include "support/UiTest.h"
 
@@ -42,26 +46,13 @@ namespace {
 
 using testsupport::openAsWorking;
 
-// The game window's export and import as the program opens them.
-class ExchangeWindows : public games::NoGameWindows
+// A working database without games, teams and leagues, as a fresh installation has.
+void emptyInstallation()
 {
-public:
-    games::Opener<void(qint32, QWidget*)> exportGame() override
-    {
-        return [](qint32 gameId, QWidget* parent) {
-            frmBackup window(frmBackup::Request::Export, parent, gameId);
-            window.exec();
-        };
+    for (const char* table : {"Play", "Stats", "StatsYTD", "Inning", "Game", "Player", "Team", "League"}) {
+        APPGLOB::gDatabase.execute(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
     }
-
-    games::Opener<void(QWidget*)> importGame() override
-    {
-        return [](QWidget* parent) {
-            frmImport2 window(parent);
-            window.exec();
-        };
-    }
-};
+}
 
 QVariant value(const QString& sql, const QVariantList& params = {})
 {
@@ -84,6 +75,7 @@ private slots:
     void aPickedFileIsCopiedOnce();
     void failedImportSaysSoAndChangesNothing();
     void secondImportMatchesWhatTheFirstCreated();
+    void eachFileOfNewTeamsIsFiledUnderItsOwnTeams();
     void gameWindowShowsTheImportedGameAndItsTeams_data();
     void gameWindowShowsTheImportedGameAndItsTeams();
     void importRefusesATeamPlayingItself_data();
@@ -157,6 +149,41 @@ private:
         return reportstest::ReportFixture::fileLines(APPGLOB::gsPrtFileName);
     }
 
+    // A game of two teams, each player's name starting with the first three letters of his team's,
+    // scored on the board's engine (a single), finalized with the runs given and exported to path.
+    void scoredExport(const QString& visitors, const QString& home, qint32 ar, qint32 hr, const QString& path)
+    {
+        using testsupport::ScriptedGame;
+        const auto team = [](testsupport::FixtureTeam t, const QString& name) {
+            t.name = name;
+            for (testsupport::FixturePlayer& p : t.players) {
+                p.name = name.left(3) + p.name;
+            }
+            return t;
+        };
+        ScriptedGame g(team(ScriptedGame::defaultVisitors(), visitors), team(ScriptedGame::defaultHome(), home));
+        // The scripted game's database is built without the settings row every real one has.
+        APPGLOB::gDatabase.execute(QStringLiteral("INSERT INTO Setup (ID) VALUES (1)"));
+        testsupport::FirstPitchersDecide port;
+        ingame::GameCommands commands(g.engine(), port);
+        commands.setGameLoader([&g](qint32) { g.makeCurrent(); });
+        g.makeCurrent();
+        commands.mnuGameStart_Click();
+        g.startFirstHalfInning();
+        g.batterUp();
+        QVERIFY(g.move(scoring::SPOT_AT_BAT,
+            scoring::SPOT_FIRST,
+            {.play = QStringLiteral("Single"), .defense = QStringLiteral("7")}));
+        port.lineScore.AR = ar;
+        port.lineScore.AH = ar + 1;
+        port.lineScore.HR = hr;
+        port.lineScore.HH = hr + 1;
+        (*m_msg)->expect(QStringLiteral("Game finalized"));
+        commands.mnuFinalize_Click();
+        QCOMPARE(g.current().gsGameStatus(), QStringLiteral("Final"));
+        QVERIFY(maintenance::exportGame(g.gameId(), path));
+    }
+
     QString exportPath() const
     {
         return QDir(m_work->path()).filePath(QStringLiteral("cubs at bears.mdb"));
@@ -166,7 +193,7 @@ private:
     std::unique_ptr<reportstest::ReportFixture> m_fixture;
     std::unique_ptr<testsupport::ScopedMsgBoxScript> m_msg;
     std::unique_ptr<testsupport::ScopedDialogScript> m_dialogs;
-    ExchangeWindows m_windows;
+    testsupport::GameToolWindows m_windows;
     std::unique_ptr<frmGame> m_games;
     QString m_previousDir;
 };
@@ -229,9 +256,7 @@ void tst_GameExchange::exportedGameImportsElsewhereWithTheSameBoxScoreOnce()
     m_games.reset();
 
     openAsWorking(other);
-    for (const char* table : {"Play", "Stats", "StatsYTD", "Inning", "Game", "Player", "Team", "League"}) {
-        APPGLOB::gDatabase.execute(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
-    }
+    emptyInstallation();
     APPGLOB::gDatabase.execute(QStringLiteral("INSERT INTO League (Name, Innings) VALUES ('Local', 9)"));
     APPGLOB::gDatabase.execute(QStringLiteral("INSERT INTO Team (LeagueID, Name) VALUES (last_insert_rowid(), "
                                               "'Locals')"));
@@ -442,9 +467,7 @@ void tst_GameExchange::secondImportMatchesWhatTheFirstCreated()
     APPGLOB::gDatabase.execute(QStringLiteral("UPDATE Game SET WhenPlayed = '2026-05-09', JulDate = JulDate + 7, "
                                               "WhenPlayedTime = '9:35 PM' WHERE ID = 1"));
     QVERIFY(maintenance::exportGame(reportstest::ReportFixture::GAME, second));
-    for (const char* table : {"Play", "Stats", "StatsYTD", "Inning", "Game", "Player", "Team", "League"}) {
-        APPGLOB::gDatabase.execute(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
-    }
+    emptyInstallation();
 
     frmImport2 w;
     w.show();
@@ -464,6 +487,54 @@ void tst_GameExchange::secondImportMatchesWhatTheFirstCreated()
         value(QStringLiteral("SELECT group_concat(Name, ', ') FROM (SELECT Name FROM Team ORDER BY ID)")).toString(),
         QStringLiteral("Cubs, Bears vs. {Owls}"));
     QCOMPARE(value(QStringLiteral("SELECT count(*) FROM League")).toInt(), 1);
+}
+
+// Catches the choice made for one file carried to the next in the same window: the teams the first
+// import created (chosen in the lists after it) taking the second file's game and players, where
+// the second file's names match nothing held.
+void tst_GameExchange::eachFileOfNewTeamsIsFiledUnderItsOwnTeams()
+{
+    const QString working = APPGLOB::gDatabase.path();
+    const QString gulls = QDir(m_work->path()).filePath(QStringLiteral("gulls at terns.mdb"));
+    const QString herons = QDir(m_work->path()).filePath(QStringLiteral("herons at egrets.mdb"));
+    scoredExport(QStringLiteral("Gulls"), QStringLiteral("Terns"), 2, 1, gulls);
+    scoredExport(QStringLiteral("Herons"), QStringLiteral("Egrets"), 0, 3, herons);
+    openAsWorking(working);
+    emptyInstallation();
+
+    frmImport2 w;
+    w.show();
+    for (const QString& file : {gulls, herons}) {
+        (*m_dialogs)->expectFile(file, QStringLiteral("Export Tallyvane Game"));
+        QTest::mouseClick(w.cmdFind, Qt::LeftButton);
+        // No team of the file is held: both lists propose to create it.
+        QCOMPARE(w.cboNewATeam->currentText(), QStringLiteral("Create Team"));
+        QCOMPARE(w.cboNewHTeam->currentText(), QStringLiteral("Create Team"));
+        QCOMPARE(w.lblNewATeam->text(), QStringLiteral("0"));
+        QCOMPARE(w.lblNewHTeam->text(), QStringLiteral("0"));
+        (*m_msg)->expectPrefix(QStringLiteral("Import completed successfully"));
+        QTest::mouseClick(w.cmdImport, Qt::LeftButton);
+        QCOMPARE((*m_msg)->pending(), 0);
+    }
+
+    // Each game under its own teams, each team's players its own.
+    QCOMPARE(value(QStringLiteral("SELECT group_concat(line, ', ') FROM (SELECT a.Name || ' ' || g.AR || ' at ' || "
+                                  "h.Name || ' ' || g.HR AS line FROM Game g JOIN Team a ON a.ID = g.ATeamID JOIN "
+                                  "Team h ON h.ID = g.HTeamID ORDER BY g.ID)"))
+                 .toString(),
+        QStringLiteral("Gulls 2 at Terns 1, Herons 0 at Egrets 3"));
+    QCOMPARE(value(QStringLiteral("SELECT group_concat(Name || ' ' || n, ', ') FROM (SELECT t.Name, (SELECT count(*) "
+                                  "FROM Player p WHERE p.TeamID = t.ID) AS n FROM Team t ORDER BY t.ID)"))
+                 .toString(),
+        QStringLiteral("Gulls 10, Terns 9, Herons 10, Egrets 9"));
+    QCOMPARE(value(QStringLiteral("SELECT count(*) FROM Player p JOIN Team t ON t.ID = p.TeamID WHERE "
+                                  "substr(p.WholeName, 1, 3) <> substr(t.Name, 1, 3)"))
+                 .toInt(),
+        0);
+    QCOMPARE(value(QStringLiteral("SELECT group_concat(Name || ' ' || Wins || '-' || Losses, ', ') FROM (SELECT * "
+                                  "FROM Team ORDER BY ID)"))
+                 .toString(),
+        QStringLiteral("Gulls 1-0, Terns 0-1, Herons 0-1, Egrets 1-0"));
 }
 
 void tst_GameExchange::gameWindowShowsTheImportedGameAndItsTeams_data()

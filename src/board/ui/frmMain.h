@@ -118,9 +118,13 @@ public:
     // ---- Runner animation --------------------------------------------------------------------------
 
     // The running figure along the base paths when the engine moves a runner; on by default. While
-    // it runs the board takes no input (mouse, keys, menus, closing).
+    // it runs no window of the program takes input (mouse, keys, drops, menus, closing).
     void setRunnerAnimation(bool on);
     bool isAnimating() const;
+    // A play is being recorded: its panel is open, its rows are being written or a runner of it runs.
+    // Until it is stored the windows that change data by hand take no input, and what would load the
+    // board's game again waits.
+    bool playUnderWay() const;
     // Runs the figure for a move from fromSpot to toSpot (halfLeg: 0 the whole way, 1 stopping in
     // the middle of the last path, 2 starting from the middle of the first; a runner between bases
     // always starts from the middle). The engine calls it through the board model's observers.

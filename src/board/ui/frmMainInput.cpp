@@ -28,6 +28,7 @@
 #include "platform/MsgBox.h"
 #include "platform/Numbers.h"
 #include "platform/ui/Grid.h"
+#include "platform/ui/HandEditWindows.h"
 #include "scoring/BoardModel.h"
 #include "scoring/ScoringEngine.h"
 
@@ -74,6 +75,13 @@ bool isUserInput(QEvent::Type type)
     case QEvent::TouchBegin:
     case QEvent::TouchUpdate:
     case QEvent::TouchEnd:
+    case QEvent::TabletPress:
+    case QEvent::TabletMove:
+    case QEvent::TabletRelease:
+    case QEvent::InputMethod:
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+    case QEvent::Drop:
         return true;
     default:
         return false;
@@ -172,9 +180,31 @@ bool frmMain::blocksInput(QObject* watched, QEvent* event) const
     return m_animating && isUserInput(event->type());
 }
 
+bool frmMain::playUnderWay() const
+{
+    const scoring::BoardModel& b = m_engine->board();
+    return m_animating || m_engine->playPanelOpen() || b.bPlayWriterBusy || b.iPlayEntryState == 2;
+}
+
 bool frmMain::boardInputFilter(QObject* watched, QEvent* event)
 {
-    if (!watched->isWidgetType() || static_cast<QWidget*>(watched)->window() != this) {
+    if (blocksInput(watched, event)) {
+        // A runner is running, his play half recorded: no click, key, drop or menu of any window of
+        // the program starts anything in the middle of the move (a statement run beside the board
+        // would load the game again under it).
+        event->accept();
+        return true;
+    }
+    if (!watched->isWidgetType()) {
+        return false;
+    }
+    const QWidget* window = static_cast<QWidget*>(watched)->window();
+    if (window != this) {
+        // A statement or grid edit beside the board waits until the play under way is stored.
+        if (isUserInput(event->type()) && platform::isHandEditWindow(window) && playUnderWay()) {
+            event->accept();
+            return true;
+        }
         return false;
     }
     if (event->type() == QEvent::WindowBlocked && watched == this) {
@@ -182,11 +212,6 @@ bool frmMain::boardInputFilter(QObject* watched, QEvent* event)
         // the drag ends here, with nothing dropped, and never carries into the next one.
         cancelRunnerDrag();
         return false;
-    }
-    if (blocksInput(watched, event)) {
-        // A runner is running: no click, key or menu starts anything in the middle of the move.
-        event->accept();
-        return true;
     }
     switch (event->type()) {
     case QEvent::ShortcutOverride:

@@ -254,6 +254,12 @@ void frmImport2::cmdFind_Click()
         label->clear();
     }
     lblProgress->clear();
+    // Every file starts from "Create Team" and "Create League": a choice made for the previous file
+    // (or the teams its import created, chosen after it) would file this one's game and players under
+    // that file's teams where no name matches.
+    for (QComboBox* box : {cboNewATeam, cboNewHTeam, cboNewALeague, cboNewHLeague}) {
+        box->setCurrentIndex(0);
+    }
     try {
         const exchange::ExportedGame game = exchange::readGameExport(txtName->text());
         lblOldGame->setText(QString::number(game.gameId));

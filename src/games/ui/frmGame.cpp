@@ -1,5 +1,6 @@
 #include "games/ui/frmGame.h"
 
+#include <algorithm>
 #include <utility>
 
 #include <QAction>
@@ -457,25 +458,54 @@ void frmGame::loadRow(int row)
             platform::MsgIcon::Information);
         return;
     }
-    txtDate->setText(g->date);
-    txtTime->setText(g->time);
-    txtComment->setPlainText(g->comments);
-    lblID->setText(QString::number(g->id));
-    lblStatus->setText(g->status);
-    txtLocation->setText(g->location);
-    txtUmpires->setPlainText(g->umpires);
-    txtSide->setText(g->homeSide);
+    showGame(*g);
+}
+
+void frmGame::showStoredGame(qint32 id)
+{
+    if (id == 0) {
+        return; // a new game being typed stays as typed
+    }
+    std::optional<games::GameEdit> g;
+    try {
+        g = games::loadGame(id);
+    } catch (const dao::Error&) {
+        // Not readable now: nothing of it is kept to be written back.
+    }
+    if (!g) {
+        fmClearFields();
+        return;
+    }
+    const auto at = std::find(vGameIDs.begin(), vGameIDs.end(), id);
+    if (at != vGameIDs.end()) {
+        const int row = int(at - vGameIDs.begin());
+        grdGames->selectRange(row, 0, row, grdGames->cols() - 1);
+    }
+    showGame(*g);
+}
+
+void frmGame::showGame(const games::GameEdit& g)
+{
+    m_loaded = g;
+    txtDate->setText(g.date);
+    txtTime->setText(g.time);
+    txtComment->setPlainText(g.comments);
+    lblID->setText(QString::number(g.id));
+    lblStatus->setText(g.status);
+    txtLocation->setText(g.location);
+    txtUmpires->setPlainText(g.umpires);
+    txtSide->setText(g.homeSide);
     const std::pair<QLineEdit*, qint32> counts[]
-        = {{txtAR, g->ar}, {txtAH, g->ah}, {txtAE, g->ae}, {txtHR, g->hr}, {txtHH, g->hh}, {txtHE, g->he}};
+        = {{txtAR, g.ar}, {txtAH, g.ah}, {txtAE, g.ae}, {txtHR, g.hr}, {txtHH, g.hh}, {txtHE, g.he}};
     for (const auto& [box, n] : counts) {
         box->setText(QString::number(n));
     }
-    cboVisitor->setCurrentIndex(cboVisitor->findData(qint64(g->visitorId)));
-    cboHome->setCurrentIndex(cboHome->findData(qint64(g->homeId)));
-    lockTeams(g->status);
-    showCurrentMark(g->id == m_windows.currentGameId());
-    setWindowTitle(TITLE + QStringLiteral(" -- Game #") + QString::number(g->id));
-    roster::ui::showRuvataId(lblRuvataID, g->ruvataId);
+    cboVisitor->setCurrentIndex(cboVisitor->findData(qint64(g.visitorId)));
+    cboHome->setCurrentIndex(cboHome->findData(qint64(g.homeId)));
+    lockTeams(g.status);
+    showCurrentMark(g.id == m_windows.currentGameId());
+    setWindowTitle(TITLE + QStringLiteral(" -- Game #") + QString::number(g.id));
+    roster::ui::showRuvataId(lblRuvataID, g.ruvataId);
     cmdSave->setDefault(false);
     cmdSelect->setDefault(true);
 }
@@ -643,6 +673,7 @@ void frmGame::cmdNew_Click()
 void frmGame::fmClearFields()
 {
     setWindowTitle(TITLE);
+    m_loaded.reset();
     lblID->clear();
     for (QLineEdit* box : {txtDate, txtTime, txtLocation, txtSide, txtAR, txtAH, txtAE, txtHR, txtHH, txtHE}) {
         box->clear();
@@ -687,7 +718,7 @@ bool frmGame::fmValidateGame()
     return true;
 }
 
-bool frmGame::fmSaveGame()
+frmGame::SaveOutcome frmGame::fmSaveGame()
 {
     games::GameEdit g;
     g.id = shownId();
@@ -706,13 +737,19 @@ bool frmGame::fmSaveGame()
     g.hr = txtHR->text().toInt();
     g.hh = txtHH->text().toInt();
     g.he = txtHE->text().toInt();
+    const bool asRead = m_loaded && m_loaded->id == g.id && g.id != 0;
     try {
-        games::saveGame(g);
+        games::saveGame(g, asRead ? &*m_loaded : nullptr);
     } catch (const dao::Error& e) {
+        if (e.number() == games::ERR_CHANGED_ELSEWHERE) {
+            platform::msgBox(
+                e.description(), platform::MsgButtons::Ok, platform::MsgIcon::Exclamation, QStringLiteral("Save Game"));
+            return SaveOutcome::ChangedElsewhere;
+        }
         APPGLOB::showDatabaseFailure(QStringLiteral("Error saving this game"), e, QStringLiteral("Save Game"));
-        return false;
+        return SaveOutcome::Failed;
     }
-    return true;
+    return SaveOutcome::Saved;
 }
 
 void frmGame::cmdSave_Click()
@@ -721,15 +758,19 @@ void frmGame::cmdSave_Click()
         return;
     }
     setEnabled(false);
-    bool saved = false;
+    const qint32 id = shownId();
+    SaveOutcome outcome = SaveOutcome::Failed;
     {
         APPGLOB::BusyPointer busy;
-        saved = fmSaveGame();
+        outcome = fmSaveGame();
         rebuildList(m_filter, QStringLiteral("Error filling game grid"), QStringLiteral("Game New/Edit"));
     }
-    // A failed write keeps what was typed, to be saved again or copied.
-    if (saved) {
+    // A failed write keeps what was typed, to be saved again or copied; a game changed elsewhere is
+    // shown as stored, for the user to make his change again over it.
+    if (outcome == SaveOutcome::Saved) {
         fmClearFields();
+    } else if (outcome == SaveOutcome::ChangedElsewhere) {
+        showStoredGame(id);
     }
     setEnabled(true);
     txtDate->setFocus();
@@ -998,7 +1039,13 @@ void frmGame::mnuImport_Click()
 
 void frmGame::mnuTech_Click()
 {
+    const qint32 shown = shownId();
     openForGame(m_windows.openTechSupport());
+    // The support editor may have unfinalized the game, changed its columns by a typed statement or
+    // deleted it: the list and the shown game are read again, so that Save writes none of it back.
+    rebuildList(m_filter, QStringLiteral("Error filling game grid"), QStringLiteral("Game New/Edit"));
+    fmLoadTeams();
+    showStoredGame(shown);
 }
 
 void frmGame::openLineUp(const QComboBox* list)

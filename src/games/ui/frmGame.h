@@ -1,9 +1,11 @@
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include <QDialog>
 
+#include "games/GameEdit.h"
 #include "games/GameList.h"
 #include "games/ShownGame.h"
 
@@ -22,7 +24,6 @@ class Grid;
 
 namespace games {
 class GameWindows;
-struct GameEdit;
 } // namespace games
 
 // "Game Information": every game in a grid (date, time, visitor, home, status), sorted by date or
@@ -127,11 +128,21 @@ private:
     void rebuildList(const games::GameFilter& filter, const QString& lead, const QString& title);
     void fmFillGameGrid(const std::vector<games::GameListRow>& rows);
     void loadRow(int row);
+    void showGame(const games::GameEdit& g);
+    // The game as stored now, selected in the list when listed; a game no longer there empties the
+    // editor.
+    void showStoredGame(qint32 id);
     void fmShowDetailsPage();
     void fmShowCommentsPage();
     void fmClearFields();
     bool fmValidateGame();
-    bool fmSaveGame();
+    enum class SaveOutcome
+    {
+        Saved,
+        Failed,
+        ChangedElsewhere,
+    };
+    SaveOutcome fmSaveGame();
     void fmMakeCurrent();
     void fmToggleCurrent();
     void fmDeleteGame();
@@ -150,4 +161,6 @@ private:
     std::vector<qint32> vGameIDs;
     bool bFilling = false;
     games::GameFilter m_filter; // lFromJulDate, sStatusFilter and sSortOrder
+    // The shown game as it was read; Save writes nothing over a column another window changed since.
+    std::optional<games::GameEdit> m_loaded;
 };

@@ -18,6 +18,7 @@
 #include "platform/MsgBox.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Error.h"
+#include "platform/ui/HandEditWindows.h"
 
 namespace {
 
@@ -70,6 +71,7 @@ frmBrowser::frmBrowser(std::function<void(qint32)> loadGame, QWidget* parent)
     cmdQuery->setGeometry(QRect(QPoint(px(5880), px(4680)), atLeastHint(cmdQuery, px(700), px(735))));
     resize(px(6690), px(5505));
     setAttribute(Qt::WA_DeleteOnClose);
+    platform::markHandEditWindow(this);
 
     connect(cboTables, &QComboBox::activated, this, [this] { cboTables_Click(); });
     connect(cmdQuery, &QPushButton::clicked, this, &frmBrowser::cmdQuery_Click);

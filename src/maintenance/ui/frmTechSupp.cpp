@@ -28,6 +28,7 @@
 #include "platform/dao/Database.h"
 #include "platform/dao/Error.h"
 #include "platform/dao/Transaction.h"
+#include "platform/ui/HandEditWindows.h"
 #include "statistics/StatCalc.h"
 
 namespace {
@@ -155,6 +156,7 @@ frmTechSupp::frmTechSupp(qint32 gameId, std::function<void(qint32)> loadGame, QW
     } catch (const dao::Error& e) {
         error(QStringLiteral("Error encountered during GoTo process"), e.text());
     }
+    platform::markHandEditWindow(this);
     adjustSize();
     APPGLOB::gmCenterForm(this);
 }
