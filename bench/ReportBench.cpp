@@ -151,8 +151,94 @@ void leagueStatisticsReport(benchmark::State& state)
     APPGLOB::resetState();
 }
 
+// The league's players, each on a season row of small random counts, in teams of 40: names that
+// share their first 52 characters (sharing) or differ at their start, so that the report's name
+// cells must tell them apart or not.
+void buildLeagueOfLongNames(dao::Database& db, int players, bool sharing)
+{
+    for (const char* file : {"/statistics.sql", "/reports.sql"}) {
+        QFile rows(QStringLiteral(TV_DATA_DIR) + QLatin1String(file));
+        if (!rows.open(QIODevice::ReadOnly)) {
+            throw dao::Error(1, rows.fileName() + QStringLiteral(" cannot be read"));
+        }
+        db.execute(QString::fromUtf8(rows.readAll()));
+    }
+    dao::Transaction unit(db);
+    db.execute(QStringLiteral("INSERT INTO League (ID, Name, Innings) VALUES (1, 'League', 9)"));
+    const QString start = QStringLiteral("Montgomery-Fitzwilliam-Castellanos-Villanueva");
+    QRandomGenerator random(97);
+    for (int p = 0; p < players; ++p) {
+        const int team = p / 40 + 1;
+        if (p % 40 == 0) {
+            db.execute(QStringLiteral("INSERT INTO Team (ID, LeagueID, Name) VALUES (?, 1, ?)"),
+                {team, QStringLiteral("Team %1").arg(team, 2, 10, QChar(u'0'))});
+        }
+        QString word;
+        for (int i = 0; i < 12; ++i) {
+            word += QChar(char16_t((i == 0 ? u'A' : u'a') + random.bounded(26)));
+        }
+        const QString name = sharing ? start + QStringLiteral(" de la ") + word + u' ' + QString::number(p)
+                                     : word + QStringLiteral(" de la ") + start + u' ' + QString::number(p);
+        db.execute(QStringLiteral("INSERT INTO Player (TeamID, Name, WholeName) VALUES (?, ?, ?)"),
+            {team, QStringLiteral("P%1").arg(p), name});
+        const qint64 player = db.lastInsertId();
+        QVariantList values {team, player};
+        for (size_t c = 0; c < std::size(GAME_COLUMNS); ++c) {
+            values << qint64(random.bounded(40));
+        }
+        QStringList marks(qsizetype(std::size(GAME_COLUMNS)), QStringLiteral("?"));
+        QStringList names;
+        for (const char* c : GAME_COLUMNS) {
+            names << QString::fromLatin1(c);
+        }
+        db.execute(QStringLiteral("INSERT INTO StatsYTD (TeamID, PlayerID, Period, ") + names.join(u',')
+                + QStringLiteral(") VALUES (?, ?, 'YTD', ") + marks.join(u',') + u')',
+            values);
+    }
+    unit.commit();
+}
+
+// The shipped "Season Batting" by team over a league of state.range(0) players whose names share a
+// long start (state.range(1) 1) or differ at it (0): what telling the players apart costs.
+void leagueOfLongNames(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    auto& db = APPGLOB::gDatabase;
+    db.open(dir.filePath(QStringLiteral("tally.mdb")), dao::Database::Mode::Create);
+    db.setSchema(frame::catalogue());
+    frame::createSchema(db);
+    try {
+        buildLeagueOfLongNames(db, int(state.range(0)), state.range(1) != 0);
+    } catch (const dao::Error& e) {
+        state.SkipWithError(e.what());
+        return;
+    }
+
+    reports::ReportState report;
+    report.msReportType = QStringLiteral("Statistics");
+    report.msFromClause = QStringLiteral(
+        " from League inner join (Team inner join (StatsYTD inner join Player on StatsYTD.PlayerID = Player.ID) on "
+        "Team.ID=StatsYTD.TeamID) on league.ID=Team.LeagueID where League.ID = 1 and StatsYTD.Period = 'YTD'");
+    report.msStatPrefix = QStringLiteral("StatsYTD.");
+    report.msTitle = QStringLiteral("Season Batting Statistics");
+    report.info = QStringLiteral("League/Season Statistics - League");
+    report.mlReportID = 3;
+    report.mfColumnWidth = 0.4F;
+    report.miMaxColumns = 20;
+    report.byTeam = true;
+    report.sortKeys = QStringList {QStringLiteral("Player")};
+
+    bench::timeStatisticsReport(state, db, report, dir.filePath(QStringLiteral("report.TMP")));
+    state.counters["players"] = double(state.range(0));
+    APPGLOB::resetState();
+}
+
 } // namespace
 
 BENCHMARK(leagueStatisticsReport)->Unit(benchmark::kMillisecond);
+BENCHMARK(leagueOfLongNames)
+    ->ArgsProduct({{60, 1000}, {0, 1}})
+    ->ArgNames({"players", "sharing"})
+    ->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -49,6 +49,11 @@ double drawnWidthInches(QStringView text, double pointSize, bool bold = false, c
 std::vector<double> drawnAdvancesInches(
     QStringView text, double pointSize, bool bold = false, const QString& family = {});
 
+// How many code units of text the drawn width has been measured of since the program started, each
+// text counted whole every time it is measured: what fitting text to widths costs, whatever else
+// the machine is doing.
+qint64 drawnUnitsMeasured();
+
 // Characters as a reader counts them: a letter with its accents, a conjunct, a syllable of
 // conjoining jamo, an emoji sequence or a flag is one character (a grapheme cluster), so that a cut
 // never parts what reads as one, nor leaves half of a surrogate pair.
@@ -61,6 +66,9 @@ qsizetype characterCount(QStringView text);
 
 // The code units the first `count` characters of text take (all of them when it holds fewer).
 qsizetype charactersLength(QStringView text, qsizetype count);
+
+// Where each character of text ends, in code units: the lengths of its first 1, 2, ... characters.
+std::vector<qsizetype> characterEnds(QStringView text);
 
 // The first `count` characters of text.
 QString firstCharacters(const QString& text, qsizetype count);
