@@ -9,12 +9,9 @@
 #include <algorithm>
 #include <cstdio>
 
-#include <QBuffer>
-#include <QFont>
-#include <QFontMetricsF>
 #include <QGuiApplication>
-#include <QPdfWriter>
 
+#include "PrintDevice.h"
 #include "platform/TextWidth.h"
 #include "reports/ReportCells.h"
 
@@ -30,16 +27,9 @@ int main(int argc, char* argv[])
     platform::setPrintFont(family);
 
     QGuiApplication app(argc, argv);
-    QBuffer out;
-    out.open(QIODevice::WriteOnly);
-    QPdfWriter writer(&out);
-    writer.setResolution(600);
-    // As the print program sets a run's font.
-    QFont font(family);
-    font.setPointSizeF(points);
-    const QFontMetricsF metrics(font, &writer);
-    auto drawn = [&metrics](const QString& t) {
-        return metrics.horizontalAdvance(t) / 600;
+    const PrintDevice device(family, points, false);
+    auto drawn = [&device](const QString& t) {
+        return device.widthInches(t);
     };
     auto withoutBlanks = [](QString t) {
         return t.remove(u' ');
