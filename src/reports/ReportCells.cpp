@@ -191,13 +191,28 @@ QString fittedText(const QString& text, double width, double pointSize, bool bol
         return {};
     }
     // The cut to what fits beside the mark measured alone is a first guess; the cut is measured with
-    // its mark as it is printed, one text (after Arabic the mark joins the Arabic run), and is a
-    // character shorter while that does not fit.
-    QString cut = withoutTrailingBlanks(platform::fitTextToWidth(text, width - markWidth, pointSize, bold));
-    while (!cut.isEmpty() && platform::drawnWidthInches(QString(cut + CUT_MARK), pointSize, bold) > width + 1e-9) {
-        cut = withoutLastCharacter(cut);
+    // its mark as it is printed, one text (after Arabic the mark joins the Arabic run, and may take
+    // another face's width there), and is a character shorter while that does not fit, or a character
+    // longer while that fits.
+    auto fits = [&](const QString& kept) {
+        return platform::drawnWidthInches(QString(kept + CUT_MARK), pointSize, bold) <= width + 1e-9;
+    };
+    const QString guess = platform::fitTextToWidth(text, width - markWidth, pointSize, bold);
+    QString cut = withoutTrailingBlanks(guess);
+    if (!fits(cut)) {
+        do {
+            cut = withoutLastCharacter(cut);
+        } while (!cut.isEmpty() && !fits(cut));
+        return cut + CUT_MARK;
     }
-    return cut + CUT_MARK;
+    for (qsizetype end = guess.size();;) {
+        end += platform::charactersLength(QStringView(text).mid(end), 1);
+        const QString longer = withoutTrailingBlanks(text.left(end));
+        if (end >= text.size() || !fits(longer)) {
+            return cut + CUT_MARK;
+        }
+        cut = longer;
+    }
 }
 
 QString columnData(const QString& data, double width, double pointSize, bool bold)
