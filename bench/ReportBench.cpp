@@ -1,6 +1,8 @@
 // A league statistics report over a season of 1,000 games: 300 players on 20 teams, a layout of 20
-// columns (two of them formulas), broken by team and sorted by a formula and the player's name. Each
-// run writes the whole report file: query, work tables, sort, team totals and the pages.
+// columns (two of them formulas), broken by team and sorted by a formula and the player's name; and
+// the shipped "Season Batting" over a league whose players' names share a long start, against one
+// whose names differ at their start. Each run writes the whole report file: query, work tables,
+// sort, team totals and the pages.
 
 #include <QDir>
 #include <QFile>

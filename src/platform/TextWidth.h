@@ -77,13 +77,15 @@ QString firstCharacters(const QString& text, qsizetype count);
 // blank that an accent after it joins to is not one.
 qsizetype lastBlankBetweenCharacters(QStringView text);
 
-// The longest beginning of text of whole characters whose drawn width is at most widthInches.
+// The longest beginning of text of whole characters whose drawn width is at most widthInches, drawn
+// on its own as a cut prints it (its last letter not joined nor kerned to the next).
 QString fitTextToWidth(
     const QString& text, double widthInches, double pointSize, bool bold = false, const QString& family = {});
 
-// text broken into lines of at most widthInches drawn: each line ends at the last blank that fits (the
-// blank dropped), a word longer than a line is cut where it reaches the width, and every line holds
-// at least one character; each line ends between two characters. The print program wraps the text of its blocks so.
+// text broken into lines of at most widthInches drawn, each drawn on its own: each line ends at the
+// last blank that fits (the blank dropped), a word longer than a line is cut where it reaches the
+// width, and every line holds at least one character; each line ends between two characters. The
+// print program wraps the text of its blocks so.
 QStringList wrapText(
     const QString& text, double widthInches, double pointSize, bool bold = false, const QString& family = {});
 
