@@ -1,6 +1,7 @@
 #include "platform/TextWidth.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <memory>
 #include <optional>
@@ -933,6 +934,7 @@ private:
 };
 
 QMutex g_mutex;
+std::atomic<qint64> g_unitsMeasured {0};
 QString g_printFont = QStringLiteral("Arial");
 
 FT_Library freeType()
@@ -1159,13 +1161,25 @@ QString familyOf(const QString& fontText)
 
 namespace {
 
-double widthBy(Measure& measure, QStringView text)
+double sumOf(const std::vector<double>& advances)
 {
     double width = 0;
-    for (double inches : measure(text)) {
+    for (double inches : advances) {
         width += inches;
     }
     return width;
+}
+
+// The advances of text as drawn, by a measure of the drawn width, counted in what it costs.
+std::vector<double> drawnBy(Measure& measure, QStringView text)
+{
+    g_unitsMeasured += text.size();
+    return measure(text);
+}
+
+double drawnWidthBy(Measure& measure, QStringView text)
+{
+    return sumOf(drawnBy(measure, text));
 }
 
 } // namespace
@@ -1173,13 +1187,18 @@ double widthBy(Measure& measure, QStringView text)
 double textWidthInches(QStringView text, double pointSize, bool bold)
 {
     Measure measure(pointSize, bold, false);
-    return widthBy(measure, text);
+    return sumOf(measure(text));
 }
 
 double drawnWidthInches(QStringView text, double pointSize, bool bold, const QString& family)
 {
     Measure measure(pointSize, bold, true, family);
-    return widthBy(measure, text);
+    return drawnWidthBy(measure, text);
+}
+
+qint64 drawnUnitsMeasured()
+{
+    return g_unitsMeasured;
 }
 
 std::vector<double> drawnAdvancesInches(QStringView text, double pointSize, bool bold, const QString& family)
@@ -1187,7 +1206,7 @@ std::vector<double> drawnAdvancesInches(QStringView text, double pointSize, bool
     Measure measure(pointSize, bold, true, family);
     std::vector<double> advances(std::size_t(text.size()));
     qsizetype at = 0;
-    for (double inches : measure(text)) {
+    for (double inches : drawnBy(measure, text)) {
         advances[std::size_t(at)] = inches;
         at += codePointAt(text, at).second;
     }
@@ -1247,6 +1266,16 @@ qsizetype charactersLength(QStringView text, qsizetype count)
     }
 }
 
+std::vector<qsizetype> characterEnds(QStringView text)
+{
+    std::vector<qsizetype> ends;
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    for (qsizetype end = finder.toNextBoundary(); end > 0; end = finder.toNextBoundary()) {
+        ends.push_back(end);
+    }
+    return ends;
+}
+
 QString firstCharacters(const QString& text, qsizetype count)
 {
     return text.left(charactersLength(text, count));
@@ -1254,12 +1283,15 @@ QString firstCharacters(const QString& text, qsizetype count)
 
 namespace {
 
-// How many code units of the beginning of text fit in the width. A beginning of the text, twice as
-// long each time it fits whole, is measured, so that wrapping a long text measures about what each
-// line takes, never the whole rest again for every line. A character's run is settled by what stands
-// before it, so it measures in a beginning as in the whole text.
+// How many code units of the beginning of text fit in the width, measured as they are printed: on
+// their own, so that the last kept letter takes the form it ends on (an Arabic letter joined to the
+// next is narrower than the final form the cut leaves). A beginning of the text, twice as long each
+// time it fits whole, gives the first guess, so that wrapping a long text measures about what each
+// line takes, never the whole rest again for every line; then a character less, again, until the
+// beginning fits alone.
 qsizetype fittingLength(Measure& measure, QStringView text, double widthInches)
 {
+    qsizetype fits = text.size();
     for (qsizetype length = 16;; length *= 2) {
         if (length < text.size() && text.at(length - 1).isHighSurrogate()) {
             ++length;
@@ -1267,17 +1299,22 @@ qsizetype fittingLength(Measure& measure, QStringView text, double widthInches)
         const bool whole = length >= text.size();
         double width = 0;
         qsizetype i = 0;
-        for (double advance : measure(text.left(whole ? text.size() : length))) {
+        for (double advance : drawnBy(measure, text.left(whole ? text.size() : length))) {
             width += advance;
             if (width > widthInches + 1e-9) {
-                return characterStart(text, i);
+                fits = characterStart(text, i);
+                break;
             }
             i += codePointAt(text, i).second;
         }
-        if (whole) {
-            return text.size();
+        if (whole || fits < text.size()) {
+            break;
         }
     }
+    while (fits > 0 && fits < text.size() && drawnWidthBy(measure, text.left(fits)) > widthInches + 1e-9) {
+        fits = characterStart(text, fits - 1);
+    }
+    return fits;
 }
 
 } // namespace
@@ -1313,9 +1350,17 @@ QStringList wrapText(const QString& text, double widthInches, double pointSize, 
             break;
         }
         const qsizetype blank = lastBlankBetweenCharacters(rest.left(fits));
-        const qsizetype take = blank >= 0 ? blank : fits > 0 ? fits : charactersLength(rest, 1);
+        qsizetype take = blank >= 0 ? blank : fits > 0 ? fits : charactersLength(rest, 1);
+        // A line is drawn on its own, apart from the text after it: one that ends at a blank, a
+        // character less while it does not fit so (a cut fits so already), but one character at least.
+        const qsizetype least = charactersLength(rest, 1);
+        bool atBlank = blank >= 0;
+        while (take > least && take != fits && drawnWidthBy(measure, rest.left(take)) > widthInches + 1e-9) {
+            take = characterStart(rest, take - 1);
+            atBlank = false;
+        }
         lines << rest.left(take).toString();
-        rest = rest.mid(blank >= 0 ? blank + 1 : take);
+        rest = rest.mid(atBlank ? take + 1 : take);
     }
     return lines;
 }

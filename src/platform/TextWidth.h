@@ -52,6 +52,11 @@ double drawnWidthInches(QStringView text, double pointSize, bool bold = false, c
 std::vector<double> drawnAdvancesInches(
     QStringView text, double pointSize, bool bold = false, const QString& family = {});
 
+// How many code units of text the drawn width has been measured of since the program started, each
+// text counted whole every time it is measured: what fitting text to widths costs, whatever else
+// the machine is doing.
+qint64 drawnUnitsMeasured();
+
 // Characters as a reader counts them: a letter with its accents, a conjunct, a syllable of
 // conjoining jamo, an emoji sequence or a flag is one character (a grapheme cluster), so that a cut
 // never parts what reads as one, nor leaves half of a surrogate pair.
@@ -65,6 +70,9 @@ qsizetype characterCount(QStringView text);
 // The code units the first `count` characters of text take (all of them when it holds fewer).
 qsizetype charactersLength(QStringView text, qsizetype count);
 
+// Where each character of text ends, in code units: the lengths of its first 1, 2, ... characters.
+std::vector<qsizetype> characterEnds(QStringView text);
+
 // The first `count` characters of text.
 QString firstCharacters(const QString& text, qsizetype count);
 
@@ -72,13 +80,15 @@ QString firstCharacters(const QString& text, qsizetype count);
 // blank that an accent after it joins to is not one.
 qsizetype lastBlankBetweenCharacters(QStringView text);
 
-// The longest beginning of text of whole characters whose drawn width is at most widthInches.
+// The longest beginning of text of whole characters whose drawn width is at most widthInches, drawn
+// on its own as a cut prints it (its last letter not joined nor kerned to the next).
 QString fitTextToWidth(
     const QString& text, double widthInches, double pointSize, bool bold = false, const QString& family = {});
 
-// text broken into lines of at most widthInches drawn: each line ends at the last blank that fits (the
-// blank dropped), a word longer than a line is cut where it reaches the width, and every line holds
-// at least one character; each line ends between two characters. The print program wraps the text of its blocks so.
+// text broken into lines of at most widthInches drawn, each drawn on its own: each line ends at the
+// last blank that fits (the blank dropped), a word longer than a line is cut where it reaches the
+// width, and every line holds at least one character; each line ends between two characters. The
+// print program wraps the text of its blocks so.
 QStringList wrapText(
     const QString& text, double widthInches, double pointSize, bool bold = false, const QString& family = {});
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include <QDate>
 
@@ -67,6 +68,12 @@ QString withoutTrailingBlanks(QString text)
         text.chop(1);
     }
     return text;
+}
+
+// text without its last character, nor the blanks it then ends in.
+QString withoutLastCharacter(const QString& text)
+{
+    return withoutTrailingBlanks(text.left(platform::characterStart(text, text.size() - 1)));
 }
 
 // The characters a cut kept, without its mark.
@@ -183,11 +190,29 @@ QString fittedText(const QString& text, double width, double pointSize, bool bol
     if (markWidth > width + 1e-9) {
         return {};
     }
-    QString cut = platform::fitTextToWidth(text, width - markWidth, pointSize, bold);
-    while (cut.endsWith(u' ')) {
-        cut.chop(1);
+    // The cut to what fits beside the mark measured alone is a first guess; the cut is measured with
+    // its mark as it is printed, one text (after Arabic the mark joins the Arabic run, and may take
+    // another face's width there), and is a character shorter while that does not fit, or a character
+    // longer while that fits.
+    auto fits = [&](const QString& kept) {
+        return platform::drawnWidthInches(QString(kept + CUT_MARK), pointSize, bold) <= width + 1e-9;
+    };
+    const QString guess = platform::fitTextToWidth(text, width - markWidth, pointSize, bold);
+    QString cut = withoutTrailingBlanks(guess);
+    if (!fits(cut)) {
+        do {
+            cut = withoutLastCharacter(cut);
+        } while (!cut.isEmpty() && !fits(cut));
+        return cut + CUT_MARK;
     }
-    return cut + CUT_MARK;
+    for (qsizetype end = guess.size();;) {
+        end += platform::charactersLength(QStringView(text).mid(end), 1);
+        const QString longer = withoutTrailingBlanks(text.left(end));
+        if (end >= text.size() || !fits(longer)) {
+            return cut + CUT_MARK;
+        }
+        cut = longer;
+    }
 }
 
 QString columnData(const QString& data, double width, double pointSize, bool bold)
@@ -433,11 +458,11 @@ qsizetype firstDifference(const QString& name, const QStringList& names)
     return platform::characterStart(name, std::min(at, name.size() - 1));
 }
 
-// Where the part of name that tells it from the others begins: the word in which it differs from
-// them, or the character before the difference when that word is the name's first.
-qsizetype differingStart(const QString& name, const QStringList& names)
+// Where the part of name that tells it from the others begins, the first difference being at `at`
+// (firstDifference): the word in which it differs from them, or the character before the difference
+// when that word is the name's first.
+qsizetype differingStart(const QString& name, qsizetype at)
 {
-    const qsizetype at = firstDifference(name, names);
     const qsizetype word = at > 0 ? name.lastIndexOf(u' ', at - 1) + 1 : 0;
     return word > 0 ? word : platform::characterStart(name, at - 1);
 }
@@ -447,33 +472,89 @@ constexpr double LABEL_SIZE_STEP = 0.5;
 // What a label keeps of a name's start at least, before the mark for its middle.
 constexpr int START_KEPT = 3;
 
-// The start of text (as long as room leaves, from its first `longest` characters down to its first
-// `least`), the mark for its middle and its part from `differing` on (the start of a character), at
-// size; empty when no such label fits. With cutEnd, the differing part is cut where the least start
-// leaves it no room.
-QString startAndDiffering(const QString& text,
-    qsizetype differing,
-    qsizetype longest,
-    qsizetype least,
-    double room,
-    double size,
-    bool bold,
-    bool cutEnd)
+// A name whose labels are tried: where its characters end, and its widths at one size, measured
+// once. A label of its start and a part of it is first estimated by the widths those take in the
+// name, and measured whole only where the estimate leaves it a chance to fit, so that the many labels
+// tried for a name cost a few measures rather than one each.
+class LabelledName
 {
+public:
+    LabelledName(const QString& name, double pointSize, bool isBold)
+        : text(name)
+        , size(pointSize)
+        , bold(isBold)
+        , ends(platform::characterEnds(name))
+        , m_upTo(std::size_t(name.size()) + 1)
+        , m_mark(platform::drawnWidthInches(CUT_MARK, pointSize, isBold))
+        // A part drawn beside the mark rather than its neighbours in the name takes another form or
+        // kerning where it meets the mark (a joined letter its final or initial form): an em covers
+        // what that changes at both joins.
+        , m_slack(pointSize / 72)
+    {
+        const std::vector<double> advances = platform::drawnAdvancesInches(name, pointSize, isBold);
+        for (std::size_t i = 0; i < advances.size(); ++i) {
+            m_upTo[i + 1] = m_upTo[i] + advances[i];
+        }
+    }
+
+    // How many characters the code units before `at` hold, one cut short counted.
+    qsizetype charactersBefore(qsizetype at) const
+    {
+        return at > 0 ? std::lower_bound(ends.begin(), ends.end(), at) - ends.begin() + 1 : 0;
+    }
+
+    // The start of the character that holds the code unit before `at`.
+    qsizetype previousStart(qsizetype at) const
+    {
+        const auto before = std::lower_bound(ends.begin(), ends.end(), at);
+        return before == ends.begin() ? 0 : *(before - 1);
+    }
+
+    // Whether the code units up to `startEnd`, the mark and those from `from` on could fit room.
+    bool mayFit(qsizetype startEnd, qsizetype from, double room) const
+    {
+        const double estimate = m_upTo[std::size_t(startEnd)] + m_mark + m_upTo.back() - m_upTo[std::size_t(from)];
+        return estimate <= room + m_slack;
+    }
+
+    const QString& text;
+    const double size;
+    const bool bold;
+    const std::vector<qsizetype> ends;
+
+private:
+    std::vector<double> m_upTo; // the width of the code units before each, as drawn in the name
+    double m_mark;
+    double m_slack;
+};
+
+// The start of the name (as long as room leaves, from its first `longest` characters down to its
+// first `least`), the mark for its middle and its part from `differing` on (the start of a
+// character), measured whole at size; empty when no such label fits. With cutEnd, the differing
+// part is cut where the least start leaves it no room.
+QString startAndDiffering(
+    const LabelledName& name, qsizetype differing, qsizetype longest, qsizetype least, double room, bool cutEnd)
+{
+    const QString& text = name.text;
+    const double size = name.size;
+    const bool bold = name.bold;
     // The mark stands for one character at least.
-    longest = std::min(longest, platform::characterCount(QStringView(text).left(differing)) - 1);
+    longest = std::min(longest, name.charactersBefore(differing) - 1);
     least = std::min(least, longest);
     if (least < 1) {
         return {};
     }
     const QString part = text.mid(differing);
-    const qsizetype characters = platform::characterCount(text);
+    const qsizetype characters = qsizetype(name.ends.size());
     for (qsizetype kept = longest; kept >= least; --kept) {
-        const QString start = withoutTrailingBlanks(platform::firstCharacters(text, kept));
-        if (start.isEmpty()) {
+        qsizetype end = name.ends[std::size_t(kept - 1)];
+        while (end > 0 && text.at(end - 1) == u' ') {
+            --end;
+        }
+        if (end == 0 || !name.mayFit(end, differing, room)) {
             continue;
         }
-        const QString label = start + CUT_MARK + part;
+        const QString label = text.left(end) + CUT_MARK + part;
         // A mark for no more than a blank would not make the label any shorter.
         if (platform::characterCount(label) < characters
             && platform::drawnWidthInches(label, size, bold) <= room + 1e-9) {
@@ -484,7 +565,11 @@ QString startAndDiffering(const QString& text,
         return {};
     }
     const QString start = withoutTrailingBlanks(platform::firstCharacters(text, least)) + CUT_MARK;
-    const QString end = fittedText(part, room - platform::drawnWidthInches(start, size, bold), size, bold);
+    QString end = fittedText(part, room - platform::drawnWidthInches(start, size, bold), size, bold);
+    // Measured whole, as printed: the end a character shorter while the label does not fit so.
+    while (end.size() > CUT_MARK.size() && platform::drawnWidthInches(QString(start + end), size, bold) > room + 1e-9) {
+        end = withoutLastCharacter(end == part ? end : end.chopped(CUT_MARK.size())) + CUT_MARK;
+    }
     return end.size() > CUT_MARK.size() ? start + end : QString();
 }
 
@@ -511,13 +596,16 @@ Fitted labelApart(const QString& text, const QStringList& all, double room, doub
     }
     const double wholeSize = fittingSize(text, room, pointSize, bold);
     const bool wholeFits = platform::drawnWidthInches(text, wholeSize, bold) <= room + 1e-9;
-    const qsizetype differing = differingStart(text, all);
+    const qsizetype difference = firstDifference(text, all);
+    const qsizetype differing = differingStart(text, difference);
+    // A cut tells the text apart only where it keeps the character in which it differs.
+    const qsizetype differenceEnd = difference + platform::charactersLength(QStringView(text).mid(difference), 1);
     // The start and the differing part, that part taken from further left where the mark would
     // stand for what another name has there ("Riv~Blue" of "Riverside Hawks 2 Blue" too, where
     // "Riv~s Blue" is of one name only).
-    auto apart = [&](qsizetype longest, qsizetype least, double within, double size, bool cutEnd) {
-        for (qsizetype from = differing; from > 1; from = platform::characterStart(text, from - 1)) {
-            const QString label = startAndDiffering(text, from, longest, least, within, size, bold, cutEnd);
+    auto apart = [&](const LabelledName& name, qsizetype longest, qsizetype least, double within, bool cutEnd) {
+        for (qsizetype from = differing; from > 1; from = name.previousStart(from)) {
+            const QString label = startAndDiffering(name, from, longest, least, within, cutEnd);
             if (!label.isEmpty() && tellsApart(label)) {
                 return label;
             }
@@ -530,19 +618,21 @@ Fitted labelApart(const QString& text, const QStringList& all, double room, doub
         if (wholeFits && wholeSize > size - LABEL_SIZE_STEP - 1e-9) {
             return {text, wholeSize};
         }
-        const QString cut = fittedText(text, room, size, bold);
-        if (tellsApart(cut)) {
-            return {cut, size};
+        const LabelledName name(text, size, bold);
+        if (name.mayFit(differenceEnd, text.size(), room)) {
+            if (const QString cut = fittedText(text, room, size, bold); tellsApart(cut)) {
+                return {cut, size};
+            }
         }
-        if (const QString label = apart(platform::characterCount(text), NAME_KEPT, room, size, false);
-            !label.isEmpty()) {
+        if (const QString label = apart(name, qsizetype(name.ends.size()), NAME_KEPT, room, false); !label.isEmpty()) {
             return {label, size};
         }
         if (size <= smallest) {
             break;
         }
     }
-    if (const QString label = apart(NAME_KEPT, START_KEPT, room, smallest, true); !label.isEmpty()) {
+    const LabelledName name(text, smallest, bold);
+    if (const QString label = apart(name, NAME_KEPT, START_KEPT, room, true); !label.isEmpty()) {
         return {label, smallest};
     }
     // The room kept before the next column rather than a label that could be read as another name.
@@ -550,7 +640,7 @@ Fitted labelApart(const QString& text, const QStringList& all, double room, doub
     if (platform::drawnWidthInches(text, smallest, bold) <= wider + 1e-9) {
         return {text, smallest};
     }
-    if (const QString label = apart(NAME_KEPT, START_KEPT, wider, smallest, true); !label.isEmpty()) {
+    if (const QString label = apart(name, NAME_KEPT, START_KEPT, wider, true); !label.isEmpty()) {
         return {label, smallest};
     }
     return {text, smallest};
@@ -600,7 +690,7 @@ struct PlayerCell
 QString keptLabel(const QString& text, const QStringList& all)
 {
     const qsizetype difference = firstDifference(text, all);
-    const qsizetype differing = differingStart(text, all);
+    const qsizetype differing = differingStart(text, difference);
     if (platform::characterCount(QStringView(text).left(difference)) < NAME_KEPT) {
         return keptName(text);
     }

@@ -51,7 +51,8 @@ constexpr double COLUMN_GAP = 0.08;
 inline const QString CUT_MARK = QStringLiteral("~");
 
 // text as it fits width inches at pointSize points: whole when it fits, else cut so that it fits
-// with CUT_MARK after it (trailing blanks of the cut dropped); empty when not even the mark fits.
+// with CUT_MARK after it, the two drawn as one text (trailing blanks of the cut dropped); empty when
+// not even the mark fits.
 QString fittedText(const QString& text, double width, double pointSize, bool bold = false);
 
 // Data (a name, a place, a caption) that stands in a column width inches wide, set at pointSize

@@ -8,16 +8,13 @@
 #include <cstdio>
 #include <thread>
 
-#include <QBuffer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QFont>
-#include <QFontMetricsF>
 #include <QGuiApplication>
-#include <QPdfWriter>
 
+#include "PrintDevice.h"
 #include "platform/TextWidth.h"
 
 int main(int argc, char* argv[])
@@ -49,15 +46,7 @@ int main(int argc, char* argv[])
     const qint64 ms = clock.elapsed();
 
     QGuiApplication app(argc, argv);
-    QBuffer out;
-    out.open(QIODevice::WriteOnly);
-    QPdfWriter writer(&out);
-    writer.setResolution(600);
-    // As the print program sets a run's font.
-    QFont font(family);
-    font.setPointSizeF(points);
-    font.setBold(bold);
-    const double drawn = QFontMetricsF(font, &writer).horizontalAdvance(text) / 600;
+    const double drawn = PrintDevice(family, points, bold).widthInches(text);
     std::printf("%.6f %.6f %lld\n", drawn, measured, static_cast<long long>(ms));
     return 0;
 }

@@ -21,6 +21,7 @@
 #include "ReportFixture.h"
 #include "StrikeoutGame.h"
 #include "pagerun/PageModel.h"
+#include "reports/ReportCells.h"
 #include "roster/PlayerRecords.h"
 #include "roster/TeamRecords.h"
 
@@ -41,6 +42,10 @@ const QString THAANA = QStringLiteral(u"މުހައްމަދު ރަޝީދު");
 // Vowel signs of two parts, drawn on both sides of their consonant.
 const QString BENGALI = QStringLiteral(u"সৌমিত্র সৌমিত্র সৌমিত্র চৌধুরী");
 const QString TAMIL = QStringLiteral(u"கோகோ கோபாலகிருஷ்ணன் கோவிந்தராஜன்");
+// Names of several words joined letter to letter, too long for their room: cut after a letter that
+// joins the next, which the cut leaves in its wider final form.
+const QString LINEAGE = QStringLiteral(u"تركي بن سعد بن سعد بن يوسف بن يوسف بن عبد الله الشهري");
+const QString LINEAGE_TOO = QStringLiteral(u"فيصل بن عبد المحسن بن حسين بن فهد بن فهد السبيعي");
 const QString TEAM = JAMO + u' ' + JAMO + u' ' + JAMO + QStringLiteral(" Jamo Baseball Club");
 
 using reportstest::PrintedPage;
@@ -59,8 +64,13 @@ protected:
         team.name = TEAM;
         EXPECT_NE(roster::saveTeam(team), 0);
         // In batting order, the Thaana name below the Arabic one.
-        const std::pair<const char*, QString> names[]
-            = {{"07", KOREAN}, {"00", ARABIC}, {"0", THAANA}, {"12", BENGALI}, {"A1", TAMIL}};
+        const std::pair<const char*, QString> names[] = {{"07", KOREAN},
+            {"00", ARABIC},
+            {"0", THAANA},
+            {"12", BENGALI},
+            {"A1", TAMIL},
+            {"23", LINEAGE},
+            {"31", LINEAGE_TOO}};
         for (const auto& [jersey, name] : names) {
             roster::PlayerRecord player = roster::onePlayer(g.visitor(QString::fromLatin1(jersey))).front();
             player.lastName = name;
@@ -74,7 +84,7 @@ protected:
 
 bool namesSomeone(const QString& text)
 {
-    for (const QString& name : {KOREAN, ARABIC, THAANA, BENGALI, TAMIL, TEAM}) {
+    for (const QString& name : {KOREAN, ARABIC, THAANA, BENGALI, TAMIL, LINEAGE, LINEAGE_TOO, TEAM}) {
         if (text.contains(name.left(2))) {
             return true;
         }
@@ -110,9 +120,11 @@ std::optional<QRectF> inkOf(const PrintedPage& with, const PrintedPage& without,
 // line: Korean in conjoining jamo, drawn as separate letters wider than measured, ran a name's cut
 // mark over the figure after it and a team's heading off the paper; vowel signs of two parts drawn
 // as two glyphs ran names over the next column; boxes drawn for Thaana, taller than a line, covered
-// the Arabic name above. Every word lies on the paper; each name's own ink (the page printed with
-// and without it) ends before the text that follows it on its line, and keeps between the baseline
-// of the line above and the capitals of the line below.
+// the Arabic name above; Arabic names cut after a letter joined to the next, measured in its
+// narrower joined form, ran their last letter and mark over the room kept before the next column.
+// Every word lies on the paper; each name's own ink (the page printed with and without it) ends
+// within its room, the room kept before the text that follows it on its line short of that text,
+// and keeps between the baseline of the line above and the capitals of the line below.
 TEST_P(ShapedNamesTest, NamesKeepToTheirRoom)
 {
     ASSERT_TRUE(SHAPING_FONTS);
@@ -159,7 +171,7 @@ TEST_P(ShapedNamesTest, NamesKeepToTheirRoom)
                 }
                 const double nextLeft = reportstest::drawnExtent(next).first;
                 if (nextLeft > named.x + 1e-6) {
-                    end = std::min(end, nextLeft - HAIR);
+                    end = std::min(end, nextLeft - reports::COLUMN_GAP + HAIR);
                 }
             }
             const QString text = named.text();
