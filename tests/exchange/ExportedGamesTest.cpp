@@ -18,6 +18,7 @@
 #include "exchange/RosterImport.h"
 #include "exchange/Upload.h"
 #include "frame/AppGlob.h"
+#include "frame/CurrentGameId.h"
 #include "frame/Upgrade.h"
 #include "frame/UpgradeFixture.h"
 #include "games/GameEdit.h"
@@ -721,6 +722,20 @@ bool download(const QString& date, const char* result)
     return downloadRecords(QStringLiteral(
         "4,\"9001\",\"%1\",\"%2\",\"%3\",\"7:00 PM\",\"1001\",\"501\",\"1001\",\"502\",\"%4\",\"Park\"\r\n")
                                .arg(runs.value(0), runs.value(1), date, runs.value(2)));
+}
+
+// The receiver's game of the Visitors at the Home Team on 5/4/2024 at that time, typed in the game
+// window ("Sched", nothing played) after a download of the league and teams alone; answers its ID.
+qint32 typedGame(const QString& time)
+{
+    EXPECT_TRUE(downloadRecords(QString()));
+    games::GameEdit g;
+    g.date = QStringLiteral("5/4/2024");
+    g.time = time;
+    g.visitorId = qint32(count(QStringLiteral("SELECT ID FROM Team WHERE Name = 'Visitors'")));
+    g.homeId = qint32(count(QStringLiteral("SELECT ID FROM Team WHERE Name = 'Home Team'")));
+    g.homeSide = QStringLiteral("L");
+    return games::saveGame(g);
 }
 
 // Each team's standing as stored, and as the Final games counted so far say (a download's played
@@ -1905,13 +1920,7 @@ TEST_P(WhichGame, IsOneRuleForEveryPath)
         ASSERT_TRUE(downloadRecords(QString::fromLatin1(DOWNLOADED_GAME)));
         break;
     case HeldKind::GameWindow: {
-        ASSERT_TRUE(downloadRecords(QString()));
-        games::GameEdit g;
-        g.date = QStringLiteral("5/4/2024");
-        g.visitorId = qint32(count(QStringLiteral("SELECT ID FROM Team WHERE Name = 'Visitors'")));
-        g.homeId = qint32(count(QStringLiteral("SELECT ID FROM Team WHERE Name = 'Home Team'")));
-        g.homeSide = QStringLiteral("L");
-        ASSERT_EQ(games::saveGame(g), 1);
+        ASSERT_EQ(typedGame(QString()), 1);
         ASSERT_TRUE(games::prepareHandStats(1));
         break;
     }
@@ -2535,14 +2544,7 @@ void holdGame(HeldAs held, const QDir& dir)
         ASSERT_TRUE(downloadRecords(QString::fromLatin1(DOWNLOADED_GAME)));
         break;
     case HeldAs::FinalScore: {
-        ASSERT_TRUE(downloadRecords(QString()));
-        games::GameEdit g;
-        g.date = QStringLiteral("5/4/2024");
-        g.time = QStringLiteral("7:00 PM");
-        g.visitorId = qint32(count(QStringLiteral("SELECT ID FROM Team WHERE Name = 'Visitors'")));
-        g.homeId = qint32(count(QStringLiteral("SELECT ID FROM Team WHERE Name = 'Home Team'")));
-        g.homeSide = QStringLiteral("L");
-        ASSERT_EQ(games::saveGame(g), 1);
+        ASSERT_EQ(typedGame(QStringLiteral("7:00 PM")), 1);
         ASSERT_TRUE(games::prepareHandStats(1));
         break;
     }
@@ -2814,6 +2816,7 @@ enum class Schedule
     Typed, // 7:00 PM, typed in the game window: no service id
     TypedLateStart, // as Typed, the file's game at 7:05 PM
     OtherHalfOnly, // the service's game 8 at 1:00 PM alone
+    TypedOnTheBoard, // as Typed, the game on the scoring board: a game under way, asked about as another
 };
 
 struct ScheduledCase
@@ -2825,7 +2828,8 @@ struct ScheduledCase
 
 std::string scheduledName(const ::testing::TestParamInfo<ScheduledCase>& row)
 {
-    static const char* const schedules[] = {"downloaded", "typed", "typedLateStart", "otherHalfOnly"};
+    static const char* const schedules[]
+        = {"downloaded", "typed", "typedLateStart", "otherHalfOnly", "typedOnTheBoard"};
     const ScheduledCase& c = row.param;
     std::string name = std::string(schedules[int(c.schedule)]) + (c.finalScore ? "_finalScore" : "_scored");
     if (c.answer) {
@@ -2849,7 +2853,8 @@ class ScheduledGame : public Installations, public ::testing::WithParamInterface
 // another service id, asked about. The slot is filled without a question: it keeps its ID and
 // service id (taking the file's where it has none), holds the file's game and the season counts
 // it once. A slot at another time (a late start) is asked about: Yes fills it, No adds the game
-// beside it, no answer imports nothing. The other half stays as it was.
+// beside it, no answer imports nothing. The other half stays as it was, and so does the game on the
+// scoring board, which may be under way: it is asked about as another game.
 TEST_P(ScheduledGame, IsFilledByTheScorersGame)
 {
     const ScheduledCase& c = GetParam();
@@ -2883,15 +2888,9 @@ TEST_P(ScheduledGame, IsFilledByTheScorersGame)
         ASSERT_TRUE(downloadRecords(scheduled(true).section(QStringLiteral("\r\n"), 1)));
         break;
     case Schedule::Typed:
-    case Schedule::TypedLateStart: {
-        ASSERT_TRUE(downloadRecords(QString()));
-        games::GameEdit g;
-        g.date = QStringLiteral("5/4/2024");
-        g.time = QStringLiteral("7:00 PM");
-        g.visitorId = qint32(count(QStringLiteral("SELECT ID FROM Team WHERE Name = 'Visitors'")));
-        g.homeId = qint32(count(QStringLiteral("SELECT ID FROM Team WHERE Name = 'Home Team'")));
-        g.homeSide = QStringLiteral("L");
-        ASSERT_EQ(games::saveGame(g), 1);
+    case Schedule::TypedLateStart:
+    case Schedule::TypedOnTheBoard: {
+        ASSERT_EQ(typedGame(QStringLiteral("7:00 PM")), 1);
         break;
     }
     }
@@ -2915,6 +2914,9 @@ TEST_P(ScheduledGame, IsFilledByTheScorersGame)
         EXPECT_EQ(none.refusalNumber, exchange::ERR_NOT_ANOTHER_GAME) << none.refusalText;
         EXPECT_EQ(testsupport::dumpDatabase(APPGLOB::gDatabase), before);
     }
+    if (c.schedule == Schedule::TypedOnTheBoard) {
+        frame::setCurrentGameSource([] { return frame::CurrentGameView {1, QStringLiteral("Sched")}; });
+    }
     exchange::ImportOutcome out;
     try {
         out = importAsPreselected(file(dir, "game.mdb"), ask, [&askedOfSlots, &c](const QString& q) {
@@ -2922,9 +2924,10 @@ TEST_P(ScheduledGame, IsFilledByTheScorersGame)
             return c.answer;
         });
     } catch (const dao::Error& e) {
-        FAIL() << e.text().toStdString();
+        ADD_FAILURE() << e.text().toStdString();
     }
-    EXPECT_EQ(asked, QStringList());
+    frame::setCurrentGameSource(nullptr);
+    EXPECT_EQ(asked.size(), c.schedule == Schedule::TypedOnTheBoard ? 1 : 0);
     ASSERT_EQ(askedOfSlots.size(), c.answer ? 1 : 0);
     if (c.answer) {
         EXPECT_EQ(askedOfSlots.constFirst(),
@@ -2978,7 +2981,8 @@ INSTANTIATE_TEST_SUITE_P(Cases,
         ScheduledCase {Schedule::TypedLateStart, true, true},
         ScheduledCase {Schedule::TypedLateStart, true, false},
         ScheduledCase {Schedule::OtherHalfOnly, false, std::nullopt},
-        ScheduledCase {Schedule::OtherHalfOnly, true, std::nullopt}),
+        ScheduledCase {Schedule::OtherHalfOnly, true, std::nullopt},
+        ScheduledCase {Schedule::TypedOnTheBoard, false, std::nullopt}),
     scheduledName);
 
 } // namespace
