@@ -53,11 +53,12 @@ public:
     // The working games the file's game may be, by ID. Of its teams (chosen for the file's, or of
     // their names or service ids) in the same roles: of its day at a time of day that may be its own
     // (frame::timesMayAgree), of its day with its plays (a corrected time), or of another day with
-    // its plays and runs (a corrected day). Where the held game keeps no plays or the file's has
-    // none, plays tell nothing: when no game of the file's day and teams has a time that may be its
-    // own, every game of that day is one it may be, whatever its time, and so is one of the day
-    // before or after with its runs. Of its teams the other way round (home and visitors
-    // corrected): of its day at a time that may be its own or with its plays. For a derived
+    // its plays and runs (a corrected day). Of its teams the other way round (home and visitors
+    // corrected): of its day at a time that may be its own or with its plays. Where the held game
+    // keeps no plays or the file's has none, plays tell nothing: when no game of the file's day and
+    // teams (another service's slot aside) has a time that may be its own, every game of that day
+    // is one it may be, whatever its time and whichever its home and visitors, and so is one of the
+    // day before or after with each team's runs. For a derived
     // identity also the games whose derived identity may name it (frame::mayBeOneGame). Identities
     // never part two games; runs, hits, location, comments, umpires, plays and statistics are no
     // filters but the differences the question names. An open slot carrying another service id

@@ -2721,6 +2721,18 @@ INSTANTIATE_TEST_SUITE_P(Cases,
     TwoGames,
     ::testing::Values(TwoGamesCase {"doubleheader", doubleheaderOneAndSeven(false)},
         TwoGamesCase {"doubleheaderSidesSwapped", doubleheaderOneAndSeven(true)},
+        // The next day, home and visitors the other way round: the same runs in each place, but the
+        // other team won.
+        TwoGamesCase {"finalScoresNextDaySwappedOtherWinner",
+            [](Scorekeeper& x, const QDir& dir) {
+                const qint32 held = finalScore(x, "5/4/2024", "7:00 PM");
+                correct(held, [](games::GameEdit& g) { g.ar = 1; });
+                x.exportTo(held, file(dir, "held.mdb"));
+                const qint32 copy = finalScore(x, "5/5/2024", "7:00 PM");
+                correct(copy, [](games::GameEdit& g) { g.hr = 1; });
+                correct(copy, swapSides);
+                x.exportTo(copy, file(dir, "copy.mdb"));
+            }},
         TwoGamesCase {"forfeitsAWeekApart",
             [](Scorekeeper& x, const QDir& dir) {
                 for (const bool held : {true, false}) {
