@@ -761,7 +761,7 @@ public:
         if (slot != 0) {
             m_db.execute(QStringLiteral("UPDATE main.Game SET RuvataID = (SELECT s.RuvataID FROM main.Game s WHERE "
                                         "s.ID = ?1) WHERE ID = ?2 AND EXISTS (SELECT 1 FROM main.Game s WHERE s.ID = "
-                                        "?1 AND trim(coalesce(s.RuvataID, '')) NOT IN ('', '0'))"),
+                                        "?1 AND CAST(trim(coalesce(s.RuvataID, '')) AS INTEGER) <> 0)"),
                 {slot, m_out.gameId});
             // Its line-ups as scheduled give way to the file's.
             m_db.execute(QStringLiteral("DELETE FROM main.Roster WHERE GameID = ?"), {slot});
