@@ -21,6 +21,7 @@
 #include "frame/CurrentGameId.h"
 #include "frame/Upgrade.h"
 #include "frame/UpgradeFixture.h"
+#include "games/Events.h"
 #include "games/GameEdit.h"
 #include "games/HandStats.h"
 #include "ingame/GameCommands.h"
@@ -2864,9 +2865,10 @@ class ScheduledGame : public Installations, public ::testing::WithParamInterface
 // and the game, No importing nothing), and the other half of a doubleheader, scheduled under
 // another service id, asked about. The slot is filled without a question: it keeps its ID and
 // service id (taking the file's where it has none), holds the file's game and the season counts
-// it once. A slot at another time (a late start) is asked about: Yes fills it, No adds the game
-// beside it, no answer imports nothing. The other half stays as it was, and so does the game on the
-// scoring board, which may be under way: it is asked about as another game.
+// it once, its events still naming it. A slot at another time (a late start) is asked about: Yes
+// fills it, No adds the game beside it, no answer imports nothing. The other half stays as it was,
+// and so does the game on the scoring board, which may be under way: it is asked about as another
+// game.
 TEST_P(ScheduledGame, IsFilledByTheScorersGame)
 {
     const ScheduledCase& c = GetParam();
@@ -2911,6 +2913,8 @@ TEST_P(ScheduledGame, IsFilledByTheScorersGame)
                                              "RuvataID = '8'");
     const QString otherHalfBefore = APPGLOB::gDatabase.queryValue(otherHalf).toString();
     const qint64 slotsBefore = count(QStringLiteral("SELECT count(*) FROM Game"));
+    // An event of the schedule names game 1.
+    games::saveEvent(0, QStringLiteral("Spring Cup"), {}, std::vector<qint32> {1});
 
     QStringList asked;
     QStringList askedOfSlots;
@@ -2972,6 +2976,8 @@ TEST_P(ScheduledGame, IsFilledByTheScorersGame)
             QStringLiteral("Sched|0|0|0|7:00 PM"));
     }
     EXPECT_EQ(APPGLOB::gDatabase.queryValue(otherHalf).toString(), otherHalfBefore);
+    EXPECT_EQ(
+        count(QStringLiteral("SELECT count(*) FROM EventGame e JOIN Game g ON g.ID = e.GameID WHERE g.ID = 1")), 1);
     const auto [stored, counted] = standingsAndCountedGames();
     EXPECT_EQ(stored, (QStringList {"Home Team 0-1-0", "Visitors 1-0-0"}));
     EXPECT_EQ(counted, stored);
