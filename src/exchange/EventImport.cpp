@@ -561,6 +561,7 @@ OneDay replacedOfOneDay(const QStringList& fileTimes, const QStringList& working
     };
     QList<bool> fileMatched(fileTimes.size(), false);
     QList<bool> workingMatched(workingTimes.size(), false);
+    QList<std::pair<qsizetype, qsizetype>> paired;
     for (qsizetype f = 0; f < fileTimes.size(); ++f) {
         for (qsizetype w = 0; w < workingTimes.size(); ++w) {
             if (!untimed(fileTimes.at(f), workingTimes.at(w))
@@ -568,6 +569,7 @@ OneDay replacedOfOneDay(const QStringList& fileTimes, const QStringList& working
                 && APPGLOB::sameTimeOfDay(fileTimes.at(f), workingTimes.at(w))) {
                 fileMatched[f] = true;
                 workingMatched[w] = true;
+                paired.append({f, w});
             }
         }
     }
@@ -577,6 +579,7 @@ OneDay replacedOfOneDay(const QStringList& fileTimes, const QStringList& working
             if (!workingMatched.at(w) && samePlays(f, w)) {
                 fileMatched[f] = true;
                 workingMatched[w] = true;
+                paired.append({f, w});
             }
         }
     }
@@ -599,6 +602,7 @@ OneDay replacedOfOneDay(const QStringList& fileTimes, const QStringList& working
         if (halves.at(f).size() == 1 && claims.at(halves.at(f).constFirst()) == 1) {
             workingMatched[halves.at(f).constFirst()] = true;
             fileMatched[f] = true;
+            paired.append({f, halves.at(f).constFirst()});
         } else if (!halves.at(f).isEmpty()) {
             out.leftOut.append({f, halves.at(f)});
             fileMatched[f] = true;
@@ -621,13 +625,21 @@ OneDay replacedOfOneDay(const QStringList& fileTimes, const QStringList& working
         pairs = untimed(fileTimes.at(restFile.at(i)), workingTimes.at(restWorking.at(i)));
     }
     if (pairs) {
-        for (const qsizetype w : restWorking) {
-            workingMatched[w] = true;
+        for (qsizetype i = 0; i < restWorking.size(); ++i) {
+            workingMatched[restWorking.at(i)] = true;
+            paired.append({restFile.at(i), restWorking.at(i)});
         }
     } else if (workingTimes.size() == 1 && restWorking.size() == 1) {
-        workingMatched[0] = std::any_of(restFile.cbegin(), restFile.cend(), [&](qsizetype f) {
-            return untimed(fileTimes.at(f), workingTimes.at(0));
-        });
+        QList<qsizetype> untimedFiles;
+        for (const qsizetype f : restFile) {
+            if (untimed(fileTimes.at(f), workingTimes.at(0))) {
+                untimedFiles << f;
+            }
+        }
+        workingMatched[0] = !untimedFiles.isEmpty();
+        if (untimedFiles.size() == 1) {
+            paired.append({untimedFiles.constFirst(), 0});
+        }
     } else {
         for (const qsizetype f : restFile) {
             QList<qsizetype> couldBe;
@@ -644,6 +656,16 @@ OneDay replacedOfOneDay(const QStringList& fileTimes, const QStringList& working
     for (qsizetype w = 0; w < workingTimes.size(); ++w) {
         if (workingMatched.at(w)) {
             out.replaced << w;
+        }
+    }
+    // A pair stands where neither of its games is in another.
+    for (const auto& [f, w] : paired) {
+        const auto count = [&paired](auto of) {
+            return std::count_if(paired.cbegin(), paired.cend(), of);
+        };
+        if (count([f = f](const auto& p) { return p.first == f; }) == 1
+            && count([w = w](const auto& p) { return p.second == w; }) == 1) {
+            out.pairs.append({f, w});
         }
     }
     return out;
@@ -680,7 +702,8 @@ QList<ReplacedGame> EventImport::gamesToReplace()
         QStringList workingTimes;
         for (const auto& r : db.queryRows(
                  QStringLiteral("SELECT g.ID, g.WhenPlayed, g.WhenPlayedTime, a.Name, h.Name, g.Status, EXISTS (SELECT "
-                                "1 FROM main.Play AS p WHERE p.GameID = g.ID) FROM main.Game AS g LEFT JOIN main.Team "
+                                "1 FROM main.Play AS p WHERE p.GameID = g.ID), g.RuvataID FROM main.Game AS g LEFT "
+                                "JOIN main.Team "
                                 "AS a ON a.ID = g.ATeamID LEFT JOIN main.Team AS h ON h.ID = g.HTeamID WHERE "
                                 "substr(g.WhenPlayed, 1, 10) = ? AND g.ATeamID = ? AND g.HTeamID = ? ORDER BY g.ID"),
                  {day, visitor, home})) {
@@ -690,12 +713,17 @@ QList<ReplacedGame> EventImport::gamesToReplace()
                 textOf(r.at(3)),
                 textOf(r.at(4)),
                 textOf(r.at(5)),
-                r.at(6).toLongLong() != 0};
+                r.at(6).toLongLong() != 0,
+                textOf(r.at(7)),
+                0};
             workingTimes << working.last().time;
         }
         const OneDay matched = replacedOfOneDay(fileTimes, workingTimes, [&](qsizetype f, qsizetype w) {
             return sameEventPlays(db, fileGames.at(f).fileId, working.at(w).id);
         });
+        for (const auto& [f, w] : matched.pairs) {
+            working[w].byFileGame = fileGames.at(f).fileId;
+        }
         for (const qsizetype w : matched.replaced) {
             replaced << working.at(w);
         }
@@ -849,6 +877,17 @@ void EventImport::run(const std::function<void(const QString&)>& step)
         // A game made here has an identity of its own, whatever the file's row held.
         db.execute(QStringLiteral("UPDATE main.Game SET ImportedFrom = ? WHERE ID = ?"),
             {frame::newGameIdentity(), imported.at(i)});
+    }
+    // A game in place of one the service knows keeps the service's id where the file gives none, so
+    // that its result still reaches the service's game.
+    const QHash<qint64, qint64> newGames = translations(db, QStringLiteral("Game"));
+    for (const ReplacedGame& game : replaced) {
+        if (game.byFileGame != 0 && newGames.value(game.byFileGame) != 0) {
+            db.execute(
+                QStringLiteral("UPDATE main.Game SET RuvataID = ?1 WHERE ID = ?2 AND CAST(trim(coalesce(RuvataID, "
+                               "'')) AS INTEGER) = 0 AND CAST(trim(?1) AS INTEGER) <> 0"),
+                {game.serviceId, newGames.value(game.byFileGame)});
+        }
     }
 
     tell("Inserting imported rosters...");

@@ -58,6 +58,8 @@ struct ReplacedGame
     QString home;
     QString status;
     bool scored = false; // it has plays
+    QString serviceId; // RuvataID as stored
+    qint64 byFileGame = 0; // the file's game taking its place, where one alone does (its ID in the file)
 };
 
 // A game of the event file the import leaves out: it could be any of several working games of its
@@ -81,6 +83,7 @@ struct OneDay
 {
     QList<qsizetype> replaced; // working games, as indexes
     QList<std::pair<qsizetype, QList<qsizetype>>> leftOut; // a file game and the working games it could be
+    QList<std::pair<qsizetype, qsizetype>> pairs; // a file game and the one working game it alone replaces
 };
 
 // The working games of one day and teams (by their times of day, in ID order) that the file's games

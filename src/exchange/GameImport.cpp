@@ -5,6 +5,7 @@
 #include <optional>
 #include <system_error>
 #include <unordered_map>
+#include <vector>
 
 #include <QDate>
 #include <QFile>
@@ -32,6 +33,7 @@
 #include "platform/dao/Schema.h"
 #include "platform/dao/Statement.h"
 #include "platform/dao/Transaction.h"
+#include "roster/PlayerRecords.h"
 #include "scoring/PlayRowCodes.h"
 #include "statistics/StatCalc.h"
 
@@ -705,8 +707,8 @@ public:
     Transfer(dao::Database& db, const ExportedGame& game, const ImportTargets& targets)
         : m_db(db)
         , m_game(game)
-        , m_out {0, targets, 0, {}, 0}
     {
+        m_out.targets = targets;
     }
 
     void leagues()
@@ -728,7 +730,10 @@ public:
         mapSide(m_game.hTeamId, m_out.targets.hTeam, held);
     }
 
-    void game()
+    // The file's game as a new row; or, in place of an open slot of the schedule, as that row: the
+    // slot keeps its ID, which its events name, and its service id, taking the file's when it has
+    // none; everything else is the file's.
+    void game(qint32 slot)
     {
         const auto pitchers = m_db.queryRows(
             QStringLiteral("SELECT %1 FROM temp.imp_Game").arg(pitcherColumns().join(QStringLiteral(", "))));
@@ -753,6 +758,18 @@ public:
             set.append({names.at(i), mappedPlayer(old.isNull() ? 0 : old.toLongLong())});
         }
         m_out.gameId = qint32(appendFromTemp(m_db, QStringLiteral("Game"), {}, {}, {QStringLiteral("ID")}, set));
+        if (slot != 0) {
+            m_db.execute(QStringLiteral("UPDATE main.Game SET RuvataID = (SELECT s.RuvataID FROM main.Game s WHERE "
+                                        "s.ID = ?1) WHERE ID = ?2 AND EXISTS (SELECT 1 FROM main.Game s WHERE s.ID = "
+                                        "?1 AND CAST(trim(coalesce(s.RuvataID, '')) AS INTEGER) <> 0)"),
+                {slot, m_out.gameId});
+            // Its line-ups as scheduled give way to the file's.
+            m_db.execute(QStringLiteral("DELETE FROM main.Roster WHERE GameID = ?"), {slot});
+            m_db.execute(QStringLiteral("DELETE FROM main.Game WHERE ID = ?"), {slot});
+            m_db.execute(QStringLiteral("UPDATE main.Game SET ID = ? WHERE ID = ?"), {slot, m_out.gameId});
+            m_out.gameId = slot;
+            m_out.filledSlot = true;
+        }
     }
 
     void plays()
@@ -810,6 +827,13 @@ public:
         if (!STATCALC::fmAccumulateStats(m_out.gameId, true, false)) {
             throw dao::Error(ERR_NOT_ADDED, QStringLiteral("The game could not be added to the season statistics."));
         }
+    }
+
+    // Read before the commit, so that a failure to read them undoes the import rather than
+    // misreporting it.
+    void readSharedJerseys()
+    {
+        m_out.sharedJerseys = roster::sharedJerseys(m_db, m_addedIds);
     }
 
     const ImportOutcome& outcome() const
@@ -986,6 +1010,7 @@ private:
                                          {id})
                                      .value(0);
         m_out.added.append({row.value(0).toString(), row.value(1).toString(), row.value(2).toString().trimmed()});
+        m_addedIds.push_back(id);
         mapTo(old, id);
     }
 
@@ -1050,6 +1075,7 @@ private:
     ImportOutcome m_out;
     std::unordered_map<qint32, qint32> m_players;
     QSet<qint32> m_taken; // working players a file player maps to
+    std::vector<qint64> m_addedIds;
     std::unordered_map<qint32, qint32> m_createdLeagues;
     std::unordered_map<qint32, qint32> m_createdTeams;
 };
@@ -1094,7 +1120,8 @@ ExportedGame readGameExport(const QString& path)
 ImportOutcome importGameExport(const ExportedGame& checked,
     const ImportTargets& targets,
     const std::function<void(const QString& step)>& progress,
-    const AnotherGameQuestion& ask)
+    const AnotherGameQuestion& ask,
+    const SlotQuestion& askSlot)
 {
     // Its players would join the team, which would take the win and the loss.
     if (targets.aTeam != 0 && targets.aTeam == targets.hTeam && checked.aTeamId != checked.hTeamId) {
@@ -1121,14 +1148,27 @@ ImportOutcome importGameExport(const ExportedGame& checked,
     Transfer transfer(db, checked, targets);
     dao::Transaction unit(db);
     GameMatch match(db, checked, targets);
-    if (const qint32 before = match.sameGameId(); before != 0) {
-        throw match.alreadyThere(before);
-    }
-    if (const QList<qint32> candidates = match.heldCandidates();
-        !candidates.isEmpty() && !(ask && ask(match.anotherGameQuestion(candidates)))) {
-        throw dao::Error(ERR_NOT_ANOTHER_GAME,
-            QStringLiteral("The file's game is not imported. Where it is a corrected copy of one of those games, "
-                           "delete that game and import the file again."));
+    qint32 slot = match.slotToFill();
+    if (slot == 0) {
+        if (const qint32 before = match.sameGameId(); before != 0) {
+            throw match.alreadyThere(before);
+        }
+        const QList<qint32> candidates = match.heldCandidates();
+        if (match.onlyOpenSlots(candidates)) {
+            const std::optional<bool> answer
+                = askSlot ? askSlot(match.slotQuestion(candidates)) : std::optional<bool>();
+            if (!answer) {
+                throw dao::Error(ERR_NOT_ANOTHER_GAME,
+                    QStringLiteral("The file's game is not imported: it was not said whether it is the scheduled "
+                                   "game ID %1.")
+                        .arg(candidates.constFirst()));
+            }
+            slot = *answer ? candidates.constFirst() : 0;
+        } else if (!candidates.isEmpty() && !(ask && ask(match.anotherGameQuestion(candidates)))) {
+            throw dao::Error(ERR_NOT_ANOTHER_GAME,
+                QStringLiteral("The file's game is not imported. Where it is a corrected copy of one of those games, "
+                               "delete that game and import the file again."));
+        }
     }
     step(progress, QStringLiteral("    Importing teams and leagues..."));
     transfer.leagues();
@@ -1136,7 +1176,7 @@ ImportOutcome importGameExport(const ExportedGame& checked,
     step(progress, QStringLiteral("    Importing Players..."));
     transfer.players();
     step(progress, QStringLiteral("    Importing game information..."));
-    transfer.game();
+    transfer.game(slot);
     step(progress, QStringLiteral("    Importing Plays..."));
     transfer.plays();
     step(progress, QStringLiteral("    Importing Innings..."));
@@ -1148,6 +1188,7 @@ ImportOutcome importGameExport(const ExportedGame& checked,
     }
     step(progress, QStringLiteral("    Adding Game Stats to YTD Stats..."));
     transfer.accumulate();
+    transfer.readSharedJerseys();
     unit.commit();
     return transfer.outcome();
 }

@@ -2,9 +2,11 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 namespace dao {
 class Database;
@@ -98,6 +100,11 @@ struct ImportOutcome
     // References to players (or teams) the file does not hold, left out: 0 in the game's pitcher
     // columns and in the plays' player text, statistics lines dropped.
     int unmapped = 0;
+    bool filledSlot = false; // the game took the place of a scheduled game of its ID (gameId)
+    // The jerseys two listed players of a team now share where a player added is one of them
+    // (roster::sharedJerseys): the file's row is copied as it is, and the line-up editor refuses
+    // such a team's line-up until each wears his own.
+    QStringList sharedJerseys;
 };
 
 // Imports the checked game into the working database (APPGLOB::gDatabase, which the season
@@ -138,11 +145,23 @@ struct ImportOutcome
 // plays, or to have had them removed), was answered Yes; without a Yes nothing is imported
 // (ERR_NOT_ANOTHER_GAME, saying that a corrected copy replaces a game by deleting it and importing
 // the file again).
+//
+// An open slot of the schedule (GameMatch::slotToFill: "Sched", nothing played or written, not the
+// game on the scoring board) of the file's service id or identity, or of its day and teams in the
+// same roles at a time that may be its own, is filled by the file's game without a question: the
+// row keeps its ID and service id (taking the file's when it has none) and takes everything else,
+// with the plays, line score, statistics and line-ups, from the file; the season counts it once.
+// A slot of another service id is another game, neither filled nor asked about. Where the games
+// the file's may be are open slots only, at another time or day (a late start), askSlot is asked
+// whether it is the first of them: Yes fills it, No adds the file's game beside it, no answer
+// (nullopt, or no askSlot) imports nothing (ERR_NOT_ANOTHER_GAME).
 using AnotherGameQuestion = std::function<bool(const QString& question)>;
+using SlotQuestion = std::function<std::optional<bool>(const QString& question)>;
 ImportOutcome importGameExport(const ExportedGame& checked,
     const ImportTargets& targets,
     const std::function<void(const QString& step)>& progress = {},
-    const AnotherGameQuestion& ask = {});
+    const AnotherGameQuestion& ask = {},
+    const SlotQuestion& askSlot = {});
 
 // For tests: called with each progress text inside the transaction; what it throws is taken as a
 // failure of that step. Empty (the default) for none.

@@ -6,9 +6,12 @@
 #include <QDate>
 
 #include "exchange/ImportCopies.h"
+#include "exchange/RosterImport.h"
 #include "frame/AppGlob.h"
 #include "frame/Catalogue.h"
+#include "frame/CurrentGameId.h"
 #include "frame/GameIdentity.h"
+#include "frame/GameStatus.h"
 #include "frame/TextUtil.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Error.h"
@@ -97,6 +100,19 @@ qint64 daysApart(const QString& a, const QString& b)
     return x.isValid() && y.isValid() ? std::abs(x.daysTo(y)) : -1;
 }
 
+// A service id as the comparisons read it: the normal form, empty for none ("", "0").
+QString serviceIdOf(const QString& stored)
+{
+    const QString id = normalServiceId(stored);
+    return id == u"0" ? QString() : id;
+}
+
+// Runs no one has scored: none written, or 0.
+bool noRuns(const QVariant& runs)
+{
+    return runs.isNull() || runs.toString().trimmed().isEmpty() || runs.toLongLong() == 0;
+}
+
 // The items as a sentence lists them: "a", "a and b", "a, b and c".
 QString listed(QStringList items)
 {
@@ -167,7 +183,7 @@ GameMatch::GameMatch(dao::Database& db, const ExportedGame& checked, const Impor
     m_file.location = g.value(8).toString();
     m_file.comments = g.value(9);
     m_file.umpires = g.value(10);
-    m_file.serviceId = g.value(11).toString();
+    m_file.serviceId = serviceIdOf(g.value(11).toString());
     m_file.visitors = workingTeamsOf(db, checked.aTeamId, targets.aTeam);
     m_file.homes = workingTeamsOf(db, checked.hTeamId, targets.hTeam);
     m_file.plays = texts(db.queryRows(
@@ -190,7 +206,9 @@ void GameMatch::readHeld(const QString& where, const QVariantList& params)
                             "coalesce(h.Name, ''), (SELECT count(*) FROM Play p WHERE p.GameID = g.ID), EXISTS "
                             "(SELECT 1 FROM Inning i WHERE i.GameID = g.ID) OR (EXISTS (SELECT 1 FROM Roster r "
                             "WHERE r.GameID = g.ID) AND NOT EXISTS (SELECT 1 FROM Stats s WHERE s.GameID = g.ID)), "
-                            "(SELECT count(*) FROM Stats s WHERE s.GameID = g.ID) FROM main.Game g LEFT JOIN Team a "
+                            "(SELECT count(*) FROM Stats s WHERE s.GameID = g.ID), coalesce(g.Status, ''), EXISTS "
+                            "(SELECT 1 FROM Inning i WHERE i.GameID = g.ID), coalesce(g.RuvataID, '') FROM main.Game g "
+                            "LEFT JOIN Team a "
                             "ON a.ID = g.ATeamID LEFT JOIN Team h ON h.ID = g.HTeamID WHERE %1 ORDER BY g.ID")
                  .arg(where),
              params)) {
@@ -219,6 +237,11 @@ void GameMatch::readHeld(const QString& where, const QVariantList& params)
         g.playCount = r.value(17).toLongLong();
         g.hadPlays = r.value(18).toLongLong() != 0;
         g.statisticsCount = r.value(19).toLongLong();
+        g.serviceId = serviceIdOf(r.value(22).toString());
+        // Nothing of the game has been played or written: the board's game may be under way.
+        g.openSlot = frame::isGameStatus(r.value(20).toString(), frame::GameStatus::Sched) && g.playCount == 0
+            && g.statisticsCount == 0 && r.value(21).toLongLong() == 0 && noRuns(g.ar) && noRuns(g.hr)
+            && id != frame::currentGameId();
         m_held.emplace(id, std::move(g));
     }
 }
@@ -461,7 +484,7 @@ QList<qint32> GameMatch::findCandidates()
     // of that day nor of the day before or after.
     const bool timeAgrees = std::any_of(ofTheTeams.cbegin(), ofTheTeams.cend(), [&](qint32 id) {
         const HeldGame& g = m_held.at(id);
-        return sidesOf(g) == Sides::Same && sameDay(g) && frame::timesMayAgree(m_file.time, g.time);
+        return sameDay(g) && frame::timesMayAgree(m_file.time, g.time) && !otherServiceSlot(g);
     });
     const bool filePlays = !m_file.plays.isEmpty();
     for (const qint32 id : ofTheTeams) {
@@ -480,21 +503,28 @@ QList<qint32> GameMatch::findCandidates()
             mayBe = filePlays && sameRuns(g, sides) && samePlays(g);
         }
         // Where either side keeps no plays, nothing but its day, teams and runs can say which game
-        // the file's is.
-        if (!mayBe && sides == Sides::Same && !timeAgrees && (!filePlays || g.playCount == 0)) {
+        // the file's is, whichever its home and visitors: each team's runs are compared.
+        if (!mayBe && !timeAgrees && (!filePlays || g.playCount == 0)) {
             mayBe = sameDay(g) || (daysApart(g.whenPlayed, m_file.whenPlayed) == 1 && sameRuns(g, sides));
         }
         if (mayBe) {
             out << id;
         }
     }
+    // A scheduled game of another service id is another game: the other half of a doubleheader.
+    out.removeIf([this](qint32 id) { return otherServiceSlot(held(id)); });
     std::sort(out.begin(), out.end());
     return out;
 }
 
-qint32 GameMatch::sameGameId()
+bool GameMatch::otherServiceSlot(const HeldGame& g) const
 {
-    if (!m_file.serviceId.isEmpty() && m_file.serviceId != u"0") {
+    return g.openSlot && !g.serviceId.isEmpty() && !m_file.serviceId.isEmpty() && g.serviceId != m_file.serviceId;
+}
+
+qint32 GameMatch::ownGameId()
+{
+    if (!m_file.serviceId.isEmpty()) {
         if (const qint64 id = m_db.queryValue(QStringLiteral("SELECT ID FROM Game WHERE RuvataID = ? ORDER BY ID "
                                                              "LIMIT 1"),
                                       {m_file.serviceId})
@@ -512,12 +542,51 @@ qint32 GameMatch::sameGameId()
             return qint32(id);
         }
     }
+    return 0;
+}
+
+qint32 GameMatch::sameGameId()
+{
+    if (const qint32 own = ownGameId(); own != 0) {
+        return own;
+    }
+    // A scheduled game is filled or asked about, never the file's game already played.
     for (const qint32 id : heldCandidates()) {
-        if (equalInEverything(held(id))) {
+        if (!held(id).openSlot && equalInEverything(held(id))) {
             return id;
         }
     }
     return 0;
+}
+
+qint32 GameMatch::slotToFill()
+{
+    if (const qint32 own = ownGameId(); own != 0) {
+        return held(own).openSlot ? own : 0;
+    }
+    // The games of its teams are read by the search for the games it may be.
+    heldCandidates();
+    const auto fits = [this](const HeldGame& g, bool sameTime) {
+        return g.openSlot && !otherServiceSlot(g) && sidesOf(g) == Sides::Same
+            && g.whenPlayed.left(10) == m_file.whenPlayed.left(10)
+            && (sameTime ? !g.time.isEmpty() && APPGLOB::sameTimeOfDay(g.time, m_file.time)
+                         : frame::timesMayAgree(m_file.time, g.time));
+    };
+    // The slot at its very time before one whose time only may agree (none written, "7:00").
+    for (const bool sameTime : {true, false}) {
+        for (const auto& [id, g] : m_held) {
+            if (fits(g, sameTime)) {
+                return id;
+            }
+        }
+    }
+    return 0;
+}
+
+bool GameMatch::onlyOpenSlots(const QList<qint32>& candidates)
+{
+    return !candidates.isEmpty()
+        && std::all_of(candidates.cbegin(), candidates.cend(), [this](qint32 id) { return held(id).openSlot; });
 }
 
 dao::Error GameMatch::alreadyThere(qint32 gameId)
@@ -564,6 +633,25 @@ dao::Error GameMatch::alreadyThere(qint32 gameId)
         QStringLiteral("This game is already in the database: %1%2%3 It is not imported again; to put the file's "
                        "game in its place, delete that game and import the file again.")
             .arg(game, differs, removed));
+}
+
+QString GameMatch::slotQuestion(const QList<qint32>& candidates)
+{
+    QString text = QStringLiteral("The file's game is known as none of the games in the database. These games of its "
+                                  "teams are scheduled and not played yet, but not at the file's time (%1):")
+                       .arg(fileGameText());
+    for (const qint32 id : candidates) {
+        const HeldGame& g = held(id);
+        text += QStringLiteral("\r\ngame ID %1, %2 at %3 on %4")
+                    .arg(QString::number(id), g.visitor, g.home, whenText(g.whenPlayed, g.time));
+        if (!g.location.trimmed().isEmpty()) {
+            text += QStringLiteral(", ") + g.location;
+        }
+    }
+    return text
+        + QStringLiteral("\r\nIs the file's game game ID %1, started late or moved? Yes puts the file's game in its "
+                         "place; No imports it as another game beside it.")
+              .arg(candidates.constFirst());
 }
 
 QString GameMatch::anotherGameQuestion(const QList<qint32>& candidates)

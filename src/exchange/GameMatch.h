@@ -36,17 +36,33 @@ public:
     // runs is no game's own: the two games of an older installation's doubleheader share one.
     qint32 sameGameId();
 
+    // The scheduled game the file's game is played as, filled with it without a question; 0 when
+    // none. An open slot (onlyOpenSlots) of the file's service id or identity, else one of its day and
+    // teams in the same roles at a time that may be its own (its very time first), carrying no
+    // other service id than the file's.
+    qint32 slotToFill();
+
+    // Whether every game given is an open slot: a game of the schedule not played yet ("Sched", no
+    // plays, statistics lines, line score or runs, not the game on the scoring board).
+    bool onlyOpenSlots(const QList<qint32>& candidates);
+
+    // The question whether the file's game is the first of the open slots given, at another time or
+    // day than the file's (a late start): Yes fills it, No adds the file's game beside it.
+    QString slotQuestion(const QList<qint32>& candidates);
+
     // The working games the file's game may be, by ID. Of its teams (chosen for the file's, or of
     // their names or service ids) in the same roles: of its day at a time of day that may be its own
     // (frame::timesMayAgree), of its day with its plays (a corrected time), or of another day with
-    // its plays and runs (a corrected day). Where the held game keeps no plays or the file's has
-    // none, plays tell nothing: when no game of the file's day and teams has a time that may be its
-    // own, every game of that day is one it may be, whatever its time, and so is one of the day
-    // before or after with its runs. Of its teams the other way round (home and visitors
-    // corrected): of its day at a time that may be its own or with its plays. For a derived
+    // its plays and runs (a corrected day). Of its teams the other way round (home and visitors
+    // corrected): of its day at a time that may be its own or with its plays. Where the held game
+    // keeps no plays or the file's has none, plays tell nothing: when no game of the file's day and
+    // teams (another service's slot aside) has a time that may be its own, every game of that day
+    // is one it may be, whatever its time and whichever its home and visitors, and so is one of the
+    // day before or after with each team's runs. For a derived
     // identity also the games whose derived identity may name it (frame::mayBeOneGame). Identities
     // never part two games; runs, hits, location, comments, umpires, plays and statistics are no
-    // filters but the differences the question names.
+    // filters but the differences the question names. An open slot carrying another service id
+    // than the file's is another game (a doubleheader's other half) and never one of them.
     QList<qint32> heldCandidates();
 
     // The refusal of a game the working database holds already, naming that game, what the file's
@@ -95,6 +111,8 @@ private:
         qint64 statisticsCount = 0;
         std::optional<QList<QStringList>> plays; // read when first compared
         std::optional<QStringList> statisticsLines; // read when first compared, visitors' lines first marked
+        QString serviceId; // normal form, empty for none
+        bool openSlot = false; // scheduled and not played yet (slotToFill)
     };
 
     // How a held game's teams stand to the file's.
@@ -106,6 +124,8 @@ private:
     };
 
     QList<qint32> findCandidates();
+    qint32 ownGameId();
+    bool otherServiceSlot(const HeldGame& g) const;
     HeldGame& held(qint32 gameId);
     void readHeld(const QString& where, const QVariantList& params);
     Sides sidesOf(const HeldGame& g) const;

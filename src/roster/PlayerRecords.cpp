@@ -157,6 +157,21 @@ QStringList sharedJerseys(dao::Database& db, const std::vector<qint64>& playerId
     return lines;
 }
 
+QString sharedJerseysNotice(const QStringList& lines)
+{
+    if (lines.isEmpty()) {
+        return {};
+    }
+    constexpr qsizetype SHOWN = 10;
+    QStringList shown = lines.mid(0, SHOWN);
+    if (lines.size() > SHOWN) {
+        shown << QStringLiteral("and %1 more").arg(lines.size() - SHOWN);
+    }
+    return QStringLiteral("These players of one team now share a jersey number; the line-up editor will refuse the "
+                          "team's line-up until each wears his own:\n")
+        + shown.join(u'\n');
+}
+
 QString jerseyInUseMessage(const QString& num, const QStringList& wearers)
 {
     return QStringLiteral("Number already in use!\n#") + num + QStringLiteral(" would be worn by:\n")

@@ -57,6 +57,10 @@ qint64 playerWearing(qint32 teamId, const QString& num);
 // and the wearers' whole names joined by "; ", by team and jersey.
 QStringList sharedJerseys(dao::Database& db, const std::vector<qint64>& playerIds);
 
+// The closing message's paragraph naming those jerseys (the first ten lines, and how many more, so
+// that the box fits the screen); empty when there are none.
+QString sharedJerseysNotice(const QStringList& lines);
+
 // The refusal of a jersey that two players of one team would wear, as the player window words it,
 // naming the jersey and its wearers: "Number already in use!", then "#07 would be worn by:" and
 // each wearer's whole name on a line of its own.

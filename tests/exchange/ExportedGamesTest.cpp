@@ -18,8 +18,10 @@
 #include "exchange/RosterImport.h"
 #include "exchange/Upload.h"
 #include "frame/AppGlob.h"
+#include "frame/CurrentGameId.h"
 #include "frame/Upgrade.h"
 #include "frame/UpgradeFixture.h"
+#include "games/Events.h"
 #include "games/GameEdit.h"
 #include "games/HandStats.h"
 #include "ingame/GameCommands.h"
@@ -304,7 +306,8 @@ void correct(qint32 gameId, const std::function<void(games::GameEdit&)>& change)
 // Imports the file as the import window does with the choices it preselects: each team and league
 // the database holds by the file's name (letter case counting), else created from the file; ask
 // answers the question whether it is another game.
-exchange::ImportOutcome importAsPreselected(const QString& file, const exchange::AnotherGameQuestion& ask = {})
+exchange::ImportOutcome importAsPreselected(
+    const QString& file, const exchange::AnotherGameQuestion& ask = {}, const exchange::SlotQuestion& askSlot = {})
 {
     const exchange::ExportedGame game = exchange::readGameExport(file);
     const auto named = [](const char* table, const QString& name) {
@@ -321,7 +324,8 @@ exchange::ImportOutcome importAsPreselected(const QString& file, const exchange:
             named("Team", game.hTeam),
             named("League", game.hLeague)},
         {},
-        ask);
+        ask,
+        askSlot);
 }
 
 qint64 count(const QString& sql, const QVariantList& params = {})
@@ -719,6 +723,20 @@ bool download(const QString& date, const char* result)
     return downloadRecords(QStringLiteral(
         "4,\"9001\",\"%1\",\"%2\",\"%3\",\"7:00 PM\",\"1001\",\"501\",\"1001\",\"502\",\"%4\",\"Park\"\r\n")
                                .arg(runs.value(0), runs.value(1), date, runs.value(2)));
+}
+
+// The receiver's game of the Visitors at the Home Team on 5/4/2024 at that time, typed in the game
+// window ("Sched", nothing played) after a download of the league and teams alone; answers its ID.
+qint32 typedGame(const QString& time)
+{
+    EXPECT_TRUE(downloadRecords(QString()));
+    games::GameEdit g;
+    g.date = QStringLiteral("5/4/2024");
+    g.time = time;
+    g.visitorId = qint32(count(QStringLiteral("SELECT ID FROM Team WHERE Name = 'Visitors'")));
+    g.homeId = qint32(count(QStringLiteral("SELECT ID FROM Team WHERE Name = 'Home Team'")));
+    g.homeSide = QStringLiteral("L");
+    return games::saveGame(g);
 }
 
 // Each team's standing as stored, and as the Final games counted so far say (a download's played
@@ -1903,13 +1921,7 @@ TEST_P(WhichGame, IsOneRuleForEveryPath)
         ASSERT_TRUE(downloadRecords(QString::fromLatin1(DOWNLOADED_GAME)));
         break;
     case HeldKind::GameWindow: {
-        ASSERT_TRUE(downloadRecords(QString()));
-        games::GameEdit g;
-        g.date = QStringLiteral("5/4/2024");
-        g.visitorId = qint32(count(QStringLiteral("SELECT ID FROM Team WHERE Name = 'Visitors'")));
-        g.homeId = qint32(count(QStringLiteral("SELECT ID FROM Team WHERE Name = 'Home Team'")));
-        g.homeSide = QStringLiteral("L");
-        ASSERT_EQ(games::saveGame(g), 1);
+        ASSERT_EQ(typedGame(QString()), 1);
         ASSERT_TRUE(games::prepareHandStats(1));
         break;
     }
@@ -2481,6 +2493,8 @@ enum class Differs
     NextDay, // on 5/5/2024
     Runs, // the visitors given a run in the game window
     Sides, // scored and exported, then its home and visitors corrected in the game window
+    SidesFivePast, // home and visitors the other way round, at 7:05 PM
+    SidesNextDay, // home and visitors the other way round, on 5/5/2024
 };
 
 struct HeldWithoutPlaysCase
@@ -2494,7 +2508,7 @@ std::string heldWithoutPlaysName(const ::testing::TestParamInfo<HeldWithoutPlays
 {
     static const char* const held[] = {"heldScored", "heldDownload", "heldPurged", "heldFinalScore"};
     static const char* const copied[] = {"_scored_", "_finalScore_"};
-    static const char* const differs[] = {"fivePast", "nextDay", "runs", "sides"};
+    static const char* const differs[] = {"fivePast", "nextDay", "runs", "sides", "sidesFivePast", "sidesNextDay"};
     return std::string(held[int(row.param.held)]) + copied[int(row.param.copied)] + differs[int(row.param.differs)];
 }
 
@@ -2531,14 +2545,7 @@ void holdGame(HeldAs held, const QDir& dir)
         ASSERT_TRUE(downloadRecords(QString::fromLatin1(DOWNLOADED_GAME)));
         break;
     case HeldAs::FinalScore: {
-        ASSERT_TRUE(downloadRecords(QString()));
-        games::GameEdit g;
-        g.date = QStringLiteral("5/4/2024");
-        g.time = QStringLiteral("7:00 PM");
-        g.visitorId = qint32(count(QStringLiteral("SELECT ID FROM Team WHERE Name = 'Visitors'")));
-        g.homeId = qint32(count(QStringLiteral("SELECT ID FROM Team WHERE Name = 'Home Team'")));
-        g.homeSide = QStringLiteral("L");
-        ASSERT_EQ(games::saveGame(g), 1);
+        ASSERT_EQ(typedGame(QStringLiteral("7:00 PM")), 1);
         ASSERT_TRUE(games::prepareHandStats(1));
         break;
     }
@@ -2548,8 +2555,9 @@ void holdGame(HeldAs held, const QDir& dir)
 // Catches another scorer's copy of a game held without plays (the service's result, a game whose
 // plays New Season removed, a final score typed here) imported as a second game without a word
 // because its time or day differs a little, or because a side without plays never has equal plays;
-// and a copy with its home and visitors corrected imported beside the held game, counting it twice.
-// No keeps one game, its statistics lines and standings; the question names the file's game.
+// and a copy with its home and visitors corrected imported beside the held game, counting it twice,
+// also at another time or on the next day. No keeps one game, its statistics lines and standings; the question names
+// the file's game.
 TEST_P(HeldWithoutPlays, IsAskedAboutNamingTheFilesGame)
 {
     const HeldWithoutPlaysCase& c = GetParam();
@@ -2561,8 +2569,10 @@ TEST_P(HeldWithoutPlays, IsAskedAboutNamingTheFilesGame)
             correct(x.game().gameId(), swapSides);
             exportAsOlderFile(x, x.game().gameId(), file(dir, "copy.mdb"));
         } else {
-            const char* const day = c.differs == Differs::NextDay ? "5/5/2024" : "5/4/2024";
-            const char* const time = c.differs == Differs::FivePast ? "7:05 PM" : "7:00 PM";
+            const bool nextDay = c.differs == Differs::NextDay || c.differs == Differs::SidesNextDay;
+            const bool fivePast = c.differs == Differs::FivePast || c.differs == Differs::SidesFivePast;
+            const char* const day = nextDay ? "5/5/2024" : "5/4/2024";
+            const char* const time = fivePast ? "7:05 PM" : "7:00 PM";
             qint32 copy = 0;
             if (c.copied == Copied::Scored) {
                 copy = x.newGame(QString::fromLatin1(day), QString::fromLatin1(time));
@@ -2572,6 +2582,9 @@ TEST_P(HeldWithoutPlays, IsAskedAboutNamingTheFilesGame)
             }
             if (c.differs == Differs::Runs) {
                 correct(copy, [](games::GameEdit& g) { g.ar = 1; });
+            }
+            if (c.differs == Differs::SidesFivePast || c.differs == Differs::SidesNextDay) {
+                correct(copy, swapSides);
             }
             x.exportTo(copy, file(dir, "copy.mdb"));
         }
@@ -2593,6 +2606,12 @@ TEST_P(HeldWithoutPlays, IsAskedAboutNamingTheFilesGame)
         break;
     case Differs::Sides:
         fileGame = QStringLiteral("Home Team 0 at Visitors 0 on 5/4/2024 at 7:00 PM, Field 1");
+        break;
+    case Differs::SidesFivePast:
+        fileGame = QStringLiteral("Home Team 0 at Visitors 0 on 5/4/2024 at 7:05 PM");
+        break;
+    case Differs::SidesNextDay:
+        fileGame = QStringLiteral("Home Team 0 at Visitors 0 on 5/5/2024 at 7:00 PM");
         break;
     }
     for (const QString& question : asked) {
@@ -2630,7 +2649,20 @@ INSTANTIATE_TEST_SUITE_P(Cases,
         heldWithoutPlays(HeldAs::Scored, Copied::Scored, Differs::Sides),
         heldWithoutPlays(HeldAs::Download, Copied::Scored, Differs::Sides),
         heldWithoutPlays(HeldAs::Purged, Copied::Scored, Differs::Sides),
-        heldWithoutPlays(HeldAs::FinalScore, Copied::Scored, Differs::Sides)),
+        heldWithoutPlays(HeldAs::FinalScore, Copied::Scored, Differs::Sides),
+        // Home and visitors the other way round as well, a side without plays.
+        heldWithoutPlays(HeldAs::Download, Copied::Scored, Differs::SidesFivePast),
+        heldWithoutPlays(HeldAs::Download, Copied::Scored, Differs::SidesNextDay),
+        heldWithoutPlays(HeldAs::Download, Copied::FinalScore, Differs::SidesFivePast),
+        heldWithoutPlays(HeldAs::Download, Copied::FinalScore, Differs::SidesNextDay),
+        heldWithoutPlays(HeldAs::Purged, Copied::Scored, Differs::SidesFivePast),
+        heldWithoutPlays(HeldAs::Purged, Copied::Scored, Differs::SidesNextDay),
+        heldWithoutPlays(HeldAs::Purged, Copied::FinalScore, Differs::SidesFivePast),
+        heldWithoutPlays(HeldAs::Purged, Copied::FinalScore, Differs::SidesNextDay),
+        heldWithoutPlays(HeldAs::FinalScore, Copied::Scored, Differs::SidesFivePast),
+        heldWithoutPlays(HeldAs::FinalScore, Copied::Scored, Differs::SidesNextDay),
+        heldWithoutPlays(HeldAs::FinalScore, Copied::FinalScore, Differs::SidesFivePast),
+        heldWithoutPlays(HeldAs::FinalScore, Copied::FinalScore, Differs::SidesNextDay)),
     heldWithoutPlaysName);
 
 // Two games of the fixture's teams written at the scorekeeper's as held.mdb and copy.mdb, each with
@@ -2690,6 +2722,18 @@ INSTANTIATE_TEST_SUITE_P(Cases,
     TwoGames,
     ::testing::Values(TwoGamesCase {"doubleheader", doubleheaderOneAndSeven(false)},
         TwoGamesCase {"doubleheaderSidesSwapped", doubleheaderOneAndSeven(true)},
+        // The next day, home and visitors the other way round: the same runs in each place, but the
+        // other team won.
+        TwoGamesCase {"finalScoresNextDaySwappedOtherWinner",
+            [](Scorekeeper& x, const QDir& dir) {
+                const qint32 held = finalScore(x, "5/4/2024", "7:00 PM");
+                correct(held, [](games::GameEdit& g) { g.ar = 1; });
+                x.exportTo(held, file(dir, "held.mdb"));
+                const qint32 copy = finalScore(x, "5/5/2024", "7:00 PM");
+                correct(copy, [](games::GameEdit& g) { g.hr = 1; });
+                correct(copy, swapSides);
+                x.exportTo(copy, file(dir, "copy.mdb"));
+            }},
         TwoGamesCase {"forfeitsAWeekApart",
             [](Scorekeeper& x, const QDir& dir) {
                 for (const bool held : {true, false}) {
@@ -2763,5 +2807,286 @@ INSTANTIATE_TEST_SUITE_P(Cases,
             [](games::GameEdit& g) { g.comments = QStringLiteral("Rain delay"); },
             " The file's copy differs in its comments. "}),
     [](const ::testing::TestParamInfo<OwnCorrectionCase>& row) { return std::string(row.param.name); });
+
+// The service's schedule of 5/4/2024 for the Visitors at the Home Team, not played yet: its game 7 at
+// 7:00 PM, and with otherHalf its game 8 at 1:00 PM.
+QString scheduled(bool otherHalf)
+{
+    QString records = QStringLiteral(
+        "4,\"7\",\"0\",\"0\",\"5/4/2024\",\"7:00 PM\",\"1001\",\"501\",\"1001\",\"502\",\"0\",\"Field 1\"\r\n");
+    if (otherHalf) {
+        records
+            += QStringLiteral("4,\"8\",\"0\",\"0\",\"5/4/2024\",\"1:00 PM\",\"1001\",\"501\",\"1001\",\"502\",\"0\","
+                              "\"Field 1\"\r\n");
+    }
+    return records;
+}
+
+// How the receiving installation holds the schedule before the scorekeeper's game 7 comes in.
+enum class Schedule
+{
+    Downloaded, // the service's games 7 (7:00 PM, the file's service id) and 8 (1:00 PM, the other half)
+    Typed, // 7:00 PM, typed in the game window: no service id
+    TypedLateStart, // as Typed, the file's game at 7:05 PM
+    OtherHalfOnly, // the service's game 8 at 1:00 PM alone
+    TypedOnTheBoard, // as Typed, the game on the scoring board: a game under way, asked about as another
+};
+
+struct ScheduledCase
+{
+    Schedule schedule;
+    bool finalScore; // the file's game entered as a final score; else scored pitch by pitch
+    std::optional<bool> answer; // to the question of a late start; none: no question is asked
+};
+
+std::string scheduledName(const ::testing::TestParamInfo<ScheduledCase>& row)
+{
+    static const char* const schedules[]
+        = {"downloaded", "typed", "typedLateStart", "otherHalfOnly", "typedOnTheBoard"};
+    const ScheduledCase& c = row.param;
+    std::string name = std::string(schedules[int(c.schedule)]) + (c.finalScore ? "_finalScore" : "_scored");
+    if (c.answer) {
+        name += *c.answer ? "_yes" : "_no";
+    }
+    return name;
+}
+
+void PrintTo(const ScheduledCase& c, std::ostream* os)
+{
+    *os << int(c.schedule) << '/' << c.finalScore;
+}
+
+class ScheduledGame : public Installations, public ::testing::WithParamInterface<ScheduledCase>
+{
+};
+
+// Catches the scorekeeper's game refused as the scheduled game of its service id that is not played
+// yet, asked about as another game beside the scheduled game of its time (Yes then counting the slot
+// and the game, No importing nothing), and the other half of a doubleheader, scheduled under
+// another service id, asked about. The slot is filled without a question: it keeps its ID and
+// service id (taking the file's where it has none), holds the file's game and the season counts
+// it once, its events still naming it. A slot at another time (a late start) is asked about: Yes
+// fills it, No adds the game beside it, no answer imports nothing. The other half stays as it was,
+// and so does the game on the scoring board, which may be under way: it is asked about as another
+// game.
+TEST_P(ScheduledGame, IsFilledByTheScorersGame)
+{
+    const ScheduledCase& c = GetParam();
+    {
+        Scorekeeper x(*boxes);
+        ASSERT_TRUE(downloadRecords(scheduled(false)));
+        const qint32 game = x.game().gameId();
+        if (c.finalScore) {
+            ASSERT_TRUE(games::prepareHandStats(game));
+        } else {
+            x.score(game, u"B");
+        }
+        correct(game, [&c](games::GameEdit& g) {
+            g.ar = 1;
+            if (c.schedule == Schedule::TypedLateStart) {
+                g.time = QStringLiteral("7:05 PM");
+            }
+        });
+        ASSERT_EQ(
+            APPGLOB::gDatabase.queryValue(QStringLiteral("SELECT RuvataID FROM Game WHERE ID = ?"), {game}).toString(),
+            QStringLiteral("7"));
+        x.exportTo(game, file(dir, "game.mdb"));
+    }
+    testsupport::TestDb receiver;
+    openAsWorking(receiver.path());
+    switch (c.schedule) {
+    case Schedule::Downloaded:
+        ASSERT_TRUE(downloadRecords(scheduled(true)));
+        break;
+    case Schedule::OtherHalfOnly:
+        ASSERT_TRUE(downloadRecords(scheduled(true).section(QStringLiteral("\r\n"), 1)));
+        break;
+    case Schedule::Typed:
+    case Schedule::TypedLateStart:
+    case Schedule::TypedOnTheBoard: {
+        ASSERT_EQ(typedGame(QStringLiteral("7:00 PM")), 1);
+        break;
+    }
+    }
+    const QString otherHalf = QStringLiteral("SELECT group_concat(ID || '|' || Status || '|' || AR || '|' || HR || "
+                                             "'|' || RuvataID || '|' || WhenPlayedTime, ', ') FROM Game WHERE "
+                                             "RuvataID = '8'");
+    const QString otherHalfBefore = APPGLOB::gDatabase.queryValue(otherHalf).toString();
+    const qint64 slotsBefore = count(QStringLiteral("SELECT count(*) FROM Game"));
+    // An event of the schedule names game 1.
+    games::saveEvent(0, QStringLiteral("Spring Cup"), {}, std::vector<qint32> {1});
+
+    QStringList asked;
+    QStringList askedOfSlots;
+    const auto ask = [&asked](const QString& q) {
+        asked << q;
+        return true;
+    };
+    if (c.answer) {
+        // Without an answer nothing is imported.
+        const QString before = testsupport::dumpDatabase(APPGLOB::gDatabase);
+        const ImportSeen none = seenImporting(
+            [this](const exchange::AnotherGameQuestion& a) { importAsPreselected(file(dir, "game.mdb"), a); }, true);
+        EXPECT_EQ(none.refusalNumber, exchange::ERR_NOT_ANOTHER_GAME) << none.refusalText;
+        EXPECT_EQ(testsupport::dumpDatabase(APPGLOB::gDatabase), before);
+    }
+    if (c.schedule == Schedule::TypedOnTheBoard) {
+        frame::setCurrentGameSource([] { return frame::CurrentGameView {1, QStringLiteral("Sched")}; });
+    }
+    exchange::ImportOutcome out;
+    try {
+        out = importAsPreselected(file(dir, "game.mdb"), ask, [&askedOfSlots, &c](const QString& q) {
+            askedOfSlots << q;
+            return c.answer;
+        });
+    } catch (const dao::Error& e) {
+        ADD_FAILURE() << e.text().toStdString();
+    }
+    frame::setCurrentGameSource(nullptr);
+    EXPECT_EQ(asked.size(), c.schedule == Schedule::TypedOnTheBoard ? 1 : 0);
+    ASSERT_EQ(askedOfSlots.size(), c.answer ? 1 : 0);
+    if (c.answer) {
+        EXPECT_EQ(askedOfSlots.constFirst(),
+            QStringLiteral("The file's game is known as none of the games in the database. These games of its teams "
+                           "are scheduled and not played yet, but not at the file's time (the file's game: Visitors 1 "
+                           "at Home Team 0 on 5/4/2024 at 7:05 PM, Field 1):\r\ngame ID 1, Visitors at Home Team on "
+                           "5/4/2024 at 7:00 PM\r\nIs the file's game game ID 1, started late or moved? Yes puts the "
+                           "file's game in its place; No imports it as another game beside it."));
+    }
+    // The slot it fills: downloaded or typed first, so game 1.
+    const bool fills = c.schedule == Schedule::Downloaded || c.schedule == Schedule::Typed || c.answer.value_or(false);
+    EXPECT_EQ(out.filledSlot, fills);
+    EXPECT_EQ(out.gameId, fills ? 1 : slotsBefore + 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Game")), slotsBefore + (fills ? 0 : 1));
+    EXPECT_EQ(APPGLOB::gDatabase
+                  .queryValue(QStringLiteral("SELECT Status || '|' || AR || '|' || HR || '|' || "
+                                             "RuvataID || '|' || (SELECT count(*) FROM Stats WHERE "
+                                             "GameID = ?1) FROM Game WHERE ID = ?1"),
+                      {out.gameId})
+                  .toString(),
+        QStringLiteral("Final|1|0|7|%1").arg(statisticsLinesOf(file(dir, "game.mdb"))));
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Play WHERE GameID = ?"), {out.gameId}) > 0, !c.finalScore);
+    // A slot left beside it is still the schedule's, not played.
+    if (!fills && c.schedule != Schedule::OtherHalfOnly) {
+        EXPECT_EQ(APPGLOB::gDatabase
+                      .queryValue(QStringLiteral("SELECT Status || '|' || AR || '|' || HR || '|' || "
+                                                 "RuvataID || '|' || WhenPlayedTime FROM Game WHERE ID = "
+                                                 "1"))
+                      .toString(),
+            QStringLiteral("Sched|0|0|0|7:00 PM"));
+    }
+    EXPECT_EQ(APPGLOB::gDatabase.queryValue(otherHalf).toString(), otherHalfBefore);
+    EXPECT_EQ(
+        count(QStringLiteral("SELECT count(*) FROM EventGame e JOIN Game g ON g.ID = e.GameID WHERE g.ID = 1")), 1);
+    const auto [stored, counted] = standingsAndCountedGames();
+    EXPECT_EQ(stored, (QStringList {"Home Team 0-1-0", "Visitors 1-0-0"}));
+    EXPECT_EQ(counted, stored);
+    recalcEveryLeague();
+    EXPECT_EQ(standingsAndCountedGames().first, stored);
+    EXPECT_EQ(boxes->pending(), 0);
+    APPGLOB::gDatabase.close();
+    APPGLOB::resetState();
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases,
+    ScheduledGame,
+    ::testing::Values(ScheduledCase {Schedule::Downloaded, false, std::nullopt},
+        ScheduledCase {Schedule::Downloaded, true, std::nullopt},
+        ScheduledCase {Schedule::Typed, false, std::nullopt},
+        ScheduledCase {Schedule::Typed, true, std::nullopt},
+        ScheduledCase {Schedule::TypedLateStart, false, true},
+        ScheduledCase {Schedule::TypedLateStart, false, false},
+        ScheduledCase {Schedule::TypedLateStart, true, true},
+        ScheduledCase {Schedule::TypedLateStart, true, false},
+        ScheduledCase {Schedule::OtherHalfOnly, false, std::nullopt},
+        ScheduledCase {Schedule::OtherHalfOnly, true, std::nullopt},
+        ScheduledCase {Schedule::TypedOnTheBoard, false, std::nullopt}),
+    scheduledName);
+
+} // namespace
+
+namespace {
+
+// Catches the event file's game that takes the place of a game of the service's schedule coming in
+// without the service's id, so that its result never reaches the service's game.
+TEST_F(Installations, AnEventGameInPlaceOfAServiceGameKeepsItsServiceId)
+{
+    {
+        Scorekeeper x(*boxes);
+        x.score(x.game().gameId(), u"B");
+        exportAsEventFile(x, x.game().gameId(), dir);
+    }
+    testsupport::TestDb receiver;
+    openAsWorking(receiver.path());
+    ASSERT_TRUE(downloadRecords(scheduled(false)));
+    exchange::EventImport event(dir.filePath(QStringLiteral("event/") + exchange::EVENT_FILE_NAME));
+    ASSERT_TRUE(event.problem().isEmpty()) << event.problem().toStdString();
+    QList<qint32> replaced;
+    for (const exchange::ReplacedGame& r : event.gamesToReplace()) {
+        replaced << r.id;
+    }
+    EXPECT_EQ(replaced, QList<qint32> {1});
+    event.run();
+    EXPECT_EQ(APPGLOB::gDatabase
+                  .queryValue(QStringLiteral("SELECT group_concat(Status || '|' || RuvataID, ', ') FROM "
+                                             "Game"))
+                  .toString(),
+        QStringLiteral("Final|7"));
+    EXPECT_EQ(boxes->pending(), 0);
+    APPGLOB::gDatabase.close();
+    APPGLOB::resetState();
+}
+
+struct JerseyCase
+{
+    const char* name;
+    // The receiver's player of the Visitors, as the download gives him: last name and jersey; nullptr:
+    // the import makes the teams.
+    const char* held;
+    QStringList shared; // the jerseys the import names as shared
+};
+
+void PrintTo(const JerseyCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class SharedJersey : public Installations, public ::testing::WithParamInterface<JerseyCase>
+{
+};
+
+// Catches the game import adding a second wearer of a team's jersey without a word (the file
+// spells the player here otherwise, so he is added), which the line-up editor then refuses; a
+// player of another jersey, or a team the import makes, shares none.
+TEST_P(SharedJersey, IsNamedByTheImport)
+{
+    const JerseyCase& c = GetParam();
+    {
+        Scorekeeper x(*boxes);
+        x.score(x.game().gameId(), u"B");
+        x.exportTo(x.game().gameId(), file(dir, "game.mdb"));
+    }
+    testsupport::TestDb receiver;
+    openAsWorking(receiver.path());
+    if (c.held) {
+        const QStringList held = QString::fromLatin1(c.held).split(u' ');
+        ASSERT_TRUE(
+            downloadRecords(QStringLiteral("3,\"601\",\"%1\",\"Pat\",\"%2\",\"501\",\"8\",\"1\",\"R\",\"R\",\"M\"\r\n")
+                                .arg(held.at(0), held.at(1))));
+    }
+    const exchange::ImportOutcome out = importAsPreselected(file(dir, "game.mdb"));
+    EXPECT_EQ(out.sharedJerseys, c.shared);
+    EXPECT_EQ(boxes->pending(), 0);
+    APPGLOB::gDatabase.close();
+    APPGLOB::resetState();
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases,
+    SharedJersey,
+    ::testing::Values(
+        JerseyCase {"spelledOtherwise", "Abell 07", {QStringLiteral("#07 (Visitors): Abel, Pat; Pat Abell")}},
+        JerseyCase {"teamsMadeByTheImport", nullptr, {}},
+        JerseyCase {"anotherJersey", "Abell 08", {}}),
+    [](const ::testing::TestParamInfo<JerseyCase>& row) { return std::string(row.param.name); });
 
 } // namespace

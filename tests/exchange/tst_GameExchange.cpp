@@ -19,6 +19,7 @@
 #include "frame/AppGlob.h"
 #include "frame/GameIdentity.h"
 #include "frame/UpgradeFixture.h"
+#include "games/GameEdit.h"
 #include "games/ui/GameWindows.h"
 #include "games/ui/frmGame.h"
 #include "ingame/GameCommands.h"
@@ -32,6 +33,7 @@
 #include "reports/ReportRequest.h"
 #include "reports/ReportState.h"
 #include "roster/GameDeletion.h"
+#include "roster/PlayerRecords.h"
 #include "roster/TeamRecords.h"
 #include "support/DialogScript.h"
 #include "support/FileRuleLayer.h"
@@ -82,6 +84,8 @@ private slots:
     void importRefusesATeamPlayingItself();
     void importAsksBeforeAnotherGameOfAnOlderFile_data();
     void importAsksBeforeAnotherGameOfAnOlderFile();
+    void importFillsAScheduledGameAndNamesSharedJerseys_data();
+    void importFillsAScheduledGameAndNamesSharedJerseys();
 
 private:
     // Opens the game window over the working database with the first game of its list shown.
@@ -793,6 +797,96 @@ void tst_GameExchange::importAsksBeforeAnotherGameOfAnOlderFile()
     QCOMPARE(value(QStringLiteral("SELECT count(*) FROM Game")).toInt(), games + (yes ? 1 : 0));
     if (!yes) {
         QCOMPARE(testsupport::dumpDatabase(APPGLOB::gDatabase), before);
+    }
+}
+
+void tst_GameExchange::importFillsAScheduledGameAndNamesSharedJerseys_data()
+{
+    QTest::addColumn<QString>("slotTime"); // of the game scheduled here; the file's is 7:05 PM
+    QTest::addColumn<int>("answer"); // to the question of a late start: a MsgAnswer, or -1 for none asked
+    QTest::addColumn<bool>("renamed"); // Abbott, #12, renamed here, so that the file's Abbott is added
+    QTest::addColumn<int>("games"); // at the end
+    QTest::newRow("at its time") << QStringLiteral("7:05 PM") << -1 << false << 1;
+    QTest::newRow("late start, Yes") << QStringLiteral("7:00 PM") << int(platform::MsgAnswer::Yes) << false << 1;
+    QTest::newRow("late start, No") << QStringLiteral("7:00 PM") << int(platform::MsgAnswer::No) << false << 2;
+    QTest::newRow("late start, Cancel") << QStringLiteral("7:00 PM") << int(platform::MsgAnswer::Cancel) << false << 1;
+    QTest::newRow("jersey shared") << QStringLiteral("7:05 PM") << -1 << true << 1;
+}
+
+// Catches the window refusing or asking about a game of the schedule not played yet as another
+// game, answering the question of a late start with anything but filling the slot (Yes), adding
+// the game beside it (No) or importing nothing (Cancel), and a player it adds wearing the jersey of
+// a player of his team without a word.
+void tst_GameExchange::importFillsAScheduledGameAndNamesSharedJerseys()
+{
+    QFETCH(QString, slotTime);
+    QFETCH(int, answer);
+    QFETCH(bool, renamed);
+    QFETCH(int, games);
+    const auto abbott = [] {
+        for (const roster::PlayerRecord& p : roster::teamPlayers(reportstest::ReportFixture::CUBS)) {
+            if (p.lastName.startsWith(QStringLiteral("Abbot"))) {
+                return p;
+            }
+        }
+        return roster::PlayerRecord {};
+    };
+    roster::PlayerRecord p = abbott();
+    p.num = QStringLiteral("12");
+    QVERIFY(roster::savePlayer(reportstest::ReportFixture::CUBS, p) != 0);
+    QVERIFY(maintenance::exportGame(reportstest::ReportFixture::GAME, exportPath()));
+    QVERIFY(roster::deleteGame(reportstest::ReportFixture::GAME));
+    games::GameEdit slot;
+    slot.date = QStringLiteral("5/2/2026");
+    slot.time = slotTime;
+    slot.visitorId = reportstest::ReportFixture::CUBS;
+    slot.homeId = reportstest::ReportFixture::BEARS;
+    slot.homeSide = QStringLiteral("L");
+    const qint32 slotId = games::saveGame(slot);
+    QVERIFY(slotId != 0);
+    if (renamed) {
+        p = abbott();
+        p.lastName = QStringLiteral("Abbot");
+        p.wholeName = roster::wholeName(p.lastName, p.firstName);
+        QVERIFY(roster::savePlayer(reportstest::ReportFixture::CUBS, p) != 0);
+    }
+    const QString before = testsupport::dumpDatabase(APPGLOB::gDatabase);
+    if (answer >= 0) {
+        (*m_msg)->expectPrefix(
+            QStringLiteral("The file's game is known as none of the games in the database. These games of its teams "
+                           "are scheduled and not played yet"),
+            platform::MsgAnswer(answer));
+    }
+    if (answer == int(platform::MsgAnswer::Cancel)) {
+        (*m_msg)->expect(QStringLiteral("The file's game is not imported: it was not said whether it is the "
+                                        "scheduled game ID %1.")
+                             .arg(slotId));
+    } else if (answer == int(platform::MsgAnswer::No)) {
+        (*m_msg)->expect(QStringLiteral("Import completed successfully"));
+    } else {
+        QString closing = QStringLiteral("Import completed successfully\n\nThe file's game was played as scheduled "
+                                         "game ID %1, which now holds it.")
+                              .arg(slotId);
+        if (renamed) {
+            closing += QStringLiteral("\n\nPlayers added:\nCubs: Abbott #12\n\nThese players of one team now "
+                                      "share a jersey number; the line-up editor will refuse the team's line-up until "
+                                      "each wears his own:\n#12 (Cubs): Abbot; Abbott");
+        }
+        (*m_msg)->expect(closing);
+    }
+    {
+        frmImport2 w;
+        w.show();
+        (*m_dialogs)->expectFile(exportPath(), QStringLiteral("Export Tallyvane Game"));
+        QTest::mouseClick(w.cmdFind, Qt::LeftButton);
+        QTest::mouseClick(w.cmdImport, Qt::LeftButton);
+    }
+    QCOMPARE(value(QStringLiteral("SELECT count(*) FROM Game")).toInt(), games);
+    if (answer == int(platform::MsgAnswer::Cancel)) {
+        QCOMPARE(testsupport::dumpDatabase(APPGLOB::gDatabase), before);
+    } else {
+        QCOMPARE(value(QStringLiteral("SELECT Status FROM Game WHERE ID = ?"), {slotId}).toString(),
+            answer == int(platform::MsgAnswer::No) ? QStringLiteral("Sched") : QStringLiteral("Final"));
     }
 }
 

@@ -1,5 +1,7 @@
 #include "exchange/ui/frmImport2.h"
 
+#include <optional>
+
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
@@ -20,6 +22,7 @@
 #include "platform/dao/Database.h"
 #include "platform/dao/Error.h"
 #include "platform/ui/Dialogs.h"
+#include "roster/PlayerRecords.h"
 
 namespace {
 
@@ -318,6 +321,16 @@ void frmImport2::cmdImport_Click()
                 [](const QString& question) {
                     return platform::msgBox(question, MsgButtons::YesNoDefaultNo, MsgIcon::Question, TITLE)
                         == platform::MsgAnswer::Yes;
+                },
+                [](const QString& question) -> std::optional<bool> {
+                    switch (platform::msgBox(question, MsgButtons::YesNoCancel, MsgIcon::Question, TITLE)) {
+                    case platform::MsgAnswer::Yes:
+                        return true;
+                    case platform::MsgAnswer::No:
+                        return false;
+                    default:
+                        return std::nullopt;
+                    }
                 });
         } catch (const dao::Error& e) {
             if (e.number() == exchange::ERR_FILE_CHANGED || e.number() == exchange::ERR_BAD_EXPORT_FILE) {
@@ -351,6 +364,10 @@ void frmImport2::cmdImport_Click()
     m_checked.reset();
     setBusy(false);
     QString text = QStringLiteral("Import completed successfully");
+    if (outcome->filledSlot) {
+        text += QStringLiteral("\n\nThe file's game was played as scheduled game ID %1, which now holds it.")
+                    .arg(outcome->gameId);
+    }
     // Which players are new to the database, team by team, so that a namesake kept apart is seen.
     QStringList teams;
     QMap<QString, QStringList> added;
@@ -369,6 +386,9 @@ void frmImport2::cmdImport_Click()
     if (outcome->unmapped > 0) {
         text += QStringLiteral("\n%1 reference(s) to players the file does not hold were left out.")
                     .arg(outcome->unmapped);
+    }
+    if (!outcome->sharedJerseys.isEmpty()) {
+        text += QStringLiteral("\n\n") + roster::sharedJerseysNotice(outcome->sharedJerseys);
     }
     platform::msgBox(text, MsgButtons::Ok, MsgIcon::Information, TITLE);
     lblProgress->setText(QStringLiteral("    Completed..."));
