@@ -2114,8 +2114,9 @@ INSTANTIATE_TEST_SUITE_P(Cases,
 
 // Catches the upload writing a player the roster download brought with the service's id 7 and a
 // player the game import added, whose ID here is 7, both as player 7: the service would count the
-// second's line of the game for its own player 7. The upload refuses, naming both, and writes nothing.
-TEST_F(Installations, UploadRefusesALocalIdThatIsAServiceId)
+// second's line of the game for its own player 7. The upload leaves the second out, naming both, and
+// writes the rest: he holds no statistics line of the game, so the game goes out.
+TEST_F(Installations, UploadLeavesOutALocalIdThatIsAServiceId)
 {
     {
         Scorekeeper x(*boxes);
@@ -2134,14 +2135,17 @@ TEST_F(Installations, UploadRefusesALocalIdThatIsAServiceId)
     ASSERT_EQ(local.size(), 2) << "the import added no player 7";
     const QString path = file(dir, "Ruvata.txt");
     const exchange::UploadResult sent = exchange::writeUpload(APPGLOB::gDatabase, {game}, path);
-    EXPECT_EQ(sent.failure,
-        QStringLiteral("Player \"Kai Zimmer\" of \"Visitors\" has the service's player id 7, and Player \"%1\" of "
-                       "\"%2\", which has no service id, would be sent under its number here, 7: the service would "
-                       "take it for its own player 7. The roster download gives a player his service id. Nothing was "
-                       "written.")
-            .arg(local.value(0).toString(), local.value(1).toString()));
-    EXPECT_EQ(sent.games, 0);
-    EXPECT_FALSE(QFile::exists(path));
+    EXPECT_EQ(sent.failure, QString());
+    EXPECT_EQ(sent.leftOut,
+        QStringList {QStringLiteral("Player \"%1\" of \"%2\" was left out: he has no service id, and his number "
+                                    "here, 7, is the service's player id of Player \"Kai Zimmer\" of \"Visitors\".")
+                         .arg(local.value(0).toString(), local.value(1).toString())});
+    EXPECT_EQ(sent.games, 1);
+    QFile written(path);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    const QByteArray bytes = written.readAll();
+    EXPECT_TRUE(bytes.contains("\r\n3,\"7\",\"Zimmer\",\"Kai\","));
+    EXPECT_EQ(bytes.count("\r\n3,\"7\","), 1);
     EXPECT_EQ(boxes->pending(), 0);
     APPGLOB::gDatabase.close();
     APPGLOB::resetState();
@@ -2237,7 +2241,7 @@ struct HeldNumberCase
     // Downloaded after the import: a row of one kind given the service id in serviceId ("%1").
     const char* records;
     const char* serviceId;
-    // The refusal names both rows: the held one with the service's id 1 and the uploaded one that
+    // The rows left out: the held one with the service's id 1 and the uploaded one that
     // would go under its local ID 1; nullptr when the upload is written.
     const char* held;
     const char* local;
@@ -2254,7 +2258,8 @@ class HeldServiceNumber : public ReceivedGame, public ::testing::WithParamInterf
 
 // Catches a league, team, player or game sent under its local ID while a held row that is not in the
 // upload carries that number as the service's id: the service would take the one's result for the
-// other's. A row linked to that id itself, and a number no row holds, are sent.
+// other's. Such a row is left out with the game naming it. A row linked to that id itself, and a
+// number no row holds, are sent.
 TEST_P(HeldServiceNumber, IsNeverSentUnderItsLocalId)
 {
     const HeldNumberCase& c = GetParam();
@@ -2266,15 +2271,23 @@ TEST_P(HeldServiceNumber, IsNeverSentUnderItsLocalId)
         EXPECT_EQ(failure, QString());
         return;
     }
+    // The row is left out, and with it the one game, which names it: nothing is written.
     const QString kind = QString::fromLatin1(c.name).section(u'_', 0, 0);
-    EXPECT_EQ(failure,
-        QStringLiteral("%1 has the service's %3 id 1, and %2, which has no service id, would be sent under its "
-                       "number here, 1: the service would take it for its own %3 1. The roster download gives a %3 "
-                       "%4 service id. Nothing was written.")
-            .arg(QString::fromLatin1(c.held),
-                QString::fromLatin1(c.local),
-                kind,
-                kind == u"player" ? QStringLiteral("his") : QStringLiteral("its")));
+    const bool player = kind == u"player";
+    QString expected = QStringLiteral("%1 was left out: %2 has no service id, and %3 number here, 1, is the service's "
+                                      "%4 id of %5.\r\n")
+                           .arg(QString::fromLatin1(c.local),
+                               player ? QStringLiteral("he") : QStringLiteral("it"),
+                               player ? QStringLiteral("his") : QStringLiteral("its"),
+                               kind,
+                               QString::fromLatin1(c.held));
+    if (kind != u"game") {
+        expected += QStringLiteral("Game of 5/4/2024, \"Visitors\" at \"Home Team\" was left out: it %1 %2.\r\n")
+                        .arg(player ? QStringLiteral("holds the statistics of") : QStringLiteral("names"),
+                            QString::fromLatin1(c.local));
+    }
+    EXPECT_EQ(failure.toStdString(),
+        QString(expected + QStringLiteral("No selected game can be sent: nothing was written.")).toStdString());
 }
 
 const char* const LEAGUE_RECORD = "1,\"%1\",\"Other League\",\"9\",\"\"\r\n";
