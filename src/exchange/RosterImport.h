@@ -41,6 +41,10 @@ struct RosterImportResult
     // them (roster::sharedJerseys); the file is taken as the service sent it, and the line-up editor
     // refuses such a team's line-up until each wears his own.
     QStringList sharedJerseys;
+    // Games scored or entered here that the import kept as they are while the service's record gives
+    // another result (runs, winner or whether it is played): one text each, naming the game and both
+    // results.
+    QStringList keptResults;
 };
 
 // The roster and schedule download of the web statistics service (record types 1 league, 2 team,

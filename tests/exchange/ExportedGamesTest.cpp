@@ -2410,6 +2410,100 @@ INSTANTIATE_TEST_SUITE_P(Cases,
         HeldGameCase {"onTheBoard", "1,0,100", true}),
     [](const ::testing::TestParamInfo<HeldGameCase>& row) { return std::string(row.param.name); });
 
+struct KeptResultCase
+{
+    const char* name;
+    // How the scorekeeper holds the Visitors' 1-0 win over the Home Team on 5/4/2024 at 7:00 PM:
+    // "scored" (scored here, its runs then corrected in the game window), "finalScore" (typed in
+    // the game window, its statistics lines made) or "download" (the service's result, no rows).
+    const char* held;
+    const char* record; // runs and winner of the service's record of it ("1,2,502": the Home Team won)
+    const char* service; // the service's result as the closing message names it; nullptr: not named
+};
+
+void PrintTo(const KeptResultCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class KeptResult : public Installations, public ::testing::WithParamInterface<KeptResultCase>
+{
+};
+
+// Catches a game scored or entered here that the download keeps as it is while the service records
+// another result for it, kept without a word (the upload then sends the held result again and the
+// download-only installations show the service's), a game named whose result the service agrees
+// with, and a game only downloads wrote kept instead of taking the correction.
+TEST_P(KeptResult, IsNamedWhereTheServiceDiffers)
+{
+    const KeptResultCase& c = GetParam();
+    Scorekeeper x(*boxes);
+    const QString held = QString::fromLatin1(c.held);
+    qint32 game = 0;
+    if (held == u"download") {
+        // The scripted game of that day, with its line-ups, is not the downloaded one.
+        ASSERT_TRUE(roster::deleteGame(x.game().gameId()));
+        ASSERT_TRUE(download(QStringLiteral("5/4/2024"), "1,0,501"));
+    } else if (held == u"scored") {
+        game = x.game().gameId();
+        x.score(game, u"B");
+        correct(game, [](games::GameEdit& g) { g.ar = 1; });
+    } else {
+        ASSERT_TRUE(roster::deleteGame(x.game().gameId()));
+        game = x.newGame(QStringLiteral("5/4/2024"), QStringLiteral("7:00 PM"));
+        correct(game, [](games::GameEdit& g) { g.ar = 1; });
+        ASSERT_TRUE(games::prepareHandStats(game));
+    }
+    const QString row = QStringLiteral("SELECT ID || '|' || Status || '|' || AR || '|' || HR FROM Game WHERE "
+                                       "WhenPlayed LIKE '2024-05-04%'");
+    const QString before = APPGLOB::gDatabase.queryValue(row).toString();
+
+    const QStringList runs = QString::fromLatin1(c.record).split(u',');
+    const exchange::RosterImportResult r = exchange::importRosterFile(APPGLOB::gDatabase,
+        QStringLiteral("1,\"1001\",\"Test League\",\"9\",\"\"\r\n"
+                       "2,\"501\",\"1001\",\"Visitors\",\"\",\"\",\"\",\"\"\r\n"
+                       "2,\"502\",\"1001\",\"Home Team\",\"\",\"\",\"\",\"\"\r\n"
+                       "4,\"9001\",\"%1\",\"%2\",\"5/4/2024\",\"7:00 PM\",\"1001\",\"501\",\"1001\",\"502\",\"%3\","
+                       "\"Park\"\r\n")
+            .arg(runs.value(0), runs.value(1), runs.value(2))
+            .toLatin1(),
+        {9, 0});
+    ASSERT_TRUE(r.ok) << r.message.toStdString();
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Game WHERE WhenPlayed LIKE '2024-05-04%'")), 1);
+    if (held == u"download") {
+        EXPECT_EQ(APPGLOB::gDatabase.queryValue(row).toString().section(u'|', 2),
+            runs.value(2) == u"0" ? QStringLiteral("0|0") : runs.value(0) + u'|' + runs.value(1));
+    } else {
+        EXPECT_EQ(APPGLOB::gDatabase.queryValue(row).toString(), before);
+    }
+    const QStringList expected = c.service
+        ? QStringList {QStringLiteral("Game ID %1, Visitors at Home Team on 5/4/2024 at 7:00 PM: held here as Final, "
+                                      "Visitors 1, Home Team 0, won by Visitors; the service has %2.")
+                           .arg(game)
+                           .arg(QString::fromLatin1(c.service))}
+        : QStringList();
+    EXPECT_EQ(r.keptResults.join(u'\n').toStdString(), expected.join(u'\n').toStdString());
+    EXPECT_EQ(boxes->pending(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases,
+    KeptResult,
+    ::testing::Values(KeptResultCase {"scoredSame", "scored", "1,0,501", nullptr},
+        KeptResultCase {"scoredRunsCorrected", "scored", "2,0,501", "Final, Visitors 2, Home Team 0, won by Visitors"},
+        KeptResultCase {"scoredWinnerChanged", "scored", "1,2,502", "Final, Visitors 1, Home Team 2, won by Home Team"},
+        KeptResultCase {"scoredBackToSched", "scored", "0,0,0", "it scheduled, without a result"},
+        KeptResultCase {"finalScoreSame", "finalScore", "1,0,501", nullptr},
+        KeptResultCase {
+            "finalScoreRunsCorrected", "finalScore", "2,0,501", "Final, Visitors 2, Home Team 0, won by Visitors"},
+        KeptResultCase {
+            "finalScoreWinnerChanged", "finalScore", "1,0,502", "Final, Visitors 1, Home Team 0, won by Home Team"},
+        KeptResultCase {"finalScoreBackToSched", "finalScore", "0,0,0", "it scheduled, without a result"},
+        KeptResultCase {"downloadSame", "download", "1,0,501", nullptr},
+        KeptResultCase {"downloadRunsCorrected", "download", "2,0,501", nullptr},
+        KeptResultCase {"downloadWinnerChanged", "download", "1,2,502", nullptr},
+        KeptResultCase {"downloadBackToSched", "download", "0,0,0", nullptr}),
+    [](const ::testing::TestParamInfo<KeptResultCase>& row) { return std::string(row.param.name); });
+
 // Every team's standing as stored, and as a count of its Final games says (visitor's runs against
 // home runs; equal or missing runs a tie).
 std::pair<QStringList, QStringList> storedAndCountedStandings()

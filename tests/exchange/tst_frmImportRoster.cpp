@@ -14,6 +14,8 @@
 #include "TableDump.h"
 #include "exchange/ui/frmImportRoster.h"
 #include "frame/AppGlob.h"
+#include "games/GameEdit.h"
+#include "games/HandStats.h"
 #include "maintenance/WorkingDbFixture.h"
 #include "platform/Cp1252.h"
 #include "platform/ui/ShellOpen.h"
@@ -98,6 +100,7 @@ private slots:
     void aGameScoredHereIsLeftAlone_data();
     void aGameScoredHereIsLeftAlone();
     void twoPlayersOfATeamWithOneJerseyAreNamed();
+    void aKeptGameTheServiceCorrectsIsNamed();
     void goToOpensTheFetchPageOnly();
     void progressShowsWhileImporting();
 
@@ -323,25 +326,34 @@ void tst_frmImportRoster::aGameScoredHereIsLeftAlone_data()
 {
     QTest::addColumn<QString>("status");
     QTest::addColumn<bool>("onBoard");
-    QTest::newRow("counted") << "Final" << false;
-    QTest::newRow("in progress") << "In Prog" << false;
-    QTest::newRow("scheduled, on the board") << "Sched" << true;
+    QTest::addColumn<QString>("held"); // the held result the closing message names
+    QTest::newRow("counted") << "Final" << false << "Final,  1,  2, a tie";
+    QTest::newRow("in progress") << "In Prog" << false << "In Prog, without a result";
+    QTest::newRow("scheduled, on the board") << "Sched" << true << "Sched, without a result";
 }
 
 // Catches a download record overwriting a game this installation scored or counted (its outcome
 // would later be reversed wrongly), or the game on the board. A game scored here keeps its line
-// score whatever else New Season purges.
+// score whatever else New Season purges. The closing message names it, the service's result differing.
 void tst_frmImportRoster::aGameScoredHereIsLeftAlone()
 {
     QFETCH(QString, status);
     QFETCH(bool, onBoard);
+    QFETCH(QString, held);
     APPGLOB::gDatabase.execute(
         QStringLiteral("INSERT INTO Game (RuvataID, Status, AR, HR, WinningTeamID) VALUES ('901', ?, 1, 2, 0)"),
         {status});
     const auto gameId = qint32(APPGLOB::gDatabase.lastInsertId());
     APPGLOB::gDatabase.execute(QStringLiteral("INSERT INTO Inning (GameID, TeamID, Half) VALUES (?, 0, 1)"), {gameId});
     const QStringList games = snapshot().filter(QStringLiteral("Game:"));
-    m_db.msg().expect(COMPLETE);
+    // A game without day or teams, as no window writes one.
+    m_db.msg().expect(COMPLETE
+        + QStringLiteral("\n\nThese games scored or entered here were kept as they are, though the service has another "
+                         "result for them. To take the service's, correct the game in the game window, or delete it "
+                         "and download again:\nGame ID %1,  at : held here as %2; the service has Final, Owls 3, "
+                         "Hawks 5, won by Owls.")
+              .arg(gameId)
+              .arg(held));
     QVERIFY(runImport(writeFile(SEASON), onBoard ? gameId : 0));
     QCOMPARE(snapshot().filter(QStringLiteral("Game:")).first(), games.first());
 }
@@ -380,6 +392,48 @@ void tst_frmImportRoster::twoPlayersOfATeamWithOneJerseyAreNamed()
                          "the team's line-up until each wears his own:\n")
         + named.join(u'\n') + QStringLiteral("\nand 2 more"));
     QVERIFY(runImport(writeFile(twelve)));
+}
+
+// Catches a game entered here that the download keeps while the service records another result
+// for it kept without a word: the upload would send the held result again, and installations that
+// only download show the service's.
+void tst_frmImportRoster::aKeptGameTheServiceCorrectsIsNamed()
+{
+    m_db.msg().expect(COMPLETE);
+    QVERIFY(runImport(writeFile(SEASON)));
+    // The scheduled game's final score, typed in the game window, its players' statistics made.
+    const qint32 game = value(QStringLiteral("SELECT ID FROM Game WHERE RuvataID = '900'")).toInt();
+    std::optional<games::GameEdit> edit = games::loadGame(game);
+    QVERIFY(edit);
+    edit->ar = 2;
+    edit->hr = 1;
+    games::saveGame(*edit);
+    QVERIFY(games::prepareHandStats(game));
+
+    QStringList corrected = SEASON;
+    corrected.replaceInStrings(QStringLiteral(R"(4,"900","0","0")"), QStringLiteral(R"(4,"900","2","4")"));
+    corrected.replaceInStrings(QStringLiteral(R"("8","0","Main Field")"), QStringLiteral(R"("8","8","Main Field")"));
+    m_db.msg().expect(COMPLETE
+        + QStringLiteral("\n\nThese games scored or entered here were kept as they are, though the service has another "
+                         "result for them. To take the service's, correct the game in the game window, or delete it "
+                         "and download again:\nGame ID %1, Hawks at Owls on 5/17/2026 at 6:30 PM: held here as Final, "
+                         "Hawks 2, Owls 1, won by Hawks; the service has Final, Hawks 2, Owls 4, won by Owls.")
+              .arg(game));
+    QVERIFY(runImport(writeFile(corrected)));
+    QCOMPARE(value(QStringLiteral("SELECT Status || ' ' || AR || '-' || HR FROM Game WHERE ID = ?"), {game}).toString(),
+        QStringLiteral("Final 2-1"));
+    // The same file again names it again; the service's own result names nothing.
+    m_db.msg().expect(COMPLETE
+        + QStringLiteral("\n\nThese games scored or entered here were kept as they are, though the service has another "
+                         "result for them. To take the service's, correct the game in the game window, or delete it "
+                         "and download again:\nGame ID %1, Hawks at Owls on 5/17/2026 at 6:30 PM: held here as Final, "
+                         "Hawks 2, Owls 1, won by Hawks; the service has Final, Hawks 2, Owls 4, won by Owls.")
+              .arg(game));
+    QVERIFY(runImport(writeFile(corrected)));
+    corrected.replaceInStrings(QStringLiteral(R"(4,"900","2","4")"), QStringLiteral(R"(4,"900","2","1")"));
+    corrected.replaceInStrings(QStringLiteral(R"("8","8","Main Field")"), QStringLiteral(R"("8","7","Main Field")"));
+    m_db.msg().expect(COMPLETE);
+    QVERIFY(runImport(writeFile(corrected)));
 }
 
 void tst_frmImportRoster::goToOpensTheFetchPageOnly()
