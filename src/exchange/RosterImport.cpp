@@ -470,6 +470,11 @@ public:
         return m_keptResults;
     }
 
+    const QStringList& notAdded() const
+    {
+        return m_notAdded;
+    }
+
     void apply(const Record& r)
     {
         switch (r.type) {
@@ -638,6 +643,57 @@ private:
         return status.compare(FINAL, Qt::CaseInsensitive) != 0 || rows.first().at(1).toLongLong() != 0;
     }
 
+    struct HeldOfTheDay
+    {
+        qint32 agreeing = 0; // the first whose time may agree with the record's
+        qint32 otherTime = 0; // else the first at another time
+    };
+
+    // The games of the day and teams, in the same roles, that were scored or entered here (keepsGame)
+    // and carry no service id: one carrying another is another game, a doubleheader's other half.
+    HeldOfTheDay heldOfTheDay(const QString& isoDate, const QString& time, qint32 aTeam, qint32 hTeam)
+    {
+        HeldOfTheDay held;
+        const auto rows = m_db.queryRows(QStringLiteral("SELECT ID, RuvataID, WhenPlayedTime FROM Game WHERE "
+                                                        "substr(WhenPlayed, 1, 10) = ? AND ATeamID = ? AND HTeamID = ? "
+                                                        "ORDER BY ID"),
+            {isoDate, aTeam, hTeam});
+        for (const QVariantList& row : rows) {
+            const auto id = qint32(row.at(0).toLongLong());
+            if (!isBlankOrZero(normalServiceId(text(row.at(1)))) || !keepsGame(id)) {
+                continue;
+            }
+            if (frame::timesMayAgree(text(row.at(2)), time)) {
+                held.agreeing = id;
+                return held;
+            }
+            if (held.otherTime == 0) {
+                held.otherTime = id;
+            }
+        }
+        return held;
+    }
+
+    // A played record not added beside a held game of its day and teams at another time, which may
+    // be it: the user is told both, since adding it would count the game twice if it is.
+    void noteNotAdded(const Record& r, qint32 aTeam, qint32 hTeam, qint32 winner, qint32 heldId)
+    {
+        const QString aName = teamName(aTeam);
+        const QString hName = teamName(hTeam);
+        const QString heldTime
+            = text(m_db.queryValue(QStringLiteral("SELECT WhenPlayedTime FROM Game WHERE ID = ?"), {heldId})).trimmed();
+        m_notAdded << QStringLiteral("The service's game %1, %2 at %3 on %4%5 (%6): game ID %7 of that day and teams, "
+                                     "at %8, held here without the service's id, may be it.")
+                          .arg(r.f[2],
+                              aName,
+                              hName,
+                              r.date.toString(QStringLiteral("M/d/yyyy")),
+                              r.f[6].isEmpty() ? QString() : QStringLiteral(" at ") + r.f[6],
+                              resultText(FINAL, r.number1, r.number2, winner, {aTeam, aName}, {hTeam, hName}),
+                              QString::number(heldId),
+                              heldTime);
+    }
+
     QString teamName(qint64 id)
     {
         return text(m_db.queryValue(QStringLiteral("SELECT Name FROM Team WHERE ID = ?"), {id}));
@@ -746,7 +802,21 @@ private:
             played ? FINAL : SCHED,
             r.f[12],
             played ? -1 : 0};
-        if (addsRow(m_games, found, r.f[2])) {
+        bool adds = addsRow(m_games, found, r.f[2]);
+        if (adds && r.date.isValid()) {
+            // A game held here without the service's id, of the record's day and teams, whose time
+            // is written otherwise ("7:00pm") or whose league is another (one the game import made)
+            // is the record's game, as the exact match is; one at another time may be it.
+            const HeldOfTheDay held = heldOfTheDay(iso, r.f[6], aTeam, hTeam);
+            if (held.agreeing != 0) {
+                found = held.agreeing;
+                adds = false;
+            } else if (held.otherTime != 0 && played) {
+                noteNotAdded(r, aTeam, hTeam, winner, held.otherTime);
+                return;
+            }
+        }
+        if (adds) {
             found = insert(QStringLiteral("INSERT INTO Game (RuvataID, AR, HR, WhenPlayed, JulDate, WhenPlayedTime, "
                                           "ALeagueID, ATeamID, HLeagueID, HTeamID, WinningTeamID, Status, Location, "
                                           "HandEntered, ImportedFrom) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
@@ -787,6 +857,7 @@ private:
     TableIndex m_games;
     std::vector<qint64> m_playersWritten; // every player a record wrote, in file order
     QStringList m_keptResults;
+    QStringList m_notAdded;
 };
 
 QString lineMessage(const LineError& e)
@@ -869,6 +940,7 @@ RosterImportResult importRosterFile(dao::Database& db,
         }
         result.sharedJerseys = roster::sharedJerseys(db, importer.playersWritten());
         result.keptResults = importer.keptResults();
+        result.notAdded = importer.notAdded();
         unit.commit();
     } catch (const LineError& e) {
         result.message = lineMessage(e);

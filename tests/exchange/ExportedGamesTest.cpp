@@ -2504,6 +2504,97 @@ INSTANTIATE_TEST_SUITE_P(Cases,
         KeptResultCase {"downloadBackToSched", "download", "0,0,0", nullptr}),
     [](const ::testing::TestParamInfo<KeptResultCase>& row) { return std::string(row.param.name); });
 
+struct HeldOtherwiseCase
+{
+    const char* name;
+    const char* time; // the held game's time, as the scorekeeper wrote it
+    bool otherLeague; // the service's league is not the one the held game names (one the import created)
+    const char* otherId; // a service id the held game took from an earlier download (the other half)
+    bool played; // the service's record is Final, 1 to 0 (else scheduled)
+    int games; // games of the day afterwards
+    const char* heldId; // the held game's service id afterwards
+    bool named; // the closing message names both games
+};
+
+void PrintTo(const HeldOtherwiseCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class HeldOtherwise : public Installations, public ::testing::WithParamInterface<HeldOtherwiseCase>
+{
+};
+
+// Catches the service's record of a game scored here added as a second game beside it, counted
+// twice in the standings, because the held game's time is written otherwise ("7:00pm", "19:00") or
+// its league is another; a record of another time added beside it without a word; and the held
+// game of another service id (a doubleheader's other half) taken for the record's.
+TEST_P(HeldOtherwise, IsTheRecordsGameWhereItsTimeMayAgree)
+{
+    const HeldOtherwiseCase& c = GetParam();
+    Scorekeeper x(*boxes);
+    const qint32 held = x.game().gameId();
+    correct(held, [&c](games::GameEdit& g) { g.time = QString::fromLatin1(c.time); });
+    x.score(held, u"B");
+    const QString league = c.otherLeague ? QStringLiteral("1,\"1001\",\"Service League\",\"9\",\"\"\r\n")
+                                         : QStringLiteral("1,\"1001\",\"Test League\",\"9\",\"\"\r\n");
+    const QString teams = QStringLiteral("2,\"501\",\"1001\",\"Visitors\",\"\",\"\",\"\",\"\"\r\n"
+                                         "2,\"502\",\"1001\",\"Home Team\",\"\",\"\",\"\",\"\"\r\n");
+    // The service's game record of that day: runs and winner as "1,0,501".
+    const auto gameRecord = [](const char* id, const QString& time, const char* result) {
+        const QStringList r = QString::fromLatin1(result).split(u',');
+        return QStringLiteral("4,\"%1\",\"%2\",\"%3\",\"5/4/2024\",\"%4\",\"1001\",\"501\",\"1001\",\"502\",\"%5\","
+                              "\"Park\"\r\n")
+            .arg(QLatin1String(id), r.value(0), r.value(1), time, r.value(2));
+    };
+    const auto importFile = [](const QString& records) {
+        return exchange::importRosterFile(APPGLOB::gDatabase, records.toLatin1(), {9, 0});
+    };
+    if (c.otherId) {
+        ASSERT_TRUE(importFile(league + teams + gameRecord(c.otherId, QString::fromLatin1(c.time), "0,0,0")).ok);
+    }
+    const QString before
+        = APPGLOB::gDatabase.queryValue(QStringLiteral("SELECT Status || AR || HR FROM Game WHERE ID = ?"), {held})
+              .toString();
+
+    const exchange::RosterImportResult r
+        = importFile(league + teams + gameRecord("9001", QStringLiteral("7:00 PM"), c.played ? "1,0,501" : "0,0,0"));
+    ASSERT_TRUE(r.ok) << r.message.toStdString();
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Game WHERE WhenPlayed LIKE '2024-05-04%'")), c.games);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Game WHERE WhenPlayed LIKE '2024-05-04%' AND Status = "
+                                   "'Final'")),
+        c.games == 2 && c.played ? 2 : 1);
+    EXPECT_EQ(
+        APPGLOB::gDatabase.queryValue(QStringLiteral("SELECT RuvataID FROM Game WHERE ID = ?"), {held}).toString(),
+        QString::fromLatin1(c.heldId));
+    EXPECT_EQ(APPGLOB::gDatabase.queryValue(QStringLiteral("SELECT Status || AR || HR FROM Game WHERE ID = ?"), {held})
+                  .toString(),
+        before);
+    const QStringList named = c.named
+        ? QStringList {QStringLiteral("The service's game 9001, Visitors at Home Team on 5/4/2024 at 7:00 PM (Final, "
+                                      "Visitors 1, Home Team 0, won by Visitors): game ID %1 of that day and teams, at "
+                                      "%2, held here without the service's id, may be it.")
+                           .arg(held)
+                           .arg(QString::fromLatin1(c.time))}
+        : QStringList();
+    EXPECT_EQ(r.notAdded.join(u'\n').toStdString(), named.join(u'\n').toStdString());
+    EXPECT_EQ(boxes->pending(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases,
+    HeldOtherwise,
+    ::testing::Values(HeldOtherwiseCase {"lowerCasePm_final", "7:00pm", false, nullptr, true, 1, "9001", false},
+        HeldOtherwiseCase {"lowerCasePm_sched", "7:00pm", false, nullptr, false, 1, "9001", false},
+        HeldOtherwiseCase {"twentyFourHours_final", "19:00", false, nullptr, true, 1, "9001", false},
+        HeldOtherwiseCase {"twentyFourHours_sched", "19:00", false, nullptr, false, 1, "9001", false},
+        HeldOtherwiseCase {"otherLeague_final", "7:00 PM", true, nullptr, true, 1, "9001", false},
+        HeldOtherwiseCase {"otherLeague_sched", "7:00 PM", true, nullptr, false, 1, "9001", false},
+        HeldOtherwiseCase {"fivePast_final", "7:05 PM", false, nullptr, true, 1, "0", true},
+        HeldOtherwiseCase {"fivePast_sched", "7:05 PM", false, nullptr, false, 2, "0", false},
+        HeldOtherwiseCase {"otherHalf_final", "7:00pm", false, "9002", true, 2, "9002", false},
+        HeldOtherwiseCase {"otherHalf_sched", "7:00pm", false, "9002", false, 2, "9002", false}),
+    [](const ::testing::TestParamInfo<HeldOtherwiseCase>& row) { return std::string(row.param.name); });
+
 // Every team's standing as stored, and as a count of its Final games says (visitor's runs against
 // home runs; equal or missing runs a tie).
 std::pair<QStringList, QStringList> storedAndCountedStandings()

@@ -101,6 +101,7 @@ private slots:
     void aGameScoredHereIsLeftAlone();
     void twoPlayersOfATeamWithOneJerseyAreNamed();
     void aKeptGameTheServiceCorrectsIsNamed();
+    void aPlayedGameHeldAtAnotherTimeIsNotAddedButNamed();
     void goToOpensTheFetchPageOnly();
     void progressShowsWhileImporting();
 
@@ -434,6 +435,39 @@ void tst_frmImportRoster::aKeptGameTheServiceCorrectsIsNamed()
     corrected.replaceInStrings(QStringLiteral(R"("8","8","Main Field")"), QStringLiteral(R"("8","7","Main Field")"));
     m_db.msg().expect(COMPLETE);
     QVERIFY(runImport(writeFile(corrected)));
+}
+
+// Catches the service's played game added beside the game entered here at another time of its day
+// (7:05 PM for 7:00 PM), counting it twice in the standings, or left out without a word.
+void tst_frmImportRoster::aPlayedGameHeldAtAnotherTimeIsNotAddedButNamed()
+{
+    m_db.msg().expect(COMPLETE);
+    QVERIFY(runImport(writeFile(SEASON)));
+    games::GameEdit edit;
+    edit.date = QStringLiteral("5/31/2026");
+    edit.time = QStringLiteral("7:05 PM");
+    edit.visitorId = value(QStringLiteral("SELECT ID FROM Team WHERE Name = 'Hawks'")).toInt();
+    edit.homeId = value(QStringLiteral("SELECT ID FROM Team WHERE Name = 'Owls'")).toInt();
+    edit.homeSide = QStringLiteral("L");
+    edit.ar = 4;
+    edit.hr = 2;
+    const qint32 game = games::saveGame(edit);
+    QVERIFY(games::prepareHandStats(game));
+    const QString standings = QStringLiteral("SELECT group_concat(Name || ' ' || Wins || '-' || Losses, ', ') FROM "
+                                             "(SELECT * FROM Team ORDER BY ID)");
+    const QString before = value(standings).toString();
+
+    m_db.msg().expect(COMPLETE
+        + QStringLiteral("\n\nThese played games of the service were not added, since a game held here at another time "
+                         "may be each. Where it is, correct its time in the game window and download again:\nThe "
+                         "service's game 902, Hawks at Owls on 5/31/2026 at 7:00 PM (Final, Hawks 4, Owls 2, won by "
+                         "Hawks): game ID %1 of that day and teams, at 7:05 PM, held here without the service's id, "
+                         "may be it.")
+              .arg(game));
+    QVERIFY(
+        runImport(writeFile({QStringLiteral(R"(4,"902","4","2","5/31/2026","7:00 PM","12","7","12","8","7","")")})));
+    QCOMPARE(value(QStringLiteral("SELECT count(*) FROM Game WHERE WhenPlayed LIKE '2026-05-31%'")).toInt(), 1);
+    QCOMPARE(value(standings).toString(), before);
 }
 
 void tst_frmImportRoster::goToOpensTheFetchPageOnly()

@@ -158,6 +158,12 @@ void frmImportRoster::cmdImport_Click()
                                "or delete it and download again:\n")
             + firstOf(result.keptResults);
     }
+    if (!result.notAdded.isEmpty()) {
+        done += QStringLiteral("\n\nThese played games of the service were not added, since a game held here at "
+                               "another time may be each. Where it is, correct its time in the game window and "
+                               "download again:\n")
+            + firstOf(result.notAdded);
+    }
     platform::msgBox(done, platform::MsgButtons::Ok, platform::MsgIcon::Exclamation, QStringLiteral("Import"));
     accept();
 }
