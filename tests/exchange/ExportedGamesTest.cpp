@@ -15,6 +15,7 @@
 
 #include "exchange/EventImport.h"
 #include "exchange/GameImport.h"
+#include "exchange/ImportChoices.h"
 #include "exchange/RosterImport.h"
 #include "exchange/Upload.h"
 #include "frame/AppGlob.h"
@@ -301,27 +302,13 @@ void correct(qint32 gameId, const std::function<void(games::GameEdit&)>& change)
     games::saveGame(*g);
 }
 
-// Imports the file as the import window does with the choices it preselects: each team and league
-// the database holds by the file's name (letter case counting), else created from the file; ask
-// answers the question whether it is another game.
+// Imports the file as the import window does with the choices it preselects (the held row of the
+// file row's service id, else of its name, else created from the file); ask answers the question
+// whether it is another game.
 exchange::ImportOutcome importAsPreselected(const QString& file, const exchange::AnotherGameQuestion& ask = {})
 {
     const exchange::ExportedGame game = exchange::readGameExport(file);
-    const auto named = [](const char* table, const QString& name) {
-        return qint32(
-            APPGLOB::gDatabase
-                .queryValue(QStringLiteral("SELECT ID FROM %1 WHERE Name = ? COLLATE BINARY ORDER BY ID LIMIT 1")
-                                .arg(QLatin1String(table)),
-                    {name})
-                .toLongLong());
-    };
-    return exchange::importGameExport(game,
-        {named("Team", game.aTeam),
-            named("League", game.aLeague),
-            named("Team", game.hTeam),
-            named("League", game.hLeague)},
-        {},
-        ask);
+    return exchange::importGameExport(game, exchange::preselectedTargets(APPGLOB::gDatabase, game), {}, ask);
 }
 
 qint64 count(const QString& sql, const QVariantList& params = {})
@@ -2594,6 +2581,98 @@ INSTANTIATE_TEST_SUITE_P(Cases,
         HeldOtherwiseCase {"otherHalf_final", "7:00pm", false, "9002", true, 2, "9002", false},
         HeldOtherwiseCase {"otherHalf_sched", "7:00pm", false, "9002", false, 2, "9002", false}),
     [](const ::testing::TestParamInfo<HeldOtherwiseCase>& row) { return std::string(row.param.name); });
+
+enum class HeldTeam
+{
+    Renamed, // downloaded as the service's team 501, renamed "Blue Sox" in the team window
+    SameName, // downloaded as the service's team 501
+    LocalNamesake, // a "Visitors" made in the team window, no service id
+};
+
+struct PreselectedCase
+{
+    const char* name;
+    HeldTeam held;
+    bool createAnyway; // the user chooses "Create Team" for the visitors whatever is preselected
+};
+
+void PrintTo(const PreselectedCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class PreselectedTeam : public Installations, public ::testing::WithParamInterface<PreselectedCase>
+{
+};
+
+// Catches the import window preselecting "Create Team" for the file's team of a service id a held
+// team carries under another name (the name match alone), which makes a second team of that id:
+// after the next download both read the service's name and share the standings. A team created
+// anyway never takes a service id a held team carries.
+TEST_P(PreselectedTeam, IsTheHeldTeamOfItsServiceId)
+{
+    const PreselectedCase& c = GetParam();
+    const QString teams = QStringLiteral("1,\"1001\",\"Test League\",\"9\",\"\"\r\n"
+                                         "2,\"501\",\"1001\",\"Visitors\",\"\",\"\",\"\",\"\"\r\n"
+                                         "2,\"502\",\"1001\",\"Home Team\",\"\",\"\",\"\",\"\"\r\n");
+    {
+        // The scorer downloaded the league too: the file's teams carry the service's ids.
+        Scorekeeper x(*boxes);
+        ASSERT_TRUE(downloadOnly(teams));
+        x.score(x.game().gameId(), u"B");
+        x.exportTo(x.game().gameId(), file(dir, "game.mdb"));
+    }
+    testsupport::TestDb receiver;
+    openAsWorking(receiver.path());
+    if (c.held == HeldTeam::LocalNamesake) {
+        roster::TeamRecord visitors;
+        visitors.name = QStringLiteral("Visitors");
+        ASSERT_NE(roster::saveTeam(visitors), 0);
+    } else {
+        ASSERT_TRUE(downloadOnly(teams));
+        if (c.held == HeldTeam::Renamed) {
+            renameTeam(qint32(count(QStringLiteral("SELECT ID FROM Team WHERE RuvataID = '501'"))),
+                QStringLiteral("Blue Sox"));
+        }
+    }
+    const qint32 heldVisitors = qint32(count(QStringLiteral("SELECT min(ID) FROM Team")));
+
+    const exchange::ExportedGame game = exchange::readGameExport(file(dir, "game.mdb"));
+    exchange::ImportTargets targets = exchange::preselectedTargets(APPGLOB::gDatabase, game);
+    EXPECT_EQ(targets.aTeam, heldVisitors);
+    if (c.createAnyway) {
+        targets.aTeam = 0;
+    }
+    const exchange::ImportOutcome imported = exchange::importGameExport(game, targets);
+    if (c.createAnyway) {
+        EXPECT_EQ(APPGLOB::gDatabase
+                      .queryValue(QStringLiteral("SELECT RuvataID FROM Team WHERE ID = ?"), {imported.targets.aTeam})
+                      .toString(),
+            c.held == HeldTeam::LocalNamesake ? QStringLiteral("501") : QStringLiteral("0"));
+    }
+    // The service's result of the game, downloaded.
+    ASSERT_TRUE(downloadOnly(teams
+        + QStringLiteral("4,\"9001\",\"0\",\"0\",\"5/4/2024\",\"7:00 PM\",\"1001\",\"501\",\"1001\",\"502\",\"0\","
+                         "\"Park\"\r\n")));
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Team WHERE RuvataID = '501'")), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Team WHERE RuvataID = '502'")), 1);
+    // A game imported for a team created beside the service's is that team's, not the service's game.
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Game")),
+        c.createAnyway && c.held != HeldTeam::LocalNamesake ? 2 : 1);
+    EXPECT_EQ(boxes->pending(), 0);
+    APPGLOB::gDatabase.close();
+    APPGLOB::resetState();
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases,
+    PreselectedTeam,
+    ::testing::Values(PreselectedCase {"renamed", HeldTeam::Renamed, false},
+        PreselectedCase {"renamedCreatedAnyway", HeldTeam::Renamed, true},
+        PreselectedCase {"sameName", HeldTeam::SameName, false},
+        PreselectedCase {"sameNameCreatedAnyway", HeldTeam::SameName, true},
+        PreselectedCase {"localNamesake", HeldTeam::LocalNamesake, false},
+        PreselectedCase {"localNamesakeCreatedAnyway", HeldTeam::LocalNamesake, true}),
+    [](const ::testing::TestParamInfo<PreselectedCase>& row) { return std::string(row.param.name); });
 
 // Every team's standing as stored, and as a count of its Final games says (visitor's runs against
 // home runs; equal or missing runs a tie).
