@@ -690,22 +690,33 @@ class CorrectedDownload : public Installations, public ::testing::WithParamInter
 };
 
 // A download of the service naming the scripted game's league and teams, then the records given.
-bool downloadRecords(const QString& records)
+exchange::RosterImportResult downloadedRecords(const QString& records)
 {
     const QByteArray file = QByteArray("1,\"1001\",\"Test League\",\"9\",\"\"\r\n"
                                        "2,\"501\",\"1001\",\"Visitors\",\"\",\"\",\"\",\"\"\r\n"
                                        "2,\"502\",\"1001\",\"Home Team\",\"\",\"\",\"\",\"\"\r\n")
         + records.toLatin1();
-    return exchange::importRosterFile(APPGLOB::gDatabase, file, {9, 0}).ok;
+    return exchange::importRosterFile(APPGLOB::gDatabase, file, {9, 0});
 }
 
-// The service's download of one game record of the Visitors at the Home Team.
-bool download(const QString& date, const char* result)
+bool downloadRecords(const QString& records)
+{
+    return downloadedRecords(records).ok;
+}
+
+// The service's download of one game record (9001, 7:00 PM) of the Visitors at the Home Team: runs
+// and winner as "1,0,501".
+exchange::RosterImportResult downloaded(const QString& date, const char* result)
 {
     const QStringList runs = QString::fromLatin1(result).split(u',');
-    return downloadRecords(QStringLiteral(
+    return downloadedRecords(QStringLiteral(
         "4,\"9001\",\"%1\",\"%2\",\"%3\",\"7:00 PM\",\"1001\",\"501\",\"1001\",\"502\",\"%4\",\"Park\"\r\n")
-                               .arg(runs.value(0), runs.value(1), date, runs.value(2)));
+                                 .arg(runs.value(0), runs.value(1), date, runs.value(2)));
+}
+
+bool download(const QString& date, const char* result)
+{
+    return downloaded(date, result).ok;
 }
 
 // Each team's standing as stored, and as the Final games counted so far say (a download's played
@@ -2446,15 +2457,7 @@ TEST_P(KeptResult, IsNamedWhereTheServiceDiffers)
     const QString before = APPGLOB::gDatabase.queryValue(row).toString();
 
     const QStringList runs = QString::fromLatin1(c.record).split(u',');
-    const exchange::RosterImportResult r = exchange::importRosterFile(APPGLOB::gDatabase,
-        QStringLiteral("1,\"1001\",\"Test League\",\"9\",\"\"\r\n"
-                       "2,\"501\",\"1001\",\"Visitors\",\"\",\"\",\"\",\"\"\r\n"
-                       "2,\"502\",\"1001\",\"Home Team\",\"\",\"\",\"\",\"\"\r\n"
-                       "4,\"9001\",\"%1\",\"%2\",\"5/4/2024\",\"7:00 PM\",\"1001\",\"501\",\"1001\",\"502\",\"%3\","
-                       "\"Park\"\r\n")
-            .arg(runs.value(0), runs.value(1), runs.value(2))
-            .toLatin1(),
-        {9, 0});
+    const exchange::RosterImportResult r = downloaded(QStringLiteral("5/4/2024"), c.record);
     ASSERT_TRUE(r.ok) << r.message.toStdString();
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Game WHERE WhenPlayed LIKE '2024-05-04%'")), 1);
     if (held == u"download") {

@@ -63,6 +63,10 @@ private:
 
 const QString FETCH_TITLE = QStringLiteral("Import Ruvata Rosters & Schedules");
 const QString COMPLETE = QStringLiteral("Import process Complete!");
+// The closing message's list of games kept while the service records another result.
+const QString KEPT = QStringLiteral(
+    "\n\nThese games scored or entered here were kept as they are, though the service has another result for them. To "
+    "take the service's, correct the game in the game window, or delete it and download again:\n");
 
 // A season download: a league, two teams (one written "007" and named by players as "7"), two
 // players, a scheduled and a played game.
@@ -348,11 +352,8 @@ void tst_frmImportRoster::aGameScoredHereIsLeftAlone()
     APPGLOB::gDatabase.execute(QStringLiteral("INSERT INTO Inning (GameID, TeamID, Half) VALUES (?, 0, 1)"), {gameId});
     const QStringList games = snapshot().filter(QStringLiteral("Game:"));
     // A game without day or teams, as no window writes one.
-    m_db.msg().expect(COMPLETE
-        + QStringLiteral("\n\nThese games scored or entered here were kept as they are, though the service has another "
-                         "result for them. To take the service's, correct the game in the game window, or delete it "
-                         "and download again:\nGame ID %1,  at : held here as %2; the service has Final, Owls 3, "
-                         "Hawks 5, won by Owls.")
+    m_db.msg().expect(COMPLETE + KEPT
+        + QStringLiteral("Game ID %1,  at : held here as %2; the service has Final, Owls 3, Hawks 5, won by Owls.")
               .arg(gameId)
               .arg(held));
     QVERIFY(runImport(writeFile(SEASON), onBoard ? gameId : 0));
@@ -414,22 +415,16 @@ void tst_frmImportRoster::aKeptGameTheServiceCorrectsIsNamed()
     QStringList corrected = SEASON;
     corrected.replaceInStrings(QStringLiteral(R"(4,"900","0","0")"), QStringLiteral(R"(4,"900","2","4")"));
     corrected.replaceInStrings(QStringLiteral(R"("8","0","Main Field")"), QStringLiteral(R"("8","8","Main Field")"));
-    m_db.msg().expect(COMPLETE
-        + QStringLiteral("\n\nThese games scored or entered here were kept as they are, though the service has another "
-                         "result for them. To take the service's, correct the game in the game window, or delete it "
-                         "and download again:\nGame ID %1, Hawks at Owls on 5/17/2026 at 6:30 PM: held here as Final, "
-                         "Hawks 2, Owls 1, won by Hawks; the service has Final, Hawks 2, Owls 4, won by Owls.")
-              .arg(game));
+    const QString named = COMPLETE + KEPT
+        + QStringLiteral("Game ID %1, Hawks at Owls on 5/17/2026 at 6:30 PM: held here as Final, Hawks 2, Owls 1, won "
+                         "by Hawks; the service has Final, Hawks 2, Owls 4, won by Owls.")
+              .arg(game);
+    m_db.msg().expect(named);
     QVERIFY(runImport(writeFile(corrected)));
     QCOMPARE(value(QStringLiteral("SELECT Status || ' ' || AR || '-' || HR FROM Game WHERE ID = ?"), {game}).toString(),
         QStringLiteral("Final 2-1"));
     // The same file again names it again; the service's own result names nothing.
-    m_db.msg().expect(COMPLETE
-        + QStringLiteral("\n\nThese games scored or entered here were kept as they are, though the service has another "
-                         "result for them. To take the service's, correct the game in the game window, or delete it "
-                         "and download again:\nGame ID %1, Hawks at Owls on 5/17/2026 at 6:30 PM: held here as Final, "
-                         "Hawks 2, Owls 1, won by Hawks; the service has Final, Hawks 2, Owls 4, won by Owls.")
-              .arg(game));
+    m_db.msg().expect(named);
     QVERIFY(runImport(writeFile(corrected)));
     corrected.replaceInStrings(QStringLiteral(R"(4,"900","2","4")"), QStringLiteral(R"(4,"900","2","1")"));
     corrected.replaceInStrings(QStringLiteral(R"("8","8","Main Field")"), QStringLiteral(R"("8","7","Main Field")"));
