@@ -803,7 +803,7 @@ private:
             r.f[12],
             played ? -1 : 0};
         bool adds = addsRow(m_games, found, r.f[2]);
-        if (adds && r.date.isValid()) {
+        if (adds && r.date.isValid() && aTeam != 0 && hTeam != 0) {
             // A game held here without the service's id, of the record's day and teams, whose time
             // is written otherwise ("7:00pm") or whose league is another (one the game import made)
             // is the record's game, as the exact match is; one at another time may be it.
