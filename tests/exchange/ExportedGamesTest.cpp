@@ -2568,6 +2568,12 @@ TEST_P(HeldOtherwise, IsTheRecordsGameWhereItsTimeMayAgree)
                            .arg(QString::fromLatin1(c.time))}
         : QStringList();
     EXPECT_EQ(r.notAdded.join(u'\n').toStdString(), named.join(u'\n').toStdString());
+    // The scored game is a tie; a second played game, the service's, is the Visitors' win.
+    EXPECT_EQ(APPGLOB::gDatabase
+                  .queryValue(QStringLiteral("SELECT Wins || '-' || Losses || '-' || Ties FROM Team WHERE ID = ?"),
+                      {x.game().visitorTeamId()})
+                  .toString(),
+        c.games == 2 && c.played ? QStringLiteral("1-0-1") : QStringLiteral("0-0-1"));
     EXPECT_EQ(boxes->pending(), 0);
 }
 
