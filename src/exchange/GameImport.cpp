@@ -16,6 +16,7 @@
 #include <QUrl>
 
 #include "exchange/GameMatch.h"
+#include "exchange/ImportChoices.h"
 #include "exchange/ImportCopies.h"
 #include "exchange/RosterImport.h"
 #include "exchange/ServicePlayers.h"
@@ -383,6 +384,19 @@ QString nameOf(dao::Database& db, const QString& table, qint32 id, const QString
     return rows.constFirst().value(0).toString();
 }
 
+// The service id of the file's row, in the download's normal form; empty for none.
+QString serviceIdOf(dao::Database& db, const QString& table, qint32 id)
+{
+    if (!fileColumns(db, table).contains(QStringLiteral("RUVATAID"))) {
+        return {};
+    }
+    const QString serviceId = normalServiceId(
+        db.queryValue(
+              QStringLiteral("SELECT RuvataID FROM src.%1 WHERE ID = ? ORDER BY rowid LIMIT 1").arg(table), {id})
+            .toString());
+    return serviceId == QStringLiteral("0") ? QString() : serviceId;
+}
+
 // Checks the file attached as "src" and reads its game.
 ExportedGame checkAttached(dao::Database& db, const QString& path)
 {
@@ -449,6 +463,10 @@ ExportedGame checkAttached(dao::Database& db, const QString& path)
     out.hTeam = nameOf(db, QStringLiteral("Team"), out.hTeamId, QStringLiteral("home"));
     out.aLeague = nameOf(db, QStringLiteral("League"), out.aLeagueId, QStringLiteral("visiting"));
     out.hLeague = nameOf(db, QStringLiteral("League"), out.hLeagueId, QStringLiteral("home"));
+    out.aTeamServiceId = serviceIdOf(db, QStringLiteral("Team"), out.aTeamId);
+    out.hTeamServiceId = serviceIdOf(db, QStringLiteral("Team"), out.hTeamId);
+    out.aLeagueServiceId = serviceIdOf(db, QStringLiteral("League"), out.aLeagueId);
+    out.hLeagueServiceId = serviceIdOf(db, QStringLiteral("League"), out.hLeagueId);
     checkPlays(db, out);
 
     out.carriesIdentity = !g.at(11).toString().isEmpty();
@@ -856,8 +874,13 @@ private:
         if (const auto it = m_createdLeagues.find(old); it != m_createdLeagues.end()) {
             return it->second; // both sides in one league: made once
         }
-        const qint32 id = qint32(
-            appendFromTemp(m_db, QStringLiteral("League"), QStringLiteral("ID = ?"), {old}, {QStringLiteral("ID")}));
+        const qint32 id = qint32(appendFromTemp(m_db,
+            QStringLiteral("League"),
+            QStringLiteral("ID = ?"),
+            {old},
+            {QStringLiteral("ID")},
+            notTheHeldRows(QStringLiteral("League"),
+                old == m_game.aLeagueId ? m_game.aLeagueServiceId : m_game.hLeagueServiceId)));
         m_createdLeagues[old] = id;
         return id;
     }
@@ -881,9 +904,21 @@ private:
                 QStringLiteral("Losses"),
                 QStringLiteral("Ties"),
                 QStringLiteral("WinPct")},
-            {{QStringLiteral("LeagueID"), league}}));
+            QList<std::pair<QString, QVariant>> {{QStringLiteral("LeagueID"), league}}
+                + notTheHeldRows(
+                    QStringLiteral("Team"), old == m_game.aTeamId ? m_game.aTeamServiceId : m_game.hTeamServiceId)));
         m_createdTeams[old] = id;
         return id;
+    }
+
+    // A row created from the file beside the held row of its service id would be a second row of that
+    // id, which the download would write too: it goes without the id.
+    QList<std::pair<QString, QVariant>> notTheHeldRows(const QString& table, const QString& serviceId)
+    {
+        if (heldByServiceId(m_db, table, serviceId) == 0) {
+            return {};
+        }
+        return {{QStringLiteral("RuvataID"), QStringLiteral("0")}};
     }
 
     void requireRow(const QString& table, qint32 id)

@@ -44,6 +44,12 @@ struct ExportedGame
     QString aLeague;
     QString hTeam;
     QString hLeague;
+    // The service ids of those four rows in the file, in the download's normal form
+    // (normalServiceId); empty where the row has none.
+    QString aTeamServiceId;
+    QString aLeagueServiceId;
+    QString hTeamServiceId;
+    QString hLeagueServiceId;
     // Who the game is (frame/GameIdentity.h): the identity the file's game carries, or for a game of
     // a program that gave games none, the one derived from its service id, or its date, time, team
     // names and runs. Recorded in Game.ImportedFrom of the game made from it.

@@ -14,6 +14,7 @@
 #include "frame/Catalogue.h"
 #include "frame/GameIdentity.h"
 #include "frame/GameStatus.h"
+#include "games/GameList.h"
 #include "games/JulDate.h"
 #include "platform/Cp1252.h"
 #include "platform/FileKind.h"
@@ -464,6 +465,16 @@ public:
         return m_playersWritten;
     }
 
+    const QStringList& keptResults() const
+    {
+        return m_keptResults;
+    }
+
+    const QStringList& notAdded() const
+    {
+        return m_notAdded;
+    }
+
     void apply(const Record& r)
     {
         switch (r.type) {
@@ -632,6 +643,131 @@ private:
         return status.compare(FINAL, Qt::CaseInsensitive) != 0 || rows.first().at(1).toLongLong() != 0;
     }
 
+    struct HeldOfTheDay
+    {
+        qint32 agreeing = 0; // the first whose time may agree with the record's
+        qint32 otherTime = 0; // else the first at another time
+    };
+
+    // The games of the day and teams, in the same roles, that were scored or entered here (keepsGame)
+    // and carry no service id: one carrying another is another game, a doubleheader's other half.
+    HeldOfTheDay heldOfTheDay(const QString& isoDate, const QString& time, qint32 aTeam, qint32 hTeam)
+    {
+        HeldOfTheDay held;
+        const auto rows = m_db.queryRows(QStringLiteral("SELECT ID, RuvataID, WhenPlayedTime FROM Game WHERE "
+                                                        "substr(WhenPlayed, 1, 10) = ? AND ATeamID = ? AND HTeamID = ? "
+                                                        "ORDER BY ID"),
+            {isoDate, aTeam, hTeam});
+        for (const QVariantList& row : rows) {
+            const auto id = qint32(row.at(0).toLongLong());
+            if (!isBlankOrZero(normalServiceId(text(row.at(1)))) || !keepsGame(id)) {
+                continue;
+            }
+            if (frame::timesMayAgree(text(row.at(2)), time)) {
+                held.agreeing = id;
+                return held;
+            }
+            if (held.otherTime == 0) {
+                held.otherTime = id;
+            }
+        }
+        return held;
+    }
+
+    // A played record not added beside a held game of its day and teams at another time, which may
+    // be it: the user is told both, since adding it would count the game twice if it is.
+    void noteNotAdded(const Record& r, qint32 aTeam, qint32 hTeam, qint32 winner, qint32 heldId)
+    {
+        const QString aName = teamName(aTeam);
+        const QString hName = teamName(hTeam);
+        const QString heldTime
+            = text(m_db.queryValue(QStringLiteral("SELECT WhenPlayedTime FROM Game WHERE ID = ?"), {heldId})).trimmed();
+        m_notAdded << QStringLiteral("The service's game %1, %2 at %3 on %4%5 (%6): game ID %7 of that day and teams, "
+                                     "at %8, held here without the service's id, may be it.")
+                          .arg(r.f[2],
+                              aName,
+                              hName,
+                              r.date.toString(QStringLiteral("M/d/yyyy")),
+                              r.f[6].isEmpty() ? QString() : QStringLiteral(" at ") + r.f[6],
+                              resultText(FINAL, r.number1, r.number2, winner, {aTeam, aName}, {hTeam, hName}),
+                              QString::number(heldId),
+                              heldTime);
+    }
+
+    QString teamName(qint64 id)
+    {
+        return text(m_db.queryValue(QStringLiteral("SELECT Name FROM Team WHERE ID = ?"), {id}));
+    }
+
+    // A result as the user reads it: "Final, Visitors 1, Home Team 0, won by Visitors".
+    static QString resultText(const QString& status,
+        qint64 visitorRuns,
+        qint64 homeRuns,
+        qint64 winner,
+        std::pair<qint64, QString> visitors,
+        std::pair<qint64, QString> home)
+    {
+        return QStringLiteral("%1, %2 %3, %4 %5, %6")
+            .arg(status, visitors.second, QString::number(visitorRuns), home.second, QString::number(homeRuns))
+            .arg(winner == 0                   ? QStringLiteral("a tie")
+                    : winner == visitors.first ? QStringLiteral("won by ") + visitors.second
+                    : winner == home.first     ? QStringLiteral("won by ") + home.second
+                                               : QStringLiteral("a tie"));
+    }
+
+    // A game kept as scored or entered here whose result the service's record gives otherwise is
+    // named for the user, who may take the service's: the upload would otherwise send the held result
+    // again, and installations that only download show the service's. Neither holding a result (a
+    // game in progress, the service's still scheduled) is no difference.
+    void noteKeptResult(qint32 gameId, qint32 aTeam, qint32 hTeam, const Record& r, qint32 winner)
+    {
+        const auto rows = m_db.queryRows(
+            QStringLiteral("SELECT g.Status, g.AR, g.HR, g.WinningTeamID, g.ATeamID, g.HTeamID, g.WhenPlayed, "
+                           "g.WhenPlayedTime, a.Name, h.Name FROM Game g LEFT JOIN Team a ON a.ID = g.ATeamID LEFT "
+                           "JOIN Team h ON h.ID = g.HTeamID WHERE g.ID = ?"),
+            {gameId});
+        if (rows.isEmpty()) {
+            return;
+        }
+        const QVariantList& g = rows.first();
+        const QString status = text(g.at(0));
+        const bool heldPlayed = frame::isGameStatus(status, frame::GameStatus::Final)
+            || frame::isGameStatus(status, frame::GameStatus::Complete);
+        const qint64 ar = g.at(1).toLongLong();
+        const qint64 hr = g.at(2).toLongLong();
+        const qint64 heldVisitors = g.at(4).toLongLong();
+        const qint64 heldHome = g.at(5).toLongLong();
+        // A final score typed in the game window records no winner: its runs tell it, as they do
+        // in the standings.
+        qint64 heldWinner = g.at(3).toLongLong();
+        if (heldWinner == 0 || (heldWinner != heldVisitors && heldWinner != heldHome)) {
+            heldWinner = ar > hr ? heldVisitors : hr > ar ? heldHome : 0;
+        }
+        const bool played = winner > 0;
+        if (heldPlayed == played
+            && (!played
+                || (ar == r.number1 && hr == r.number2 && heldWinner == winner && heldVisitors == aTeam
+                    && heldHome == hTeam))) {
+            return;
+        }
+        const QString heldResult = heldPlayed
+            ? resultText(status, ar, hr, heldWinner, {heldVisitors, text(g.at(8))}, {heldHome, text(g.at(9))})
+            : status + QStringLiteral(", without a result");
+        const QString serviceResult = played
+            ? resultText(FINAL, r.number1, r.number2, winner, {aTeam, teamName(aTeam)}, {hTeam, teamName(hTeam)})
+            : QStringLiteral("it scheduled, without a result");
+        const QString day = games::shownDate(text(g.at(6)));
+        const QString time = text(g.at(7)).trimmed();
+        m_keptResults << QStringLiteral("Game ID %1, %2 at %3%4%5: held here as %6; the service has %7.")
+                             .arg(QString::number(gameId),
+                                 text(g.at(8)),
+                                 text(g.at(9)),
+                                 day.isEmpty() ? QString() : QStringLiteral(" on ") + day,
+                                 time.isEmpty() ? QString() : QStringLiteral(" at ") + time,
+                                 heldResult,
+                                 serviceResult);
+    }
+
     void game(const Record& r)
     {
         const qint32 aLeague = resolveLeague(r.f[7]);
@@ -666,13 +802,28 @@ private:
             played ? FINAL : SCHED,
             r.f[12],
             played ? -1 : 0};
-        if (addsRow(m_games, found, r.f[2])) {
+        bool adds = addsRow(m_games, found, r.f[2]);
+        if (adds && r.date.isValid() && aTeam != 0 && hTeam != 0) {
+            // A game held here without the service's id, of the record's day and teams, whose time
+            // is written otherwise ("7:00pm") or whose league is another (one the game import made)
+            // is the record's game, as the exact match is; one at another time may be it.
+            const HeldOfTheDay held = heldOfTheDay(iso, r.f[6], aTeam, hTeam);
+            if (held.agreeing != 0) {
+                found = held.agreeing;
+                adds = false;
+            } else if (held.otherTime != 0 && played) {
+                noteNotAdded(r, aTeam, hTeam, winner, held.otherTime);
+                return;
+            }
+        }
+        if (adds) {
             found = insert(QStringLiteral("INSERT INTO Game (RuvataID, AR, HR, WhenPlayed, JulDate, WhenPlayedTime, "
                                           "ALeagueID, ATeamID, HLeagueID, HTeamID, WinningTeamID, Status, Location, "
                                           "HandEntered, ImportedFrom) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
                                           "?, ?)"),
                 QVariantList(values) << frame::newGameIdentity());
         } else if (keepsGame(found)) {
+            noteKeptResult(found, aTeam, hTeam, r, winner);
             // The game keeps what was scored here, but a game made here that the service has under
             // this id takes the id, so that its result goes to the service's game of that id. The
             // game on the board is never changed; a later download links it.
@@ -705,6 +856,8 @@ private:
     TableIndex m_players;
     TableIndex m_games;
     std::vector<qint64> m_playersWritten; // every player a record wrote, in file order
+    QStringList m_keptResults;
+    QStringList m_notAdded;
 };
 
 QString lineMessage(const LineError& e)
@@ -786,6 +939,8 @@ RosterImportResult importRosterFile(dao::Database& db,
             }
         }
         result.sharedJerseys = roster::sharedJerseys(db, importer.playersWritten());
+        result.keptResults = importer.keptResults();
+        result.notAdded = importer.notAdded();
         unit.commit();
     } catch (const LineError& e) {
         result.message = lineMessage(e);

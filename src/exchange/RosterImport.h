@@ -41,6 +41,13 @@ struct RosterImportResult
     // them (roster::sharedJerseys); the file is taken as the service sent it, and the line-up editor
     // refuses such a team's line-up until each wears his own.
     QStringList sharedJerseys;
+    // Games scored or entered here that the import kept as they are while the service's record gives
+    // another result (runs, winner or whether it is played): one text each, naming the game and both
+    // results.
+    QStringList keptResults;
+    // Played games of the service not added, since a game held here without the service's id, of the
+    // record's day and teams at another time, may be each: one text each, naming both.
+    QStringList notAdded;
 };
 
 // The roster and schedule download of the web statistics service (record types 1 league, 2 team,
@@ -60,7 +67,11 @@ struct RosterImportResult
 // (HandEntered) is counted then. A game this installation scored (New Season's purge of plays keeps
 // its line-ups and line score), one in progress, or the game on the board is left as it is; but
 // one without a service id that the record matches by day, time and teams takes the record's
-// service id (the game on the board excepted), so that its result goes to the service's game.
+// service id (the game on the board excepted), so that its result goes to the service's game. A
+// record that finds no row by id or name key so finds such a game of its day and teams in the same
+// roles whose time may agree (frame::timesMayAgree; its league may be another); where the only such
+// games are at another time, a played record is not added and notAdded names it. A kept game whose
+// result differs from its record's is named in keptResults.
 // progress is told the bytes of the file read so far and the file's size.
 RosterImportResult importRosterFile(dao::Database& db,
     const QByteArray& bytes,

@@ -223,16 +223,82 @@ QString gameWhat(const QVariant& whenPlayed, const QVariant& visitors, const QVa
     return QStringLiteral("Game of %1, %2 at %3").arg(dateField(whenPlayed), quoted(visitors), quoted(home));
 }
 
+const char* const KINDS[] = {"league", "team", "player", "game"};
+
+// A row without service id whose number here a held row carries as the service's id: the service
+// would take the one for the other, so the row is never sent under it.
+struct Clash
+{
+    int type = 0; // its record type, 1 to 4
+    qint64 id = 0; // its ID here
+    QString number; // the number it would go under
+    QString what; // the row as the user knows it
+    QString held; // the held row carrying that number
+};
+
+// The games the upload writes, and the rows and games it leaves out, for the user.
+struct Plan
+{
+    std::vector<GameRow> games;
+    QStringList leftOut;
+};
+
 // Writes the upload's lines to out, or with no out only goes through them, noting in faults every
 // value that Windows-1252 cannot hold with the row it belongs to.
 class Writer
 {
 public:
-    Writer(dao::Database& db, RecordWriter* out, std::vector<UploadTextFault>* faults = nullptr)
+    Writer(dao::Database& db,
+        RecordWriter* out,
+        std::vector<UploadTextFault>* faults = nullptr,
+        std::vector<Clash>* clashes = nullptr)
         : m_db(db)
         , m_out(out)
         , m_faults(faults)
+        , m_clashes(clashes)
     {
+    }
+
+    // Goes through the upload of the games and leaves out each row that would go under a number
+    // the service has for another row, with every game naming it (its league, its team, a team of
+    // its innings, a player's statistics line, the game itself), so that no game goes out in part
+    // and no row under a wrong number.
+    Plan plan(const std::vector<GameRow>& games)
+    {
+        std::vector<Clash> clashes;
+        Writer(m_db, nullptr, nullptr, &clashes).write(games, {});
+        Plan plan;
+        std::map<qint64, QStringList> namedBy; // by game ID: the clashing rows that it names
+        for (const Clash& c : clashes) {
+            const bool player = c.type == 3;
+            plan.leftOut << QStringLiteral("%1 was left out: %2 has no service id, and %3 number here, %4, is the "
+                                           "service's %5 id of %6.")
+                                .arg(c.what,
+                                    player ? QStringLiteral("he") : QStringLiteral("it"),
+                                    player ? QStringLiteral("his") : QStringLiteral("its"),
+                                    c.number,
+                                    QLatin1String(KINDS[c.type - 1]),
+                                    c.held);
+            for (const GameRow& g : games) {
+                if (c.type == 4 && g.id == c.id) {
+                    namedBy[g.id]; // the game itself, named above
+                } else if (names(g, c)) {
+                    namedBy[g.id] << (player ? QStringLiteral("it holds the statistics of ")
+                                             : QStringLiteral("it names "))
+                            + c.what;
+                }
+            }
+        }
+        for (const GameRow& g : games) {
+            const auto it = namedBy.find(g.id);
+            if (it == namedBy.end()) {
+                plan.games.push_back(g);
+            } else if (!it->second.isEmpty()) {
+                plan.leftOut << gameRow(g).what + QStringLiteral(" was left out: ")
+                        + it->second.join(QStringLiteral("; ")) + u'.';
+            }
+        }
+        return plan;
     }
 
     void write(const std::vector<GameRow>& games, const UploadProgress& progress)
@@ -353,8 +419,8 @@ private:
 
     void record(int type, const QStringList& values, const Row& row, qsizetype blankFrom = -1)
     {
-        if (type >= 1 && type <= 4) {
-            claim(type, values.value(0), row);
+        if (type >= 1 && type <= 4 && !claim(type, values.value(0), row)) {
+            return;
         }
         if (m_faults) {
             for (qsizetype i = 0; i < values.size(); ++i) {
@@ -368,28 +434,44 @@ private:
         }
     }
 
-    // A row that goes under its own ID here, where another row of its kind carries the service's id
-    // of that number (one of the upload or any other held row), would be taken by the service for
-    // its own row of that id: the one's statistics sent as the other's. The upload stops before
-    // anything is put in place.
-    void claim(int type, const QString& id, const Row& row)
+    // Whether a row may go out under the id written: not one that goes under its own ID here where
+    // another row of its kind carries the service's id of that number (one of the upload or any
+    // other held row), which the service would take for its own row of that id, the one's
+    // statistics sent as the other's. Such a row is noted as a clash and not written.
+    bool claim(int type, const QString& id, const Row& row)
     {
-        if (!row.service) {
-            if (const std::optional<Row> held = heldUnderServiceId(type, id)) {
-                refuseClaim(type, id, *held, row);
-            }
+        if (row.service) {
+            return true;
         }
+        const std::optional<Row> held = heldUnderServiceId(type, id);
+        if (!held) {
+            return true;
+        }
+        if (m_clashes && m_clashed.insert(row.key).second) {
+            m_clashes->push_back({type, row.key.mid(1).toLongLong(), id, row.what, held->what});
+        }
+        return false;
     }
 
-    [[noreturn]] static void refuseClaim(int type, const QString& id, const Row& service, const Row& local)
+    // Whether the game's records name the clashing row (the game itself aside).
+    bool names(const GameRow& g, const Clash& c)
     {
-        static const char* const kinds[] = {"league", "team", "player", "game"};
-        const QString kind = QLatin1String(kinds[type - 1]);
-        throw Refused {
-            QStringLiteral("%1 has the service's %3 id %4, and %2, which has no service id, would be sent "
-                           "under its number here, %4: the service would take it for its own %3 %4. The "
-                           "roster download gives a %3 %5 service id. Nothing was written.")
-                .arg(service.what, local.what, kind, id, type == 3 ? QStringLiteral("his") : QStringLiteral("its"))};
+        switch (c.type) {
+        case 1:
+            return g.aLeague == c.id || g.hLeague == c.id;
+        case 2:
+            return g.aTeam == c.id || g.hTeam == c.id
+                || !rows(QStringLiteral("SELECT 1 FROM Inning WHERE GameID = ? AND TeamID = ? LIMIT 1"), {g.id, c.id})
+                        .isEmpty();
+        case 3:
+            // The statistics lines section 5 writes: the game's, of its two teams.
+            return !rows(QStringLiteral("SELECT 1 FROM Stats WHERE GameID = ? AND PlayerID = ? AND TeamID IN (?, ?) "
+                                        "LIMIT 1"),
+                {g.id, c.id, g.hTeam, g.aTeam})
+                        .isEmpty();
+        default:
+            return false;
+        }
     }
 
     // The held row of the record type's table that goes under the service's id written as id, the
@@ -616,6 +698,13 @@ private:
                                        .arg(QString::number(game.id), QString::number(teamId))};
                 }
                 team = id16(QStringLiteral("Team"), teamId, found.first().at(1));
+                // A team of another game's innings: the game goes out only when the team may.
+                claim(2,
+                    team,
+                    {QStringLiteral("T%1").arg(teamId),
+                        teamWhat(
+                            rows(QStringLiteral("SELECT Name FROM Team WHERE ID = ?"), {teamId}).value(0).value(0)),
+                        byServiceId(found.first().at(1))});
             }
             record(6, {storedField(game.exchangeId), team, storedField(i.at(1)), storedField(i.at(2))}, what, 1);
         }
@@ -624,6 +713,8 @@ private:
     dao::Database& m_db;
     RecordWriter* m_out;
     std::vector<UploadTextFault>* m_faults;
+    std::vector<Clash>* m_clashes; // noted while planning; none while writing
+    std::set<QString> m_clashed; // the clashing rows met, by Row::key
     std::map<QString, size_t> m_faultIndex; // entry of m_faults by Row::key
     // By record type: each number a held row's service id goes out as, and the first such row's ID.
     std::map<int, std::map<QString, qint64>> m_serviceNumbers;
@@ -664,13 +755,48 @@ std::vector<GameRow> readGames(dao::Database& db, const std::vector<qint32>& gam
     return games;
 }
 
+// The upload of these games as it will be written: the games and what is left out, or why nothing
+// can be written.
+struct Prepared
+{
+    Plan plan;
+    QString failure;
+};
+
+Prepared prepare(dao::Database& db, const std::vector<qint32>& gameIds)
+{
+    Prepared p;
+    try {
+        const std::vector<GameRow> games = readGames(db, gameIds);
+        if (games.empty()) {
+            return p;
+        }
+        p.plan = Writer(db, nullptr).plan(games);
+        if (p.plan.games.empty()) {
+            p.failure = p.plan.leftOut.join(QStringLiteral("\r\n"))
+                + QStringLiteral("\r\nNo selected game can be sent: nothing was written.");
+        }
+    } catch (const dao::Error& e) {
+        p.failure = QStringLiteral("The games could not be read.\r\n") + e.text();
+    } catch (const Refused& r) {
+        p.failure = r.why;
+    }
+    return p;
+}
+
 } // namespace
 
 UploadTextCheck checkUploadTexts(dao::Database& db, const std::vector<qint32>& gameIds)
 {
     UploadTextCheck check;
+    const Prepared p = prepare(db, gameIds);
+    check.leftOut = p.plan.leftOut;
+    check.failure = p.failure;
+    if (!check.failure.isEmpty()) {
+        return check;
+    }
     try {
-        Writer(db, nullptr, &check.faults).write(readGames(db, gameIds), {});
+        Writer(db, nullptr, &check.faults).write(p.plan.games, {});
     } catch (const dao::Error& e) {
         check.failure = QStringLiteral("The games could not be read.\r\n") + e.text();
     } catch (const Refused& r) {
@@ -683,17 +809,11 @@ UploadResult writeUpload(
     dao::Database& db, const std::vector<qint32>& gameIds, const QString& path, const UploadProgress& progress)
 {
     UploadResult result;
-    std::vector<GameRow> games;
-    try {
-        games = readGames(db, gameIds);
-    } catch (const dao::Error& e) {
-        result.failure = QStringLiteral("The games could not be read.\r\n") + e.text();
-        return result;
-    } catch (const Refused& r) {
-        result.failure = r.why;
-        return result;
-    }
-    if (games.empty()) {
+    const Prepared p = prepare(db, gameIds);
+    result.leftOut = p.plan.leftOut;
+    result.failure = p.failure;
+    const std::vector<GameRow>& games = p.plan.games;
+    if (!result.failure.isEmpty() || games.empty()) {
         return result;
     }
 

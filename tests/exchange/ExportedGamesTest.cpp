@@ -15,6 +15,7 @@
 
 #include "exchange/EventImport.h"
 #include "exchange/GameImport.h"
+#include "exchange/ImportChoices.h"
 #include "exchange/RosterImport.h"
 #include "exchange/Upload.h"
 #include "frame/AppGlob.h"
@@ -303,29 +304,14 @@ void correct(qint32 gameId, const std::function<void(games::GameEdit&)>& change)
     games::saveGame(*g);
 }
 
-// Imports the file as the import window does with the choices it preselects: each team and league
-// the database holds by the file's name (letter case counting), else created from the file; ask
-// answers the question whether it is another game.
+// Imports the file as the import window does with the choices it preselects (the held row of the
+// file row's service id, else of its name, else created from the file); ask answers the question
+// whether it is another game, askSlot the question whether it is an unplayed game held at another time.
 exchange::ImportOutcome importAsPreselected(
     const QString& file, const exchange::AnotherGameQuestion& ask = {}, const exchange::SlotQuestion& askSlot = {})
 {
     const exchange::ExportedGame game = exchange::readGameExport(file);
-    const auto named = [](const char* table, const QString& name) {
-        return qint32(
-            APPGLOB::gDatabase
-                .queryValue(QStringLiteral("SELECT ID FROM %1 WHERE Name = ? COLLATE BINARY ORDER BY ID LIMIT 1")
-                                .arg(QLatin1String(table)),
-                    {name})
-                .toLongLong());
-    };
-    return exchange::importGameExport(game,
-        {named("Team", game.aTeam),
-            named("League", game.aLeague),
-            named("Team", game.hTeam),
-            named("League", game.hLeague)},
-        {},
-        ask,
-        askSlot);
+    return exchange::importGameExport(game, exchange::preselectedTargets(APPGLOB::gDatabase, game), {}, ask, askSlot);
 }
 
 qint64 count(const QString& sql, const QVariantList& params = {})
@@ -707,22 +693,33 @@ class CorrectedDownload : public Installations, public ::testing::WithParamInter
 };
 
 // A download of the service naming the scripted game's league and teams, then the records given.
-bool downloadRecords(const QString& records)
+exchange::RosterImportResult downloadedRecords(const QString& records)
 {
     const QByteArray file = QByteArray("1,\"1001\",\"Test League\",\"9\",\"\"\r\n"
                                        "2,\"501\",\"1001\",\"Visitors\",\"\",\"\",\"\",\"\"\r\n"
                                        "2,\"502\",\"1001\",\"Home Team\",\"\",\"\",\"\",\"\"\r\n")
         + records.toLatin1();
-    return exchange::importRosterFile(APPGLOB::gDatabase, file, {9, 0}).ok;
+    return exchange::importRosterFile(APPGLOB::gDatabase, file, {9, 0});
 }
 
-// The service's download of one game record of the Visitors at the Home Team.
-bool download(const QString& date, const char* result)
+bool downloadRecords(const QString& records)
+{
+    return downloadedRecords(records).ok;
+}
+
+// The service's download of one game record (9001, 7:00 PM) of the Visitors at the Home Team: runs
+// and winner as "1,0,501".
+exchange::RosterImportResult downloaded(const QString& date, const char* result)
 {
     const QStringList runs = QString::fromLatin1(result).split(u',');
-    return downloadRecords(QStringLiteral(
+    return downloadedRecords(QStringLiteral(
         "4,\"9001\",\"%1\",\"%2\",\"%3\",\"7:00 PM\",\"1001\",\"501\",\"1001\",\"502\",\"%4\",\"Park\"\r\n")
-                               .arg(runs.value(0), runs.value(1), date, runs.value(2)));
+                                 .arg(runs.value(0), runs.value(1), date, runs.value(2)));
+}
+
+bool download(const QString& date, const char* result)
+{
+    return downloaded(date, result).ok;
 }
 
 // The receiver's game of the Visitors at the Home Team on 5/4/2024 at that time, typed in the game
@@ -2126,8 +2123,9 @@ INSTANTIATE_TEST_SUITE_P(Cases,
 
 // Catches the upload writing a player the roster download brought with the service's id 7 and a
 // player the game import added, whose ID here is 7, both as player 7: the service would count the
-// second's line of the game for its own player 7. The upload refuses, naming both, and writes nothing.
-TEST_F(Installations, UploadRefusesALocalIdThatIsAServiceId)
+// second's line of the game for its own player 7. The upload leaves the second out, naming both, and
+// writes the rest: he holds no statistics line of the game, so the game goes out.
+TEST_F(Installations, UploadLeavesOutALocalIdThatIsAServiceId)
 {
     {
         Scorekeeper x(*boxes);
@@ -2146,14 +2144,17 @@ TEST_F(Installations, UploadRefusesALocalIdThatIsAServiceId)
     ASSERT_EQ(local.size(), 2) << "the import added no player 7";
     const QString path = file(dir, "Ruvata.txt");
     const exchange::UploadResult sent = exchange::writeUpload(APPGLOB::gDatabase, {game}, path);
-    EXPECT_EQ(sent.failure,
-        QStringLiteral("Player \"Kai Zimmer\" of \"Visitors\" has the service's player id 7, and Player \"%1\" of "
-                       "\"%2\", which has no service id, would be sent under its number here, 7: the service would "
-                       "take it for its own player 7. The roster download gives a player his service id. Nothing was "
-                       "written.")
-            .arg(local.value(0).toString(), local.value(1).toString()));
-    EXPECT_EQ(sent.games, 0);
-    EXPECT_FALSE(QFile::exists(path));
+    EXPECT_EQ(sent.failure, QString());
+    EXPECT_EQ(sent.leftOut,
+        QStringList {QStringLiteral("Player \"%1\" of \"%2\" was left out: he has no service id, and his number "
+                                    "here, 7, is the service's player id of Player \"Kai Zimmer\" of \"Visitors\".")
+                         .arg(local.value(0).toString(), local.value(1).toString())});
+    EXPECT_EQ(sent.games, 1);
+    QFile written(path);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    const QByteArray bytes = written.readAll();
+    EXPECT_TRUE(bytes.contains("\r\n3,\"7\",\"Zimmer\",\"Kai\","));
+    EXPECT_EQ(bytes.count("\r\n3,\"7\","), 1);
     EXPECT_EQ(boxes->pending(), 0);
     APPGLOB::gDatabase.close();
     APPGLOB::resetState();
@@ -2249,7 +2250,7 @@ struct HeldNumberCase
     // Downloaded after the import: a row of one kind given the service id in serviceId ("%1").
     const char* records;
     const char* serviceId;
-    // The refusal names both rows: the held one with the service's id 1 and the uploaded one that
+    // The rows left out: the held one with the service's id 1 and the uploaded one that
     // would go under its local ID 1; nullptr when the upload is written.
     const char* held;
     const char* local;
@@ -2266,7 +2267,8 @@ class HeldServiceNumber : public ReceivedGame, public ::testing::WithParamInterf
 
 // Catches a league, team, player or game sent under its local ID while a held row that is not in the
 // upload carries that number as the service's id: the service would take the one's result for the
-// other's. A row linked to that id itself, and a number no row holds, are sent.
+// other's. Such a row is left out with the game naming it. A row linked to that id itself, and a
+// number no row holds, are sent.
 TEST_P(HeldServiceNumber, IsNeverSentUnderItsLocalId)
 {
     const HeldNumberCase& c = GetParam();
@@ -2278,15 +2280,23 @@ TEST_P(HeldServiceNumber, IsNeverSentUnderItsLocalId)
         EXPECT_EQ(failure, QString());
         return;
     }
+    // The row is left out, and with it the one game, which names it: nothing is written.
     const QString kind = QString::fromLatin1(c.name).section(u'_', 0, 0);
-    EXPECT_EQ(failure,
-        QStringLiteral("%1 has the service's %3 id 1, and %2, which has no service id, would be sent under its "
-                       "number here, 1: the service would take it for its own %3 1. The roster download gives a %3 "
-                       "%4 service id. Nothing was written.")
-            .arg(QString::fromLatin1(c.held),
-                QString::fromLatin1(c.local),
-                kind,
-                kind == u"player" ? QStringLiteral("his") : QStringLiteral("its")));
+    const bool player = kind == u"player";
+    QString expected = QStringLiteral("%1 was left out: %2 has no service id, and %3 number here, 1, is the service's "
+                                      "%4 id of %5.\r\n")
+                           .arg(QString::fromLatin1(c.local),
+                               player ? QStringLiteral("he") : QStringLiteral("it"),
+                               player ? QStringLiteral("his") : QStringLiteral("its"),
+                               kind,
+                               QString::fromLatin1(c.held));
+    if (kind != u"game") {
+        expected += QStringLiteral("Game of 5/4/2024, \"Visitors\" at \"Home Team\" was left out: it %1 %2.\r\n")
+                        .arg(player ? QStringLiteral("holds the statistics of") : QStringLiteral("names"),
+                            QString::fromLatin1(c.local));
+    }
+    EXPECT_EQ(failure.toStdString(),
+        QString(expected + QStringLiteral("No selected game can be sent: nothing was written.")).toStdString());
 }
 
 const char* const LEAGUE_RECORD = "1,\"%1\",\"Other League\",\"9\",\"\"\r\n";
@@ -2408,6 +2418,281 @@ INSTANTIATE_TEST_SUITE_P(Cases,
         HeldGameCase {"final", "1,0,100", false},
         HeldGameCase {"onTheBoard", "1,0,100", true}),
     [](const ::testing::TestParamInfo<HeldGameCase>& row) { return std::string(row.param.name); });
+
+struct KeptResultCase
+{
+    const char* name;
+    // How the scorekeeper holds the Visitors' 1-0 win over the Home Team on 5/4/2024 at 7:00 PM:
+    // "scored" (scored here, its runs then corrected in the game window), "finalScore" (typed in
+    // the game window, its statistics lines made) or "download" (the service's result, no rows).
+    const char* held;
+    const char* record; // runs and winner of the service's record of it ("1,2,502": the Home Team won)
+    const char* service; // the service's result as the closing message names it; nullptr: not named
+};
+
+void PrintTo(const KeptResultCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class KeptResult : public Installations, public ::testing::WithParamInterface<KeptResultCase>
+{
+};
+
+// Catches a game scored or entered here that the download keeps as it is while the service records
+// another result for it, kept without a word (the upload then sends the held result again and the
+// download-only installations show the service's), a game named whose result the service agrees
+// with, and a game only downloads wrote kept instead of taking the correction.
+TEST_P(KeptResult, IsNamedWhereTheServiceDiffers)
+{
+    const KeptResultCase& c = GetParam();
+    Scorekeeper x(*boxes);
+    const QString held = QString::fromLatin1(c.held);
+    qint32 game = 0;
+    if (held == u"download") {
+        // The scripted game of that day, with its line-ups, is not the downloaded one.
+        ASSERT_TRUE(roster::deleteGame(x.game().gameId()));
+        ASSERT_TRUE(download(QStringLiteral("5/4/2024"), "1,0,501"));
+    } else if (held == u"scored") {
+        game = x.game().gameId();
+        x.score(game, u"B");
+        correct(game, [](games::GameEdit& g) { g.ar = 1; });
+    } else {
+        ASSERT_TRUE(roster::deleteGame(x.game().gameId()));
+        game = x.newGame(QStringLiteral("5/4/2024"), QStringLiteral("7:00 PM"));
+        correct(game, [](games::GameEdit& g) { g.ar = 1; });
+        ASSERT_TRUE(games::prepareHandStats(game));
+    }
+    const QString row = QStringLiteral("SELECT ID || '|' || Status || '|' || AR || '|' || HR FROM Game WHERE "
+                                       "WhenPlayed LIKE '2024-05-04%'");
+    const QString before = APPGLOB::gDatabase.queryValue(row).toString();
+
+    const QStringList runs = QString::fromLatin1(c.record).split(u',');
+    const exchange::RosterImportResult r = downloaded(QStringLiteral("5/4/2024"), c.record);
+    ASSERT_TRUE(r.ok) << r.message.toStdString();
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Game WHERE WhenPlayed LIKE '2024-05-04%'")), 1);
+    if (held == u"download") {
+        EXPECT_EQ(APPGLOB::gDatabase.queryValue(row).toString().section(u'|', 2),
+            runs.value(2) == u"0" ? QStringLiteral("0|0") : runs.value(0) + u'|' + runs.value(1));
+    } else {
+        EXPECT_EQ(APPGLOB::gDatabase.queryValue(row).toString(), before);
+    }
+    const QStringList expected = c.service
+        ? QStringList {QStringLiteral("Game ID %1, Visitors at Home Team on 5/4/2024 at 7:00 PM: held here as Final, "
+                                      "Visitors 1, Home Team 0, won by Visitors; the service has %2.")
+                           .arg(game)
+                           .arg(QString::fromLatin1(c.service))}
+        : QStringList();
+    EXPECT_EQ(r.keptResults.join(u'\n').toStdString(), expected.join(u'\n').toStdString());
+    EXPECT_EQ(boxes->pending(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases,
+    KeptResult,
+    ::testing::Values(KeptResultCase {"scoredSame", "scored", "1,0,501", nullptr},
+        KeptResultCase {"scoredRunsCorrected", "scored", "2,0,501", "Final, Visitors 2, Home Team 0, won by Visitors"},
+        KeptResultCase {"scoredWinnerChanged", "scored", "1,2,502", "Final, Visitors 1, Home Team 2, won by Home Team"},
+        KeptResultCase {"scoredBackToSched", "scored", "0,0,0", "it scheduled, without a result"},
+        KeptResultCase {"finalScoreSame", "finalScore", "1,0,501", nullptr},
+        KeptResultCase {
+            "finalScoreRunsCorrected", "finalScore", "2,0,501", "Final, Visitors 2, Home Team 0, won by Visitors"},
+        KeptResultCase {
+            "finalScoreWinnerChanged", "finalScore", "1,0,502", "Final, Visitors 1, Home Team 0, won by Home Team"},
+        KeptResultCase {"finalScoreBackToSched", "finalScore", "0,0,0", "it scheduled, without a result"},
+        KeptResultCase {"downloadSame", "download", "1,0,501", nullptr},
+        KeptResultCase {"downloadRunsCorrected", "download", "2,0,501", nullptr},
+        KeptResultCase {"downloadWinnerChanged", "download", "1,2,502", nullptr},
+        KeptResultCase {"downloadBackToSched", "download", "0,0,0", nullptr}),
+    [](const ::testing::TestParamInfo<KeptResultCase>& row) { return std::string(row.param.name); });
+
+struct HeldOtherwiseCase
+{
+    const char* name;
+    const char* time; // the held game's time, as the scorekeeper wrote it
+    bool otherLeague; // the service's league is not the one the held game names (one the import created)
+    const char* otherId; // a service id the held game took from an earlier download (the other half)
+    bool played; // the service's record is Final, 1 to 0 (else scheduled)
+    int games; // games of the day afterwards
+    const char* heldId; // the held game's service id afterwards
+    bool named; // the closing message names both games
+};
+
+void PrintTo(const HeldOtherwiseCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class HeldOtherwise : public Installations, public ::testing::WithParamInterface<HeldOtherwiseCase>
+{
+};
+
+// Catches the service's record of a game scored here added as a second game beside it, counted
+// twice in the standings, because the held game's time is written otherwise ("7:00pm", "19:00") or
+// its league is another; a record of another time added beside it without a word; and the held
+// game of another service id (a doubleheader's other half) taken for the record's.
+TEST_P(HeldOtherwise, IsTheRecordsGameWhereItsTimeMayAgree)
+{
+    const HeldOtherwiseCase& c = GetParam();
+    Scorekeeper x(*boxes);
+    const qint32 held = x.game().gameId();
+    correct(held, [&c](games::GameEdit& g) { g.time = QString::fromLatin1(c.time); });
+    x.score(held, u"B");
+    const QString league = c.otherLeague ? QStringLiteral("1,\"1001\",\"Service League\",\"9\",\"\"\r\n")
+                                         : QStringLiteral("1,\"1001\",\"Test League\",\"9\",\"\"\r\n");
+    const QString teams = QStringLiteral("2,\"501\",\"1001\",\"Visitors\",\"\",\"\",\"\",\"\"\r\n"
+                                         "2,\"502\",\"1001\",\"Home Team\",\"\",\"\",\"\",\"\"\r\n");
+    // The service's game record of that day: runs and winner as "1,0,501".
+    const auto gameRecord = [](const char* id, const QString& time, const char* result) {
+        const QStringList r = QString::fromLatin1(result).split(u',');
+        return QStringLiteral("4,\"%1\",\"%2\",\"%3\",\"5/4/2024\",\"%4\",\"1001\",\"501\",\"1001\",\"502\",\"%5\","
+                              "\"Park\"\r\n")
+            .arg(QLatin1String(id), r.value(0), r.value(1), time, r.value(2));
+    };
+    const auto importFile = [](const QString& records) {
+        return exchange::importRosterFile(APPGLOB::gDatabase, records.toLatin1(), {9, 0});
+    };
+    if (c.otherId) {
+        ASSERT_TRUE(importFile(league + teams + gameRecord(c.otherId, QString::fromLatin1(c.time), "0,0,0")).ok);
+    }
+    const QString before
+        = APPGLOB::gDatabase.queryValue(QStringLiteral("SELECT Status || AR || HR FROM Game WHERE ID = ?"), {held})
+              .toString();
+
+    const exchange::RosterImportResult r
+        = importFile(league + teams + gameRecord("9001", QStringLiteral("7:00 PM"), c.played ? "1,0,501" : "0,0,0"));
+    ASSERT_TRUE(r.ok) << r.message.toStdString();
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Game WHERE WhenPlayed LIKE '2024-05-04%'")), c.games);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Game WHERE WhenPlayed LIKE '2024-05-04%' AND Status = "
+                                   "'Final'")),
+        c.games == 2 && c.played ? 2 : 1);
+    EXPECT_EQ(
+        APPGLOB::gDatabase.queryValue(QStringLiteral("SELECT RuvataID FROM Game WHERE ID = ?"), {held}).toString(),
+        QString::fromLatin1(c.heldId));
+    EXPECT_EQ(APPGLOB::gDatabase.queryValue(QStringLiteral("SELECT Status || AR || HR FROM Game WHERE ID = ?"), {held})
+                  .toString(),
+        before);
+    const QStringList named = c.named
+        ? QStringList {QStringLiteral("The service's game 9001, Visitors at Home Team on 5/4/2024 at 7:00 PM (Final, "
+                                      "Visitors 1, Home Team 0, won by Visitors): game ID %1 of that day and teams, at "
+                                      "%2, held here without the service's id, may be it.")
+                           .arg(held)
+                           .arg(QString::fromLatin1(c.time))}
+        : QStringList();
+    EXPECT_EQ(r.notAdded.join(u'\n').toStdString(), named.join(u'\n').toStdString());
+    // The scored game is a tie; a second played game, the service's, is the Visitors' win.
+    EXPECT_EQ(APPGLOB::gDatabase
+                  .queryValue(QStringLiteral("SELECT Wins || '-' || Losses || '-' || Ties FROM Team WHERE ID = ?"),
+                      {x.game().visitorTeamId()})
+                  .toString(),
+        c.games == 2 && c.played ? QStringLiteral("1-0-1") : QStringLiteral("0-0-1"));
+    EXPECT_EQ(boxes->pending(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases,
+    HeldOtherwise,
+    ::testing::Values(HeldOtherwiseCase {"lowerCasePm_final", "7:00pm", false, nullptr, true, 1, "9001", false},
+        HeldOtherwiseCase {"lowerCasePm_sched", "7:00pm", false, nullptr, false, 1, "9001", false},
+        HeldOtherwiseCase {"twentyFourHours_final", "19:00", false, nullptr, true, 1, "9001", false},
+        HeldOtherwiseCase {"twentyFourHours_sched", "19:00", false, nullptr, false, 1, "9001", false},
+        HeldOtherwiseCase {"otherLeague_final", "7:00 PM", true, nullptr, true, 1, "9001", false},
+        HeldOtherwiseCase {"otherLeague_sched", "7:00 PM", true, nullptr, false, 1, "9001", false},
+        HeldOtherwiseCase {"fivePast_final", "7:05 PM", false, nullptr, true, 1, "0", true},
+        HeldOtherwiseCase {"fivePast_sched", "7:05 PM", false, nullptr, false, 2, "0", false},
+        HeldOtherwiseCase {"otherHalf_final", "7:00pm", false, "9002", true, 2, "9002", false},
+        HeldOtherwiseCase {"otherHalf_sched", "7:00pm", false, "9002", false, 2, "9002", false}),
+    [](const ::testing::TestParamInfo<HeldOtherwiseCase>& row) { return std::string(row.param.name); });
+
+enum class HeldTeam
+{
+    Renamed, // downloaded as the service's team 501, renamed "Blue Sox" in the team window
+    SameName, // downloaded as the service's team 501
+    LocalNamesake, // a "Visitors" made in the team window, no service id
+};
+
+struct PreselectedCase
+{
+    const char* name;
+    HeldTeam held;
+    bool createAnyway; // the user chooses "Create Team" for the visitors whatever is preselected
+};
+
+void PrintTo(const PreselectedCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class PreselectedTeam : public Installations, public ::testing::WithParamInterface<PreselectedCase>
+{
+};
+
+// Catches the import window preselecting "Create Team" for the file's team of a service id a held
+// team carries under another name (the name match alone), which makes a second team of that id:
+// after the next download both read the service's name and share the standings. A team created
+// anyway never takes a service id a held team carries.
+TEST_P(PreselectedTeam, IsTheHeldTeamOfItsServiceId)
+{
+    const PreselectedCase& c = GetParam();
+    const QString teams = QStringLiteral("1,\"1001\",\"Test League\",\"9\",\"\"\r\n"
+                                         "2,\"501\",\"1001\",\"Visitors\",\"\",\"\",\"\",\"\"\r\n"
+                                         "2,\"502\",\"1001\",\"Home Team\",\"\",\"\",\"\",\"\"\r\n");
+    {
+        // The scorer downloaded the league too: the file's teams carry the service's ids.
+        Scorekeeper x(*boxes);
+        ASSERT_TRUE(downloadOnly(teams));
+        x.score(x.game().gameId(), u"B");
+        x.exportTo(x.game().gameId(), file(dir, "game.mdb"));
+    }
+    testsupport::TestDb receiver;
+    openAsWorking(receiver.path());
+    if (c.held == HeldTeam::LocalNamesake) {
+        roster::TeamRecord visitors;
+        visitors.name = QStringLiteral("Visitors");
+        ASSERT_NE(roster::saveTeam(visitors), 0);
+    } else {
+        ASSERT_TRUE(downloadOnly(teams));
+        if (c.held == HeldTeam::Renamed) {
+            renameTeam(qint32(count(QStringLiteral("SELECT ID FROM Team WHERE RuvataID = '501'"))),
+                QStringLiteral("Blue Sox"));
+        }
+    }
+    const qint32 heldVisitors = qint32(count(QStringLiteral("SELECT min(ID) FROM Team")));
+
+    const exchange::ExportedGame game = exchange::readGameExport(file(dir, "game.mdb"));
+    exchange::ImportTargets targets = exchange::preselectedTargets(APPGLOB::gDatabase, game);
+    EXPECT_EQ(targets.aTeam, heldVisitors);
+    if (c.createAnyway) {
+        targets.aTeam = 0;
+    }
+    const exchange::ImportOutcome imported = exchange::importGameExport(game, targets);
+    if (c.createAnyway) {
+        EXPECT_EQ(APPGLOB::gDatabase
+                      .queryValue(QStringLiteral("SELECT RuvataID FROM Team WHERE ID = ?"), {imported.targets.aTeam})
+                      .toString(),
+            c.held == HeldTeam::LocalNamesake ? QStringLiteral("501") : QStringLiteral("0"));
+    }
+    // The service's result of the game, downloaded.
+    ASSERT_TRUE(downloadOnly(teams
+        + QStringLiteral("4,\"9001\",\"0\",\"0\",\"5/4/2024\",\"7:00 PM\",\"1001\",\"501\",\"1001\",\"502\",\"0\","
+                         "\"Park\"\r\n")));
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Team WHERE RuvataID = '501'")), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Team WHERE RuvataID = '502'")), 1);
+    // A game imported for a team created beside the service's is that team's, not the service's game.
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Game")),
+        c.createAnyway && c.held != HeldTeam::LocalNamesake ? 2 : 1);
+    EXPECT_EQ(boxes->pending(), 0);
+    APPGLOB::gDatabase.close();
+    APPGLOB::resetState();
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases,
+    PreselectedTeam,
+    ::testing::Values(PreselectedCase {"renamed", HeldTeam::Renamed, false},
+        PreselectedCase {"renamedCreatedAnyway", HeldTeam::Renamed, true},
+        PreselectedCase {"sameName", HeldTeam::SameName, false},
+        PreselectedCase {"sameNameCreatedAnyway", HeldTeam::SameName, true},
+        PreselectedCase {"localNamesake", HeldTeam::LocalNamesake, false},
+        PreselectedCase {"localNamesakeCreatedAnyway", HeldTeam::LocalNamesake, true}),
+    [](const ::testing::TestParamInfo<PreselectedCase>& row) { return std::string(row.param.name); });
 
 // Every team's standing as stored, and as a count of its Final games says (visitor's runs against
 // home runs; equal or missing runs a tie).

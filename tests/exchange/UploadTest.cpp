@@ -428,31 +428,157 @@ INSTANTIATE_TEST_SUITE_P(Upload,
         Refusal {"InningOfAMissingTeam",
             "UPDATE Inning SET TeamID = 9 WHERE Runs = 4",
             "An inning of game 15 names team 9, which does not exist."},
-        // A row going under its own ID that the service would read as its row of that id.
-        Refusal {"LeagueServiceIdIsAnotherLeaguesId",
-            "UPDATE League SET RuvataID = '1' WHERE ID = 2",
-            "League \"South\" has the service's league id 1, and League \"North League\", which has no service id, "
-            "would be sent under its number here, 1: the service would take it for its own league 1. The roster "
-            "download gives a league its service id. Nothing was written."},
-        Refusal {"TeamServiceIdIsAnotherTeamsId",
-            "UPDATE Team SET RuvataID = '3' WHERE ID = 2",
-            "Team \"Blues\" has the service's team id 3, and Team \"Greens\", which has no service id, would be "
-            "sent under its number here, 3: the service would take it for its own team 3. The roster download gives "
-            "a team its service id. Nothing was written."},
-        Refusal {"PlayerServiceIdIsAnotherPlayersId",
-            "UPDATE Player SET RuvataID = '004' WHERE ID = 3",
-            "Player \"Brown\" of \"Blues\" has the service's player id 4, and Player \"Garcia\" of \"Greens\", "
-            "which has no service id, would be sent under its number here, 4: the service would take it for its own "
-            "player 4. The roster download gives a player his service id. Nothing was written."},
-        Refusal {"GameServiceIdIsAnotherGamesId",
-            "UPDATE Game SET RuvataID = '12' WHERE ID = 15",
-            "Game of 6/1/2024, \"Greens\" at \"Reds\" has the service's game id 12, and Game of 5/4/2024, "
-            "\"Reds\" at \"Blues\", which has no service id, would be sent under its number here, 12: the service "
-            "would take it for its own game 12. The roster download gives a game its service id. Nothing was "
-            "written."},
         Refusal {"GameKeyBeyond16Bits",
             "UPDATE Game SET ID = 40000, RuvataID = '0' WHERE ID = 15",
             "Game 40000 cannot be sent: its id \"40000\" is not a whole number from -32768 to 32767."}),
     [](const ::testing::TestParamInfo<Refusal>& row) { return std::string(row.param.name); });
+
+struct LeftOutCase
+{
+    const char* name;
+    const char* change; // statements separated by ";"
+    std::vector<const char*> gamesWritten; // the game records' ids, in file order
+    const char* absent; // the text that no record of the file holds (the row left out); nullptr for none
+    const char* leftOut; // the rows and games left out, one a line
+};
+
+void PrintTo(const LeftOutCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class UploadLeftOutTest : public UploadTest, public ::testing::WithParamInterface<LeftOutCase>
+{
+};
+
+// Catches a row without service id whose number here is a held row's service id sent under that
+// number (the service would take the one's result for the other's), the whole upload refused for it
+// (a dead end: no window gives a row a service id), a game sent without the row it names, and the
+// check and the writing disagreeing on what goes out.
+TEST_P(UploadLeftOutTest, ClashingRowsAndTheirGamesAreLeftOutAndTheRestWritten)
+{
+    const LeftOutCase& c = GetParam();
+    // A third game that no clash of the table touches unless it names the row: Greens at Blues,
+    // both of the South league.
+    exec(QStringLiteral("INSERT INTO Game (ID, RuvataID, WhenPlayed, WhenPlayedTime, ATeamID, ALeagueID, HTeamID, "
+                        "HLeagueID, AR, HR, Status, WinningTeamID) VALUES "
+                        "(20, '0', '2024-06-08', '1:00 PM', 3, 2, 2, 2, 1, 2, 'Final', 2)"));
+    exec(QStringLiteral("INSERT INTO Stats (GameID, TeamID, PlayerID) VALUES (20, 2, 3)"));
+    for (const QString& sql : QString::fromLatin1(c.change).split(u';', Qt::SkipEmptyParts)) {
+        exec(sql);
+    }
+    const QStringList expectedLeftOut = QString::fromLatin1(c.leftOut).split(u'\n', Qt::SkipEmptyParts);
+
+    const exchange::UploadTextCheck check = exchange::checkUploadTexts(m_db.db(), {12, 15, 20});
+    EXPECT_EQ(check.failure, QString());
+    EXPECT_EQ(check.leftOut.join(u'\n').toStdString(), expectedLeftOut.join(u'\n').toStdString());
+
+    exchange::UploadResult result;
+    const QByteArray bytes = upload({12, 15, 20}, &result);
+    EXPECT_EQ(result.failure, QString());
+    EXPECT_EQ(result.leftOut, check.leftOut);
+    EXPECT_EQ(result.games, int(c.gamesWritten.size()));
+    QStringList games;
+    QStringList expectedGames;
+    for (const char* id : c.gamesWritten) {
+        expectedGames << QString::fromLatin1(id);
+    }
+    for (const QByteArray& line : bytes.split('\n')) {
+        if (line.startsWith("4,")) {
+            games << QString::fromLatin1(line.split(',').value(1)).remove(u'"');
+        }
+        if (c.absent) {
+            EXPECT_FALSE(!line.startsWith("*") && line.contains(c.absent)) << line.toStdString();
+        }
+    }
+    EXPECT_EQ(games, expectedGames);
+    // Every statistics and inning record is of a game the file holds.
+    for (const QByteArray& line : bytes.split('\n')) {
+        if (line.startsWith("5,") || line.startsWith("6,")) {
+            // These records write the game's id as stored ("0903"), the game record as a number.
+            const QString game = QString::fromLatin1(line.split(',').value(1)).remove(u'"');
+            EXPECT_TRUE(expectedGames.contains(QString::number(game.toInt()))) << line.toStdString();
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Upload,
+    UploadLeftOutTest,
+    ::testing::Values(LeftOutCase {"NoClashWritesAll", "", {"12", "903", "20"}, nullptr, ""},
+        LeftOutCase {"League",
+            "UPDATE League SET RuvataID = '1' WHERE ID = 2",
+            {"20"},
+            "North League",
+            "League \"North League\" was left out: it has no service id, and its number here, 1, is the "
+            "service's league id of League \"South\".\n"
+            "Game of 5/4/2024, \"Reds\" at \"Blues\" was left out: it names League \"North League\".\n"
+            "Game of 6/1/2024, \"Greens\" at \"Reds\" was left out: it names League \"North League\"."},
+        LeftOutCase {"Team",
+            "UPDATE Team SET RuvataID = '3' WHERE ID = 2",
+            {"12"},
+            "Greens",
+            "Team \"Greens\" was left out: it has no service id, and its number here, 3, is the service's team "
+            "id of Team \"Blues\".\n"
+            "Game of 6/1/2024, \"Greens\" at \"Reds\" was left out: it names Team \"Greens\".\n"
+            "Game of 6/8/2024, \"Greens\" at \"Blues\" was left out: it names Team \"Greens\"."},
+        LeftOutCase {"PlayerWithoutStatistics",
+            "UPDATE Player SET RuvataID = '004' WHERE ID = 3",
+            {"12", "903", "20"},
+            "Garcia",
+            "Player \"Garcia\" of \"Greens\" was left out: he has no service id, and his number here, 4, is the "
+            "service's player id of Player \"Brown\" of \"Blues\"."},
+        LeftOutCase {"PlayerWithStatistics",
+            "UPDATE Player SET RuvataID = '1' WHERE ID = 3",
+            {"20"},
+            "Smith",
+            "Player \"Smith, Jr.\" of \"Reds\" was left out: he has no service id, and his number here, 1, is "
+            "the service's player id of Player \"Brown\" of \"Blues\".\n"
+            "Game of 5/4/2024, \"Reds\" at \"Blues\" was left out: it holds the statistics of Player "
+            "\"Smith, Jr.\" of \"Reds\".\n"
+            "Game of 6/1/2024, \"Greens\" at \"Reds\" was left out: it holds the statistics of Player "
+            "\"Smith, Jr.\" of \"Reds\"."},
+        LeftOutCase {"DeletedPlayer",
+            "UPDATE Player SET RuvataID = '2' WHERE ID = 3",
+            {"12", "20"},
+            "Jones",
+            "Player \"Jones\" of \"Reds\" was left out: he has no service id, and his number here, 2, is the "
+            "service's player id of Player \"Brown\" of \"Blues\".\n"
+            "Game of 6/1/2024, \"Greens\" at \"Reds\" was left out: it holds the statistics of Player "
+            "\"Jones\" of \"Reds\"."},
+        LeftOutCase {"TradedPlayer",
+            "UPDATE Player SET RuvataID = '1' WHERE ID = 3; UPDATE Player SET TeamID = 3 WHERE ID = 1",
+            {"20"},
+            "Smith",
+            "Player \"Smith, Jr.\" of \"Greens\" was left out: he has no service id, and his number here, 1, is "
+            "the service's player id of Player \"Brown\" of \"Blues\".\n"
+            "Game of 5/4/2024, \"Reds\" at \"Blues\" was left out: it holds the statistics of Player "
+            "\"Smith, Jr.\" of \"Greens\".\n"
+            "Game of 6/1/2024, \"Greens\" at \"Reds\" was left out: it holds the statistics of Player "
+            "\"Smith, Jr.\" of \"Greens\"."},
+        LeftOutCase {"Game",
+            "UPDATE Game SET RuvataID = '12' WHERE ID = 15",
+            {"12", "20"},
+            nullptr,
+            "Game of 5/4/2024, \"Reds\" at \"Blues\" was left out: it has no service id, and its number here, "
+            "12, is the service's game id of Game of 6/1/2024, \"Greens\" at \"Reds\"."}),
+    [](const ::testing::TestParamInfo<LeftOutCase>& row) { return std::string(row.param.name); });
+
+// Catches a file written when every selected game is left out, or the refusal not naming why.
+TEST_F(UploadTest, EveryGameLeftOutWritesNothing)
+{
+    exec(QStringLiteral("UPDATE Team SET RuvataID = '1' WHERE ID = 2"));
+    const QString why = QStringLiteral(
+        "Team \"Reds\" was left out: it has no service id, and its number here, 1, is the service's team id of "
+        "Team \"Blues\".\r\n"
+        "Game of 5/4/2024, \"Reds\" at \"Blues\" was left out: it names Team \"Reds\".\r\n"
+        "Game of 6/1/2024, \"Greens\" at \"Reds\" was left out: it names Team \"Reds\".\r\n"
+        "No selected game can be sent: nothing was written.");
+    EXPECT_EQ(exchange::checkUploadTexts(m_db.db(), {12, 15}).failure.toStdString(), why.toStdString());
+    exchange::UploadResult result;
+    EXPECT_TRUE(upload({12, 15}, &result).isEmpty());
+    EXPECT_EQ(result.failure.toStdString(), why.toStdString());
+    EXPECT_EQ(result.games, 0);
+    EXPECT_FALSE(QFile::exists(path()));
+}
 
 } // namespace

@@ -15,6 +15,7 @@
 #include <QtTest>
 
 #include "exchange/GameImport.h"
+#include "exchange/RosterImport.h"
 #include "exchange/ui/frmImport2.h"
 #include "frame/AppGlob.h"
 #include "frame/GameIdentity.h"
@@ -78,6 +79,7 @@ private slots:
     void failedImportSaysSoAndChangesNothing();
     void secondImportMatchesWhatTheFirstCreated();
     void eachFileOfNewTeamsIsFiledUnderItsOwnTeams();
+    void findPreselectsTheHeldTeamOfTheFilesServiceId();
     void gameWindowShowsTheImportedGameAndItsTeams_data();
     void gameWindowShowsTheImportedGameAndItsTeams();
     void importRefusesATeamPlayingItself_data();
@@ -539,6 +541,38 @@ void tst_GameExchange::eachFileOfNewTeamsIsFiledUnderItsOwnTeams()
                                   "FROM Team ORDER BY ID)"))
                  .toString(),
         QStringLiteral("Gulls 1-0, Terns 0-1, Herons 0-1, Egrets 1-0"));
+}
+
+// Catches Find preselecting, for the file's team of a service id, "Create Team" or a namesake
+// without that id while the team of that id is held here under another name: the import would make
+// a second team of that id, or count the game for a team the service does not know.
+void tst_GameExchange::findPreselectsTheHeldTeamOfTheFilesServiceId()
+{
+    const QByteArray download = "1,\"51\",\"League\",\"9\",\"\"\r\n"
+                                "2,\"100\",\"51\",\"Cubs\",\"\",\"\",\"\",\"\"\r\n"
+                                "2,\"200\",\"51\",\"Bears vs. {Owls}\",\"\",\"\",\"\",\"\"\r\n";
+    QVERIFY(exchange::importRosterFile(APPGLOB::gDatabase, download, {9, 0}).ok);
+    QVERIFY(maintenance::exportGame(reportstest::ReportFixture::GAME, exportPath()));
+    const qint32 cubs = value(QStringLiteral("SELECT ID FROM Team WHERE RuvataID = '100'")).toInt();
+    for (roster::TeamRecord team : roster::teams()) {
+        if (team.id == cubs) {
+            team.name = QStringLiteral("Blue Sox");
+            QVERIFY(roster::saveTeam(team) != 0);
+        }
+    }
+    roster::TeamRecord namesake;
+    namesake.name = QStringLiteral("Cubs");
+    QVERIFY(roster::saveTeam(namesake) != 0);
+
+    frmImport2 w;
+    w.show();
+    (*m_dialogs)->expectFile(exportPath(), QStringLiteral("Export Tallyvane Game"));
+    QTest::mouseClick(w.cmdFind, Qt::LeftButton);
+    QCOMPARE(w.lblATeam->text(), QStringLiteral("Cubs"));
+    QCOMPARE(w.cboNewATeam->currentText(), QStringLiteral("Blue Sox"));
+    QCOMPARE(w.lblNewATeam->text(), QString::number(cubs));
+    QCOMPARE(w.cboNewHTeam->currentText(), QStringLiteral("Bears vs. {Owls}"));
+    QCOMPARE(w.cboNewALeague->currentText(), QStringLiteral("League"));
 }
 
 void tst_GameExchange::gameWindowShowsTheImportedGameAndItsTeams_data()

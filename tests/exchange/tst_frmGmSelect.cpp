@@ -12,8 +12,10 @@
 #include <QUrl>
 #include <QtTest>
 
+#include "exchange/RosterImport.h"
 #include "exchange/ui/SendGameResults.h"
 #include "exchange/ui/frmGmSelect.h"
+#include "frame/AppGlob.h"
 #include "games/ui/frmGameIncl.h"
 #include "platform/Profile.h"
 #include "platform/ui/Grid.h"
@@ -73,6 +75,7 @@ private slots:
     void sendWritesTheFileAndOpensThePage();
     void selectionWithoutAGameWritesNothing();
     void namesTheCodePageCannotHoldAreAskedAbout();
+    void clashingPlayerAndHisGameAreLeftOutAndNamed();
 
 private:
     // Final games 1, 12, 15 and 20 and a scheduled game 13: newest first, 20 and 12 on one day (times
@@ -411,6 +414,48 @@ void tst_frmGmSelect::namesTheCodePageCannotHoldAreAskedAbout()
     QVERIFY(bytes.contains("\r\n2,\"1\",\"1\",\"?? Tigers\",\"\",\"Springfield\",\"\",\"\"\r\n"));
     QVERIFY(bytes.contains(",\"M\xfc"
                            "ller \x80 \x93Jo\x94\","));
+    QCOMPARE(scratch.opened.size(), 1);
+}
+
+// Catches the whole upload refused (a dead end: no window gives a player a service id) for a player
+// added here whose number the service has for another player, that player sent under the other's
+// number, or his game sent without him.
+void tst_frmGmSelect::clashingPlayerAndHisGameAreLeftOutAndNamed()
+{
+    addGames();
+    const qint64 newman = m_scratch->addPlayer(RosterWindows::REDS, QStringLiteral("5"), QStringLiteral("Newman"));
+    m_scratch->exec(QStringLiteral("INSERT INTO Stats (GameID, TeamID, PlayerID, StatAtBats) VALUES (12, ?, ?, 3)"),
+        {RosterWindows::REDS, newman});
+    // The service's player of that number, downloaded onto its own team.
+    const exchange::RosterImportResult download = exchange::importRosterFile(APPGLOB::gDatabase,
+        QStringLiteral("3,\"%1\",\"Oldman\",\"Otto\",\"9\",\"300\",\"1\",\"9\",\"R\",\"R\",\"M\"\r\n")
+            .arg(newman)
+            .toLatin1(),
+        {9, 0});
+    QVERIFY2(download.ok, qPrintable(download.message));
+
+    SendScratch scratch;
+    m_scratch->boxes().expect(
+        QStringLiteral("The other games were written; these were left out:\r\n"
+                       "Player \"Newman\" of \"Reds\" was left out: he has no service id, and his number here, %1, "
+                       "is the service's player id of Player \"Otto Oldman\" of \"Auto-generated Team\".\r\n"
+                       "Game of 5/4/2024, \"Reds\" at \"Blues\" was left out: it holds the statistics of Player "
+                       "\"Newman\" of \"Reds\".\r\n\r\n"
+                       "A row without service id goes to the service under its number here. These are sent once the "
+                       "service has them and a roster download has given them their ids.")
+            .arg(newman));
+    rostertest::whenModalOpens([](QWidget* modal) {
+        QTest::mouseClick(qobject_cast<frmGmSelect*>(modal)->cmdSelectAll, Qt::LeftButton);
+        QTest::mouseClick(qobject_cast<frmGmSelect*>(modal)->cmdExport, Qt::LeftButton);
+    });
+    exchange::ui::sendGameResults(nullptr, QStringLiteral("https://stats.example.org/upload"));
+    QCOMPARE(m_scratch->boxes().pending(), 0);
+    QFile file(QStringLiteral("Ruvata.txt"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    QVERIFY(!bytes.contains("\r\n4,\"12\""));
+    QVERIFY(bytes.contains("\r\n4,\"20\""));
+    QVERIFY(!bytes.contains("Newman"));
     QCOMPARE(scratch.opened.size(), 1);
 }
 

@@ -14,6 +14,8 @@
 #include "TableDump.h"
 #include "exchange/ui/frmImportRoster.h"
 #include "frame/AppGlob.h"
+#include "games/GameEdit.h"
+#include "games/HandStats.h"
 #include "maintenance/WorkingDbFixture.h"
 #include "platform/Cp1252.h"
 #include "platform/ui/ShellOpen.h"
@@ -61,6 +63,10 @@ private:
 
 const QString FETCH_TITLE = QStringLiteral("Import Ruvata Rosters & Schedules");
 const QString COMPLETE = QStringLiteral("Import process Complete!");
+// The closing message's list of games kept while the service records another result.
+const QString KEPT = QStringLiteral(
+    "\n\nThese games scored or entered here were kept as they are, though the service has another result for them. To "
+    "take the service's, correct the game in the game window, or delete it and download again:\n");
 
 // A season download: a league, two teams (one written "007" and named by players as "7"), two
 // players, a scheduled and a played game.
@@ -98,6 +104,8 @@ private slots:
     void aGameScoredHereIsLeftAlone_data();
     void aGameScoredHereIsLeftAlone();
     void twoPlayersOfATeamWithOneJerseyAreNamed();
+    void aKeptGameTheServiceCorrectsIsNamed();
+    void aPlayedGameHeldAtAnotherTimeIsNotAddedButNamed();
     void goToOpensTheFetchPageOnly();
     void progressShowsWhileImporting();
 
@@ -323,25 +331,31 @@ void tst_frmImportRoster::aGameScoredHereIsLeftAlone_data()
 {
     QTest::addColumn<QString>("status");
     QTest::addColumn<bool>("onBoard");
-    QTest::newRow("counted") << "Final" << false;
-    QTest::newRow("in progress") << "In Prog" << false;
-    QTest::newRow("scheduled, on the board") << "Sched" << true;
+    QTest::addColumn<QString>("held"); // the held result the closing message names
+    QTest::newRow("counted") << "Final" << false << "Final,  1,  2, a tie";
+    QTest::newRow("in progress") << "In Prog" << false << "In Prog, without a result";
+    QTest::newRow("scheduled, on the board") << "Sched" << true << "Sched, without a result";
 }
 
 // Catches a download record overwriting a game this installation scored or counted (its outcome
 // would later be reversed wrongly), or the game on the board. A game scored here keeps its line
-// score whatever else New Season purges.
+// score whatever else New Season purges. The closing message names it, the service's result differing.
 void tst_frmImportRoster::aGameScoredHereIsLeftAlone()
 {
     QFETCH(QString, status);
     QFETCH(bool, onBoard);
+    QFETCH(QString, held);
     APPGLOB::gDatabase.execute(
         QStringLiteral("INSERT INTO Game (RuvataID, Status, AR, HR, WinningTeamID) VALUES ('901', ?, 1, 2, 0)"),
         {status});
     const auto gameId = qint32(APPGLOB::gDatabase.lastInsertId());
     APPGLOB::gDatabase.execute(QStringLiteral("INSERT INTO Inning (GameID, TeamID, Half) VALUES (?, 0, 1)"), {gameId});
     const QStringList games = snapshot().filter(QStringLiteral("Game:"));
-    m_db.msg().expect(COMPLETE);
+    // A game without day or teams, as no window writes one.
+    m_db.msg().expect(COMPLETE + KEPT
+        + QStringLiteral("Game ID %1,  at : held here as %2; the service has Final, Owls 3, Hawks 5, won by Owls.")
+              .arg(gameId)
+              .arg(held));
     QVERIFY(runImport(writeFile(SEASON), onBoard ? gameId : 0));
     QCOMPARE(snapshot().filter(QStringLiteral("Game:")).first(), games.first());
 }
@@ -380,6 +394,75 @@ void tst_frmImportRoster::twoPlayersOfATeamWithOneJerseyAreNamed()
                          "the team's line-up until each wears his own:\n")
         + named.join(u'\n') + QStringLiteral("\nand 2 more"));
     QVERIFY(runImport(writeFile(twelve)));
+}
+
+// Catches a game entered here that the download keeps while the service records another result
+// for it kept without a word: the upload would send the held result again, and installations that
+// only download show the service's.
+void tst_frmImportRoster::aKeptGameTheServiceCorrectsIsNamed()
+{
+    m_db.msg().expect(COMPLETE);
+    QVERIFY(runImport(writeFile(SEASON)));
+    // The scheduled game's final score, typed in the game window, its players' statistics made.
+    const qint32 game = value(QStringLiteral("SELECT ID FROM Game WHERE RuvataID = '900'")).toInt();
+    std::optional<games::GameEdit> edit = games::loadGame(game);
+    QVERIFY(edit);
+    edit->ar = 2;
+    edit->hr = 1;
+    games::saveGame(*edit);
+    QVERIFY(games::prepareHandStats(game));
+
+    QStringList corrected = SEASON;
+    corrected.replaceInStrings(QStringLiteral(R"(4,"900","0","0")"), QStringLiteral(R"(4,"900","2","4")"));
+    corrected.replaceInStrings(QStringLiteral(R"("8","0","Main Field")"), QStringLiteral(R"("8","8","Main Field")"));
+    const QString named = COMPLETE + KEPT
+        + QStringLiteral("Game ID %1, Hawks at Owls on 5/17/2026 at 6:30 PM: held here as Final, Hawks 2, Owls 1, won "
+                         "by Hawks; the service has Final, Hawks 2, Owls 4, won by Owls.")
+              .arg(game);
+    m_db.msg().expect(named);
+    QVERIFY(runImport(writeFile(corrected)));
+    QCOMPARE(value(QStringLiteral("SELECT Status || ' ' || AR || '-' || HR FROM Game WHERE ID = ?"), {game}).toString(),
+        QStringLiteral("Final 2-1"));
+    // The same file again names it again; the service's own result names nothing.
+    m_db.msg().expect(named);
+    QVERIFY(runImport(writeFile(corrected)));
+    corrected.replaceInStrings(QStringLiteral(R"(4,"900","2","4")"), QStringLiteral(R"(4,"900","2","1")"));
+    corrected.replaceInStrings(QStringLiteral(R"("8","8","Main Field")"), QStringLiteral(R"("8","7","Main Field")"));
+    m_db.msg().expect(COMPLETE);
+    QVERIFY(runImport(writeFile(corrected)));
+}
+
+// Catches the service's played game added beside the game entered here at another time of its day
+// (7:05 PM for 7:00 PM), counting it twice in the standings, or left out without a word.
+void tst_frmImportRoster::aPlayedGameHeldAtAnotherTimeIsNotAddedButNamed()
+{
+    m_db.msg().expect(COMPLETE);
+    QVERIFY(runImport(writeFile(SEASON)));
+    games::GameEdit edit;
+    edit.date = QStringLiteral("5/31/2026");
+    edit.time = QStringLiteral("7:05 PM");
+    edit.visitorId = value(QStringLiteral("SELECT ID FROM Team WHERE Name = 'Hawks'")).toInt();
+    edit.homeId = value(QStringLiteral("SELECT ID FROM Team WHERE Name = 'Owls'")).toInt();
+    edit.homeSide = QStringLiteral("L");
+    edit.ar = 4;
+    edit.hr = 2;
+    const qint32 game = games::saveGame(edit);
+    QVERIFY(games::prepareHandStats(game));
+    const QString standings = QStringLiteral("SELECT group_concat(Name || ' ' || Wins || '-' || Losses, ', ') FROM "
+                                             "(SELECT * FROM Team ORDER BY ID)");
+    const QString before = value(standings).toString();
+
+    m_db.msg().expect(COMPLETE
+        + QStringLiteral("\n\nThese played games of the service were not added, since a game held here at another time "
+                         "may be each. Where it is, correct its time in the game window and download again:\nThe "
+                         "service's game 902, Hawks at Owls on 5/31/2026 at 7:00 PM (Final, Hawks 4, Owls 2, won by "
+                         "Hawks): game ID %1 of that day and teams, at 7:05 PM, held here without the service's id, "
+                         "may be it.")
+              .arg(game));
+    QVERIFY(
+        runImport(writeFile({QStringLiteral(R"(4,"902","4","2","5/31/2026","7:00 PM","12","7","12","8","7","")")})));
+    QCOMPARE(value(QStringLiteral("SELECT count(*) FROM Game WHERE WhenPlayed LIKE '2026-05-31%'")).toInt(), 1);
+    QCOMPARE(value(standings).toString(), before);
 }
 
 void tst_frmImportRoster::goToOpensTheFetchPageOnly()

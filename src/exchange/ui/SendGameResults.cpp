@@ -65,6 +65,24 @@ bool sendDespiteUnwritableTexts(const std::vector<UploadTextFault>& faults)
         == platform::MsgAnswer::Yes;
 }
 
+// Told once the file is written: the rows and games left out of it, since the service would take a
+// row going under its number here for the row it has under that id.
+void reportLeftOut(const QStringList& leftOut)
+{
+    if (leftOut.isEmpty()) {
+        return;
+    }
+    constexpr qsizetype SHOWN = 20; // a box the screen can hold; the rest are counted
+    QString text = QStringLiteral("The other games were written; these were left out:\r\n");
+    text += leftOut.mid(0, SHOWN).join(QStringLiteral("\r\n"));
+    if (leftOut.size() > SHOWN) {
+        text += QStringLiteral("\r\n... and %1 more.").arg(leftOut.size() - SHOWN);
+    }
+    text += QStringLiteral("\r\n\r\nA row without service id goes to the service under its number here. These "
+                           "are sent once the service has them and a roster download has given them their ids.");
+    platform::msgBox(text, platform::MsgButtons::Ok, platform::MsgIcon::Exclamation, TITLE);
+}
+
 void reportNotSent(const QString& why)
 {
     platform::msgBox(QStringLiteral("The game results were not sent.\r\n") + why,
@@ -115,6 +133,7 @@ void sendGameResults(QWidget* parent, const QString& webAddress)
         return;
     }
     progress.SetProg(progress.Max, QStringLiteral("Export File Complete -- Calling Ruvata"));
+    reportLeftOut(result.leftOut);
     openServicePage(webAddress);
     progress.Done();
 }

@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "exchange/ImportChoices.h"
 #include "frame/AppGlob.h"
 #include "frame/ui/AppGlobUi.h"
 #include "frame/ui/BusyPointer.h"
@@ -51,6 +52,17 @@ void selectByName(QComboBox* box, const QString& name)
 {
     for (int i = 1; i < box->count(); ++i) {
         if (box->itemText(i) == name) {
+            box->setCurrentIndex(i);
+            return;
+        }
+    }
+}
+
+// Selects the entry of the row with that ID; 0, or an ID no entry has, leaves the selection alone.
+void selectById(QComboBox* box, qint32 id)
+{
+    for (int i = 1; id != 0 && i < box->count(); ++i) {
+        if (box->itemData(i).toLongLong() == id) {
             box->setCurrentIndex(i);
             return;
         }
@@ -212,13 +224,23 @@ void frmImport2::fmFillChoices()
     }
 }
 
-// The file's team and league names chosen in the lists where a row of that name exists.
-void frmImport2::matchNames()
+// The file's team and league names chosen in the lists where a row of that name exists; the held
+// row carrying the file row's service id before any name.
+void frmImport2::matchNames(const exchange::ExportedGame& game)
 {
     selectByName(cboNewATeam, lblATeam->text());
     selectByName(cboNewHTeam, lblHTeam->text());
     selectByName(cboNewALeague, lblALeague->text());
     selectByName(cboNewHLeague, lblHLeague->text());
+    try {
+        const exchange::ImportTargets held = exchange::serviceIdTargets(APPGLOB::gDatabase, game);
+        selectById(cboNewATeam, held.aTeam);
+        selectById(cboNewHTeam, held.hTeam);
+        selectById(cboNewALeague, held.aLeague);
+        selectById(cboNewHLeague, held.hLeague);
+    } catch (const dao::Error&) {
+        // The names stand.
+    }
 }
 
 void frmImport2::forgetFile()
@@ -274,7 +296,7 @@ void frmImport2::cmdFind_Click()
         lblHTeam->setText(game.hTeam);
         lblALeague->setText(game.aLeague);
         lblHLeague->setText(game.hLeague);
-        matchNames();
+        matchNames(game);
         Frame1->setEnabled(true);
         m_checked = game;
         cmdImport->setEnabled(true);
@@ -354,7 +376,7 @@ void frmImport2::cmdImport_Click()
         box->clear();
     }
     fmFillChoices();
-    matchNames();
+    matchNames(*m_checked);
     lblNewGame->setText(QString::number(outcome->gameId));
     lblNewATeam->setText(QString::number(outcome->targets.aTeam));
     lblNewALeague->setText(QString::number(outcome->targets.aLeague));

@@ -63,7 +63,7 @@ public slots:
 private:
     void Form_Load();
     void fmFillChoices();
-    void matchNames();
+    void matchNames(const exchange::ExportedGame& game);
     void forgetFile();
     void setBusy(bool busy);
 

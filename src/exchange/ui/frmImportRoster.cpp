@@ -20,8 +20,18 @@
 namespace {
 
 const QString IMPORT_TITLE = QStringLiteral("Import from Ruvata");
-// The jerseys a download leaves shared that its closing message lists by name.
-constexpr qsizetype SHARED_JERSEYS_SHOWN = 10;
+// The entries of each list of the closing message shown by name (shared jerseys, kept games).
+constexpr qsizetype LIST_SHOWN = 10;
+
+// A list in a box of a size the screen holds: its first entries, one a line, and how many more.
+QString firstOf(const QStringList& entries)
+{
+    QStringList shown = entries.mid(0, LIST_SHOWN);
+    if (entries.size() > LIST_SHOWN) {
+        shown << QStringLiteral("and %1 more").arg(entries.size() - LIST_SHOWN);
+    }
+    return shown.join(u'\n');
+}
 
 } // namespace
 
@@ -138,14 +148,21 @@ void frmImportRoster::cmdImport_Click()
     m_imported = true;
     QString done = QStringLiteral("Import process Complete!");
     if (!result.sharedJerseys.isEmpty()) {
-        // A box of a size the screen holds: the first jerseys, and how many more.
-        QStringList shown = result.sharedJerseys.mid(0, SHARED_JERSEYS_SHOWN);
-        if (result.sharedJerseys.size() > SHARED_JERSEYS_SHOWN) {
-            shown << QStringLiteral("and %1 more").arg(result.sharedJerseys.size() - SHARED_JERSEYS_SHOWN);
-        }
         done += QStringLiteral("\n\nThese players of one team now share a jersey number; the line-up editor "
                                "will refuse the team's line-up until each wears his own:\n")
-            + shown.join(u'\n');
+            + firstOf(result.sharedJerseys);
+    }
+    if (!result.keptResults.isEmpty()) {
+        done += QStringLiteral("\n\nThese games scored or entered here were kept as they are, though the service has "
+                               "another result for them. To take the service's, correct the game in the game window, "
+                               "or delete it and download again:\n")
+            + firstOf(result.keptResults);
+    }
+    if (!result.notAdded.isEmpty()) {
+        done += QStringLiteral("\n\nThese played games of the service were not added, since a game held here at "
+                               "another time may be each. Where it is, correct its time in the game window and "
+                               "download again:\n")
+            + firstOf(result.notAdded);
     }
     platform::msgBox(done, platform::MsgButtons::Ok, platform::MsgIcon::Exclamation, QStringLiteral("Import"));
     accept();
