@@ -180,12 +180,26 @@ void removeStaleWorkFiles(const QString& folder, const QString& forName)
         return name == REPAIR_WORK_NAME || name == REPAIR_WORK_NAME + QStringLiteral("-journal");
     };
     const QDir dir(folder);
+    // Only the user's own regular files go: in a folder a group shares, another user's work file is
+    // his step in progress, or his to sweep. Judged and removed within the folder as it was opened.
+    const Descriptor held(
+        ::open(QFile::encodeName(dir.absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (held.fd() < 0) {
+        return;
+    }
     for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
         const QRegularExpressionMatch m = pattern.match(name);
         const bool stale = forName.isEmpty() ? m.hasMatch() || repairWork(name)
                                              : m.hasMatch() && m.captured(1) == workFileStem(forName);
-        if (stale) {
-            QFile::remove(dir.filePath(name));
+        const QByteArray entry = QFile::encodeName(name);
+
+        struct stat st
+        {
+        };
+
+        if (stale && ::fstatat(held.fd(), entry.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode)
+            && st.st_uid == ::geteuid()) {
+            ::unlinkat(held.fd(), entry.constData(), 0);
         }
     }
 }
@@ -629,6 +643,16 @@ bool UserFile::commit()
     m_writePath.clear();
     m_committed = true;
     return true;
+}
+
+int UserFile::openMadeForReading() const
+{
+    if (m_fd < 0) {
+        return -1;
+    }
+    // The descriptor's own entry reaches the file made, never a name looked up again.
+    const QByteArray held = QByteArray("/proc/self/fd/") + QByteArray::number(m_fd);
+    return ::open(held.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
 }
 
 bool UserFile::stillMade() const

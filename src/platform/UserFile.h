@@ -34,8 +34,9 @@ inline const QString REPAIR_WORK_NAME = QStringLiteral("Pack####.MDB");
 
 // The name of a new file written beside fileName before it is renamed into place:
 // ".<name>.tv-new<n>". A killed run leaves it (with SQLite's journal when a database was written);
-// removeStaleWorkFiles deletes those in folder, all of them or only those for the file name forName.
-// All of them takes REPAIR_WORK_NAME and its journal too, and no other name like it.
+// removeStaleWorkFiles deletes those in folder, all of them or only those for the file name forName,
+// that are regular files of the user's own: another user's are his. All of them takes
+// REPAIR_WORK_NAME and its journal too, and no other name like it.
 QString workFileName(const QString& fileName, int n);
 void removeStaleWorkFiles(const QString& folder, const QString& forName = {});
 // A free work file name in target's folder.
@@ -114,6 +115,10 @@ public:
     // user renamed away or replaced while it was written is refused, never put in place. False with
     // errorString() and the new file removed; the target is then as it was.
     bool commit();
+    // A new descriptor that reads the new file made here, whatever name reaches it later (commit's
+    // rename, or another user's rename in a shared folder), close-on-exec; -1 when none is held. Taken
+    // before commit, it goes on reading the file that commit put in place.
+    int openMadeForReading() const;
     // Removes the new file and the journal a database writer may have left beside it.
     void cancel();
 

@@ -1355,8 +1355,21 @@ TEST_F(StartDatabase, RemovesStaleWorkFiles)
         QFile f(QDir(work.path()).filePath(name));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     }
+    // Another user's work files, in a folder a group shares: his step in progress, kept. Only root
+    // can make them (chown).
+    const QStringList others = {QStringLiteral(".tally.mdb.tv-new2"), QStringLiteral(".tally.mdb.tv-new2-journal")};
+    for (const QString& name : ::geteuid() == 0 ? others : QStringList()) {
+        QFile f(QDir(work.path()).filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_EQ(::fchown(f.handle(), testsupport::OTHER_ORDINARY_ID, testsupport::OTHER_ORDINARY_ID), 0);
+    }
 
     ASSERT_TRUE(frame::startDatabase(work.path()).ok);
+    if (::geteuid() == 0) {
+        for (const QString& name : others) {
+            EXPECT_TRUE(QFile::remove(QDir(work.path()).filePath(name))) << name.toStdString();
+        }
+    }
 
     EXPECT_EQ(QDir(work.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
         (QStringList {QStringLiteral(".keep.tv-newer"),

@@ -422,16 +422,50 @@ TEST_F(DatabaseFiles, RestoreCreatesNothingBesideTheSourceAndKeepsPermissions)
     EXPECT_EQ(folderFiles().filter(QStringLiteral("tv-new")), QStringList());
 }
 
-// Copies a killed backup left beside its target are removed before the next backup there.
-TEST_F(DatabaseFiles, BackupRemovesItsStaleWorkFiles)
+// Work files a killed backup or export left beside its target are removed before the next one
+// there, the user's own. Catches a sweep that also deletes another user's work files in a folder a
+// group shares: his backup or export in progress there would then be refused. Another user's files
+// need root to be made (chown); those rows are left out elsewhere.
+TEST_F(DatabaseFiles, BackupAndExportSweepOnlyTheUsersOwnWorkFiles)
 {
-    for (const char* name : {".TALLY.BAK.tv-new1", ".TALLY.BAK.tv-new1-journal"}) {
-        writeText(file(QString::fromLatin1(name)), "killed");
-    }
-    msg->expect(QStringLiteral("TALLY.MDB Database has been backed up to TALLY.BAK"));
-    ASSERT_TRUE(maintenance::backupDatabase(QStringLiteral("TALLY.BAK")));
+    const bool root = ::geteuid() == 0;
+    const qint32 game = exchangetest::addFinalGame(APPGLOB::gDatabase).game;
 
-    EXPECT_EQ(folderFiles(), (QStringList {QStringLiteral("TALLY.BAK"), QStringLiteral("tally.mdb")}));
+    const struct
+    {
+        const char* target;
+        bool backup;
+    } steps[] = {{"TALLY.BAK", true}, {"game.mdb", false}};
+
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.target);
+        const QString target = QString::fromLatin1(step.target);
+        const QStringList own = {platform::workFileName(target, 1), platform::workFileName(target, 1) + "-journal"};
+        const QStringList others = {platform::workFileName(target, 2), platform::workFileName(target, 2) + "-journal"};
+        for (const QString& name : own + (root ? others : QStringList())) {
+            writeText(file(name), "killed");
+        }
+        for (const QString& name : root ? others : QStringList()) {
+            ASSERT_EQ(::chown(QFile::encodeName(file(name)).constData(),
+                          testsupport::OTHER_ORDINARY_ID,
+                          testsupport::OTHER_ORDINARY_ID),
+                0);
+        }
+        if (step.backup) {
+            msg->expect(QStringLiteral("TALLY.MDB Database has been backed up to TALLY.BAK"));
+            ASSERT_TRUE(maintenance::backupDatabase(target));
+        } else {
+            ASSERT_TRUE(maintenance::exportGame(game, target));
+        }
+
+        const QStringList left = folderFiles().filter(QStringLiteral("tv-new"));
+        EXPECT_EQ(left, root ? others : QStringList()) << left.join(u' ').toStdString();
+        for (const QString& name : left) {
+            EXPECT_EQ(testsupport::fileBytes(file(name)), QByteArray("killed"));
+            QFile::remove(file(name));
+        }
+        EXPECT_TRUE(QFile::exists(file(target)));
+    }
 }
 
 // A damaged table page must not cost the readable rows: each is kept, the loss is told, and the
