@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cmath>
 #include <utility>
+#include <vector>
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -31,6 +32,7 @@
 #include "platform/dao/Transaction.h"
 
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -99,6 +101,30 @@ QString unwritable(const QString& path)
         }
     }
     return {};
+}
+
+// The user who owns the file at path when that is another user (by name, or by number when the
+// system has none for him); empty when it is the user's own, or there is no file.
+QString anotherOwner(const QString& path)
+{
+    struct stat st
+    {
+    };
+
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0 || st.st_uid == ::geteuid()) {
+        return {};
+    }
+
+    struct passwd entry
+    {
+    };
+
+    struct passwd* found = nullptr;
+    std::vector<char> buffer(16384);
+    if (::getpwuid_r(st.st_uid, &entry, buffer.data(), buffer.size(), &found) == 0 && found) {
+        return QString::fromLocal8Bit(found->pw_name);
+    }
+    return QStringLiteral("the user with id %1").arg(st.st_uid);
 }
 
 // The journal SQLite keeps beside the file a database path resolves to.
@@ -576,6 +602,14 @@ OpenResult openDatabaseFile(dao::Database& db, const QString& path, OpenCheck ch
     };
     if (QFileInfo::exists(path)) {
         const QString why = unwritable(path);
+        if (const QString owner = anotherOwner(resolvedPath(path));
+            !why.isEmpty() && !owner.isEmpty() && !writable(resolvedPath(path), false)) {
+            // The user cannot change another user's file: who can is named.
+            return fail(QStringLiteral("The database file %1 cannot be written: the file is read-only, and it belongs "
+                                       "to %2. Only %2 (or an administrator) can make it writable.\nOr copy the "
+                                       "file to a folder you can write to.")
+                            .arg(path, owner));
+        }
         if (!why.isEmpty()) {
             return fail(QStringLiteral("The database file %1 cannot be written: %2.\nTallyvane writes to the file "
                                        "and beside it in its folder; make both writable, or copy the file to a "

@@ -257,6 +257,27 @@ mode_t replacingMode(const struct stat* replaced, bool ownerOnly)
 
 } // namespace
 
+namespace {
+
+// The permissions of a new working file (or its system backup) that replaces the file replaced, a
+// regular file (as lstat(2) tells it), whose group the new file has (groupKept) or not. The user's
+// own file lends its permissions whole. A league file two users of a group share stays usable by
+// both: another user's file lends its group's reading and writing, never more than it gave, and
+// never to another group; others get no more than the file gave and the umask gives.
+mode_t workingFileMode(const struct stat& replaced, bool groupKept)
+{
+    const mode_t fresh = replacingMode(nullptr, false);
+    const mode_t groupGiven = groupKept ? mode_t(S_IRWXG) : fresh & S_IRWXG;
+    if (replaced.st_uid == ::geteuid()) {
+        return replaced.st_mode & ((07777 & ~S_IRWXG) | groupGiven);
+    }
+    const mode_t group = replaced.st_mode & groupGiven & (S_IRGRP | S_IWGRP);
+    const mode_t others = replaced.st_mode & fresh & (S_IROTH | S_IWOTH);
+    return (fresh & S_IRWXU) | group | others;
+}
+
+} // namespace
+
 void takeMode(const QString& file, const QString& replacing, bool ownerOnly)
 {
     struct stat replaced
@@ -264,11 +285,23 @@ void takeMode(const QString& file, const QString& replacing, bool ownerOnly)
     };
 
     const bool there = ::lstat(QFile::encodeName(replacing).constData(), &replaced) == 0;
-    // A link put at the file's name is not followed: the file it reaches is not the one made.
-    ::fchmodat(AT_FDCWD,
-        QFile::encodeName(file).constData(),
-        replacingMode(there ? &replaced : nullptr, ownerOnly),
-        AT_SYMLINK_NOFOLLOW);
+    const QByteArray name = QFile::encodeName(file);
+    if (ownerOnly || !there || !S_ISREG(replaced.st_mode)) {
+        // A link put at the file's name is not followed: the file it reaches is not the one made.
+        ::fchmodat(
+            AT_FDCWD, name.constData(), replacingMode(there ? &replaced : nullptr, ownerOnly), AT_SYMLINK_NOFOLLOW);
+        return;
+    }
+
+    // The replaced file's group: in a folder that hands its group down the file has it already;
+    // elsewhere only a group the user belongs to can be given.
+    struct stat made
+    {
+    };
+
+    const bool groupKept = ::lstat(name.constData(), &made) == 0
+        && (made.st_gid == replaced.st_gid || ::lchown(name.constData(), uid_t(-1), replaced.st_gid) == 0);
+    ::fchmodat(AT_FDCWD, name.constData(), workingFileMode(replaced, groupKept), AT_SYMLINK_NOFOLLOW);
 }
 
 void replaceFile(const QString& from, const QString& to)

@@ -47,9 +47,12 @@ QString besideWorkPath(const QString& target);
 // Flushes a file, or with folder set a folder's entries, to disk. A folder that cannot be opened is
 // passed over (as SQLite passes it over): what was done in it stays done.
 void syncPath(const QString& path, bool folder);
-// Gives file the permissions of the file it will replace when that is (not followed) a regular file
-// of the user's own, otherwise those the user's new files get; with ownerOnly, readable and writable
-// by the user alone whatever stands at replacing. A link at file is not followed.
+// Gives the working file or its system backup (file) the permissions of the file it will replace
+// when that is (not followed) a regular file of the user's own, otherwise those the user's new files
+// get; with ownerOnly, readable and writable by the user alone whatever stands at replacing. Where
+// another user's regular file is replaced (a file a group shares), file keeps that file's group
+// where the user may give it, and its group's reading and writing, never wider than that file, and
+// others get no more than the umask gives. A link at file is not followed.
 void takeMode(const QString& file, const QString& replacing, bool ownerOnly = false);
 // Renames the complete file from over to in one step (a link at to is replaced, not followed) and
 // flushes the folder. Throws only when the rename fails: once it has happened, the file is in place.

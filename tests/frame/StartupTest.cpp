@@ -1246,6 +1246,45 @@ INSTANTIATE_TEST_SUITE_P(Files,
     ::testing::Values(UnwritableCase {"ReadOnlyFile", false}, UnwritableCase {"ReadOnlyFolder", true}),
     [](const auto& row) { return std::string(row.param.name); });
 
+// Catches start-up telling a user to make another user's read-only working file writable, which he
+// cannot: the owner is named as the one who can (or an administrator). The user's own read-only file
+// keeps the words that tell him to make it writable. The files must be made an ordinary user's
+// (chown): root only.
+TEST_F(StartDatabase, AnotherUsersReadOnlyFileIsRefusedNamingItsOwner)
+{
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "making the files ordinary users' needs root";
+    }
+
+    const struct
+    {
+        const char* name;
+        uid_t owner;
+        const char* words;
+    } cases[] = {
+        {"another user's file",
+            testsupport::OTHER_ORDINARY_ID,
+            "cannot be written: the file is read-only, and it belongs to the user with id 65533. Only the user with "
+            "id 65533 (or an administrator) can make it writable."},
+        {"the user's own file",
+            testsupport::ORDINARY_ID,
+            "cannot be written: the file is read-only.\nTallyvane writes "
+            "to the file and beside it in its folder; make both writable"},
+    };
+
+    copyShipped();
+    ASSERT_EQ(::chmod(QFile::encodeName(work.path()).constData(), 0777), 0);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(::chown(QFile::encodeName(dbPath).constData(), c.owner, c.owner), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(dbPath).constData(), 0444), 0);
+        const QByteArray before = testsupport::fileBytes(dbPath);
+        const QString said = testsupport::asOrdinaryUser([this] { return frame::startDatabase(work.path()).message; });
+        EXPECT_TRUE(said.contains(QString::fromUtf8(c.words))) << said.toStdString();
+        EXPECT_EQ(testsupport::fileBytes(dbPath), before);
+    }
+}
+
 // Catches the private copies of picked files piling up in the folder for work files: a program
 // killed while it read one left its folder there for good. Such a folder is removed at start, while
 // the one a running program reads (another installation sharing the folder) is kept.

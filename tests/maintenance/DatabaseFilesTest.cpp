@@ -4000,6 +4000,77 @@ TEST_F(DatabaseFiles, AReadOnlyBackupIsRestoredForAnOrdinaryUser)
     EXPECT_EQ(QFile::permissions(dbPath), workingMode);
 }
 
+// Catches a league file two scorekeepers of one group share narrowed to one of them: after the other
+// restores a backup or compacts it (umask 022), the file was his and 0644, so the first could no
+// longer start ("cannot be written: the file is read-only"), and a 0660 file became readable by
+// every user. In a folder that hands its group down, the new working file keeps the group's reading
+// and writing, never more than the replaced file gave, others never more than the umask gives; the
+// other member of the group then starts and saves. The file must be made another user's (chown):
+// root only.
+TEST_F(DatabaseFiles, ASharedLeagueFileStaysUsableByTheGroupAfterRestoreAndCompact)
+{
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "making a file another user's needs root";
+    }
+    const gid_t group = testsupport::ORDINARY_ID; // the group both scorekeepers belong to
+
+    const struct
+    {
+        const char* name;
+        bool another; // the replaced file is another user's, else the user's own
+        mode_t mode;
+        mode_t expected;
+    } cases[] = {
+        {"the user's own 0664", false, 0664, 0664},
+        {"another member's 0664", true, 0664, 0664},
+        {"another member's 0660", true, 0660, 0660},
+        {"another user's 0666", true, 0666, 0664},
+    };
+
+    const mode_t umaskBefore = ::umask(022);
+    msg->expect(QStringLiteral("TALLY.MDB Database has been backed up to TALLY.BAK"));
+    ASSERT_TRUE(maintenance::backupDatabase(QStringLiteral("TALLY.BAK")));
+    ASSERT_EQ(::chown(QFile::encodeName(work.path()).constData(), 0, group), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(work.path()).constData(), 02775), 0);
+    for (const bool restore : {true, false}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(restore ? "restore, " : "compact, ") + c.name);
+            ASSERT_EQ(::chown(QFile::encodeName(dbPath).constData(),
+                          c.another ? testsupport::OTHER_ORDINARY_ID : ::geteuid(),
+                          group),
+                0);
+            ASSERT_EQ(::chmod(QFile::encodeName(dbPath).constData(), c.mode), 0);
+            if (restore) {
+                msg->expectPrefix(QStringLiteral("You have chosen to restore a backup."), MsgAnswer::Yes);
+                msg->expect(QStringLiteral("Backup restored successfully"));
+                ASSERT_TRUE(
+                    maintenance::restoreDatabase(QStringLiteral("TALLY.BAK"), maintenance::RestoreKind::Restore));
+            } else {
+                msg->expect(QStringLiteral("Database Repaired and Deleted Records have been Removed!"));
+                ASSERT_TRUE(maintenance::repairDatabase(true));
+            }
+            struct stat st = {};
+            ASSERT_EQ(::stat(QFile::encodeName(dbPath).constData(), &st), 0);
+            EXPECT_EQ(st.st_mode & 07777, c.expected);
+            EXPECT_EQ(st.st_gid, group);
+            APPGLOB::gmCloseDatabase();
+            frame::releaseDatabaseLock();
+            const QString problem = testsupport::asOrdinaryUser([this] {
+                const frame::StartupResult started = frame::startDatabase(work.path());
+                if (!started.ok) {
+                    return started.message;
+                }
+                const bool saved = frame::storeCurrentGame(0);
+                APPGLOB::gmCloseDatabase();
+                return saved ? QString() : QStringLiteral("not saved");
+            });
+            EXPECT_TRUE(problem.isEmpty()) << problem.toStdString();
+            ASSERT_TRUE(frame::openWorkingDatabase(APPGLOB::gDatabase, dbPath).ok);
+        }
+    }
+    ::umask(umaskBefore);
+}
+
 // Runs work in a child process that ends at once, as a killed program does, when the file work
 // reaches its step number killAt; answers whether it got there.
 bool killedAt(int killAt, const std::function<void()>& work)
