@@ -750,9 +750,15 @@ StartupResult startDatabase(const QString& workDir)
     }
     bool heldElsewhere = false;
     if (QFileInfo::exists(path) && !holdDatabaseLock(path, &heldElsewhere)) {
-        r.problem = heldElsewhere ? StartupProblem::AlreadyRunning : StartupProblem::Unusable;
-        r.message = heldElsewhere ? alreadyRunningMessage()
-                                  : QStringLiteral("The database file %1 cannot be locked for this program.").arg(path);
+        r.problem = heldElsewhere ? StartupProblem::OpenElsewhere : StartupProblem::Unusable;
+        // The user's own second program was stopped before, by the instance lock. Who holds the
+        // file's lock the system does not tell: another user's Tallyvane, or one of the user's own
+        // started with another settings folder.
+        r.message = heldElsewhere
+            ? QStringLiteral("The database file %1 is open in another Tallyvane (another user's, or another of "
+                             "your own).\nClose it there, then try again; nothing has been changed.")
+                  .arg(path)
+            : QStringLiteral("The database file %1 cannot be locked for this program.").arg(path);
         return r;
     }
     // Only this program works on the file now, so work files in its folder are left over.

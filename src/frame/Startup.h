@@ -127,7 +127,7 @@ enum class StartupProblem
     None,
     Unusable, // the message says why
     Damaged, // the message says so and points to Repair or Restore
-    AlreadyRunning, // another program works on the same file; the message is the single-instance one
+    OpenElsewhere, // another Tallyvane has the file open; the message names the file
 };
 
 struct StartupResult

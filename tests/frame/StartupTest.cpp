@@ -1337,7 +1337,9 @@ TEST_F(StartDatabase, DamagedFileIsRefusedBeforeAnyWrite)
 }
 
 // Two programs on one file overwrite each other's plays: the second, reaching the file from another
-// folder through a symbolic or a hard link, is refused with the single-instance message.
+// folder through a symbolic or a hard link, is refused. Catches "Tally already running" said when
+// the file's lock is held (another user's Tallyvane, who holds it cannot be told): the words name the
+// file open in another Tallyvane; "already running" is the user's own instance lock's alone.
 TEST_F(StartDatabase, SecondProgramOnTheSameFileIsRefused)
 {
     copyShipped();
@@ -1357,8 +1359,12 @@ TEST_F(StartDatabase, SecondProgramOnTheSameFileIsRefused)
         const frame::StartupResult refused = frame::startDatabase(elsewhere.path());
 
         EXPECT_FALSE(refused.ok);
-        EXPECT_EQ(refused.problem, frame::StartupProblem::AlreadyRunning);
-        EXPECT_EQ(refused.message, frame::alreadyRunningMessage());
+        EXPECT_EQ(refused.problem, frame::StartupProblem::OpenElsewhere);
+        EXPECT_EQ(refused.message,
+            QStringLiteral("The database file %1 is open in another Tallyvane (another user's, or another of your "
+                           "own).\nClose it there, then try again; nothing has been changed.")
+                .arg(link));
+        EXPECT_FALSE(refused.message.contains(QStringLiteral("already running")));
         EXPECT_EQ(testsupport::fileBytes(dbPath), before);
 
         other.reset();
