@@ -371,24 +371,6 @@ bool isBusy(const dao::Error& e)
     return (e.number() & 0xff) == SQLITE_BUSY || (e.number() & 0xff) == SQLITE_LOCKED;
 }
 
-// Another program's lock kept the file from being written (what must be written to it before it can
-// be used), or from being opened when what is empty. That program is said to be changing the file
-// only when it holds a write lock; one that only has the file open (a reader, or an idle one in log
-// mode, out of which the file cannot be taken while it is open) is not. The caller's own connection
-// to the file is closed.
-QString lockedByAnother(const QString& path, const QString& what)
-{
-    const bool writing = anotherProgramWrites(path);
-    const QString reason = !what.isEmpty() ? QStringLiteral("Tallyvane must %1 before it can be used").arg(what)
-        : writing                          ? QStringLiteral("it could not be read")
-                                           : QStringLiteral("Tallyvane cannot use it while that program has it open");
-    return (writing ? QStringLiteral("The database file %1 is locked by another program, which is changing it, and "
-                                     "%2.\nClose that program, then try again; nothing has been changed.")
-                    : QStringLiteral("The database file %1 is open in another program, and %2.\nClose that program, "
-                                     "then try again; nothing has been changed."))
-        .arg(path, reason);
-}
-
 // A write start-up makes to the file, once it has decided to: what it writes, in words for the user,
 // and the file's size before it.
 struct StartWrite
@@ -454,6 +436,19 @@ void copySetting(qint16& target, const QVariant& v)
 }
 
 } // namespace
+
+QString lockedByAnother(const QString& path, const QString& what)
+{
+    const bool writing = anotherProgramWrites(path);
+    const QString reason = !what.isEmpty() ? QStringLiteral("Tallyvane must %1 before it can be used").arg(what)
+        : writing                          ? QStringLiteral("it could not be read")
+                                           : QStringLiteral("Tallyvane cannot use it while that program has it open");
+    return (writing ? QStringLiteral("The database file %1 is locked by another program, which is changing it, and "
+                                     "%2.\nClose that program, then try again; nothing has been changed.")
+                    : QStringLiteral("The database file %1 is open in another program, and %2.\nClose that program, "
+                                     "then try again; nothing has been changed."))
+        .arg(path, reason);
+}
 
 QString alreadyRunningMessage()
 {

@@ -1,6 +1,8 @@
 #include <QFileInfo>
 
+#include "frame/AppGlob.h"
 #include "frame/CloseDatabase.h"
+#include "frame/Startup.h"
 #include "maintenance/DatabaseFiles.h"
 #include "maintenance/FileSteps.h"
 #include "platform/MsgBox.h"
@@ -51,7 +53,14 @@ bool backupDatabase(const QString& target)
                 MsgIcon::Exclamation,
                 TITLE_BACKUP);
         } else if (isBusy(e)) {
-            platform::msgBox(QStringLiteral("Error during backup\n") + busyMessage(workingDatabasePath()));
+            // Opening the file again meets the same lock: the refusal says so once, in one box, and
+            // adds only what the opening found otherwise.
+            const QString busy = frame::lockedByAnother(workingDatabasePath());
+            const frame::OpenResult reopened
+                = frame::openWorkingDatabase(APPGLOB::gDatabase, workingDatabasePath(), frame::OpenCheck::Skip);
+            platform::msgBox(QStringLiteral("Error during backup\n") + busy
+                + (reopened.ok || reopened.message == busy ? QString() : QStringLiteral("\n\n") + reopened.message));
+            return false;
         } else {
             platform::msgBox(QStringLiteral("Error during backup\n") + e.text());
         }

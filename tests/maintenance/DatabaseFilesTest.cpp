@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <functional>
 #include <random>
+#include <set>
 #include <tuple>
 
 #include <QDir>
@@ -41,6 +42,7 @@
 #include "support/HostileJournal.h"
 #include "support/MsgBoxScript.h"
 #include "support/OrdinaryUser.h"
+#include "support/OtherProgram.h"
 #include "support/ScriptedGame.h"
 #include "support/TestDb.h"
 #include "support/TimeBound.h"
@@ -3399,8 +3401,12 @@ TEST_F(DatabaseFiles, RestoreAndRepairAreRefusedWhileAnotherConnectionWrites)
 {
     msg->expect(QStringLiteral("TALLY.MDB Database has been backed up to TALLY.BAK"));
     ASSERT_TRUE(maintenance::backupDatabase(QStringLiteral("TALLY.BAK")));
-    const QString busy = QStringLiteral("The database file %1 is locked by another program, which is changing "
-                                        "it.\nClose that program, then try again; nothing has been changed.")
+    // The program holds its lock on the file, as it does from start-up on: with it the other
+    // connection's write lock is seen.
+    ASSERT_TRUE(frame::holdDatabaseLock(dbPath));
+    const QString busy = QStringLiteral("The database file %1 is locked by another program, which is changing it, "
+                                        "and it could not be read.\nClose that program, then try again; nothing has "
+                                        "been changed.")
                              .arg(dbPath);
     dao::Database other;
     other.open(dbPath);
@@ -3432,6 +3438,126 @@ TEST_F(DatabaseFiles, RestoreAndRepairAreRefusedWhileAnotherConnectionWrites)
     }
     msg->onShow = nullptr;
     EXPECT_EQ(folderFiles(), (QStringList {QStringLiteral("TALLY.BAK"), QStringLiteral("tally.mdb")}));
+}
+
+// Catches another program that only has the working file open (idle in write-ahead-log mode after a
+// commit, or reading) said to be "changing it" by Backup, Restore and Repair, and Backup's refusal
+// followed by a second box from reopening the file that words the same lock otherwise. Start-up,
+// Backup, Restore and Repair with compaction word it alike: "open in another program", "changing
+// it" only beside a write lock; one box a step, and the file as it was. Beside a reader a step runs,
+// or says the file is open in another program; beside a write begun (not yet writing the file),
+// start-up and Backup, which only read it, run.
+TEST_F(DatabaseFiles, AnotherProgramIsSaidToHaveTheFileOpenOrToBeChangingIt)
+{
+    msg->expect(QStringLiteral("TALLY.MDB Database has been backed up to TALLY.BAK"));
+    ASSERT_TRUE(maintenance::backupDatabase(QStringLiteral("TALLY.BAK")));
+    APPGLOB::gmCloseDatabase();
+    const QByteArray pristine = testsupport::fileBytes(dbPath);
+    const QString open = QStringLiteral("The database file %1 is open in another program, and ").arg(dbPath);
+    const QString changing
+        = QStringLiteral("The database file %1 is locked by another program, which is changing it, and ").arg(dbPath);
+    const char* const logMode = "PRAGMA journal_mode = WAL; PRAGMA wal_autocheckpoint = 0; ";
+
+    const struct
+    {
+        const char* name;
+        QByteArray holding;
+        const char* ending;
+        bool writing;
+        std::set<int> runs; // the steps (as numbered below) its lock leaves to run: they only read
+    } programs[] = {
+        {"log mode, idle after a commit",
+            QByteArray(logMode) + "UPDATE Setup SET Batters = 12 WHERE ID = 1",
+            "",
+            false,
+            {}},
+        {"log mode, writing",
+            QByteArray(logMode) + "BEGIN IMMEDIATE; UPDATE Setup SET Batters = 12 WHERE ID = 1",
+            "COMMIT",
+            true,
+            {}},
+        {"a write begun", "BEGIN IMMEDIATE; UPDATE Setup SET Batters = 12 WHERE ID = 1", "COMMIT", true, {0, 1}},
+        {"a reader", "BEGIN; SELECT count(*) FROM Setup", "COMMIT", false, {0, 1, 2, 3}},
+    };
+    enum class Step
+    {
+        Start,
+        Backup,
+        Restore,
+        Compact,
+    };
+
+    const struct
+    {
+        const char* name;
+        Step step;
+        const char* done; // the box of a step that ran
+    } steps[] = {
+        {"start", Step::Start, ""},
+        {"backup", Step::Backup, "TALLY.MDB Database has been backed up to TALLY.BAK"},
+        {"restore", Step::Restore, "Backup restored successfully"},
+        {"compact", Step::Compact, "Database Repaired and Deleted Records have been Removed!"},
+    };
+
+    msg->onFailure = nullptr; // the boxes are read from what was shown
+    for (const auto& p : programs) {
+        for (const auto& s : steps) {
+            SCOPED_TRACE(std::string(p.name) + ", " + s.name);
+            APPGLOB::gmCloseDatabase();
+            frame::releaseDatabaseLock();
+            writeText(dbPath, pristine);
+            for (const char* beside : {"-journal", "-wal", "-shm"}) {
+                QFile::remove(dbPath + QLatin1String(beside));
+            }
+            // The user's program is open on the file before the other program opens it.
+            if (s.step != Step::Start) {
+                ASSERT_TRUE(frame::startDatabase(work.path()).ok);
+            }
+            testsupport::OtherProgram other(dbPath, p.holding.constData(), p.ending);
+            ASSERT_TRUE(other.ready());
+            const QByteArray before = testsupport::fileBytes(dbPath);
+            const qsizetype shownBefore = msg->shown().size();
+            bool ran = false;
+            QStringList told;
+            switch (s.step) {
+            case Step::Start: {
+                const frame::StartupResult r = frame::startDatabase(work.path());
+                ran = r.ok;
+                if (!r.ok) {
+                    told << r.message;
+                }
+                break;
+            }
+            case Step::Backup:
+                ran = maintenance::backupDatabase(QStringLiteral("TALLY.BAK"));
+                break;
+            case Step::Restore:
+                msg->expectPrefix(QStringLiteral("You have chosen to restore a backup."), MsgAnswer::Yes);
+                ran = maintenance::restoreDatabase(QStringLiteral("TALLY.BAK"), maintenance::RestoreKind::Restore);
+                break;
+            case Step::Compact:
+                ran = maintenance::repairDatabase(true);
+                break;
+            }
+            told << msg->shown().mid(shownBefore).filter(QRegularExpression(QStringLiteral("^(?!You have chosen)")));
+            if (ran) {
+                EXPECT_TRUE(p.runs.count(int(s.step))) << told.join(u'|').toStdString();
+                EXPECT_EQ(told, *s.done ? QStringList {QString::fromUtf8(s.done)} : QStringList());
+            } else {
+                EXPECT_EQ(told.size(), 1) << told.join(u'|').toStdString();
+                told << QString();
+                EXPECT_TRUE(told.constFirst().contains(p.writing ? changing : open)) << told.constFirst().toStdString();
+                EXPECT_FALSE(told.constFirst().contains(p.writing ? open : changing))
+                    << told.constFirst().toStdString();
+                EXPECT_TRUE(told.constFirst().contains(QStringLiteral("nothing has been changed")));
+                EXPECT_EQ(testsupport::fileBytes(dbPath), before);
+            }
+            EXPECT_TRUE(other.end());
+        }
+    }
+    msg->onFailure = [](const QString& m) {
+        ADD_FAILURE() << m.toStdString();
+    };
 }
 
 // Catches the program's one-program-per-file lock left on the file that Restore or a rebuilding
@@ -3487,8 +3613,12 @@ TEST_F(DatabaseFiles, AnotherWriterLeavesTheProgramsConnectionUsable)
 {
     msg->expect(QStringLiteral("TALLY.MDB Database has been backed up to TALLY.BAK"));
     ASSERT_TRUE(maintenance::backupDatabase(QStringLiteral("TALLY.BAK")));
-    const QString busy = QStringLiteral("The database file %1 is locked by another program, which is changing "
-                                        "it.\nClose that program, then try again; nothing has been changed.")
+    // The program holds its lock on the file, as it does from start-up on: with it the other
+    // connection's write lock is seen.
+    ASSERT_TRUE(frame::holdDatabaseLock(dbPath));
+    const QString busy = QStringLiteral("The database file %1 is locked by another program, which is changing it, "
+                                        "and it could not be read.\nClose that program, then try again; nothing has "
+                                        "been changed.")
                              .arg(dbPath);
     QStringList steps;
     maintenance::setFileStepHook([&](const QString& step) { steps << step; });
