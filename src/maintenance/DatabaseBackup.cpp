@@ -39,9 +39,13 @@ bool backupDatabase(const QString& target)
         flushAndVerify(out.writePath(), CopyCheck::Whole);
         commit(out);
     } catch (const dao::Error& e) {
+        bool moved = false;
+        const QString said = out.writerFailure(e.text(), &moved);
         out.cancel();
         const bool existed = QFileInfo::exists(path);
-        if (isFull(e)) {
+        if (moved) {
+            platform::msgBox(QStringLiteral("Error during backup\n") + said);
+        } else if (isFull(e)) {
             platform::msgBox(
                 fullDiskMessage(QFileInfo(path).absolutePath(),
                     (existed ? QStringLiteral("The backup was not written; %1 is as it was, and so is the working "
@@ -62,7 +66,7 @@ bool backupDatabase(const QString& target)
                 + (reopened.ok || reopened.message == busy ? QString() : QStringLiteral("\n\n") + reopened.message));
             return false;
         } else {
-            platform::msgBox(QStringLiteral("Error during backup\n") + e.text());
+            platform::msgBox(QStringLiteral("Error during backup\n") + said);
         }
         reopen();
         return false;

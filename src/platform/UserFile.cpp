@@ -652,10 +652,7 @@ bool UserFile::commit()
         // something else while it was written (a link to another of the user's files): only the file
         // made here is put in place.
         if (!stillMade()) {
-            throw dao::Error(SQLITE_PERM,
-                QStringLiteral("%1 was not written: its new file %2 was moved or replaced while it was written, by "
-                               "another user or program.\nNothing has been put in its place.")
-                    .arg(QDir::toNativeSeparators(m_target), QDir::toNativeSeparators(m_work)));
+            throw dao::Error(SQLITE_PERM, movedWhileWritten());
         }
         if (::renameat(m_folder, m_workName.constData(), m_folder, m_targetName.constData()) != 0) {
             fileError(QStringLiteral("Could not put %1 in place").arg(m_target),
@@ -727,6 +724,26 @@ void UserFile::cancel()
 QString UserFile::errorString() const
 {
     return m_error;
+}
+
+QString UserFile::movedWhileWritten() const
+{
+    return QStringLiteral("%1 was not written: its new file %2 was moved or replaced while it was written, by "
+                          "another user or program.\nNothing has been put in its place.")
+        .arg(QDir::toNativeSeparators(m_target), QDir::toNativeSeparators(m_work));
+}
+
+QString UserFile::writerFailure(const QString& said, bool* moved) const
+{
+    const bool away = !m_work.isEmpty() && !stillMade();
+    if (moved) {
+        *moved = away;
+    }
+    if (away) {
+        return movedWhileWritten();
+    }
+    QString told = said;
+    return m_writePath.isEmpty() ? told : told.replace(m_writePath, QDir::toNativeSeparators(m_work));
 }
 
 QString UserFile::writeError() const

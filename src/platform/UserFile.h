@@ -126,6 +126,11 @@ public:
     void cancel();
 
     QString errorString() const;
+    // What a writer that failed on the new file (at writePath()) is told as, before cancel(): when
+    // the new file's name no longer reaches the file made (another user or program moved it away or
+    // put something at its name), the rule's own words, naming the target and workPath(), with moved
+    // set; otherwise the writer's words, with the file named by workPath().
+    QString writerFailure(const QString& said, bool* moved = nullptr) const;
     // Why a write through file() failed, in the words commit gives it (a full disk named as one);
     // empty when none has.
     QString writeError() const;
@@ -138,6 +143,8 @@ private:
     void release();
     // Whether the new file's name in the held folder still reaches the file made there.
     bool stillMade() const;
+    // The rule's words for a new file that stillMade() no longer finds at its name.
+    QString movedWhileWritten() const;
 
     QString m_target;
     Access m_access;
