@@ -4198,6 +4198,16 @@ TEST_F(DatabaseFiles, ASharedLeagueFileStaysUsableByTheGroupAfterRestoreAndCompa
             ASSERT_TRUE(frame::openWorkingDatabase(APPGLOB::gDatabase, dbPath).ok);
         }
     }
+    // Left alone: a file written for the user (a backup) over another member's file lends nothing
+    // of that file; it gets the user's usual mode.
+    const QString backup = file(QStringLiteral("TALLY.BAK"));
+    ASSERT_EQ(::chown(QFile::encodeName(backup).constData(), testsupport::OTHER_ORDINARY_ID, group), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(backup).constData(), 0666), 0);
+    msg->expect(QStringLiteral("TALLY.MDB Database has been backed up to TALLY.BAK"));
+    ASSERT_TRUE(maintenance::backupDatabase(QStringLiteral("TALLY.BAK")));
+    struct stat st = {};
+    ASSERT_EQ(::stat(QFile::encodeName(backup).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0644u);
     ::umask(umaskBefore);
 }
 
