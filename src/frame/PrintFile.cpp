@@ -310,7 +310,7 @@ void gmEndPrintFile(qint16 fileNo, bool launch)
     }
     if (launch) {
         const QString program = printProgramPath();
-        // Inherited by the print program alone: it is close-on-exec again once that has started.
+        // Made inheritable only for this start, and closed here once the print program has started.
         if (report.fd() < 0 || ::fcntl(report.fd(), F_SETFD, 0) != 0) {
             throw PrintFileError(QStringLiteral("The report file %1 cannot be handed to the print program: %2")
                                      .arg(QDir::toNativeSeparators(gsPrtFileName), qt_error_string(errno)));

@@ -33,7 +33,8 @@ bool openHanded(QFile& input, int fd, const QString& file, QString* problem)
     };
 
     if (::fstat(fd, &st) != 0) {
-        *problem = QStringLiteral("%1 cannot be read: the file it was handed by is not open.").arg(file);
+        *problem
+            = QStringLiteral("%1 cannot be read: the descriptor %2 it was handed by is not open.").arg(file).arg(fd);
         return false;
     }
     if (!S_ISREG(st.st_mode)) {
