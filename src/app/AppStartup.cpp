@@ -186,8 +186,9 @@ std::unique_ptr<frmMain> runStartup(const QString& workDir)
         started = frame::startDatabase(workDir);
     }
     if (!started.ok) {
-        if (started.problem == frame::StartupProblem::AlreadyRunning) {
-            platform::msgBox(started.message);
+        if (started.problem == frame::StartupProblem::OpenElsewhere) {
+            // Nothing is wrong with the file: it is in use.
+            platform::msgBox(started.message, platform::MsgButtons::Ok, platform::MsgIcon::Exclamation);
         } else {
             platform::msgBox(started.message, platform::MsgButtons::Ok, platform::MsgIcon::Critical);
         }

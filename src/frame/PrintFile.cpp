@@ -1,6 +1,7 @@
 #include "frame/PrintFile.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <memory>
 
@@ -12,10 +13,13 @@
 #include <QProcess>
 
 #include "frame/AppGlob.h"
+#include "platform/Descriptor.h"
 #include "platform/FileKind.h"
 #include "platform/Paths.h"
 #include "platform/TextWidth.h"
 #include "platform/UserFile.h"
+
+#include <fcntl.h>
 
 namespace APPGLOB {
 
@@ -294,6 +298,9 @@ void gmEndPrintFile(qint16 fileNo, bool launch)
 {
     Q_UNUSED(fileNo);
     openFile();
+    // In a TEMP folder others may rename in, the name may reach another file by the time the print
+    // program opens it: it is handed the file made here, by a descriptor it inherits, and reads that.
+    platform::Descriptor report(launch ? g_file->openMadeForReading() : -1);
     const bool written = g_file->commit();
     const QString error = g_file->errorString();
     gmAbandonPrintFile();
@@ -303,7 +310,13 @@ void gmEndPrintFile(qint16 fileNo, bool launch)
     }
     if (launch) {
         const QString program = printProgramPath();
-        const QStringList arguments {gsPrtFileName, QStringLiteral("/d")};
+        // Made inheritable only for this start, and closed here once the print program has started.
+        if (report.fd() < 0 || ::fcntl(report.fd(), F_SETFD, 0) != 0) {
+            throw PrintFileError(QStringLiteral("The report file %1 cannot be handed to the print program: %2")
+                                     .arg(QDir::toNativeSeparators(gsPrtFileName), qt_error_string(errno)));
+        }
+        const QStringList arguments {
+            gsPrtFileName, QStringLiteral("/d"), QStringLiteral("--descriptor"), QString::number(report.fd())};
         const bool started = g_launcher ? g_launcher(program, arguments) : startDetached(program, arguments);
         if (!started) {
             throw PrintFileError(

@@ -111,9 +111,10 @@ void gmPrintTitle(const QString& title, const QString& subtitle);
 // contact text. giPrtLine is unchanged.
 void gmPrintFooter(bool showPageNo, int pageCount = 0);
 
-// Closes the open report file and, with launch, starts the print program on it (the file name and
-// "/d"); the program does not wait for it. The file is kept. fileNo names the file that the
-// writer opened; with one file open at a time it is always that file that is closed. Throws
+// Closes the open report file and, with launch, starts the print program on it (the file name, "/d"
+// and "--descriptor" with a descriptor the print program inherits, which reads the file this
+// program made: the name is for the window's caption); the program does not wait for it. The file is kept. fileNo names
+// the file that the writer opened; with one file open at a time it is always that file that is closed. Throws
 // PrintFileError when the file cannot be completed or the print program cannot be started (the
 // file is closed in either case).
 void gmEndPrintFile(qint16 fileNo = 9, bool launch = true);

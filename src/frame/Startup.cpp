@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cmath>
 #include <utility>
+#include <vector>
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -31,6 +32,7 @@
 #include "platform/dao/Transaction.h"
 
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -99,6 +101,30 @@ QString unwritable(const QString& path)
         }
     }
     return {};
+}
+
+// The user who owns the file at path when that is another user (by name, or by number when the
+// system has none for him); empty when it is the user's own, or there is no file.
+QString anotherOwner(const QString& path)
+{
+    struct stat st
+    {
+    };
+
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0 || st.st_uid == ::geteuid()) {
+        return {};
+    }
+
+    struct passwd entry
+    {
+    };
+
+    struct passwd* found = nullptr;
+    std::vector<char> buffer(16384);
+    if (::getpwuid_r(st.st_uid, &entry, buffer.data(), buffer.size(), &found) == 0 && found) {
+        return QString::fromLocal8Bit(found->pw_name);
+    }
+    return QStringLiteral("the user with id %1").arg(st.st_uid);
 }
 
 // The journal SQLite keeps beside the file a database path resolves to.
@@ -345,24 +371,6 @@ bool isBusy(const dao::Error& e)
     return (e.number() & 0xff) == SQLITE_BUSY || (e.number() & 0xff) == SQLITE_LOCKED;
 }
 
-// Another program's lock kept the file from being written (what must be written to it before it can
-// be used), or from being opened when what is empty. That program is said to be changing the file
-// only when it holds a write lock; one that only has the file open (a reader, or an idle one in log
-// mode, out of which the file cannot be taken while it is open) is not. The caller's own connection
-// to the file is closed.
-QString lockedByAnother(const QString& path, const QString& what)
-{
-    const bool writing = anotherProgramWrites(path);
-    const QString reason = !what.isEmpty() ? QStringLiteral("Tallyvane must %1 before it can be used").arg(what)
-        : writing                          ? QStringLiteral("it could not be read")
-                                           : QStringLiteral("Tallyvane cannot use it while that program has it open");
-    return (writing ? QStringLiteral("The database file %1 is locked by another program, which is changing it, and "
-                                     "%2.\nClose that program, then try again; nothing has been changed.")
-                    : QStringLiteral("The database file %1 is open in another program, and %2.\nClose that program, "
-                                     "then try again; nothing has been changed."))
-        .arg(path, reason);
-}
-
 // A write start-up makes to the file, once it has decided to: what it writes, in words for the user,
 // and the file's size before it.
 struct StartWrite
@@ -428,6 +436,19 @@ void copySetting(qint16& target, const QVariant& v)
 }
 
 } // namespace
+
+QString lockedByAnother(const QString& path, const QString& what)
+{
+    const bool writing = anotherProgramWrites(path);
+    const QString reason = !what.isEmpty() ? QStringLiteral("Tallyvane must %1 before it can be used").arg(what)
+        : writing                          ? QStringLiteral("it could not be read")
+                                           : QStringLiteral("Tallyvane cannot use it while that program has it open");
+    return (writing ? QStringLiteral("The database file %1 is locked by another program, which is changing it, and "
+                                     "%2.\nClose that program, then try again; nothing has been changed.")
+                    : QStringLiteral("The database file %1 is open in another program, and %2.\nClose that program, "
+                                     "then try again; nothing has been changed."))
+        .arg(path, reason);
+}
 
 QString alreadyRunningMessage()
 {
@@ -576,6 +597,14 @@ OpenResult openDatabaseFile(dao::Database& db, const QString& path, OpenCheck ch
     };
     if (QFileInfo::exists(path)) {
         const QString why = unwritable(path);
+        if (const QString owner = anotherOwner(resolvedPath(path));
+            !why.isEmpty() && !owner.isEmpty() && !writable(resolvedPath(path), false)) {
+            // The user cannot change another user's file: who can is named.
+            return fail(QStringLiteral("The database file %1 cannot be written: the file is read-only, and it belongs "
+                                       "to %2. Only %2 (or an administrator) can make it writable.\nOr copy the "
+                                       "file to a folder you can write to.")
+                            .arg(path, owner));
+        }
         if (!why.isEmpty()) {
             return fail(QStringLiteral("The database file %1 cannot be written: %2.\nTallyvane writes to the file "
                                        "and beside it in its folder; make both writable, or copy the file to a "
@@ -716,9 +745,15 @@ StartupResult startDatabase(const QString& workDir)
     }
     bool heldElsewhere = false;
     if (QFileInfo::exists(path) && !holdDatabaseLock(path, &heldElsewhere)) {
-        r.problem = heldElsewhere ? StartupProblem::AlreadyRunning : StartupProblem::Unusable;
-        r.message = heldElsewhere ? alreadyRunningMessage()
-                                  : QStringLiteral("The database file %1 cannot be locked for this program.").arg(path);
+        r.problem = heldElsewhere ? StartupProblem::OpenElsewhere : StartupProblem::Unusable;
+        // The user's own second program was stopped before, by the instance lock. Who holds the
+        // file's lock the system does not tell: another user's Tallyvane, or one of the user's own
+        // started with another settings folder.
+        r.message = heldElsewhere
+            ? QStringLiteral("The database file %1 is open in another Tallyvane (another user's, or another of "
+                             "your own).\nClose it there, then try again; nothing has been changed.")
+                  .arg(path)
+            : QStringLiteral("The database file %1 cannot be locked for this program.").arg(path);
         return r;
     }
     // Only this program works on the file now, so work files in its folder are left over.

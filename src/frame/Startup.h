@@ -20,6 +20,14 @@ namespace frame {
 // "Tally already running".
 QString alreadyRunningMessage();
 
+// What the user is told when another program's lock kept the working file at path from being used:
+// at start-up from being written (what must be written to it before it can be used), or from being
+// opened or read when what is empty, and by Backup, Restore and Repair. That program is said to be
+// changing the file only when it holds a write lock; one that only has the file open (a reader, or
+// an idle one in log mode, out of which the file cannot be taken while it is open) is said to have it
+// open. The caller's own connection to the file is closed.
+QString lockedByAnother(const QString& path, const QString& what = {});
+
 // Takes the program's instance lock ("tallyvane.lock" in the user's runtime folder as XDG_RUNTIME_DIR
 // names it, else in the settings folder, or in lockDir when given). Returns the held lock, to be kept for the life of
 // the program, or null when another instance holds it (or the lock cannot be written).
@@ -127,7 +135,7 @@ enum class StartupProblem
     None,
     Unusable, // the message says why
     Damaged, // the message says so and points to Repair or Restore
-    AlreadyRunning, // another program works on the same file; the message is the single-instance one
+    OpenElsewhere, // another Tallyvane has the file open; the message names the file
 };
 
 struct StartupResult

@@ -1,6 +1,8 @@
 #include <QFileInfo>
 
+#include "frame/AppGlob.h"
 #include "frame/CloseDatabase.h"
+#include "frame/Startup.h"
 #include "maintenance/DatabaseFiles.h"
 #include "maintenance/FileSteps.h"
 #include "platform/MsgBox.h"
@@ -37,9 +39,13 @@ bool backupDatabase(const QString& target)
         flushAndVerify(out.writePath(), CopyCheck::Whole);
         commit(out);
     } catch (const dao::Error& e) {
+        bool moved = false;
+        const QString said = out.writerFailure(e.text(), &moved);
         out.cancel();
         const bool existed = QFileInfo::exists(path);
-        if (isFull(e)) {
+        if (moved) {
+            platform::msgBox(QStringLiteral("Error during backup\n") + said);
+        } else if (isFull(e)) {
             platform::msgBox(
                 fullDiskMessage(QFileInfo(path).absolutePath(),
                     (existed ? QStringLiteral("The backup was not written; %1 is as it was, and so is the working "
@@ -51,9 +57,16 @@ bool backupDatabase(const QString& target)
                 MsgIcon::Exclamation,
                 TITLE_BACKUP);
         } else if (isBusy(e)) {
-            platform::msgBox(QStringLiteral("Error during backup\n") + busyMessage(workingDatabasePath()));
+            // Opening the file again meets the same lock: the refusal says so once, in one box, and
+            // adds only what the opening found otherwise.
+            const QString busy = frame::lockedByAnother(workingDatabasePath());
+            const frame::OpenResult reopened
+                = frame::openWorkingDatabase(APPGLOB::gDatabase, workingDatabasePath(), frame::OpenCheck::Skip);
+            platform::msgBox(QStringLiteral("Error during backup\n") + busy
+                + (reopened.ok || reopened.message == busy ? QString() : QStringLiteral("\n\n") + reopened.message));
+            return false;
         } else {
-            platform::msgBox(QStringLiteral("Error during backup\n") + e.text());
+            platform::msgBox(QStringLiteral("Error during backup\n") + said);
         }
         reopen();
         return false;

@@ -326,7 +326,7 @@ bool repairDatabase(bool compact)
         lock.emplace(dbPath);
     } catch (const dao::Error& e) {
         if (isBusy(e)) {
-            platform::msgBox(QStringLiteral("Error while repairing the database:\n") + busyMessage(dbPath));
+            platform::msgBox(QStringLiteral("Error while repairing the database:\n") + frame::lockedByAnother(dbPath));
             return false;
         }
         // A file SQLite cannot open is damaged; the salvage below says so.

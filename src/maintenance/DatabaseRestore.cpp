@@ -229,7 +229,7 @@ bool lockWorkingFile(Restore& r)
         r.lock.emplace(r.dbPath);
     } catch (const dao::Error& e) {
         if (isBusy(e)) {
-            platform::msgBox(busyMessage(r.dbPath), MsgButtons::Ok, MsgIcon::Exclamation, TITLE_RESTORE);
+            platform::msgBox(frame::lockedByAnother(r.dbPath), MsgButtons::Ok, MsgIcon::Exclamation, TITLE_RESTORE);
             return false;
         }
         if (!isDamage(e)) {

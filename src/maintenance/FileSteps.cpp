@@ -349,13 +349,6 @@ bool isBusy(const dao::Error& e)
     return (e.number() & 0xff) == SQLITE_BUSY || (e.number() & 0xff) == SQLITE_LOCKED;
 }
 
-QString busyMessage(const QString& path)
-{
-    return QStringLiteral("The database file %1 is locked by another program, which is changing it.\nClose that "
-                          "program, then try again; nothing has been changed.")
-        .arg(path);
-}
-
 void moveFile(const QString& from, const QString& to)
 {
     std::error_code ec;

@@ -149,8 +149,6 @@ bool isBusy(const dao::Error& e);
 
 using dao::isDamage;
 
-QString busyMessage(const QString& path);
-
 // Renames a file of the working folder; throws when it cannot.
 void moveFile(const QString& from, const QString& to);
 

@@ -165,10 +165,11 @@ bool exportGame(qint32 gameId, const QString& target)
         verifyExport(out.writePath(), gameId);
         commit(out);
     } catch (const std::exception& e) {
-        out.cancel();
         const auto* daoError = dynamic_cast<const dao::Error*>(&e);
-        platform::msgBox(QStringLiteral("Error occurred during export process.\n")
-                + (daoError ? daoError->text() : QStringLiteral("0:  ") + QString::fromLocal8Bit(e.what())),
+        const QString said = out.writerFailure(
+            daoError ? daoError->text() : QStringLiteral("0:  ") + QString::fromLocal8Bit(e.what()));
+        out.cancel();
+        platform::msgBox(QStringLiteral("Error occurred during export process.\n") + said,
             MsgButtons::Ok,
             MsgIcon::Exclamation,
             TITLE_EXPORT);

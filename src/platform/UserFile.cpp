@@ -180,12 +180,26 @@ void removeStaleWorkFiles(const QString& folder, const QString& forName)
         return name == REPAIR_WORK_NAME || name == REPAIR_WORK_NAME + QStringLiteral("-journal");
     };
     const QDir dir(folder);
+    // Only the user's own regular files go: in a folder a group shares, another user's work file is
+    // his step in progress, or his to sweep. Judged and removed within the folder as it was opened.
+    const Descriptor held(
+        ::open(QFile::encodeName(dir.absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (held.fd() < 0) {
+        return;
+    }
     for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
         const QRegularExpressionMatch m = pattern.match(name);
         const bool stale = forName.isEmpty() ? m.hasMatch() || repairWork(name)
                                              : m.hasMatch() && m.captured(1) == workFileStem(forName);
-        if (stale) {
-            QFile::remove(dir.filePath(name));
+        const QByteArray entry = QFile::encodeName(name);
+
+        struct stat st
+        {
+        };
+
+        if (stale && ::fstatat(held.fd(), entry.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode)
+            && st.st_uid == ::geteuid()) {
+            ::unlinkat(held.fd(), entry.constData(), 0);
         }
     }
 }
@@ -243,6 +257,27 @@ mode_t replacingMode(const struct stat* replaced, bool ownerOnly)
 
 } // namespace
 
+namespace {
+
+// The permissions of a new working file (or its system backup) that replaces the file replaced, a
+// regular file (as lstat(2) tells it), whose group the new file has (groupKept) or not. The user's
+// own file lends its permissions whole. A league file two users of a group share stays usable by
+// both: another user's file lends its group's reading and writing, never more than it gave, and
+// never to another group; others get no more than the file gave and the umask gives.
+mode_t workingFileMode(const struct stat& replaced, bool groupKept)
+{
+    const mode_t fresh = replacingMode(nullptr, false);
+    const mode_t groupGiven = groupKept ? mode_t(S_IRWXG) : fresh & S_IRWXG;
+    if (replaced.st_uid == ::geteuid()) {
+        return replaced.st_mode & ((07777 & ~S_IRWXG) | groupGiven);
+    }
+    const mode_t group = replaced.st_mode & groupGiven & (S_IRGRP | S_IWGRP);
+    const mode_t others = replaced.st_mode & fresh & (S_IROTH | S_IWOTH);
+    return (fresh & S_IRWXU) | group | others;
+}
+
+} // namespace
+
 void takeMode(const QString& file, const QString& replacing, bool ownerOnly)
 {
     struct stat replaced
@@ -250,11 +285,23 @@ void takeMode(const QString& file, const QString& replacing, bool ownerOnly)
     };
 
     const bool there = ::lstat(QFile::encodeName(replacing).constData(), &replaced) == 0;
-    // A link put at the file's name is not followed: the file it reaches is not the one made.
-    ::fchmodat(AT_FDCWD,
-        QFile::encodeName(file).constData(),
-        replacingMode(there ? &replaced : nullptr, ownerOnly),
-        AT_SYMLINK_NOFOLLOW);
+    const QByteArray name = QFile::encodeName(file);
+    if (ownerOnly || !there || !S_ISREG(replaced.st_mode)) {
+        // A link put at the file's name is not followed: the file it reaches is not the one made.
+        ::fchmodat(
+            AT_FDCWD, name.constData(), replacingMode(there ? &replaced : nullptr, ownerOnly), AT_SYMLINK_NOFOLLOW);
+        return;
+    }
+
+    // The replaced file's group: in a folder that hands its group down the file has it already;
+    // elsewhere only a group the user belongs to can be given.
+    struct stat made
+    {
+    };
+
+    const bool groupKept = ::lstat(name.constData(), &made) == 0
+        && (made.st_gid == replaced.st_gid || ::lchown(name.constData(), uid_t(-1), replaced.st_gid) == 0);
+    ::fchmodat(AT_FDCWD, name.constData(), workingFileMode(replaced, groupKept), AT_SYMLINK_NOFOLLOW);
 }
 
 void replaceFile(const QString& from, const QString& to)
@@ -605,10 +652,7 @@ bool UserFile::commit()
         // something else while it was written (a link to another of the user's files): only the file
         // made here is put in place.
         if (!stillMade()) {
-            throw dao::Error(SQLITE_PERM,
-                QStringLiteral("%1 was not written: its new file %2 was moved or replaced while it was written, by "
-                               "another user or program.\nNothing has been put in its place.")
-                    .arg(QDir::toNativeSeparators(m_target), QDir::toNativeSeparators(m_work)));
+            throw dao::Error(SQLITE_PERM, movedWhileWritten());
         }
         if (::renameat(m_folder, m_workName.constData(), m_folder, m_targetName.constData()) != 0) {
             fileError(QStringLiteral("Could not put %1 in place").arg(m_target),
@@ -629,6 +673,16 @@ bool UserFile::commit()
     m_writePath.clear();
     m_committed = true;
     return true;
+}
+
+int UserFile::openMadeForReading() const
+{
+    if (m_fd < 0) {
+        return -1;
+    }
+    // The descriptor's own entry reaches the file made, never a name looked up again.
+    const QByteArray held = QByteArray("/proc/self/fd/") + QByteArray::number(m_fd);
+    return ::open(held.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
 }
 
 bool UserFile::stillMade() const
@@ -670,6 +724,26 @@ void UserFile::cancel()
 QString UserFile::errorString() const
 {
     return m_error;
+}
+
+QString UserFile::movedWhileWritten() const
+{
+    return QStringLiteral("%1 was not written: its new file %2 was moved or replaced while it was written, by "
+                          "another user or program.\nNothing has been put in its place.")
+        .arg(QDir::toNativeSeparators(m_target), QDir::toNativeSeparators(m_work));
+}
+
+QString UserFile::writerFailure(const QString& said, bool* moved) const
+{
+    const bool away = !m_work.isEmpty() && !stillMade();
+    if (moved) {
+        *moved = away;
+    }
+    if (away) {
+        return movedWhileWritten();
+    }
+    QString told = said;
+    return m_writePath.isEmpty() ? told : told.replace(m_writePath, QDir::toNativeSeparators(m_work));
 }
 
 QString UserFile::writeError() const

@@ -34,8 +34,9 @@ inline const QString REPAIR_WORK_NAME = QStringLiteral("Pack####.MDB");
 
 // The name of a new file written beside fileName before it is renamed into place:
 // ".<name>.tv-new<n>". A killed run leaves it (with SQLite's journal when a database was written);
-// removeStaleWorkFiles deletes those in folder, all of them or only those for the file name forName.
-// All of them takes REPAIR_WORK_NAME and its journal too, and no other name like it.
+// removeStaleWorkFiles deletes those in folder, all of them or only those for the file name forName,
+// that are regular files of the user's own: another user's are his. All of them takes
+// REPAIR_WORK_NAME and its journal too, and no other name like it.
 QString workFileName(const QString& fileName, int n);
 void removeStaleWorkFiles(const QString& folder, const QString& forName = {});
 // A free work file name in target's folder.
@@ -46,9 +47,12 @@ QString besideWorkPath(const QString& target);
 // Flushes a file, or with folder set a folder's entries, to disk. A folder that cannot be opened is
 // passed over (as SQLite passes it over): what was done in it stays done.
 void syncPath(const QString& path, bool folder);
-// Gives file the permissions of the file it will replace when that is (not followed) a regular file
-// of the user's own, otherwise those the user's new files get; with ownerOnly, readable and writable
-// by the user alone whatever stands at replacing. A link at file is not followed.
+// Gives the working file or its system backup (file) the permissions of the file it will replace
+// when that is (not followed) a regular file of the user's own, otherwise those the user's new files
+// get; with ownerOnly, readable and writable by the user alone whatever stands at replacing. Where
+// another user's regular file is replaced (a file a group shares), file keeps that file's group
+// where the user may give it, and its group's reading and writing, never wider than that file, and
+// others get no more than the umask gives. A link at file is not followed.
 void takeMode(const QString& file, const QString& replacing, bool ownerOnly = false);
 // Renames the complete file from over to in one step (a link at to is replaced, not followed) and
 // flushes the folder. Throws only when the rename fails: once it has happened, the file is in place.
@@ -114,10 +118,19 @@ public:
     // user renamed away or replaced while it was written is refused, never put in place. False with
     // errorString() and the new file removed; the target is then as it was.
     bool commit();
+    // A new descriptor that reads the new file made here, whatever name reaches it later (commit's
+    // rename, or another user's rename in a shared folder), close-on-exec; -1 when none is held. Taken
+    // before commit, it goes on reading the file that commit put in place.
+    int openMadeForReading() const;
     // Removes the new file and the journal a database writer may have left beside it.
     void cancel();
 
     QString errorString() const;
+    // What a writer that failed on the new file (at writePath()) is told as, before cancel(): when
+    // the new file's name no longer reaches the file made (another user or program moved it away or
+    // put something at its name), the rule's own words, naming the target and workPath(), with moved
+    // set; otherwise the writer's words, with the file named by workPath().
+    QString writerFailure(const QString& said, bool* moved = nullptr) const;
     // Why a write through file() failed, in the words commit gives it (a full disk named as one);
     // empty when none has.
     QString writeError() const;
@@ -130,6 +143,8 @@ private:
     void release();
     // Whether the new file's name in the held folder still reaches the file made there.
     bool stillMade() const;
+    // The rule's words for a new file that stillMade() no longer finds at its name.
+    QString movedWhileWritten() const;
 
     QString m_target;
     Access m_access;

@@ -318,8 +318,9 @@ void tst_Startup::refusedFileStaysUntouched_data()
                                     << "The database file @db cannot be written: the file is read-only.";
     QTest::newRow("read-only folder") << "folder"
                                       << "The database file @db cannot be written: its folder @dir is read-only.";
-    QTest::newRow("second program through a link") << "second"
-                                                   << "Tally already running";
+    QTest::newRow("second program through a link")
+        << "second"
+        << "The database file @link is open in another Tallyvane (another user's, or another of your own).";
 }
 
 // Start-up refuses a file it cannot work on safely with its message, before writing anything.
@@ -341,9 +342,10 @@ void tst_Startup::refusedFileStaysUntouched()
         firstProgram = frame::acquireDatabaseLock(dbPath());
         QVERIFY(firstProgram);
         QVERIFY(app::takeInstanceLock(otherRuntime.path()));
-        QVERIFY(QFile::link(dbPath(), QDir(otherFolder.path()).filePath(QStringLiteral("tally.mdb"))));
+        const QString link = QDir(otherFolder.path()).filePath(QStringLiteral("tally.mdb"));
+        QVERIFY(QFile::link(dbPath(), link));
         startIn = otherFolder.path();
-        (*m_msg)->expect(message);
+        (*m_msg)->expectPrefix(message.replace(QStringLiteral("@link"), link));
     } else {
         QFile::setPermissions(kind == u"file" ? dbPath() : m_work->path(), QFile::ReadOwner | QFile::ExeOwner);
         (*m_msg)->expectPrefix(

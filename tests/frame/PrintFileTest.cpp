@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -273,7 +275,7 @@ TEST_F(PrintFileTest, TitleAndFooterBlocks)
     ASSERT_EQ(m_print.launches().size(), 1);
     EXPECT_TRUE(m_print.launches()[0][0].endsWith(QStringLiteral("/pagerun"))
         || m_print.launches()[0][0] == QStringLiteral("pagerun"));
-    EXPECT_EQ(m_print.launches()[0].mid(1), (QStringList {setup.fileName, QStringLiteral("/d")}));
+    EXPECT_EQ(m_print.launches()[0].mid(1, 2), (QStringList {setup.fileName, QStringLiteral("/d")}));
 }
 
 // Catches a failure reported as success: a file that cannot be created, a write with no file open,
@@ -325,6 +327,85 @@ TEST_F(PrintFileTest, ReportFileIsNeverWrittenThroughALink)
     }
     platform::setWorkingDatabase({});
     EXPECT_EQ(readAll(db), QStringLiteral("the database"));
+}
+
+// Catches the print program handed only the report's name: in a TEMP folder another user may rename
+// in, he moves the report aside as it is handed over and puts his own markup, or an older report of
+// the user's, at its name, and that prints as the new report. A stand-in for the start swaps the file
+// and runs the real print program on what it was handed, with a PDF for the window. The new report
+// prints whatever stands at its name; without a swap it prints as ever.
+TEST_F(PrintFileTest, ThePrintProgramPrintsTheReportMadeWhateverStandsAtItsName)
+{
+    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    ASSERT_FALSE(pdftotext.isEmpty()) << "pdftotext (poppler-utils) is needed";
+    enum class Swap
+    {
+        None,
+        OtherMarkup,
+        OlderReport,
+    };
+
+    const struct
+    {
+        const char* name;
+        Swap swap;
+    } cases[] = {
+        {"no swap", Swap::None},
+        {"another user's markup at the name", Swap::OtherMarkup},
+        {"an older report of the user's at the name", Swap::OlderReport},
+    };
+
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        APPGLOB::PrintFileSetup older;
+        older.fileName = tempFile(QStringLiteral("older.TMP"));
+        APPGLOB::gmBeginPrintFile(older);
+        APPGLOB::gmPrintLine(QStringLiteral("Older report"));
+        APPGLOB::gmEndPrintFile(9, false);
+
+        const QString pdf = tempFile(QStringLiteral("printed.pdf"));
+        QFile::remove(pdf);
+        int exitCode = -1;
+        QString said;
+        APPGLOB::setPrintLauncher([&](const QString&, const QStringList& arguments) {
+            const QString name = arguments.value(0);
+            if (c.swap != Swap::None) {
+                EXPECT_TRUE(QFile::rename(name, name + QStringLiteral(".aside")));
+            }
+            if (c.swap == Swap::OtherMarkup) {
+                QFile other(name);
+                EXPECT_TRUE(other.open(QIODevice::WriteOnly));
+                other.write("Other text\r\n");
+            } else if (c.swap == Swap::OlderReport) {
+                EXPECT_TRUE(QFile::rename(older.fileName, name));
+            }
+            QStringList run = arguments;
+            run.replace(int(run.indexOf(QStringLiteral("/d"))), QStringLiteral("--pdf"));
+            run.insert(run.indexOf(QStringLiteral("--pdf")) + 1, pdf);
+            QProcess pagerun;
+            pagerun.start(QStringLiteral(TV_PAGERUN), run);
+            pagerun.waitForFinished(60000);
+            exitCode = pagerun.exitCode();
+            said = QString::fromLocal8Bit(pagerun.readAllStandardError());
+            return true;
+        });
+        APPGLOB::gmBeginPrintFile();
+        APPGLOB::gmPrintLine(QStringLiteral("New report"));
+        APPGLOB::gmEndPrintFile();
+        APPGLOB::setPrintLauncher({});
+
+        EXPECT_EQ(exitCode, 0) << said.toStdString();
+        QProcess text;
+        text.start(pdftotext, {pdf, QStringLiteral("-")});
+        text.waitForFinished(60000);
+        const QString printed = QString::fromUtf8(text.readAllStandardOutput()).simplified();
+        EXPECT_TRUE(printed.contains(QStringLiteral("New report"))) << printed.toStdString();
+        EXPECT_FALSE(printed.contains(QStringLiteral("Other text")) || printed.contains(QStringLiteral("Older")))
+            << printed.toStdString();
+        for (const QString& name : QDir(m_print.tempDir()).entryList(QDir::Files)) {
+            QFile::remove(tempFile(name));
+        }
+    }
 }
 
 // Catches footer texts read from the wrong keys, and a missing key that empties its text.

@@ -1246,6 +1246,45 @@ INSTANTIATE_TEST_SUITE_P(Files,
     ::testing::Values(UnwritableCase {"ReadOnlyFile", false}, UnwritableCase {"ReadOnlyFolder", true}),
     [](const auto& row) { return std::string(row.param.name); });
 
+// Catches start-up telling a user to make another user's read-only working file writable, which he
+// cannot: the owner is named as the one who can (or an administrator). The user's own read-only file
+// keeps the words that tell him to make it writable. The files must be made an ordinary user's
+// (chown): root only.
+TEST_F(StartDatabase, AnotherUsersReadOnlyFileIsRefusedNamingItsOwner)
+{
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "making the files ordinary users' needs root";
+    }
+
+    const struct
+    {
+        const char* name;
+        uid_t owner;
+        const char* words;
+    } cases[] = {
+        {"another user's file",
+            testsupport::OTHER_ORDINARY_ID,
+            "cannot be written: the file is read-only, and it belongs to the user with id 65533. Only the user with "
+            "id 65533 (or an administrator) can make it writable."},
+        {"the user's own file",
+            testsupport::ORDINARY_ID,
+            "cannot be written: the file is read-only.\nTallyvane writes "
+            "to the file and beside it in its folder; make both writable"},
+    };
+
+    copyShipped();
+    ASSERT_EQ(::chmod(QFile::encodeName(work.path()).constData(), 0777), 0);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(::chown(QFile::encodeName(dbPath).constData(), c.owner, c.owner), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(dbPath).constData(), 0444), 0);
+        const QByteArray before = testsupport::fileBytes(dbPath);
+        const QString said = testsupport::asOrdinaryUser([this] { return frame::startDatabase(work.path()).message; });
+        EXPECT_TRUE(said.contains(QString::fromUtf8(c.words))) << said.toStdString();
+        EXPECT_EQ(testsupport::fileBytes(dbPath), before);
+    }
+}
+
 // Catches the private copies of picked files piling up in the folder for work files: a program
 // killed while it read one left its folder there for good. Such a folder is removed at start, while
 // the one a running program reads (another installation sharing the folder) is kept.
@@ -1298,7 +1337,9 @@ TEST_F(StartDatabase, DamagedFileIsRefusedBeforeAnyWrite)
 }
 
 // Two programs on one file overwrite each other's plays: the second, reaching the file from another
-// folder through a symbolic or a hard link, is refused with the single-instance message.
+// folder through a symbolic or a hard link, is refused. Catches "Tally already running" said when
+// the file's lock is held (another user's Tallyvane, who holds it cannot be told): the words name the
+// file open in another Tallyvane; "already running" is the user's own instance lock's alone.
 TEST_F(StartDatabase, SecondProgramOnTheSameFileIsRefused)
 {
     copyShipped();
@@ -1318,8 +1359,12 @@ TEST_F(StartDatabase, SecondProgramOnTheSameFileIsRefused)
         const frame::StartupResult refused = frame::startDatabase(elsewhere.path());
 
         EXPECT_FALSE(refused.ok);
-        EXPECT_EQ(refused.problem, frame::StartupProblem::AlreadyRunning);
-        EXPECT_EQ(refused.message, frame::alreadyRunningMessage());
+        EXPECT_EQ(refused.problem, frame::StartupProblem::OpenElsewhere);
+        EXPECT_EQ(refused.message,
+            QStringLiteral("The database file %1 is open in another Tallyvane (another user's, or another of your "
+                           "own).\nClose it there, then try again; nothing has been changed.")
+                .arg(link));
+        EXPECT_FALSE(refused.message.contains(QStringLiteral("already running")));
         EXPECT_EQ(testsupport::fileBytes(dbPath), before);
 
         other.reset();
@@ -1355,8 +1400,21 @@ TEST_F(StartDatabase, RemovesStaleWorkFiles)
         QFile f(QDir(work.path()).filePath(name));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     }
+    // Another user's work files, in a folder a group shares: his step in progress, kept. Only root
+    // can make them (chown).
+    const QStringList others = {QStringLiteral(".tally.mdb.tv-new2"), QStringLiteral(".tally.mdb.tv-new2-journal")};
+    for (const QString& name : ::geteuid() == 0 ? others : QStringList()) {
+        QFile f(QDir(work.path()).filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_EQ(::fchown(f.handle(), testsupport::OTHER_ORDINARY_ID, testsupport::OTHER_ORDINARY_ID), 0);
+    }
 
     ASSERT_TRUE(frame::startDatabase(work.path()).ok);
+    if (::geteuid() == 0) {
+        for (const QString& name : others) {
+            EXPECT_TRUE(QFile::remove(QDir(work.path()).filePath(name))) << name.toStdString();
+        }
+    }
 
     EXPECT_EQ(QDir(work.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
         (QStringList {QStringLiteral(".keep.tv-newer"),

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <functional>
 #include <random>
+#include <set>
 #include <tuple>
 
 #include <QDir>
@@ -41,6 +42,7 @@
 #include "support/HostileJournal.h"
 #include "support/MsgBoxScript.h"
 #include "support/OrdinaryUser.h"
+#include "support/OtherProgram.h"
 #include "support/ScriptedGame.h"
 #include "support/TestDb.h"
 #include "support/TimeBound.h"
@@ -422,16 +424,50 @@ TEST_F(DatabaseFiles, RestoreCreatesNothingBesideTheSourceAndKeepsPermissions)
     EXPECT_EQ(folderFiles().filter(QStringLiteral("tv-new")), QStringList());
 }
 
-// Copies a killed backup left beside its target are removed before the next backup there.
-TEST_F(DatabaseFiles, BackupRemovesItsStaleWorkFiles)
+// Work files a killed backup or export left beside its target are removed before the next one
+// there, the user's own. Catches a sweep that also deletes another user's work files in a folder a
+// group shares: his backup or export in progress there would then be refused. Another user's files
+// need root to be made (chown); those rows are left out elsewhere.
+TEST_F(DatabaseFiles, BackupAndExportSweepOnlyTheUsersOwnWorkFiles)
 {
-    for (const char* name : {".TALLY.BAK.tv-new1", ".TALLY.BAK.tv-new1-journal"}) {
-        writeText(file(QString::fromLatin1(name)), "killed");
-    }
-    msg->expect(QStringLiteral("TALLY.MDB Database has been backed up to TALLY.BAK"));
-    ASSERT_TRUE(maintenance::backupDatabase(QStringLiteral("TALLY.BAK")));
+    const bool root = ::geteuid() == 0;
+    const qint32 game = exchangetest::addFinalGame(APPGLOB::gDatabase).game;
 
-    EXPECT_EQ(folderFiles(), (QStringList {QStringLiteral("TALLY.BAK"), QStringLiteral("tally.mdb")}));
+    const struct
+    {
+        const char* target;
+        bool backup;
+    } steps[] = {{"TALLY.BAK", true}, {"game.mdb", false}};
+
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.target);
+        const QString target = QString::fromLatin1(step.target);
+        const QStringList own = {platform::workFileName(target, 1), platform::workFileName(target, 1) + "-journal"};
+        const QStringList others = {platform::workFileName(target, 2), platform::workFileName(target, 2) + "-journal"};
+        for (const QString& name : own + (root ? others : QStringList())) {
+            writeText(file(name), "killed");
+        }
+        for (const QString& name : root ? others : QStringList()) {
+            ASSERT_EQ(::chown(QFile::encodeName(file(name)).constData(),
+                          testsupport::OTHER_ORDINARY_ID,
+                          testsupport::OTHER_ORDINARY_ID),
+                0);
+        }
+        if (step.backup) {
+            msg->expect(QStringLiteral("TALLY.MDB Database has been backed up to TALLY.BAK"));
+            ASSERT_TRUE(maintenance::backupDatabase(target));
+        } else {
+            ASSERT_TRUE(maintenance::exportGame(game, target));
+        }
+
+        const QStringList left = folderFiles().filter(QStringLiteral("tv-new"));
+        EXPECT_EQ(left, root ? others : QStringList()) << left.join(u' ').toStdString();
+        for (const QString& name : left) {
+            EXPECT_EQ(testsupport::fileBytes(file(name)), QByteArray("killed"));
+            QFile::remove(file(name));
+        }
+        EXPECT_TRUE(QFile::exists(file(target)));
+    }
 }
 
 // A damaged table page must not cost the readable rows: each is kept, the loss is told, and the
@@ -3365,8 +3401,12 @@ TEST_F(DatabaseFiles, RestoreAndRepairAreRefusedWhileAnotherConnectionWrites)
 {
     msg->expect(QStringLiteral("TALLY.MDB Database has been backed up to TALLY.BAK"));
     ASSERT_TRUE(maintenance::backupDatabase(QStringLiteral("TALLY.BAK")));
-    const QString busy = QStringLiteral("The database file %1 is locked by another program, which is changing "
-                                        "it.\nClose that program, then try again; nothing has been changed.")
+    // The program holds its lock on the file, as it does from start-up on: with it the other
+    // connection's write lock is seen.
+    ASSERT_TRUE(frame::holdDatabaseLock(dbPath));
+    const QString busy = QStringLiteral("The database file %1 is locked by another program, which is changing it, "
+                                        "and it could not be read.\nClose that program, then try again; nothing has "
+                                        "been changed.")
                              .arg(dbPath);
     dao::Database other;
     other.open(dbPath);
@@ -3398,6 +3438,126 @@ TEST_F(DatabaseFiles, RestoreAndRepairAreRefusedWhileAnotherConnectionWrites)
     }
     msg->onShow = nullptr;
     EXPECT_EQ(folderFiles(), (QStringList {QStringLiteral("TALLY.BAK"), QStringLiteral("tally.mdb")}));
+}
+
+// Catches another program that only has the working file open (idle in write-ahead-log mode after a
+// commit, or reading) said to be "changing it" by Backup, Restore and Repair, and Backup's refusal
+// followed by a second box from reopening the file that words the same lock otherwise. Start-up,
+// Backup, Restore and Repair with compaction word it alike: "open in another program", "changing
+// it" only beside a write lock; one box a step, and the file as it was. Beside a reader a step runs,
+// or says the file is open in another program; beside a write begun (not yet writing the file),
+// start-up and Backup, which only read it, run.
+TEST_F(DatabaseFiles, AnotherProgramIsSaidToHaveTheFileOpenOrToBeChangingIt)
+{
+    msg->expect(QStringLiteral("TALLY.MDB Database has been backed up to TALLY.BAK"));
+    ASSERT_TRUE(maintenance::backupDatabase(QStringLiteral("TALLY.BAK")));
+    APPGLOB::gmCloseDatabase();
+    const QByteArray pristine = testsupport::fileBytes(dbPath);
+    const QString open = QStringLiteral("The database file %1 is open in another program, and ").arg(dbPath);
+    const QString changing
+        = QStringLiteral("The database file %1 is locked by another program, which is changing it, and ").arg(dbPath);
+    const char* const logMode = "PRAGMA journal_mode = WAL; PRAGMA wal_autocheckpoint = 0; ";
+
+    const struct
+    {
+        const char* name;
+        QByteArray holding;
+        const char* ending;
+        bool writing;
+        std::set<int> runs; // the steps (as numbered below) its lock leaves to run: they only read
+    } programs[] = {
+        {"log mode, idle after a commit",
+            QByteArray(logMode) + "UPDATE Setup SET Batters = 12 WHERE ID = 1",
+            "",
+            false,
+            {}},
+        {"log mode, writing",
+            QByteArray(logMode) + "BEGIN IMMEDIATE; UPDATE Setup SET Batters = 12 WHERE ID = 1",
+            "COMMIT",
+            true,
+            {}},
+        {"a write begun", "BEGIN IMMEDIATE; UPDATE Setup SET Batters = 12 WHERE ID = 1", "COMMIT", true, {0, 1}},
+        {"a reader", "BEGIN; SELECT count(*) FROM Setup", "COMMIT", false, {0, 1, 2, 3}},
+    };
+    enum class Step
+    {
+        Start,
+        Backup,
+        Restore,
+        Compact,
+    };
+
+    const struct
+    {
+        const char* name;
+        Step step;
+        const char* done; // the box of a step that ran
+    } steps[] = {
+        {"start", Step::Start, ""},
+        {"backup", Step::Backup, "TALLY.MDB Database has been backed up to TALLY.BAK"},
+        {"restore", Step::Restore, "Backup restored successfully"},
+        {"compact", Step::Compact, "Database Repaired and Deleted Records have been Removed!"},
+    };
+
+    msg->onFailure = nullptr; // the boxes are read from what was shown
+    for (const auto& p : programs) {
+        for (const auto& s : steps) {
+            SCOPED_TRACE(std::string(p.name) + ", " + s.name);
+            APPGLOB::gmCloseDatabase();
+            frame::releaseDatabaseLock();
+            writeText(dbPath, pristine);
+            for (const char* beside : {"-journal", "-wal", "-shm"}) {
+                QFile::remove(dbPath + QLatin1String(beside));
+            }
+            // The user's program is open on the file before the other program opens it.
+            if (s.step != Step::Start) {
+                ASSERT_TRUE(frame::startDatabase(work.path()).ok);
+            }
+            testsupport::OtherProgram other(dbPath, p.holding.constData(), p.ending);
+            ASSERT_TRUE(other.ready());
+            const QByteArray before = testsupport::fileBytes(dbPath);
+            const qsizetype shownBefore = msg->shown().size();
+            bool ran = false;
+            QStringList told;
+            switch (s.step) {
+            case Step::Start: {
+                const frame::StartupResult r = frame::startDatabase(work.path());
+                ran = r.ok;
+                if (!r.ok) {
+                    told << r.message;
+                }
+                break;
+            }
+            case Step::Backup:
+                ran = maintenance::backupDatabase(QStringLiteral("TALLY.BAK"));
+                break;
+            case Step::Restore:
+                msg->expectPrefix(QStringLiteral("You have chosen to restore a backup."), MsgAnswer::Yes);
+                ran = maintenance::restoreDatabase(QStringLiteral("TALLY.BAK"), maintenance::RestoreKind::Restore);
+                break;
+            case Step::Compact:
+                ran = maintenance::repairDatabase(true);
+                break;
+            }
+            told << msg->shown().mid(shownBefore).filter(QRegularExpression(QStringLiteral("^(?!You have chosen)")));
+            if (ran) {
+                EXPECT_TRUE(p.runs.count(int(s.step))) << told.join(u'|').toStdString();
+                EXPECT_EQ(told, *s.done ? QStringList {QString::fromUtf8(s.done)} : QStringList());
+            } else {
+                EXPECT_EQ(told.size(), 1) << told.join(u'|').toStdString();
+                told << QString();
+                EXPECT_TRUE(told.constFirst().contains(p.writing ? changing : open)) << told.constFirst().toStdString();
+                EXPECT_FALSE(told.constFirst().contains(p.writing ? open : changing))
+                    << told.constFirst().toStdString();
+                EXPECT_TRUE(told.constFirst().contains(QStringLiteral("nothing has been changed")));
+                EXPECT_EQ(testsupport::fileBytes(dbPath), before);
+            }
+            EXPECT_TRUE(other.end());
+        }
+    }
+    msg->onFailure = [](const QString& m) {
+        ADD_FAILURE() << m.toStdString();
+    };
 }
 
 // Catches the program's one-program-per-file lock left on the file that Restore or a rebuilding
@@ -3453,8 +3613,12 @@ TEST_F(DatabaseFiles, AnotherWriterLeavesTheProgramsConnectionUsable)
 {
     msg->expect(QStringLiteral("TALLY.MDB Database has been backed up to TALLY.BAK"));
     ASSERT_TRUE(maintenance::backupDatabase(QStringLiteral("TALLY.BAK")));
-    const QString busy = QStringLiteral("The database file %1 is locked by another program, which is changing "
-                                        "it.\nClose that program, then try again; nothing has been changed.")
+    // The program holds its lock on the file, as it does from start-up on: with it the other
+    // connection's write lock is seen.
+    ASSERT_TRUE(frame::holdDatabaseLock(dbPath));
+    const QString busy = QStringLiteral("The database file %1 is locked by another program, which is changing it, "
+                                        "and it could not be read.\nClose that program, then try again; nothing has "
+                                        "been changed.")
                              .arg(dbPath);
     QStringList steps;
     maintenance::setFileStepHook([&](const QString& step) { steps << step; });
@@ -3964,6 +4128,87 @@ TEST_F(DatabaseFiles, AReadOnlyBackupIsRestoredForAnOrdinaryUser)
     EXPECT_EQ(problem, QString());
     EXPECT_EQ(testsupport::dumpDatabaseFile(dbPath), backedUp);
     EXPECT_EQ(QFile::permissions(dbPath), workingMode);
+}
+
+// Catches a league file two scorekeepers of one group share narrowed to one of them: after the other
+// restores a backup or compacts it (umask 022), the file was his and 0644, so the first could no
+// longer start ("cannot be written: the file is read-only"), and a 0660 file became readable by
+// every user. In a folder that hands its group down, the new working file keeps the group's reading
+// and writing, never more than the replaced file gave, others never more than the umask gives; the
+// other member of the group then starts and saves. The file must be made another user's (chown):
+// root only.
+TEST_F(DatabaseFiles, ASharedLeagueFileStaysUsableByTheGroupAfterRestoreAndCompact)
+{
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "making a file another user's needs root";
+    }
+    const gid_t group = testsupport::ORDINARY_ID; // the group both scorekeepers belong to
+
+    const struct
+    {
+        const char* name;
+        bool another; // the replaced file is another user's, else the user's own
+        mode_t mode;
+        mode_t expected;
+    } cases[] = {
+        {"the user's own 0664", false, 0664, 0664},
+        {"another member's 0664", true, 0664, 0664},
+        {"another member's 0660", true, 0660, 0660},
+        {"another user's 0666", true, 0666, 0664},
+    };
+
+    const mode_t umaskBefore = ::umask(022);
+    msg->expect(QStringLiteral("TALLY.MDB Database has been backed up to TALLY.BAK"));
+    ASSERT_TRUE(maintenance::backupDatabase(QStringLiteral("TALLY.BAK")));
+    ASSERT_EQ(::chown(QFile::encodeName(work.path()).constData(), 0, group), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(work.path()).constData(), 02775), 0);
+    for (const bool restore : {true, false}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(restore ? "restore, " : "compact, ") + c.name);
+            ASSERT_EQ(::chown(QFile::encodeName(dbPath).constData(),
+                          c.another ? testsupport::OTHER_ORDINARY_ID : ::geteuid(),
+                          group),
+                0);
+            ASSERT_EQ(::chmod(QFile::encodeName(dbPath).constData(), c.mode), 0);
+            if (restore) {
+                msg->expectPrefix(QStringLiteral("You have chosen to restore a backup."), MsgAnswer::Yes);
+                msg->expect(QStringLiteral("Backup restored successfully"));
+                ASSERT_TRUE(
+                    maintenance::restoreDatabase(QStringLiteral("TALLY.BAK"), maintenance::RestoreKind::Restore));
+            } else {
+                msg->expect(QStringLiteral("Database Repaired and Deleted Records have been Removed!"));
+                ASSERT_TRUE(maintenance::repairDatabase(true));
+            }
+            struct stat st = {};
+            ASSERT_EQ(::stat(QFile::encodeName(dbPath).constData(), &st), 0);
+            EXPECT_EQ(st.st_mode & 07777, c.expected);
+            EXPECT_EQ(st.st_gid, group);
+            APPGLOB::gmCloseDatabase();
+            frame::releaseDatabaseLock();
+            const QString problem = testsupport::asOrdinaryUser([this] {
+                const frame::StartupResult started = frame::startDatabase(work.path());
+                if (!started.ok) {
+                    return started.message;
+                }
+                const bool saved = frame::storeCurrentGame(0);
+                APPGLOB::gmCloseDatabase();
+                return saved ? QString() : QStringLiteral("not saved");
+            });
+            EXPECT_TRUE(problem.isEmpty()) << problem.toStdString();
+            ASSERT_TRUE(frame::openWorkingDatabase(APPGLOB::gDatabase, dbPath).ok);
+        }
+    }
+    // Left alone: a file written for the user (a backup) over another member's file lends nothing
+    // of that file; it gets the user's usual mode.
+    const QString backup = file(QStringLiteral("TALLY.BAK"));
+    ASSERT_EQ(::chown(QFile::encodeName(backup).constData(), testsupport::OTHER_ORDINARY_ID, group), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(backup).constData(), 0666), 0);
+    msg->expect(QStringLiteral("TALLY.MDB Database has been backed up to TALLY.BAK"));
+    ASSERT_TRUE(maintenance::backupDatabase(QStringLiteral("TALLY.BAK")));
+    struct stat st = {};
+    ASSERT_EQ(::stat(QFile::encodeName(backup).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0644u);
+    ::umask(umaskBefore);
 }
 
 // Runs work in a child process that ends at once, as a killed program does, when the file work

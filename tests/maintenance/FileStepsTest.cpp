@@ -607,15 +607,36 @@ INSTANTIATE_TEST_SUITE_P(Operations,
 // The file rule's calls, watched: the permissions of each new file as it is made and of each work
 // file (".<name>.tv-new<n>") as it is flushed. With swapIn set, a second user's hand in a folder both
 // may rename in (open to all, without the sticky bit): at the work file's last flush, the one the
-// step makes to put it in place, the work file is moved away and a link of that user's to swapIn put
-// at its name; with othersAt set, a file of that user's, open to all, stands at othersAt by then.
+// step makes to put it in place (or as it is made, with Moment::Made), the work file is moved away
+// and a link of that user's to swapIn put at its name; with othersAt set, a file of that user's, open
+// to all, stands at othersAt by then. With Moment::Written a test swaps it itself (swap()).
 class SecondUser : public platform::FileCalls
 {
 public:
-    explicit SecondUser(QString swapIn = {}, QString othersAt = {})
+    enum class Moment
+    {
+        LastFlush,
+        Made,
+        Written,
+    };
+
+    explicit SecondUser(QString swapIn = {}, QString othersAt = {}, Moment moment = Moment::LastFlush)
         : m_swapIn(std::move(swapIn))
         , m_othersAt(std::move(othersAt))
+        , m_moment(moment)
     {
+    }
+
+    void done(platform::FileStep step, const QString& path, const QString& to) override
+    {
+        if (step == platform::FileStep::NewFile && QFileInfo(path).fileName().contains(QStringLiteral(".tv-new"))
+            && workPath.isEmpty()) {
+            workPath = path;
+            if (m_moment == Moment::Made) {
+                swap(path);
+            }
+        }
+        FileCalls::done(step, path, to);
     }
 
     int createFile(int folder, const char* path, mode_t mode) override
@@ -634,18 +655,27 @@ public:
         flushed << modeOf(fd);
         // A check's flush runs on a thread of its own, or reaches the file through its held folder;
         // the step's own last flush comes after it, on the step's thread.
-        if (!m_swapIn.isEmpty() && !swapped && std::this_thread::get_id() == m_thread
+        if (m_moment == Moment::LastFlush && std::this_thread::get_id() == m_thread
             && !path.startsWith(QStringLiteral("/proc/"))) {
-            swapped = true;
-            const QByteArray work = QFile::encodeName(path);
-            EXPECT_EQ(::rename(work.constData(), QFile::encodeName(path + QStringLiteral(".moved")).constData()), 0);
-            EXPECT_EQ(::symlink(QFile::encodeName(m_swapIn).constData(), work.constData()), 0);
-            ::lchown(work.constData(), testsupport::OTHER_ORDINARY_ID, testsupport::OTHER_ORDINARY_ID);
-            if (!m_othersAt.isEmpty() && !QFileInfo::exists(m_othersAt)) {
-                putOthersFile(m_othersAt);
-            }
+            swap(path);
         }
         return rc;
+    }
+
+    // The second user's swap of the work file at path, once.
+    void swap(const QString& path)
+    {
+        if (m_swapIn.isEmpty() || swapped) {
+            return;
+        }
+        swapped = true;
+        const QByteArray work = QFile::encodeName(path);
+        EXPECT_EQ(::rename(work.constData(), QFile::encodeName(path + QStringLiteral(".moved")).constData()), 0);
+        EXPECT_EQ(::symlink(QFile::encodeName(m_swapIn).constData(), work.constData()), 0);
+        ::lchown(work.constData(), testsupport::OTHER_ORDINARY_ID, testsupport::OTHER_ORDINARY_ID);
+        if (!m_othersAt.isEmpty() && !QFileInfo::exists(m_othersAt)) {
+            putOthersFile(m_othersAt);
+        }
     }
 
     // A file of the second user's at path, open to all.
@@ -673,10 +703,12 @@ public:
     QList<mode_t> made;
     QList<mode_t> flushed;
     bool swapped = false;
+    QString workPath; // the step's work file, as it was made
 
 private:
     QString m_swapIn;
     QString m_othersAt;
+    Moment m_moment;
     std::thread::id m_thread = std::this_thread::get_id();
 };
 
@@ -781,6 +813,7 @@ struct SwapCase
     const char* name;
     Written step;
     bool othersFile; // a file of the second user's, open to all, at the target
+    SecondUser::Moment moment = SecondUser::Moment::LastFlush;
 };
 
 class SwappedWorkFile : public WrittenFiles, public ::testing::WithParamInterface<SwapCase>
@@ -793,6 +826,10 @@ class SwappedWorkFile : public WrittenFiles, public ::testing::WithParamInterfac
 // mode of the other user's file at the target, or the user's usual one), put the link at the target
 // and said it succeeded. Every step works on the file it made: the private file keeps its mode and
 // bytes, and the step is refused in words naming the file, never "succeeded" with a link there.
+// Swapped as it is made or once the writer has written it, the writer's own failure on the name was
+// told with the name it reached the file by ("11: The copy /proc/self/fd/5/.league.mdb.tv-new1
+// failed its check: 14: unable to open database file"): the words are the file rule's own, naming
+// the target and the work file, never a /proc/self/fd name.
 TEST_P(SwappedWorkFile, GivesAwayNothingOfTheUsers)
 {
     const SwapCase& c = GetParam();
@@ -811,7 +848,16 @@ TEST_P(SwappedWorkFile, GivesAwayNothingOfTheUsers)
         SecondUser::putOthersFile(target);
     }
 
-    const auto other = std::make_shared<SecondUser>(secret, c.othersFile ? target : QString());
+    const auto other = std::make_shared<SecondUser>(secret, c.othersFile ? target : QString(), c.moment);
+    if (c.moment == SecondUser::Moment::Written) {
+        // Once the writer has written the file and closed it: the backup's copy made, the export's
+        // last table written.
+        maintenance::setFileStepHook([&other](const QString& step) {
+            if (step == QStringLiteral("backup written") || step == QStringLiteral("Roster")) {
+                other->swap(other->workPath);
+            }
+        });
+    }
     QString said;
     {
         const CallsInPlace calls(other);
@@ -826,6 +872,8 @@ TEST_P(SwappedWorkFile, GivesAwayNothingOfTheUsers)
     EXPECT_FALSE(said.isEmpty()) << "said it succeeded";
     EXPECT_TRUE(said.contains(QDir::toNativeSeparators(target))) << said.toStdString();
     EXPECT_TRUE(said.contains(QStringLiteral("moved or replaced while it was written"))) << said.toStdString();
+    EXPECT_TRUE(said.contains(QDir::toNativeSeparators(other->workPath))) << said.toStdString();
+    EXPECT_FALSE(said.contains(QStringLiteral("/proc/self/fd/"))) << said.toStdString();
     EXPECT_FALSE(QFileInfo(target).isSymLink());
     if (c.othersFile) {
         EXPECT_EQ(testsupport::fileBytes(target), QByteArray("B's own\n"));
@@ -843,7 +891,11 @@ INSTANTIATE_TEST_SUITE_P(Steps,
         SwapCase {"Report", Written::Report, false},
         SwapCase {"ReportOverOthersFile", Written::Report, true},
         SwapCase {"Upload", Written::Upload, false},
-        SwapCase {"UploadOverOthersFile", Written::Upload, true}),
+        SwapCase {"UploadOverOthersFile", Written::Upload, true},
+        SwapCase {"ExportSwappedAsMade", Written::Export, false, SecondUser::Moment::Made},
+        SwapCase {"ExportSwappedOnceWritten", Written::Export, false, SecondUser::Moment::Written},
+        SwapCase {"BackupSwappedAsMade", Written::Backup, false, SecondUser::Moment::Made},
+        SwapCase {"BackupSwappedOnceWritten", Written::Backup, true, SecondUser::Moment::Written}),
     [](const auto& row) { return std::string(row.param.name); });
 
 // Catches a work file made open to others and closed to them only when it is put in place: another

@@ -70,7 +70,7 @@ protected:
             return {};
         }
         const QStringList launch = m_fixture.launches().constFirst();
-        EXPECT_EQ(launch.mid(1), (QStringList {APPGLOB::gsPrtFileName, QStringLiteral("/d")}));
+        EXPECT_EQ(launch.mid(1, 2), (QStringList {APPGLOB::gsPrtFileName, QStringLiteral("/d")}));
         return ReportFixture::fileLines(APPGLOB::gsPrtFileName);
     }
 

@@ -161,7 +161,7 @@ protected:
             return {};
         }
         EXPECT_EQ(
-            m_fixture.launches().constFirst().mid(1), (QStringList {APPGLOB::gsPrtFileName, QStringLiteral("/d")}));
+            m_fixture.launches().constFirst().mid(1, 2), (QStringList {APPGLOB::gsPrtFileName, QStringLiteral("/d")}));
         // The footer's place is the play log's only while it prints.
         EXPECT_EQ(APPGLOB::gsPrtFooterTop, QStringLiteral("7.85in"));
         return ReportFixture::fileLines(APPGLOB::gsPrtFileName);

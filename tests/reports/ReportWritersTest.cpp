@@ -72,7 +72,7 @@ protected:
             return {};
         }
         const QStringList launch = m_fixture.launches().constFirst();
-        EXPECT_EQ(launch.mid(1), (QStringList {APPGLOB::gsPrtFileName, QStringLiteral("/d")}));
+        EXPECT_EQ(launch.mid(1, 2), (QStringList {APPGLOB::gsPrtFileName, QStringLiteral("/d")}));
         EXPECT_TRUE(launch.constFirst().endsWith(QStringLiteral("pagerun")));
         return ReportFixture::fileLines(APPGLOB::gsPrtFileName);
     }
@@ -1086,7 +1086,8 @@ TEST_F(ReportWritersTest, ScheduleOfThirteenGamesOnTwoNumberedPages)
 
     reports::printTeamSchedule(APPGLOB::gDatabase, ReportFixture::CUBS);
     ASSERT_EQ(m_fixture.launches().size(), 1);
-    EXPECT_EQ(m_fixture.launches().constFirst().mid(1), (QStringList {APPGLOB::gsPrtFileName, QStringLiteral("/d")}));
+    EXPECT_EQ(
+        m_fixture.launches().constFirst().mid(1, 2), (QStringList {APPGLOB::gsPrtFileName, QStringLiteral("/d")}));
     expectLines(ReportFixture::fileLines(APPGLOB::gsPrtFileName), expected);
 }
 

@@ -108,7 +108,8 @@ void tst_frmPrtRep::boxScoreLauncherPrintsWithTheShippedLayouts()
     QVERIFY(closedItself);
     QCOMPARE(APPGLOB::gDatabase.queryValue(QStringLiteral("SELECT BoxOrd FROM Player WHERE ID = 2")).toDouble(), 0.5);
     QCOMPARE(m_fixture->launches().size(), 1);
-    QCOMPARE(m_fixture->launches().constFirst().mid(1), (QStringList {APPGLOB::gsPrtFileName, QStringLiteral("/d")}));
+    QCOMPARE(
+        m_fixture->launches().constFirst().mid(1, 2), (QStringList {APPGLOB::gsPrtFileName, QStringLiteral("/d")}));
     const QStringList lines = ReportFixture::fileLines(APPGLOB::gsPrtFileName);
     QVERIFY(lines.value(0).startsWith(QStringLiteral("{INIT  TOP=0.7in BOTTOM=0.7in LEFT=0.5in RIGHT=0.5in "
                                                      "FONTNAME=\"Arial\" FONTSIZE=\"12\" LPP=65}{Portrait}")));

@@ -1,5 +1,7 @@
 // pagerun: shows a report markup file with Print and Save as PDF (`pagerun FILE /d`), or renders it
-// to PDF without a window (`pagerun FILE --pdf OUT`).
+// to PDF without a window (`pagerun FILE --pdf OUT`). Started by Tallyvane, it is also handed the
+// report by a descriptor it inherits (`--descriptor N`), and reads that: FILE is then only the name
+// the window shows.
 #include <algorithm>
 #include <cstdio>
 #include <memory>
@@ -18,7 +20,33 @@
 #include "platform/MsgBox.h"
 #include "platform/ui/QtMsgBoxHandler.h"
 
+#include <sys/stat.h>
+
 namespace {
+
+// Opens the report handed by descriptor: the file the program made, whatever stands at its name now.
+// Read from its start, as the program's own writes left its offset at the end.
+bool openHanded(QFile& input, int fd, const QString& file, QString* problem)
+{
+    struct stat st
+    {
+    };
+
+    if (::fstat(fd, &st) != 0) {
+        *problem
+            = QStringLiteral("%1 cannot be read: the descriptor %2 it was handed by is not open.").arg(file).arg(fd);
+        return false;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        *problem = QStringLiteral("%1 cannot be read: what it was handed is not a regular file.").arg(file);
+        return false;
+    }
+    if (!input.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle) || !input.seek(0)) {
+        *problem = QStringLiteral("%1 cannot be read: %2").arg(file, input.errorString());
+        return false;
+    }
+    return true;
+}
 
 void complain(bool window, const QString& message)
 {
@@ -35,11 +63,16 @@ int main(int argc, char* argv[])
 {
     QString file;
     QString pdf;
+    int handed = -1;
     bool usage = false;
     for (int i = 1; i < argc; ++i) {
         const QString arg = QString::fromLocal8Bit(argv[i]);
         if (arg == QStringLiteral("--pdf") && i + 1 < argc) {
             pdf = QString::fromLocal8Bit(argv[++i]);
+        } else if (arg == QStringLiteral("--descriptor") && i + 1 < argc) {
+            bool number = false;
+            handed = QString::fromLocal8Bit(argv[++i]).toInt(&number);
+            usage = usage || !number || handed < 0;
         } else if (arg.compare(QStringLiteral("/d"), Qt::CaseInsensitive) == 0 || arg == QStringLiteral("-d")) {
             // Display: the preview, as without a switch.
         } else if (file.isEmpty() && !arg.startsWith(QStringLiteral("--"))) {
@@ -49,7 +82,8 @@ int main(int argc, char* argv[])
         }
     }
     if (usage || file.isEmpty()) {
-        std::fprintf(stderr, "usage: pagerun FILE [/d]\n       pagerun FILE --pdf OUT\n");
+        std::fprintf(
+            stderr, "usage: pagerun FILE [/d] [--descriptor N]\n       pagerun FILE --pdf OUT [--descriptor N]\n");
         return 2;
     }
     const bool window = pdf.isEmpty();
@@ -66,7 +100,7 @@ int main(int argc, char* argv[])
     // Read as the program reads a file from outside: a pipe is not waited on, a device not read.
     QFile input(file);
     QString problem;
-    if (!platform::openRegularFile(input, &problem)) {
+    if (handed >= 0 ? !openHanded(input, handed, file, &problem) : !platform::openRegularFile(input, &problem)) {
         complain(window, problem);
         return 1;
     }
