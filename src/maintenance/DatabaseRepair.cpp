@@ -129,9 +129,9 @@ bool agreeToReplace(const SalvageLosses& losses, const QString& keptAs)
             + toCheck.join(u'\n');
     }
     if (!deleted.isEmpty()) {
-        text += QStringLiteral("\n\nThese rows were found on parts of the file that no table reaches any more, and no "
-                               "index of their table names them: they may be rows that were deleted, so they were "
-                               "left out:\n")
+        text += QStringLiteral("\n\nThese rows were found on parts of the file that no table reaches any more, or "
+                               "reaches only through damage, and no index of their table names them: they may be rows "
+                               "that were deleted, so they were left out:\n")
             + deleted.join(u'\n');
     }
     if (!losses.leftOut.isEmpty()) {
@@ -336,8 +336,9 @@ QString keepDamagedAside()
 // kept as the next system backup, the copy is renamed over it and opened, and only then does the
 // replaced file become the system backup; a kill leaves the working file with the previous system
 // backup or the compacted file with the old one as the system backup (the next start settles which),
-// and a failure puts the working file back. A damaged file is salvaged into the copy and kept under a
-// name of its own before the copy is renamed over it; the system backup is not touched then.
+// and a failure puts the working file back. A damaged file is salvaged into the copy, the statistics
+// rows it lost counted again there, and kept under a name of its own before the copy is renamed over
+// it; the system backup is not touched then.
 bool repairDatabase(bool compact)
 {
     const QString dbPath = workingDatabasePath();

@@ -708,6 +708,21 @@ qint64 rowsLacking(const QString& path, const QString& table, const TableRows& r
     }
 }
 
+// How many rows of table the repair's question names as left out because no index of their table
+// names them (rows that may have been deleted); 0 when none.
+qint64 toldAsPossiblyDeleted(const QString& said, const QString& table)
+{
+    const qsizetype at = said.indexOf(QStringLiteral("so they were left out:\n"));
+    if (at < 0) {
+        return 0;
+    }
+    const QString listed = said.mid(at).section(QStringLiteral("\n\n"), 0, 0);
+    const QRegularExpression line(
+        QStringLiteral("(?:^|\n)%1: (\\d+) row\\(s\\), keys ").arg(QRegularExpression::escape(table)));
+    const QRegularExpressionMatch m = line.match(listed);
+    return m.hasMatch() ? m.captured(1).toLongLong() : 0;
+}
+
 // The varint of an SQLite record or cell at at in bytes; at is moved past it.
 quint64 readVarint(const QByteArray& bytes, qint64& at)
 {
@@ -1069,8 +1084,14 @@ protected:
             EXPECT_TRUE(user->shown.value(user->shown.size() - 1).startsWith(QStringLiteral("Database Repaired")))
                 << user->shown.join(u'|').toStdString();
             APPGLOB::gmCloseDatabase();
-            EXPECT_EQ(notKeptWhole(dbPath, readWhole).join(u' ').toStdString(), "")
-                << "not kept whole: " << user->shown.join(u'|').toStdString();
+            // But for rows that no index that reads whole names (a cell that damage made into a row),
+            // left out and told.
+            const QString said = user->shown.join(u'\n');
+            for (const QString& table : notKeptWhole(dbPath, readWhole)) {
+                const qint64 lacking = rowsLacking(dbPath, table, readWhole.value(table));
+                EXPECT_TRUE(lacking > 0 && lacking == toldAsPossiblyDeleted(said, table))
+                    << table.toStdString() << " not kept whole: " << user->shown.join(u'|').toStdString();
+            }
         } else {
             EXPECT_TRUE(user->shown.value(0).startsWith(QStringLiteral("Error while repairing the database:")))
                 << user->shown.join(u'|').toStdString();
@@ -1161,11 +1182,14 @@ protected:
                     continue;
                 }
                 // A table that reads whole is kept whole, but for rows whose values break its rules
-                // (which the question counts as lost).
+                // (which the question counts as lost) and rows no index that reads whole names (told
+                // as left out).
                 for (const QString& table : notKeptWhole(dbPath, readWhole)) {
                     const qint64 lacking = rowsLacking(dbPath, table, readWhole.value(table));
+                    const qint64 leftOut = toldAsPossiblyDeleted(said, table);
                     EXPECT_GT(lacking, 0) << table.toStdString() << " not kept whole: " << shown;
-                    EXPECT_TRUE(said.contains(QStringLiteral("%1: %2 row(s) lost").arg(table).arg(lacking)))
+                    EXPECT_TRUE(lacking == leftOut
+                        || said.contains(QStringLiteral("%1: %2 row(s) lost").arg(table).arg(lacking - leftOut)))
                         << table.toStdString() << " lacks " << lacking << ": " << shown;
                 }
                 const RowsKept kept = rowsKept(before,
@@ -2903,7 +2927,10 @@ struct ForeignChildCase
 {
     std::string name;
     QString table; // whose root, an interior page, has its right-most child pointer changed
-    QString target; // "first", the name of another table (one of its leaves), or "index" (one of the table's)
+    // "first", the name of another table (one of its leaves), "index" (one of the table's), or "freed":
+    // a leaf of the table that the deletion freed, on a connection that leaves freed pages as they
+    // were, the free list's trunk overwritten
+    QString target;
     bool rightMost = false; // the right-most child; else the one whose keys take in the first key deleted
 };
 
@@ -2918,6 +2945,10 @@ std::vector<ForeignChildCase> foreignChildCases()
                                                      : target + QStringLiteral("Leaf");
             cases.push_back({std::string(table) + "ChildIs" + named.toStdString(), QString::fromLatin1(table), target});
         }
+    }
+    for (const char* table : {"Play", "Stats"}) {
+        cases.push_back(
+            {std::string(table) + "RightChildIsFreedLeaf", QString::fromLatin1(table), QStringLiteral("freed"), true});
     }
     cases.push_back({"GameRightChildIsFirstPage", QStringLiteral("Game"), QStringLiteral("first"), true});
     cases.push_back({"GameRightChildIsRosterLeaf", QStringLiteral("Game"), QStringLiteral("Roster"), true});
@@ -2945,6 +2976,16 @@ TEST_P(ForeignChild, GivesTheTableNoRowOfAnotherTree)
         games::saveGame(*edited);
     }
     const QList<int> deletedGames {5, 6, 7, 9};
+    const bool freed = c.target == u"freed";
+    // The table's leaves before the deletion: those it frees keep their rows where nothing clears them.
+    QSet<int> leavesBefore;
+    if (freed) {
+        APPGLOB::gDatabase.execute(QStringLiteral("PRAGMA secure_delete = OFF"));
+        for (const QVariantList& r : APPGLOB::gDatabase.queryRows(
+                 QStringLiteral("SELECT pageno FROM dbstat WHERE name = ? AND pagetype = 'leaf'"), {c.table})) {
+            leavesBefore.insert(r.value(0).toInt());
+        }
+    }
     const QString keyOf = c.table == u"Game" ? QStringLiteral("ID")
         : c.table == u"Play"                 ? QStringLiteral("ID")
                                              : QStringLiteral("StatsID");
@@ -2966,6 +3007,7 @@ TEST_P(ForeignChild, GivesTheTableNoRowOfAnotherTree)
     pristine = testsupport::fileBytes(dbPath);
     int root = 0;
     int target = 1;
+    int trunkLost = 0;
     {
         const QString copy = QDir(layout.path()).filePath(QStringLiteral("pristine.mdb"));
         writeText(copy, pristine);
@@ -2977,6 +3019,22 @@ TEST_P(ForeignChild, GivesTheTableNoRowOfAnotherTree)
                                                   "sqlite_schema WHERE type = 'index' AND tbl_name = ?)"),
                            {c.table})
                          .toInt();
+        } else if (freed) {
+            QSet<int> inUse;
+            for (const QVariantList& r : db.queryRows(QStringLiteral("SELECT pageno FROM dbstat"))) {
+                inUse.insert(r.value(0).toInt());
+            }
+            const int trunk = int(quint32(quint8(pristine.at(32))) << 24 | quint32(quint8(pristine.at(33))) << 16
+                | quint32(quint8(pristine.at(34))) << 8 | quint32(quint8(pristine.at(35))));
+            ASSERT_GT(trunk, 1) << "no page was freed";
+            for (const int page : leavesBefore) {
+                if (!inUse.contains(page) && page != trunk && (target == 1 || page < target)) {
+                    target = page;
+                }
+            }
+            ASSERT_GT(target, 1) << "no leaf of the table was freed";
+            ASSERT_EQ(quint8(pristine.at(qint64(target - 1) * pageSize)), 0x0D);
+            trunkLost = trunk;
         } else if (c.target != u"first") {
             target
                 = db.queryValue(QStringLiteral("SELECT min(pageno) FROM dbstat WHERE name = ? AND pagetype = 'leaf'"),
@@ -3008,6 +3066,9 @@ TEST_P(ForeignChild, GivesTheTableNoRowOfAnotherTree)
     QByteArray broken = pristine;
     const char child[4] = {char(target >> 24), char(target >> 16), char(target >> 8), char(target)};
     broken.replace(pointerAt, 4, QByteArray(child, 4));
+    if (trunkLost > 0) {
+        broken.replace(qint64(trunkLost - 1) * pageSize, pageSize, QByteArray(pageSize, '\xA5'));
+    }
     damage(0, broken);
     const RowsByPage before = rowsByPage(pristine, pageSize);
 
@@ -3055,6 +3116,11 @@ TEST_P(ForeignChild, GivesTheTableNoRowOfAnotherTree)
         }
     }
     EXPECT_TRUE(told || lost == 0) << lost << " rows lost, untold: " << shown;
+    if (freed) {
+        EXPECT_TRUE(said.contains(
+            QStringLiteral("they may be rows that were deleted, so they were left out:\n%1: ").arg(c.table)))
+            << shown;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
