@@ -4515,8 +4515,10 @@ TEST_F(DatabaseFiles, RepairKilledOrFailingAtAnyStepIsWholeBeforeOrAfter)
 // Catches a recount of the lost statistics made on the working file once the repaired copy has
 // replaced it, which a kill while it is written (a power cut) leaves short for good: the next start
 // rolls its journal back and a second Repair finds the file sound. Killed at each step of the repair
-// of a file that lost a Stats leaf, the working file after the next start is the damaged one, whole
-// (Repair can be run again), or the repaired one with every Stats row of the undamaged file.
+// of a file that lost a Stats leaf, and at each statement after the working file was replaced (the
+// 16 first, then every power of two), the working file after the next start is the damaged
+// one, whole (Repair can be run again), or the repaired one with every Stats row of the undamaged
+// file.
 TEST_F(LostStatistics, RepairKilledAtAnyStepLeavesTheDamagedFileOrTheRecount)
 {
     const QString copy = QDir(layout.path()).filePath(QStringLiteral("undamaged.mdb"));
@@ -4526,10 +4528,7 @@ TEST_F(LostStatistics, RepairKilledAtAnyStepLeavesTheDamagedFileOrTheRecount)
     ASSERT_GT(page, 1);
     damage((page - 1) * pageSize, QByteArray(pageSize, '\xA5'));
     const QByteArray damaged = testsupport::fileBytes(dbPath);
-    int steps = 0;
-    for (bool killed = true; killed; steps += killed ? 1 : 0) {
-        SCOPED_TRACE("killed at step " + std::to_string(steps + 1));
-        killed = killedAt(steps + 1, [] { maintenance::repairDatabase(false); });
+    const auto wholeAfterTheNextStart = [&] {
         auto user = std::make_shared<AgreeingUser>();
         const auto previous = platform::setMsgBoxHandler(user);
         const frame::StartupResult started = frame::startDatabase(work.path());
@@ -4544,10 +4543,43 @@ TEST_F(LostStatistics, RepairKilledAtAnyStepLeavesTheDamagedFileOrTheRecount)
         } else {
             EXPECT_EQ(started.problem, frame::StartupProblem::Damaged) << started.message.toStdString();
         }
-        // Back to the start for the next step.
+        // Back to the start for the next kill.
         damage((page - 1) * pageSize, QByteArray(pageSize, '\xA5'));
+    };
+    int steps = 0;
+    for (bool killed = true; killed; steps += killed ? 1 : 0) {
+        SCOPED_TRACE("killed at step " + std::to_string(steps + 1));
+        killed = killedAt(steps + 1, [] { maintenance::repairDatabase(false); });
+        wholeAfterTheNextStart();
     }
     EXPECT_GE(steps, 4);
+    int statements = 0;
+    for (int kill = 1; kill > 0; kill = kill < 16 ? kill + 1 : kill * 2) {
+        SCOPED_TRACE("killed at statement " + std::to_string(kill) + " after the working file was replaced");
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            maintenance::setFileStepHook([kill](const QString& step) {
+                if (step == u"working file replaced") {
+                    dao::setStatementHookForTest([kill, seen = 0](const QString&) mutable {
+                        if (++seen == kill) {
+                            ::_exit(7);
+                        }
+                    });
+                }
+            });
+            platform::setMsgBoxHandler(std::make_shared<AgreeingUser>());
+            maintenance::repairDatabase(false);
+            ::_exit(0);
+        }
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        wholeAfterTheNextStart();
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 7) {
+            break;
+        }
+        statements = kill;
+    }
+    EXPECT_GT(statements, 0) << "no statement ran after the working file was replaced";
 }
 
 struct ReplacementCase
