@@ -129,9 +129,9 @@ bool agreeToReplace(const SalvageLosses& losses, const QString& keptAs)
             + toCheck.join(u'\n');
     }
     if (!deleted.isEmpty()) {
-        text += QStringLiteral("\n\nThese rows were found on parts of the file that no table reaches any more, and no "
-                               "index of their table names them: they may be rows that were deleted, so they were "
-                               "left out:\n")
+        text += QStringLiteral("\n\nThese rows were found on parts of the file that no table reaches any more, or "
+                               "reaches only through damage, and no index of their table names them: they may be rows "
+                               "that were deleted, so they were left out:\n")
             + deleted.join(u'\n');
     }
     if (!losses.leftOut.isEmpty()) {
@@ -160,6 +160,29 @@ bool lostRows(const SalvageLosses& losses, const QString& table)
                [&named](const TableLoss& l) { return named(l.table) && l.lost != 0; })
         || std::any_of(losses.definitionsLost.begin(), losses.definitionsLost.end(), named)
         || std::any_of(losses.orderUnknown.begin(), losses.orderUnknown.end(), named);
+}
+
+// The statistics rows the salvage lost counted again from the plays in the salvaged copy at work,
+// before it is flushed, checked and put in place, so that the working file is either the damaged one,
+// whole, or the repaired one with its recount: the figures of the games and seasons then agree again.
+// The damaged file at dbPath still holds the indexes that tell which rows were lost.
+StatsRecounted recountInCopy(const QString& work, const QString& dbPath, const SalvageLosses& losses)
+{
+    const bool gameRows = lostRows(losses, QStringLiteral("Stats"));
+    const bool seasonRows = lostRows(losses, QStringLiteral("StatsYTD"));
+    if (!gameRows && !seasonRows) {
+        return {};
+    }
+    const frame::OpenResult opened = frame::openDatabaseFile(APPGLOB::gDatabase, work, frame::OpenCheck::Skip);
+    if (!opened.ok) {
+        StatsRecounted failed;
+        failed.failure = opened.message;
+        return failed;
+    }
+    StatsRecounted recounted
+        = recountLostStatistics(dbPath, gameRows, seasonRows, lostRows(losses, QStringLiteral("Play")));
+    APPGLOB::gmCloseDatabase();
+    return recounted;
 }
 
 // The whole-file check of the working file, and what start-up also holds it to: a definition that
@@ -313,8 +336,9 @@ QString keepDamagedAside()
 // kept as the next system backup, the copy is renamed over it and opened, and only then does the
 // replaced file become the system backup; a kill leaves the working file with the previous system
 // backup or the compacted file with the old one as the system backup (the next start settles which),
-// and a failure puts the working file back. A damaged file is salvaged into the copy and kept under a
-// name of its own before the copy is renamed over it; the system backup is not touched then.
+// and a failure puts the working file back. A damaged file is salvaged into the copy, the statistics
+// rows it lost counted again there, and kept under a name of its own before the copy is renamed over
+// it; the system backup is not touched then.
 bool repairDatabase(bool compact)
 {
     const QString dbPath = workingDatabasePath();
@@ -350,6 +374,7 @@ bool repairDatabase(bool compact)
     std::unique_ptr<frame::DatabaseLock> copyLock;
     Salvaged salvaged;
     SalvageLosses losses;
+    StatsRecounted recounted;
     if (rebuild) {
         QString& work = salvaged.work;
         try {
@@ -364,6 +389,7 @@ bool repairDatabase(bool compact)
             } else {
                 progressTo(2, 3, QStringLiteral("Saving every row that can be read..."));
                 losses = salvageDatabase(dbPath, work);
+                recounted = recountInCopy(work, dbPath, losses);
                 progressTo(3, 3, QStringLiteral("Checking the repaired copy..."));
                 // Every value the salvage wrote was held to its column's rules as it was written.
                 flushAndVerify(work, CopyCheck::RulesHeld);
@@ -395,9 +421,6 @@ bool repairDatabase(bool compact)
         }
     }
     lock.reset();
-    // The statistics rows the salvage lost are counted again from the plays on the repaired file,
-    // once it is the working file: the figures of the games and seasons then agree again.
-    StatsRecounted recounted;
     if (salvaged.replaced) {
         // The salvaged copy is opened as start-up opens a file; one that would not open gives its place
         // back to the damaged file, and the user is told so. Its check was made (verify) on these very
@@ -408,9 +431,6 @@ bool repairDatabase(bool compact)
             return failed(
                 true, QStringLiteral("The repaired copy could not be opened.\n") + opened.message + u'\n' + told);
         }
-        recounted = recountLostStatistics(lostRows(losses, QStringLiteral("Stats")),
-            lostRows(losses, QStringLiteral("StatsYTD")),
-            lostRows(losses, QStringLiteral("Play")));
     } else if (!reopen()) {
         if (copyLock && damage.isEmpty()) {
             // The compacted file would not open: the working file it replaced goes back.

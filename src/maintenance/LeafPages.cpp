@@ -225,7 +225,7 @@ QHash<quint32, quint32> LeafPages::leavesReached(const QList<quint32>& roots) co
     return reached;
 }
 
-QList<TreeLeaf> LeafPages::treeLeaves(quint32 root) const
+QList<TreeLeaf> LeafPages::treeLeaves(quint32 root, QList<TreeLeaf>* unreadable) const
 {
     QList<TreeLeaf> leaves;
     QSet<quint32> met;
@@ -247,12 +247,12 @@ QList<TreeLeaf> LeafPages::treeLeaves(quint32 root) const
             leaves << at;
             continue;
         }
-        if (kind != INTERIOR_TABLE) {
-            continue;
-        }
-        const quint32 cells = u16(p + h + 3);
+        const quint32 cells = kind == INTERIOR_TABLE ? u16(p + h + 3) : 0;
         const quint32 pointers = quint32(h) + 12 + 2 * cells;
-        if (pointers > m_usable) {
+        if (kind != INTERIOR_TABLE || pointers > m_usable) {
+            if (unreadable) {
+                unreadable->append(at);
+            }
             continue;
         }
         std::optional<qint64> low = at.low;

@@ -83,8 +83,9 @@ public:
 
     // The table leaves one tree reaches as SQLite follows it, every child an interior page names
     // taken (the first page too), each page once, each leaf with the keys its parents give it.
-    // Independent of the survey of leavesReached.
-    QList<TreeLeaf> treeLeaves(quint32 root) const;
+    // Independent of the survey of leavesReached. The children that are neither a table's leaf nor
+    // its interior page (damaged ones) go to unreadable, when given, with the keys they would hold.
+    QList<TreeLeaf> treeLeaves(quint32 root, QList<TreeLeaf>* unreadable = nullptr) const;
 
     // Whether a page is marked as a table's leaf by its kind byte.
     bool isTableLeaf(quint32 page) const;

@@ -215,6 +215,33 @@ qint64 dropRowsOfOtherTrees(
     return dropped;
 }
 
+} // namespace
+
+std::optional<std::vector<qint64>> keysOfAWholeIndex(dao::Database& src, const QString& table)
+{
+    const QList<QVariantList> indexes = src.queryRows(
+        QStringLiteral("SELECT name FROM pragma_index_list(?) WHERE partial = 0 ORDER BY name"), {table});
+    for (const QVariantList& index : indexes) {
+        try {
+            // Only the index's own pages are read: it covers the key.
+            dao::Statement keys(src,
+                QStringLiteral("SELECT rowid FROM main.%1 INDEXED BY %2")
+                    .arg(dao::quoteIdent(table), dao::quoteIdent(index.value(0).toString())));
+            std::vector<qint64> read;
+            while (keys.step()) {
+                read.push_back(sqlite3_column_int64(keys.handle(), 0));
+            }
+            std::sort(read.begin(), read.end());
+            return read;
+        } catch (const dao::Error&) {
+            // This index does not read whole: the next one may.
+        }
+    }
+    return std::nullopt;
+}
+
+namespace {
+
 // A lost table as the leaves are read for it: its shape, the keys the copy holds, and the statements
 // that write what is found, by the number of values of the record.
 class Seeker
@@ -349,32 +376,13 @@ public:
     }
 
 private:
-    // The keys of the table's rows as the first of its indexes that reads whole holds them (a partial
-    // index holds only some), in order; nothing when none does. Read once, when first asked for.
+    // The keys of the table's rows as an index of it that reads whole holds them (keysOfAWholeIndex).
+    // Read once, when first asked for.
     const std::optional<std::vector<qint64>>& indexedKeys()
     {
-        if (m_indexRead) {
-            return m_indexed;
-        }
-        m_indexRead = true;
-        const QList<QVariantList> indexes = m_src.queryRows(
-            QStringLiteral("SELECT name FROM pragma_index_list(?) WHERE partial = 0 ORDER BY name"), {m_lost.name});
-        for (const QVariantList& index : indexes) {
-            try {
-                // Only the index's own pages are read: it covers the key.
-                dao::Statement keys(m_src,
-                    QStringLiteral("SELECT rowid FROM main.%1 INDEXED BY %2")
-                        .arg(dao::quoteIdent(m_lost.name), dao::quoteIdent(index.value(0).toString())));
-                std::vector<qint64> read;
-                while (keys.step()) {
-                    read.push_back(sqlite3_column_int64(keys.handle(), 0));
-                }
-                std::sort(read.begin(), read.end());
-                m_indexed = std::move(read);
-                break;
-            } catch (const dao::Error&) {
-                // This index does not read whole: the next one may.
-            }
+        if (!m_indexRead) {
+            m_indexRead = true;
+            m_indexed = keysOfAWholeIndex(m_src, m_lost.name);
         }
         return m_indexed;
     }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <optional>
 #include <utility>
+#include <vector>
 
 #include <QHash>
 #include <QList>
@@ -66,6 +68,11 @@ struct LeavesLeft
 // (an INTEGER PRIMARY KEY), which a copied row keeps, are looked for.
 LeavesLeft findRowsOnLeaves(
     const QString& from, dao::Database& src, dao::Database& dst, QList<LostTable>& lost, const QStringList& unreached);
+
+// The keys of the table's rows as the first of its indexes that reads whole holds them (a partial
+// index holds only some), in order; nothing when none does, or the table has none. Only the indexes'
+// own pages are read, never the table's tree.
+std::optional<std::vector<qint64>> keysOfAWholeIndex(dao::Database& src, const QString& table);
 
 // The affinity SQLite gives a column of the catalogue's type.
 QString catalogueAffinity(const dao::FieldDef& f);

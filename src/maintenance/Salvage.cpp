@@ -294,6 +294,7 @@ public:
         if (movedWhole(m_whole && pagesReadable(m_src, m_quoted))) {
             return;
         }
+        m_byRows = true;
         QList<QVariantList> bounds;
         try {
             bounds = m_src.queryRows(keyBoundsByScanSql());
@@ -403,6 +404,45 @@ public:
         m_possiblyDeleted = sought.possiblyDeleted;
     }
 
+    // A table read by rows, its tree being damaged, keeps only the rows whose keys an index of it that
+    // reads whole holds (keysOfAWholeIndex); the others are left out and told as rows the user may have
+    // deleted. A damaged interior page may name a leaf that a deletion freed, whose bytes stayed where
+    // nothing cleared them and whose place on the free list was lost: its rows read as the table's.
+    // The check of the file stops after so many errors that the index itself is read. A table without
+    // such an index keeps what its reading gave.
+    void leaveOutUnindexed()
+    {
+        if (!m_byRows) {
+            return;
+        }
+        const std::optional<std::vector<qint64>> live = keysOfAWholeIndex(m_src, m_plan.name);
+        if (!live) {
+            return;
+        }
+        std::vector<qint64> left;
+        {
+            dao::Statement keys(m_dst, QStringLiteral("SELECT rowid FROM main.%1").arg(m_quoted));
+            while (keys.step()) {
+                const qint64 key = sqlite3_column_int64(keys.handle(), 0);
+                if (!std::binary_search(live->begin(), live->end(), key)) {
+                    left.push_back(key);
+                }
+            }
+        }
+        if (left.empty()) {
+            return;
+        }
+        std::sort(left.begin(), left.end());
+        dao::Statement drop(m_dst, QStringLiteral("DELETE FROM main.%1 WHERE rowid = ?").arg(m_quoted));
+        for (const qint64 key : left) {
+            drop.execute({key});
+            m_fromDamagedPages.removeOne(key);
+        }
+        m_kept -= qint64(left.size());
+        m_possiblyDeleted.append(QList<qint64>(left.begin(), left.end()));
+        std::sort(m_possiblyDeleted.begin(), m_possiblyDeleted.end());
+    }
+
 private:
     // Moves the table at once where it may be (its rules are being checked in the file) and every
     // page of it reads; answers whether it was. The check of its rules ends either way.
@@ -461,6 +501,7 @@ private:
         if (movedWhole(m_whole && sharesReadable(m_from, m_quoted, shares))) {
             return;
         }
+        m_byRows = true;
         m_bounds = std::async(std::launch::async, [from = m_from, sql = keyBoundsByScanSql()] {
             dao::Database file;
             file.open(from, dao::Database::Mode::ReadDamaged);
@@ -567,6 +608,7 @@ private:
     static constexpr int SHARES_PER_COPIER_ON_FEW = 4;
 
     bool m_whole = false; // the table may be moved whole, once its records are checked
+    bool m_byRows = false; // it was not: its damaged tree was read by ranges of keys
     std::unique_ptr<RulesCheck> m_rules; // while the table may still be moved whole
     std::unique_ptr<ShareCopiers> m_copiers;
     std::future<QList<QVariantList>> m_bounds; // of the keys, as an index gives them, for the shares
@@ -734,8 +776,11 @@ SalvageLosses salvageDatabase(const QString& source, const QString& target)
             = findRowsOnLeaves(from, src, dst, sought, losses.definitionsLost + losses.orderUnknown).lines;
         for (size_t i = 0; i < lost.size(); ++i) {
             lost[i]->foundOnLeaves(sought.at(qsizetype(i)));
+        }
+        for (const std::unique_ptr<RowMover>& mover : movers) {
+            mover->leaveOutUnindexed();
             // A table whose leaves gave back every row it lost, none from a damaged page, lost nothing.
-            if (const std::optional<TableLoss> loss = lost[i]->lost()) {
+            if (const std::optional<TableLoss> loss = mover->lost()) {
                 losses.tables << *loss;
             }
         }

@@ -633,14 +633,21 @@ QString compiledNow()
     return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
 }
 
-void insertGameLine(dao::Database& db, qint32 gameId, const PlayerLine& line, const QString& now)
+void insertGameLine(dao::Database& db, qint32 gameId, const PlayerLine& line, const QString& now, qint64 statsId)
 {
+    // A null key takes the next one.
     static const QString insertStats
-        = QStringLiteral("INSERT INTO Stats (GameID, TeamID, PlayerID, EventID, \"Type\", Period, WhenCompiled, %1) "
-                         "VALUES (%2)")
-              .arg(countingColumnList(), placeholders(7 + frame::statsCountingColumns().size()));
-    QVariantList values
-        = {gameId, line.teamId, line.playerId, 0, QStringLiteral("Player"), QStringLiteral("Game"), now};
+        = QStringLiteral("INSERT INTO Stats (StatsID, GameID, TeamID, PlayerID, EventID, \"Type\", Period, "
+                         "WhenCompiled, %1) VALUES (%2)")
+              .arg(countingColumnList(), placeholders(8 + frame::statsCountingColumns().size()));
+    QVariantList values = {statsId > 0 ? QVariant(statsId) : QVariant(),
+        gameId,
+        line.teamId,
+        line.playerId,
+        0,
+        QStringLiteral("Player"),
+        QStringLiteral("Game"),
+        now};
     values.reserve(values.size() + qsizetype(line.counts.size()));
     for (const qint32 v : line.counts) {
         values << v;

@@ -79,8 +79,9 @@ QString placeholders(qsizetype n);
 // The time a statistics row is compiled at, as its WhenCompiled holds it: now.
 QString compiledNow();
 
-// Inserts the player's Stats row of the game, as finalizing writes it, compiled at now.
-void insertGameLine(dao::Database& db, qint32 gameId, const PlayerLine& line, const QString& now);
+// Inserts the player's Stats row of the game, as finalizing writes it, compiled at now, under statsId
+// where it is above 0 (a row put back under the key it had), else under the next key.
+void insertGameLine(dao::Database& db, qint32 gameId, const PlayerLine& line, const QString& now, qint64 statsId = 0);
 
 // Throws dao::Error (ValueOutOfRange) naming the player, column and value when one of a player's
 // season totals (by position in frame::statsCountingColumns()) does not fit its 16-bit column.

@@ -29,6 +29,7 @@
 #include "frame/Upgrade.h"
 #include "frame/UpgradeFixture.h"
 #include "games/GameEdit.h"
+#include "games/HandStats.h"
 #include "ingame/GameCommands.h"
 #include "ingame/GameOverPort.h"
 #include "maintenance/Salvage.h"
@@ -38,6 +39,11 @@
 #include "platform/dao/TestHooks.h"
 #include "roster/GameDeletion.h"
 #include "roster/GamePitchers.h"
+#include "roster/GameRoster.h"
+#include "roster/LeagueRecords.h"
+#include "roster/PlayerRecords.h"
+#include "roster/TeamRecords.h"
+#include "statistics/StatCorrections.h"
 #include "support/FullDisk.h"
 #include "support/HostileJournal.h"
 #include "support/MsgBoxScript.h"
@@ -738,6 +744,21 @@ qint64 rowsLacking(const QString& path, const QString& table, const TableRows& r
     }
 }
 
+// How many rows of table the repair's question names as left out because no index of their table
+// names them (rows that may have been deleted); 0 when none.
+qint64 toldAsPossiblyDeleted(const QString& said, const QString& table)
+{
+    const qsizetype at = said.indexOf(QStringLiteral("so they were left out:\n"));
+    if (at < 0) {
+        return 0;
+    }
+    const QString listed = said.mid(at).section(QStringLiteral("\n\n"), 0, 0);
+    const QRegularExpression line(
+        QStringLiteral("(?:^|\n)%1: (\\d+) row\\(s\\), keys ").arg(QRegularExpression::escape(table)));
+    const QRegularExpressionMatch m = line.match(listed);
+    return m.hasMatch() ? m.captured(1).toLongLong() : 0;
+}
+
 // The varint of an SQLite record or cell at at in bytes; at is moved past it.
 quint64 readVarint(const QByteArray& bytes, qint64& at)
 {
@@ -938,8 +959,8 @@ public:
 // Scores a nine-inning game of the scripted game's two teams as a scorekeeper does, its plays drawn
 // from random: a half-inning may open with a home run and a single, and ends with three outs of any
 // kind; the home side wins in the last half-inning if it must. The game is finalized with the line
-// score it had.
-void playFinalizedGame(std::mt19937& random, testsupport::ScriptedGame& g)
+// score it had. With gameId, that game of the scripted game's teams is played in place of its own.
+void playFinalizedGame(std::mt19937& random, testsupport::ScriptedGame& g, qint32 gameId = 0)
 {
     using Choice = testsupport::PanelChoice;
     // The settings row start-up gives a file without one.
@@ -948,8 +969,15 @@ void playFinalizedGame(std::mt19937& random, testsupport::ScriptedGame& g)
     port.visitor = g.visitorTeamId();
     port.home = g.homeTeamId();
     ingame::GameCommands commands(g.engine(), port);
-    commands.setGameLoader([&g](qint32) { g.makeCurrent(); });
-    g.makeCurrent();
+    const auto load = [&g, gameId] {
+        if (gameId == 0) {
+            g.makeCurrent();
+        } else {
+            g.engine().fmLoadGame(gameId);
+        }
+    };
+    commands.setGameLoader([&load](qint32) { load(); });
+    load();
     commands.mnuGameStart_Click();
     g.startFirstHalfInning();
     const auto pick = [&random](const QStringList& from) {
@@ -1092,8 +1120,14 @@ protected:
             EXPECT_TRUE(user->shown.value(user->shown.size() - 1).startsWith(QStringLiteral("Database Repaired")))
                 << user->shown.join(u'|').toStdString();
             APPGLOB::gmCloseDatabase();
-            EXPECT_EQ(notKeptWhole(dbPath, readWhole).join(u' ').toStdString(), "")
-                << "not kept whole: " << user->shown.join(u'|').toStdString();
+            // But for rows that no index that reads whole names (a cell that damage made into a row),
+            // left out and told.
+            const QString said = user->shown.join(u'\n');
+            for (const QString& table : notKeptWhole(dbPath, readWhole)) {
+                const qint64 lacking = rowsLacking(dbPath, table, readWhole.value(table));
+                EXPECT_TRUE(lacking > 0 && lacking == toldAsPossiblyDeleted(said, table))
+                    << table.toStdString() << " not kept whole: " << user->shown.join(u'|').toStdString();
+            }
         } else {
             EXPECT_TRUE(user->shown.value(0).startsWith(QStringLiteral("Error while repairing the database:")))
                 << user->shown.join(u'|').toStdString();
@@ -1184,11 +1218,14 @@ protected:
                     continue;
                 }
                 // A table that reads whole is kept whole, but for rows whose values break its rules
-                // (which the question counts as lost).
+                // (which the question counts as lost) and rows no index that reads whole names (told
+                // as left out).
                 for (const QString& table : notKeptWhole(dbPath, readWhole)) {
                     const qint64 lacking = rowsLacking(dbPath, table, readWhole.value(table));
+                    const qint64 leftOut = toldAsPossiblyDeleted(said, table);
                     EXPECT_GT(lacking, 0) << table.toStdString() << " not kept whole: " << shown;
-                    EXPECT_TRUE(said.contains(QStringLiteral("%1: %2 row(s) lost").arg(table).arg(lacking)))
+                    EXPECT_TRUE(lacking == leftOut
+                        || said.contains(QStringLiteral("%1: %2 row(s) lost").arg(table).arg(lacking - leftOut)))
                         << table.toStdString() << " lacks " << lacking << ": " << shown;
                 }
                 const RowsKept kept = rowsKept(before,
@@ -2680,23 +2717,30 @@ protected:
         }
         APPGLOB::gmCloseDatabase();
         frame::releaseDatabaseLock();
-        static const QByteArray games = gamesFile();
+        const QByteArray games = gamesBytes();
         ASSERT_FALSE(games.isEmpty());
         pristine = games;
         pageSize = int(quint8(pristine.at(16))) << 8 | quint8(pristine.at(17));
         writeText(dbPath, pristine);
     }
 
+    // The file of games the cases start from.
+    virtual QByteArray gamesBytes()
+    {
+        static const QByteArray games = gamesFile(QStringLiteral("finalized-games.mdb"), &scoredGames);
+        return games;
+    }
+
     // Scored once for all the cases, which ctest runs each in a program of its own: the file is kept
-    // beside the test program and scored again only when the program is newer than it.
-    static QByteArray gamesFile()
+    // beside the test program under name and scored again only when the program is newer than it.
+    static QByteArray gamesFile(const QString& name, QByteArray (*scored)())
     {
         const QFileInfo program(QFile::symLinkTarget(QStringLiteral("/proc/self/exe")));
-        const QString kept = QDir(program.absolutePath()).filePath(QStringLiteral("finalized-games.mdb"));
+        const QString kept = QDir(program.absolutePath()).filePath(name);
         if (const QFileInfo k(kept); k.exists() && k.lastModified() >= program.lastModified()) {
             return testsupport::fileBytes(kept);
         }
-        const QByteArray games = scoredGames();
+        const QByteArray games = scored();
         // Whole or not at all, beside cases that score it at the same time.
         const QString part = kept + QStringLiteral(".%1").arg(::getpid());
         QFile out(part);
@@ -2708,15 +2752,25 @@ protected:
         return games;
     }
 
-    static QByteArray scoredGames()
+    // A copy of the shipped file in dir, for games to be scored into; empty when it cannot be made.
+    static QString shippedCopy(const QTemporaryDir& dir)
     {
-        constexpr int GAMES = 60;
-        QTemporaryDir dir;
         const QString path = QDir(dir.path()).filePath(QStringLiteral("tally.mdb"));
         if (!QFile::copy(testsupport::shippedDbPath(), path)) {
             return {};
         }
         QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+        return path;
+    }
+
+    static QByteArray scoredGames()
+    {
+        constexpr int GAMES = 60;
+        QTemporaryDir dir;
+        const QString path = shippedCopy(dir);
+        if (path.isEmpty()) {
+            return {};
+        }
         std::mt19937 random(20261217);
         for (int game = 0; game < GAMES; ++game) {
             testsupport::ScriptedGame g(path);
@@ -2909,7 +2963,10 @@ struct ForeignChildCase
 {
     std::string name;
     QString table; // whose root, an interior page, has its right-most child pointer changed
-    QString target; // "first", the name of another table (one of its leaves), or "index" (one of the table's)
+    // "first", the name of another table (one of its leaves), "index" (one of the table's), or "freed":
+    // a leaf of the table that the deletion freed, on a connection that leaves freed pages as they
+    // were, the free list's trunk overwritten
+    QString target;
     bool rightMost = false; // the right-most child; else the one whose keys take in the first key deleted
 };
 
@@ -2924,6 +2981,10 @@ std::vector<ForeignChildCase> foreignChildCases()
                                                      : target + QStringLiteral("Leaf");
             cases.push_back({std::string(table) + "ChildIs" + named.toStdString(), QString::fromLatin1(table), target});
         }
+    }
+    for (const char* table : {"Play", "Stats"}) {
+        cases.push_back(
+            {std::string(table) + "RightChildIsFreedLeaf", QString::fromLatin1(table), QStringLiteral("freed"), true});
     }
     cases.push_back({"GameRightChildIsFirstPage", QStringLiteral("Game"), QStringLiteral("first"), true});
     cases.push_back({"GameRightChildIsRosterLeaf", QStringLiteral("Game"), QStringLiteral("Roster"), true});
@@ -2951,6 +3012,16 @@ TEST_P(ForeignChild, GivesTheTableNoRowOfAnotherTree)
         games::saveGame(*edited);
     }
     const QList<int> deletedGames {5, 6, 7, 9};
+    const bool freed = c.target == u"freed";
+    // The table's leaves before the deletion: those it frees keep their rows where nothing clears them.
+    QSet<int> leavesBefore;
+    if (freed) {
+        APPGLOB::gDatabase.execute(QStringLiteral("PRAGMA secure_delete = OFF"));
+        for (const QVariantList& r : APPGLOB::gDatabase.queryRows(
+                 QStringLiteral("SELECT pageno FROM dbstat WHERE name = ? AND pagetype = 'leaf'"), {c.table})) {
+            leavesBefore.insert(r.value(0).toInt());
+        }
+    }
     const QString keyOf = c.table == u"Game" ? QStringLiteral("ID")
         : c.table == u"Play"                 ? QStringLiteral("ID")
                                              : QStringLiteral("StatsID");
@@ -2972,6 +3043,7 @@ TEST_P(ForeignChild, GivesTheTableNoRowOfAnotherTree)
     pristine = testsupport::fileBytes(dbPath);
     int root = 0;
     int target = 1;
+    int trunkLost = 0;
     {
         const QString copy = QDir(layout.path()).filePath(QStringLiteral("pristine.mdb"));
         writeText(copy, pristine);
@@ -2983,6 +3055,22 @@ TEST_P(ForeignChild, GivesTheTableNoRowOfAnotherTree)
                                                   "sqlite_schema WHERE type = 'index' AND tbl_name = ?)"),
                            {c.table})
                          .toInt();
+        } else if (freed) {
+            QSet<int> inUse;
+            for (const QVariantList& r : db.queryRows(QStringLiteral("SELECT pageno FROM dbstat"))) {
+                inUse.insert(r.value(0).toInt());
+            }
+            const int trunk = int(quint32(quint8(pristine.at(32))) << 24 | quint32(quint8(pristine.at(33))) << 16
+                | quint32(quint8(pristine.at(34))) << 8 | quint32(quint8(pristine.at(35))));
+            ASSERT_GT(trunk, 1) << "no page was freed";
+            for (const int page : leavesBefore) {
+                if (!inUse.contains(page) && page != trunk && (target == 1 || page < target)) {
+                    target = page;
+                }
+            }
+            ASSERT_GT(target, 1) << "no leaf of the table was freed";
+            ASSERT_EQ(quint8(pristine.at(qint64(target - 1) * pageSize)), 0x0D);
+            trunkLost = trunk;
         } else if (c.target != u"first") {
             target
                 = db.queryValue(QStringLiteral("SELECT min(pageno) FROM dbstat WHERE name = ? AND pagetype = 'leaf'"),
@@ -3014,6 +3102,9 @@ TEST_P(ForeignChild, GivesTheTableNoRowOfAnotherTree)
     QByteArray broken = pristine;
     const char child[4] = {char(target >> 24), char(target >> 16), char(target >> 8), char(target)};
     broken.replace(pointerAt, 4, QByteArray(child, 4));
+    if (trunkLost > 0) {
+        broken.replace(qint64(trunkLost - 1) * pageSize, pageSize, QByteArray(pageSize, '\xA5'));
+    }
     damage(0, broken);
     const RowsByPage before = rowsByPage(pristine, pageSize);
 
@@ -3061,6 +3152,11 @@ TEST_P(ForeignChild, GivesTheTableNoRowOfAnotherTree)
         }
     }
     EXPECT_TRUE(told || lost == 0) << lost << " rows lost, untold: " << shown;
+    if (freed) {
+        EXPECT_TRUE(said.contains(
+            QStringLiteral("they may be rows that were deleted, so they were left out:\n%1: ").arg(c.table)))
+            << shown;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -3076,6 +3172,23 @@ struct LostStatsCase
     // With the Stats leaf, the Play leaf that holds the middle play of the first game whose rows it
     // held: that game cannot be counted again, and is named.
     bool playsToo = false;
+    // What the user did on the season of two teams before the damage (LostStatisticsAfterEdits).
+    enum class Edit
+    {
+        None,
+        TeamStatsDeleted, // the visitors' statistics deleted from the team window
+        PlayerDeleted, // the visitors' first player deleted
+        RbisCorrected, // game 20: a visitor's RBIs raised by one in the statistics viewer
+        AtBatsLowered, // game 20: a visitor's at-bats entered as 0, raised back to his hits and strikeouts
+        HandGame, // a game 41 whose statistics were entered by hand, one single added
+        HandGameCalc, // the same, then the league's Calc
+    } edit
+        = Edit::None;
+    // The Stats leaf lost is the one holding the edited row (the corrected one, the hand game's first);
+    // else the second in key order.
+    bool editedLeaf = false;
+    // The root pages of Stats' indexes lost too: no index tells which rows were lost.
+    bool statsIndexesToo = false;
 };
 
 class LostStatistics : public FinalizedGamesFile, public ::testing::WithParamInterface<LostStatsCase>
@@ -3304,6 +3417,289 @@ INSTANTIATE_TEST_SUITE_P(Leaves,
         LostStatsCase {"StatsYTDLeaf", false, true},
         LostStatsCase {"BothLeaves", true, true},
         LostStatsCase {"StatsAndPlayLeaves", true, false, true}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+// The games named in the repair's last words after text, up to the end of that line.
+QSet<qint32> gamesNamedAfter(const QString& said, const QString& text)
+{
+    QSet<qint32> named;
+    const qsizetype at = said.lastIndexOf(text);
+    if (at < 0) {
+        return named;
+    }
+    static const QRegularExpression games(QStringLiteral("games? ([0-9, ]+)\\."));
+    const QString line = said.mid(at).section(u'\n', 0, 0);
+    if (const QRegularExpressionMatch m = games.match(line); m.hasMatch()) {
+        for (const QString& id : m.captured(1).split(QStringLiteral(", "))) {
+            named.insert(id.toInt());
+        }
+    }
+    return named;
+}
+
+// LostStatistics on a season of 40 Final games of two teams (the visitors ID 1, the home team ID 2),
+// after what a scorekeeper does to their statistics.
+class LostStatisticsAfterEdits : public LostStatistics
+{
+protected:
+    QByteArray gamesBytes() override
+    {
+        static const QByteArray season = gamesFile(QStringLiteral("two-teams-season.mdb"), &scoredSeason);
+        return season;
+    }
+
+    static QByteArray scoredSeason()
+    {
+        constexpr int GAMES = 40;
+        QTemporaryDir dir;
+        const QString path = shippedCopy(dir);
+        if (path.isEmpty()) {
+            return {};
+        }
+        std::mt19937 random(20261218);
+        {
+            testsupport::ScriptedGame g(path);
+            APPGLOB::gDatabase.execute(QStringLiteral("PRAGMA synchronous = OFF"));
+            APPGLOB::gDatabase.execute(QStringLiteral("PRAGMA journal_mode = MEMORY"));
+            playFinalizedGame(random, g);
+            for (int game = 1; game < GAMES; ++game) {
+                const qint32 id = newGame(g.visitorTeamId(), g.homeTeamId());
+                APPGLOB::gmBuildGameRoster(id);
+                playFinalizedGame(random, g, id);
+            }
+        }
+        return testsupport::fileBytes(path);
+    }
+
+    // A scheduled game of the visitors at the home team, made as the game window's New makes it.
+    static qint32 newGame(qint32 visitor, qint32 home)
+    {
+        games::GameEdit edit;
+        edit.date = QStringLiteral("5/11/2024");
+        edit.time = QStringLiteral("7:00 PM");
+        edit.visitorId = visitor;
+        edit.homeId = home;
+        edit.homeSide = QStringLiteral("L");
+        return games::saveGame(edit);
+    }
+
+    // One counting column of a game row of the working database.
+    static qint64 countOf(const QString& column, qint32 game, qint32 team, qint32 player)
+    {
+        return APPGLOB::gDatabase
+            .queryValue(QStringLiteral("SELECT %1 FROM Stats WHERE GameID = ? AND TeamID = ? AND PlayerID = ?")
+                            .arg(dao::quoteIdent(column)),
+                {game, team, player})
+            .toLongLong();
+    }
+};
+
+// Catches a repair that puts back rows the user deleted, silently undoes a correction, or names games
+// that lost nothing: after Repair every Stats and StatsYTD row is the undamaged file's, or its game is
+// named as one whose figures may differ or are short; no deleted row is back; only games that lost
+// rows are named; a game without plays that lost rows is named as such; and where no index tells
+// which rows were lost, nothing is put back by guess and the games beside the loss are named.
+TEST_P(LostStatisticsAfterEdits, PutBackOnlyWhatTheDamageTook)
+{
+    using Edit = LostStatsCase::Edit;
+    const LostStatsCase& c = GetParam();
+    ASSERT_EQ(pageSize, 4096);
+    constexpr qint32 V = 1;
+    constexpr qint32 H = 2;
+    ASSERT_TRUE(frame::startDatabase(work.path()).ok);
+    dao::Database& db = APPGLOB::gDatabase;
+    ASSERT_EQ(db.queryValue(QStringLiteral("SELECT count(*) FROM Game WHERE ATeamID = ? AND HTeamID = ? AND Status "
+                                           "= 'Final'"),
+                    {V, H})
+                  .toInt(),
+        40);
+    const QMap<QString, QString> uneditedGames = statRows(dbPath, QStringLiteral("Stats"));
+    const QMap<QString, QString> uneditedSeason = statRows(dbPath, QStringLiteral("StatsYTD"));
+    QString editedKey; // game/team/player of the corrected row
+    qint32 handGame = 0;
+    auto user = std::make_shared<AgreeingUser>();
+    const auto previous = platform::setMsgBoxHandler(user);
+    switch (c.edit) {
+    case Edit::None:
+        break;
+    case Edit::TeamStatsDeleted:
+        roster::deleteTeamStats(V);
+        break;
+    case Edit::PlayerDeleted:
+        roster::deletePlayer(
+            db.queryValue(QStringLiteral("SELECT min(PlayerID) FROM Stats WHERE TeamID = ?"), {V}).toLongLong());
+        break;
+    case Edit::RbisCorrected:
+    case Edit::AtBatsLowered: {
+        constexpr qint32 GAME = 20;
+        const QString batter = c.edit == Edit::RbisCorrected
+            ? QStringLiteral("SELECT PlayerID FROM Stats WHERE GameID = ? AND TeamID = ? ORDER BY PlayerID LIMIT 1 "
+                             "OFFSET 1")
+            : QStringLiteral("SELECT PlayerID FROM Stats WHERE GameID = ? AND TeamID = ? AND StatAtBats > StatHits + "
+                             "StatStrikeoutsS + StatStrikeoutsL ORDER BY PlayerID LIMIT 1");
+        const qint32 player = db.queryValue(batter, {GAME, V}).toInt();
+        ASSERT_GT(player, 0);
+        const QString column
+            = c.edit == Edit::RbisCorrected ? QStringLiteral("StatRBIs") : QStringLiteral("StatAtBats");
+        const qint16 loaded = qint16(countOf(column, GAME, V, player));
+        ASSERT_TRUE(statistics::fmSaveStats(
+            {GAME, V, player}, {{column, loaded, qint16(c.edit == Edit::RbisCorrected ? loaded + 1 : 0)}}, true));
+        ASSERT_NE(countOf(column, GAME, V, player), loaded);
+        editedKey = QStringLiteral("%1/%2/%3").arg(GAME).arg(V).arg(player);
+        break;
+    }
+    case Edit::HandGame:
+    case Edit::HandGameCalc: {
+        handGame = newGame(V, H);
+        ASSERT_TRUE(games::prepareHandStats(handGame));
+        const qint32 player = db.queryValue(QStringLiteral("SELECT min(PlayerID) FROM Stats WHERE GameID = ? AND "
+                                                           "TeamID = ?"),
+                                    {handGame, V})
+                                  .toInt();
+        ASSERT_TRUE(statistics::fmSaveStats({handGame, V, player}, {{QStringLiteral("StatSingles"), 0, 1}}, true));
+        if (c.edit == Edit::HandGameCalc) {
+            roster::recalcStandings(
+                db.queryValue(QStringLiteral("SELECT LeagueID FROM Team WHERE ID = ?"), {V}).toInt());
+        }
+        ASSERT_EQ(db.queryValue(QStringLiteral("SELECT count(*) FROM Play WHERE GameID = ?"), {handGame}).toInt(), 0);
+        break;
+    }
+    }
+    platform::setMsgBoxHandler(previous);
+    ASSERT_EQ(user->shown.join(u'|').toStdString(), "");
+    APPGLOB::gmCloseDatabase();
+    frame::releaseDatabaseLock();
+    pristine = testsupport::fileBytes(dbPath);
+
+    const QString copy = QDir(layout.path()).filePath(QStringLiteral("undamaged.mdb"));
+    writeText(copy, pristine);
+    const QMap<QString, QString> gameRows = statRows(copy, QStringLiteral("Stats"));
+    const QMap<QString, QString> seasonRows = statRows(copy, QStringLiteral("StatsYTD"));
+    const RowsByPage before = rowsByPage(pristine, pageSize);
+    const auto& statsLeaves = before.tables.value(QStringLiteral("Stats")).leaves;
+    QByteArray broken = pristine;
+    const auto lose = [this, &broken](qint64 page) {
+        broken.replace((page - 1) * pageSize, pageSize, QByteArray(pageSize, '\xA5'));
+    };
+    QSet<qint32> lostGames;
+    QSet<QString> lostRows; // game/team/player
+    {
+        dao::Database undamaged;
+        undamaged.open(copy, dao::Database::Mode::ReadOnly);
+        qint64 lostPage = pageOfLeaf(QStringLiteral("Stats"), 1);
+        if (c.editedLeaf) {
+            const qint64 key
+                = undamaged
+                      .queryValue(editedKey.isEmpty()
+                              ? QStringLiteral("SELECT min(StatsID) FROM Stats WHERE GameID = %1").arg(handGame)
+                              : QStringLiteral("SELECT StatsID FROM Stats WHERE GameID || '/' || TeamID || '/' || "
+                                               "PlayerID = '%1'")
+                                    .arg(editedKey))
+                      .toLongLong();
+            for (auto leaf = statsLeaves.begin(); leaf != statsLeaves.end(); ++leaf) {
+                if (leaf.value().contains(key)) {
+                    lostPage = leaf.key();
+                }
+            }
+        }
+        ASSERT_TRUE(statsLeaves.contains(int(lostPage)));
+        lose(lostPage);
+        for (const qint64 key : statsLeaves.value(int(lostPage))) {
+            const QVariantList r = undamaged
+                                       .queryRows(QStringLiteral("SELECT GameID, TeamID, PlayerID FROM Stats WHERE "
+                                                                 "StatsID = ?"),
+                                           {key})
+                                       .value(0);
+            lostGames.insert(r.value(0).toInt());
+            lostRows.insert(
+                QStringLiteral("%1/%2/%3").arg(r.value(0).toString(), r.value(1).toString(), r.value(2).toString()));
+        }
+        if (c.seasonRows) {
+            for (const int page : before.tables.value(QStringLiteral("StatsYTD")).leaves.keys()) {
+                lose(page);
+            }
+        }
+        if (c.statsIndexesToo) {
+            for (const QVariantList& index : undamaged.queryRows(QStringLiteral(
+                     "SELECT rootpage FROM sqlite_schema WHERE type = 'index' AND tbl_name = 'Stats'"))) {
+                lose(index.value(0).toLongLong());
+            }
+        }
+    }
+    ASSERT_FALSE(lostGames.isEmpty());
+    ASSERT_EQ(handGame != 0 && c.editedLeaf, lostGames.contains(handGame));
+    damage(0, broken);
+
+    const ProgramRun run = runTheProgram(c.name, std::chrono::seconds(30));
+
+    const std::string shown = run.shown.join(u'|').toStdString();
+    ASSERT_TRUE(run.repaired) << shown;
+    ASSERT_EQ(run.refusal.toStdString(), "") << shown;
+    // The repair's last words: what was counted again.
+    const QString said = run.shown.filter(QStringLiteral("Database Repaired")).join(u'\n');
+    const QSet<qint32> mayDiffer = gamesNamedAfter(said, QStringLiteral("may differ from what was stored"));
+    const QSet<qint32> withoutPlays = gamesNamedAfter(said, QStringLiteral("no plays to count them again from"));
+    const QSet<qint32> besideTheLoss = gamesNamedAfter(said, QStringLiteral("none was put back by guess"));
+    QSet<qint32> named;
+    static const QRegularExpression anyGames(QStringLiteral("games? ([0-9, ]+)\\."));
+    for (auto m = anyGames.globalMatch(said); m.hasNext();) {
+        for (const QString& id : m.next().captured(1).split(QStringLiteral(", "))) {
+            named.insert(id.toInt());
+        }
+    }
+    QList<qint32> namedWithoutLoss(named.begin(), named.end());
+    namedWithoutLoss.removeIf([&lostGames](qint32 g) { return lostGames.contains(g); });
+    EXPECT_EQ(namedWithoutLoss, QList<qint32>()) << "games named that lost no row: " << shown;
+
+    // The guard of a correction whose season row was lost too: the count is all that is known.
+    const bool countOnly = !editedKey.isEmpty() && c.seasonRows;
+    const QMap<QString, QString> repairedRows = statRows(dbPath, QStringLiteral("Stats"));
+    for (auto row = repairedRows.begin(); row != repairedRows.end(); ++row) {
+        EXPECT_TRUE(gameRows.contains(row.key())) << "deleted row back: " << row.key().toStdString() << ": " << shown;
+    }
+    for (auto row = gameRows.begin(); row != gameRows.end(); ++row) {
+        const qint32 game = row.key().section(u'/', 0, 0).toInt();
+        const QString now = repairedRows.value(row.key(), QStringLiteral("(none)"));
+        if (countOnly && row.key() == editedKey) {
+            EXPECT_EQ(now.toStdString(), uneditedGames.value(row.key()).toStdString()) << shown;
+        } else if (c.statsIndexesToo && lostRows.contains(row.key())) {
+            EXPECT_EQ(now.toStdString(), "(none)") << row.key().toStdString() << " put back by guess: " << shown;
+            EXPECT_TRUE(besideTheLoss.contains(game)) << "game " << game << " not named: " << shown;
+        } else if (now != row.value()) {
+            EXPECT_TRUE(mayDiffer.contains(game) || withoutPlays.contains(game))
+                << row.key().toStdString() << " is " << now.toStdString() << ", was " << row.value().toStdString()
+                << ", and its game is not named: " << shown;
+        }
+    }
+    if (handGame != 0 && c.editedLeaf) {
+        EXPECT_TRUE(withoutPlays.contains(handGame)) << shown;
+    }
+    const QMap<QString, QString> repairedSeason = statRows(dbPath, QStringLiteral("StatsYTD"));
+    const QString editedSeason = QStringLiteral("0/%1/%2").arg(V).arg(editedKey.section(u'/', 2, 2));
+    for (auto row = seasonRows.begin(); row != seasonRows.end(); ++row) {
+        const QString& was = countOnly && row.key() == editedSeason ? uneditedSeason.value(row.key()) : row.value();
+        EXPECT_EQ(repairedSeason.value(row.key(), QStringLiteral("(none)")).toStdString(), was.toStdString())
+            << "season row " << row.key().toStdString() << ": " << shown;
+    }
+    EXPECT_EQ(repairedSeason.size(), seasonRows.size()) << shown;
+}
+
+INSTANTIATE_TEST_SUITE_P(Edits,
+    LostStatisticsAfterEdits,
+    ::testing::Values(
+        LostStatsCase {"TeamStatsDeletedThenOtherTeamsLeaf", true, false, false, LostStatsCase::Edit::TeamStatsDeleted},
+        LostStatsCase {"TeamStatsDeletedThenSeasonPageToo", true, true, false, LostStatsCase::Edit::TeamStatsDeleted},
+        LostStatsCase {"PlayerDeletedThenLeaf", true, false, false, LostStatsCase::Edit::PlayerDeleted},
+        LostStatsCase {"RbisCorrectedThenItsLeaf", true, false, false, LostStatsCase::Edit::RbisCorrected, true},
+        LostStatsCase {"AtBatsLoweredThenItsLeaf", true, false, false, LostStatsCase::Edit::AtBatsLowered, true},
+        LostStatsCase {"RbisCorrectedThenSeasonPageToo", true, true, false, LostStatsCase::Edit::RbisCorrected, true},
+        LostStatsCase {"HandGameOtherLeaf", true, false, false, LostStatsCase::Edit::HandGame},
+        LostStatsCase {"HandGameItsLeaf", true, false, false, LostStatsCase::Edit::HandGame, true},
+        LostStatsCase {"HandGameCalcOtherLeaf", true, false, false, LostStatsCase::Edit::HandGameCalc},
+        LostStatsCase {"HandGameCalcItsLeaf", true, false, false, LostStatsCase::Edit::HandGameCalc, true},
+        LostStatsCase {"IndexesToo", true, false, false, LostStatsCase::Edit::None, false, true},
+        LostStatsCase {
+            "TeamStatsDeletedIndexesToo", true, false, false, LostStatsCase::Edit::TeamStatsDeleted, false, true}),
     [](const auto& row) { return std::string(row.param.name); });
 
 // Stats and StatsYTD share one definition: a leaf of theirs that no tree reaches may be either's.
@@ -4359,6 +4755,76 @@ TEST_F(DatabaseFiles, RepairKilledOrFailingAtAnyStepIsWholeBeforeOrAfter)
             wholeBeforeOrAfter(mayBeAfter);
         });
     EXPECT_GE(steps, 2);
+}
+
+// Catches a recount of the lost statistics made on the working file once the repaired copy has
+// replaced it, which a kill while it is written (a power cut) leaves short for good: the next start
+// rolls its journal back and a second Repair finds the file sound. Killed at each step of the repair
+// of a file that lost a Stats leaf, and at each statement after the working file was replaced (the
+// 16 first, then every power of two), the working file after the next start is the damaged
+// one, whole (Repair can be run again), or the repaired one with every Stats row of the undamaged
+// file.
+TEST_F(LostStatistics, RepairKilledAtAnyStepLeavesTheDamagedFileOrTheRecount)
+{
+    const QString copy = QDir(layout.path()).filePath(QStringLiteral("undamaged.mdb"));
+    writeText(copy, pristine);
+    const QMap<QString, QString> gameRows = statRows(copy, QStringLiteral("Stats"));
+    const qint64 page = pageOfLeaf(QStringLiteral("Stats"), 5);
+    ASSERT_GT(page, 1);
+    damage((page - 1) * pageSize, QByteArray(pageSize, '\xA5'));
+    const QByteArray damaged = testsupport::fileBytes(dbPath);
+    const auto wholeAfterTheNextStart = [&] {
+        auto user = std::make_shared<AgreeingUser>();
+        const auto previous = platform::setMsgBoxHandler(user);
+        const frame::StartupResult started = frame::startDatabase(work.path());
+        platform::setMsgBoxHandler(previous);
+        APPGLOB::gmCloseDatabase();
+        frame::releaseDatabaseLock();
+        if (testsupport::fileBytes(dbPath) != damaged) {
+            EXPECT_TRUE(started.ok) << started.message.toStdString();
+            EXPECT_EQ(
+                differing(gameRows, statRows(dbPath, QStringLiteral("Stats"))).mid(0, 8).join(u' ').toStdString(), "")
+                << "the working file is neither the damaged one nor the repaired one with its recount";
+        } else {
+            EXPECT_EQ(started.problem, frame::StartupProblem::Damaged) << started.message.toStdString();
+        }
+        // Back to the start for the next kill.
+        damage((page - 1) * pageSize, QByteArray(pageSize, '\xA5'));
+    };
+    int steps = 0;
+    for (bool killed = true; killed; steps += killed ? 1 : 0) {
+        SCOPED_TRACE("killed at step " + std::to_string(steps + 1));
+        killed = killedAt(steps + 1, [] { maintenance::repairDatabase(false); });
+        wholeAfterTheNextStart();
+    }
+    EXPECT_GE(steps, 4);
+    int statements = 0;
+    for (int kill = 1; kill > 0; kill = kill < 16 ? kill + 1 : kill * 2) {
+        SCOPED_TRACE("killed at statement " + std::to_string(kill) + " after the working file was replaced");
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            maintenance::setFileStepHook([kill](const QString& step) {
+                if (step == u"working file replaced") {
+                    dao::setStatementHookForTest([kill, seen = 0](const QString&) mutable {
+                        if (++seen == kill) {
+                            ::_exit(7);
+                        }
+                    });
+                }
+            });
+            platform::setMsgBoxHandler(std::make_shared<AgreeingUser>());
+            maintenance::repairDatabase(false);
+            ::_exit(0);
+        }
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        wholeAfterTheNextStart();
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 7) {
+            break;
+        }
+        statements = kill;
+    }
+    EXPECT_GT(statements, 0) << "no statement ran after the working file was replaced";
 }
 
 struct ReplacementCase

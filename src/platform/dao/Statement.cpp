@@ -1,6 +1,8 @@
 #include "platform/dao/Statement.h"
 
 #include <atomic>
+#include <functional>
+#include <utility>
 
 #include <QDate>
 #include <QDateTime>
@@ -18,6 +20,8 @@ namespace {
 // Statements start on several threads at once (the salvage's copiers).
 std::atomic<int> g_statementsStarted {0};
 std::atomic<int> g_failingStatement {0};
+std::atomic<bool> g_hooked {false};
+std::function<void(const QString&)> g_statementHook;
 
 } // namespace
 
@@ -32,8 +36,18 @@ int statementsStartedForTest()
     return g_statementsStarted;
 }
 
+void setStatementHookForTest(std::function<void(const QString&)> hook)
+{
+    g_hooked = false;
+    g_statementHook = std::move(hook);
+    g_hooked = bool(g_statementHook);
+}
+
 void noteStatementStart(const QString& sql)
 {
+    if (g_hooked) {
+        g_statementHook(sql);
+    }
     const int started = ++g_statementsStarted;
     int failing = g_failingStatement;
     if (failing > 0 && started == failing && g_failingStatement.compare_exchange_strong(failing, 0)) {
