@@ -1369,6 +1369,19 @@ void takeHeld(Held held, const QDir& dir)
     ASSERT_EQ(event.importedGames(), QList<qint32> {1});
 }
 
+// The receiver runs the event file the scorekeeper wrote, the held games it replaces being these.
+void runEventFile(const QDir& dir, const QList<qint32>& replacing)
+{
+    exchange::EventImport event(dir.filePath(QStringLiteral("event/") + exchange::EVENT_FILE_NAME));
+    ASSERT_TRUE(event.problem().isEmpty()) << event.problem().toStdString();
+    QList<qint32> replaced;
+    for (const exchange::ReplacedGame& r : event.gamesToReplace()) {
+        replaced << r.id;
+    }
+    EXPECT_EQ(replaced, replacing);
+    event.run();
+}
+
 // A third installation imports the file and exports its game again: with the identity that
 // installation derived for it.
 void relay(const QString& from, const QString& to)
@@ -2175,14 +2188,7 @@ TEST_F(Installations, AnEventGameOfTheHeldGamesPlaysReplacesItAtAnotherTime)
     testsupport::TestDb receiver;
     openAsWorking(receiver.path());
     ASSERT_EQ(importAsPreselected(file(dir, "held.mdb")).gameId, 1);
-    exchange::EventImport event(dir.filePath(QStringLiteral("event/") + exchange::EVENT_FILE_NAME));
-    ASSERT_TRUE(event.problem().isEmpty()) << event.problem().toStdString();
-    QList<qint32> replaced;
-    for (const exchange::ReplacedGame& r : event.gamesToReplace()) {
-        replaced << r.id;
-    }
-    EXPECT_EQ(replaced, QList<qint32> {1});
-    event.run();
+    ASSERT_NO_FATAL_FAILURE(runEventFile(dir, {1}));
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Game")), 1);
     EXPECT_EQ(APPGLOB::gDatabase.queryValue(QStringLiteral("SELECT WhenPlayedTime FROM Game")).toString(),
         QStringLiteral("7:05 PM"));
@@ -3304,14 +3310,7 @@ TEST_F(Installations, AnEventGameInPlaceOfAServiceGameKeepsItsServiceId)
     testsupport::TestDb receiver;
     openAsWorking(receiver.path());
     ASSERT_TRUE(downloadRecords(scheduled(false)));
-    exchange::EventImport event(dir.filePath(QStringLiteral("event/") + exchange::EVENT_FILE_NAME));
-    ASSERT_TRUE(event.problem().isEmpty()) << event.problem().toStdString();
-    QList<qint32> replaced;
-    for (const exchange::ReplacedGame& r : event.gamesToReplace()) {
-        replaced << r.id;
-    }
-    EXPECT_EQ(replaced, QList<qint32> {1});
-    event.run();
+    ASSERT_NO_FATAL_FAILURE(runEventFile(dir, {1}));
     EXPECT_EQ(APPGLOB::gDatabase
                   .queryValue(QStringLiteral("SELECT group_concat(Status || '|' || RuvataID, ', ') FROM "
                                              "Game"))
