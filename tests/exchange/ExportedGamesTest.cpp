@@ -2608,6 +2608,43 @@ INSTANTIATE_TEST_SUITE_P(Cases,
         HeldOtherwiseCase {"otherHalf_sched", "7:00pm", false, "9002", false, 2, "9002", false}),
     [](const ::testing::TestParamInfo<HeldOtherwiseCase>& row) { return std::string(row.param.name); });
 
+class HeldHalf : public Installations, public ::testing::WithParamInterface<bool>
+{
+};
+
+// Catches a doubleheader's other half, played, not added (and named as maybe the held game) where
+// the service lists it before the half scored here without the service's id, which the later record
+// then takes: the held game is that record's, at its own time, so the other half is added.
+TEST_P(HeldHalf, LeavesTheOtherHalfAddedWhateverTheRecordsOrder)
+{
+    const bool otherHalfFirst = GetParam();
+    Scorekeeper x(*boxes);
+    const qint32 held = x.game().gameId();
+    x.score(held, u"B");
+    const QString scoredHalf = QStringLiteral(
+        "4,\"9004\",\"0\",\"0\",\"5/4/2024\",\"7:00 PM\",\"1001\",\"501\",\"1001\",\"502\",\"0\",\"Park\"\r\n");
+    const QString otherHalf = QStringLiteral(
+        "4,\"9003\",\"3\",\"1\",\"5/4/2024\",\"1:00 PM\",\"1001\",\"501\",\"1001\",\"502\",\"501\",\"Park\"\r\n");
+    const exchange::RosterImportResult r
+        = downloadedRecords(otherHalfFirst ? otherHalf + scoredHalf : scoredHalf + otherHalf);
+    ASSERT_TRUE(r.ok) << r.message.toStdString();
+    EXPECT_EQ(APPGLOB::gDatabase
+                  .queryValue(QStringLiteral("SELECT group_concat(RuvataID || '|' || Status || '|' || AR || '|' || HR "
+                                             "|| '|' || WhenPlayedTime, ', ') FROM (SELECT * FROM Game ORDER BY "
+                                             "RuvataID)"))
+                  .toString(),
+        QStringLiteral("9003|Final|3|1|1:00 PM, 9004|Final|0|0|7:00 PM"));
+    EXPECT_EQ(
+        APPGLOB::gDatabase.queryValue(QStringLiteral("SELECT RuvataID FROM Game WHERE ID = ?"), {held}).toString(),
+        QStringLiteral("9004"));
+    EXPECT_EQ(r.notAdded, QStringList());
+    EXPECT_EQ(boxes->pending(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, HeldHalf, ::testing::Bool(), [](const ::testing::TestParamInfo<bool>& row) {
+    return std::string(row.param ? "otherHalfFirst" : "heldHalfFirst");
+});
+
 enum class HeldTeam
 {
     Renamed, // downloaded as the service's team 501, renamed "Blue Sox" in the team window
