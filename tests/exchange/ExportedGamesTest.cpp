@@ -3331,6 +3331,45 @@ INSTANTIATE_TEST_SUITE_P(Cases,
         ScheduledCase {Schedule::TypedOnTheBoard, false, std::nullopt}),
     scheduledName);
 
+// Catches the late start asked as the first scheduled game of its day where the service lists a
+// doubleheader's other half first: Yes filled the 1:00 PM game with the 7:05 PM game, whose own
+// 7:00 PM slot stayed to be counted again when the service's result comes. The slot asked about is
+// the one nearest the file's time.
+TEST_F(Installations, ALateStartIsAskedAsTheSlotNearestItsTime)
+{
+    {
+        Scorekeeper x(*boxes);
+        const qint32 game = x.game().gameId();
+        x.score(game, u"B");
+        correct(game, [](games::GameEdit& g) { g.time = QStringLiteral("7:05 PM"); });
+        x.exportTo(game, file(dir, "game.mdb"));
+    }
+    testsupport::TestDb receiver;
+    openAsWorking(receiver.path());
+    ASSERT_TRUE(downloadRecords(scheduled(true).section(QStringLiteral("\r\n"), 1) + scheduled(false)));
+    ASSERT_EQ(APPGLOB::gDatabase.queryValue(QStringLiteral("SELECT ID FROM Game WHERE RuvataID = '7'")).toInt(), 2);
+    QStringList askedOfSlots;
+    const exchange::ImportOutcome out
+        = importAsPreselected(file(dir, "game.mdb"), {}, [&askedOfSlots](const QString& q) {
+              askedOfSlots << q;
+              return std::optional<bool>(true);
+          });
+    ASSERT_EQ(askedOfSlots.size(), 1);
+    EXPECT_TRUE(askedOfSlots.constFirst().endsWith(
+        QStringLiteral("\r\nIs the file's game game ID 2, started late or moved? Yes puts the file's game in its "
+                       "place; No imports it as another game beside it.")))
+        << askedOfSlots.constFirst().toStdString();
+    EXPECT_EQ(out.gameId, 2);
+    EXPECT_EQ(APPGLOB::gDatabase
+                  .queryValue(QStringLiteral("SELECT group_concat(ID || '|' || RuvataID || '|' || Status || '|' || "
+                                             "WhenPlayedTime, ', ') FROM (SELECT * FROM Game ORDER BY ID)"))
+                  .toString(),
+        QStringLiteral("1|8|Sched|1:00 PM, 2|7|Final|7:05 PM"));
+    EXPECT_EQ(boxes->pending(), 0);
+    APPGLOB::gDatabase.close();
+    APPGLOB::resetState();
+}
+
 } // namespace
 
 namespace {
