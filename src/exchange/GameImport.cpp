@@ -1196,9 +1196,9 @@ ImportOutcome importGameExport(const ExportedGame& checked,
                 throw dao::Error(ERR_NOT_ANOTHER_GAME,
                     QStringLiteral("The file's game is not imported: it was not said whether it is the scheduled "
                                    "game ID %1.")
-                        .arg(candidates.constFirst()));
+                        .arg(match.slotAsked(candidates)));
             }
-            slot = *answer ? candidates.constFirst() : 0;
+            slot = *answer ? match.slotAsked(candidates) : 0;
         } else if (!candidates.isEmpty() && !(ask && ask(match.anotherGameQuestion(candidates)))) {
             throw dao::Error(ERR_NOT_ANOTHER_GAME,
                 QStringLiteral("The file's game is not imported. Where it is a corrected copy of one of those games, "

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <tuple>
 
 #include <QDate>
 
@@ -635,6 +636,26 @@ dao::Error GameMatch::alreadyThere(qint32 gameId)
             .arg(game, differs, removed));
 }
 
+qint32 GameMatch::slotAsked(const QList<qint32>& candidates)
+{
+    const std::optional<QTime> fileTime = APPGLOB::timeOfDay(m_file.time);
+    constexpr int WHOLE_DAY = 24 * 60 * 60;
+    qint32 asked = candidates.constFirst();
+    std::tuple<bool, bool, int> nearest {true, true, WHOLE_DAY};
+    for (const qint32 id : candidates) {
+        const HeldGame& g = held(id);
+        const std::optional<QTime> time = APPGLOB::timeOfDay(g.time);
+        const std::tuple<bool, bool, int> apart {g.whenPlayed.left(10) != m_file.whenPlayed.left(10),
+            sidesOf(g) != Sides::Same,
+            fileTime && time ? std::abs(time->secsTo(*fileTime)) : WHOLE_DAY};
+        if (apart < nearest) {
+            nearest = apart;
+            asked = id;
+        }
+    }
+    return asked;
+}
+
 QString GameMatch::slotQuestion(const QList<qint32>& candidates)
 {
     QString text = QStringLiteral("The file's game is known as none of the games in the database. These games of its "
@@ -651,7 +672,7 @@ QString GameMatch::slotQuestion(const QList<qint32>& candidates)
     return text
         + QStringLiteral("\r\nIs the file's game game ID %1, started late or moved? Yes puts the file's game in its "
                          "place; No imports it as another game beside it.")
-              .arg(candidates.constFirst());
+              .arg(slotAsked(candidates));
 }
 
 QString GameMatch::anotherGameQuestion(const QList<qint32>& candidates)

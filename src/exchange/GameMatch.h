@@ -46,8 +46,13 @@ public:
     // plays, statistics lines, line score or runs, not the game on the scoring board).
     bool onlyOpenSlots(const QList<qint32>& candidates);
 
-    // The question whether the file's game is the first of the open slots given, at another time or
-    // day than the file's (a late start): Yes fills it, No adds the file's game beside it.
+    // Of the open slots given, the one the file's game is asked to fill: of its day, home and
+    // visitors, at the time nearest its own, so that a doubleheader's other half listed first is not
+    // taken for a late start.
+    qint32 slotAsked(const QList<qint32>& candidates);
+
+    // The question whether the file's game is the open slot slotAsked names, at another time or day
+    // than the file's (a late start): Yes fills it, No adds the file's game beside it.
     QString slotQuestion(const QList<qint32>& candidates);
 
     // The working games the file's game may be, by ID. Of its teams (chosen for the file's, or of

@@ -475,6 +475,19 @@ public:
         return m_notAdded;
     }
 
+    // A played record put off beside a held game of its day at another time is decided once every
+    // record is read: a later record may be the held game at its own time and take it (the other
+    // half of a doubleheader), and then the record is added.
+    void finishGames()
+    {
+        const std::vector<const Record*> putOff = std::move(m_putOff);
+        m_putOff.clear();
+        m_lastPass = true;
+        for (const Record* r : putOff) {
+            game(*r);
+        }
+    }
+
     void apply(const Record& r)
     {
         switch (r.type) {
@@ -812,6 +825,10 @@ private:
                 found = held.agreeing;
                 adds = false;
             } else if (held.otherTime != 0 && played) {
+                if (!m_lastPass) {
+                    m_putOff.push_back(&r);
+                    return;
+                }
                 noteNotAdded(r, aTeam, hTeam, winner, held.otherTime);
                 return;
             }
@@ -858,6 +875,8 @@ private:
     std::vector<qint64> m_playersWritten; // every player a record wrote, in file order
     QStringList m_keptResults;
     QStringList m_notAdded;
+    std::vector<const Record*> m_putOff; // played records waiting for the records after them
+    bool m_lastPass = false;
 };
 
 QString lineMessage(const LineError& e)
@@ -938,6 +957,7 @@ RosterImportResult importRosterFile(dao::Database& db,
                 progress(r.end, bytes.size());
             }
         }
+        importer.finishGames();
         result.sharedJerseys = roster::sharedJerseys(db, importer.playersWritten());
         result.keptResults = importer.keptResults();
         result.notAdded = importer.notAdded();

@@ -1369,6 +1369,19 @@ void takeHeld(Held held, const QDir& dir)
     ASSERT_EQ(event.importedGames(), QList<qint32> {1});
 }
 
+// The receiver runs the event file the scorekeeper wrote, the held games it replaces being these.
+void runEventFile(const QDir& dir, const QList<qint32>& replacing)
+{
+    exchange::EventImport event(dir.filePath(QStringLiteral("event/") + exchange::EVENT_FILE_NAME));
+    ASSERT_TRUE(event.problem().isEmpty()) << event.problem().toStdString();
+    QList<qint32> replaced;
+    for (const exchange::ReplacedGame& r : event.gamesToReplace()) {
+        replaced << r.id;
+    }
+    EXPECT_EQ(replaced, replacing);
+    event.run();
+}
+
 // A third installation imports the file and exports its game again: with the identity that
 // installation derived for it.
 void relay(const QString& from, const QString& to)
@@ -2175,14 +2188,7 @@ TEST_F(Installations, AnEventGameOfTheHeldGamesPlaysReplacesItAtAnotherTime)
     testsupport::TestDb receiver;
     openAsWorking(receiver.path());
     ASSERT_EQ(importAsPreselected(file(dir, "held.mdb")).gameId, 1);
-    exchange::EventImport event(dir.filePath(QStringLiteral("event/") + exchange::EVENT_FILE_NAME));
-    ASSERT_TRUE(event.problem().isEmpty()) << event.problem().toStdString();
-    QList<qint32> replaced;
-    for (const exchange::ReplacedGame& r : event.gamesToReplace()) {
-        replaced << r.id;
-    }
-    EXPECT_EQ(replaced, QList<qint32> {1});
-    event.run();
+    ASSERT_NO_FATAL_FAILURE(runEventFile(dir, {1}));
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Game")), 1);
     EXPECT_EQ(APPGLOB::gDatabase.queryValue(QStringLiteral("SELECT WhenPlayedTime FROM Game")).toString(),
         QStringLiteral("7:05 PM"));
@@ -2601,6 +2607,43 @@ INSTANTIATE_TEST_SUITE_P(Cases,
         HeldOtherwiseCase {"otherHalf_final", "7:00pm", false, "9002", true, 2, "9002", false},
         HeldOtherwiseCase {"otherHalf_sched", "7:00pm", false, "9002", false, 2, "9002", false}),
     [](const ::testing::TestParamInfo<HeldOtherwiseCase>& row) { return std::string(row.param.name); });
+
+class HeldHalf : public Installations, public ::testing::WithParamInterface<bool>
+{
+};
+
+// Catches a doubleheader's other half, played, not added (and named as maybe the held game) where
+// the service lists it before the half scored here without the service's id, which the later record
+// then takes: the held game is that record's, at its own time, so the other half is added.
+TEST_P(HeldHalf, LeavesTheOtherHalfAddedWhateverTheRecordsOrder)
+{
+    const bool otherHalfFirst = GetParam();
+    Scorekeeper x(*boxes);
+    const qint32 held = x.game().gameId();
+    x.score(held, u"B");
+    const QString scoredHalf = QStringLiteral(
+        "4,\"9004\",\"0\",\"0\",\"5/4/2024\",\"7:00 PM\",\"1001\",\"501\",\"1001\",\"502\",\"0\",\"Park\"\r\n");
+    const QString otherHalf = QStringLiteral(
+        "4,\"9003\",\"3\",\"1\",\"5/4/2024\",\"1:00 PM\",\"1001\",\"501\",\"1001\",\"502\",\"501\",\"Park\"\r\n");
+    const exchange::RosterImportResult r
+        = downloadedRecords(otherHalfFirst ? otherHalf + scoredHalf : scoredHalf + otherHalf);
+    ASSERT_TRUE(r.ok) << r.message.toStdString();
+    EXPECT_EQ(APPGLOB::gDatabase
+                  .queryValue(QStringLiteral("SELECT group_concat(RuvataID || '|' || Status || '|' || AR || '|' || HR "
+                                             "|| '|' || WhenPlayedTime, ', ') FROM (SELECT * FROM Game ORDER BY "
+                                             "RuvataID)"))
+                  .toString(),
+        QStringLiteral("9003|Final|3|1|1:00 PM, 9004|Final|0|0|7:00 PM"));
+    EXPECT_EQ(
+        APPGLOB::gDatabase.queryValue(QStringLiteral("SELECT RuvataID FROM Game WHERE ID = ?"), {held}).toString(),
+        QStringLiteral("9004"));
+    EXPECT_EQ(r.notAdded, QStringList());
+    EXPECT_EQ(boxes->pending(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, HeldHalf, ::testing::Bool(), [](const ::testing::TestParamInfo<bool>& row) {
+    return std::string(row.param ? "otherHalfFirst" : "heldHalfFirst");
+});
 
 enum class HeldTeam
 {
@@ -3288,6 +3331,45 @@ INSTANTIATE_TEST_SUITE_P(Cases,
         ScheduledCase {Schedule::TypedOnTheBoard, false, std::nullopt}),
     scheduledName);
 
+// Catches the late start asked as the first scheduled game of its day where the service lists a
+// doubleheader's other half first: Yes filled the 1:00 PM game with the 7:05 PM game, whose own
+// 7:00 PM slot stayed to be counted again when the service's result comes. The slot asked about is
+// the one nearest the file's time.
+TEST_F(Installations, ALateStartIsAskedAsTheSlotNearestItsTime)
+{
+    {
+        Scorekeeper x(*boxes);
+        const qint32 game = x.game().gameId();
+        x.score(game, u"B");
+        correct(game, [](games::GameEdit& g) { g.time = QStringLiteral("7:05 PM"); });
+        x.exportTo(game, file(dir, "game.mdb"));
+    }
+    testsupport::TestDb receiver;
+    openAsWorking(receiver.path());
+    ASSERT_TRUE(downloadRecords(scheduled(true).section(QStringLiteral("\r\n"), 1) + scheduled(false)));
+    ASSERT_EQ(APPGLOB::gDatabase.queryValue(QStringLiteral("SELECT ID FROM Game WHERE RuvataID = '7'")).toInt(), 2);
+    QStringList askedOfSlots;
+    const exchange::ImportOutcome out
+        = importAsPreselected(file(dir, "game.mdb"), {}, [&askedOfSlots](const QString& q) {
+              askedOfSlots << q;
+              return std::optional<bool>(true);
+          });
+    ASSERT_EQ(askedOfSlots.size(), 1);
+    EXPECT_TRUE(askedOfSlots.constFirst().endsWith(
+        QStringLiteral("\r\nIs the file's game game ID 2, started late or moved? Yes puts the file's game in its "
+                       "place; No imports it as another game beside it.")))
+        << askedOfSlots.constFirst().toStdString();
+    EXPECT_EQ(out.gameId, 2);
+    EXPECT_EQ(APPGLOB::gDatabase
+                  .queryValue(QStringLiteral("SELECT group_concat(ID || '|' || RuvataID || '|' || Status || '|' || "
+                                             "WhenPlayedTime, ', ') FROM (SELECT * FROM Game ORDER BY ID)"))
+                  .toString(),
+        QStringLiteral("1|8|Sched|1:00 PM, 2|7|Final|7:05 PM"));
+    EXPECT_EQ(boxes->pending(), 0);
+    APPGLOB::gDatabase.close();
+    APPGLOB::resetState();
+}
+
 } // namespace
 
 namespace {
@@ -3304,14 +3386,7 @@ TEST_F(Installations, AnEventGameInPlaceOfAServiceGameKeepsItsServiceId)
     testsupport::TestDb receiver;
     openAsWorking(receiver.path());
     ASSERT_TRUE(downloadRecords(scheduled(false)));
-    exchange::EventImport event(dir.filePath(QStringLiteral("event/") + exchange::EVENT_FILE_NAME));
-    ASSERT_TRUE(event.problem().isEmpty()) << event.problem().toStdString();
-    QList<qint32> replaced;
-    for (const exchange::ReplacedGame& r : event.gamesToReplace()) {
-        replaced << r.id;
-    }
-    EXPECT_EQ(replaced, QList<qint32> {1});
-    event.run();
+    ASSERT_NO_FATAL_FAILURE(runEventFile(dir, {1}));
     EXPECT_EQ(APPGLOB::gDatabase
                   .queryValue(QStringLiteral("SELECT group_concat(Status || '|' || RuvataID, ', ') FROM "
                                              "Game"))

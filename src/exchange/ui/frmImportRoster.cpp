@@ -16,6 +16,7 @@
 #include "platform/MsgBox.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ShellOpen.h"
+#include "roster/PlayerRecords.h"
 
 namespace {
 
@@ -148,9 +149,7 @@ void frmImportRoster::cmdImport_Click()
     m_imported = true;
     QString done = QStringLiteral("Import process Complete!");
     if (!result.sharedJerseys.isEmpty()) {
-        done += QStringLiteral("\n\nThese players of one team now share a jersey number; the line-up editor "
-                               "will refuse the team's line-up until each wears his own:\n")
-            + firstOf(result.sharedJerseys);
+        done += QStringLiteral("\n\n") + roster::sharedJerseysNotice(result.sharedJerseys);
     }
     if (!result.keptResults.isEmpty()) {
         done += QStringLiteral("\n\nThese games scored or entered here were kept as they are, though the service has "
