@@ -29,6 +29,11 @@ const QString FLAGS = QStringLiteral(u"\U0001F1EF\U0001F1F5\U0001F1FA\U0001F1F8\
 // Read from right to left, the family a box between two of its words.
 const QString RIGHT_TO_LEFT
     = QStringLiteral(u"محمد \U0001F468\u200D\U0001F469\u200D\U0001F467\u200D\U0001F466 علي حسن");
+// Left-to-right words about two right-to-left ones with the box between them: the right-to-left
+// words and the box read from right to left, between the left-to-right ones.
+const QString MIXED
+    = QStringLiteral(u"Bo \u0632\u0643\u0631\u064A\u0627 \U0001F468\u200D\U0001F469\u200D\U0001F467\u200D\U0001F466 "
+                     u"\u0641\u0624\u0627\u062F Kay");
 // Each sequence and flag drawn as one glyph of the colour face, one box.
 const std::pair<QString, QString> SEQUENCE = {QStringLiteral("Castellanos-Villanueva"),
     QStringLiteral(u"Juan \U0001F468\u200D\U0001F469\u200D\U0001F467\u200D\U0001F466")};
@@ -42,8 +47,9 @@ class EmojiNamesTest : public reportstest::StrikeoutGame
 protected:
     EmojiNamesTest()
     {
-        for (const auto& [jersey, name] :
-            {std::pair {QStringLiteral("07"), FAMILY}, std::pair {QStringLiteral("00"), FLAGS}}) {
+        for (const auto& [jersey, name] : {std::pair {QStringLiteral("07"), FAMILY},
+                 std::pair {QStringLiteral("00"), FLAGS},
+                 std::pair {QStringLiteral("23"), MIXED}}) {
             roster::PlayerRecord player = roster::onePlayer(g.visitor(jersey)).front();
             player.lastName = name;
             player.firstName.clear();
@@ -119,7 +125,8 @@ TEST_F(EmojiNamesTest, CharactersOnlyAColourFaceDrawsLeaveInk)
 // to right as they are written (the roster read "علي حسن ▭ محمد"), and names with an emoji sequence
 // or flags measured glyph by glyph, cut though they fit. On the roster each name prints whole; the
 // words of the right-to-left name read from right to left, and a name of left-to-right words with a
-// box keeps its order.
+// box keeps its order, as do the words about a box in a name of both directions (it read "Bo زكريا
+// Kay فؤاد ▭", each piece about the box drawn on its own).
 TEST_F(EmojiNamesTest, RosterNamesPrintWholeAndInTheirOrder)
 {
     ASSERT_TRUE(EMOJI_FONTS);
@@ -156,6 +163,19 @@ TEST_F(EmojiNamesTest, RosterNamesPrintWholeAndInTheirOrder)
     });
     ASSERT_NE(lee, annPage->words.end());
     EXPECT_GT(lee->left, ann->right) << "\"Lee\" is not right of \"Ann\"";
+
+    // Bo, then فؤاد, the box and زكريا read from right to left, then Kay.
+    const auto [boPage, bo] = findWord(pages, [](const reportstest::Word& w) { return w.text == u"Bo"; });
+    const reportstest::Word* zain = letter(u'\u0632'); // of زكريا
+    const reportstest::Word* feh = letter(u'\u0641'); // of فؤاد
+    ASSERT_TRUE(bo && zain && feh) << "the name of both directions is not printed";
+    const auto kay = std::find_if(boPage->words.begin(), boPage->words.end(), [bo](const reportstest::Word& w) {
+        return w.text == u"Kay" && std::abs(w.top - bo->top) < 1;
+    });
+    ASSERT_NE(kay, boPage->words.end());
+    EXPECT_GT(feh->left, bo->right) << "فؤاد is not right of \"Bo\"";
+    EXPECT_GT(zain->left, feh->right) << "زكريا is not right of فؤاد";
+    EXPECT_GT(kay->left, zain->right) << "\"Kay\" is not right of زكريا";
 }
 
 } // namespace

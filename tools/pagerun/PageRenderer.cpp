@@ -141,6 +141,30 @@ void putInVisualOrder(std::vector<Piece>& pieces, const QString& text, const QFo
     pieces = std::move(ordered);
 }
 
+// The way a character's letters read, where they read one way.
+enum class Direction
+{
+    None,
+    LeftToRight,
+    RightToLeft,
+};
+
+Direction directionOf(const QString& character)
+{
+    for (const char32_t c : character.toUcs4()) {
+        switch (QChar::direction(c)) {
+        case QChar::DirL:
+            return Direction::LeftToRight;
+        case QChar::DirR:
+        case QChar::DirAL:
+            return Direction::RightToLeft;
+        default:
+            break;
+        }
+    }
+    return Direction::None;
+}
+
 // The run in pieces, left to right: the whole run as one piece, or where some of its characters are
 // drawn as boxes, each such character a box as wide as it is measured, between pieces of text, in the
 // order the run laid out whole reads. Text of Latin-1 alone is drawn whole.
@@ -151,16 +175,46 @@ std::vector<Piece> piecesOf(const TextRun& run, const QFont& font, QPaintDevice*
     if (latin1) {
         return {{run.text, false, metrics.horizontalAdvance(run.text)}};
     }
+    // Text between boxes is cut where its direction turns, and the blanks, digits and signs about a
+    // turn stand apart, so that each piece reads one way and is put where the run laid out whole puts
+    // it (left-to-right words about right-to-left ones and a box); a run without a box stays one piece.
     std::vector<Piece> pieces;
+    bool boxes = false;
+    Direction direction = Direction::None; // of the last piece of text
+    QString between; // characters of no direction after it
+    qsizetype betweenFrom = 0;
+    auto putBetween = [&] {
+        if (!between.isEmpty()) {
+            pieces.push_back({between, false, 0, betweenFrom});
+            between.clear();
+        }
+    };
     QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, run.text);
     for (qsizetype from = 0, to = finder.toNextBoundary(); to > 0; from = to, to = finder.toNextBoundary()) {
         const QString character = run.text.mid(from, to - from);
-        const bool box = drawnAsBoxes(character, font, device);
-        if (!box && !pieces.empty() && !pieces.back().box) {
-            pieces.back().text += character;
-        } else {
-            pieces.push_back({character, box, 0, from});
+        if (drawnAsBoxes(character, font, device)) {
+            putBetween();
+            pieces.push_back({character, true, 0, from});
+            boxes = true;
+            direction = Direction::None;
+            continue;
         }
+        const Direction own = directionOf(character);
+        if (own == Direction::None) {
+            betweenFrom = between.isEmpty() ? from : betweenFrom;
+            between += character;
+        } else if (own == direction) {
+            pieces.back().text += between + character;
+            between.clear();
+        } else {
+            putBetween();
+            pieces.push_back({character, false, 0, from});
+            direction = own;
+        }
+    }
+    putBetween();
+    if (!boxes) {
+        return {{run.text, false, metrics.horizontalAdvance(run.text)}};
     }
     for (Piece& piece : pieces) {
         piece.advance = metrics.horizontalAdvance(piece.text);
