@@ -5,6 +5,7 @@
 
 #include "frame/AppGlob.h"
 #include "frame/CurrentGameId.h"
+#include "maintenance/TypedStatements.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Error.h"
 
@@ -34,7 +35,8 @@ void waitForPlaysOf(QObject* board, std::function<bool()> playUnderWay)
 void reloadBoardGame(const std::function<void(qint32)>& loadGame)
 {
     const PlayWatch& watch = playWatch();
-    if (loadGame && watch.board && watch.playUnderWay && watch.playUnderWay()) {
+    // A typed text running meanwhile holds its write lock, under which loading the game cannot write.
+    if (loadGame && watch.board && ((watch.playUnderWay && watch.playUnderWay()) || typedTextRunning())) {
         constexpr int RETRY_MS = 100;
         QTimer::singleShot(RETRY_MS, watch.board.data(), [loadGame] { reloadBoardGame(loadGame); });
         return;

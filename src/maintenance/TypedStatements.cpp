@@ -19,6 +19,25 @@ namespace {
 // for a window to answer at once, seldom enough to cost nothing.
 constexpr int STEPS_BETWEEN_LOOKS = 5000;
 
+int textsRunning = 0;
+
+// Counts a text as running from its connection's opening to its return, however it returns.
+struct TextRunning
+{
+    TextRunning()
+    {
+        ++textsRunning;
+    }
+
+    ~TextRunning()
+    {
+        --textsRunning;
+    }
+
+    TextRunning(const TextRunning&) = delete;
+    TextRunning& operator=(const TextRunning&) = delete;
+};
+
 // The error number of a query refused where no rows are shown.
 constexpr int SELECT_REFUSED = 3065;
 
@@ -172,6 +191,11 @@ const TypedResult& TypedError::stored() const
     return m_stored;
 }
 
+bool typedTextRunning()
+{
+    return textsRunning > 0;
+}
+
 TypedResult runTypedStatements(const QString& text, TypedRows rows, const KeepRunning& keepRunning)
 {
     TypedResult result;
@@ -186,6 +210,7 @@ TypedResult runTypedStatements(const QString& text, TypedRows rows, const KeepRu
                              text),
             result);
     }
+    const TextRunning running;
     dao::Database own;
     try {
         dao::noteStatementStart(text);

@@ -69,4 +69,8 @@ using KeepRunning = std::function<bool()>;
 // statement and says so. Every failure throws TypedError.
 TypedResult runTypedStatements(const QString& text, TypedRows rows, const KeepRunning& keepRunning = {});
 
+// True while a typed text runs: a window answering meanwhile (the running window's Cancel) must not
+// write on the program's connection, which would wait on the text's write lock and fail.
+bool typedTextRunning();
+
 } // namespace maintenance

@@ -12,6 +12,7 @@
 #include "QueryBoxWindow.h"
 #include "frame/AppGlob.h"
 #include "frame/CurrentGameId.h"
+#include "maintenance/BoardGameReload.h"
 #include "maintenance/TypedStatements.h"
 #include "maintenance/ui/frmBrowser.h"
 #include "maintenance/ui/frmQueryRun.h"
@@ -44,6 +45,7 @@ private slots:
     void whatATextStoredIsToldAndShown();
     void anEndlessTextCanBeStopped_data();
     void anEndlessTextCanBeStopped();
+    void aReloadDueWhileATextRunsWaitsForIt();
 
 private:
     using Box = testsupport::QueryBoxWindow::Box;
@@ -373,6 +375,47 @@ void tst_TypedTexts::anEndlessTextCanBeStopped()
     }
     QCOMPARE(APPGLOB::gDatabase.queryValue(QStringLiteral("SELECT Coach FROM Team WHERE ID = ?"), {home.id}).toString(),
         QStringLiteral("Ray"));
+}
+
+// Catches the board's reload, held back by a play and come due while a typed text runs (the running
+// window answers timers), loading the game under the text's write lock: a wait on the lock, then a
+// "database is locked" box, where it should wait for the text as it waits for the play.
+void tst_TypedTexts::aReloadDueWhileATextRunsWaitsForIt()
+{
+    QVERIFY(open(Box::Browser));
+    bool playUnderWay = true;
+    QObject board;
+    maintenance::waitForPlaysOf(&board, [&playUnderWay] { return playUnderWay; });
+    bool textRunning = false;
+    int loadsDuringText = 0;
+    int loads = 0;
+    maintenance::reloadBoardGame([&](qint32 gameId) {
+        ++loads;
+        loadsDuringText += textRunning ? 1 : 0;
+        m_game->engine().fmLoadGame(gameId);
+    });
+    QTimer::singleShot(500, this, [&playUnderWay] { playUnderWay = false; }); // the play is stored
+    QTimer::singleShot(1000, this, [] {
+        if (auto* running = qobject_cast<frmQueryRun*>(QApplication::activeModalWidget())) {
+            QTest::mouseClick(running->cmdCancel, Qt::LeftButton);
+        }
+    });
+    (*m_msg)->expectPrefix(failurePrefix());
+    const QString endless = QStringLiteral("UPDATE Team SET Coach = 'Zed' WHERE ID = %1; UPDATE Team SET Wins = ("
+                                           "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x+1 FROM c) SELECT "
+                                           "max(x) FROM c) WHERE ID = %1")
+                                .arg(m_game->visitorTeamId());
+    textRunning = true;
+    {
+        const testsupport::TimeBound bound(std::chrono::seconds(20), "a typed text that does not stop");
+        m_window.issue(endless);
+    }
+    textRunning = false;
+    QCOMPARE(loadsDuringText, 0);
+    QTRY_VERIFY(loads >= 1); // once the text is done, the reload held back comes
+    maintenance::waitForPlaysOf(nullptr, {});
+    QCOMPARE(boardPlays(), filePlays());
+    QCOMPARE(this->coach(), QStringLiteral("Zed"));
 }
 
 QTEST_MAIN(tst_TypedTexts)
