@@ -3647,9 +3647,14 @@ TEST_P(LostStatisticsAfterEdits, PutBackOnlyWhatTheDamageTook)
             named.insert(id.toInt());
         }
     }
-    QList<qint32> namedWithoutLoss(named.begin(), named.end());
-    namedWithoutLoss.removeIf([&lostGames](qint32 g) { return lostGames.contains(g); });
-    EXPECT_EQ(namedWithoutLoss, QList<qint32>()) << "games named that lost no row: " << shown;
+    QStringList namedWithoutLoss;
+    for (const qint32 g : named) {
+        if (!lostGames.contains(g)) {
+            namedWithoutLoss << QString::number(g);
+        }
+    }
+    EXPECT_TRUE(namedWithoutLoss.isEmpty())
+        << "games named that lost no row: " << namedWithoutLoss.join(u',').toStdString() << ": " << shown;
 
     // The guard of a correction whose season row was lost too: the count is all that is known.
     const bool countOnly = !editedKey.isEmpty() && c.seasonRows;
