@@ -224,22 +224,21 @@ void frmImport2::fmFillChoices()
     }
 }
 
-// The file's team and league names chosen in the lists where a row of that name exists; the held
-// row carrying the file row's service id before any name.
+// The rows the import would take by the file's service ids, else by its names, chosen in the lists, by
+// the rule the import's own callers use; where that cannot be read, the names alone.
 void frmImport2::matchNames(const exchange::ExportedGame& game)
 {
-    selectByName(cboNewATeam, lblATeam->text());
-    selectByName(cboNewHTeam, lblHTeam->text());
-    selectByName(cboNewALeague, lblALeague->text());
-    selectByName(cboNewHLeague, lblHLeague->text());
     try {
-        const exchange::ImportTargets held = exchange::serviceIdTargets(APPGLOB::gDatabase, game);
-        selectById(cboNewATeam, held.aTeam);
-        selectById(cboNewHTeam, held.hTeam);
-        selectById(cboNewALeague, held.aLeague);
-        selectById(cboNewHLeague, held.hLeague);
+        const exchange::ImportTargets chosen = exchange::preselectedTargets(APPGLOB::gDatabase, game);
+        selectById(cboNewATeam, chosen.aTeam);
+        selectById(cboNewHTeam, chosen.hTeam);
+        selectById(cboNewALeague, chosen.aLeague);
+        selectById(cboNewHLeague, chosen.hLeague);
     } catch (const dao::Error&) {
-        // The names stand.
+        selectByName(cboNewATeam, lblATeam->text());
+        selectByName(cboNewHTeam, lblHTeam->text());
+        selectByName(cboNewALeague, lblALeague->text());
+        selectByName(cboNewHLeague, lblHLeague->text());
     }
 }
 
