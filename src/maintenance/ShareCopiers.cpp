@@ -117,6 +117,7 @@ void ShareCopiers::copyShare(dao::Database& src, size_t i)
         m_done[i].set_value({copier.kept(), copier.gap()});
     } catch (...) {
         m_done[i].set_exception(failure(std::current_exception()));
+        reached(QStringLiteral("share failed"));
     }
 }
 

@@ -1547,10 +1547,10 @@ TEST_F(DamagedRepair, ACopyFailingAtAnyStatementEndsWhole)
 
 // Catches copiers side by side that go on copying their whole shares after one of them failed, so that
 // the repair's error waits for most of the table to be read: the plays of ten finalized games, a
-// middle leaf of them unreadable, and the first range a copier copies failing. The others stop at once:
-// each other copier ends at most the range it holds and one it began before the failure reached it (on a
-// busy machine the failing copier may wait for a processor before it tells the others), of the dozens of ranges
-// of the table, and the repair is refused with the working file as it was.
+// middle leaf of them unreadable, and the first range a copier copies failing. Once the failing copier
+// has told the others (on a busy machine it may wait for a processor before it can), each other copier
+// ends at most the range it holds, of the dozens of ranges of the table, and the repair is refused with
+// the working file as it was.
 TEST_F(DamagedRepair, AFailingShareStopsTheOthers)
 {
     ASSERT_NO_FATAL_FAILURE(tenFinalizedGames());
@@ -1558,15 +1558,17 @@ TEST_F(DamagedRepair, AFailingShareStopsTheOthers)
     damage(qint64(leaf - 1) * pageSize, QByteArray(pageSize, '\xA5'));
     const QByteArray damaged = testsupport::fileBytes(dbPath);
     std::atomic<int> ranges {0};
-    std::atomic<int> afterTheFailure {0};
+    std::atomic<bool> told {false};
+    std::atomic<int> afterTelling {0};
     maintenance::setFileStepHook([&](const QString& step) {
-        if (step != u"share range copied") {
-            return;
+        if (step == u"share failed") {
+            told = true;
+        } else if (step == u"share range copied") {
+            if (ranges++ == 0) {
+                throw dao::Error(SQLITE_IOERR, QStringLiteral("injected in a share"));
+            }
+            afterTelling += told ? 1 : 0;
         }
-        if (ranges++ == 0) {
-            throw dao::Error(SQLITE_IOERR, QStringLiteral("injected in a share"));
-        }
-        ++afterTheFailure;
     });
     auto user = std::make_shared<AgreeingUser>();
     const auto previous = platform::setMsgBoxHandler(user);
@@ -1587,7 +1589,8 @@ TEST_F(DamagedRepair, AFailingShareStopsTheOthers)
     EXPECT_FALSE(repaired);
     EXPECT_TRUE(user->shown.join(u'|').contains(QStringLiteral("injected in a share")))
         << user->shown.join(u'|').toStdString();
-    EXPECT_LE(afterTheFailure.load(), 2 * (maintenance::filework::copierThreads() - 1));
+    EXPECT_TRUE(told.load()) << "the failing copier told no one";
+    EXPECT_LE(afterTelling.load(), maintenance::filework::copierThreads() - 1);
     EXPECT_EQ(testsupport::fileBytes(dbPath), damaged);
     EXPECT_EQ(folderFiles(), QStringList {QStringLiteral("tally.mdb")});
 }
